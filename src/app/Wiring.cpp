@@ -1,0 +1,9 @@
+#include "app/Wiring.h"
+
+namespace app {
+
+void wireProgram()
+{
+}
+
+} // namespace app

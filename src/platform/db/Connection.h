@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/ConnectionSpec.h"
+#include "platform/db/Dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+// The one database connection of a workstation. Every statement runs on the
+// user-interface thread through it; transactions nest by depth, so a posting
+// that opens its own transaction joins the caller's.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Throws db::Error naming the database when it cannot be opened.
+    void open(const ConnectionSpec& spec);
+    void close();
+    bool isOpen() const;
+
+    Driver driver() const { return m_dialect.driver(); }
+    const Dialect& dialect() const { return m_dialect; }
+    QSqlDatabase database() const;
+    const ConnectionSpec& spec() const { return m_spec; }
+
+    // Seconds a statement may run; 0 = no limit. PostgreSQL enforces it;
+    // SQLite has no statement time-out and only keeps the value.
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const { return m_timeout; }
+
+    // Transactions (see Transaction for the guard). Inner levels only count;
+    // a rollback at any level makes the outermost commit fail.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Runs a statement without parameters (DDL, SET, PRAGMA). Throws on failure.
+    void execDirect(const QString& sql);
+
+private:
+    QString m_name;
+    ConnectionSpec m_spec;
+    Dialect m_dialect;
+    int m_timeout = 0;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+} // namespace db

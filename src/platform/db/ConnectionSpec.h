@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace db {
+
+enum class Driver { SQLite, PostgreSQL };
+
+// The connection text of config.txt: ';'-separated key=value pairs, keys
+// without regard to case ("Driver=PostgreSQL;Server=host;Port=5432;Database=selvage;UID=selvage;").
+struct ConnectionSpec {
+    Driver driver = Driver::SQLite;
+    QString database;
+    QString server;
+    int port = 0;
+    QString user;
+    QString password;
+    QString options; // extra driver connect options, passed through
+    QString schema;  // PostgreSQL: the schema to work in (first on the search path)
+
+    // nullopt with *error set when the text names no known driver or lacks a database.
+    static std::optional<ConnectionSpec> parse(const QString& text, QString* error = nullptr);
+    // A readable name for messages: the file, or host/database.
+    QString describe() const;
+};
+
+// The program's fixed password clause, appended to the configured body.
+inline constexpr auto PasswordClause = "PWD=QZJ;";
+
+} // namespace db

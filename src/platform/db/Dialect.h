@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/ConnectionSpec.h"
+
+#include <QString>
+
+namespace db {
+
+// The few SQL forms that differ between SQLite and PostgreSQL. Everything
+// else is written once, in the portable form both engines accept.
+class Dialect {
+public:
+    explicit Dialect(Driver d = Driver::SQLite) : m_driver(d) {}
+    Driver driver() const { return m_driver; }
+    bool isPostgres() const { return m_driver == Driver::PostgreSQL; }
+
+    // Whole days from date expression `from` to date expression `to` (to - from).
+    QString daysBetween(const QString& from, const QString& to) const;
+    // A date expression plus a whole number of days (an SQL integer expression).
+    QString addDays(const QString& date, const QString& days) const;
+    // A bound parameter used where its type cannot be inferred.
+    QString dateParam() const;
+    // The day part of a date or timestamp expression, comparable to a bound QDate.
+    QString dayOf(const QString& expr) const;
+    // Case-insensitive text column type and its declaration suffix.
+    QString textType(int length) const;
+    QString identityColumn() const;
+
+private:
+    Driver m_driver;
+};
+
+// Append to "x LIKE ?" when the pattern comes from likeLiteral and friends.
+inline constexpr auto LikeEscape = " ESCAPE '\\'";
+
+// Escapes a user's text for a LIKE pattern (backslash as the escape), so that %, _ and the backslash
+// typed by the user match themselves. Use with " LIKE ? ESCAPE '\\'".
+QString likeLiteral(const QString& text);
+// The LIKE pattern "contains text", "starts with text".
+QString likeContains(const QString& text);
+QString likeStartsWith(const QString& text);
+// Names are compared without trailing blanks.
+QString nameKey(const QString& name);
+
+} // namespace db

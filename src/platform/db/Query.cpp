@@ -1,0 +1,228 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Identifiers.h"
+
+#include <QSqlError>
+
+namespace db {
+
+namespace {
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+} // namespace
+
+QVariant moneyValue(Driver d, const Money& m)
+{
+    // SQLite keeps NUMERIC as REAL or INTEGER, and compares a text parameter
+    // as text; PostgreSQL reads the exact decimal text as NUMERIC.
+    if (d == Driver::SQLite)
+        return m.units() % Money::Scale == 0 ? QVariant(qint64(m.units() / Money::Scale)) : QVariant(m.toDouble());
+    return QVariant(m.toString());
+}
+
+QVariant moneyValue(const Connection& c, const Money& m)
+{
+    return moneyValue(c.driver(), m);
+}
+
+QVariant bindable(Driver d, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDate:
+        return QVariant(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QDateTime:
+        return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    default:
+        break;
+    }
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return moneyValue(d, v.value<Money>());
+    return v;
+}
+
+QDate toDate(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString();
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, QStringLiteral("M/d/yyyy"));
+    return d;
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    QString s = v.toString();
+    if (s.size() == 10)
+        return QDateTime(toDate(v), QTime(0, 0));
+    s.replace(u' ', u'T');
+    return QDateTime::fromString(s, Qt::ISODateWithMs);
+}
+
+Query::Query(Connection& connection, const QString& sql)
+    : m_connection(connection), m_sql(sql), m_query(connection.database())
+{
+    m_query.setForwardOnly(true);
+    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_query.prepare(sql))
+        throw Error(errorText(m_query.lastError()), sql);
+}
+
+Query& Query::bind(const QVariant& value)
+{
+    m_query.addBindValue(bindable(m_connection.driver(), value));
+    return *this;
+}
+
+Query& Query::bind(const Money& value)
+{
+    m_query.addBindValue(moneyValue(m_connection, value));
+    return *this;
+}
+
+Query& Query::exec()
+{
+    if (!m_query.exec()) {
+        const QString why = errorText(m_query.lastError());
+        throw Error(why, m_sql);
+    }
+    return *this;
+}
+
+Query& Query::exec(std::initializer_list<QVariant> values)
+{
+    for (const QVariant& v : values)
+        bind(v);
+    return exec();
+}
+
+bool Query::next()
+{
+    return m_query.next();
+}
+
+QVariant Query::value(const QString& column) const
+{
+    const int i = m_query.record().indexOf(column);
+    if (i < 0)
+        throw Error(QStringLiteral("The query has no column %1.").arg(column), m_sql);
+    return m_query.value(i);
+}
+
+QString Query::text(const QString& column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int Query::toInt(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    return ok ? i : int(v.toDouble());
+}
+
+qint64 Query::toInt64(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 i = v.toLongLong(&ok);
+    return ok ? i : qint64(v.toDouble());
+}
+
+double Query::toDouble(const QString& column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+Money Query::money(const QString& column) const
+{
+    return Money::fromVariant(value(column));
+}
+
+QDate Query::date(const QString& column) const
+{
+    return toDate(value(column));
+}
+
+QDateTime Query::dateTime(const QString& column) const
+{
+    return toDateTime(value(column));
+}
+
+bool Query::flag(const QString& column) const
+{
+    return toInt(column) == 1;
+}
+
+std::optional<int> Query::optionalInt(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+int exec(Connection& c, const QString& sql, std::initializer_list<QVariant> values)
+{
+    Query q(c, sql);
+    q.exec(values);
+    return q.rowsAffected();
+}
+
+QVariant scalar(Connection& c, const QString& sql, std::initializer_list<QVariant> values)
+{
+    Query q(c, sql);
+    q.exec(values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool exists(Connection& c, const QString& sql, std::initializer_list<QVariant> values)
+{
+    Query q(c, sql);
+    q.exec(values);
+    return q.next();
+}
+
+qint64 insertReturningId(Connection& c, const QString& insertSql, std::initializer_list<QVariant> values)
+{
+    Query q(c, insertSql + QStringLiteral(" RETURNING ID"));
+    q.exec(values);
+    if (!q.next())
+        throw Error(QStringLiteral("The insert returned no ID."), insertSql);
+    return q.value(0).toLongLong();
+}
+
+void DropTable(Connection& c, const QString& table)
+{
+    c.execDirect(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(table)));
+}
+
+} // namespace db

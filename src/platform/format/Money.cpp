@@ -1,0 +1,141 @@
+#include "platform/format/Money.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Round n / d to a whole number, half away from zero or half to even.
+std::int64_t divideRounded(std::int64_t n, std::int64_t d, bool halfEven)
+{
+    std::int64_t q = n / d;
+    std::int64_t r = n % d;
+    if (r == 0)
+        return q;
+    const std::int64_t twice = 2 * std::llabs(r);
+    const bool negative = (n < 0) != (d < 0);
+    bool away = twice > std::llabs(d);
+    if (twice == std::llabs(d))
+        away = halfEven ? (q % 2 != 0) : true;
+    if (away)
+        q += negative ? -1 : 1;
+    return q;
+}
+
+} // namespace
+
+Money Money::fromDouble(double value)
+{
+    return fromUnits(std::int64_t(std::llround(value * Scale)));
+}
+
+std::optional<Money> Money::parse(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    int i = 0;
+    bool negative = false;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    std::int64_t whole = 0;
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool anyDigit = false;
+    bool roundUp = false;
+    for (; i < text.size() && text[i].isDigit(); ++i) {
+        if (whole > 92233720368546LL) // would overflow the scaled value
+            return std::nullopt;
+        whole = whole * 10 + text[i].digitValue();
+        anyDigit = true;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        for (; i < text.size() && text[i].isDigit(); ++i) {
+            anyDigit = true;
+            if (fracDigits < 4) {
+                frac = frac * 10 + text[i].digitValue();
+                ++fracDigits;
+            } else if (fracDigits == 4) {
+                roundUp = text[i].digitValue() >= 5;
+                ++fracDigits;
+            }
+        }
+    }
+    if (!anyDigit || i != text.size())
+        return std::nullopt;
+    for (int k = std::min(fracDigits, 4); k < 4; ++k)
+        frac *= 10;
+    std::int64_t units = whole * Scale + frac + (roundUp ? 1 : 0);
+    return fromUnits(negative ? -units : units);
+}
+
+Money Money::fromVariant(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromWhole(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    default:
+        break;
+    }
+    if (value.canConvert<Money>() && value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    const QString text = value.toString();
+    if (auto m = parse(text))
+        return *m;
+    // Exponent notation or other forms a driver may hand back.
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok ? fromDouble(d) : Money();
+}
+
+QString Money::toString() const
+{
+    const std::int64_t a = std::llabs(m_units);
+    QString s = QString::number(a / Scale);
+    std::int64_t frac = a % Scale;
+    if (frac != 0) {
+        QString f = QString::number(frac).rightJustified(4, u'0');
+        while (f.endsWith(u'0'))
+            f.chop(1);
+        s += u'.' + f;
+    }
+    return m_units < 0 ? u'-' + s : s;
+}
+
+QString Money::toFixed2() const
+{
+    const Money r = roundedHalfAwayFromZero();
+    const std::int64_t a = std::llabs(r.m_units);
+    const QString s = QString::number(a / Scale) + u'.'
+        + QString::number((a % Scale) / 100).rightJustified(2, u'0');
+    return r.m_units < 0 ? u'-' + s : s;
+}
+
+Money Money::roundedHalfEven() const
+{
+    return fromUnits(divideRounded(m_units, 100, true) * 100);
+}
+
+Money Money::roundedHalfAwayFromZero() const
+{
+    return fromUnits(divideRounded(m_units, 100, false) * 100);
+}
+
+Money Money::times(double factor) const
+{
+    // long double keeps the product exact enough for any realistic amount
+    // before it is rounded back to ten-thousandths.
+    const long double p = static_cast<long double>(m_units) * static_cast<long double>(factor);
+    return fromUnits(std::int64_t(std::llroundl(p)));
+}

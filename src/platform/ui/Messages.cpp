@@ -1,0 +1,61 @@
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+class WidgetMessageHandler final : public MessageHandler {
+public:
+    Answer show(const ShownBox& box) override
+    {
+        QMessageBox mb(QApplication::activeWindow());
+        mb.setWindowTitle(box.title);
+        mb.setText(box.text);
+        switch (box.kind) {
+        case BoxKind::Ok:
+            mb.setIcon(QMessageBox::NoIcon);
+            mb.setStandardButtons(QMessageBox::Ok);
+            break;
+        case BoxKind::OkExclamation:
+            mb.setIcon(QMessageBox::Warning);
+            mb.setStandardButtons(QMessageBox::Ok);
+            break;
+        case BoxKind::YesNo:
+            mb.setIcon(QMessageBox::NoIcon);
+            mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            mb.setDefaultButton(QMessageBox::Yes);
+            break;
+        }
+        const int r = mb.exec();
+        if (box.kind != BoxKind::YesNo)
+            return Answer::Ok;
+        return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+};
+
+WidgetMessageHandler g_widgetHandler;
+MessageHandler* g_handler = &g_widgetHandler;
+
+} // namespace
+
+Answer Messages::show(BoxKind kind, const QString& text, const QString& title)
+{
+    return g_handler->show(ShownBox{kind, text, title.isEmpty() ? QString::fromLatin1(ApplicationTitle) : title});
+}
+
+MessageHandler* Messages::setHandler(MessageHandler* handler)
+{
+    MessageHandler* previous = g_handler == &g_widgetHandler ? nullptr : g_handler;
+    g_handler = handler ? handler : &g_widgetHandler;
+    return previous;
+}
+
+MessageHandler* Messages::handler()
+{
+    return g_handler == &g_widgetHandler ? nullptr : g_handler;
+}
+
+} // namespace ui

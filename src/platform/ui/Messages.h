@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// The message boxes of the program: OK, OK with the exclamation icon, and
+// Yes/No with Yes the default and no icon. A box without a title of its own
+// carries the application title.
+enum class BoxKind { Ok, OkExclamation, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct ShownBox {
+    BoxKind kind;
+    QString text;
+    QString title;
+};
+
+// Where boxes go. The program shows real QMessageBoxes; tests install a
+// handler that answers from a script and records what was shown.
+class MessageHandler {
+public:
+    virtual ~MessageHandler() = default;
+    virtual Answer show(const ShownBox& box) = 0;
+};
+
+inline constexpr auto ApplicationTitle = "Selvage";
+
+class Messages {
+public:
+    static Answer show(BoxKind kind, const QString& text, const QString& title = {});
+    static void ok(const QString& text, const QString& title = {}) { show(BoxKind::Ok, text, title); }
+    static void exclamation(const QString& text, const QString& title = {}) { show(BoxKind::OkExclamation, text, title); }
+    static bool yesNo(const QString& text, const QString& title = {}) { return show(BoxKind::YesNo, text, title) == Answer::Yes; }
+
+    // Replaces the handler (nullptr restores real boxes); returns the previous one.
+    static MessageHandler* setHandler(MessageHandler* handler);
+    static MessageHandler* handler();
+};
+
+} // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace ui {
+
+// The main window's workspace: every screen is a child window in it, one
+// instance per form class. Opening a form that is open already leaves it as
+// it is (not reloaded, not brought to the front).
+class Workspace {
+public:
+    static void setArea(QMdiArea* area);
+    static QMdiArea* area();
+
+    // The open instance of a form class, or nullptr.
+    template <typename F>
+    static F* find()
+    {
+        if (!area())
+            return nullptr;
+        for (QMdiSubWindow* sub : area()->subWindowList())
+            if (auto* f = qobject_cast<F*>(sub->widget()))
+                return f;
+        return nullptr;
+    }
+
+    // Opens the single instance of F; returns {form, true} when it was created now.
+    template <typename F, typename... Args>
+    static std::pair<F*, bool> open(Args&&... args)
+    {
+        if (F* existing = find<F>())
+            return {existing, false};
+        auto* f = new F(std::forward<Args>(args)...);
+        addChild(f);
+        return {f, true};
+    }
+
+    // Puts a widget into the workspace as a child window and shows it.
+    static QMdiSubWindow* addChild(QWidget* form);
+    // Enables or disables every open child window (log-off keeps them open but idle).
+    static void setChildrenEnabled(bool enabled);
+};
+
+} // namespace ui

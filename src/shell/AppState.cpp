@@ -1,0 +1,7 @@
+#include "shell/AppState.h"
+
+namespace shell {
+
+ProgramState AppState;
+
+} // namespace shell

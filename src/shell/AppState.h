@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+struct TypeAheadStateData {
+    double LastKeyTime = 0;        // seconds since midnight of the last key handled
+    QString SearchText;            // the search text built so far
+    const void* LastComboHwnd = nullptr; // the drop-down list that received the last key
+};
+
+// The one record of program-wide state. Every subsystem reads and writes its
+// fields directly; only the user-interface thread touches it.
+struct ProgramState {
+    // Connection and configuration
+    db::Connection* DatabaseConnection = nullptr;
+    QString ConfigConnectionString;
+    QString LabelPrinterName;
+    int PastDueDays = 0;
+
+    // The logged-in user (written only by a successful login; log-off keeps them)
+    int CurrentUserID = 0;
+    QString CurrentUserName;
+    QString CurrentUserType;
+    QDate CurrentUserAccessDate; // 1/1/2000 when the user has none
+
+    // Cached company settings
+    QString CompanyName;
+    QString CompanyAddress1;
+    QString CompanyAddress2;
+    QString CompanyCity;
+    QString CompanyState;
+    QString CompanyZip;
+    QString CompanyPhone;
+    QString CompanyFax;
+    QString CompanyEmail;
+    QString CompanyWebsite;
+    QString CompanyTaxID;
+    QString CompanyLogo;
+    double KeyPressDelay = 0;
+    std::optional<QString> ImageDirectory; // NULL stays NULL
+    QString SalesOrderFooter;
+    QString InvoiceFooter;
+    QString PackingSlipFooter;
+    QString AcknowledgementFooter;
+
+    // Print quantities in force
+    int SalesOrderPrintQty = 0;
+    int InvoicePrintQty = 0;
+    int PackingSlipPrintQty = 0;
+    int PickTicketPrintQty = 0;
+
+    // The user's defaults
+    QString DefaultLocationName;
+    QString DefaultSalesType;
+
+    // Cross-window flags
+    bool OrderNavigatorOpen = false;
+    bool PurchaseOrderNavigatorOpen = false;
+    bool ShipmentNavigatorOpen = false;
+    bool CustomerEntryFromOrderEntry = false;
+    bool ItemEntryFromOrderEntry = false;
+    bool VendorEntryFromPurchaseOrder = false;
+    bool ItemEntryFromPurchaseOrder = false;
+    bool OrderCopyPending = false;
+    bool PurchaseOrderCopyPending = false;
+
+    TypeAheadStateData TypeAheadState;
+
+    db::Connection& db() const { return *DatabaseConnection; }
+};
+
+extern ProgramState AppState;
+
+// The earliest date a user may see when their row holds none.
+inline QDate defaultAccessDate() { return QDate(2000, 1, 1); }
+
+} // namespace shell

@@ -1,0 +1,120 @@
+#include "shell/Config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace shell {
+
+namespace {
+
+// One reader over the file's text, field by field.
+class FieldReader {
+public:
+    explicit FieldReader(const QString& text) : m_text(text) {}
+
+    std::optional<QString> next()
+    {
+        // Blanks and line ends in front of a field are skipped.
+        while (m_pos < m_text.size() && (m_text[m_pos] == u' ' || m_text[m_pos] == u'\t' || m_text[m_pos] == u'\r' || m_text[m_pos] == u'\n'))
+            ++m_pos;
+        if (m_pos >= m_text.size())
+            return std::nullopt;
+        QString value;
+        if (m_text[m_pos] == u'"') {
+            const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
+            if (close < 0) {
+                value = m_text.mid(m_pos + 1);
+                m_pos = m_text.size();
+                return value;
+            }
+            value = m_text.mid(m_pos + 1, close - m_pos - 1);
+            m_pos = close + 1;
+            // Whatever follows the closing quote up to the delimiter is not part of the field.
+            while (m_pos < m_text.size() && m_text[m_pos] != u',' && m_text[m_pos] != u'\n')
+                ++m_pos;
+        } else {
+            const qsizetype start = m_pos;
+            while (m_pos < m_text.size() && m_text[m_pos] != u',' && m_text[m_pos] != u'\n')
+                ++m_pos;
+            value = m_text.mid(start, m_pos - start);
+            while (value.endsWith(u' ') || value.endsWith(u'\t') || value.endsWith(u'\r'))
+                value.chop(1);
+        }
+        if (m_pos < m_text.size() && (m_text[m_pos] == u',' || m_text[m_pos] == u'\n'))
+            ++m_pos;
+        return value;
+    }
+
+private:
+    const QString& m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+std::optional<ConfigValues> ParseConfigText(const QString& text, QString* error)
+{
+    FieldReader r(text);
+    const auto first = r.next();
+    const auto label = r.next();
+    const auto body = r.next();
+    if (!first || !label || !body) {
+        if (error)
+            *error = QStringLiteral("it holds fewer than the three required fields");
+        return std::nullopt;
+    }
+    ConfigValues v;
+    v.connectionBody = *body;
+    // The label printer entry is optional: a missing field leaves it empty.
+    const auto printerLabel = r.next();
+    const auto printer = r.next();
+    if (printerLabel && printer)
+        v.labelPrinterName = *printer;
+    return v;
+}
+
+std::optional<ConfigValues> ReadConfigFile(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The configuration file %1 cannot be read: %2").arg(path, f.errorString());
+        return std::nullopt;
+    }
+    const QString text = QString::fromUtf8(f.readAll());
+    QString why;
+    auto v = ParseConfigText(text, &why);
+    if (!v && error)
+        *error = QStringLiteral("The configuration file %1 cannot be used: %2.").arg(path, why);
+    return v;
+}
+
+QString FindConfigFile(const QString& explicitPath, const QString& programDir)
+{
+    if (!explicitPath.isEmpty())
+        return explicitPath;
+    const QString beside = QDir(programDir).filePath(QStringLiteral("config.txt"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty())
+        configHome = QDir::home().filePath(QStringLiteral(".config"));
+    const QString user = QDir(configHome).filePath(QStringLiteral("selvage/config.txt"));
+    if (QFileInfo::exists(user))
+        return user;
+    return {};
+}
+
+QString DefaultConnectionBody()
+{
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::home().filePath(QStringLiteral(".local/share"));
+    const QString dir = QDir(dataHome).filePath(QStringLiteral("selvage"));
+    QDir().mkpath(dir);
+    return QStringLiteral("Driver=SQLite;Database=%1;").arg(QDir(dir).filePath(QStringLiteral("selvage.db")));
+}
+
+} // namespace shell

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace shell {
+
+struct ConfigValues {
+    QString connectionBody;   // field 3
+    QString labelPrinterName; // field 5, empty when absent
+};
+
+// Reads config.txt by the rules of sequential text input: a field ends at a
+// comma or a line end, blanks and line ends before a field are skipped, and a
+// field that begins with a double quote runs to the next double quote.
+// Field 1 and the labels (fields 2 and 4) are thrown away; fields 4 and 5 are
+// optional. nullopt with *error set when the file cannot be read or holds
+// fewer than three fields.
+std::optional<ConfigValues> ReadConfigFile(const QString& path, QString* error);
+std::optional<ConfigValues> ParseConfigText(const QString& text, QString* error);
+
+// Where the configuration is looked for: an explicit path, then beside the
+// program, then $XDG_CONFIG_HOME/selvage/config.txt. Empty when none exists.
+QString FindConfigFile(const QString& explicitPath, const QString& programDir);
+
+// The embedded default: a SQLite file selvage.db in $XDG_DATA_HOME/selvage/.
+QString DefaultConnectionBody();
+
+} // namespace shell

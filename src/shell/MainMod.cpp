@@ -1,0 +1,147 @@
+#include "shell/MainMod.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/Config.h"
+#include "shell/MDI.h"
+#include "shell/ProgramSettings.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartupHooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <cstdio>
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+std::unique_ptr<db::Connection> g_connection;
+std::unique_ptr<SingleInstance> g_instanceLock;
+QPointer<MDI> g_mainWindow;
+std::function<void()> g_shutDownAction;
+
+StartResult fail(const QString& message)
+{
+    std::fprintf(stderr, "selvage: %s\n", qPrintable(message));
+    ui::Messages::exclamation(message, QStringLiteral("Selvage"));
+    return StartResult::Failed;
+}
+
+MDI* mainWindow()
+{
+    if (!g_mainWindow) {
+        g_mainWindow = new MDI();
+        g_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction* exitAction = g_mainWindow->menuControl(QStringLiteral("Exit")))
+            QObject::connect(exitAction, &QAction::triggered, [] { ShutDown(); });
+        StartupHooks::mainWindowCreated(g_mainWindow);
+        g_mainWindow->show();
+    }
+    return g_mainWindow;
+}
+
+} // namespace
+
+StartResult Main(const StartOptions& options, const db::Schema& schema, int schemaVersion)
+{
+    ProgramState& s = AppState;
+
+    // 1. The configuration.
+    const QString configPath = FindConfigFile(options.configPath, options.programDir);
+    if (configPath.isEmpty()) {
+        s.ConfigConnectionString = DefaultConnectionBody();
+        s.LabelPrinterName.clear();
+    } else {
+        QString error;
+        const auto config = ReadConfigFile(configPath, &error);
+        if (!config)
+            return fail(error);
+        s.ConfigConnectionString = config->connectionBody;
+        s.LabelPrinterName = config->labelPrinterName;
+    }
+
+    // 2. The database, created or upgraded to this program's schema.
+    QString specError;
+    const auto spec = db::ConnectionSpec::parse(s.ConfigConnectionString + QString::fromLatin1(db::PasswordClause), &specError);
+    if (!spec)
+        return fail(QStringLiteral("The connection text in %1 cannot be used: %2")
+                        .arg(configPath.isEmpty() ? QStringLiteral("the default configuration") : configPath, specError));
+    try {
+        g_connection = std::make_unique<db::Connection>();
+        g_connection->open(*spec);
+        s.DatabaseConnection = g_connection.get();
+        db::ensureSchema(*g_connection, schema, schemaVersion);
+    } catch (const db::Error& e) {
+        s.DatabaseConnection = nullptr;
+        g_connection.reset();
+        return fail(e.message());
+    }
+
+    // 3. The company settings; with no Company row its window opens.
+    try {
+        if (!LoadCompanySettings())
+            StartupHooks::openCompanySettings(mainWindow());
+    } catch (const db::Error& e) {
+        return fail(e.message());
+    }
+
+    // 4. The constants.
+    s.PastDueDays = 10;
+    s.OrderCopyPending = false;
+    s.PurchaseOrderCopyPending = false;
+
+    // 5. One copy per session and database.
+    auto lock = std::make_unique<SingleInstance>(spec->describe());
+    if (!lock->acquire()) {
+        ui::Messages::ok(QStringLiteral("This application is already running."), QStringLiteral("Application Already Running"));
+        return StartResult::Refused;
+    }
+    g_instanceLock = std::move(lock);
+
+    // 6.-10. The locked main window and the login window, under the hourglass.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    MDI* mdi = mainWindow();
+    mdi->LockMenu();
+    StartupHooks::beforeLogin(mdi);
+    StartupHooks::showLogin(mdi);
+    QApplication::restoreOverrideCursor();
+    return StartResult::Running;
+}
+
+void ShutDown()
+{
+    if (g_connection)
+        g_connection->close();
+    if (g_shutDownAction) {
+        g_shutDownAction();
+        return;
+    }
+    // Ends every event loop at once; no window is asked.
+    QCoreApplication::exit(0);
+}
+
+void setShutDownAction(std::function<void()> action)
+{
+    g_shutDownAction = std::move(action);
+}
+
+void resetProgram()
+{
+    if (g_mainWindow) {
+        ui::Workspace::setArea(nullptr);
+        delete g_mainWindow.data();
+    }
+    g_instanceLock.reset();
+    AppState.DatabaseConnection = nullptr;
+    g_connection.reset();
+}
+
+} // namespace shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace db {
+class Schema;
+}
+
+namespace shell {
+
+struct StartOptions {
+    QString configPath; // --config PATH; empty: look beside the program, then in the user's config folder
+    QString programDir;
+};
+
+enum class StartResult {
+    Running, // main window shown, menu locked, login window open
+    Refused, // another copy runs on this session and database
+    Failed,  // the configuration or the database could not be used; nothing was written
+};
+
+// The program's start, in order: read the configuration, open (and create or
+// upgrade) the database, cache the company settings, set the constants,
+// refuse a second copy, show the locked main window and the login window.
+StartResult Main(const StartOptions& options, const db::Schema& schema, int schemaVersion);
+
+// Closes the connection and ends the program at once, without asking any window.
+void ShutDown();
+// Tests replace what ending the program means.
+void setShutDownAction(std::function<void()> action);
+
+// Releases what start-up holds (the instance lock, the main window, the
+// connection), so a test can start the program again in the same process.
+void resetProgram();
+
+} // namespace shell

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test on SQLite and on a
+# throw-away PostgreSQL server of its own.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+unset SELVAGE_TEST_PG
+echo "== Tests on SQLite"
+(cd build && ctest -j "$jobs" --output-on-failure)
+
+echo "== Tests on PostgreSQL"
+pgdir=$(mktemp -d /tmp/selvage-pg.XXXXXX)
+trap './tools/pg-test-server.sh stop "$pgdir"' EXIT
+SELVAGE_TEST_PG=$(./tools/pg-test-server.sh start "$pgdir")
+export SELVAGE_TEST_PG
+(cd build && ctest -j "$jobs" --output-on-failure)
+echo "== All tests passed on SQLite and PostgreSQL"

@@ -1,0 +1,160 @@
+#include "TestDatabase.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class DbLayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c.open(blankDatabaseSpec());
+        db::Schema s;
+        s.table(QStringLiteral("Note")).id().text(QStringLiteral("Body")).money(QStringLiteral("Amount"))
+            .date(QStringLiteral("Day")).dateTime(QStringLiteral("Stamp")).flag(QStringLiteral("Done"))
+            .figure(QStringLiteral("Qty")).uniqueName(QStringLiteral("Body"));
+        db::ensureSchema(c, s, 1);
+    }
+    db::Connection c;
+};
+
+TEST(ConnectionSpec, ParsesTheConfiguredBodyWithThePasswordClause)
+{
+    struct Case {
+        QString text;
+        db::Driver driver;
+        QString database, server, user, password;
+        int port;
+    };
+    const Case cases[] = {
+        {"Driver=SQLite;Database=/tmp/a.db;PWD=QZJ;", db::Driver::SQLite, "/tmp/a.db", "", "", "QZJ", 0},
+        {"driver=postgresql;SERVER=db1;Port=5433;Database=selvage;UID=clerk;PWD=QZJ;", db::Driver::PostgreSQL, "selvage", "db1",
+         "clerk", "QZJ", 5433},
+        // A PWD already in the body wins over the program's own clause.
+        {"Driver=PostgreSQL;Database=s;UID=u;PWD=secret;PWD=QZJ;", db::Driver::PostgreSQL, "s", "", "u", "secret", 0},
+        // Without the trailing semicolon the body runs into the password clause.
+        {"Driver=PostgreSQL;Database=s;UID=uPWD=QZJ;", db::Driver::PostgreSQL, "s", "", "uPWD=QZJ", "", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text.toStdString());
+        const auto spec = db::ConnectionSpec::parse(k.text);
+        ASSERT_TRUE(spec.has_value());
+        EXPECT_EQ(spec->driver, k.driver);
+        EXPECT_EQ(spec->database, k.database);
+        EXPECT_EQ(spec->server, k.server);
+        EXPECT_EQ(spec->user, k.user);
+        EXPECT_EQ(spec->password, k.password);
+        EXPECT_EQ(spec->port, k.port);
+    }
+    QString error;
+    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Database=x;"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Driver")));
+    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Driver=Oracle;Database=x;"), &error));
+    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Driver=SQLite;"), &error));
+    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Driver=PostgreSQL;Database=x;Schema=a-b"), &error));
+}
+
+TEST_F(DbLayer, HostileTextRoundTripsThroughBoundValues)
+{
+    const QString nasty = QStringLiteral("O'Brien %_ ; -- DROP TABLE Note; \\ \"x\" ü");
+    const qint64 id = db::insertReturningId(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {nasty});
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Body FROM Note WHERE ID = ?"), {id}).toString(), nasty);
+    EXPECT_TRUE(db::exists(c, QStringLiteral("SELECT 1 FROM Note WHERE Body = ?"), {nasty}));
+    // Typed text in a LIKE search is literal: % and _ match only themselves.
+    db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("100 pct")});
+    db::Query q(c, QStringLiteral("SELECT COUNT(*) AS N FROM Note WHERE Body LIKE ?") + QString::fromLatin1(db::LikeEscape));
+    q.exec({db::likeContains(QStringLiteral("%_"))});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.toInt(QStringLiteral("n")), 1);
+}
+
+TEST_F(DbLayer, NamesCompareWithoutCaseAndCollideInTheUniqueIndex)
+{
+    db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("ACME")});
+    EXPECT_TRUE(db::exists(c, QStringLiteral("SELECT 1 FROM Note WHERE Body = ?"), {db::nameKey(QStringLiteral("acme  "))}));
+    EXPECT_THROW(db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("acme  ")}), db::Error);
+}
+
+TEST_F(DbLayer, TransactionGuardLeavesNothingOfAFailedPosting)
+{
+    try {
+        db::Transaction tx(c);
+        db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("first")});
+        db::exec(c, QStringLiteral("INSERT INTO Nowhere (Body) VALUES (?)"), {QStringLiteral("second")});
+        tx.commit();
+        FAIL() << "the second write should have failed";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(c.transactionDepth(), 0);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Note")).toInt(), 0);
+
+    // An inner guard that gives up spoils the outer commit too.
+    {
+        db::Transaction outer(c);
+        db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("outer")});
+        { db::Transaction inner(c); }
+        EXPECT_THROW(outer.commit(), db::Error);
+    }
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Note")).toInt(), 0);
+
+    {
+        db::Transaction tx(c);
+        db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("kept")});
+        tx.commit();
+    }
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Note")).toInt(), 1);
+}
+
+TEST_F(DbLayer, MoneyDatesAndFlagsReadBackExactly)
+{
+    const Money amount = *Money::parse(QStringLiteral("1234567.8912"));
+    db::Query ins(c, QStringLiteral("INSERT INTO Note (Body, Amount, Day, Stamp, Done) VALUES (?, ?, ?, ?, ?)"));
+    ins.bind(QStringLiteral("a")).bind(amount).bind(QDate(2026, 2, 28)).bind(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58))).bind(true);
+    ins.exec();
+    db::exec(c, QStringLiteral("UPDATE Note SET Qty = Qty + ?, Amount = Amount + ?"),
+             {2.5, QVariant::fromValue(Money::fromCents(1))});
+    db::Query q(c, QStringLiteral("SELECT Amount, Day, Stamp, Done, Qty FROM Note WHERE Day >= ? AND Day < ?"));
+    q.exec({QDate(2026, 2, 28), QDate(2026, 3, 1)});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.money(QStringLiteral("Amount")), amount + Money::fromCents(1));
+    EXPECT_EQ(q.date(QStringLiteral("Day")), QDate(2026, 2, 28));
+    EXPECT_EQ(q.dateTime(QStringLiteral("Stamp")), QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58)));
+    EXPECT_TRUE(q.flag(QStringLiteral("Done")));
+    EXPECT_DOUBLE_EQ(q.toDouble(QStringLiteral("Qty")), 2.5);
+    EXPECT_THROW(q.value(QStringLiteral("Missing")), db::Error);
+}
+
+TEST_F(DbLayer, DialectDayDifferencesAgree)
+{
+    db::exec(c, QStringLiteral("INSERT INTO Note (Body, Day) VALUES (?, ?)"), {QStringLiteral("d"), QDate(2026, 1, 31)});
+    const QString sql = QStringLiteral("SELECT %1 FROM Note").arg(c.dialect().daysBetween(QStringLiteral("Day"), c.dialect().dateParam()));
+    EXPECT_EQ(db::scalar(c, sql, {QDate(2026, 3, 1)}).toInt(), 29);
+    const QString plus = QStringLiteral("SELECT %1 FROM Note").arg(c.dialect().addDays(QStringLiteral("Day"), QStringLiteral("?")));
+    EXPECT_EQ(db::toDate(db::scalar(c, plus, {10})), QDate(2026, 2, 10));
+}
+
+TEST_F(DbLayer, DropTableIgnoresAMissingTableAndTimeoutIsKept)
+{
+    EXPECT_NO_THROW(db::DropTable(c, QStringLiteral("NoSuchTable")));
+    EXPECT_NO_THROW(db::DropTable(c, QStringLiteral("Note")));
+    EXPECT_FALSE(db::existingTables(c).contains(QStringLiteral("note")));
+    c.setCommandTimeout(600);
+    EXPECT_EQ(c.commandTimeout(), 600);
+    if (c.dialect().isPostgres()) {
+        EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), QStringLiteral("10min"));
+    }
+    c.setCommandTimeout(0);
+    if (c.dialect().isPostgres()) {
+        EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), QStringLiteral("0"));
+    }
+}
+
+} // namespace

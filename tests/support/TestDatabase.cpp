@@ -1,0 +1,121 @@
+#include "TestDatabase.h"
+
+#include "app/AppSchema.h"
+#include "platform/core/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
+#include "shell/AppState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+QStringList& createdSchemas()
+{
+    static QStringList names;
+    return names;
+}
+
+QString newSchemaName()
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    createdSchemas() << name;
+    return name;
+}
+
+db::ConnectionSpec postgresSpec(const QString& schema)
+{
+    QString error;
+    auto spec = db::ConnectionSpec::parse(qEnvironmentVariable("SELVAGE_TEST_PG") + QString::fromLatin1(db::PasswordClause), &error);
+    if (!spec)
+        throw db::Error(QStringLiteral("SELVAGE_TEST_PG: ") + error);
+    spec->schema = schema;
+    return *spec;
+}
+
+// Drops the PostgreSQL schemas this process made when the tests end.
+class SchemaCleanup : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (!onPostgres() || createdSchemas().isEmpty())
+            return;
+        db::Connection c;
+        c.open(postgresSpec({}));
+        for (const QString& s : createdSchemas())
+            c.execDirect(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_cleanup = ::testing::AddGlobalTestEnvironment(new SchemaCleanup);
+
+} // namespace
+
+bool onPostgres()
+{
+    return !qEnvironmentVariable("SELVAGE_TEST_PG").isEmpty();
+}
+
+db::ConnectionSpec blankDatabaseSpec()
+{
+    if (onPostgres())
+        return postgresSpec(newSchemaName());
+    db::ConnectionSpec spec;
+    spec.driver = db::Driver::SQLite;
+    spec.database = QStringLiteral(":memory:");
+    return spec;
+}
+
+std::unique_ptr<db::Connection> openProgramDatabase()
+{
+    static QString sharedSchema;
+    auto c = std::make_unique<db::Connection>();
+    if (onPostgres()) {
+        const bool fresh = sharedSchema.isEmpty();
+        if (fresh)
+            sharedSchema = newSchemaName();
+        c->open(postgresSpec(sharedSchema));
+        if (fresh)
+            db::ensureSchema(*c, app::schema(), app::SchemaVersion);
+        else
+            db::resetData(*c, app::schema());
+    } else {
+        c->open(blankDatabaseSpec());
+        db::ensureSchema(*c, app::schema(), app::SchemaVersion);
+    }
+    return c;
+}
+
+QString testOutputDir()
+{
+    QString dir = qEnvironmentVariable("SELVAGE_TEST_OUTPUT");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(QStringLiteral("selvage-test-output"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void DbTest::SetUp()
+{
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    shell::AppState = shell::ProgramState{};
+    m_conn = openProgramDatabase();
+    shell::AppState.DatabaseConnection = m_conn.get();
+    shell::AppState.PastDueDays = 10;
+    shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+}
+
+void DbTest::TearDown()
+{
+    shell::AppState = shell::ProgramState{};
+    m_conn.reset();
+    core::Clock::set({});
+}
+
+} // namespace testing_support
