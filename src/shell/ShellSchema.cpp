@@ -1,73 +1,167 @@
 #include "shell/ShellSchema.h"
 
 #include "platform/db/Schema.h"
+#include "shell/PermissionNames.h"
+
+using namespace Qt::StringLiterals;
 
 namespace shell {
 
+namespace {
+
+void declareCompany(db::Schema& s)
+{
+    // One row, no key: start-up reads the first row and asks for it when there is none.
+    s.table(u"Company"_s)
+        .text(u"Name"_s, 50)
+        .text(u"Address1"_s, 50)
+        .text(u"Address2"_s, 50)
+        .text(u"City"_s, 50)
+        .text(u"State"_s, 20)
+        .text(u"Zip"_s, 50)
+        .text(u"Phone"_s)
+        .text(u"Fax"_s)
+        .text(u"Email"_s, 50)
+        .text(u"Website"_s, 50)
+        .text(u"TaxID"_s, 50)
+        .text(u"Logo"_s, 50)
+        .real(u"KeyPressDelay"_s)
+        .text(u"ImageDirectory"_s, 250)
+        .text(u"SalesOrderFooter"_s, 250)
+        .text(u"InvoiceFooter"_s, 250)
+        .text(u"PackingSlipFooter"_s, 250)
+        .text(u"AcknowledgementFooter"_s, 250)
+        .integer(u"SalesOrderPrintQty"_s)
+        .integer(u"InvoicePrintQty"_s)
+        .integer(u"PackingSlipPrintQty"_s)
+        .integer(u"PickTicketPrintQty"_s)
+        .text(u"ReqEmailAddress"_s, 250);
+}
+
+void declareUsers(db::Schema& s)
+{
+    s.table(u"User"_s)
+        .id()
+        .text(u"Name"_s)
+        .text(u"Username"_s, 50)
+        .text(u"Password"_s, 50)
+        .text(u"Type"_s)
+        .text(u"Territory"_s)
+        .text(u"Address1"_s, 50)
+        .text(u"Address2"_s, 50)
+        .text(u"City"_s, 50)
+        .text(u"State"_s, 20)
+        .text(u"Zip"_s, 50)
+        .text(u"Phone"_s)
+        .text(u"Fax"_s)
+        .text(u"Email"_s, 50)
+        .flag(u"Inactive"_s)
+        .date(u"AccessDate"_s)
+        .integer(u"DefaultLocationID"_s)
+        .text(u"DefaultSalesType"_s)
+        .integer(u"SalesOrderPrintQty"_s)
+        .integer(u"InvoicePrintQty"_s)
+        .integer(u"PackingSlipPrintQty"_s)
+        .integer(u"PickTicketPrintQty"_s)
+        .text(u"WebPermission"_s)
+        .date(u"DateEntered"_s)
+        .uniqueName(u"Name"_s)
+        // Several users may have no user name (34 and 98 among them): both
+        // engines let a unique index hold many NULLs.
+        .uniqueName(u"Username"_s)
+        .index(u"ix_user_type"_s, {u"Type"_s, u"Inactive"_s});
+
+    s.table(u"UserType"_s).text(u"Name"_s).primaryKey({u"Name"_s});
+    s.table(u"SalesType"_s).text(u"Name"_s).text(u"Description"_s).primaryKey({u"Name"_s});
+    s.table(u"ItemStatus"_s).text(u"Name"_s).primaryKey({u"Name"_s});
+
+    // The web access the user editor keeps for another program.
+    s.table(u"WebUserCustomers"_s)
+        .integer(u"UserID"_s)
+        .text(u"CustomerName"_s)
+        .primaryKey({u"UserID"_s, u"CustomerName"_s});
+
+    // The house sales rep (orders and customers of a deleted user go to it)
+    // and the sales rep of imported partner orders. No user name and no
+    // password, so nobody can log in as them.
+    for (const auto& [id, name] : {std::pair{34, u"House Account"_s}, std::pair{98, u"Zurove Import"_s}})
+        s.seed(u"User"_s, {u"ID"_s},
+               {{u"ID"_s, id},
+                {u"Name"_s, name},
+                {u"Type"_s, u"Sales Rep"_s},
+                {u"Inactive"_s, 0},
+                {u"WebPermission"_s, u"None"_s}});
+
+    for (const QString& type : {u"Admin"_s, u"Sales Rep"_s, u"User"_s})
+        s.seed(u"UserType"_s, {u"Name"_s}, {{u"Name"_s, type}});
+
+    // "Regular" prices from the warehouse price and landed cost, every other
+    // sales type from the FOB price and factory cost; container orders built
+    // from purchase orders are "Container".
+    s.seed(u"SalesType"_s, {u"Name"_s}, {{u"Name"_s, u"Regular"_s}, {u"Description"_s, u"Warehouse sale"_s}});
+    s.seed(u"SalesType"_s, {u"Name"_s}, {{u"Name"_s, u"Container"_s}, {u"Description"_s, u"Container shipped direct"_s}});
+
+    // The line statuses order entry offers; the partner import stores
+    // "CONFIRMED-IN STOCK" and the shipment posting "IN TRANSIT-SHIPPED".
+    for (const QString& status :
+         {u"BACKORDERED"_s, u"CONFIRMED-IN PRODUCTION"_s, u"CONFIRMED-IN STOCK"_s, u"IN TRANSIT-SHIPPED"_s})
+        s.seed(u"ItemStatus"_s, {u"Name"_s}, {{u"Name"_s, status}});
+}
+
+void declarePermissions(db::Schema& s)
+{
+    s.table(u"Permission"_s).id().text(u"Name"_s).uniqueName(u"Name"_s);
+
+    s.table(u"UserPermission"_s)
+        .integer(u"UserID"_s)
+        .integer(u"PermissionID"_s)
+        .primaryKey({u"UserID"_s, u"PermissionID"_s});
+
+    // Nothing writes the names at run time: the database holds one row for
+    // each name the program tests.
+    for (const char* name : perm::All)
+        s.seed(u"Permission"_s, {u"Name"_s}, {{u"Name"_s, QString::fromUtf8(name)}});
+}
+
+void declareStockLedger(db::Schema& s)
+{
+    // Stock per item and location; every posting changes the figures by
+    // relative updates, so none of them may be NULL.
+    s.table(u"ItemLocation"_s)
+        .integer(u"Item"_s)
+        .text(u"Location"_s)
+        .figure(u"Quantity"_s)
+        .figure(u"SpokenFor"_s)
+        .figure(u"OnOrder"_s)
+        .primaryKey({u"Item"_s, u"Location"_s})
+        .index(u"ix_itemlocation_location"_s, {u"Location"_s});
+
+    // The log of every movement. A row sets only the change columns of its
+    // kind; the others stay NULL. Item is the item's ID written as text.
+    s.table(u"Adjustments"_s)
+        .id()
+        .date(u"EntryDate"_s)
+        .text(u"Item"_s)
+        .text(u"Location"_s)
+        .quantity(u"AdjQty"_s)
+        .quantity(u"AdjAcFor"_s)
+        .quantity(u"AdjOrder"_s)
+        .text(u"Notes"_s)
+        .text(u"AdjBy"_s)
+        .date(u"AdjDate"_s)
+        .index(u"ix_adjustments_item"_s, {u"Item"_s, u"Location"_s})
+        .index(u"ix_adjustments_location"_s, {u"Location"_s})
+        .index(u"ix_adjustments_entrydate"_s, {u"EntryDate"_s});
+}
+
+} // namespace
+
 void declareSchema(db::Schema& s)
 {
-    // One row, no key.
-    s.table(QStringLiteral("Company"))
-        .text(QStringLiteral("Name"), 50)
-        .text(QStringLiteral("Address1"), 50)
-        .text(QStringLiteral("Address2"), 50)
-        .text(QStringLiteral("City"), 50)
-        .text(QStringLiteral("State"))
-        .text(QStringLiteral("Zip"), 50)
-        .text(QStringLiteral("Phone"))
-        .text(QStringLiteral("Fax"))
-        .text(QStringLiteral("Email"), 50)
-        .text(QStringLiteral("Website"), 50)
-        .text(QStringLiteral("TaxID"), 50)
-        .text(QStringLiteral("Logo"), 50)
-        .real(QStringLiteral("KeyPressDelay"))
-        .text(QStringLiteral("ImageDirectory"), 250)
-        .text(QStringLiteral("SalesOrderFooter"), 250)
-        .text(QStringLiteral("InvoiceFooter"), 250)
-        .text(QStringLiteral("PackingSlipFooter"), 250)
-        .text(QStringLiteral("AcknowledgementFooter"), 250)
-        .integer(QStringLiteral("SalesOrderPrintQty"))
-        .integer(QStringLiteral("InvoicePrintQty"))
-        .integer(QStringLiteral("PackingSlipPrintQty"))
-        .integer(QStringLiteral("PickTicketPrintQty"))
-        .text(QStringLiteral("ReqEmailAddress"), 250);
-
-    s.table(QStringLiteral("User"))
-        .id()
-        .text(QStringLiteral("Name"))
-        .text(QStringLiteral("Username"))
-        .text(QStringLiteral("Password"))
-        .text(QStringLiteral("Type"))
-        .text(QStringLiteral("Territory"))
-        .text(QStringLiteral("Address1"))
-        .text(QStringLiteral("Address2"))
-        .text(QStringLiteral("City"))
-        .text(QStringLiteral("State"))
-        .text(QStringLiteral("Zip"))
-        .text(QStringLiteral("Phone"))
-        .text(QStringLiteral("Fax"))
-        .text(QStringLiteral("Email"))
-        .flag(QStringLiteral("Inactive"))
-        .date(QStringLiteral("AccessDate"))
-        .integer(QStringLiteral("DefaultLocationID"))
-        .text(QStringLiteral("DefaultSalesType"))
-        .integer(QStringLiteral("SalesOrderPrintQty"))
-        .integer(QStringLiteral("InvoicePrintQty"))
-        .integer(QStringLiteral("PackingSlipPrintQty"))
-        .integer(QStringLiteral("PickTicketPrintQty"))
-        .text(QStringLiteral("WebPermission"))
-        .date(QStringLiteral("DateEntered"))
-        .uniqueName(QStringLiteral("Name"))
-        .uniqueName(QStringLiteral("Username"));
-
-    // The house sales rep and the sales rep of imported partner orders; no
-    // password, so nobody can log in as them.
-    s.seed(QStringLiteral("User"), {QStringLiteral("ID")},
-           {{QStringLiteral("ID"), 34}, {QStringLiteral("Name"), QStringLiteral("House Account")},
-            {QStringLiteral("Type"), QStringLiteral("Sales Rep")}, {QStringLiteral("Inactive"), 0}});
-    s.seed(QStringLiteral("User"), {QStringLiteral("ID")},
-           {{QStringLiteral("ID"), 98}, {QStringLiteral("Name"), QStringLiteral("Zurove Import")},
-            {QStringLiteral("Type"), QStringLiteral("Sales Rep")}, {QStringLiteral("Inactive"), 0}});
+    declareCompany(s);
+    declareUsers(s);
+    declarePermissions(s);
+    declareStockLedger(s);
 }
 
 } // namespace shell
