@@ -1,0 +1,12 @@
+#pragma once
+
+namespace db {
+class Schema;
+}
+
+namespace ordernav {
+
+// Sales order requisitions written by another program.
+void declareSchema(db::Schema& s);
+
+} // namespace ordernav

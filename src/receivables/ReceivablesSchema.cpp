@@ -1,0 +1,47 @@
+#include "receivables/ReceivablesSchema.h"
+
+#include "platform/db/Schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace receivables {
+
+void declareSchema(db::Schema& s)
+{
+    // One received payment (a receipt, an invoice adjustment or a converted
+    // down payment).
+    s.table(u"ReceivePayment"_s)
+        .id()
+        .text(u"Customer"_s)
+        .date(u"PaymentDate"_s)
+        .money(u"Amount"_s)
+        .text(u"PaymentMethod"_s)
+        .text(u"ReferenceNumber"_s)
+        .text(u"Note"_s)
+        .text(u"EnteredBy"_s)
+        .dateTime(u"EnteredDate"_s)
+        .text(u"EditedBy"_s)
+        .dateTime(u"EditedDate"_s)
+        .index(u"ix_receivepayment_customer"_s, {u"Customer"_s});
+
+    // A payment's share of one invoice. The customer payments report lists
+    // every column in the table's order, so the order below is part of it.
+    // Every paid-amount rule sums Amount + Adjustment: neither may be NULL.
+    s.table(u"Payments"_s)
+        .id()
+        .integer(u"ReceivePaymentID"_s)
+        .integer(u"Invoice"_s)
+        .figure(u"Amount"_s, db::ColumnType::Money)
+        .date(u"EntryDate"_s)
+        .figure(u"Adjustment"_s, db::ColumnType::Money)
+        .text(u"Method"_s)
+        .text(u"CheckNum"_s)
+        .text(u"Customer"_s)
+        .text(u"EnteredBy"_s)
+        .index(u"ix_payments_invoice"_s, {u"Invoice"_s})
+        .index(u"ix_payments_receivepaymentid"_s, {u"ReceivePaymentID"_s})
+        .index(u"ix_payments_entrydate"_s, {u"EntryDate"_s})
+        .index(u"ix_payments_customer"_s, {u"Customer"_s, u"EntryDate"_s});
+}
+
+} // namespace receivables

@@ -1,0 +1,65 @@
+#include "rolls/RollsSchema.h"
+
+#include "platform/db/Schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace rolls {
+
+void declareSchema(db::Schema& s)
+{
+    // One physical roll; its ID is the serial number. The flags stay nullable:
+    // rows written by other programs may leave them NULL.
+    s.table(u"RollSN"_s)
+        .id()
+        .text(u"ALU"_s)
+        .integer(u"ItemID"_s)
+        .text(u"ItemName"_s)
+        .text(u"Description"_s, 500)
+        .text(u"CategoryName"_s)
+        .text(u"Vendor"_s)
+        .text(u"VendorPartNumber"_s)
+        .quantity(u"Weight"_s)
+        .money(u"CostPerYard"_s)
+        .quantity(u"Yards"_s)
+        .text(u"ReceiverNumber"_s, 50)
+        .integer(u"POID"_s)
+        .integer(u"PORow"_s)
+        .text(u"Location"_s)
+        .text(u"WarehouseLocation"_s, 500)
+        .dateTime(u"PrintedDate"_s)
+        .text(u"PrintedBy"_s)
+        .flag(u"Received"_s)
+        .dateTime(u"ReceivedDate"_s)
+        .text(u"ReceivedBy"_s)
+        .flag(u"Shipped"_s)
+        .integer(u"ShipmentID"_s)
+        .date(u"ShipDate"_s)
+        .flag(u"Deleted"_s)
+        .text(u"DeletedBy"_s)
+        .dateTime(u"DeletedDate"_s)
+        .dateTime(u"WarehouseScannedDate"_s)
+        .text(u"WarehouseScannedBy"_s)
+        .index(u"ix_rollsn_item"_s, {u"ItemID"_s, u"Location"_s})
+        .index(u"ix_rollsn_poline"_s, {u"POID"_s, u"PORow"_s})
+        .index(u"ix_rollsn_poreceiver"_s, {u"POID"_s, u"ReceiverNumber"_s})
+        .index(u"ix_rollsn_location"_s, {u"Location"_s})
+        .index(u"ix_rollsn_shipmentid"_s, {u"ShipmentID"_s})
+        .index(u"ix_rollsn_receivernumber"_s, {u"ReceiverNumber"_s});
+
+    // Serial numbers scanned during a roll count by another program.
+    s.table(u"InventoryCountRoll"_s)
+        .bigint(u"SN"_s)
+        .flag(u"Deleted"_s)
+        .index(u"ix_inventorycountroll_deleted"_s, {u"Deleted"_s, u"SN"_s});
+
+    // Kept for the other program that counts by barcode; this one neither
+    // reads nor writes it.
+    s.table(u"InventoryCountBC"_s)
+        .date(u"CountDate"_s)
+        .integer(u"ItemID"_s)
+        .text(u"ItemName"_s)
+        .quantity(u"Qty"_s);
+}
+
+} // namespace rolls

@@ -1,0 +1,124 @@
+#include "shipping/ShippingSchema.h"
+
+#include "orders/OrdersSchema.h"
+#include "platform/db/Schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shipping {
+
+namespace {
+
+void declareShipments(db::Schema& s)
+{
+    auto shipment = s.table(u"Shipment"_s);
+    shipment.id()
+        .integer(u"OrderID"_s)
+        .text(u"Customer"_s)
+        .text(u"EnteredBy"_s)
+        .date(u"ShipDate"_s)
+        .text(u"FOB"_s)
+        .money(u"Freight"_s)
+        .money(u"Miscellaneous"_s)
+        .text(u"Location"_s) // shipped from
+        .text(u"ShipMethod"_s);
+    orders::addressColumns(shipment, u"ShipTo"_s, false);
+    orders::addressColumns(shipment, u"BillTo"_s, false);
+    shipment.text(u"TrackNumber"_s, 500)
+        .text(u"Memo"_s, 254)
+        .quantity(u"TaxPercent"_s)
+        .quantity(u"DiscountPercent"_s)
+        .money(u"SubTotal"_s)
+        .money(u"Total"_s)
+        .quantity(u"Weight"_s)
+        .money(u"TotalCost"_s)
+        .text(u"Skids"_s) // the number of skids as typed; empty when none
+        .integer(u"Revision"_s)
+        .flag(u"Invoiced"_s)
+        .date(u"InvoiceDate"_s)
+        .index(u"ix_shipment_orderid"_s, {u"OrderID"_s})
+        .index(u"ix_shipment_shipdate"_s, {u"ShipDate"_s})
+        .index(u"ix_shipment_customer"_s, {u"Customer"_s})
+        .index(u"ix_shipment_location"_s, {u"Location"_s});
+
+    // One row per order line shipped; Qty is negative in a reversal.
+    s.table(u"ShipmentItems"_s)
+        .integer(u"ShipmentID"_s)
+        .integer(u"OrderID"_s)
+        .integer(u"OrderLineItem"_s) // the order line's ItemNumber
+        .integer(u"Item"_s)
+        .text(u"ItemName"_s)
+        .figure(u"Qty"_s)
+        .money(u"CostExt"_s)
+        .primaryKey({u"ShipmentID"_s, u"OrderLineItem"_s})
+        .index(u"ix_shipmentitems_orderline"_s, {u"OrderID"_s, u"OrderLineItem"_s})
+        .index(u"ix_shipmentitems_item"_s, {u"Item"_s});
+
+    // The rolls of a shipped line, in ID order.
+    s.table(u"ShipmentItemsDetail"_s)
+        .id()
+        .integer(u"ShipmentID"_s)
+        .integer(u"OrderID"_s)
+        .integer(u"OrderLineItem"_s)
+        .quantity(u"Rolls"_s)
+        .quantity(u"YardsPerRoll"_s)
+        .text(u"RollNumber"_s)
+        .text(u"PONumber"_s)
+        .index(u"ix_shipmentitemsdetail_line"_s, {u"ShipmentID"_s, u"OrderLineItem"_s})
+        .index(u"ix_shipmentitemsdetail_rollnumber"_s, {u"RollNumber"_s});
+
+    // Rolls scanned at the scan station for an order, until a shipment takes them.
+    s.table(u"BCScanShipment"_s)
+        .integer(u"OrderID"_s)
+        .integer(u"OrderRow"_s)
+        .bigint(u"SN"_s)
+        .dateTime(u"ScannedDate"_s)
+        .text(u"ScannedBy"_s)
+        .text(u"Scanner"_s)
+        .flag(u"Deleted"_s)
+        .index(u"ix_bcscanshipment_orderid"_s, {u"OrderID"_s, u"Deleted"_s})
+        .index(u"ix_bcscanshipment_sn"_s, {u"SN"_s});
+}
+
+void declareInvoices(db::Schema& s)
+{
+    // A shipment's one invoice. Tax, Discount and TermDiscount are percents.
+    s.table(u"Invoice"_s)
+        .id()
+        .integer(u"Shipment"_s)
+        .integer(u"OrderID"_s)
+        .text(u"Customer"_s)
+        .date(u"InvoiceDate"_s)
+        .date(u"DueDate"_s)
+        .text(u"TermName"_s)
+        .integer(u"TermDueDays"_s)
+        .integer(u"TermDiscountDays"_s)
+        .quantity(u"TermDiscount"_s)
+        .money(u"Freight"_s)
+        .money(u"Miscellaneous"_s)
+        .quantity(u"Tax"_s)
+        .quantity(u"Discount"_s)
+        .money(u"Subtotal"_s)
+        .money(u"Total"_s)
+        .money(u"TotalCost"_s)
+        .text(u"MemoField"_s, 254)
+        .figure(u"Revision"_s, db::ColumnType::Int) // raised by one at every re-pricing
+        .flag(u"Printed"_s)
+        .defaultValue(u"0"_s)
+        .figure(u"Paid"_s, db::ColumnType::Money) // receipts add and remove amounts
+        .unique(u"ux_invoice_shipment"_s, {u"Shipment"_s})
+        .index(u"ix_invoice_orderid"_s, {u"OrderID"_s})
+        .index(u"ix_invoice_customer"_s, {u"Customer"_s, u"InvoiceDate"_s})
+        .index(u"ix_invoice_invoicedate"_s, {u"InvoiceDate"_s})
+        .index(u"ix_invoice_duedate"_s, {u"DueDate"_s});
+}
+
+} // namespace
+
+void declareSchema(db::Schema& s)
+{
+    declareShipments(s);
+    declareInvoices(s);
+}
+
+} // namespace shipping
