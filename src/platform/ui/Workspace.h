@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSize>
 #include <QWidget>
 
 namespace ui {
@@ -37,10 +38,26 @@ public:
         return {f, true};
     }
 
-    // Puts a widget into the workspace as a child window and shows it.
+    // Puts a widget into the workspace as a child window and shows it. A
+    // ui::Form runs its Form_Load first (a database error there is shown and
+    // the window still opens).
     static QMdiSubWindow* addChild(QWidget* form);
     // Enables or disables every open child window (log-off keeps them open but idle).
     static void setChildrenEnabled(bool enabled);
+    // Closes every child window, each running its own unload handling (the
+    // main window closing).
+    static void closeAll();
+
+    // The main window holding the workspace (nullptr without one).
+    static QWidget* mainWindow();
+    // The main window's outer size (frame, title and menu bar included) in twips.
+    static QSize mainSizeTwips();
+
+    // Twips (1/1440 inch) and pixels, by the logical DPI of the main window's
+    // screen (the primary screen without a main window).
+    static double dotsPerInch();
+    static int toPixels(double twips);
+    static int toTwips(int pixels);
 };
 
 } // namespace ui

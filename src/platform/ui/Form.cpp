@@ -1,0 +1,121 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Workspace.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <cmath>
+
+namespace ui {
+
+Form::Form(QWidget* parent) : QDialog(parent)
+{
+}
+
+QMdiSubWindow* Form::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+QWidget* Form::frame() const
+{
+    if (QMdiSubWindow* sub = subWindow())
+        return sub;
+    return const_cast<Form*>(this);
+}
+
+void Form::Unload()
+{
+    if (QMdiSubWindow* sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+void Form::done(int result)
+{
+    setResult(result);
+    Unload();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_cancel && m_cancel->isVisible() && m_cancel->isEnabled())
+            m_cancel->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    QMdiSubWindow* sub = subWindow();
+    if (sub && sub->isMinimized())
+        return;
+    Form_Resize();
+}
+
+int Form::heightTwips() const { return Workspace::toTwips(frame()->height()); }
+int Form::widthTwips() const { return Workspace::toTwips(frame()->width()); }
+int Form::scaleHeightTwips() const { return Workspace::toTwips(height()); }
+int Form::scaleWidthTwips() const { return Workspace::toTwips(width()); }
+
+void Form::setSizeTwips(int width, int height)
+{
+    frame()->resize(Workspace::toPixels(width), Workspace::toPixels(height));
+}
+
+void Form::moveTwips(int left, int top)
+{
+    frame()->move(Workspace::toPixels(left), Workspace::toPixels(top));
+}
+
+void Form::placeTopLeft()
+{
+    moveTwips(0, 0);
+}
+
+void Form::placeNavigator(int widthTwips)
+{
+    const int height = int(std::lround(Workspace::mainSizeTwips().height() * 0.9));
+    setSizeTwips(widthTwips > 0 ? widthTwips : this->widthTwips(), height);
+    placeTopLeft();
+}
+
+void Form::centreOverMain()
+{
+    const QSize main = Workspace::mainSizeTwips();
+    const int top = (main.height() - 600) / 2 - heightTwips() / 2;
+    const int left = main.width() / 2 - widthTwips() / 2;
+    moveTwips(std::max(0, left), std::max(0, top));
+}
+
+void Form::setControlsEnabled(bool enabled, const QStringList& keepPrefixes)
+{
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        const bool keep = std::any_of(keepPrefixes.begin(), keepPrefixes.end(),
+                                      [&](const QString& p) { return name.startsWith(p); });
+        if (!keep)
+            w->setEnabled(enabled);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QAbstractButton;
+class QMdiSubWindow;
+
+namespace ui {
+
+// The base of every screen: a dialog that lives in a child window of the
+// main window's workspace (ui::Workspace::open<frmX>()).
+//
+// - Form_Load runs once when the workspace opens the form, before it shows;
+//   Form_Unload runs once however the window closes (Unload(), the close box,
+//   the main window closing); Form_Resize runs on every resize that is not a
+//   minimise. Derived forms override the ones they use.
+// - Enter presses the default button (QPushButton::setDefault, or the button
+//   that has the focus); Escape presses the cancel button given to
+//   setCancelButton() and does nothing on a form without one.
+// - Sizes and positions are in twips of the child window's frame, as the
+//   screens are laid out; the placement helpers implement the program's rules.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    virtual void Form_Load() {}
+    virtual void Form_Unload() {}
+    virtual void Form_Resize() {}
+
+    // Closes the window; its child window goes with it.
+    void Unload();
+    bool isUnloaded() const { return m_unloaded; }
+
+    void setCancelButton(QAbstractButton* button) { m_cancel = button; }
+    QAbstractButton* cancelButton() const { return m_cancel; }
+
+    // The child window frame holding the form (nullptr outside a workspace).
+    QMdiSubWindow* subWindow() const;
+
+    // Outer size and position of the window in twips (frame and title bar included).
+    int heightTwips() const;
+    int widthTwips() const;
+    void setSizeTwips(int width, int height);
+    void moveTwips(int left, int top);
+    // The inner size (what the controls can use), in twips.
+    int scaleHeightTwips() const;
+    int scaleWidthTwips() const;
+
+    // Top-left corner of the workspace.
+    void placeTopLeft();
+    // Top-left with a height of 90 % of the main window's height; a width of 0 keeps the width.
+    void placeNavigator(int widthTwips = 0);
+    // Top = (main height - 600) / 2 - own height / 2, Left = main width / 2 - own width / 2,
+    // never above or left of the workspace.
+    void centreOverMain();
+
+    // Enables or disables every named control of the form, except those whose
+    // name begins with one of `keepPrefixes` ("Label", "Frame").
+    void setControlsEnabled(bool enabled, const QStringList& keepPrefixes = {});
+
+    // Closing goes through Unload (accept, reject and the close box alike).
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* frame() const;
+
+    bool m_unloaded = false;
+    QPointer<QAbstractButton> m_cancel;
+};
+
+} // namespace ui

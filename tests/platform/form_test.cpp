@@ -1,0 +1,141 @@
+#include "ScriptedMessages.h"
+#include "TestWorkspace.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Workspace.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TestWorkspace;
+
+int g_loads = 0;
+int g_unloads = 0;
+
+class frmSample : public ui::Form {
+    Q_OBJECT
+public:
+    frmSample()
+    {
+        setObjectName(QStringLiteral("frmSample"));
+        setWindowTitle(QStringLiteral("Sample"));
+        auto* layout = new QVBoxLayout(this);
+        txtName = new QLineEdit(this);
+        txtName->setObjectName(QStringLiteral("txtName"));
+        btnSave = new QPushButton(QStringLiteral("Save"), this);
+        btnSave->setObjectName(QStringLiteral("btnSave"));
+        btnSave->setDefault(true);
+        btnExit = new QPushButton(QStringLiteral("Exit"), this);
+        btnExit->setObjectName(QStringLiteral("btnExit"));
+        auto* label = new QLineEdit(this);
+        label->setObjectName(QStringLiteral("Label1"));
+        layout->addWidget(txtName);
+        layout->addWidget(btnSave);
+        layout->addWidget(btnExit);
+        layout->addWidget(label);
+        setCancelButton(btnExit);
+        connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+        connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    }
+    void Form_Load() override
+    {
+        ++g_loads;
+        setSizeTwips(6000, 3000);
+        placeTopLeft();
+    }
+    void Form_Unload() override { ++g_unloads; }
+    void btnSave_Click() { ++saves; }
+    void btnExit_Click() { Unload(); }
+
+    QLineEdit* txtName;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+    int saves = 0;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_loads = g_unloads = 0; }
+    TestWorkspace workspace{QSize(800, 600)};
+};
+
+TEST_F(FormTest, OneInstanceLoadsOnceAndEscapeUnloadsIt)
+{
+    auto [form, created] = ui::Workspace::open<frmSample>();
+    ASSERT_TRUE(created);
+    auto [again, createdAgain] = ui::Workspace::open<frmSample>();
+    EXPECT_FALSE(createdAgain);
+    EXPECT_EQ(again, form);
+    EXPECT_EQ(g_loads, 1);
+    ASSERT_NE(form->subWindow(), nullptr);
+    EXPECT_TRUE(form->subWindow()->isVisible());
+    EXPECT_EQ(form->subWindow()->pos(), QPoint(0, 0));
+    EXPECT_EQ(form->widthTwips(), 6000);
+
+    // Enter in the text box presses the default button; Escape the cancel button.
+    form->txtName->setFocus();
+    QTest::keyClick(form->txtName, Qt::Key_Return);
+    EXPECT_EQ(form->saves, 1);
+    QPointer<frmSample> alive(form);
+    QTest::keyClick(form->txtName, Qt::Key_Escape);
+    EXPECT_EQ(g_unloads, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(workspace.area()->subWindowList().isEmpty());
+    EXPECT_EQ(ui::Workspace::find<frmSample>(), nullptr);
+}
+
+TEST_F(FormTest, CloseBoxAndWorkspaceCloseRunUnloadOnce)
+{
+    auto* form = ui::Workspace::open<frmSample>().first;
+    form->subWindow()->close();
+    EXPECT_EQ(g_unloads, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(workspace.area()->subWindowList().isEmpty());
+
+    ui::Workspace::open<frmSample>();
+    ui::Workspace::closeAll();
+    EXPECT_EQ(g_unloads, 2);
+    // reject() (what a plain dialog does on Escape) also unloads instead of hiding.
+    auto* third = ui::Workspace::open<frmSample>().first;
+    third->reject();
+    EXPECT_EQ(g_unloads, 3);
+}
+
+TEST_F(FormTest, PlacementRulesInTwips)
+{
+    // The rules read the main window's outer size (its frame included).
+    const QSize main = ui::Workspace::mainSizeTwips();
+    EXPECT_NEAR(main.width(), ui::Workspace::toTwips(workspace.window()->frameGeometry().width()), 1);
+    auto* form = ui::Workspace::open<frmSample>().first;
+    form->setSizeTwips(4000, 2000);
+    form->centreOverMain();
+    const int tolerance = int(1440 / ui::Workspace::dotsPerInch()) + 1;
+    EXPECT_NEAR(ui::Workspace::toTwips(form->subWindow()->y()), (main.height() - 600) / 2 - 1000, tolerance);
+    EXPECT_NEAR(ui::Workspace::toTwips(form->subWindow()->x()), main.width() / 2 - 2000, tolerance);
+
+    form->placeNavigator(9000);
+    EXPECT_EQ(form->subWindow()->pos(), QPoint(0, 0));
+    EXPECT_NEAR(form->heightTwips(), main.height() * 9 / 10, tolerance);
+    EXPECT_NEAR(form->widthTwips(), 9000, tolerance);
+}
+
+TEST_F(FormTest, DisablingControlsKeepsLabelsAndFrames)
+{
+    auto* form = ui::Workspace::open<frmSample>().first;
+    form->setControlsEnabled(false, {QStringLiteral("Label"), QStringLiteral("Frame")});
+    EXPECT_FALSE(form->txtName->isEnabled());
+    EXPECT_FALSE(form->btnSave->isEnabled());
+    EXPECT_TRUE(form->findChild<QLineEdit*>(QStringLiteral("Label1"))->isEnabled());
+    // Escape with a disabled cancel button does nothing.
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(g_unloads, 0);
+}
+
+} // namespace
+
+#include "form_test.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <memory>
+
+namespace testing_support {
+
+// A main window with a workspace for form tests: shown (offscreen) and
+// active, installed as ui::Workspace's area while it lives. Forms opened with
+// ui::Workspace::open<F>() land in it; the destructor closes them all.
+class TestWorkspace {
+public:
+    // The size is the main window's outer size in pixels.
+    explicit TestWorkspace(QSize size = QSize(1200, 900));
+    ~TestWorkspace();
+
+    QMainWindow* window() const { return m_window.get(); }
+    QMdiArea* area() const { return m_area; }
+
+private:
+    std::unique_ptr<QMainWindow> m_window;
+    QMdiArea* m_area = nullptr;
+};
+
+} // namespace testing_support
