@@ -1,6 +1,7 @@
 #include "masterdata/MasterDataSchema.h"
 
 #include "platform/db/Schema.h"
+#include "shell/ShellSchema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,17 +11,9 @@ namespace {
 
 void declareCustomers(db::Schema& s)
 {
-    s.table(u"Customer"_s)
-        .id()
-        .text(u"Name"_s)
-        .text(u"Address1"_s, 50)
-        .text(u"Address2"_s, 50)
-        .text(u"City"_s, 50)
-        .text(u"State"_s, 20)
-        .text(u"Zip"_s, 50)
-        .text(u"Contact"_s, 50)
-        .text(u"Phone"_s, 50)
-        .text(u"Fax"_s, 50)
+    auto customer = s.table(u"Customer"_s);
+    customer.id().text(u"Name"_s);
+    shell::addressColumns(customer, {}, true)
         .text(u"Email"_s, 50)
         .text(u"TaxID"_s, 50)
         .quantity(u"TaxRate"_s)   // percent
@@ -36,24 +29,9 @@ void declareCustomers(db::Schema& s)
         .memo(u"Memo2"_s)
         .flag(u"RetainItemPrice"_s)
         .flag(u"Inactive"_s)
-        .text(u"BillTo"_s, 50)
-        .text(u"BillAddress1"_s, 50)
-        .text(u"BillAddress2"_s, 50)
-        .text(u"BillCity"_s, 50)
-        .text(u"BillState"_s, 20)
-        .text(u"BillZip"_s, 50)
-        .text(u"BillContact"_s, 50)
-        .text(u"BillPhone"_s, 50)
-        .text(u"BillFax"_s, 50)
-        .text(u"ShipTo"_s, 50)
-        .text(u"ShipAddress1"_s, 50)
-        .text(u"ShipAddress2"_s, 50)
-        .text(u"ShipCity"_s, 50)
-        .text(u"ShipState"_s, 20)
-        .text(u"ShipZip"_s, 50)
-        .text(u"ShipContact"_s, 50)
-        .text(u"ShipPhone"_s, 50)
-        .text(u"ShipFax"_s, 50)
+        .text(u"BillTo"_s, 50);
+    shell::addressColumns(customer, u"Bill"_s, true).text(u"ShipTo"_s, 50);
+    shell::addressColumns(customer, u"Ship"_s, true)
         .memo(u"Notes"_s)
         .dateTime(u"DateEntered"_s)
         .text(u"EnteredBy"_s)
@@ -109,14 +87,9 @@ void declareCustomers(db::Schema& s)
 
 void declareVendorsAndLocations(db::Schema& s)
 {
-    s.table(u"Vendor"_s)
-        .id()
-        .text(u"Name"_s)
-        .text(u"Address1"_s, 50)
-        .text(u"Address2"_s, 50)
-        .text(u"City"_s, 50)
-        .text(u"State"_s, 20)
-        .text(u"Zip"_s, 50)
+    auto vendor = s.table(u"Vendor"_s);
+    vendor.id().text(u"Name"_s);
+    shell::addressColumns(vendor, {}, false)
         .text(u"Country"_s, 50)
         .text(u"Phone"_s)
         .text(u"Fax"_s)
@@ -129,15 +102,9 @@ void declareVendorsAndLocations(db::Schema& s)
 
     // "DELETED" is a location name with no row: what a location delete leaves
     // on documents and stock movements.
-    s.table(u"Location"_s)
-        .id()
-        .text(u"Name"_s, 50)
-        .text(u"Description"_s, 255)
-        .text(u"Address1"_s, 50)
-        .text(u"Address2"_s, 50)
-        .text(u"City"_s, 50)
-        .text(u"Zip"_s, 50)
-        .text(u"State"_s, 20)
+    auto location = s.table(u"Location"_s);
+    location.id().text(u"Name"_s, 50).text(u"Description"_s, 255);
+    shell::addressColumns(location, {}, false)
         .flag(u"InActive"_s)
         .uniqueName(u"Name"_s);
 

@@ -1,7 +1,7 @@
 #include "ordernav/OrderNavSchema.h"
 
-#include "orders/OrdersSchema.h"
 #include "platform/db/Schema.h"
+#include "shell/ShellSchema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +23,11 @@ void declareSchema(db::Schema& s)
         .text(u"Terms"_s)
         .text(u"Memo"_s)
         .text(u"EnteredBy"_s)
-        .integer(u"SalesRep"_s);
-    orders::addressColumns(reqs, u"ShipTo"_s, true);
-    orders::addressColumns(reqs, u"BillTo"_s, true);
-    reqs.index(u"ix_orderreqs_customer"_s, {u"Customer"_s, u"ReqDate"_s})
+        .integer(u"SalesRep"_s)
+        .text(u"ShipTo"_s);
+    shell::addressColumns(reqs, u"ShipTo"_s, true).text(u"BillTo"_s);
+    shell::addressColumns(reqs, u"BillTo"_s, true)
+        .index(u"ix_orderreqs_customer"_s, {u"Customer"_s, u"ReqDate"_s})
         .index(u"ix_orderreqs_status"_s, {u"Status"_s});
 
     s.table(u"OrderReqItems"_s)

@@ -1,22 +1,11 @@
 #include "orders/OrdersSchema.h"
 
 #include "platform/db/Schema.h"
+#include "shell/ShellSchema.h"
 
 using namespace Qt::StringLiterals;
 
 namespace orders {
-
-void addressColumns(db::TableBuilder& t, const QString& prefix, bool withContact)
-{
-    t.text(prefix)
-        .text(prefix + u"Address1"_s)
-        .text(prefix + u"Address2"_s)
-        .text(prefix + u"City"_s)
-        .text(prefix + u"State"_s, 20)
-        .text(prefix + u"Zip"_s);
-    if (withContact)
-        t.text(prefix + u"Contact"_s).text(prefix + u"Phone"_s).text(prefix + u"Fax"_s);
-}
 
 void declareSchema(db::Schema& s)
 {
@@ -41,10 +30,11 @@ void declareSchema(db::Schema& s)
         // Texts as the user typed them.
         .text(u"RequestedDeliveryDate"_s)
         .text(u"ETA"_s)
-        .text(u"OrderType"_s);
-    addressColumns(orders, u"ShipTo"_s, true);
-    addressColumns(orders, u"BillTo"_s, true);
-    orders.text(u"FreightTerms"_s)
+        .text(u"OrderType"_s)
+        .text(u"ShipTo"_s);
+    shell::addressColumns(orders, u"ShipTo"_s, true).text(u"BillTo"_s);
+    shell::addressColumns(orders, u"BillTo"_s, true)
+        .text(u"FreightTerms"_s)
         .text(u"TPBillTo"_s)
         .text(u"TPBillToA1"_s)
         .text(u"TPBillToA2"_s)

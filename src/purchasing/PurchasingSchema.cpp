@@ -1,7 +1,7 @@
 #include "purchasing/PurchasingSchema.h"
 
-#include "orders/OrdersSchema.h"
 #include "platform/db/Schema.h"
+#include "shell/ShellSchema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +17,10 @@ void declareSchema(db::Schema& s)
         .date(u"ShipDate"_s)
         .text(u"ETA"_s) // as typed; empty when none
         .text(u"TrackNumber"_s)
-        .text(u"ShipToLocation"_s);
-    orders::addressColumns(po, u"ShipTo"_s, false);
-    po.money(u"Freight"_s)
+        .text(u"ShipToLocation"_s)
+        .text(u"ShipTo"_s);
+    shell::addressColumns(po, u"ShipTo"_s, false)
+        .money(u"Freight"_s)
         .money(u"Misc"_s)
         .money(u"SubTotal"_s)
         .money(u"Total"_s)

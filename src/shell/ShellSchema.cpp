@@ -7,18 +7,26 @@ using namespace Qt::StringLiterals;
 
 namespace shell {
 
+db::TableBuilder& addressColumns(db::TableBuilder& t, const QString& prefix, bool withContact)
+{
+    t.text(prefix + u"Address1"_s, 50)
+        .text(prefix + u"Address2"_s, 50)
+        .text(prefix + u"City"_s, 50)
+        .text(prefix + u"State"_s, 20)
+        .text(prefix + u"Zip"_s, 50);
+    if (withContact)
+        t.text(prefix + u"Contact"_s, 50).text(prefix + u"Phone"_s, 50).text(prefix + u"Fax"_s, 50);
+    return t;
+}
+
 namespace {
 
 void declareCompany(db::Schema& s)
 {
     // One row, no key: start-up reads the first row and asks for it when there is none.
-    s.table(u"Company"_s)
-        .text(u"Name"_s, 50)
-        .text(u"Address1"_s, 50)
-        .text(u"Address2"_s, 50)
-        .text(u"City"_s, 50)
-        .text(u"State"_s, 20)
-        .text(u"Zip"_s, 50)
+    auto company = s.table(u"Company"_s);
+    company.text(u"Name"_s, 50);
+    addressColumns(company, {}, false)
         .text(u"Phone"_s)
         .text(u"Fax"_s)
         .text(u"Email"_s, 50)
@@ -40,18 +48,14 @@ void declareCompany(db::Schema& s)
 
 void declareUsers(db::Schema& s)
 {
-    s.table(u"User"_s)
-        .id()
+    auto user = s.table(u"User"_s);
+    user.id()
         .text(u"Name"_s)
         .text(u"Username"_s, 50)
         .text(u"Password"_s, 50)
         .text(u"Type"_s)
-        .text(u"Territory"_s)
-        .text(u"Address1"_s, 50)
-        .text(u"Address2"_s, 50)
-        .text(u"City"_s, 50)
-        .text(u"State"_s, 20)
-        .text(u"Zip"_s, 50)
+        .text(u"Territory"_s);
+    addressColumns(user, {}, false)
         .text(u"Phone"_s)
         .text(u"Fax"_s)
         .text(u"Email"_s, 50)

@@ -1,7 +1,7 @@
 #include "shipping/ShippingSchema.h"
 
-#include "orders/OrdersSchema.h"
 #include "platform/db/Schema.h"
+#include "shell/ShellSchema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,10 +21,11 @@ void declareShipments(db::Schema& s)
         .money(u"Freight"_s)
         .money(u"Miscellaneous"_s)
         .text(u"Location"_s) // shipped from
-        .text(u"ShipMethod"_s);
-    orders::addressColumns(shipment, u"ShipTo"_s, false);
-    orders::addressColumns(shipment, u"BillTo"_s, false);
-    shipment.text(u"TrackNumber"_s, 500)
+        .text(u"ShipMethod"_s)
+        .text(u"ShipTo"_s);
+    shell::addressColumns(shipment, u"ShipTo"_s, false).text(u"BillTo"_s);
+    shell::addressColumns(shipment, u"BillTo"_s, false)
+        .text(u"TrackNumber"_s, 500)
         .text(u"Memo"_s, 254)
         .quantity(u"TaxPercent"_s)
         .quantity(u"DiscountPercent"_s)

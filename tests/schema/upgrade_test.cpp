@@ -1,0 +1,82 @@
+#include "Fixtures.h"
+#include "TestDatabase.h"
+#include "app/AppSchema.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The schema of version 1: the company row, the users and the locations.
+db::Schema versionOne()
+{
+    db::Schema s;
+    s.table(u"Company"_s)
+        .text(u"Name"_s).text(u"Address1"_s).text(u"Address2"_s).text(u"City"_s).text(u"State"_s).text(u"Zip"_s)
+        .text(u"Phone"_s).text(u"Fax"_s).text(u"Email"_s).text(u"Website"_s).text(u"TaxID"_s).text(u"Logo"_s)
+        .real(u"KeyPressDelay"_s).text(u"ImageDirectory"_s).text(u"SalesOrderFooter"_s).text(u"InvoiceFooter"_s)
+        .text(u"PackingSlipFooter"_s).text(u"AcknowledgementFooter"_s).integer(u"SalesOrderPrintQty"_s)
+        .integer(u"InvoicePrintQty"_s).integer(u"PackingSlipPrintQty"_s).integer(u"PickTicketPrintQty"_s)
+        .text(u"ReqEmailAddress"_s);
+    s.table(u"User"_s)
+        .id().text(u"Name"_s).text(u"Username"_s).text(u"Password"_s).text(u"Type"_s).text(u"Territory"_s)
+        .text(u"Address1"_s).text(u"Address2"_s).text(u"City"_s).text(u"State"_s).text(u"Zip"_s).text(u"Phone"_s)
+        .text(u"Fax"_s).text(u"Email"_s).flag(u"Inactive"_s).date(u"AccessDate"_s).integer(u"DefaultLocationID"_s)
+        .text(u"DefaultSalesType"_s).integer(u"SalesOrderPrintQty"_s).integer(u"InvoicePrintQty"_s)
+        .integer(u"PackingSlipPrintQty"_s).integer(u"PickTicketPrintQty"_s).text(u"WebPermission"_s)
+        .date(u"DateEntered"_s).uniqueName(u"Name"_s).uniqueName(u"Username"_s);
+    s.table(u"Location"_s).id().text(u"Name"_s).uniqueName(u"Name"_s);
+    for (const auto& [id, name] : {std::pair{34, u"House Account"_s}, std::pair{98, u"Zurove Import"_s}})
+        s.seed(u"User"_s, {u"ID"_s},
+               {{u"ID"_s, id}, {u"Name"_s, name}, {u"Type"_s, u"Sales Rep"_s}, {u"Inactive"_s, 0}});
+    return s;
+}
+
+TEST(SchemaUpgrade, AVersionOneDatabaseReachesTheCurrentVersionKeepingItsRows)
+{
+    db::Connection c;
+    c.open(blankDatabaseSpec());
+    db::ensureSchema(c, versionOne(), 1);
+    db::exec(c, u"INSERT INTO Company (Name, State, InvoicePrintQty) VALUES (?, ?, ?)"_s,
+             {u"Bolt & Bobbin"_s, u"MS"_s, 2});
+    const int main = db::insertReturningId(c, u"INSERT INTO Location (Name) VALUES (?)"_s, {u"Main Warehouse"_s});
+    const int ann = db::insertReturningId(c, u"INSERT INTO \"user\" (Name, Username, Password, Type, DefaultLocationID) "
+                                             "VALUES (?, ?, ?, ?, ?)"_s,
+                                          {u"Ann"_s, u"ann"_s, u"pw"_s, u"Admin"_s, main});
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+    EXPECT_EQ(app::SchemaVersion, 2);
+    EXPECT_EQ(db::storedSchemaVersion(c), 2);
+
+    // The old rows are all there, as they were.
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Company"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(c, u"SELECT Name FROM Company WHERE InvoicePrintQty = 2"_s).toString(), u"Bolt & Bobbin"_s);
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM \"user\""_s).toInt(), 3);
+    EXPECT_EQ(db::scalar(c, u"SELECT Password FROM \"user\" WHERE ID = ? AND DefaultLocationID = ?"_s, {ann, main}).toString(), u"pw"_s);
+    EXPECT_EQ(db::scalar(c, u"SELECT Name FROM \"user\" WHERE ID = 34"_s).toString(), u"House Account"_s);
+    // The old location gains the new columns, empty.
+    db::Query loc(c, u"SELECT Name, Description, InActive FROM Location WHERE ID = ?"_s);
+    loc.exec({main});
+    ASSERT_TRUE(loc.next());
+    EXPECT_EQ(loc.text(u"Name"_s), u"Main Warehouse"_s);
+    EXPECT_TRUE(loc.isNull(u"Description"_s));
+
+    // The new tables and their rows are in place, and work.
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Permission"_s).toInt(), 68);
+    EXPECT_TRUE(db::exists(c, u"SELECT 1 FROM Location WHERE Name = 'VQP - MS'"_s));
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Location"_s).toInt(), 2);
+    const int item = addItem(c, u"Velvet Blue"_s);
+    EXPECT_GT(addOrder(c, u"ZUROVE CONTRACT"_s, {{.item = item, .quantity = 3}}), 0);
+
+    // Starting again changes nothing.
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM \"user\""_s).toInt(), 3);
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Permission"_s).toInt(), 68);
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt(), 1);
+}
+
+} // namespace

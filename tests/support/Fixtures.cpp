@@ -1,0 +1,259 @@
+#include "Fixtures.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Identifiers.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace testing_support {
+
+namespace {
+
+// The defaults with the stated values put in place of (or beside) them.
+Columns merged(Columns defaults, const Columns& stated)
+{
+    for (const auto& [column, value] : stated) {
+        auto same = [&](const QPair<QString, QVariant>& d) { return d.first.compare(column, Qt::CaseInsensitive) == 0; };
+        auto at = std::find_if(defaults.begin(), defaults.end(), same);
+        if (at != defaults.end())
+            at->second = value;
+        else
+            defaults.append({column, value});
+    }
+    return defaults;
+}
+
+QString insertSql(const QString& table, const Columns& values)
+{
+    QStringList columns, marks;
+    for (const auto& [column, value] : values) {
+        columns << db::quoteIdentifier(column);
+        marks << u"?"_s;
+    }
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdentifier(table), columns.join(u", "_s), marks.join(u", "_s));
+}
+
+void insert(db::Connection& c, const QString& table, const Columns& values)
+{
+    db::Query q(c, insertSql(table, values));
+    for (const auto& [column, value] : values)
+        q.bind(value);
+    q.exec();
+}
+
+int insertReturningId(db::Connection& c, const QString& table, const Columns& values)
+{
+    db::Query q(c, insertSql(table, values) + u" RETURNING ID"_s);
+    for (const auto& [column, value] : values)
+        q.bind(value);
+    q.exec();
+    if (!q.next())
+        throw db::Error(u"No ID came back from the insert into %1."_s.arg(table));
+    return q.value(0).toInt();
+}
+
+QVariant money(Money m) { return QVariant::fromValue(m); }
+
+// The item columns that documents and rolls copy.
+struct ItemRow {
+    QString name, category, vendor, vendorPartNumber, description;
+    double weight = 0, yardsPerRoll = 0;
+    Money landedCost, factoryCost;
+};
+
+ItemRow readItem(db::Connection& c, int id)
+{
+    db::Query q(c, u"SELECT Name, Category, Vendor, VendorPartNumber, Description, Weight, YardsPerRoll, "
+                   "LandedCost, FactoryCost FROM Item WHERE ID = ?"_s);
+    q.exec({id});
+    if (!q.next())
+        throw db::Error(u"There is no item %1."_s.arg(id));
+    return ItemRow{q.text(u"Name"_s),          q.text(u"Category"_s),         q.text(u"Vendor"_s),
+                   q.text(u"VendorPartNumber"_s), q.text(u"Description"_s),    q.toDouble(u"Weight"_s),
+                   q.toDouble(u"YardsPerRoll"_s), q.money(u"LandedCost"_s),    q.money(u"FactoryCost"_s)};
+}
+
+QVariant stated(const Columns& values, const QString& column, const QVariant& otherwise)
+{
+    for (const auto& [name, value] : values)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return value;
+    return otherwise;
+}
+
+} // namespace
+
+int addCustomer(db::Connection& c, const QString& name, const Columns& more)
+{
+    return insertReturningId(c, u"Customer"_s,
+                             merged({{u"Name"_s, name},
+                                     {u"TaxRate"_s, 0},
+                                     {u"Discounts"_s, 0},
+                                     {u"CreditLimit"_s, 0},
+                                     {u"OceanFreightRate"_s, 0},
+                                     {u"RetainItemPrice"_s, 0},
+                                     {u"Inactive"_s, 0},
+                                     {u"DateEntered"_s, core::Clock::now()},
+                                     {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
+                                    more));
+}
+
+int addItem(db::Connection& c, const QString& name, const Columns& more)
+{
+    return insertReturningId(c, u"Item"_s,
+                             merged({{u"Name"_s, name},
+                                     {u"Category"_s, u"OTHER"_s},
+                                     {u"Vendor"_s, u"Other"_s},
+                                     {u"Description"_s, name},
+                                     {u"FactoryCost"_s, 0},
+                                     {u"LandedCost"_s, 0},
+                                     {u"FOBPrice"_s, 0},
+                                     {u"WarehousePrice"_s, 0},
+                                     {u"Weight"_s, 0},
+                                     {u"YardsPerRoll"_s, 0},
+                                     {u"ReorderPoint"_s, 0},
+                                     {u"Inactive"_s, 0},
+                                     {u"NonInventory"_s, 0},
+                                     {u"Discontinued"_s, 0},
+                                     {u"DateEntered"_s, core::Clock::today()},
+                                     {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
+                                    more));
+}
+
+int addLocation(db::Connection& c, const QString& name, const Columns& more)
+{
+    return insertReturningId(c, u"Location"_s, merged({{u"Name"_s, name}, {u"InActive"_s, 0}}, more));
+}
+
+int addUser(db::Connection& c, const QString& name, const QStringList& permissions, const QString& type,
+            const Columns& more)
+{
+    db::Transaction tx(c);
+    const int id = insertReturningId(c, u"User"_s,
+                                     merged({{u"Name"_s, name},
+                                             {u"Username"_s, name},
+                                             {u"Password"_s, u"secret"_s},
+                                             {u"Type"_s, type},
+                                             {u"Inactive"_s, 0},
+                                             {u"DefaultSalesType"_s, u""_s},
+                                             {u"WebPermission"_s, u"None"_s},
+                                             {u"DateEntered"_s, core::Clock::today()}},
+                                            more));
+    for (const QString& permission : permissions) {
+        const QVariant pid = db::scalar(c, u"SELECT ID FROM Permission WHERE Name = ?"_s, {permission});
+        if (!pid.isValid())
+            throw db::Error(u"There is no permission named \"%1\"."_s.arg(permission));
+        db::exec(c, u"INSERT INTO UserPermission (UserID, PermissionID) VALUES (?, ?)"_s, {id, pid});
+    }
+    tx.commit();
+    return id;
+}
+
+int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>& lines, const Columns& more)
+{
+    const bool regular = stated(more, u"SalesType"_s, u"Regular"_s).toString().compare(u"Regular"_s, Qt::CaseInsensitive) == 0;
+    db::Transaction tx(c);
+    QList<Columns> lineRows;
+    Money subTotal, totalCost;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const OrderLine& line = lines[i];
+        const ItemRow item = readItem(c, line.item);
+        const Money cost = regular ? item.landedCost : item.factoryCost;
+        const Money priceExt = line.priceEach.times(line.quantity).roundedHalfEven();
+        const Money costExt = cost.times(line.quantity).roundedHalfEven();
+        subTotal += priceExt;
+        totalCost += costExt;
+        lineRows << merged({{u"ItemNumber"_s, int(i + 1)},
+                              {u"ItemName"_s, item.name},
+                              {u"VendorPartNumber"_s, item.vendorPartNumber},
+                              {u"ItemDescription"_s, item.description},
+                              {u"Quantity"_s, line.quantity},
+                              {u"Shipped"_s, 0},
+                              {u"PriceEach"_s, money(line.priceEach)},
+                              {u"PriceExt"_s, money(priceExt)},
+                              {u"WeightEach"_s, item.weight},
+                              {u"WeightExt"_s, item.weight * line.quantity},
+                              {u"Item"_s, line.item},
+                              {u"CostEach"_s, money(cost)},
+                              {u"CostExt"_s, money(costExt)},
+                              {u"Category"_s, item.category},
+                              {u"YardsPerRoll"_s, item.yardsPerRoll},
+                              {u"PromiseDate"_s, core::Clock::today()},
+                              {u"ExpectedShipDate"_s, core::Clock::today()}},
+                             line.more);
+    }
+    const int id = insertReturningId(c, u"Orders"_s,
+                                     merged({{u"Status"_s, u"Open"_s},
+                                             {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)},
+                                             {u"EnteredDate"_s, core::Clock::now()},
+                                             {u"EditedBy"_s, QString::fromLatin1(FixtureUser)},
+                                             {u"EditedDate"_s, core::Clock::now()},
+                                             {u"Customer"_s, customer},
+                                             {u"Location"_s, u"VQP - MS"_s},
+                                             {u"OrderNumber"_s, u""_s},
+                                             {u"SalesType"_s, u"Regular"_s},
+                                             {u"SalesRep"_s, 34},
+                                             {u"OrderDate"_s, core::Clock::today()},
+                                             {u"ShipDate"_s, u""_s},
+                                             {u"RequestedShipDate"_s, core::Clock::today()},
+                                             {u"OrderType"_s, u"REGULAR"_s},
+                                             {u"ShipTo"_s, customer},
+                                             {u"BillTo"_s, customer},
+                                             {u"FreightTerms"_s, u"Prepay"_s},
+                                             {u"DateAdded"_s, core::Clock::today()},
+                                             {u"ShipMethod"_s, u""_s},
+                                             {u"Freight"_s, 0},
+                                             {u"Miscellaneous"_s, 0},
+                                             {u"DiscountPercent"_s, 0},
+                                             {u"TaxPercent"_s, 0},
+                                             {u"SubTotal"_s, money(subTotal)},
+                                             {u"Total"_s, money(subTotal)},
+                                             {u"Memo"_s, u""_s},
+                                             {u"TotalCost"_s, money(totalCost)},
+                                             {u"DirectSale"_s, 0}},
+                                            more));
+    for (Columns& row : lineRows) {
+        row.prepend({u"OrderID"_s, id});
+        insert(c, u"OrderItems"_s, row);
+    }
+    tx.commit();
+    return id;
+}
+
+int addRoll(db::Connection& c, int item, double yards, const QString& location, const Columns& more)
+{
+    const ItemRow row = readItem(c, item);
+    db::Transaction tx(c);
+    const int id = insertReturningId(c, u"RollSN"_s,
+                                     merged({{u"ItemID"_s, item},
+                                             {u"ItemName"_s, row.name},
+                                             {u"Description"_s, row.description},
+                                             {u"CategoryName"_s, row.category},
+                                             {u"Vendor"_s, row.vendor},
+                                             {u"VendorPartNumber"_s, row.vendorPartNumber},
+                                             {u"Weight"_s, row.weight},
+                                             {u"CostPerYard"_s, money(row.landedCost)},
+                                             {u"Yards"_s, yards},
+                                             {u"ReceiverNumber"_s, u""_s},
+                                             {u"POID"_s, 0},
+                                             {u"PORow"_s, 0},
+                                             {u"Location"_s, location},
+                                             {u"PrintedDate"_s, core::Clock::now()},
+                                             {u"PrintedBy"_s, QString::fromLatin1(FixtureUser)},
+                                             {u"Received"_s, 1},
+                                             {u"ReceivedDate"_s, core::Clock::now()},
+                                             {u"ReceivedBy"_s, QString::fromLatin1(FixtureUser)},
+                                             {u"Shipped"_s, 0},
+                                             {u"Deleted"_s, 0}},
+                                            more));
+    // A roll's ALU is its own serial number as text.
+    if (!stated(more, u"ALU"_s, {}).isValid())
+        db::exec(c, u"UPDATE RollSN SET ALU = ? WHERE ID = ?"_s, {QString::number(id), id});
+    tx.commit();
+    return id;
+}
+
+} // namespace testing_support
