@@ -1,0 +1,149 @@
+#include "platform/format/Dates.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace format {
+
+QString shortDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString();
+}
+
+QString shortDateTime(const QDateTime& when)
+{
+    if (!when.isValid())
+        return QString();
+    if (when.time() == QTime(0, 0))
+        return shortDate(when.date());
+    return shortDate(when.date()) + u' ' + QLocale::c().toString(when.time(), QStringLiteral("h:mm:ss AP"));
+}
+
+namespace {
+
+std::optional<QTime> parseTime(QStringView text)
+{
+    const QString t = text.trimmed().toString();
+    if (t.isEmpty())
+        return QTime(0, 0);
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?\\s*([AaPp][Mm])?$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    const int sec = m.captured(3).toInt();
+    const int ms = m.captured(4).leftJustified(3, u'0').toInt();
+    const QString ap = m.captured(5).toUpper();
+    if (!ap.isEmpty()) {
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        h = (h % 12) + (ap == u"PM" ? 12 : 0);
+    }
+    const QTime time(h, min, sec, ms);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseDateTime(QStringView text)
+{
+    const QString t = text.trimmed().toString();
+    static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:[ T](.*))?$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](.*))?$"));
+    QDate date;
+    QString rest;
+    if (const auto m = us.match(t); m.hasMatch()) {
+        int year = m.captured(3).toInt();
+        // Two-digit years as the workstation reads them: 00-29 this century, 30-99 the last.
+        if (m.captured(3).size() == 2)
+            year += year < 30 ? 2000 : 1900;
+        date = QDate(year, m.captured(1).toInt(), m.captured(2).toInt());
+        rest = m.captured(4);
+    } else if (const auto m2 = iso.match(t); m2.hasMatch()) {
+        date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+        rest = m2.captured(4);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    const auto time = parseTime(rest);
+    if (!time)
+        return std::nullopt;
+    return QDateTime(date, *time);
+}
+
+std::optional<QDate> parseDate(QStringView text)
+{
+    const auto when = parseDateTime(text);
+    if (!when)
+        return std::nullopt;
+    return when->date();
+}
+
+QString date(const QDate& d, QStringView pattern)
+{
+    if (!d.isValid())
+        return QString();
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    QString out;
+    qsizetype i = 0;
+    auto run = [&](QChar c) {
+        qsizetype n = 0;
+        while (i + n < pattern.size() && pattern[i + n].toLower() == c)
+            ++n;
+        i += n;
+        return n;
+    };
+    while (i < pattern.size()) {
+        const QChar c = pattern[i].toLower();
+        if (c == u'd') {
+            const auto n = run(u'd');
+            out += n >= 2 ? QString::number(d.day()).rightJustified(2, u'0') : QString::number(d.day());
+        } else if (c == u'm') {
+            const auto n = run(u'm');
+            const QString name = QString::fromLatin1(months[d.month() - 1]);
+            if (n >= 4)
+                out += name;
+            else if (n == 3)
+                out += name.left(3);
+            else if (n == 2)
+                out += QString::number(d.month()).rightJustified(2, u'0');
+            else
+                out += QString::number(d.month());
+        } else if (c == u'y') {
+            const auto n = run(u'y');
+            out += n >= 3 ? QString::number(d.year()) : QString::number(d.year() % 100).rightJustified(2, u'0');
+        } else {
+            out += pattern[i++];
+        }
+    }
+    return out;
+}
+
+int CompareDates(const QDate& a, const QDate& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return 0;
+    const qint64 days = b.daysTo(a);
+    return days < 0 ? -1 : (days > 0 ? 1 : 0);
+}
+
+int CompareDates(const QDateTime& a, const QDateTime& b)
+{
+    return CompareDates(a.date(), b.date());
+}
+
+int CompareDates(QStringView a, QStringView b)
+{
+    const auto da = parseDate(a);
+    const auto db = parseDate(b);
+    if (!da || !db)
+        return 0;
+    return CompareDates(*da, *db);
+}
+
+} // namespace format

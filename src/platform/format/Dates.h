@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Dates as the workstation shows them: the short date "M/d/yyyy", with the
+// time of day ("h:mm:ss AP") only when a stored value has one.
+namespace format {
+
+QString shortDate(const QDate& date);         // "1/5/2015"; "" for no date
+QString shortDateTime(const QDateTime& when); // "1/5/2015 3:04:05 PM"; midnight shows the date alone
+
+// A date typed or stored as text: "M/d/yyyy" (one or two digits), "M/d/yy",
+// "yyyy-MM-dd", each optionally followed by a time. Nothing when it is not a
+// calendar date.
+std::optional<QDate> parseDate(QStringView text);
+std::optional<QDateTime> parseDateTime(QStringView text);
+
+// A date under a display pattern as the screens quote them: d, dd, m, mm,
+// mmm ("Jan"), mmmm ("January"), yy, yyyy; other characters are literal
+// ("mm/dd/yyyy" -> "01/05/2015", "dd-mmm-yyyy" -> "05-Jan-2015").
+QString date(const QDate& date, QStringView pattern);
+
+// -1, 0 or 1 as a falls on an earlier, the same or a later calendar day than
+// b (times of day do not count). A text that is not a date compares as
+// equal (0), so the callers' "earlier than the access date" clamp leaves it
+// alone instead of failing.
+int CompareDates(const QDate& a, const QDate& b);
+int CompareDates(const QDateTime& a, const QDateTime& b);
+int CompareDates(QStringView a, QStringView b);
+
+} // namespace format

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/format/Money.h"
+
+#include <QString>
+#include <QStringView>
+
+// The number display formats of the program, written as the screens quote
+// them: "$#,###.##", "#,###.##", "#,##0.00", "$#,##0.00",
+// "$#,##0.00;($#,##0.00)", "0", "0.00", "$0,00#.##", and the named formats
+// "General Number", "Currency", "Fixed", "Standard", "Percent".
+//
+// Pattern rules: up to three sections separated by ";" (positive; negative;
+// zero). '0' is a digit that always shows, '#' one that shows only when
+// needed; once a '0' appears in the whole part every digit to its right
+// shows. ',' between digit places groups thousands, '.' is the decimal point,
+// '%' multiplies by 100; "quoted text", \x and every other character are
+// literal. With one section a negative value is shown with a leading "-"
+// ("-$5.5"); with two, the negative section shows the value without its sign.
+// Rounding is half away from zero, judged on the value's 15-digit decimal
+// form, so 2.675 shows as 2.68; a value that rounds to zero shows as zero,
+// never as "-0".
+//
+// Where '#' leaves no digits the pattern would show a bare point ("$5.",
+// "$."): a whole number shows without the point and zero shows as one "0"
+// ("$5", "$0"); fractions keep the dropped leading zero (".75", "$.5").
+namespace format {
+
+QString number(double value, QStringView pattern);
+QString number(const Money& value, QStringView pattern);
+
+// A cell's or box's text under a display format: a number (by the strict
+// conversion, display characters accepted) is formatted, any other text is
+// shown as it stands.
+QString displayText(const QString& text, QStringView pattern);
+
+// Plain number text as the program writes numbers back into boxes and cells:
+// up to 15 significant digits, no grouping, no trailing zeros, no point for a
+// whole number, a leading "-" ("45.5", "120", "-3", "0.0001", "1E+20").
+QString generalNumber(double value);
+
+// "$#,##0.00;($#,##0.00)": the money boxes' display.
+inline constexpr auto MoneyBoxFormat = u"$#,##0.00;($#,##0.00)";
+// "$#,###.##": money in grids.
+inline constexpr auto GridMoneyFormat = u"$#,###.##";
+
+} // namespace format

@@ -1,0 +1,223 @@
+#include "QtPrinters.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
+#include "platform/format/Rounding.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+TEST(NumberFormat, PatternsAsTheScreensUseThem)
+{
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // Grid money: trailing zeros and a leading zero dropped.
+        {1234.5, "$#,###.##", "$1,234.5"},
+        {0.75, "#,###.##", ".75"},
+        {2 * 4.37, "$#,###.##", "$8.74"},
+        {-5.5, "$#,###.##", "-$5.5"},
+        {1234567.891, "$#,###.##", "$1,234,567.89"},
+        // No bare point: whole numbers lose it, zero shows one digit.
+        {5, "$#,###.##", "$5"},
+        {0, "$#,###.##", "$0"},
+        {0, "#,###.##", "0"},
+        {0.004, "$#,###.##", "$0"},
+        {-0.004, "$#,###.##", "$0"},
+        // Fixed two decimals, halves away from zero.
+        {1234.5, "#,##0.00", "1,234.50"},
+        {500.0 * 2 / 100, "#,##0.00", "10.00"},
+        {490, "#,##0.00", "490.00"},
+        {0, "#,##0.00", "0.00"},
+        {2.675, "#,##0.00", "2.68"},
+        {-2.675, "#,##0.00", "-2.68"},
+        {1234.5, "$#,##0.00", "$1,234.50"},
+        {20, "$#,##0.00", "$20.00"},
+        {0, "$#,##0.00", "$0.00"},
+        // The money boxes: negative amounts in parentheses.
+        {1234.5, "$#,##0.00;($#,##0.00)", "$1,234.50"},
+        {-12, "$#,##0.00;($#,##0.00)", "($12.00)"},
+        {0, "$#,##0.00;($#,##0.00)", "$0.00"},
+        {-0.001, "$#,##0.00;($#,##0.00)", "$0.00"},
+        // Totals and summaries.
+        {12.25, "0", "12"},
+        {12.5, "0", "13"},
+        {12.25, "0.00", "12.25"},
+        // Forced digits from the first '0' on.
+        {5000, "$0,00#.##", "$5,000"},
+        {12.5, "$0,00#.##", "$0,012.5"},
+        // Three sections and named formats.
+        {0, "#,##0.00;(#,##0.00);\"nil\"", "nil"},
+        {0.125, "Percent", "12.50%"},
+        {0.5, "0%", "50%"},
+        {-1234.5, "Currency", "($1,234.50)"},
+        {1234.5, "Standard", "1,234.50"},
+        {45.5, "General Number", "45.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.value));
+        EXPECT_EQ(format::number(c.value, QString::fromUtf8(c.pattern)), q(c.shown));
+    }
+}
+
+TEST(NumberFormat, MoneyIsFormattedFromItsExactDigits)
+{
+    EXPECT_EQ(format::number(Money::fromUnits(26750), u"#,##0.00"), q("2.68"));
+    EXPECT_EQ(format::number(Money::fromUnits(-120000), format::MoneyBoxFormat), q("($12.00)"));
+    EXPECT_EQ(format::number(Money::fromCents(123450), format::GridMoneyFormat), q("$1,234.5"));
+    EXPECT_EQ(format::number(Money(), format::GridMoneyFormat), q("$0"));
+}
+
+TEST(NumberFormat, DisplayTextFormatsNumbersAndLeavesOtherText)
+{
+    EXPECT_EQ(format::displayText(q("12.5"), format::GridMoneyFormat), q("$12.5"));
+    EXPECT_EQ(format::displayText(q("$5,000."), format::MoneyBoxFormat), q("$5,000.00"));
+    EXPECT_EQ(format::displayText(q("($1,234.50)"), format::MoneyBoxFormat), q("($1,234.50)"));
+    EXPECT_EQ(format::displayText(q("abc"), format::MoneyBoxFormat), q("abc"));
+    EXPECT_EQ(format::displayText(q(""), format::MoneyBoxFormat), q(""));
+    EXPECT_EQ(format::displayText(q("12.5"), u""), q("12.5"));
+}
+
+TEST(NumberFormat, GeneralNumberIsThePlainText)
+{
+    EXPECT_EQ(format::generalNumber(45.5), q("45.5"));
+    EXPECT_EQ(format::generalNumber(120), q("120"));
+    EXPECT_EQ(format::generalNumber(format::roundHalfEven(100.0 / 3, 2)), q("33.33"));
+    EXPECT_EQ(format::generalNumber(-3), q("-3"));
+    EXPECT_EQ(format::generalNumber(-0.0), q("0"));
+    EXPECT_EQ(format::generalNumber(0.1 + 0.2), q("0.3"));
+    EXPECT_EQ(format::generalNumber(1e20), q("1E+20"));
+    EXPECT_EQ(format::generalNumber(12.5 * 3.37), q("42.125"));
+}
+
+// Every reading of the same troublesome texts, side by side.
+TEST(Conversions, BadInputHasADefinedResult)
+{
+    const QString longDigits = QString(400, u'9');
+    struct Case {
+        QString text;
+        double val;
+        std::optional<double> strict;
+    };
+    const Case cases[] = {
+        {q(""), 0, std::nullopt},
+        {q("   "), 0, std::nullopt},
+        {q("abc"), 0, std::nullopt},
+        {q("12.5 yd"), 12.5, std::nullopt},
+        {q("2x"), 2, std::nullopt},
+        {q("1,234.50"), 1, 1234.5},
+        {q("1,000"), 1, 1000},
+        {q("$12.00"), 0, 12},
+        {q("$5"), 0, 5},
+        {q("-$5"), 0, -5},
+        {q("(5.00)"), 0, -5},
+        {q("($1,234.50)"), 0, -1234.5},
+        {q("1e3"), 1000, 1000},
+        {q("-0"), 0, 0},
+        {q(" 1 2 "), 12, std::nullopt},
+        {q("1.2.3"), 1.2, std::nullopt},
+        {q("1,2"), 1, std::nullopt},
+        {q("12,34,567"), 12, std::nullopt},
+        {q(".5"), 0.5, 0.5},
+        {q("+7"), 7, 7},
+        {q("1e"), 1, std::nullopt},
+        {q("- 3"), -3, -3},
+        {longDigits, 0, std::nullopt},
+        {q("123456789012345678901234567890"), 1.2345678901234568e29, 1.2345678901234568e29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_DOUBLE_EQ(format::Val(c.text), c.val);
+        EXPECT_FALSE(std::signbit(format::Val(c.text)) && format::Val(c.text) == 0);
+        const auto strict = format::toNumber(c.text);
+        ASSERT_EQ(strict.has_value(), c.strict.has_value());
+        if (strict) {
+            EXPECT_DOUBLE_EQ(*strict, *c.strict);
+            EXPECT_FALSE(std::signbit(*strict) && *strict == 0);
+        }
+        EXPECT_EQ(format::IsNumeric(c.text), c.strict.has_value());
+        EXPECT_DOUBLE_EQ(format::NumericOrZero(c.text), c.strict.value_or(0));
+    }
+}
+
+TEST(Conversions, MoneyReadsExactly)
+{
+    EXPECT_EQ(format::toMoney(u"($1,234.50)"), Money::fromCents(-123450));
+    EXPECT_EQ(format::toMoney(u"0.1"), Money::fromUnits(1000));
+    EXPECT_EQ(format::toMoney(u"1e3"), Money::fromWhole(1000));
+    EXPECT_EQ(format::toMoney(u"abc"), std::nullopt);
+    EXPECT_EQ(format::toMoney(QString(400, u'9')), std::nullopt);
+}
+
+TEST(Conversions, PadLeftAndTruth)
+{
+    EXPECT_EQ(format::PadLeft(q("123"), 8, q("0")), q("00000123"));
+    EXPECT_EQ(format::PadLeft(q("123456789"), 8, q("0")), q("123456789"));
+    EXPECT_EQ(format::PadLeft(q("7"), 3, q("ab")), q("abab7"));
+    EXPECT_EQ(format::PadLeft(q("7"), -1, q("0")), q("7"));
+    for (const char* t : {"1", "-1", "True", "true", "2.5"})
+        EXPECT_TRUE(format::isTrue(q(t))) << t;
+    for (const char* t : {"0", "", "False", "abc", "-0"})
+        EXPECT_FALSE(format::isTrue(q(t))) << t;
+}
+
+TEST(Rounding, HalvesAndLineAmounts)
+{
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(2.5, 0), 2);
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(3.5, 0), 4);
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(40.125, 2), 40.12);
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(40.135, 2), 40.14);
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(-40.125, 2), -40.12);
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(10.501, 2), 10.5);
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(100.004, 2), 100.0);
+    EXPECT_DOUBLE_EQ(format::roundHalfEven(99.996, 2), 100.0);
+    EXPECT_DOUBLE_EQ(format::roundHalfAway(2.5, 0), 3);
+    EXPECT_DOUBLE_EQ(format::roundHalfAway(-2.5, 0), -3);
+    EXPECT_DOUBLE_EQ(format::roundHalfAway(2.675, 2), 2.68);
+    EXPECT_EQ(format::wholeHalfEven(2.5), 2);
+    EXPECT_EQ(format::wholeHalfEven(-3.5), -4);
+
+    const Money a = format::lineAmount(12.5, Money::fromUnits(33700));
+    const Money b = format::lineAmount(-1, Money::fromUnits(20050));
+    EXPECT_EQ(a, Money::fromCents(4213));
+    EXPECT_EQ(b, Money::fromCents(-201));
+    EXPECT_EQ(a + b, Money::fromCents(4012));
+    EXPECT_EQ(format::lineAmount(1, Money::fromUnits(1240)), Money::fromCents(12));
+    // A return invoice decides the sign once: every line takes -0.001.
+    EXPECT_EQ(format::lineAmount(12.5, Money::fromUnits(33700), true), Money::fromCents(4212));
+}
+
+TEST(Dates, ShortDatesPatternsAndComparison)
+{
+    EXPECT_EQ(format::shortDate(QDate(2000, 1, 1)), q("1/1/2000"));
+    EXPECT_EQ(format::shortDate(QDate(2013, 11, 12)), q("11/12/2013"));
+    EXPECT_EQ(format::shortDate(QDate()), q(""));
+    EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(15, 4, 5))), q("1/5/2015 3:04:05 PM"));
+    EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(0, 0))), q("1/5/2015"));
+    EXPECT_EQ(format::date(QDate(2015, 1, 5), u"mm/dd/yyyy"), q("01/05/2015"));
+    EXPECT_EQ(format::date(QDate(2015, 1, 5), u"dd-mmm-yyyy"), q("05-Jan-2015"));
+
+    EXPECT_EQ(format::parseDate(u"1/5/2015"), QDate(2015, 1, 5));
+    EXPECT_EQ(format::parseDate(u"01/05/15"), QDate(2015, 1, 5));
+    EXPECT_EQ(format::parseDate(u"2015-01-05"), QDate(2015, 1, 5));
+    EXPECT_EQ(format::parseDate(u"1/5/2015 11:59 PM"), QDate(2015, 1, 5));
+    EXPECT_EQ(format::parseDate(u"2/30/2015"), std::nullopt);
+    EXPECT_EQ(format::parseDate(u"soon"), std::nullopt);
+    EXPECT_EQ(format::parseDateTime(u"1/5/2015 12:01 AM")->time(), QTime(0, 1));
+
+    EXPECT_EQ(format::CompareDates(u"1/5/2015 11:59 PM", u"1/5/2015"), 0);
+    EXPECT_EQ(format::CompareDates(u"1/5/2015 11:59 PM", u"1/6/2015 12:01 AM"), -1);
+    EXPECT_EQ(format::CompareDates(u"12/31/2014", u"1/1/2015"), -1);
+    EXPECT_EQ(format::CompareDates(u"1/1/2015", u"12/31/2014"), 1);
+    EXPECT_EQ(format::CompareDates(u"not a date", u"1/1/2000"), 0);
+    EXPECT_EQ(format::CompareDates(QDate(2015, 1, 1), QDate()), 0);
+}
+
+} // namespace
