@@ -1,0 +1,130 @@
+#include "platform/report/DataTable.h"
+
+#include "platform/db/Query.h"
+#include "platform/report/ReportError.h"
+
+#include <QSqlRecord>
+
+namespace report {
+
+DataTable DataTable::fromQuery(db::Query& query)
+{
+    DataTable t;
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i)
+        t.columns << rec.fieldName(i);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(t.columns.size());
+        for (int i = 0; i < t.columns.size(); ++i)
+            row << query.value(i);
+        t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+namespace {
+
+double toNumber(const QVariant& v, bool* ok)
+{
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString().trimmed().toDouble(ok);
+    return v.toDouble(ok);
+}
+
+} // namespace
+
+Value fieldValue(const QVariant& raw, FieldType type, bool* ok)
+{
+    *ok = true;
+    if (!raw.isValid() || raw.isNull())
+        return {};
+    switch (type) {
+    case FieldType::String:
+        return Value::string(raw.toString());
+    case FieldType::Integer:
+    case FieldType::Number: {
+        const double d = toNumber(raw, ok);
+        return *ok ? Value::number(d) : Value();
+    }
+    case FieldType::Money: {
+        if (raw.metaType().id() == QMetaType::QString) {
+            const auto m = ::Money::parse(raw.toString().trimmed());
+            *ok = m.has_value();
+            return m ? Value::money(*m) : Value();
+        }
+        toNumber(raw, ok);
+        // Whole numbers and doubles from SQLite's REAL storage: nearest ten-thousandth.
+        return *ok ? Value::money(::Money::fromVariant(raw)) : Value();
+    }
+    case FieldType::Date: {
+        const QDate d = db::toDate(raw);
+        *ok = d.isValid();
+        return Value::date(d);
+    }
+    case FieldType::DateTime: {
+        const QDateTime d = db::toDateTime(raw);
+        *ok = d.isValid();
+        return Value::dateTime(d);
+    }
+    case FieldType::Bool: {
+        if (raw.metaType().id() == QMetaType::QString) {
+            const QString s = raw.toString().trimmed().toLower();
+            if (s == QStringLiteral("true") || s == QStringLiteral("t"))
+                return Value::boolean(true);
+            if (s == QStringLiteral("false") || s == QStringLiteral("f"))
+                return Value::boolean(false);
+        }
+        const double d = toNumber(raw, ok);
+        return *ok ? Value::boolean(d != 0.0) : Value();
+    }
+    case FieldType::Bytes:
+        return Value::bytes(raw.toByteArray());
+    }
+    return {};
+}
+
+BoundTable bindTable(const Layout& layout, const DataTable& data)
+{
+    // Column index for each field: the n-th field of a name takes the n-th column of that name.
+    std::vector<int> columnOf;
+    for (int f = 0; f < int(layout.fields.size()); ++f) {
+        const QString& name = layout.fields[f].name;
+        int occurrence = 0;
+        for (int e = 0; e < f; ++e)
+            if (layout.fields[e].name.compare(name, Qt::CaseInsensitive) == 0)
+                ++occurrence;
+        int found = -1;
+        for (int c = 0, seen = 0; c < data.columns.size(); ++c) {
+            if (data.columns[c].compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (seen++ == occurrence) {
+                found = c;
+                break;
+            }
+        }
+        if (found < 0)
+            throw Error(QStringLiteral("The report layout %1 needs the column \"%2\", which its query does not return.")
+                            .arg(layout.name, name));
+        columnOf.push_back(found);
+    }
+
+    BoundTable bound;
+    bound.rows.reserve(data.rows.size());
+    for (const QVariantList& raw : data.rows) {
+        std::vector<Value> row;
+        row.reserve(columnOf.size());
+        for (int f = 0; f < int(columnOf.size()); ++f) {
+            bool ok = true;
+            const QVariant& v = raw.value(columnOf[f]);
+            row.push_back(fieldValue(v, layout.fields[f].type, &ok));
+            if (!ok)
+                throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
+                                .arg(layout.name, v.toString(), layout.fields[f].name));
+        }
+        bound.rows.push_back(std::move(row));
+    }
+    return bound;
+}
+
+} // namespace report

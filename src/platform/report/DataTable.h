@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/report/Layout.h"
+#include "platform/report/Value.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+class Query;
+}
+
+namespace report {
+
+// Rows as a query returned them: the column names in order and the raw values.
+struct DataTable {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+
+    // Reads every remaining row of an executed query.
+    static DataTable fromQuery(db::Query& query);
+};
+
+// The rows bound to a layout's fields: one value per field, typed as the
+// layout declares it (dates read from SQLite's text, money exact).
+struct BoundTable {
+    std::vector<std::vector<Value>> rows;
+};
+
+// Binds by column name without regard to case; where the query repeats a
+// name, the n-th field of that name takes the n-th column of that name.
+// Throws report::Error naming the layout and the column it lacks, or the
+// field whose value does not convert.
+BoundTable bindTable(const Layout& layout, const DataTable& data);
+
+// One raw value as a field of the given type (Null stays Null); `ok` false when it does not convert.
+Value fieldValue(const QVariant& raw, FieldType type, bool* ok);
+
+} // namespace report

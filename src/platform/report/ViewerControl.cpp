@@ -1,0 +1,250 @@
+#include "platform/report/ViewerControl.h"
+
+#include "platform/report/CsvWriter.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PrintService.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+class ViewerControl::Canvas : public QWidget {
+public:
+    explicit Canvas(ViewerControl* owner) : QWidget(owner), m_owner(owner) { setObjectName(QStringLiteral("pageCanvas")); }
+
+    // Device pixels per point at the owner's zoom.
+    double scale() const { return m_owner->m_zoom * logicalDpiX() / 72.0; }
+
+    void refreshSize()
+    {
+        const Document* doc = m_owner->document();
+        if (!doc || doc->pages.empty()) {
+            resize(0, 0);
+            return;
+        }
+        const QSizeF s = doc->pages.front().size * scale();
+        resize(int(s.width()) + 2 * Border, int(s.height()) + 2 * Border);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Dark));
+        const Document* doc = m_owner->document();
+        if (!doc || m_owner->m_page < 1)
+            return;
+        const Page& page = doc->pages.at(m_owner->m_page - 1);
+        const QRectF paper(Border, Border, page.size.width() * scale(), page.size.height() * scale());
+        p.fillRect(paper.translated(3, 3), Qt::black);
+        p.fillRect(paper, Qt::white);
+        p.translate(Border, Border);
+        paintPage(p, page, scale());
+    }
+
+public:
+    static constexpr int Border = 12;
+
+private:
+    ViewerControl* m_owner;
+};
+
+namespace {
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& tip)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+ViewerControl::ViewerControl(QWidget* parent) : QWidget(parent)
+{
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    m_first = toolButton(this, "btnFirstPage", QStringLiteral("|<"), tr("First page"));
+    m_previous = toolButton(this, "btnPreviousPage", QStringLiteral("<"), tr("Previous page"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_pageLabel->setMinimumWidth(70);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_next = toolButton(this, "btnNextPage", QStringLiteral(">"), tr("Next page"));
+    m_last = toolButton(this, "btnLastPage", QStringLiteral(">|"), tr("Last page"));
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("cmbZoom"));
+    m_zoomBox->addItems({tr("Fit Width"), tr("Whole Page"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                         QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("400%")});
+    m_print = toolButton(this, "btnPrint", tr("Print..."), tr("Print the report"));
+    m_export = toolButton(this, "btnExport", tr("Export..."), tr("Save the report as PDF or comma-separated values"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_first, m_previous, m_pageLabel, m_next, m_last, m_zoomBox})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    bar->addWidget(m_print);
+    bar->addWidget(m_export);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageArea"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_canvas = new Canvas(this);
+    m_scroll->setWidget(m_canvas);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_first, &QToolButton::clicked, this, [this] { firstPage(); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { previousPage(); });
+    connect(m_next, &QToolButton::clicked, this, [this] { nextPage(); });
+    connect(m_last, &QToolButton::clicked, this, [this] { lastPage(); });
+    connect(m_print, &QToolButton::clicked, this, [this] { btnPrint_Click(); });
+    connect(m_export, &QToolButton::clicked, this, [this] { btnExport_Click(); });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+        if (index == 0)
+            setFit(Fit::Width);
+        else if (index == 1)
+            setFit(Fit::WholePage);
+        else
+            setZoomPercent(m_zoomBox->itemText(index).chopped(1).toInt());
+    });
+    updatePage();
+}
+
+ViewerControl::~ViewerControl() = default;
+
+void ViewerControl::setReportSource(std::shared_ptr<const Report> report)
+{
+    m_report = std::move(report);
+}
+
+void ViewerControl::viewReport()
+{
+    m_document.reset();
+    m_page = 0;
+    if (m_report) {
+        m_document = std::make_shared<const Document>(m_report->render());
+        m_page = m_document->pages.empty() ? 0 : 1;
+    }
+    refit();
+    updatePage();
+}
+
+int ViewerControl::pageCount() const
+{
+    return m_document ? int(m_document->pages.size()) : 0;
+}
+
+void ViewerControl::showPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    m_page = std::clamp(page, 1, pageCount());
+    updatePage();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ViewerControl::setFit(Fit fit)
+{
+    m_fit = fit;
+    m_zoomBox->setCurrentIndex(fit == Fit::Width ? 0 : 1);
+    refit();
+}
+
+void ViewerControl::setZoomPercent(int percent)
+{
+    m_fit = Fit::None;
+    m_zoom = std::clamp(percent, 10, 800) / 100.0;
+    const int index = m_zoomBox->findText(QStringLiteral("%1%").arg(percent));
+    if (index >= 0)
+        m_zoomBox->setCurrentIndex(index);
+    m_canvas->refreshSize();
+}
+
+void ViewerControl::refit()
+{
+    if (m_fit != Fit::None && m_document && !m_document->pages.empty()) {
+        const QSizeF page = m_document->pages.front().size * (logicalDpiX() / 72.0);
+        const QSize room = m_scroll->viewport()->size() - QSize(2 * Canvas::Border + 4, 2 * Canvas::Border + 4);
+        const double byWidth = room.width() / page.width();
+        const double byHeight = room.height() / page.height();
+        m_zoom = std::max(0.1, m_fit == Fit::Width ? byWidth : std::min(byWidth, byHeight));
+    }
+    m_canvas->refreshSize();
+}
+
+void ViewerControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refit();
+}
+
+void ViewerControl::updatePage()
+{
+    const int n = pageCount();
+    m_pageLabel->setText(n ? tr("%1 of %2").arg(m_page).arg(n) : QString());
+    m_first->setEnabled(m_page > 1);
+    m_previous->setEnabled(m_page > 1);
+    m_next->setEnabled(m_page < n);
+    m_last->setEnabled(m_page < n);
+    m_print->setEnabled(n > 0);
+    m_export->setEnabled(n > 0);
+    m_canvas->update();
+}
+
+bool ViewerControl::printReport()
+{
+    if (!m_document)
+        return false;
+    return ui::PrintService::printWithDialog(printDocument(m_document));
+}
+
+bool ViewerControl::exportReport(const QString& path)
+{
+    if (!m_document || path.isEmpty())
+        return false;
+    try {
+        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            writeCsv(*m_report, path);
+        else
+            writePdf(*m_document, path);
+    } catch (const Error& e) {
+        ui::Messages::exclamation(e.message(), tr("Export"));
+        return false;
+    }
+    return true;
+}
+
+void ViewerControl::btnPrint_Click()
+{
+    printReport();
+}
+
+void ViewerControl::btnExport_Click()
+{
+    if (!m_document)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Report"), m_document->name + QStringLiteral(".pdf"),
+                                                      tr("PDF (*.pdf);;Comma-separated values (*.csv)"));
+    exportReport(path);
+}
+
+} // namespace report
