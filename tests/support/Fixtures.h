@@ -45,7 +45,7 @@ int addUser(db::Connection& c, const QString& name, const QStringList& permissio
 struct OrderLine {
     int item = 0;
     double quantity = 0;
-    Money priceEach;
+    Money priceEach{};
     Columns more = {};
 };
 
@@ -60,5 +60,44 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
 // shipped, not deleted), with the item's name, category, vendor and weight
 // and its landed cost per yard. Returns its serial number (the ID).
 int addRoll(db::Connection& c, int item, double yards, const QString& location, const Columns& more = {});
+
+// One line of addShipment: the yards shipped on an order line and the rolls
+// behind them, each (rolls, yards per roll) one ShipmentItemsDetail row. A
+// line without rolls has no detail rows (as a direct sale's lines).
+struct ShipmentLine {
+    int orderLine = 0; // OrderItems.ItemNumber
+    double quantity = 0;
+    QList<QPair<double, double>> rolls = {};
+};
+
+// A shipment of the order, today, from the order's location unless `more`
+// names another, with the lines' item and name taken from the order lines.
+// Rows only: no stock, order-line, roll or invoice postings. Returns its ID.
+int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines, const Columns& more = {});
+
+// The shipment's invoice for its order and customer, dated today, due in 30
+// days, no charges and a zero subtotal and total unless `more` states them.
+// Rows only. Returns its ID.
+int addInvoice(db::Connection& c, int shipmentId, const Columns& more = {});
+
+// A receipt (ReceivePayment row of `day`, today when empty) of one payment
+// on the invoice. Invoice.Paid is left as it is. Returns the Payments ID.
+int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment = {}, const QDate& day = {});
+
+// One line of addPurchaseOrder.
+struct PurchaseLine {
+    int item = 0;
+    double quantity = 0;
+};
+
+// An "Open" purchase order of today from vendor "Other" shipping to
+// `location`, lines numbered 1, 2, 3 … with nothing received. Rows only.
+int addPurchaseOrder(db::Connection& c, const QString& location, const QList<PurchaseLine>& lines,
+                     const Columns& more = {});
+
+// A receipt history row of `quantity` yards on line `line` of the purchase
+// order (receipt number `count` of `day`, today when empty). Rows only: the
+// line's Received is left as it is.
+void addReceipt(db::Connection& c, int po, int line, double quantity, const QDate& day = {}, int count = 1);
 
 } // namespace testing_support
