@@ -370,7 +370,7 @@ TEST_F(ReportEngine, BarcodesImagesAndTheirErrors)
 
 TEST_F(ReportEngine, CsvHoldsThePrintedRecordsInFieldOrder)
 {
-    const char* json = R"json({"name": "crptTestCsv", "fields": ["ItemID:integer", "Part", "Qty:number", "Due:datetime:MM/dd/yyyy",
+    const char* json = R"json({"name": "crptTestCsv", "fields": ["ItemID:integer", "Part", "Qty:number", "Due:datetime:mm/dd/yyyy",
                                                                   "Price:money", "Note"],
       "formulas": [{"name": "Hide", "text": "{Qty} < 0"}], "recordSuppressIf": "{@Hide}",
       "sections": [{"name": "Detail", "kind": "detail", "height": 12}]})json";

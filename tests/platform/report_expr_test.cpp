@@ -134,11 +134,11 @@ TEST(ReportExpr, OperatorsFunctionsAndNulls)
         {"Round({Total}, 2)", "1234.56"},                  // a half to the even neighbour
         {"Round(2.5)", "2"},
         {"Round(3.5)", "4"},
-        {"ToText({Total})", "1,234.56"},
+        {"ToText({Total})", "1,234.57"},                    // displayed halves go away from zero
         {"ToText({Total}, 0, \"\")", "1235"},
         {"ToText(1234567, 0)", "1,234,567"},
-        {"ToText({Total}, \"$#,##0.00\")", "$1,234.56"},
-        {"ToText({Due}, \"MM/dd/yyyy\")", "03/31/2026"},
+        {"ToText({Total}, \"$#,##0.00\")", "$1,234.57"},
+        {"ToText({Due}, \"mm/dd/yyyy\")", "03/31/2026"},
         {"ToText({Due})", "3/31/2026"},
         {"{Due} + 1", "4/1/2026"},
         {"{Due} - {Due}", "0"},
@@ -193,34 +193,26 @@ TEST(ReportExpr, ErrorsNameTheFormulaAndThePosition)
     }
 }
 
-TEST(ReportExpr, FieldFormats)
+TEST(ReportExpr, FieldFormatsFollowTheValuesKind)
 {
+    // The patterns themselves are the display formats' (platform/format); a
+    // field object picks the one for its value's kind.
     using report::formatValue;
     const struct {
         Value value;
         const char* pattern;
         const char* expected;
     } cases[] = {
-        {Value::number(1234.5), "#,##0.00", "1,234.50"},
-        {Value::number(-1234.5), "#,##0.00", "-1,234.50"},
         {Value::number(-1234.5), "$#,##0.00;($#,##0.00)", "($1,234.50)"},
-        {Value::number(0), "#,##0.00", "0.00"},
-        {Value::number(0.004), "#,##0.00", "0.00"},
-        {Value::number(-0.004), "#,##0.00", "0.00"},
-        {Value::money(Money::fromUnits(12345)), "$#,##0.00", "$1.23"},
-        {Value::money(Money::fromUnits(12350)), "0.0", "1.2"}, // money rounds exactly, a half to even
-        {Value::money(Money::fromUnits(12250)), "0.0", "1.2"},
-        {Value::number(1234567), "0", "1234567"},
-        {Value::number(0.5), "0%", "50%"},
-        {Value::number(7), "#,##0.##", "7"},
-        {Value::number(7.25), "#,##0.##", "7.25"},
-        {Value::number(0), "#,##0.00;(#,##0.00);\"-\"", "-"},
-        {Value::date(QDate(2026, 3, 5)), "M/d/yyyy", "3/5/2026"},
-        {Value::date(QDate(2026, 3, 5)), "MM/dd/yyyy", "03/05/2026"},
-        {Value::string(QStringLiteral("as is")), "#,##0", "as is"},
-        {Value(), "#,##0", ""},
+        {Value::money(Money::fromUnits(-12345678)), "$#,##0.00;($#,##0.00)", "($1,234.57)"},
+        {Value::money(Money::fromUnits(12345)), "", "1.2345"},
         {Value::number(85.5), "", "85.5"},
-        {Value::number(70), "", "70"},
+        {Value::date(QDate(2026, 3, 5)), "mm/dd/yyyy", "03/05/2026"},
+        {Value::date(QDate(2026, 3, 5)), "", "3/5/2026"},
+        {Value::dateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 30))), "m/d/yyyy", "3/5/2026"},
+        {Value::string(QStringLiteral("as is")), "#,##0", "as is"},
+        {Value::boolean(true), "", "True"},
+        {Value(), "#,##0", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatValue(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected)) << c.pattern;

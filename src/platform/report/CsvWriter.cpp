@@ -25,11 +25,7 @@ QString csvValue(const Value& v, const FieldDef& f)
 {
     if (v.isNull())
         return {};
-    if (!f.format.isEmpty())
-        return formatValue(v, f.format);
-    if (v.type() == Value::Type::Date || v.type() == Value::Type::DateTime)
-        return formatValue(v, QStringLiteral("M/d/yyyy"));
-    return v.toString();
+    return f.format.isEmpty() ? v.toString() : formatValue(v, f.format);
 }
 
 } // namespace

@@ -11,8 +11,8 @@ class Report;
 // comma-separated values: one line per record, the columns in the layout's
 // field order, no heading line. A value is quoted only when it holds a comma,
 // a double quote, CR or LF, a quote doubled inside. Text as it is, numbers in
-// general form ("70", "85.5"), dates in the field's format ("M/d/yyyy" when it
-// has none), Null as nothing. Lines end in CR LF; UTF-8 without a byte-order mark.
+// general form ("70", "85.5"), dates as short dates, a field with an export
+// format in that format ("mm/dd/yyyy"), Null as nothing. Lines end in CR LF; UTF-8 without a byte-order mark.
 QByteArray csvText(const Report& report);
 
 // Writes csvText to `path`, replacing the file. Throws report::Error naming the file.

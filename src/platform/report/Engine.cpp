@@ -1,6 +1,7 @@
 #include "platform/report/Engine.h"
 
 #include "platform/core/Clock.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/DataPass.h"
 #include "platform/report/FieldFormat.h"
@@ -34,7 +35,7 @@ QString linkKey(const Value& v)
         return s.toLower();
     }
     case Value::Type::Number:
-    case Value::Type::Money: return generalNumber(v.toDouble());
+    case Value::Type::Money: return format::generalNumber(v.toDouble());
     case Value::Type::Date:
     case Value::Type::DateTime: return v.toDateTime().toString(Qt::ISODate);
     default: return v.toString();

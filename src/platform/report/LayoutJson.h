@@ -11,7 +11,7 @@ namespace report {
 //   {"name": "crptX", "table": "X", "header": "none|three|four",
 //    "page": {"size": "Letter|Legal|A4", "orientation": "portrait|landscape", "margins": [l,t,r,b]},
 //    "font": {"family": "DejaVu Sans", "size": 9},
-//    "fields": ["ID:integer", "Name", {"name": "Due", "type": "date", "format": "MM/dd/yyyy"}],
+//    "fields": ["ID:integer", "Name", {"name": "Due", "type": "date", "format": "mm/dd/yyyy"}],
 //    "formulas": [{"name": "Balance", "text": "..."}],
 //    "groups": [{"name": "grpCustomer", "key": "{Customer}", "suppressIf": "...", "newPageAfter": true}],
 //    "recordSuppressIf": "{@Hide}",

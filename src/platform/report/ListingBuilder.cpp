@@ -112,7 +112,7 @@ ListingBuilder& ListingBuilder::section(const SectionDef& s) { m_extraSections.p
 
 namespace {
 
-constexpr double Gap = 4;       // between columns
+constexpr double Gap = 8;       // between columns
 constexpr double LineHeight = 12;
 
 ObjectDef textObject(const QString& name, const QString& text, double x, double y, double w, double h)
@@ -155,7 +155,7 @@ QString defaultFormat(FieldType t)
     case FieldType::Money: return QStringLiteral("#,##0.00");
     case FieldType::Integer: return QStringLiteral("0");
     case FieldType::Date:
-    case FieldType::DateTime: return QStringLiteral("M/d/yyyy");
+    case FieldType::DateTime: return QStringLiteral("m/d/yyyy");
     default: return {};
     }
 }
@@ -223,7 +223,7 @@ Layout ListingBuilder::build() const
     ph.kind = SectionKind::PageHeader;
     {
         ObjectDef date = fieldObject(QStringLiteral("fldPrintDate"), QStringLiteral("PrintDate"), width - 100, 0, 100, LineHeight);
-        date.format = QStringLiteral("M/d/yyyy");
+        date.format = QStringLiteral("m/d/yyyy");
         date.align = Align::Right;
         date.font.size = 8;
         ph.objects.push_back(date);

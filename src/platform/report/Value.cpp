@@ -1,6 +1,7 @@
 #include "platform/report/Value.h"
 
-#include <cmath>
+#include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
 
 namespace report {
 
@@ -76,19 +77,15 @@ QString Value::toString() const
     case Type::Bool:
         return std::get<bool>(m_data) ? QStringLiteral("True") : QStringLiteral("False");
     case Type::Number:
-        return generalNumber(std::get<double>(m_data));
+        return format::generalNumber(std::get<double>(m_data));
     case Type::Money:
         return std::get<::Money>(m_data).toString();
     case Type::String:
         return std::get<QString>(m_data);
     case Type::Date:
-        return std::get<QDate>(m_data).toString(QStringLiteral("M/d/yyyy"));
-    case Type::DateTime: {
-        const QDateTime& dt = std::get<QDateTime>(m_data);
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("M/d/yyyy"));
-        return dt.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
-    }
+        return format::shortDate(std::get<QDate>(m_data));
+    case Type::DateTime:
+        return format::shortDateTime(std::get<QDateTime>(m_data));
     case Type::Bytes:
         return {};
     }
@@ -148,25 +145,6 @@ int compare(const Value& a, const Value& b)
     if (a.type() == T::Bytes && b.type() == T::Bytes)
         return a.toBytes() < b.toBytes() ? -1 : (b.toBytes() < a.toBytes() ? 1 : 0);
     return int(a.type()) - int(b.type());
-}
-
-QString generalNumber(double d)
-{
-    if (!std::isfinite(d))
-        return QString::number(d);
-    if (d == 0.0)
-        return QStringLiteral("0");
-    // Fifteen significant digits, as the original's general number form shows.
-    QString s = QString::number(d, 'f', std::max(0, 14 - int(std::floor(std::log10(std::fabs(d))))));
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
-    if (s == QStringLiteral("-0"))
-        s = QStringLiteral("0");
-    return s;
 }
 
 } // namespace report

@@ -35,7 +35,7 @@ public:
     QDate toDate() const;
     QDateTime toDateTime() const;
     QByteArray toBytes() const;
-    // Plain text: a string as it is, a number in general form, a date "M/d/yyyy", Null "".
+    // Plain text: a string as it is, a number in general form, a short date ("3/5/2026", with its time of day when it has one), Null "".
     QString toString() const;
 
     // The name of the type, for messages ("number", "text", ...).
@@ -53,8 +53,5 @@ private:
 // Values of unlike types compare by type. Returns <0, 0, >0.
 int compare(const Value& a, const Value& b);
 inline bool sameValue(const Value& a, const Value& b) { return compare(a, b) == 0; }
-
-// Numbers in general form: no grouping, no trailing zeros, "-" when negative.
-QString generalNumber(double d);
 
 } // namespace report
