@@ -1,9 +1,16 @@
 #include "app/Wiring.h"
 
+#include "shell/AdminMenu.h"
+#include "shell/ShellMenu.h"
+
 namespace app {
 
 void wireProgram()
 {
+    // Each subsystem binds the menu items that reach its windows, reports and
+    // commands; an item nobody binds says its screen is not available.
+    shell::registerMenuActions();
+    shell::registerAdminMenuActions();
 }
 
 } // namespace app

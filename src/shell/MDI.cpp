@@ -1,11 +1,19 @@
 #include "shell/MDI.h"
 
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
+#include "shell/MenuActions.h"
+#include "shell/MenuTree.h"
+#include "shell/frmLogin.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+
+using namespace Qt::StringLiterals;
 
 namespace shell {
 
@@ -15,19 +23,15 @@ QPointer<MDI> g_instance;
 
 MDI::MDI(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("MDI"));
-    setWindowTitle(QStringLiteral(" QUILLON Loomhall - BRX"));
+    setObjectName(u"MDI"_s);
+    setWindowTitle(u" QUILLON Loomhall - BRX"_s);
     m_area = new QMdiArea(this);
-    m_area->setObjectName(QStringLiteral("workspace"));
+    m_area->setObjectName(u"workspace"_s);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
     ui::Workspace::setArea(m_area);
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    file->menuAction()->setObjectName(QStringLiteral("File"));
-    QAction* exitAction = file->addAction(QStringLiteral("Exit"));
-    exitAction->setObjectName(QStringLiteral("Exit"));
+    buildMenuBar();
     resize(1100, 800);
     g_instance = this;
 }
@@ -40,44 +44,65 @@ MDI::~MDI()
 
 MDI* MDI::instance() { return g_instance.data(); }
 
-QList<QAction*> MDI::menuControls() const
+void MDI::buildMenuBar()
 {
-    QList<QAction*> out;
-    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
-        for (QAction* a : actions) {
-            if (a->isSeparator())
-                continue;
-            out << a;
-            if (QMenu* m = a->menu())
-                walk(m->actions());
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& e : menuTree()) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromUtf8(e.caption);
+        QAction* action = nullptr;
+        if (e.kind == MenuKind::Menu) {
+            QMenu* parentMenu = menus.value(QString::fromLatin1(e.parent));
+            QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+        } else {
+            action = menus.value(QString::fromLatin1(e.parent))->addAction(caption);
+            connect(action, &QAction::triggered, this, [this, name] { menu_Click(name); });
         }
-    };
-    walk(menuBar()->actions());
-    return out;
-}
-
-QAction* MDI::menuControl(const QString& name) const
-{
-    for (QAction* a : menuControls())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+        action->setObjectName(name);
+        m_controls << action;
+        m_byName.insert(name, action);
+    }
 }
 
 void MDI::LockMenu()
 {
-    for (QAction* a : menuControls())
+    for (QAction* a : m_controls)
         a->setEnabled(false);
-    if (QAction* f = menuControl(QStringLiteral("File")))
-        f->setEnabled(true);
-    if (QAction* e = menuControl(QStringLiteral("Exit")))
-        e->setEnabled(true);
+    menuControl(u"File"_s)->setEnabled(true);
+    menuControl(u"Exit"_s)->setEnabled(true);
 }
 
 void MDI::UnlockMenu()
 {
-    for (QAction* a : menuControls())
+    for (QAction* a : m_controls)
         a->setEnabled(true);
+}
+
+void MDI::menu_Click(const QString& name)
+{
+    ui::guarded([&] { MenuActions::choose(name); });
+}
+
+void MDI::LogOff_Click()
+{
+    LockMenu();
+    ui::Workspace::setChildrenEnabled(false);
+    ui::Workspace::open<frmLogin>();
+}
+
+void MDI::UserLoggedIn()
+{
+    UnlockMenu();
+    ui::Workspace::setChildrenEnabled(true);
+}
+
+void MDI::closeEvent(QCloseEvent* event)
+{
+    ui::Workspace::closeAll();
+    event->accept();
 }
 
 } // namespace shell

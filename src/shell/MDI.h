@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 
 class QAction;
 class QMdiArea;
-class QMenu;
 
 namespace shell {
 
-// The main window: a workspace for every other window and the menu bar.
+// The main window: a workspace for every other window, and the menu bar built
+// from the menu tree. Every menu control is a QAction named as its item.
 class MDI : public QMainWindow {
     Q_OBJECT
 public:
@@ -20,16 +21,35 @@ public:
     QMdiArea* workspace() const { return m_area; }
 
     // Every menu control (top-level menus, submenus, commands) in collection order.
-    QList<QAction*> menuControls() const;
-    QAction* menuControl(const QString& name) const;
+    const QList<QAction*>& menuControls() const { return m_controls; }
+    QAction* menuControl(const QString& name) const { return m_byName.value(name); }
 
     // Locked: everything disabled, then "File" and "Exit" enabled again.
     void LockMenu();
-    // Unlocked: every menu control enabled.
+    // Unlocked: every menu control enabled; permissions are tested on choice.
     void UnlockMenu();
 
+    // Any menu item chosen.
+    void menu_Click(const QString& name);
+    // "File" > "Log Off": the menu locked and the login window again. Open
+    // windows stay open but idle until the next login, so nothing runs in
+    // them as a user who has left.
+    void LogOff_Click();
+    // A login succeeded: the menu unlocked and the windows left open at the
+    // last log-off usable again, now as the new user.
+    void UserLoggedIn();
+
 protected:
+    // Closing the main window closes every child window through its own
+    // closing, then the program ends.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenuBar();
+
     QMdiArea* m_area = nullptr;
+    QList<QAction*> m_controls;
+    QHash<QString, QAction*> m_byName;
 };
 
 } // namespace shell

@@ -12,7 +12,6 @@
 #include "shell/SingleInstance.h"
 #include "shell/StartupHooks.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
@@ -40,8 +39,6 @@ MDI* mainWindow()
     if (!g_mainWindow) {
         g_mainWindow = new MDI();
         g_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-        if (QAction* exitAction = g_mainWindow->menuControl(QStringLiteral("Exit")))
-            QObject::connect(exitAction, &QAction::triggered, [] { ShutDown(); });
         StartupHooks::mainWindowCreated(g_mainWindow);
         g_mainWindow->show();
     }

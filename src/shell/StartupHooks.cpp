@@ -1,8 +1,12 @@
 #include "shell/StartupHooks.h"
 
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/FirstAdministrator.h"
 #include "shell/MDI.h"
 #include "shell/frmCompanyInfo.h"
+#include "shell/frmFirstAdministrator.h"
 #include "shell/frmLogin.h"
 
 namespace shell {
@@ -30,13 +34,18 @@ void StartupHooks::beforeLogin(MDI* mdi)
 {
     if (onBeforeLogin)
         onBeforeLogin(mdi);
+    else
+        ui::guarded([] {
+            if (FirstAdministrator::needed(AppState.db()))
+                ui::Workspace::open<frmFirstAdministrator>();
+        });
 }
 
 void StartupHooks::showLogin(MDI* mdi)
 {
     if (onShowLogin)
         onShowLogin(mdi);
-    else
+    else if (!ui::Workspace::find<frmFirstAdministrator>())
         ui::Workspace::open<frmLogin>();
 }
 

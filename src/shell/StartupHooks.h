@@ -10,8 +10,13 @@ class MDI;
 // program's wiring (src/app) may replace them, and so may tests.
 struct StartupHooks {
     static void mainWindowCreated(MDI* mdi);
+    // No Company row: the company settings window.
     static void openCompanySettings(MDI* mdi);
+    // Before the login: with nobody able to log in as an administrator, the
+    // window that creates the first one.
     static void beforeLogin(MDI* mdi);
+    // The login window (unless the first-administrator window is open: it
+    // opens the login window itself once the administrator exists).
     static void showLogin(MDI* mdi);
 
     static std::function<void(MDI*)> onMainWindowCreated;

@@ -63,7 +63,7 @@ protected:
     ScriptedMessages messages;
 };
 
-TEST_F(Startup, NewDatabaseOpensLockedMainWindowWithCompanyAndLoginWindows)
+TEST_F(Startup, NewDatabaseOpensLockedMainWindowWithCompanyAndFirstAdministratorWindows)
 {
     ASSERT_EQ(start(), StartResult::Running);
     EXPECT_EQ(AppState.ConfigConnectionString, body);
@@ -81,7 +81,8 @@ TEST_F(Startup, NewDatabaseOpensLockedMainWindowWithCompanyAndLoginWindows)
     for (QAction* a : mdi->menuControls())
         EXPECT_EQ(a->isEnabled(), a->objectName() == QStringLiteral("File") || a->objectName() == QStringLiteral("Exit"))
             << a->objectName().toStdString();
-    EXPECT_EQ(childWindows(), (QStringList{QStringLiteral("frmCompanyInfo"), QStringLiteral("frmLogin")}));
+    // Nobody can log in yet: the first administrator is asked for before the login.
+    EXPECT_EQ(childWindows(), (QStringList{QStringLiteral("frmCompanyInfo"), QStringLiteral("frmFirstAdministrator")}));
     EXPECT_EQ(AppState.CompanyName, QString());
     EXPECT_EQ(AppState.InvoicePrintQty, 0);
     EXPECT_TRUE(messages.shown().empty());
@@ -94,6 +95,9 @@ TEST_F(Startup, CompanyRowIsCachedAndOnlyTheLoginWindowOpens)
              QStringLiteral("INSERT INTO Company (Name, City, KeyPressDelay, ImageDirectory, InvoicePrintQty, PackingSlipPrintQty) "
                             "VALUES (?, ?, ?, ?, ?, ?)"),
              {QStringLiteral("Bolt & Bobbin"), QVariant(), 1.5, QVariant(), 2, 3});
+    db::exec(*AppState.DatabaseConnection,
+             QStringLiteral("INSERT INTO \"user\" (Name, Username, Password, Type, Inactive) VALUES (?, ?, ?, ?, ?)"),
+             {QStringLiteral("Ada"), QStringLiteral("ada"), QStringLiteral("pw"), QStringLiteral("Admin"), 0});
     resetProgram();
     AppState = ProgramState{};
 

@@ -1,0 +1,349 @@
+#include "ShellFixture.h"
+#include "platform/ui/Form.h"
+#include "shell/MenuActions.h"
+#include "shell/MenuTree.h"
+#include "shell/PermissionNames.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace shell;
+
+namespace {
+
+// Stand-ins for windows later work builds.
+class frmTestOne : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmTestOne(QWidget* parent = nullptr) : ui::Form(parent)
+    {
+        setObjectName(QStringLiteral("frmTestOne"));
+        box = new QLineEdit(this);
+    }
+    QLineEdit* box;
+};
+class frmTestTwo : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmTestTwo(QWidget* parent = nullptr) : ui::Form(parent) { setObjectName(QStringLiteral("frmTestTwo")); }
+};
+
+QString str(const char* s) { return QString::fromUtf8(s); }
+
+class Menu : public ShellTest {
+protected:
+    void choose(const QString& name)
+    {
+        QAction* a = mdi().menuControl(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        a->trigger();
+    }
+};
+
+TEST_F(Menu, TheTreeHoldsEveryControlOnceInCollectionOrder)
+{
+    const auto tree = menuTree();
+    ASSERT_EQ(tree.size(), 119u);
+    QMap<QString, int> contents;
+    QMap<QString, int> lastOrder;
+    QSet<QString> names;
+    QSet<QString> permissions;
+    for (const char* p : perm::All)
+        permissions << str(p);
+    int topLevel = 0, submenus = 0, commands = 0;
+    for (const MenuEntry& e : tree) {
+        const QString name = str(e.name);
+        EXPECT_FALSE(names.contains(name)) << e.name;
+        names << name;
+        const QString parent = str(e.parent);
+        // Every control follows its menu and its older siblings.
+        EXPECT_TRUE(parent.isEmpty() || names.contains(parent)) << e.name;
+        EXPECT_EQ(e.order, lastOrder.value(parent) + 1) << e.name;
+        lastOrder[parent] = e.order;
+        ++contents[parent];
+        if (e.kind == MenuKind::Menu) {
+            (parent.isEmpty() ? topLevel : submenus)++;
+            EXPECT_TRUE(parent.isEmpty() || parent == QStringLiteral("Reports")) << e.name;
+        } else {
+            ++commands;
+        }
+        // A test always has a refusal text, and only a known name is tested.
+        EXPECT_EQ(e.permission != nullptr, e.refusal != Refusal::None) << e.name;
+        if (e.permission) {
+            EXPECT_TRUE(permissions.contains(str(e.permission))) << e.name;
+        }
+        EXPECT_TRUE(e.refusal == Refusal::None || e.refusal == Refusal::Screen || e.refusal == Refusal::Report
+                    || e.refusal == Refusal::RunReport)
+            << e.name;
+        EXPECT_EQ(QString::fromLatin1(e.target).isEmpty(), e.kind == MenuKind::Menu || e.kind == MenuKind::Command) << e.name;
+    }
+    EXPECT_EQ(topLevel, 9);
+    EXPECT_EQ(submenus, 7);
+    EXPECT_EQ(commands, 103);
+    const QMap<QString, int> expected{{QString(), 9},
+                                      {QStringLiteral("File"), 3},
+                                      {QStringLiteral("Orders"), 5},
+                                      {QStringLiteral("Shipments"), 2},
+                                      {QStringLiteral("PurchaseOrders"), 2},
+                                      {QStringLiteral("AR"), 3},
+                                      {QStringLiteral("Inventory"), 12},
+                                      {QStringLiteral("Administrative"), 18},
+                                      {QStringLiteral("Reports"), 7},
+                                      {QStringLiteral("Sales"), 17},
+                                      {QStringLiteral("SalesOrderS"), 4},
+                                      {QStringLiteral("ShipmentsReports"), 4},
+                                      {QStringLiteral("ARReports"), 5},
+                                      {QStringLiteral("Purchasing"), 5},
+                                      {QStringLiteral("Admin"), 11},
+                                      {QStringLiteral("InventoryReports"), 11},
+                                      {QStringLiteral("Help"), 1}};
+    EXPECT_EQ(contents, expected);
+
+    // The menu bar is built from it: the same controls, names and captions, in the same order.
+    ASSERT_EQ(mdi().menuControls().size(), 119);
+    for (size_t i = 0; i < tree.size(); ++i) {
+        QAction* a = mdi().menuControls().at(int(i));
+        EXPECT_EQ(a->objectName(), str(tree[i].name));
+        EXPECT_EQ(a->text(), str(tree[i].caption));
+        EXPECT_EQ(bool(a->menu()), tree[i].kind == MenuKind::Menu) << tree[i].name;
+    }
+    QStringList bar;
+    for (QAction* a : mdi().menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"File", "Sales Orders", "Shipments", "Purchase Orders", "Accounts Receivable", "Inventory",
+                                "Administrative", "Reports", "Help"}));
+    QStringList reports;
+    for (QAction* a : mdi().menuControl(QStringLiteral("Reports"))->menu()->actions())
+        reports << a->objectName();
+    EXPECT_EQ(reports, (QStringList{"Sales", "SalesOrderS", "ShipmentsReports", "ARReports", "Purchasing", "Admin", "InventoryReports"}));
+}
+
+TEST_F(Menu, ItemsTestThePermissionsAndRefuseWithTheTextsTheirRowsGive)
+{
+    struct Row {
+        const char* name;
+        const char* permission; // nullptr: no test at the menu
+        Refusal refusal;
+        const char* caption = nullptr;
+        const char* target = nullptr;
+    };
+    // The surprising rows: shared permissions, texts other than the window's kind suggests, odd captions.
+    const Row rows[] = {
+        {"CompanyInfo", perm::CompanyInfo, Refusal::Screen, "Setup", "frmCompanyInfo"},
+        {"LogOff", nullptr, Refusal::None, "Log Off"},
+        {"Exit", nullptr, Refusal::None, "Exit"},
+        {"OrderNavigator", perm::OrderNavigator, Refusal::Report},
+        {"ReqNav", perm::OrderNavigator, Refusal::Report, "Requisition Navigator", "frmOrderReqNavigator"},
+        {"mnuZuroveData", nullptr, Refusal::None, "Zurove Data", "frmZuroveDataTxfr"},
+        {"mnuAvailInvByCrossRef", nullptr, Refusal::None},
+        {"PurhcaseOrderNavigator", perm::PurchaseOrderNavigator, Refusal::Screen},
+        {"mnuAdjustInvoice", perm::ReceivePayment, Refusal::Screen, "Adjust Invoice", "frmReceivePayment"},
+        {"ReceivePayment", perm::ReceivePayment, Refusal::Screen, "Receive Payment", "frmReceivePayment2"},
+        {"mnuRollNavigator", perm::ItemNavigator, Refusal::Screen},
+        {"ItemHistoryNavigator", perm::ItemHistoryNavigator, Refusal::Report},
+        {"mnuItemCustomerCrossReference", perm::ItemEntry, Refusal::Screen, nullptr, "frmCustomerPartNumber"},
+        {"mnuShipRollScan", perm::InventoryRollSplit, Refusal::Screen, "Shipment Roll Scan", "frmShipScan"},
+        {"mnuClearPrevInventoryScans", perm::InventoryAdjustment, Refusal::Screen},
+        {"CustomerEntry", nullptr, Refusal::None},
+        {"UserEntry", nullptr, Refusal::None},
+        {"ProductCategory", nullptr, Refusal::None, "Product Categoy for Container Entry"},
+        {"UpdateWeights", perm::UpdateWeightsAndYardsOnOpenOrders, Refusal::Screen, "Update Weights & Yards On Open Orders"},
+        {"UpdateInvoiceTotalsMnu", perm::ShipmentEntry, Refusal::Screen},
+        {"mnuUpdateInvoicePayments", perm::ReceivePayment, Refusal::Screen},
+        {"About", nullptr, Refusal::None, "About", "frmAbout"},
+        {"SalesByCustomer", nullptr, Refusal::None, "Sales By Customer", "frmSalesByCustomerLocation"},
+        {"SalesByCustomerLocation", nullptr, Refusal::None, "Sales By Customer and Location", "frmSalesByCustomer"},
+        {"mnuSalesByItemSummary", perm::SalesByItem, Refusal::RunReport},
+        {"InvOrdStatusReport", nullptr, Refusal::None, "Inventory && Order Status Report"},
+        {"SalesOrderBO", nullptr, Refusal::None, "Sales Order Back Order "},
+        {"POReport", perm::PurchaseOrderNavigator, Refusal::Screen},
+        {"CustomerListing", nullptr, Refusal::None, "Customer Listing - All", "ShowCustomerListingReport"},
+        {"mnuCustomerContactInfoActive", nullptr, Refusal::None, nullptr, "ShowCustomerContactReport"},
+        {"ItemListing", perm::ItemDetailReport, Refusal::Report, nullptr, "ShowItemDetailReport"},
+        {"ItemListingDetailReport2", perm::ItemDetailReportWeightYards, Refusal::Report},
+        {"mnuItemContReport", perm::ItemEntry, Refusal::Screen},
+        {"mnuItemVendorReport", nullptr, Refusal::None},
+        {"mnuRollInventoryByVendor", perm::AvailableInventoryReport, Refusal::Report, nullptr, "ShowRollInventoryByVendorReport"},
+    };
+    for (const Row& r : rows) {
+        const MenuEntry* e = findMenuEntry(str(r.name));
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_EQ(str(e->permission), str(r.permission)) << r.name;
+        EXPECT_EQ(e->refusal, r.refusal) << r.name;
+        if (r.caption) {
+            EXPECT_EQ(str(e->caption), str(r.caption)) << r.name;
+        }
+        if (r.target) {
+            EXPECT_EQ(str(e->target), str(r.target)) << r.name;
+        }
+    }
+    // Every editor of the Administrative menu opens without a test.
+    for (const MenuEntry& e : menuTree()) {
+        if (str(e.parent) == QStringLiteral("Administrative") && e.order <= 15) {
+            EXPECT_EQ(e.permission, nullptr) << e.name;
+        }
+    }
+}
+
+TEST_F(Menu, LockedOnlyExitRespondsUnlockedEverythingIsEnabled)
+{
+    EXPECT_EQ(enabledControls(), lockedMenu());
+    // A greyed item does nothing.
+    choose(QStringLiteral("LogOff"));
+    choose(QStringLiteral("CompanyInfo"));
+    EXPECT_EQ(openWindows(), QStringList());
+    EXPECT_TRUE(messages.shown().empty());
+
+    mdi().UnlockMenu();
+    EXPECT_EQ(enabledControls().size(), 119);
+    mdi().LockMenu();
+    EXPECT_EQ(enabledControls(), lockedMenu());
+    choose(QStringLiteral("Exit"));
+    EXPECT_EQ(shutDowns, 1);
+}
+
+TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdministrator)
+{
+    // Every item's action recorded instead of run, so only the menu's own test shows.
+    QStringList ran;
+    MenuActions::unbindAll();
+    for (const MenuEntry& e : menuTree())
+        if (e.kind != MenuKind::Menu)
+            MenuActions::bind(str(e.name), [&ran, name = str(e.name)] { ran << name; });
+    mdi().UnlockMenu();
+    const QStringList allowed{refusalText(Refusal::Screen), refusalText(Refusal::Report), refusalText(Refusal::RunReport)};
+
+    const int nobody = addUser(conn(), QStringLiteral("nogrants"));
+    signInAs(nobody);
+    int refused = 0;
+    for (const MenuEntry& e : menuTree()) {
+        if (e.kind == MenuKind::Menu)
+            continue;
+        const QString name = str(e.name);
+        ran.clear();
+        messages.clear();
+        if (e.permission) {
+            messages.answerOk();
+            choose(name);
+            ++refused;
+            ASSERT_EQ(messages.shown().size(), 1u) << e.name;
+            EXPECT_EQ(messages.last().text, refusalText(e.refusal)) << e.name;
+            EXPECT_TRUE(allowed.contains(messages.last().text)) << e.name;
+            EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission")) << e.name;
+            EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation) << e.name;
+            EXPECT_TRUE(ran.isEmpty()) << e.name;
+            // The item stays enabled.
+            EXPECT_TRUE(mdi().menuControl(name)->isEnabled()) << e.name;
+        } else {
+            choose(name);
+            EXPECT_TRUE(messages.shown().empty()) << e.name;
+            EXPECT_EQ(ran, QStringList{name}) << e.name;
+        }
+    }
+    EXPECT_EQ(refused, 40);
+
+    // With exactly the item's grant (found by its name in the Permission rows) the item acts.
+    for (const MenuEntry& e : menuTree()) {
+        if (!e.permission)
+            continue;
+        const int user = addUser(conn(), QStringLiteral("only_") + str(e.name), {str(e.permission)});
+        signInAs(user);
+        ran.clear();
+        messages.clear();
+        choose(str(e.name));
+        EXPECT_TRUE(messages.shown().empty()) << e.name;
+        EXPECT_EQ(ran, QStringList{str(e.name)}) << e.name;
+    }
+
+    // An administrator passes every test.
+    const int admin = addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin"));
+    signInAs(admin);
+    ran.clear();
+    messages.clear();
+    QStringList all;
+    for (const MenuEntry& e : menuTree())
+        if (e.kind != MenuKind::Menu) {
+            all << str(e.name);
+            choose(str(e.name));
+        }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(ran, all);
+}
+
+TEST_F(Menu, AnItemNothingIsBoundToSaysSoAfterItsPermissionTest)
+{
+    mdi().UnlockMenu();
+    MenuActions::unbindAll();
+    const int ann = addUser(conn(), QStringLiteral("ann"));
+    signInAs(ann);
+    messages.answerOk(QStringLiteral("You do not have permission to view this screen."));
+    choose(QStringLiteral("OrderEntry"));
+    EXPECT_EQ(messages.shown().size(), 1u);
+
+    grant(ann, str(perm::OrderEntry));
+    messages.answerOk(notAvailableText());
+    choose(QStringLiteral("OrderEntry"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Selvage"));
+    EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
+
+    messages.answerOk(notAvailableText());
+    choose(QStringLiteral("mnuZuroveData"));
+    EXPECT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(openWindows(), QStringList());
+}
+
+TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndLeavesTheWindowAsItIs)
+{
+    MenuActions::bindWindow<frmTestOne>(QStringLiteral("OrderEntry"));
+    MenuActions::bindWindow<frmTestTwo>(QStringLiteral("mnuZuroveData"));
+    mdi().UnlockMenu();
+    const int ann = addUser(conn(), QStringLiteral("ann"), {str(perm::OrderEntry)});
+    signInAs(ann);
+
+    choose(QStringLiteral("OrderEntry"));
+    auto* one = ui::Workspace::find<frmTestOne>();
+    ASSERT_NE(one, nullptr);
+    one->box->setText(QStringLiteral("half-entered order"));
+    QMdiSubWindow* oneSub = subWindowOf(QStringLiteral("frmTestOne"));
+    oneSub->move(37, 23);
+    choose(QStringLiteral("mnuZuroveData"));
+    QMdiSubWindow* twoSub = subWindowOf(QStringLiteral("frmTestTwo"));
+    ui::Workspace::area()->setActiveSubWindow(twoSub);
+
+    // Granted: nothing changes, not even which window is in front.
+    choose(QStringLiteral("OrderEntry"));
+    EXPECT_EQ(ui::Workspace::find<frmTestOne>(), one);
+    EXPECT_EQ(openWindows(), (QStringList{"frmTestOne", "frmTestTwo"}));
+    EXPECT_EQ(one->box->text(), QStringLiteral("half-entered order"));
+    EXPECT_EQ(oneSub->pos(), QPoint(37, 23));
+    EXPECT_EQ(ui::Workspace::area()->activeSubWindow(), twoSub);
+    EXPECT_TRUE(messages.shown().empty());
+
+    // Refused: the message, and the window stays as it was.
+    db::exec(conn(), QStringLiteral("DELETE FROM UserPermission WHERE UserID = ?"), {ann});
+    messages.answerOk(QStringLiteral("You do not have permission to view this screen."));
+    choose(QStringLiteral("OrderEntry"));
+    EXPECT_EQ(ui::Workspace::find<frmTestOne>(), one);
+    EXPECT_EQ(one->box->text(), QStringLiteral("half-entered order"));
+    EXPECT_EQ(ui::Workspace::area()->activeSubWindow(), twoSub);
+}
+
+TEST_F(Menu, TheShellsOwnItemsOpenTheCompanySettingsAndExit)
+{
+    mdi().UnlockMenu();
+    signInAs(addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin")));
+    choose(QStringLiteral("CompanyInfo"));
+    EXPECT_EQ(openWindows(), QStringList{QStringLiteral("frmCompanyInfo")});
+    choose(QStringLiteral("Exit"));
+    EXPECT_EQ(shutDowns, 1);
+}
+
+} // namespace
+
+#include "menu_test.moc"
