@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/TypeAhead.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -10,11 +12,8 @@ class Connection;
 
 namespace shell {
 
-struct TypeAheadStateData {
-    double LastKeyTime = 0;        // seconds since midnight of the last key handled
-    QString SearchText;            // the search text built so far
-    const void* LastComboHwnd = nullptr; // the drop-down list that received the last key
-};
+// The drop-down type-ahead's one record (ui::ComboTypeAhead uses this one).
+using TypeAheadStateData = ui::TypeAheadState;
 
 // The one record of program-wide state. Every subsystem reads and writes its
 // fields directly; only the user-interface thread touches it.

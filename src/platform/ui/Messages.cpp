@@ -13,6 +13,7 @@ public:
     {
         QMessageBox mb(QApplication::activeWindow());
         mb.setWindowTitle(box.title);
+        mb.setTextFormat(Qt::PlainText);
         mb.setText(box.text);
         switch (box.kind) {
         case BoxKind::Ok:
@@ -27,6 +28,8 @@ public:
             mb.setIcon(QMessageBox::NoIcon);
             mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             mb.setDefaultButton(QMessageBox::Yes);
+            // Escape and the close box answer No.
+            mb.setEscapeButton(QMessageBox::No);
             break;
         }
         const int r = mb.exec();

@@ -1,0 +1,790 @@
+#include "platform/grid/Grid.h"
+
+#include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
+#include "platform/grid/GridPrinter.h"
+#include "platform/ui/Workspace.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace grid {
+
+// The table view inside a grid: it asks the grid before editing and before
+// acting on a mouse press, and remembers the modifiers and the pointer of the
+// last input so the grid can tell a selection's start from its end.
+class GridView : public QTableView {
+public:
+    explicit GridView(Grid* grid) : QTableView(grid), m_grid(grid) {}
+
+    Qt::KeyboardModifiers lastModifiers = Qt::NoModifier;
+    QPoint mousePos{-1, -1};
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        if (!index.isValid() || !m_grid->isEditable())
+            return QTableView::edit(index, trigger, event);
+        const bool tickColumn = m_grid->m_model->column(index.column()).checkBox;
+        const bool opensEditor = state() != QAbstractItemView::EditingState
+            && (trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger));
+        if (!tickColumn && opensEditor && (m_grid->m_model->flags(index) & Qt::ItemIsEditable)) {
+            bool cancel = false;
+            if (m_grid->m_beforeEdit)
+                m_grid->m_beforeEdit(m_grid->m_model->toGrid(index.row()), index.column(), cancel);
+            if (cancel)
+                return false;
+        }
+        return QTableView::edit(index, trigger, event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        lastModifiers = event->modifiers();
+        mousePos = event->position().toPoint();
+        if (m_grid->mousePressed(event))
+            return;
+        QTableView::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        mousePos = event->position().toPoint();
+        if (m_grid->m_dragRow >= 0)
+            return;
+        QTableView::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        mousePos = event->position().toPoint();
+        if (m_grid->m_dragRow >= 0) {
+            m_grid->mouseReleased(event);
+            return;
+        }
+        QTableView::mouseReleaseEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        lastModifiers = event->modifiers();
+        mousePos = event->position().toPoint();
+        QTableView::mouseDoubleClickEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        lastModifiers = event->modifiers();
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    Grid* m_grid;
+};
+
+Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
+{
+    auto* view = new GridView(this);
+    m_view = view;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+    m_view->setModel(m_model);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setSectionsMovable(false);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->setWordWrap(false);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelection(Selection::Cells);
+    setUserResizeCols(true);
+    updateHeaderVisible();
+
+    m_model->canEdit = [this](int r, int c) {
+        bool cancel = false;
+        if (m_beforeEdit)
+            m_beforeEdit(r, c, cancel);
+        return !cancel;
+    };
+    m_model->edited = [this](int r, int c) { Q_EMIT afterEdit(r, c); };
+
+    // A reset (a fill, a sort, a batch) forgets hidden rows, hidden columns
+    // and widths in the view; they are kept in the model and put back.
+    auto widths = std::make_shared<QList<int>>();
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
+        widths->clear();
+        for (int c = 0; c < m_view->horizontalHeader()->count(); ++c)
+            widths->append(m_view->columnWidth(c));
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, widths] {
+        for (int c = 0; c < cols(); ++c) {
+            if (c < widths->size() && widths->at(c) > 0)
+                m_view->setColumnWidth(c, widths->at(c));
+            m_view->setColumnHidden(c, m_model->column(c).hidden);
+        }
+        applyRowVisibility();
+        updateHeaderVisible();
+        m_row = m_col = m_rowSel = -1;
+        if (std::exchange(m_autoSizeColsPending, false))
+            m_view->resizeColumnsToContents();
+        if (std::exchange(m_autoSizeRowsPending, false))
+            m_view->resizeRowsToContents();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateHeaderVisible(); });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { updateHeaderVisible(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now) { currentChanged(now.isValid() ? now.row() : -1, now.column()); });
+    connect(m_view, &QAbstractItemView::clicked, this, [this] { Q_EMIT clicked(); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT doubleClicked(); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
+}
+
+Grid::~Grid() = default;
+
+void Grid::setRows(int n)
+{
+    m_model->setRows(n);
+    updateHeaderVisible();
+}
+
+void Grid::setCols(int n)
+{
+    m_model->setCols(n);
+}
+
+void Grid::setFixedRows(int n)
+{
+    m_model->setFixedRows(n);
+    updateHeaderVisible();
+}
+
+void Grid::updateHeaderVisible()
+{
+    m_view->horizontalHeader()->setVisible(fixedRows() > 0 && rows() > 0);
+}
+
+double Grid::number(int row, int col) const
+{
+    return format::NumericOrZero(text(row, col));
+}
+
+QStringList Grid::rowCells(int row) const
+{
+    return row >= 0 && row < rows() ? m_model->row(row).cells : QStringList();
+}
+
+int Grid::addRow(const QString& tabText)
+{
+    return addRow(tabText.split(u'\t'));
+}
+
+int Grid::addRow(const QStringList& cells)
+{
+    const int r = m_model->appendRow(cells);
+    updateHeaderVisible();
+    return r;
+}
+
+void Grid::addRows(const QList<QStringList>& list)
+{
+    m_model->appendRows(list);
+}
+
+void Grid::insertRow(int at, const QStringList& cells)
+{
+    m_model->insertGridRow(at, cells);
+}
+
+void Grid::removeRow(int row)
+{
+    m_model->removeGridRow(row);
+    updateHeaderVisible();
+}
+
+void Grid::moveRow(int from, int to)
+{
+    m_model->moveGridRow(from, to);
+}
+
+void Grid::setColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= cols())
+        return;
+    m_model->column(col).hidden = hidden;
+    if (!m_model->inBatch())
+        m_view->setColumnHidden(col, hidden);
+}
+
+bool Grid::isColHidden(int col) const
+{
+    return col >= 0 && col < cols() && m_model->column(col).hidden;
+}
+
+void Grid::setColFormat(int col, const QString& pattern)
+{
+    if (col < 0 || col >= cols())
+        return;
+    m_model->column(col).format = pattern;
+    m_model->touch(fixedRows(), col, rows() - 1, col);
+}
+
+QString Grid::colFormat(int col) const
+{
+    return col >= 0 && col < cols() ? m_model->column(col).format : QString();
+}
+
+void Grid::setColAlignment(int col, Qt::Alignment align, bool header)
+{
+    if (col < 0 || col >= cols())
+        return;
+    m_model->column(col).align = align;
+    if (header)
+        m_model->column(col).headerAlign = align;
+    m_model->touch(fixedRows(), col, rows() - 1, col);
+    m_model->touchHeader();
+}
+
+void Grid::setColsAlignment(int fromCol, int toCol, Qt::Alignment align, bool header)
+{
+    for (int c = fromCol; c <= toCol; ++c)
+        setColAlignment(c, align, header);
+}
+
+void Grid::setColCheckBox(int col, bool on)
+{
+    if (col < 0 || col >= cols())
+        return;
+    m_model->column(col).checkBox = on;
+    m_model->touch(fixedRows(), col, rows() - 1, col);
+}
+
+bool Grid::isChecked(int row, int col) const
+{
+    return format::isTrue(text(row, col));
+}
+
+void Grid::setChecked(int row, int col, bool on)
+{
+    setText(row, col, on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void Grid::setColWidthTwips(int col, int twips)
+{
+    m_view->setColumnWidth(col, ui::Workspace::toPixels(twips));
+}
+
+int Grid::colWidthTwips(int col) const
+{
+    return ui::Workspace::toTwips(m_view->columnWidth(col));
+}
+
+void Grid::setUserResizeCols(bool on)
+{
+    m_view->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void Grid::autoSizeCols()
+{
+    // Asked while repainting is off: done once the rows are shown.
+    if (m_model->inBatch()) {
+        m_autoSizeColsPending = true;
+        return;
+    }
+    m_view->resizeColumnsToContents();
+}
+
+void Grid::setWordWrap(bool on)
+{
+    m_view->setWordWrap(on);
+    m_view->verticalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void Grid::autoSizeRows()
+{
+    if (m_model->inBatch()) {
+        m_autoSizeRowsPending = true;
+        return;
+    }
+    m_view->resizeRowsToContents();
+}
+
+void Grid::setRowHidden(int row, bool hidden)
+{
+    if (row < fixedRows() || row >= rows())
+        return;
+    m_model->row(row).hidden = hidden;
+    applyRowVisibility();
+}
+
+bool Grid::isRowHidden(int row) const
+{
+    return row >= fixedRows() && row < rows() && m_model->row(row).hidden;
+}
+
+void Grid::setRowBackColor(int row, const QColor& color)
+{
+    if (row < 0 || row >= rows())
+        return;
+    GridModel::Row& r = m_model->row(row);
+    r.back = color;
+    r.cellBack.clear(); // a later row colour paints over the cells
+    m_model->touch(row, 0, row, cols() - 1);
+}
+
+void Grid::setRowForeColor(int row, const QColor& color)
+{
+    if (row < 0 || row >= rows())
+        return;
+    m_model->row(row).fore = color;
+    m_model->touch(row, 0, row, cols() - 1);
+}
+
+void Grid::setRowBold(int row, bool bold)
+{
+    if (row < 0 || row >= rows())
+        return;
+    m_model->row(row).bold = bold;
+    m_model->touch(row, 0, row, cols() - 1);
+}
+
+void Grid::setCellBackColor(int row, int col, const QColor& color)
+{
+    setCellBackColor(row, col, row, col, color);
+}
+
+void Grid::setCellBackColor(int row1, int col1, int row2, int col2, const QColor& color)
+{
+    row1 = std::max(row1, 0);
+    row2 = std::min(row2, rows() - 1);
+    col1 = std::max(col1, 0);
+    col2 = std::min(col2, cols() - 1);
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c)
+            m_model->row(r).cellBack.insert(c, color);
+    m_model->touch(row1, col1, row2, col2);
+}
+
+QColor Grid::cellBackColor(int row, int col) const
+{
+    if (row < 0 || row >= rows())
+        return {};
+    const GridModel::Row& r = m_model->row(row);
+    return r.cellBack.value(col, r.back);
+}
+
+void Grid::setSelection(Selection mode)
+{
+    m_selection = mode;
+    switch (mode) {
+    case Selection::Cells:
+        m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        break;
+    case Selection::Row:
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+        break;
+    case Selection::ListBox:
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        break;
+    }
+}
+
+void Grid::currentChanged(int viewRow, int col)
+{
+    auto* view = static_cast<GridView*>(m_view);
+    const int gridRow = viewRow >= 0 ? m_model->toGrid(viewRow) : -1;
+    const bool extending = m_selection != Selection::Row && (view->lastModifiers & Qt::ShiftModifier);
+    if (gridRow < 0) {
+        m_row = m_col = m_rowSel = -1;
+        return;
+    }
+    m_rowSel = gridRow;
+    if (extending && m_row >= 0)
+        return;
+    const int oldRow = m_row;
+    const int oldCol = m_col;
+    m_row = gridRow;
+    m_col = col;
+    if (oldRow != m_row || oldCol != m_col)
+        Q_EMIT afterRowColChange(oldRow, oldCol, m_row, m_col);
+}
+
+void Grid::setCurrentCell(int row, int col)
+{
+    auto* view = static_cast<GridView*>(m_view);
+    view->lastModifiers = Qt::NoModifier;
+    if (row < fixedRows() || row >= rows() || col < 0 || col >= cols()) {
+        m_view->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    m_view->setCurrentIndex(m_model->index(m_model->toView(row), col));
+}
+
+bool Grid::isRowSelected(int row) const
+{
+    if (row < fixedRows() || row >= rows())
+        return false;
+    return m_view->selectionModel()->rowIntersectsSelection(m_model->toView(row), {});
+}
+
+QList<int> Grid::selectedRows() const
+{
+    QList<int> out;
+    for (int r = fixedRows(); r < rows(); ++r)
+        if (isRowSelected(r))
+            out << r;
+    return out;
+}
+
+void Grid::setRowSelected(int row, bool selected)
+{
+    if (row < fixedRows() || row >= rows() || cols() == 0)
+        return;
+    const int v = m_model->toView(row);
+    const QItemSelection range(m_model->index(v, 0), m_model->index(v, cols() - 1));
+    m_view->selectionModel()->select(range, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void Grid::selectAll()
+{
+    m_view->selectAll();
+}
+
+void Grid::clearSelection()
+{
+    m_view->clearSelection();
+}
+
+int Grid::findRow(const QString& prefix, int col, int fromRow) const
+{
+    for (int r = std::max(fromRow, fixedRows()); r < rows(); ++r)
+        if (text(r, col).startsWith(prefix, Qt::CaseInsensitive))
+            return r;
+    return -1;
+}
+
+void Grid::setTopRow(int row)
+{
+    if (row < fixedRows() || row >= rows())
+        return;
+    // The scroll range must be current before scrolling (a fill may have just ended).
+    m_view->doItemsLayout();
+    m_view->scrollTo(m_model->index(m_model->toView(row), 0), QAbstractItemView::PositionAtTop);
+}
+
+int Grid::topRow() const
+{
+    const int v = m_view->rowAt(0);
+    return v < 0 ? -1 : m_model->toGrid(v);
+}
+
+int Grid::mouseRow() const
+{
+    const int v = m_view->rowAt(static_cast<GridView*>(m_view)->mousePos.y());
+    return v < 0 ? -1 : m_model->toGrid(v);
+}
+
+int Grid::mouseCol() const
+{
+    return m_view->columnAt(static_cast<GridView*>(m_view)->mousePos.x());
+}
+
+void Grid::setEditable(bool on)
+{
+    m_model->editable = on;
+}
+
+bool Grid::mousePressed(QMouseEvent* event)
+{
+    const QModelIndex index = m_view->indexAt(event->position().toPoint());
+    const int row = index.isValid() ? m_model->toGrid(index.row()) : -1;
+    const int col = index.isValid() ? index.column() : -1;
+    // The fold button of a summary line.
+    if (row >= 0 && col == m_model->outlineCol && isSummaryRow(row) && event->button() == Qt::LeftButton) {
+        const QRect cell = m_view->visualRect(index);
+        if (event->position().x() - cell.left() <= 20) {
+            setGroupCollapsed(row, !isGroupCollapsed(row));
+            return true;
+        }
+    }
+    if (m_beforeMouseDown) {
+        bool cancel = false;
+        m_beforeMouseDown(event->button(), row, col, cancel);
+        if (cancel)
+            return true;
+    }
+    return false;
+}
+
+void Grid::startRowDrag(int row, std::function<void(int dropRow)> dropped)
+{
+    if (row < fixedRows() || row >= rows())
+        return;
+    m_dragRow = row;
+    m_dropped = std::move(dropped);
+    m_view->viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void Grid::mouseReleased(QMouseEvent* event)
+{
+    const int from = m_dragRow;
+    m_dragRow = -1;
+    m_view->viewport()->unsetCursor();
+    auto dropped = std::move(m_dropped);
+    m_dropped = nullptr;
+    const int v = m_view->rowAt(int(event->position().y()));
+    const int to = v < 0 ? (event->position().y() < 0 ? fixedRows() : rows() - 1) : m_model->toGrid(v);
+    if (to != from)
+        moveRow(from, to);
+    if (dropped)
+        dropped(to);
+}
+
+void Grid::setSortOnHeaderClick(bool on)
+{
+    m_sortOnHeader = on;
+    m_view->horizontalHeader()->setSortIndicatorShown(on);
+}
+
+void Grid::headerClicked(int col)
+{
+    if (!m_sortOnHeader)
+        return;
+    const Qt::SortOrder order =
+        col == m_sortCol && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sort(col, order);
+}
+
+void Grid::sort(int col, Qt::SortOrder order)
+{
+    if (col < 0 || col >= cols())
+        return;
+    // Decide once for the column how its cells compare.
+    enum Kind { Number, Date, Text };
+    struct Key {
+        int row;
+        bool empty;
+        double value;
+        QString text;
+    };
+    std::vector<Key> keys;
+    Kind kind = Number;
+    for (int r = fixedRows(); r < rows(); ++r) {
+        const QString t = text(r, col).trimmed();
+        keys.push_back(Key{r, t.isEmpty(), 0, t});
+        if (t.isEmpty())
+            continue;
+        if (kind == Number && !format::IsNumeric(t))
+            kind = Date;
+        if (kind == Date && !format::parseDateTime(t))
+            kind = Text;
+    }
+    for (Key& k : keys) {
+        if (k.empty)
+            continue;
+        if (kind == Number)
+            k.value = format::NumericOrZero(k.text);
+        else if (kind == Date)
+            k.value = double(format::parseDateTime(k.text)->toSecsSinceEpoch());
+    }
+    auto less = [kind](const Key& a, const Key& b) {
+        if (a.empty != b.empty)
+            return a.empty;
+        if (a.empty)
+            return false;
+        if (kind == Text)
+            return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+        return a.value < b.value;
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
+    });
+    std::vector<int> orderRows;
+    orderRows.reserve(keys.size());
+    for (const Key& k : keys)
+        orderRows.push_back(k.row);
+    m_model->reorder(orderRows);
+    m_sortCol = col;
+    m_sortOrder = order;
+    m_view->horizontalHeader()->setSortIndicator(col, order);
+    Q_EMIT afterSort(col, order);
+}
+
+void Grid::subtotal(const SubtotalSpec& spec)
+{
+    if (spec.groupCol < 0 || spec.groupCol >= cols())
+        return;
+    const int fixed = fixedRows();
+    m_model->rebuild([&](std::vector<GridModel::Row>& all) {
+        std::vector<GridModel::Row> out;
+        out.reserve(all.size() * 2);
+        for (int r = 0; r < fixed && r < int(all.size()); ++r)
+            out.push_back(std::move(all[size_t(r)]));
+        size_t i = size_t(fixed);
+        while (i < all.size()) {
+            if (all[i].summary) {
+                out.push_back(std::move(all[i++]));
+                continue;
+            }
+            const QString key = all[i].cells.value(spec.groupCol);
+            size_t end = i;
+            while (end < all.size() && !all[end].summary && all[end].cells.value(spec.groupCol) == key)
+                ++end;
+            QStringList cells;
+            for (int c = 0; c < cols(); ++c)
+                cells << QString();
+            cells[spec.groupCol] = key;
+            for (int c : spec.copyCols)
+                if (c >= 0 && c < cols())
+                    cells[c] = all[i].cells.value(c);
+            for (int c : spec.sumCols) {
+                if (c < 0 || c >= cols())
+                    continue;
+                double sum = 0;
+                for (size_t k = i; k < end; ++k)
+                    sum += format::NumericOrZero(all[k].cells.value(c));
+                cells[c] = format::number(sum, spec.format);
+            }
+            GridModel::Row summary = GridModel::makeRow(cells);
+            summary.summary = true;
+            summary.back = spec.back;
+            summary.bold = spec.bold;
+            out.push_back(std::move(summary));
+            for (size_t k = i; k < end; ++k)
+                out.push_back(std::move(all[k]));
+            i = end;
+        }
+        all = std::move(out);
+    });
+    if (m_model->outlineCol < 0)
+        m_model->outlineCol = spec.groupCol;
+}
+
+void Grid::removeSubtotals()
+{
+    m_model->rebuild([](std::vector<GridModel::Row>& all) {
+        all.erase(std::remove_if(all.begin(), all.end(), [](const GridModel::Row& r) { return r.summary; }), all.end());
+    });
+}
+
+bool Grid::isSummaryRow(int row) const
+{
+    return row >= fixedRows() && row < rows() && m_model->row(row).summary;
+}
+
+void Grid::setOutlineCol(int col)
+{
+    m_model->outlineCol = col;
+    m_model->touch(fixedRows(), 0, rows() - 1, cols() - 1);
+}
+
+void Grid::setGroupCollapsed(int summaryRow, bool collapsed)
+{
+    if (!isSummaryRow(summaryRow))
+        return;
+    m_model->row(summaryRow).collapsed = collapsed;
+    m_model->touch(summaryRow, 0, summaryRow, cols() - 1);
+    applyRowVisibility();
+}
+
+bool Grid::isGroupCollapsed(int summaryRow) const
+{
+    return isSummaryRow(summaryRow) && m_model->row(summaryRow).collapsed;
+}
+
+void Grid::setAllCollapsed(bool collapsed)
+{
+    for (int r = fixedRows(); r < rows(); ++r)
+        if (m_model->row(r).summary)
+            m_model->row(r).collapsed = collapsed;
+    m_model->touch(fixedRows(), 0, rows() - 1, cols() - 1);
+    applyRowVisibility();
+}
+
+void Grid::applyRowVisibility()
+{
+    if (m_model->inBatch())
+        return;
+    bool folded = false;
+    for (int r = fixedRows(); r < rows(); ++r) {
+        const GridModel::Row& row = m_model->row(r);
+        if (row.summary)
+            folded = row.collapsed;
+        const bool hide = row.hidden || (!row.summary && folded);
+        const int v = m_model->toView(r);
+        if (m_view->isRowHidden(v) != hide)
+            m_view->setRowHidden(v, hide);
+    }
+}
+
+QString Grid::clipText(int row1, int col1, int row2, int col2) const
+{
+    QStringList lines;
+    for (int r = std::max(0, row1); r <= std::min(row2, rows() - 1); ++r) {
+        QStringList cells;
+        for (int c = std::max(0, col1); c <= std::min(col2, cols() - 1); ++c)
+            cells << text(r, c);
+        lines << cells.join(u'\t');
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString Grid::clipText() const
+{
+    return clipText(0, 0, rows() - 1, cols() - 1);
+}
+
+QString Grid::selectionClipText() const
+{
+    if (m_selection == Selection::ListBox) {
+        QStringList lines;
+        for (int r : selectedRows())
+            lines << clipText(r, 0, r, cols() - 1);
+        return lines.join(QStringLiteral("\r\n"));
+    }
+    const QModelIndexList sel = m_view->selectionModel()->selectedIndexes();
+    if (sel.isEmpty())
+        return QString();
+    int r1 = INT_MAX, r2 = -1, c1 = INT_MAX, c2 = -1;
+    for (const QModelIndex& i : sel) {
+        r1 = std::min(r1, i.row());
+        r2 = std::max(r2, i.row());
+        c1 = std::min(c1, i.column());
+        c2 = std::max(c2, i.column());
+    }
+    return clipText(m_model->toGrid(r1), c1, m_model->toGrid(r2), c2);
+}
+
+bool Grid::print(const GridPrint& options)
+{
+    return printGrid(*this, options);
+}
+
+void Grid::setRedraw(bool on)
+{
+    if (!on) {
+        if (m_redrawOff++ == 0) {
+            m_view->setUpdatesEnabled(false);
+            m_model->beginBatch();
+        }
+        return;
+    }
+    if (m_redrawOff > 0 && --m_redrawOff == 0) {
+        m_model->endBatch();
+        m_view->setUpdatesEnabled(true);
+    }
+}
+
+} // namespace grid

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "platform/grid/GridModel.h"
+
+#include <QColor>
+#include <QPageLayout>
+#include <QWidget>
+#include <functional>
+
+class QTableView;
+
+namespace grid {
+
+// Editable cells and summary lines are shaded light grey.
+inline const QColor EditableShade(238, 238, 238);
+
+// How a click selects.
+enum class Selection {
+    Cells,   // a range of cells, as dragged
+    Row,     // one whole row
+    ListBox, // whole rows, several: click, Ctrl-click, Shift-click
+};
+
+// Summary lines above each group of consecutive rows with the same text in
+// `groupCol`: the group's text in groupCol, the sums of `sumCols` written as
+// text under `format`, the first row's text of `copyCols`, nothing else.
+struct SubtotalSpec {
+    int groupCol = 0;
+    QList<int> sumCols;
+    QString format = QStringLiteral("0.00");
+    QList<int> copyCols;
+    QColor back = EditableShade;
+    bool bold = true;
+};
+
+// A grid printout. Margins are in twips on every side.
+struct GridPrint {
+    QString documentName;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int marginTwips = 720;
+};
+
+// The grid of the screens (`vsfg…`). Rows and columns are counted as the
+// screens count them: with one fixed row (the default) row 0 is the header
+// and the data rows are 1..rows()-1; "no rows at all" (rows() == 0) and
+// "header only" (rows() == 1) are different states. A grid without a fixed
+// row counts its rows from 0. Every cell holds text; a column's format only
+// changes how its numbers are shown.
+//
+// The events are signals (afterEdit, afterRowColChange, clicked,
+// doubleClicked) or hooks that can cancel (setBeforeEdit, setBeforeMouseDown);
+// forms connect them to their public handlers.
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // Shape
+    int rows() const { return m_model->rows(); }
+    void setRows(int n);
+    int cols() const { return m_model->cols(); }
+    void setCols(int n);
+    int fixedRows() const { return m_model->fixedRows(); }
+    void setFixedRows(int n);
+    // No rows at all, not even a header; columns and their settings stay.
+    void clear() { setRows(0); }
+
+    // Cells
+    QString text(int row, int col) const { return m_model->text(row, col); }
+    void setText(int row, int col, const QString& text) { m_model->setText(row, col, text); }
+    // The cell's number (NumericOrZero: an empty or unreadable cell is 0).
+    double number(int row, int col) const;
+    // The cell as shown on screen (its format applied).
+    QString shownText(int row, int col) const { return m_model->shownText(row, col); }
+    QStringList rowCells(int row) const;
+    // Appends a row from tab-separated text (fields beyond the columns are
+    // dropped, missing ones are empty); its row index.
+    int addRow(const QString& tabText);
+    int addRow(const QStringList& cells);
+    // Appends many rows with one repaint.
+    void addRows(const QList<QStringList>& rows);
+    void insertRow(int at, const QStringList& cells = {});
+    void removeRow(int row);
+    // Moves a data row to position `to` (the row's index afterwards).
+    void moveRow(int from, int to);
+
+    // Columns
+    void setColHidden(int col, bool hidden);
+    bool isColHidden(int col) const;
+    void setColFormat(int col, const QString& pattern);
+    QString colFormat(int col) const;
+    // Alignment of a column's cells, and of its header when `header` is true;
+    // columns without one show numbers on the right, text on the left.
+    void setColAlignment(int col, Qt::Alignment align, bool header = true);
+    void setColsAlignment(int fromCol, int toCol, Qt::Alignment align, bool header = true);
+    // A tick box column: ticked when the text is true ("True", "1", "-1"); a
+    // tick by the user writes "True" or "False".
+    void setColCheckBox(int col, bool on);
+    bool isChecked(int row, int col) const;
+    void setChecked(int row, int col, bool on);
+    void setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;
+    void setUserResizeCols(bool on);
+    // Fits every column to its contents and header.
+    void autoSizeCols();
+    // Text wrapping, and every row's height fitted to its contents.
+    void setWordWrap(bool on);
+    void autoSizeRows();
+
+    // Rows
+    void setRowHidden(int row, bool hidden);
+    bool isRowHidden(int row) const;
+    void setRowBackColor(int row, const QColor& color);
+    void setRowForeColor(int row, const QColor& color);
+    void setRowBold(int row, bool bold);
+    // Background of one cell or a range (rows and columns inclusive).
+    void setCellBackColor(int row, int col, const QColor& color);
+    void setCellBackColor(int row1, int col1, int row2, int col2, const QColor& color);
+    QColor cellBackColor(int row, int col) const;
+
+    // Selection and position. row()/col() is the current cell (where a
+    // selection started); selectionEndRow() where it ends. -1 when none.
+    void setSelection(Selection mode);
+    int row() const { return m_row; }
+    int col() const { return m_col; }
+    int selectionEndRow() const { return m_rowSel; }
+    void setCurrentCell(int row, int col);
+    bool isRowSelected(int row) const;
+    QList<int> selectedRows() const;
+    void setRowSelected(int row, bool selected);
+    void selectAll();
+    void clearSelection();
+    // The first data row from `fromRow` whose text in `col` begins with
+    // `prefix` (letter case ignored); -1 when none.
+    int findRow(const QString& prefix, int col, int fromRow = -1) const;
+    // Scrolls so that `row` is the first one shown under the header, as far as the grid can scroll.
+    void setTopRow(int row);
+    int topRow() const;
+    // The cell under the mouse pointer (-1 outside the cells).
+    int mouseRow() const;
+    int mouseCol() const;
+
+    // Editing: an editable grid lets the user type into a cell (and tick tick
+    // boxes); the before-edit hook may cancel, then afterEdit is emitted.
+    void setEditable(bool on);
+    bool isEditable() const { return m_model->editable; }
+    void setBeforeEdit(std::function<void(int row, int col, bool& cancel)> hook) { m_beforeEdit = std::move(hook); }
+    // Called on every mouse press before the grid acts on it; cancel stops the grid's own handling.
+    void setBeforeMouseDown(std::function<void(Qt::MouseButton button, int row, int col, bool& cancel)> hook)
+    {
+        m_beforeMouseDown = std::move(hook);
+    }
+    // From a before-mouse-down hook: lets the user drag `row` to another
+    // place; on release the grid moves it there and reports the position.
+    void startRowDrag(int row, std::function<void(int dropRow)> dropped);
+
+    // Sorting: a header click sorts by its column, a further click reverses;
+    // whole rows move with their colours. Numbers compare by value, dates by
+    // date, other text without regard to case; empty cells come first.
+    void setSortOnHeaderClick(bool on);
+    void sort(int col, Qt::SortOrder order);
+
+    // Outline
+    void subtotal(const SubtotalSpec& spec);
+    // Removes every summary line (and shows the rows they had folded away).
+    void removeSubtotals();
+    bool isSummaryRow(int row) const;
+    // The column whose summary lines carry the fold buttons.
+    void setOutlineCol(int col);
+    void setGroupCollapsed(int summaryRow, bool collapsed);
+    bool isGroupCollapsed(int summaryRow) const;
+    // Folds or opens every group.
+    void setAllCollapsed(bool collapsed);
+
+    // Text of a range: cells separated by a tab, rows by "\r\n" (hidden
+    // columns included, cells as they are held, not as shown).
+    QString clipText(int row1, int col1, int row2, int col2) const;
+    // The whole grid, header first.
+    QString clipText() const;
+    // The selected range (in list-box mode, the selected rows).
+    QString selectionClipText() const;
+
+    // Prints the shown rows and columns through the print service after the
+    // print dialog; false when the dialog was cancelled or printing failed.
+    bool print(const GridPrint& options);
+
+    // Repainting stops while false; setting it true again repaints once.
+    void setRedraw(bool on);
+
+    QTableView* view() const { return m_view; }
+    GridModel* model() const { return m_model; }
+
+Q_SIGNALS:
+    void afterEdit(int row, int col);
+    void afterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    void clicked();
+    void doubleClicked();
+    void afterSort(int col, Qt::SortOrder order);
+
+private:
+    friend class GridView;
+    void applyRowVisibility();
+    void updateHeaderVisible();
+    void currentChanged(int viewRow, int col);
+    bool mousePressed(QMouseEvent* event);
+    void mouseReleased(QMouseEvent* event);
+    void headerClicked(int col);
+
+    GridModel* m_model;
+    QTableView* m_view;
+    Selection m_selection = Selection::Cells;
+    int m_row = -1;
+    int m_col = -1;
+    int m_rowSel = -1;
+    std::vector<bool> m_userHidden; // by grid row
+    std::function<void(int, int, bool&)> m_beforeEdit;
+    std::function<void(Qt::MouseButton, int, int, bool&)> m_beforeMouseDown;
+    int m_dragRow = -1;
+    std::function<void(int)> m_dropped;
+    bool m_sortOnHeader = false;
+    int m_sortCol = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    int m_redrawOff = 0;
+    bool m_autoSizeColsPending = false;
+    bool m_autoSizeRowsPending = false;
+};
+
+} // namespace grid

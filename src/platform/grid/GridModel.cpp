@@ -1,0 +1,356 @@
+#include "platform/grid/GridModel.h"
+
+#include "platform/format/Conversions.h"
+#include "platform/format/NumberFormat.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
+namespace grid {
+
+namespace {
+
+QPixmap foldButton(bool collapsed)
+{
+    QPixmap pm(11, 11);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(96, 96, 96));
+    p.drawRect(0, 0, 10, 10);
+    p.drawLine(2, 5, 8, 5);
+    if (collapsed)
+        p.drawLine(5, 2, 5, 8);
+    return pm;
+}
+
+} // namespace
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
+
+void GridModel::fit(QStringList& cells) const
+{
+    if (cells.size() > m_cols)
+        cells.resize(m_cols);
+    while (cells.size() < m_cols)
+        cells.append(QString());
+}
+
+void GridModel::beginBatch()
+{
+    if (m_batch++ == 0)
+        beginResetModel();
+}
+
+void GridModel::endBatch()
+{
+    if (m_batch > 0 && --m_batch == 0)
+        endResetModel();
+}
+
+void GridModel::setRows(int n)
+{
+    n = std::max(0, n);
+    if (n == rows())
+        return;
+    beginBatch();
+    const int cols = m_cols;
+    m_rows.resize(size_t(n));
+    for (Row& r : m_rows)
+        if (r.cells.size() != cols)
+            fit(r.cells);
+    endBatch();
+}
+
+void GridModel::setCols(int n)
+{
+    n = std::max(0, n);
+    beginBatch();
+    m_cols = n;
+    m_columns.resize(size_t(n));
+    for (Row& r : m_rows) {
+        fit(r.cells);
+        for (auto it = r.cellBack.begin(); it != r.cellBack.end();)
+            it = it.key() >= n ? r.cellBack.erase(it) : std::next(it);
+    }
+    endBatch();
+}
+
+void GridModel::setFixedRows(int n)
+{
+    n = std::clamp(n, 0, 1);
+    if (n == m_fixedRows)
+        return;
+    beginBatch();
+    m_fixedRows = n;
+    endBatch();
+}
+
+QString GridModel::text(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= m_cols)
+        return QString();
+    return m_rows[size_t(r)].cells[c];
+}
+
+void GridModel::setText(int r, int c, const QString& text)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= m_cols)
+        return;
+    m_rows[size_t(r)].cells[c] = text;
+    if (r < m_fixedRows)
+        touchHeader();
+    else
+        touch(r, c, r, c);
+}
+
+int GridModel::appendRow(QStringList cells)
+{
+    fit(cells);
+    const int r = rows();
+    const bool visible = r >= m_fixedRows && !inBatch();
+    if (visible)
+        beginInsertRows({}, toView(r), toView(r));
+    m_rows.push_back(makeRow(std::move(cells)));
+    if (visible)
+        endInsertRows();
+    else if (r < m_fixedRows)
+        touchHeader();
+    return r;
+}
+
+void GridModel::appendRows(const QList<QStringList>& list)
+{
+    beginBatch();
+    m_rows.reserve(m_rows.size() + size_t(list.size()));
+    for (QStringList cells : list) {
+        fit(cells);
+        m_rows.push_back(makeRow(std::move(cells)));
+    }
+    endBatch();
+}
+
+void GridModel::insertGridRow(int at, QStringList cells)
+{
+    at = std::clamp(at, 0, rows());
+    fit(cells);
+    if (at < m_fixedRows) {
+        beginBatch();
+        m_rows.insert(m_rows.begin() + at, makeRow(std::move(cells)));
+        endBatch();
+        return;
+    }
+    const bool signal = !inBatch();
+    if (signal)
+        beginInsertRows({}, toView(at), toView(at));
+    m_rows.insert(m_rows.begin() + at, makeRow(std::move(cells)));
+    if (signal)
+        endInsertRows();
+}
+
+void GridModel::removeGridRow(int r)
+{
+    if (r < 0 || r >= rows())
+        return;
+    if (r < m_fixedRows) {
+        beginBatch();
+        m_rows.erase(m_rows.begin() + r);
+        endBatch();
+        return;
+    }
+    const bool signal = !inBatch();
+    if (signal)
+        beginRemoveRows({}, toView(r), toView(r));
+    m_rows.erase(m_rows.begin() + r);
+    if (signal)
+        endRemoveRows();
+}
+
+void GridModel::moveGridRow(int from, int to)
+{
+    if (from < m_fixedRows || to < m_fixedRows || from >= rows() || to >= rows() || from == to)
+        return;
+    const bool signal = !inBatch();
+    // Qt counts the destination before the move; the grid counts where the row ends up.
+    const int dest = to > from ? toView(to) + 1 : toView(to);
+    if (signal)
+        beginMoveRows({}, toView(from), toView(from), {}, dest);
+    Row moving = std::move(m_rows[size_t(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, std::move(moving));
+    if (signal)
+        endMoveRows();
+}
+
+GridModel::Row GridModel::makeRow(QStringList cells)
+{
+    Row r;
+    r.cells = std::move(cells);
+    return r;
+}
+
+void GridModel::rebuild(const std::function<void(std::vector<Row>&)>& change)
+{
+    beginBatch();
+    change(m_rows);
+    for (Row& r : m_rows)
+        fit(r.cells);
+    endBatch();
+}
+
+void GridModel::reorder(const std::vector<int>& order)
+{
+    beginBatch();
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (int r = 0; r < m_fixedRows && r < rows(); ++r)
+        sorted.push_back(std::move(m_rows[size_t(r)]));
+    for (int r : order)
+        sorted.push_back(std::move(m_rows[size_t(r)]));
+    m_rows = std::move(sorted);
+    endBatch();
+}
+
+void GridModel::touch(int r1, int c1, int r2, int c2)
+{
+    if (inBatch())
+        return;
+    r1 = std::max(r1, m_fixedRows);
+    if (r2 < r1 || m_cols == 0)
+        return;
+    Q_EMIT dataChanged(index(toView(r1), std::max(0, c1)), index(toView(r2), std::min(c2, m_cols - 1)));
+}
+
+void GridModel::touchHeader()
+{
+    if (!inBatch() && m_cols > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, rows() - m_fixedRows);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QString GridModel::shownText(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= m_cols)
+        return QString();
+    const QString& t = m_rows[size_t(r)].cells[c];
+    if (r < m_fixedRows)
+        return t;
+    const Column& col = m_columns[size_t(c)];
+    if (col.checkBox)
+        return QString();
+    return col.format.isEmpty() ? t : format::displayText(t, col.format);
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int r = toGrid(index.row());
+    const int c = index.column();
+    const Row& row = m_rows[size_t(r)];
+    const Column& col = m_columns[size_t(c)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return shownText(r, c);
+    case Qt::EditRole:
+        return row.cells[c];
+    case Qt::CheckStateRole:
+        if (col.checkBox)
+            return format::isTrue(row.cells[c]) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::BackgroundRole: {
+        const auto it = row.cellBack.constFind(c);
+        if (it != row.cellBack.cend())
+            return *it;
+        return row.back.isValid() ? QVariant(row.back) : QVariant();
+    }
+    case Qt::ForegroundRole:
+        return row.fore.isValid() ? QVariant(row.fore) : QVariant();
+    case Qt::FontRole:
+        if (row.bold) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::TextAlignmentRole: {
+        if (col.align)
+            return int(col.align | Qt::AlignVCenter);
+        const bool number = format::IsNumeric(row.cells[c]);
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::DecorationRole:
+        if (row.summary && c == outlineCol) {
+            static const QPixmap open = foldButton(false);
+            static const QPixmap closed = foldButton(true);
+            return row.collapsed ? closed : open;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_fixedRows > 0 && rows() > 0 ? m_rows[0].cells[section] : QString();
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment a = m_columns[size_t(section)].headerAlign;
+        return int((a ? a : Qt::Alignment(Qt::AlignLeft)) | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable) {
+        if (m_columns[size_t(index.column())].checkBox)
+            f |= Qt::ItemIsUserCheckable;
+        else
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !editable)
+        return false;
+    const int r = toGrid(index.row());
+    const int c = index.column();
+    if (role == Qt::CheckStateRole && m_columns[size_t(c)].checkBox) {
+        if (canEdit && !canEdit(r, c))
+            return false;
+        const bool on = Qt::CheckState(value.toInt()) == Qt::Checked;
+        setText(r, c, on ? QStringLiteral("True") : QStringLiteral("False"));
+    } else if (role == Qt::EditRole) {
+        setText(r, c, value.toString());
+    } else {
+        return false;
+    }
+    if (edited)
+        edited(r, c);
+    return true;
+}
+
+} // namespace grid

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace grid {
+
+// The cells of a grid and how they look. Rows are counted as the screens
+// count them: with one fixed row, row 0 is the header (shown in the view's
+// header) and the data rows start at 1; without one, rows start at 0. The
+// view sees only the data rows.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Row {
+        QStringList cells;
+        QColor back;
+        QColor fore;
+        bool bold = false;
+        bool summary = false;   // a subtotal line standing above its group
+        bool collapsed = false; // a summary line whose group is folded away
+        bool hidden = false;    // hidden by the screen
+        QHash<int, QColor> cellBack;
+    };
+    struct Column {
+        QString format;
+        Qt::Alignment align;        // empty: numbers right, text left
+        Qt::Alignment headerAlign;  // empty: left
+        bool checkBox = false;
+        bool hidden = false;
+    };
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    // Shape (grid rows, header included)
+    int rows() const { return int(m_rows.size()); }
+    void setRows(int n);
+    int cols() const { return m_cols; }
+    void setCols(int n);
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);
+
+    QString text(int r, int c) const;
+    void setText(int r, int c, const QString& text);
+    int appendRow(QStringList cells);
+    void insertGridRow(int at, QStringList cells);
+    void removeGridRow(int r);
+    void moveGridRow(int from, int to);
+    void appendRows(const QList<QStringList>& rows);
+
+    Row& row(int r) { return m_rows[size_t(r)]; }
+    const Row& row(int r) const { return m_rows[size_t(r)]; }
+    Column& column(int c) { return m_columns[size_t(c)]; }
+    const Column& column(int c) const { return m_columns[size_t(c)]; }
+    // Repaints a range after its looks changed.
+    void touch(int r1, int c1, int r2, int c2);
+    void touchHeader();
+
+    // Reorders the data rows (grid rows from fixedRows()) by a permutation of their grid indexes.
+    void reorder(const std::vector<int>& gridRowsInNewOrder);
+    // Rewrites all rows at once (one reset of the views).
+    void rebuild(const std::function<void(std::vector<Row>& rows)>& change);
+    static Row makeRow(QStringList cells);
+
+    // While a batch runs the views are told nothing; its end resets them once.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const { return m_batch > 0; }
+
+    // Grid row <-> view row.
+    int toView(int gridRow) const { return gridRow - m_fixedRows; }
+    int toGrid(int viewRow) const { return viewRow + m_fixedRows; }
+
+    // What an edit by the user may do: asked before (return false to refuse)
+    // and told after a cell's text or tick was changed by the user.
+    std::function<bool(int r, int c)> canEdit;
+    std::function<void(int r, int c)> edited;
+    bool editable = false;
+    // The column whose summary lines carry the fold buttons (-1: none).
+    int outlineCol = -1;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The cell as shown: its text under the column's format.
+    QString shownText(int r, int c) const;
+
+private:
+    void fit(QStringList& cells) const;
+
+    std::vector<Row> m_rows;
+    std::vector<Column> m_columns;
+    int m_cols = 0;
+    int m_fixedRows = 1;
+    int m_batch = 0;
+};
+
+} // namespace grid

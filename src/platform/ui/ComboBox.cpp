@@ -1,0 +1,117 @@
+#include "platform/ui/ComboBox.h"
+
+#include "platform/ui/TypeAhead.h"
+
+#include <QAbstractItemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    // With a placeholder, Qt does not choose the first entry of a filled
+    // list by itself; the blank shows "nothing chosen".
+    setPlaceholderText(QStringLiteral(" "));
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(20);
+    watchModel();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        ++m_changes;
+        if (m_contentChanging == 0)
+            Q_EMIT chosen();
+    });
+    connect(this, &QComboBox::activated, this, [this] {
+        // The user picked the entry that was chosen already: still a click.
+        if (m_changes == m_changesAtInteraction)
+            Q_EMIT chosen();
+        m_changesAtInteraction = m_changes;
+    });
+}
+
+void ComboBox::watchModel()
+{
+    QAbstractItemModel* m = model();
+    auto begin = [this] { ++m_contentChanging; };
+    auto end = [this] { m_contentChanging = std::max(0, m_contentChanging - 1); };
+    connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(m, &QAbstractItemModel::rowsInserted, this, end);
+    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    connect(m, &QAbstractItemModel::modelReset, this, end);
+}
+
+bool ComboBox::choose(const QString& text)
+{
+    const int i = findText(text, Qt::MatchFixedString);
+    if (i < 0)
+        return false;
+    chooseIndex(i);
+    return true;
+}
+
+void ComboBox::chooseIndex(int i)
+{
+    if (i < -1 || i >= count())
+        return;
+    if (i == currentIndex()) {
+        if (i < 0 && isEditable())
+            setEditText(QString());
+        Q_EMIT chosen();
+        return;
+    }
+    setCurrentIndex(i);
+}
+
+bool ComboBox::chooseKey(const QVariant& key)
+{
+    const int i = findData(key);
+    if (i < 0)
+        return false;
+    chooseIndex(i);
+    return true;
+}
+
+int ComboBox::ensureItem(const QString& text, const QVariant& key)
+{
+    const int i = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        return i;
+    addItem(text, key);
+    return count() - 1;
+}
+
+void ComboBox::deselectKeepText()
+{
+    const QString typed = currentText();
+    const bool blocked = blockSignals(true);
+    setCurrentIndex(-1);
+    if (isEditable())
+        setEditText(typed);
+    blockSignals(blocked);
+}
+
+void ComboBox::showPopup()
+{
+    m_changesAtInteraction = m_changes;
+    QComboBox::showPopup();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event)
+{
+    m_changesAtInteraction = m_changes;
+    if (m_typeAhead && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QString text = event->text();
+        const bool backspace = event->key() == Qt::Key_Backspace;
+        if (backspace || (text.size() == 1 && text[0].isPrint())) {
+            int key = backspace ? 8 : text[0].unicode();
+            ComboTypeAhead(this, key);
+            event->accept();
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+} // namespace ui

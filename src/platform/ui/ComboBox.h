@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QComboBox>
+#include <QVariant>
+
+namespace ui {
+
+// The drop-down list of the screens (`cmb…`): a pick-only list, or with
+// setEditable(true) a box with a list.
+//
+// - Each entry may carry a key (the row's ID) as its item data: the chosen
+//   entry's key is chosenKey(); there are no hidden parallel ID lists.
+// - chosen() is the list's click: it is emitted when the chosen entry changes,
+//   by the user or by code (setCurrentIndex, choose, type-ahead), when the
+//   user picks the entry that was chosen already, and by choose()/chooseIndex()
+//   even when the entry stays. Filling or emptying the list (addItem, clear)
+//   chooses nothing and emits nothing: a filled list starts with no entry chosen.
+// - setTypeAhead(true) sends every typed character (Backspace too) to
+//   ComboTypeAhead instead of the list.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    // Chooses the entry with this text (letter case ignored); false, and
+    // nothing changes, when the list has no such entry.
+    bool choose(const QString& text);
+    // Chooses the entry at i (-1: none, the shown text empty).
+    void chooseIndex(int i);
+    // Chooses the entry with this key; false when none has it.
+    bool chooseKey(const QVariant& key);
+
+    QVariant key(int i) const { return itemData(i); }
+    QVariant chosenKey() const { return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant(); }
+    int indexOfKey(const QVariant& key) const { return findData(key); }
+    // The entry with exactly this text, appended when the list lacks it; its index.
+    int ensureItem(const QString& text, const QVariant& key = {});
+
+    // An editable list: no entry chosen any more, the typed text kept.
+    void deselectKeepText();
+
+    void setTypeAhead(bool on) { m_typeAhead = on; }
+    bool typeAhead() const { return m_typeAhead; }
+
+    void showPopup() override;
+
+Q_SIGNALS:
+    void chosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void watchModel();
+
+    bool m_typeAhead = false;
+    int m_contentChanging = 0;
+    quint64 m_changes = 0;
+    quint64 m_changesAtInteraction = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,135 @@
+#include "platform/ui/ListBox.h"
+
+namespace ui {
+
+ListBox::ListBox(QWidget* parent, Mode mode) : QListWidget(parent)
+{
+    setSortingEnabled(false);
+    setMode(mode);
+    connect(this, &QListWidget::currentRowChanged, this, [this] { Q_EMIT chosen(); });
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (m_mode == Mode::Ticks)
+            Q_EMIT ticked(row(item));
+    });
+}
+
+void ListBox::setMode(Mode mode)
+{
+    m_mode = mode;
+    setSelectionMode(mode == Mode::Extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    const bool blocked = blockSignals(true);
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* it = item(i);
+        if (mode == Mode::Ticks) {
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(it->data(Qt::CheckStateRole).isValid() ? it->checkState() : Qt::Unchecked);
+        }
+    }
+    blockSignals(blocked);
+}
+
+int ListBox::addEntry(const QString& text, const QVariant& key)
+{
+    auto* it = new QListWidgetItem(text);
+    it->setData(Qt::UserRole, key);
+    if (m_mode == Mode::Ticks) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    const bool blocked = blockSignals(true);
+    addItem(it);
+    blockSignals(blocked);
+    return count() - 1;
+}
+
+QString ListBox::text(int i) const
+{
+    const QListWidgetItem* it = item(i);
+    return it ? it->text() : QString();
+}
+
+QVariant ListBox::key(int i) const
+{
+    const QListWidgetItem* it = item(i);
+    return it ? it->data(Qt::UserRole) : QVariant();
+}
+
+int ListBox::indexOfText(const QString& text) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text() == text)
+            return i;
+    return -1;
+}
+
+int ListBox::indexOfKey(const QVariant& key) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(Qt::UserRole) == key)
+            return i;
+    return -1;
+}
+
+void ListBox::removeAt(int i)
+{
+    delete takeItem(i);
+}
+
+bool ListBox::isSelected(int i) const
+{
+    const QListWidgetItem* it = item(i);
+    return it && it->isSelected();
+}
+
+void ListBox::setSelected(int i, bool selected)
+{
+    if (QListWidgetItem* it = item(i))
+        it->setSelected(selected);
+}
+
+QList<int> ListBox::selectedRows() const
+{
+    QList<int> out;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            out << i;
+    return out;
+}
+
+bool ListBox::isTicked(int i) const
+{
+    const QListWidgetItem* it = item(i);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void ListBox::setTicked(int i, bool on)
+{
+    if (QListWidgetItem* it = item(i))
+        it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void ListBox::setAllTicked(bool on)
+{
+    for (int i = 0; i < count(); ++i)
+        setTicked(i, on);
+}
+
+QStringList ListBox::tickedTexts() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        if (isTicked(i))
+            out << item(i)->text();
+    return out;
+}
+
+QList<QVariant> ListBox::tickedKeys() const
+{
+    QList<QVariant> out;
+    for (int i = 0; i < count(); ++i)
+        if (isTicked(i))
+            out << item(i)->data(Qt::UserRole);
+    return out;
+}
+
+} // namespace ui

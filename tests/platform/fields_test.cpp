@@ -1,0 +1,289 @@
+#include "ScriptedMessages.h"
+#include "TestWorkspace.h"
+#include "platform/core/Clock.h"
+#include "platform/format/Conversions.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
+#include "platform/ui/PhoneBox.h"
+#include "platform/ui/Workspace.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ScriptedMessages;
+using testing_support::TestWorkspace;
+
+// A form with the usual shape of a leave check: a number box that refuses
+// letters with a message and takes the focus back.
+class frmChecks : public ui::Form {
+    Q_OBJECT
+public:
+    frmChecks()
+    {
+        setObjectName(QStringLiteral("frmChecks"));
+        auto* layout = new QVBoxLayout(this);
+        txtYards = new QLineEdit(this);
+        txtYards->setObjectName(QStringLiteral("txtYards"));
+        txtNotes = new QLineEdit(this);
+        txtNotes->setObjectName(QStringLiteral("txtNotes"));
+        btnSave = new QPushButton(QStringLiteral("Save"), this);
+        btnSave->setObjectName(QStringLiteral("btnSave"));
+        for (QWidget* w : {static_cast<QWidget*>(txtYards), static_cast<QWidget*>(txtNotes), static_cast<QWidget*>(btnSave)})
+            layout->addWidget(w);
+        ui::FocusChecks::onLeave(txtYards, [this] { txtYards_LostFocus(); });
+        ui::FocusChecks::onLeave(txtNotes, [this] { txtNotes_LostFocus(); });
+        ui::FocusChecks::selectAllOnFocus({txtYards, txtNotes});
+        connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    }
+
+    void txtYards_LostFocus()
+    {
+        log << QStringLiteral("yards");
+        if (!format::IsNumeric(txtYards->text())) {
+            ui::Messages::ok(QStringLiteral("This field must be numeric."), QStringLiteral("Invalid Entry"));
+            ui::FocusChecks::focusBack(txtYards);
+        }
+    }
+    void txtNotes_LostFocus() { log << QStringLiteral("notes"); }
+    void btnSave_Click() { log << QStringLiteral("save"); }
+
+    QLineEdit* txtYards;
+    QLineEdit* txtNotes;
+    QPushButton* btnSave;
+    QStringList log;
+};
+
+class FocusChecksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = ui::Workspace::open<frmChecks>().first;
+        form->txtYards->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(form->txtYards->hasFocus());
+    }
+    TestWorkspace workspace;
+    ScriptedMessages messages;
+    frmChecks* form = nullptr;
+};
+
+TEST_F(FocusChecksTest, LeavingRunsTheCheckOnceAfterTheMove)
+{
+    form->txtYards->setText(QStringLiteral("12"));
+    QTest::keyClick(form->txtYards, Qt::Key_Tab);
+    EXPECT_TRUE(form->txtNotes->hasFocus());
+    EXPECT_TRUE(form->log.isEmpty()); // deferred
+    QApplication::processEvents();
+    EXPECT_EQ(form->log, QStringList{QStringLiteral("yards")});
+    // The box that receives the focus selects its whole text, also on a mouse click.
+    form->txtNotes->setText(QStringLiteral("some notes"));
+    QTest::mouseClick(form->txtYards, Qt::LeftButton);
+    QApplication::processEvents();
+    form->txtNotes->deselect();
+    QTest::mouseClick(form->txtNotes, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form->txtNotes->selectedText(), QStringLiteral("some notes"));
+    EXPECT_EQ(form->log, (QStringList{QStringLiteral("yards"), QStringLiteral("notes"), QStringLiteral("yards")}));
+}
+
+TEST_F(FocusChecksTest, RefusalPutsTheFocusBackWithoutLooping)
+{
+    form->txtYards->setText(QStringLiteral("abc"));
+    messages.answerOk(QStringLiteral("must be numeric"));
+    QTest::keyClick(form->txtYards, Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->txtYards->hasFocus());
+    EXPECT_EQ(form->txtYards->selectedText(), QStringLiteral("abc"));
+    // The notes box was only passed through: its check did not run.
+    EXPECT_EQ(form->log, QStringList{QStringLiteral("yards")});
+    EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+TEST_F(FocusChecksTest, ARefusedCheckDropsTheClickThatLeftTheBox)
+{
+    form->txtYards->setText(QStringLiteral("abc"));
+    messages.answerOk(QStringLiteral("must be numeric"));
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form->log, QStringList{QStringLiteral("yards")});
+    EXPECT_TRUE(form->txtYards->hasFocus());
+
+    // Accepted: the check runs first, then the button acts.
+    form->txtYards->setText(QStringLiteral("12"));
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form->log, (QStringList{QStringLiteral("yards"), QStringLiteral("yards"), QStringLiteral("save")}));
+}
+
+TEST_F(FocusChecksTest, AnotherWindowTakingTheFocusIsNoLeave)
+{
+    form->txtYards->setText(QStringLiteral("abc"));
+    auto* other = new QLineEdit;
+    other->setObjectName(QStringLiteral("txtOther"));
+    ui::Workspace::addChild(other);
+    other->setFocus();
+    QApplication::processEvents();
+    form->subWindow()->setFocus();
+    form->txtYards->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->log.isEmpty());
+}
+
+TEST(Fields, MoneyBoxShowsItsFormatOnlyWhileNotEdited)
+{
+    TestWorkspace workspace;
+    auto* form = new ui::Form;
+    auto* layout = new QVBoxLayout(form);
+    auto* txtFreight = ui::NumberBox::money(form);
+    auto* txtOther = new QLineEdit(form);
+    layout->addWidget(txtFreight);
+    layout->addWidget(txtOther);
+    ui::Workspace::addChild(form);
+    QSignalSpy changes(txtFreight, &QLineEdit::textChanged);
+    txtOther->setFocus();
+    QApplication::processEvents();
+
+    txtFreight->setText(QStringLiteral("-1234.5"));
+    EXPECT_EQ(txtFreight->shownText(), QStringLiteral("($1,234.50)"));
+    EXPECT_EQ(txtFreight->text(), QStringLiteral("-1234.5"));
+    EXPECT_EQ(txtFreight->amount(), Money::fromCents(-123450));
+    txtFreight->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(txtFreight->shownText(), QStringLiteral("-1234.5"));
+    txtOther->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 1); // showing and hiding the format is no change
+    txtFreight->setText(QStringLiteral("$5,000."));
+    EXPECT_EQ(txtFreight->shownText(), QStringLiteral("$5,000.00"));
+    txtFreight->setText(QStringLiteral("abc"));
+    EXPECT_EQ(txtFreight->shownText(), QStringLiteral("abc"));
+    EXPECT_FALSE(txtFreight->number().has_value());
+    txtFreight->clear();
+    EXPECT_EQ(txtFreight->shownText(), QString());
+    txtFreight->grab(); // paints the formatted text without trouble
+}
+
+TEST(Fields, PhoneBoxReadsEmptyWithoutDigits)
+{
+    ui::PhoneBox txtPhone;
+    EXPECT_EQ(txtPhone.value(), QString());
+    txtPhone.setValue(QStringLiteral("(555) 123-4567"));
+    EXPECT_EQ(txtPhone.value(), QStringLiteral("(555) 123-4567"));
+    txtPhone.setValue(QStringLiteral("5551234567"));
+    EXPECT_EQ(txtPhone.value(), QStringLiteral("(555) 123-4567"));
+    txtPhone.setValue(QString());
+    EXPECT_EQ(txtPhone.value(), QString());
+    txtPhone.show();
+    QApplication::setActiveWindow(&txtPhone);
+    txtPhone.setFocus();
+    QApplication::processEvents(); // an empty box is typed from its first place
+    QTest::keyClicks(&txtPhone, QStringLiteral("55512"));
+    EXPECT_EQ(txtPhone.value(), QStringLiteral("(555) 12_-____"));
+}
+
+TEST(Fields, DatePickerShortTextAndUnsetState)
+{
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    ui::DatePicker dtDate;
+    EXPECT_EQ(dtDate.shortText(), QStringLiteral("3/15/2026"));
+    QSignalSpy changes(&dtDate, &QDateEdit::dateChanged);
+    EXPECT_TRUE(dtDate.setDateText(QStringLiteral("1/5/2015")));
+    EXPECT_EQ(dtDate.value(), QDate(2015, 1, 5));
+    EXPECT_FALSE(dtDate.setDateText(QStringLiteral("TBA")));
+    EXPECT_EQ(dtDate.shortText(), QStringLiteral("1/5/2015"));
+    EXPECT_EQ(changes.count(), 1);
+    dtDate.setNull(); // not nullable: no effect
+    EXPECT_EQ(dtDate.value(), QDate(2015, 1, 5));
+
+    dtDate.setNullable(true);
+    dtDate.setNull();
+    EXPECT_TRUE(dtDate.isNull());
+    EXPECT_FALSE(dtDate.value().isValid());
+    EXPECT_EQ(dtDate.shortText(), QString());
+    EXPECT_EQ(dtDate.text().trimmed(), QString());
+    dtDate.setValue(QDate(2026, 4, 26));
+    EXPECT_EQ(dtDate.shortText(), QStringLiteral("4/26/2026"));
+    core::Clock::set({});
+}
+
+TEST(Fields, ComboClickRunsForCodeAndUserChoicesButNotForFilling)
+{
+    ui::ComboBox cmbTerms;
+    QSignalSpy clicks(&cmbTerms, &ui::ComboBox::chosen);
+    cmbTerms.addItem(QStringLiteral("Net 30"), 3);
+    cmbTerms.addItem(QStringLiteral("Net 60"), 6);
+    cmbTerms.addItem(QStringLiteral("COD"), 9);
+    EXPECT_EQ(cmbTerms.currentIndex(), -1);
+    EXPECT_EQ(clicks.count(), 0);
+
+    EXPECT_TRUE(cmbTerms.choose(QStringLiteral("net 60")));
+    EXPECT_EQ(cmbTerms.chosenKey(), QVariant(6));
+    EXPECT_EQ(clicks.count(), 1);
+    cmbTerms.chooseIndex(1); // the same entry again: still a click
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_FALSE(cmbTerms.choose(QStringLiteral("Net 90")));
+    EXPECT_EQ(cmbTerms.currentIndex(), 1);
+    cmbTerms.setCurrentIndex(2); // plain Qt calls count too
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_TRUE(cmbTerms.chooseKey(3));
+    EXPECT_EQ(cmbTerms.currentText(), QStringLiteral("Net 30"));
+    EXPECT_EQ(clicks.count(), 4);
+    // The user picking the chosen entry again.
+    cmbTerms.showPopup();
+    Q_EMIT cmbTerms.activated(0);
+    EXPECT_EQ(clicks.count(), 5);
+    cmbTerms.hidePopup();
+    cmbTerms.chooseIndex(-1);
+    EXPECT_EQ(cmbTerms.currentText(), QString());
+    EXPECT_EQ(clicks.count(), 6);
+    cmbTerms.clear();
+    EXPECT_EQ(clicks.count(), 6);
+    EXPECT_EQ(cmbTerms.ensureItem(QStringLiteral("Net 10")), 0);
+    EXPECT_EQ(cmbTerms.ensureItem(QStringLiteral("Net 10")), 0);
+    EXPECT_EQ(cmbTerms.count(), 1);
+}
+
+TEST(Fields, ListBoxTicksSelectionAndKeys)
+{
+    ui::ListBox lstCategory(nullptr, ui::ListBox::Mode::Ticks);
+    QSignalSpy ticks(&lstCategory, &ui::ListBox::ticked);
+    lstCategory.addEntry(QStringLiteral("A"), 1);
+    lstCategory.addEntry(QStringLiteral("B"), 2);
+    lstCategory.addEntry(QStringLiteral("C"), 3);
+    EXPECT_TRUE(lstCategory.tickedTexts().isEmpty());
+    lstCategory.setTicked(2, true);
+    lstCategory.setTicked(0, true);
+    EXPECT_EQ(lstCategory.tickedTexts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(lstCategory.tickedKeys(), (QList<QVariant>{1, 3}));
+    EXPECT_EQ(ticks.count(), 2);
+    lstCategory.setAllTicked(false);
+    EXPECT_TRUE(lstCategory.tickedKeys().isEmpty());
+
+    ui::ListBox lstUsers(nullptr, ui::ListBox::Mode::Extended);
+    QSignalSpy clicks(&lstUsers, &ui::ListBox::chosen);
+    for (const char* n : {"ann", "bob", "cy"})
+        lstUsers.addEntry(QString::fromLatin1(n));
+    lstUsers.setSelected(0, true);
+    lstUsers.setSelected(2, true);
+    EXPECT_EQ(lstUsers.selectedRows(), (QList<int>{0, 2}));
+    lstUsers.setCurrentRow(1);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(lstUsers.indexOfText(QStringLiteral("cy")), 2);
+    lstUsers.removeAt(0);
+    EXPECT_EQ(lstUsers.text(0), QStringLiteral("bob"));
+}
+
+} // namespace
+
+#include "fields_test.moc"

@@ -1,0 +1,287 @@
+#include "CapturedPrints.h"
+#include "QtPrinters.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridPrinter.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using grid::Grid;
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// A stock grid as the item screens fill it: header row, then lines.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vsfgStock.setObjectName(QStringLiteral("vsfgStock"));
+        vsfgStock.resize(600, 400);
+        vsfgStock.setCols(5);
+        vsfgStock.addRow(q("Item\tLocation\tOn Hand\tCommitted\tID"));
+        vsfgStock.addRow(q("Bolt\tMain\t10\t4\t7"));
+        vsfgStock.addRow(q("Bolt\tAnnex\t2.25\t\t7"));
+        vsfgStock.addRow(q("Crepe\tMain\t1234.5\t1\t9\textra field"));
+        vsfgStock.show();
+    }
+    Grid vsfgStock;
+};
+
+TEST_F(GridTest, RowsCountTheHeaderAndCellsHoldText)
+{
+    EXPECT_EQ(vsfgStock.rows(), 4);
+    EXPECT_EQ(vsfgStock.view()->model()->rowCount(), 3);
+    EXPECT_EQ(vsfgStock.text(0, 2), q("On Hand"));
+    EXPECT_EQ(vsfgStock.view()->horizontalHeader()->model()->headerData(2, Qt::Horizontal).toString(), q("On Hand"));
+    EXPECT_EQ(vsfgStock.text(3, 4), q("9")); // the sixth field was dropped
+    EXPECT_EQ(vsfgStock.text(2, 3), q(""));
+    EXPECT_DOUBLE_EQ(vsfgStock.number(2, 3), 0);
+    EXPECT_DOUBLE_EQ(vsfgStock.number(3, 2), 1234.5);
+    EXPECT_EQ(vsfgStock.text(9, 9), q("")); // outside: empty, no crash
+
+    vsfgStock.setColFormat(2, q("$#,###.##"));
+    EXPECT_EQ(vsfgStock.shownText(3, 2), q("$1,234.5"));
+    EXPECT_EQ(vsfgStock.text(3, 2), q("1234.5"));
+
+    // "Header only" and "no rows at all" are different states.
+    vsfgStock.setRows(1);
+    EXPECT_EQ(vsfgStock.rows(), 1);
+    EXPECT_TRUE(vsfgStock.view()->horizontalHeader()->isVisible());
+    vsfgStock.clear();
+    EXPECT_EQ(vsfgStock.rows(), 0);
+    EXPECT_FALSE(vsfgStock.view()->horizontalHeader()->isVisible());
+    EXPECT_EQ(vsfgStock.addRow(q("Item\tLocation")), 0);
+    EXPECT_EQ(vsfgStock.cols(), 5);
+}
+
+TEST_F(GridTest, GridWithoutAHeaderCountsFromZero)
+{
+    Grid vsfgCopy;
+    vsfgCopy.setFixedRows(0);
+    vsfgCopy.setCols(2);
+    EXPECT_EQ(vsfgCopy.addRow(q("a\tb")), 0);
+    EXPECT_EQ(vsfgCopy.addRow(q("c\td")), 1);
+    EXPECT_EQ(vsfgCopy.view()->model()->rowCount(), 2);
+    EXPECT_EQ(vsfgCopy.text(1, 1), q("d"));
+}
+
+TEST_F(GridTest, EditingAsksFirstAndReportsAfter)
+{
+    vsfgStock.setEditable(true);
+    QList<std::pair<int, int>> asked;
+    vsfgStock.setBeforeEdit([&](int row, int col, bool& cancel) {
+        asked.append({row, col});
+        cancel = col != 3;
+    });
+    QSignalSpy after(&vsfgStock, &Grid::afterEdit);
+    QTableView* view = vsfgStock.view();
+
+    auto openEditor = [&] {
+        for (QLineEdit* e : view->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    view->setCurrentIndex(view->model()->index(0, 2)); // row 1, "On Hand": refused
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(openEditor(), nullptr);
+
+    view->setCurrentIndex(view->model()->index(0, 3)); // row 1, "Committed": allowed
+    QTest::keyClick(view, Qt::Key_F2);
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, q("abc"));
+    EXPECT_EQ(editor->text(), q("abc"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view commits after the key
+    EXPECT_EQ(vsfgStock.text(1, 3), q("abc"));
+    ASSERT_EQ(after.count(), 1);
+    EXPECT_EQ(after[0][0].toInt(), 1);
+    EXPECT_EQ(after[0][1].toInt(), 3);
+    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{1, 2}, {1, 3}}));
+
+    // Tick boxes go through the same hooks and hold "True"/"False".
+    vsfgStock.setColCheckBox(3, true);
+    EXPECT_TRUE(view->model()->setData(view->model()->index(1, 3), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(vsfgStock.text(2, 3), q("True"));
+    EXPECT_TRUE(vsfgStock.isChecked(2, 3));
+    EXPECT_FALSE(view->model()->setData(view->model()->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(after.count(), 2);
+}
+
+TEST_F(GridTest, SortingMovesWholeRowsWithTheirLooks)
+{
+    vsfgStock.addRow(q("Alpaca\tMain\t\t0\t3"));
+    vsfgStock.setRowBackColor(3, QColor(255, 255, 192));
+    vsfgStock.setCellBackColor(1, 3, 4, 3, grid::EditableShade);
+    vsfgStock.sort(2, Qt::AscendingOrder);
+    // Numbers by value, the empty cell first.
+    QStringList order;
+    for (int r = 1; r < vsfgStock.rows(); ++r)
+        order << vsfgStock.text(r, 2);
+    EXPECT_EQ(order, (QStringList{q(""), q("2.25"), q("10"), q("1234.5")}));
+    EXPECT_EQ(vsfgStock.cellBackColor(4, 0), QColor(255, 255, 192)); // Crepe kept its colour
+    EXPECT_EQ(vsfgStock.text(0, 0), q("Item"));
+
+    vsfgStock.setSortOnHeaderClick(true);
+    QSignalSpy sorted(&vsfgStock, &Grid::afterSort);
+    const int x = vsfgStock.view()->horizontalHeader()->sectionViewportPosition(0) + 5;
+    QTest::mouseClick(vsfgStock.view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_EQ(vsfgStock.text(1, 0), q("Alpaca"));
+    QTest::mouseClick(vsfgStock.view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_EQ(vsfgStock.text(1, 0), q("Crepe"));
+    EXPECT_EQ(sorted.count(), 2);
+
+    // Dates sort as dates, other text without regard to case.
+    Grid dates;
+    dates.setCols(1);
+    for (const char* t : {"Date", "12/1/2014", "1/5/2015", "2/1/2014"})
+        dates.addRow(q(t));
+    dates.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(dates.text(1, 0), q("1/5/2015"));
+    EXPECT_EQ(dates.text(3, 0), q("2/1/2014"));
+}
+
+TEST_F(GridTest, SubtotalsStandAboveTheirGroupsAndFold)
+{
+    vsfgStock.setColHidden(4, true);
+    grid::SubtotalSpec spec;
+    spec.groupCol = 0;
+    spec.sumCols = {2, 3};
+    spec.copyCols = {4};
+    vsfgStock.subtotal(spec);
+    ASSERT_EQ(vsfgStock.rows(), 6);
+    EXPECT_TRUE(vsfgStock.isSummaryRow(1));
+    EXPECT_EQ(vsfgStock.rowCells(1), (QStringList{q("Bolt"), q(""), q("12.25"), q("4.00"), q("7")}));
+    EXPECT_EQ(vsfgStock.cellBackColor(1, 0), grid::EditableShade);
+    EXPECT_TRUE(vsfgStock.isSummaryRow(4));
+    EXPECT_EQ(vsfgStock.text(4, 2), q("1234.50"));
+    EXPECT_TRUE(vsfgStock.isColHidden(4));
+    EXPECT_TRUE(vsfgStock.view()->isColumnHidden(4));
+
+    vsfgStock.setAllCollapsed(true);
+    QTableView* view = vsfgStock.view();
+    EXPECT_FALSE(view->isRowHidden(0));
+    EXPECT_TRUE(view->isRowHidden(1));
+    EXPECT_TRUE(view->isRowHidden(2));
+    EXPECT_FALSE(view->isRowHidden(3));
+    // The fold button in the item column opens one group.
+    const QRect cell = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(6, cell.height() / 2));
+    EXPECT_FALSE(vsfgStock.isGroupCollapsed(1));
+    EXPECT_FALSE(view->isRowHidden(1));
+    EXPECT_TRUE(view->isRowHidden(4));
+
+    // A fresh search removes the summary lines first.
+    vsfgStock.removeSubtotals();
+    EXPECT_EQ(vsfgStock.rows(), 4);
+    EXPECT_FALSE(view->isRowHidden(1));
+}
+
+TEST_F(GridTest, SelectionPositionsAndClipText)
+{
+    vsfgStock.setSelection(grid::Selection::ListBox);
+    QSignalSpy moves(&vsfgStock, &Grid::afterRowColChange);
+    QTableView* view = vsfgStock.view();
+    auto cellPoint = [&](int gridRow, int col) { return view->visualRect(view->model()->index(gridRow - 1, col)).center(); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellPoint(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(3, 1));
+    EXPECT_EQ(vsfgStock.row(), 1);
+    EXPECT_EQ(vsfgStock.selectionEndRow(), 3);
+    EXPECT_EQ(vsfgStock.selectedRows(), (QList<int>{1, 2, 3}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellPoint(2, 0));
+    EXPECT_EQ(vsfgStock.selectedRows(), (QList<int>{1, 3}));
+    EXPECT_EQ(vsfgStock.mouseRow(), 2);
+    EXPECT_EQ(vsfgStock.selectionClipText(), q("Bolt\tMain\t10\t4\t7\r\nCrepe\tMain\t1234.5\t1\t9"));
+    ASSERT_GE(moves.count(), 1);
+    EXPECT_EQ(moves[0][2].toInt(), 1);
+
+    EXPECT_EQ(vsfgStock.clipText(), q("Item\tLocation\tOn Hand\tCommitted\tID\r\nBolt\tMain\t10\t4\t7\r\n"
+                                      "Bolt\tAnnex\t2.25\t\t7\r\nCrepe\tMain\t1234.5\t1\t9"));
+    EXPECT_EQ(vsfgStock.findRow(q("cr"), 0), 3);
+    EXPECT_EQ(vsfgStock.findRow(q("bolt"), 0, 2), 2);
+    EXPECT_EQ(vsfgStock.findRow(q("x"), 0), -1);
+
+    vsfgStock.setCurrentCell(2, 1);
+    EXPECT_EQ(vsfgStock.row(), 2);
+    EXPECT_EQ(vsfgStock.col(), 1);
+}
+
+TEST_F(GridTest, MouseDownCanCancelAndDragARow)
+{
+    int dropped = -1;
+    vsfgStock.setBeforeMouseDown([&](Qt::MouseButton button, int row, int, bool& cancel) {
+        if (button != Qt::RightButton || row < 1)
+            return;
+        cancel = true;
+        vsfgStock.startRowDrag(row, [&](int p) { dropped = p; });
+    });
+    QTableView* view = vsfgStock.view();
+    const QPoint from = view->visualRect(view->model()->index(0, 0)).center();
+    const QPoint to = view->visualRect(view->model()->index(2, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, from);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, to);
+    EXPECT_EQ(dropped, 3);
+    EXPECT_EQ(vsfgStock.text(3, 1), q("Main"));
+    EXPECT_EQ(vsfgStock.text(3, 2), q("10"));
+    EXPECT_EQ(vsfgStock.text(1, 1), q("Annex"));
+
+    vsfgStock.moveRow(3, 1);
+    EXPECT_EQ(vsfgStock.text(1, 2), q("10"));
+    vsfgStock.removeRow(1);
+    EXPECT_EQ(vsfgStock.rows(), 3);
+    vsfgStock.insertRow(1, {q("New")});
+    EXPECT_EQ(vsfgStock.text(1, 0), q("New"));
+}
+
+TEST_F(GridTest, RedrawOffFillsManyRowsAtOnce)
+{
+    vsfgStock.setRedraw(false);
+    vsfgStock.setRows(1);
+    for (int i = 0; i < 3000; ++i)
+        vsfgStock.addRow(QStringLiteral("Item %1\tMain\t%2\t1\t%1").arg(i).arg(i * 0.5));
+    vsfgStock.setRowHidden(5, true);
+    vsfgStock.autoSizeCols();
+    vsfgStock.setRedraw(true);
+    EXPECT_EQ(vsfgStock.rows(), 3001);
+    EXPECT_EQ(vsfgStock.view()->model()->rowCount(), 3000);
+    EXPECT_TRUE(vsfgStock.view()->isRowHidden(4));
+    EXPECT_GT(vsfgStock.view()->columnWidth(0), vsfgStock.view()->fontMetrics().horizontalAdvance(q("Item 2999")));
+    vsfgStock.setTopRow(1500);
+    EXPECT_EQ(vsfgStock.topRow(), 1500);
+}
+
+TEST_F(GridTest, PrintsShownRowsAfterTheDialog)
+{
+    testing_support::CapturedPrints prints;
+    vsfgStock.setColHidden(4, true);
+    vsfgStock.setRowHidden(2, true);
+    vsfgStock.setRowBold(3, true);
+    prints.answerDialog(false);
+    grid::GridPrint options{q("Item Navigator - Bolt"), QPageLayout::Portrait, 500};
+    EXPECT_FALSE(vsfgStock.print(options));
+    EXPECT_TRUE(prints.jobs().empty());
+    EXPECT_TRUE(vsfgStock.print(options));
+    ASSERT_EQ(prints.jobs().size(), 1u);
+    EXPECT_EQ(prints.jobs()[0].name, q("Item Navigator - Bolt"));
+    const QString text = testing_support::CapturedPrints::pdfText(prints.jobs()[0].pdfPath);
+    EXPECT_TRUE(text.contains(q("On Hand")));
+    EXPECT_TRUE(text.contains(q("Crepe")));
+    EXPECT_FALSE(text.contains(q("Annex")));
+    EXPECT_FALSE(text.contains(q("ID")));
+
+    // Long grids run over several pages, header repeated.
+    for (int i = 0; i < 200; ++i)
+        vsfgStock.addRow(QStringLiteral("Row %1\tMain\t1\t1\t1").arg(i));
+    const ui::PrintDocument doc = grid::gridDocument(vsfgStock, options);
+    EXPECT_GT(doc.pageCount, 2);
+}
+
+} // namespace

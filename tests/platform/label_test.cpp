@@ -1,0 +1,71 @@
+#include "QtPrinters.h"
+#include "ScriptedMessages.h"
+#include "platform/label/LabelPrinter.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ScriptedMessages;
+
+const QByteArray Zpl = QByteArrayLiteral("^XA^FO50,50^A0N,40,40^FDSN00000123^FS^XZ");
+
+TEST(LabelPrinter, SendsRawToATcpListener)
+{
+    ScriptedMessages messages;
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    const QString target = QStringLiteral("tcp://127.0.0.1:%1").arg(printer.serverPort());
+    ASSERT_TRUE(label::sendRaw(target, Zpl));
+    ASSERT_TRUE(printer.waitForNewConnection(5000));
+    QTcpSocket* received = printer.nextPendingConnection();
+    QByteArray got;
+    while (got.size() < Zpl.size() && received->waitForReadyRead(5000))
+        got += received->readAll();
+    got += received->readAll();
+    EXPECT_EQ(got, Zpl);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(LabelPrinter, AppendsToAFile)
+{
+    ScriptedMessages messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.zpl"));
+    ASSERT_TRUE(label::sendRaw(QStringLiteral("file:") + path, Zpl));
+    ASSERT_TRUE(label::sendRaw(QStringLiteral("file:") + path, Zpl));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Zpl + Zpl);
+}
+
+TEST(LabelPrinter, UnreachablePrintersAreReportedAndNothingIsWritten)
+{
+    // A port nobody listens on: take one, then close it.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QTemporaryDir dir;
+    const QString targets[] = {
+        QStringLiteral("tcp://127.0.0.1:%1").arg(port),
+        QStringLiteral("file:") + dir.filePath(QStringLiteral("no/such/folder/labels.zpl")),
+        QStringLiteral("no-such-label-queue"),
+        QString(),
+    };
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        ScriptedMessages messages;
+        messages.answerOk(QStringLiteral("The Printer Name you typed wasn't recognized."));
+        EXPECT_FALSE(label::sendRaw(target, Zpl));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().title, QStringLiteral("Selvage"));
+        EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
+    }
+}
+
+} // namespace
