@@ -119,6 +119,18 @@ void Connection::begin()
     ++m_depth;
 }
 
+void Connection::beginImmediate()
+{
+    if (m_depth == 0 && driver() == Driver::SQLite) {
+        // QSQLITE's own commit and rollback end it like any other transaction.
+        execDirect(QStringLiteral("BEGIN IMMEDIATE"));
+        m_rollbackOnly = false;
+        ++m_depth;
+        return;
+    }
+    begin();
+}
+
 void Connection::commit()
 {
     if (m_depth <= 0)

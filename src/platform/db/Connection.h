@@ -36,6 +36,12 @@ public:
     // Transactions (see Transaction for the guard). Inner levels only count;
     // a rollback at any level makes the outermost commit fail.
     void begin();
+    // As begin(), but an outermost transaction takes the database's write lock
+    // at once (SQLite: BEGIN IMMEDIATE), so a long rewrite neither waits
+    // half-way for another workstation nor lets one write in between. Inside
+    // an open transaction it joins it like begin(). On PostgreSQL the same as
+    // begin(): lock the tables with LOCK TABLE inside the transaction.
+    void beginImmediate();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }

@@ -9,14 +9,27 @@ namespace db {
 // "Database Error" box shows, and the statement for the developer.
 class Error : public std::runtime_error {
 public:
-    Error(const QString& message, const QString& statement = {})
-        : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement) {}
+    Error(const QString& message, const QString& statement = {}, const QString& nativeCode = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement), m_code(nativeCode) {}
     const QString& message() const { return m_message; }
     const QString& statement() const { return m_statement; }
+    // The engine's own error code (PostgreSQL's SQLSTATE, SQLite's result code).
+    const QString& nativeCode() const { return m_code; }
+
+    // A unique index refused the row: what an "already exists" check maps to
+    // its own message when two workstations write the same name at once.
+    bool isUniqueViolation() const
+    {
+        if (m_code == QLatin1String("23505") || m_code == QLatin1String("2067"))
+            return true;
+        // SQLite without extended result codes reports any constraint as 19.
+        return m_code == QLatin1String("19") && m_message.contains(QLatin1String("UNIQUE constraint failed"));
+    }
 
 private:
     QString m_message;
     QString m_statement;
+    QString m_code;
 };
 
 } // namespace db

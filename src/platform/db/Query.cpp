@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace db {
@@ -14,6 +15,15 @@ QString errorText(const QSqlError& e)
     if (t.isEmpty())
         t = e.text().trimmed();
     return t;
+}
+// A write that hands rows back (INSERT/UPDATE/DELETE ... RETURNING).
+bool isWriteReturningRows(const QString& sql)
+{
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression returning(QStringLiteral("\\bRETURNING\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch() && returning.match(sql).hasMatch();
 }
 } // namespace
 
@@ -83,7 +93,7 @@ QDateTime toDateTime(const QVariant& v)
 Query::Query(Connection& connection, const QString& sql)
     : m_connection(connection), m_sql(sql), m_query(connection.database())
 {
-    m_query.setForwardOnly(true);
+    m_query.setForwardOnly(!isWriteReturningRows(sql));
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_query.prepare(sql))
         throw Error(errorText(m_query.lastError()), sql);
@@ -104,8 +114,15 @@ Query& Query::bind(const Money& value)
 Query& Query::exec()
 {
     if (!m_query.exec()) {
-        const QString why = errorText(m_query.lastError());
-        throw Error(why, m_sql);
+        const QSqlError e = m_query.lastError();
+        throw Error(errorText(e), m_sql, e.nativeErrorCode());
+    }
+    if (!m_query.isForwardOnly()) {
+        // An INSERT ... RETURNING is not done in SQLite until its last row has
+        // been stepped, and a COMMIT meanwhile fails with "SQL statements in
+        // progress". Read every returned row now; next() then walks the cache.
+        m_query.last();
+        m_query.seek(-1);
     }
     return *this;
 }

@@ -8,7 +8,15 @@ namespace db {
 // construction and commit() is stored together, or not at all.
 class Transaction {
 public:
-    explicit Transaction(Connection& c) : m_c(c) { m_c.begin(); }
+    enum Mode { Deferred, Immediate };
+    // Immediate: see Connection::beginImmediate (long rewrites of shared figures).
+    explicit Transaction(Connection& c, Mode mode = Deferred) : m_c(c)
+    {
+        if (mode == Immediate)
+            m_c.beginImmediate();
+        else
+            m_c.begin();
+    }
     ~Transaction()
     {
         if (!m_done)
