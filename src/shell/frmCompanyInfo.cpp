@@ -1,16 +1,277 @@
 #include "shell/frmCompanyInfo.h"
 
+#include "platform/db/Query.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PhoneBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+#include "shell/ProgramSettings.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace shell {
 
-frmCompanyInfo::frmCompanyInfo(QWidget* parent) : QDialog(parent)
+namespace {
+
+QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength)
 {
-    setObjectName(QStringLiteral("frmCompanyInfo"));
-    setWindowTitle(QStringLiteral("Company Information"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Company settings are not available in this version."), this));
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
 }
+
+// Whole numbers and the delay show as plain numbers; a NULL shows nothing.
+template <typename T>
+QString numberText(const std::optional<T>& value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+} // namespace
+
+frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmCompanyInfo"_s);
+    setWindowTitle(u"Setup"_s);
+
+    Frame1 = new QGroupBox(u"Company Info"_s, this);
+    Frame1->setObjectName(u"Frame1"_s);
+    txtCompany = newBox(Frame1, u"txtCompany"_s, 50);
+    txtAddress1 = newBox(Frame1, u"txtAddress1"_s, 50);
+    txtAddress2 = newBox(Frame1, u"txtAddress2"_s, 50);
+    txtCity = newBox(Frame1, u"txtCity"_s, 50);
+    cmbState = new ui::ComboBox(Frame1);
+    cmbState->setObjectName(u"cmbState"_s);
+    cmbState->setTypeAhead(true);
+    txtZip = newBox(Frame1, u"txtZip"_s, 50);
+    txtPhone = new ui::PhoneBox(Frame1);
+    txtPhone->setObjectName(u"txtPhone"_s);
+    txtFax = new ui::PhoneBox(Frame1);
+    txtFax->setObjectName(u"txtFax"_s);
+    txtEmail = newBox(Frame1, u"txtEmail"_s, 50);
+    txtWebsite = newBox(Frame1, u"txtWebsite"_s, 50);
+    txtTaxID = newBox(Frame1, u"txtTaxID"_s, 50);
+    txtLogo = newBox(Frame1, u"txtLogo"_s, 50);
+    txtLogo->setVisible(false);
+
+    auto* company = new QFormLayout(Frame1);
+    company->addRow(u"Company"_s, txtCompany);
+    company->addRow(u"Address1"_s, txtAddress1);
+    company->addRow(u"Address2"_s, txtAddress2);
+    company->addRow(u"City"_s, txtCity);
+    company->addRow(u"State"_s, cmbState);
+    company->addRow(u"Zip"_s, txtZip);
+    company->addRow(u"Phone"_s, txtPhone);
+    company->addRow(u"Fax"_s, txtFax);
+    company->addRow(u"Email"_s, txtEmail);
+    company->addRow(u"Website"_s, txtWebsite);
+    company->addRow(u"Tax ID"_s, txtTaxID);
+
+    Frame2 = new QGroupBox(u"Setup"_s, this);
+    Frame2->setObjectName(u"Frame2"_s);
+    txtImageDirectory = newBox(Frame2, u"txtImageDirectory"_s, 250);
+    txtKeyPressDelay = newBox(Frame2, u"txtKeyPressDelay"_s, 0);
+    txtSalesOrderFooter = newBox(Frame2, u"txtSalesOrderFooter"_s, 250);
+    txtInvoiceFooter = newBox(Frame2, u"txtInvoiceFooter"_s, 250);
+    txtPackingSlipFooter = newBox(Frame2, u"txtPackingSlipFooter"_s, 250);
+    txtAcknowledgementFooter = newBox(Frame2, u"txtAcknowledgementFooter"_s, 250);
+    txtSalesOrderPrintQty = newBox(Frame2, u"txtSalesOrderPrintQty"_s, 0);
+    txtInvoicePrintQty = newBox(Frame2, u"txtInvoicePrintQty"_s, 0);
+    txtPackingSlipPrintQty = newBox(Frame2, u"txtPackingSlipPrintQty"_s, 0);
+    txtPickTicketPrintQty = newBox(Frame2, u"txtPickTicketPrintQty"_s, 0);
+    txtEmailNotification = newBox(Frame2, u"txtEmailNotification"_s, 250);
+
+    auto* delay = new QHBoxLayout;
+    delay->addWidget(txtKeyPressDelay);
+    delay->addWidget(new QLabel(u"(Seconds)"_s, Frame2));
+    auto* setup = new QFormLayout(Frame2);
+    setup->addRow(u"Image Directory"_s, txtImageDirectory);
+    setup->addRow(u"Keypress Delay"_s, delay);
+    setup->addRow(u"Sales Order Footer"_s, txtSalesOrderFooter);
+    setup->addRow(u"Invoice Footer"_s, txtInvoiceFooter);
+    setup->addRow(u"Packing Slip Footer"_s, txtPackingSlipFooter);
+    setup->addRow(u"Acknowledgement Footer"_s, txtAcknowledgementFooter);
+    setup->addRow(u"Sales Order Print Qty"_s, txtSalesOrderPrintQty);
+    setup->addRow(u"Invoice Print Qty"_s, txtInvoicePrintQty);
+    setup->addRow(u"Packing Slip Print Qty"_s, txtPackingSlipPrintQty);
+    setup->addRow(u"Pick Ticket Print Qty"_s, txtPickTicketPrintQty);
+    setup->addRow(u"Email Notification"_s, txtEmailNotification);
+
+    btnSave = new QPushButton(u"Save And Close"_s, this);
+    btnSave->setObjectName(u"btnSave"_s);
+    btnSave->setAutoDefault(false);
+    btnExit = new QPushButton(u"Exit"_s, this);
+    btnExit->setObjectName(u"btnExit"_s);
+    btnExit->setAutoDefault(false);
+    setCancelButton(btnExit);
+
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(Frame1, 1);
+    frames->addWidget(Frame2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(frames);
+    layout->addLayout(buttons);
+    txtImageDirectory->setMinimumWidth(260);
+
+    ui::FocusChecks::selectAllOnFocus(
+        {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtPhone, txtFax, txtEmail, txtWebsite, txtTaxID, txtLogo});
+    ui::FocusChecks::onLeave(txtKeyPressDelay, [this] { txtKeyPressDelay_LostFocus(); });
+    ui::FocusChecks::onLeave(txtSalesOrderPrintQty, [this] { txtSalesOrderPrintQty_LostFocus(); });
+    ui::FocusChecks::onLeave(txtInvoicePrintQty, [this] { txtInvoicePrintQty_LostFocus(); });
+    ui::FocusChecks::onLeave(txtPackingSlipPrintQty, [this] { txtPackingSlipPrintQty_LostFocus(); });
+    ui::FocusChecks::onLeave(txtPickTicketPrintQty, [this] { txtPickTicketPrintQty_LostFocus(); });
+    connect(btnSave, &QPushButton::clicked, this, &frmCompanyInfo::btnSave_Click);
+    connect(btnExit, &QPushButton::clicked, this, &frmCompanyInfo::btnExit_Click);
+}
+
+void frmCompanyInfo::Form_Load()
+{
+    placeTopLeft();
+    ui::WaitCursor wait;
+    db::Query q(AppState.db(), u"SELECT State FROM State ORDER BY State"_s);
+    q.exec();
+    while (q.next())
+        cmbState->addItem(q.text(u"State"_s));
+    LoadCompanyFields();
+    txtCompany->setFocus();
+}
+
+void frmCompanyInfo::LoadCompanyFields()
+{
+    const std::optional<CompanySettingsRecord> row = CompanySettings::load(AppState.db());
+    const CompanySettingsRecord r = row.value_or(CompanySettingsRecord{});
+    txtCompany->setText(r.Name);
+    txtAddress1->setText(r.Address1);
+    txtAddress2->setText(r.Address2);
+    txtCity->setText(r.City);
+    // A state that is not in the list leaves the list without a choice: the
+    // save then asks for one.
+    if (!cmbState->choose(r.State))
+        cmbState->chooseIndex(-1);
+    txtZip->setText(r.Zip);
+    txtPhone->setValue(r.Phone);
+    txtFax->setValue(r.Fax);
+    txtEmail->setText(r.Email);
+    txtWebsite->setText(r.Website);
+    txtTaxID->setText(r.TaxID);
+    txtLogo->setText(r.Logo);
+    txtImageDirectory->setText(r.ImageDirectory);
+    txtKeyPressDelay->setText(numberText(r.KeyPressDelay));
+    txtSalesOrderFooter->setText(r.SalesOrderFooter);
+    txtInvoiceFooter->setText(r.InvoiceFooter);
+    txtPackingSlipFooter->setText(r.PackingSlipFooter);
+    txtAcknowledgementFooter->setText(r.AcknowledgementFooter);
+    txtSalesOrderPrintQty->setText(numberText(r.SalesOrderPrintQty));
+    txtInvoicePrintQty->setText(numberText(r.InvoicePrintQty));
+    txtPackingSlipPrintQty->setText(numberText(r.PackingSlipPrintQty));
+    txtPickTicketPrintQty->setText(numberText(r.PickTicketPrintQty));
+    txtEmailNotification->setText(r.ReqEmailAddress);
+}
+
+QLineEdit* frmCompanyInfo::numberBox(CompanySettings::NumberField field) const
+{
+    switch (field) {
+    case CompanySettings::NumberField::KeyPressDelay:
+        return txtKeyPressDelay;
+    case CompanySettings::NumberField::SalesOrderPrintQty:
+        return txtSalesOrderPrintQty;
+    case CompanySettings::NumberField::InvoicePrintQty:
+        return txtInvoicePrintQty;
+    case CompanySettings::NumberField::PackingSlipPrintQty:
+        return txtPackingSlipPrintQty;
+    case CompanySettings::NumberField::PickTicketPrintQty:
+        return txtPickTicketPrintQty;
+    }
+    return nullptr;
+}
+
+bool frmCompanyInfo::checkNumberField(CompanySettings::NumberField field)
+{
+    QLineEdit* box = numberBox(field);
+    const QString refusal = CompanySettings::refusal(field, box->text());
+    if (refusal.isEmpty())
+        return true;
+    ui::Messages::ok(refusal, CompanySettings::refusalTitle());
+    ui::FocusChecks::focusBack(box);
+    return false;
+}
+
+void frmCompanyInfo::txtKeyPressDelay_LostFocus() { checkNumberField(CompanySettings::NumberField::KeyPressDelay); }
+void frmCompanyInfo::txtSalesOrderPrintQty_LostFocus() { checkNumberField(CompanySettings::NumberField::SalesOrderPrintQty); }
+void frmCompanyInfo::txtInvoicePrintQty_LostFocus() { checkNumberField(CompanySettings::NumberField::InvoicePrintQty); }
+void frmCompanyInfo::txtPackingSlipPrintQty_LostFocus() { checkNumberField(CompanySettings::NumberField::PackingSlipPrintQty); }
+void frmCompanyInfo::txtPickTicketPrintQty_LostFocus() { checkNumberField(CompanySettings::NumberField::PickTicketPrintQty); }
+
+CompanySettingsRecord frmCompanyInfo::fields() const
+{
+    CompanySettingsRecord r;
+    r.Name = txtCompany->text();
+    r.Address1 = txtAddress1->text();
+    r.Address2 = txtAddress2->text();
+    r.City = txtCity->text();
+    r.State = cmbState->currentIndex() >= 0 ? cmbState->currentText() : QString();
+    r.Zip = txtZip->text();
+    r.Phone = txtPhone->value();
+    r.Fax = txtFax->value();
+    r.Email = txtEmail->text();
+    r.Website = txtWebsite->text();
+    r.TaxID = txtTaxID->text();
+    r.Logo = txtLogo->text();
+    r.KeyPressDelay = CompanySettings::fieldValue(txtKeyPressDelay->text());
+    r.ImageDirectory = txtImageDirectory->text();
+    r.SalesOrderFooter = txtSalesOrderFooter->text();
+    r.InvoiceFooter = txtInvoiceFooter->text();
+    r.PackingSlipFooter = txtPackingSlipFooter->text();
+    r.AcknowledgementFooter = txtAcknowledgementFooter->text();
+    r.SalesOrderPrintQty = CompanySettings::printQuantity(txtSalesOrderPrintQty->text());
+    r.InvoicePrintQty = CompanySettings::printQuantity(txtInvoicePrintQty->text());
+    r.PackingSlipPrintQty = CompanySettings::printQuantity(txtPackingSlipPrintQty->text());
+    r.PickTicketPrintQty = CompanySettings::printQuantity(txtPickTicketPrintQty->text());
+    r.ReqEmailAddress = txtEmailNotification->text();
+    return r;
+}
+
+void frmCompanyInfo::btnSave_Click()
+{
+    ui::guarded([&] {
+        if (!RequirePermission(QString::fromUtf8(perm::CompanyInfo), Refusal::Save))
+            return;
+        if (txtCompany->text().isEmpty() || cmbState->currentText().isEmpty()) {
+            ui::Messages::ok(u"Name and State Required."_s, u"Required Fields"_s);
+            return;
+        }
+        // The leave checks run only for fields that were entered; the save
+        // checks every number again, so none is stored unchecked.
+        for (auto field : {CompanySettings::NumberField::KeyPressDelay, CompanySettings::NumberField::SalesOrderPrintQty,
+                           CompanySettings::NumberField::InvoicePrintQty, CompanySettings::NumberField::PackingSlipPrintQty,
+                           CompanySettings::NumberField::PickTicketPrintQty})
+            if (!checkNumberField(field))
+                return;
+        CompanySettings::save(AppState.db(), fields());
+        Unload();
+        LoadCompanySettings();
+    });
+}
+
+void frmCompanyInfo::btnExit_Click() { Unload(); }
 
 } // namespace shell

@@ -1,0 +1,160 @@
+// selvage-bench-rebuild: times "Rebuild Inventory Numbers" on a generated
+// business against its floor, the grouped queries that compute the new
+// figures, run bare (no comparison, no writes, no locks) in the same session.
+//
+//   selvage-bench-rebuild [--scale F] [--runs N] [--fresh] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = the full default)
+//     --runs N   timed rounds (default 5); medians and bests are printed
+//     --fresh    empty the database and generate again
+//     --sql      print the rebuild's statements (for EXPLAIN) and stop
+//
+// The goal: the rebuild within twice its floor on both engines.
+
+#include "app/AppSchema.h"
+#include "gendata/Generator.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "shell/InventoryRebuild.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The floor: every step's figures computed and summed on the server.
+double floorTime(db::Connection& c, std::vector<double>* perStep)
+{
+    double total = 0;
+    int i = 0;
+    for (const shell::RebuildStep& step : shell::rebuildSteps()) {
+        QStringList sums;
+        for (const QString& col : step.columns)
+            sums << u"SUM(f.%1)"_s.arg(col);
+        QElapsedTimer t;
+        t.start();
+        db::scalar(c, u"SELECT COUNT(*), %1 FROM (%2) f"_s.arg(sums.join(u", "_s), step.figures));
+        const double s = seconds(t);
+        total += s;
+        if (perStep)
+            (*perStep)[std::size_t(i)] += s;
+        ++i;
+    }
+    return total;
+}
+
+double rebuildTime(db::Connection& c)
+{
+    QElapsedTimer t;
+    t.start();
+    shell::RecalculateInventoryNumbers(c);
+    return seconds(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
+    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
+    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"5"_s);
+    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    const QCommandLineOption sql(u"sql"_s, u"Print the rebuild's statements and stop."_s);
+    p.addOption(sql);
+    p.addOption(scale);
+    p.addOption(runs);
+    p.addOption(fresh);
+    p.process(app);
+
+    if (p.isSet(sql)) {
+        for (const shell::RebuildStep& step : shell::rebuildSteps())
+            out << "-- " << step.target << "\n" << step.update << ";\n";
+        return 0;
+    }
+
+    db::ConnectionSpec spec;
+    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
+    if (target.contains(u'=')) {
+        QString error;
+        QString text = target;
+        if (!text.contains(u"PWD="_s, Qt::CaseInsensitive))
+            text += (text.endsWith(u';') ? u""_s : u";"_s) + QString::fromLatin1(db::PasswordClause);
+        auto parsed = db::ConnectionSpec::parse(text, &error);
+        if (!parsed) {
+            out << error << Qt::endl;
+            return 2;
+        }
+        spec = *parsed;
+    } else {
+        spec.database = target;
+    }
+
+    try {
+        db::Connection c;
+        c.open(spec);
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        if (p.isSet(fresh))
+            db::resetData(c, app::schema());
+        if (!db::exists(c, u"SELECT 1 FROM Orders"_s)) {
+            gendata::Options o;
+            o.scale = gendata::Scale().scaled(p.value(scale).toDouble());
+            o.log = [](const QString& line) { out << "  " << line << Qt::endl; };
+            QElapsedTimer t;
+            t.start();
+            out << "Generating on " << spec.describe() << Qt::endl;
+            out << gendata::generate(c, o).text() << Qt::endl;
+            out << QStringLiteral("generated in %1 s").arg(seconds(t), 0, 'f', 1) << Qt::endl;
+        }
+
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << spec.describe() << Qt::endl;
+        // The first rebuild takes in what only the rebuild counts (the roll counts).
+        out << QStringLiteral("first rebuild            %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
+
+        const int n = std::max(1, p.value(runs).toInt());
+        const auto steps = shell::rebuildSteps();
+        std::vector<double> floors, rebuilds, perStep(steps.size(), 0.0);
+        for (int r = 0; r < n; ++r) {
+            floors.push_back(floorTime(c, &perStep));
+            rebuilds.push_back(rebuildTime(c));
+        }
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            out << QStringLiteral("  floor of %1 %2 s (mean)").arg(steps[i].target, -28).arg(perStep[i] / n, 8, 'f', 3) << Qt::endl;
+        const double fm = median(floors), rm = median(rebuilds);
+        out << QStringLiteral("floor     median %1 s  best %2 s").arg(fm, 8, 'f', 3).arg(*std::min_element(floors.begin(), floors.end()), 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("rebuild   median %1 s  best %2 s").arg(rm, 8, 'f', 3).arg(*std::min_element(rebuilds.begin(), rebuilds.end()), 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("rebuild / floor   %1  (goal: at most 2)").arg(rm / fm, 0, 'f', 2) << Qt::endl;
+
+        // The worst case: every stored figure wrong, so every row is written.
+        db::exec(c, u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);
+        db::exec(c, u"UPDATE OrderItems SET Shipped = 0"_s);
+        db::exec(c, u"UPDATE PurchaseOrderItems SET Received = 0"_s);
+        out << QStringLiteral("rebuild of wiped figures %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

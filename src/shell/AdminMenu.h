@@ -1,0 +1,8 @@
+#pragma once
+
+namespace shell {
+
+// Binds the menu items of the user administration.
+void registerAdminMenuActions();
+
+} // namespace shell

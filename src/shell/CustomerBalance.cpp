@@ -1,0 +1,58 @@
+#include "shell/CustomerBalance.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Query.h"
+#include "shell/AppState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+// Billed less paid over the customer's invoices that meet `condition`.
+Money openBalance(db::Connection& c, const QString& condition, std::initializer_list<QVariant> values)
+{
+    db::Query q(c, u"SELECT COALESCE(SUM(COALESCE(i.Total, 0) - COALESCE((SELECT SUM(p.Amount + p.Adjustment) "
+                   "FROM Payments p WHERE p.Invoice = i.ID), 0)), 0) AS Balance "
+                   "FROM Invoice i WHERE i.Customer = ?"_s
+                   + condition);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
+    return q.next() ? q.money(u"Balance"_s) : Money();
+}
+
+} // namespace
+
+Money GetCustomerPastDueBalance(db::Connection& c, const QString& customer)
+{
+    const QDate cutOff = core::Clock::today().addDays(-AppState.PastDueDays);
+    return openBalance(c, u" AND i.DueDate <= ?"_s, {db::nameKey(customer), cutOff});
+}
+
+Money GetCustomerBalance(db::Connection& c, const QString& customer)
+{
+    return openBalance(c, {}, {db::nameKey(customer)});
+}
+
+Money GetCustomerBalanceForPeriod(db::Connection& c, const QString& customer, const QDate& first, const QDate& last)
+{
+    return openBalance(c, u" AND i.InvoiceDate >= ? AND i.InvoiceDate <= ?"_s, {db::nameKey(customer), first, last});
+}
+
+QString GetAverageDaysToPay(db::Connection& c, const QString& customer)
+{
+    const QString days = c.dialect().daysBetween(u"i.InvoiceDate"_s, u"r.PaymentDate"_s);
+    db::Query q(c, u"SELECT SUM(%1) AS TotalDays, COUNT(%1) AS Payments FROM Invoice i "
+                   "LEFT JOIN Payments p ON p.Invoice = i.ID "
+                   "LEFT JOIN ReceivePayment r ON r.ID = p.ReceivePaymentID "
+                   "WHERE i.Customer = ?"_s.arg(days));
+    q.exec({db::nameKey(customer)});
+    if (!q.next() || q.toInt64(u"Payments"_s) == 0)
+        return u"N/A"_s;
+    // Whole days averaged as whole numbers: the fraction is dropped, towards zero.
+    return QString::number(q.toInt64(u"TotalDays"_s) / q.toInt64(u"Payments"_s));
+}
+
+} // namespace shell

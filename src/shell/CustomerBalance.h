@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/format/Money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+// What a customer owes, summed over the customer's invoices as billed less
+// paid (amount plus adjustment of its payment rows; nothing paid counts 0,
+// so a fully paid invoice adds 0 and an overpaid one a negative amount).
+// The customer is matched by name, without regard to case or trailing blanks.
+
+// Invoices due AppState.PastDueDays or more days before today.
+Money GetCustomerPastDueBalance(db::Connection& c, const QString& customer);
+// Every invoice.
+Money GetCustomerBalance(db::Connection& c, const QString& customer);
+// Invoices dated from first to last, both included.
+Money GetCustomerBalanceForPeriod(db::Connection& c, const QString& customer, const QDate& first, const QDate& last);
+
+// The average number of whole days from invoice date to payment date over
+// the customer's payment rows that belong to a receipt, the fraction dropped
+// ("37"); "N/A" when there is none.
+QString GetAverageDaysToPay(db::Connection& c, const QString& customer);
+
+} // namespace shell

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+// Told after each statement of the rebuild: statements done, statements in
+// all. It may throw to abandon the rebuild, which then stores nothing.
+using RebuildProgress = std::function<void(int done, int total)>;
+
+// "Rebuild Inventory Numbers": recomputes from the documents
+//   ShipmentItems.Qty          from the rolls of its ShipmentItemsDetail rows (lines without rolls keep theirs),
+//   OrderItems.Shipped         the shipment lines' yards,
+//   PurchaseOrderItems.Received  the receipts' yards,
+// and every ItemLocation row's figures, items and locations matched exactly:
+//   SpokenFor  ordered less shipped on the lines of orders at the location that are not "Void",
+//   OnOrder    ordered less received on the lines of purchase orders shipping to it that are not "Void",
+//   Quantity   the manual movements logged at it (Adjustments rows whose notes do not begin with
+//              "Ship", "Purc" or "Orde"), plus what was received there on purchase orders that are not
+//              "Void", less what was shipped from it (the shipment's location, the order's where the
+//              shipment names none) on orders that are not "Void".
+// Rows are neither added nor removed, and only figures that differ are
+// written. Everything runs in one transaction that keeps other workstations'
+// postings waiting until it ends, so none is lost or counted twice; a failure
+// leaves every figure as it was.
+void RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress = {});
+
+// The rebuild's statements in their order, each with the query that computes
+// its figures (the benchmark times those alone as the rebuild's floor).
+struct RebuildStep {
+    QString target;  // what it stores
+    QString figures; // SELECT of the new figures, keyed as the target's rows
+    QStringList columns; // the figure columns of that SELECT
+    QString update;  // the statement the rebuild runs
+};
+std::vector<RebuildStep> rebuildSteps();
+
+} // namespace shell

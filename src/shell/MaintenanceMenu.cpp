@@ -1,0 +1,72 @@
+#include "shell/MaintenanceMenu.h"
+
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/InventoryRebuild.h"
+#include "shell/InvoiceTotals.h"
+#include "shell/MenuActions.h"
+#include "shell/OpenOrderWeights.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+const QString Confirmation = u"Confirmation"_s;
+
+} // namespace
+
+void RebuildInventoryNumbers_Click()
+{
+    if (!ui::Messages::yesNo(u"This will recalculate all On Order and Spoken For Numbers. This cannot be undone. "
+                             "Are you sure you want to continue?"_s,
+                             Confirmation))
+        return;
+    ui::WaitCursor wait(u"Rebuilding inventory numbers"_s);
+    ui::guarded([&] { RecalculateInventoryNumbers(AppState.db(), [&](int done, int total) { wait.progress(done, total); }); });
+}
+
+void UpdateInvoiceTotalsMnu_Click()
+{
+    ui::WaitCursor wait;
+    ui::guarded([] { UpdateInvoiceTotals(AppState.db()); });
+}
+
+void mnuUpdateInvoicePayments_Click()
+{
+    ui::WaitCursor wait;
+    ui::guarded([] { UpdateInvoicePayments(AppState.db()); });
+}
+
+void UpdateWeights_Click()
+{
+    if (!ui::Messages::yesNo(u"This will recalculate all Weights & Yards Per Roll for ALL Open Or Partially Shipped "
+                             "Orders. This cannot be undone. Are you sure you want to continue?"_s,
+                             Confirmation))
+        return;
+    ui::WaitCursor wait;
+    ui::guarded([] { UpdateOpenOrderWeights(AppState.db()); });
+}
+
+void mnuClearPrevInventoryScans_Click()
+{
+    if (!ui::Messages::yesNo(u"This will remove all previous inventory scans from the 'Holding' table. This cannot be "
+                             "undone. Are you sure you want to continue?"_s,
+                             Confirmation))
+        return;
+    ui::guarded([] { ClearPreviousInventoryScans(AppState.db()); });
+}
+
+void registerMaintenanceMenu()
+{
+    MenuActions::bind(u"RebuildInventoryNumbers"_s, RebuildInventoryNumbers_Click);
+    MenuActions::bind(u"UpdateInvoiceTotalsMnu"_s, UpdateInvoiceTotalsMnu_Click);
+    MenuActions::bind(u"mnuUpdateInvoicePayments"_s, mnuUpdateInvoicePayments_Click);
+    MenuActions::bind(u"UpdateWeights"_s, UpdateWeights_Click);
+    MenuActions::bind(u"mnuClearPrevInventoryScans"_s, mnuClearPrevInventoryScans_Click);
+}
+
+} // namespace shell

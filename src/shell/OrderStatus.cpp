@@ -1,0 +1,70 @@
+#include "shell/OrderStatus.h"
+
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+QString derivedStatus(db::Connection& c, int orderId)
+{
+    const Money paid = Money::fromVariant(db::scalar(
+        c, u"SELECT COALESCE(SUM(p.Amount + p.Adjustment), 0) FROM Payments p "
+           "JOIN Invoice i ON i.ID = p.Invoice WHERE i.OrderID = ?"_s,
+        {orderId}));
+    const Money total = Money::fromVariant(db::scalar(c, u"SELECT Total FROM Orders WHERE ID = ?"_s, {orderId}));
+
+    bool allShipped = true;
+    bool anyShipped = false;
+    db::Query lines(c, u"SELECT oi.Quantity, (SELECT COALESCE(SUM(si.Qty), 0) FROM ShipmentItems si "
+                       "WHERE si.OrderID = oi.OrderID AND si.OrderLineItem = oi.ItemNumber) AS ShippedSum "
+                       "FROM OrderItems oi WHERE oi.OrderID = ?"_s);
+    lines.exec({orderId});
+    while (lines.next()) {
+        const Money shipped = lines.money(u"ShippedSum"_s);
+        if (lines.money(u"Quantity"_s) != shipped)
+            allShipped = false;
+        if (!shipped.isZero())
+            anyShipped = true;
+    }
+
+    if (!allShipped)
+        return anyShipped ? u"Partially Shipped"_s : u"Open"_s;
+    if (paid.isZero())
+        return u"Fully Shipped"_s;
+    return paid == total ? u"Paid"_s : u"Partially Paid"_s;
+}
+
+} // namespace
+
+void UpdateOrderStatus(db::Connection& c, int orderId)
+{
+    db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ? AND (Status IS NULL OR Status NOT IN ('Void', 'Closed'))"_s,
+             {derivedStatus(c, orderId), orderId});
+}
+
+void UpdateOrderStatus(db::Connection& c, int& orderId, int invoiceId)
+{
+    if (orderId == 0) {
+        const QVariant found = db::scalar(c, u"SELECT OrderID FROM Invoice WHERE ID = ?"_s, {invoiceId});
+        if (found.isNull())
+            return;
+        orderId = found.toInt();
+    }
+    UpdateOrderStatus(c, orderId);
+}
+
+void MarkPickTicketPrinted(db::Connection& c, int orderId)
+{
+    db::exec(c, u"UPDATE Orders SET PickTicketPrinted = 1 WHERE ID = ?"_s, {orderId});
+}
+
+void ToggleOrderFlag(db::Connection& c, int orderId)
+{
+    db::exec(c, u"UPDATE Orders SET Flagged = CASE WHEN COALESCE(Flagged, 0) <> 0 THEN 0 ELSE 1 END WHERE ID = ?"_s,
+             {orderId});
+}
+
+} // namespace shell

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+// Stores in Orders.Status what has been shipped against the order's lines and
+// paid on its invoices, the first that holds of:
+//   no line shipped exactly, nothing shipped ....... "Open"
+//   no line shipped exactly, something shipped ..... "Partially Shipped"
+//   every line shipped exactly, nothing paid ....... "Fully Shipped"
+//   every line shipped exactly, paid = order total . "Paid"
+//   every line shipped exactly, anything else paid . "Partially Paid"
+// A line is shipped exactly when its shipment lines add up to its ordered
+// quantity; "paid" is amount plus adjustment over the payment rows of the
+// order's invoices; the total is Orders.Total; all compared exactly. An order
+// that is "Void" or "Closed" keeps that status: those are set by order entry
+// alone, and a derived status would bring a void order back into the stock
+// figures. Callers: order save (unless void) and shipment save, by order.
+void UpdateOrderStatus(db::Connection& c, int orderId);
+
+// The payment windows' form: with orderId 0 the order is the invoice's, and
+// orderId receives it. An invoice that does not exist or names no order
+// leaves orderId 0 and writes nothing. A non-zero orderId works by order.
+void UpdateOrderStatus(db::Connection& c, int& orderId, int invoiceId);
+
+// The order's pick ticket was printed or shown (never cleared).
+void MarkPickTicketPrinted(db::Connection& c, int orderId);
+
+// Flips the order's flag (an empty flag counts as not flagged); a missing
+// order is left alone.
+void ToggleOrderFlag(db::Connection& c, int orderId);
+
+} // namespace shell

@@ -1,0 +1,72 @@
+#include "shell/StockLedger.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Query.h"
+#include "shell/AppState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+QVariant figure(const std::optional<Money>& change)
+{
+    return change ? QVariant::fromValue(*change) : QVariant();
+}
+
+QVariant date(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+} // namespace
+
+void StockLedger::post(db::Connection& c, const StockMovement& m)
+{
+    // One statement adds the row or changes it, so two workstations posting
+    // the first movement of an item at a location cannot collide.
+    db::exec(c,
+             u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
+             "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ItemLocation.Quantity + excluded.Quantity, "
+             "SpokenFor = ItemLocation.SpokenFor + excluded.SpokenFor, OnOrder = ItemLocation.OnOrder + excluded.OnOrder"_s,
+             {m.item, db::nameKey(m.location), QVariant::fromValue(m.onHand.value_or(Money())),
+              QVariant::fromValue(m.committed.value_or(Money())), QVariant::fromValue(m.onOrder.value_or(Money()))});
+    logOnly(c, m);
+}
+
+void StockLedger::logOnly(db::Connection& c, const StockMovement& m)
+{
+    db::exec(c,
+             u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             {m.entryDate.isValid() ? m.entryDate : core::Clock::today(), QString::number(m.item),
+              db::nameKey(m.location), figure(m.onHand), figure(m.committed), figure(m.onOrder), m.notes,
+              AppState.CurrentUserName, date(m.adjDate)});
+}
+
+namespace ledgerNotes {
+
+QString order(int orderId, bool newOrder)
+{
+    return u"Order %1 %2"_s.arg(orderId).arg(newOrder ? u"Entry"_s : u"Edit"_s);
+}
+
+QString shipment(int shipmentId, bool newShipment)
+{
+    return u"Shipment %1 %2"_s.arg(shipmentId).arg(newShipment ? u"Entry"_s : u"Edit"_s);
+}
+
+QString directSale(int shipmentId)
+{
+    return u"Shipment %1 Entry (Direct Sale)"_s.arg(shipmentId);
+}
+
+QString purchaseOrder(int po, bool newPurchaseOrder)
+{
+    return u"Purchase Order %1 %2"_s.arg(po).arg(newPurchaseOrder ? u"Entry"_s : u"Edit"_s);
+}
+
+} // namespace ledgerNotes
+
+} // namespace shell

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/format/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+// The stock ledger: ItemLocation holds three running figures per item and
+// location, Adjustments logs every movement of them.
+//
+//   ItemLocation.Quantity   on hand                      logged as Adjustments.AdjQty
+//   ItemLocation.SpokenFor  committed to sales orders    logged as Adjustments.AdjAcFor
+//   ItemLocation.OnOrder    ordered from vendors         logged as Adjustments.AdjOrder
+//
+// Every posting moves stock through StockLedger::post, inside the posting's
+// own transaction (db::Transaction nests), so the document, the figures and
+// the log are stored together or not at all:
+//
+//   db::Transaction tx(conn);
+//   ... write the shipment ...
+//   StockLedger::post(conn, {.item = 17, .location = shipFrom, .onHand = -qty,
+//                            .notes = ledgerNotes::shipment(shipmentId, true)});
+//   StockLedger::post(conn, {.item = 17, .location = orderLocation, .committed = -qty,
+//                            .notes = ledgerNotes::shipment(shipmentId, true)});
+//   tx.commit();
+//
+// Only the figures a movement names change, each by a relative amount, and
+// only they are logged (the others stay NULL in the Adjustments row). The
+// Parts' documents log on-hand and committed changes as separate rows, so a
+// posting that moves both makes two calls.
+//
+// The first four characters of the notes decide what "Rebuild Inventory
+// Numbers" does with the row: notes beginning "Ship", "Purc" or "Orde" only
+// mirror a document (order, shipment, purchase order), which the rebuild
+// reads itself, so it leaves such rows out; every other row is a manual
+// on-hand movement the rebuild counts. Use the ledgerNotes helpers for the
+// document notes.
+struct StockMovement {
+    int item = 0;                         // Item.ID
+    QString location = {};                // Location.Name (blanks on the right are dropped)
+    std::optional<Money> onHand = {};     // change of Quantity (yards; negative takes stock out)
+    std::optional<Money> committed = {};  // change of SpokenFor
+    std::optional<Money> onOrder = {};    // change of OnOrder
+    QString notes = {};                   // Adjustments.Notes, stored exactly as given
+    QDate entryDate = {};                 // Adjustments.EntryDate; empty: today
+    QDate adjDate = {};                   // Adjustments.AdjDate; empty: NULL (only the count by roll stamps it)
+};
+
+class StockLedger {
+public:
+    // Changes the named figures of the item at the location by the given
+    // amounts, adding the ItemLocation row (all figures 0) when there is
+    // none, so no movement is ever lost; then writes the movement's
+    // Adjustments row with the logged-in user's name (AppState.CurrentUserName).
+    static void post(db::Connection& c, const StockMovement& m);
+
+    // Writes the Adjustments row only and leaves ItemLocation alone: the
+    // stock-take by roll logs the rolls it did not find, and the figures take
+    // them in at the next rebuild.
+    static void logOnly(db::Connection& c, const StockMovement& m);
+};
+
+// The notes of the document postings (the rebuild leaves these rows out).
+namespace ledgerNotes {
+// "Order 12 Entry" for the first reservation of a new order, "Order 12 Edit" for every later change, the void included.
+QString order(int orderId, bool newOrder);
+// "Shipment 7 Entry" / "Shipment 7 Edit".
+QString shipment(int shipmentId, bool newShipment);
+// "Shipment 7 Entry (Direct Sale)".
+QString directSale(int shipmentId);
+// "Purchase Order 5 Entry" / "Purchase Order 5 Edit".
+QString purchaseOrder(int po, bool newPurchaseOrder);
+} // namespace ledgerNotes
+
+} // namespace shell

@@ -1,0 +1,207 @@
+#include "shell/UserEditor.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/Rounding.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+UserRecord readUser(const db::Query& q)
+{
+    UserRecord u;
+    u.ID = q.toInt(u"ID"_s);
+    u.Name = q.text(u"Name"_s);
+    u.Username = q.text(u"Username"_s);
+    u.Password = q.text(u"Password"_s);
+    u.Type = q.text(u"Type"_s);
+    u.Territory = q.text(u"Territory"_s);
+    u.Address1 = q.text(u"Address1"_s);
+    u.Address2 = q.text(u"Address2"_s);
+    u.City = q.text(u"City"_s);
+    u.State = q.text(u"State"_s);
+    u.Zip = q.text(u"Zip"_s);
+    u.Phone = q.text(u"Phone"_s);
+    u.Fax = q.text(u"Fax"_s);
+    u.Email = q.text(u"Email"_s);
+    u.Inactive = q.flag(u"Inactive"_s);
+    u.AccessDate = q.date(u"AccessDate"_s);
+    u.DefaultLocationID = q.optionalInt(u"DefaultLocationID"_s);
+    u.DefaultSalesType = q.text(u"DefaultSalesType"_s);
+    u.SalesOrderPrintQty = q.optionalInt(u"SalesOrderPrintQty"_s);
+    u.InvoicePrintQty = q.optionalInt(u"InvoicePrintQty"_s);
+    u.PackingSlipPrintQty = q.optionalInt(u"PackingSlipPrintQty"_s);
+    u.PickTicketPrintQty = q.optionalInt(u"PickTicketPrintQty"_s);
+    u.WebPermission = q.text(u"WebPermission"_s);
+    return u;
+}
+
+std::optional<UserRecord> findOne(db::Connection& c, const QString& where, const QVariant& value)
+{
+    db::Query q(c, u"SELECT * FROM \"user\" WHERE "_s + where + u" ORDER BY ID LIMIT 1"_s);
+    q.exec({value});
+    if (!q.next())
+        return std::nullopt;
+    return readUser(q);
+}
+
+// The columns a save sets, with their values.
+struct Assignments {
+    QStringList columns;
+    QVariantList values;
+    void set(const QString& column, const QVariant& value)
+    {
+        columns << column + u" = ?"_s;
+        values << value;
+    }
+    // The editor's rule for most boxes: an empty box leaves the stored value.
+    void setUnlessEmpty(const QString& column, const QString& text)
+    {
+        if (!text.isEmpty())
+            set(column, text);
+    }
+};
+
+} // namespace
+
+QStringList UserEditor::names(db::Connection& c)
+{
+    db::Query q(c, u"SELECT Name FROM \"user\" ORDER BY Name, ID"_s);
+    q.exec();
+    QStringList list;
+    while (q.next()) {
+        const QString name = q.text(u"Name"_s);
+        if (name != reservedName())
+            list << name;
+    }
+    return list;
+}
+
+std::optional<UserRecord> UserEditor::findByName(db::Connection& c, const QString& name)
+{
+    return findOne(c, u"Name = ?"_s, db::nameKey(name));
+}
+
+std::optional<UserRecord> UserEditor::findById(db::Connection& c, int id) { return findOne(c, u"ID = ?"_s, id); }
+
+bool UserEditor::usernameTaken(db::Connection& c, const QString& username, std::optional<int> exceptId)
+{
+    const QString key = username.trimmed();
+    if (exceptId)
+        return db::exists(c, u"SELECT 1 FROM \"user\" WHERE Username = ? AND ID <> ?"_s, {key, *exceptId});
+    return db::exists(c, u"SELECT 1 FROM \"user\" WHERE Username = ?"_s, {key});
+}
+
+std::optional<int> UserEditor::printQuantity(const QString& text)
+{
+    const std::optional<double> number = format::toNumber(text);
+    if (!number)
+        return std::nullopt;
+    const std::int64_t whole = format::wholeHalfEven(*number);
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(whole);
+}
+
+UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
+{
+    const QString name = db::nameKey(e.Name);
+    if (name.trimmed().isEmpty() || e.State.isEmpty() || e.Type.isEmpty())
+        return {SaveResult::RequiredFields, 0};
+
+    // The login compares user names and passwords without the blanks around
+    // them, so they are stored without them.
+    const QString username = e.Username.trimmed();
+    const QString password = e.Password.trimmed();
+
+    db::Transaction t(c);
+    const std::optional<UserRecord> existing = findByName(c, name);
+    if (!username.isEmpty() && usernameTaken(c, username, existing ? std::optional<int>(existing->ID) : std::nullopt))
+        return {SaveResult::UsernameTaken, 0};
+
+    int id = 0;
+    if (existing) {
+        id = existing->ID;
+    } else {
+        id = int(db::insertReturningId(c, u"INSERT INTO \"user\" (Name, DateEntered) VALUES (?, ?)"_s,
+                                       {name, core::Clock::today()}));
+    }
+
+    Assignments a;
+    a.setUnlessEmpty(u"Address1"_s, e.Address1);
+    a.setUnlessEmpty(u"Address2"_s, e.Address2);
+    a.setUnlessEmpty(u"City"_s, e.City);
+    a.setUnlessEmpty(u"State"_s, e.State);
+    a.setUnlessEmpty(u"Zip"_s, e.Zip);
+    a.setUnlessEmpty(u"Phone"_s, e.Phone);
+    a.setUnlessEmpty(u"Fax"_s, e.Fax);
+    a.setUnlessEmpty(u"Email"_s, e.Email);
+    a.set(u"Inactive"_s, e.Inactive ? 1 : 0);
+    // A user without an access date sees everything; showing today's date in
+    // the picker must not quietly narrow that.
+    const bool keepNoDate = existing && !existing->AccessDate.isValid() && !e.AccessDateChanged;
+    if (!keepNoDate)
+        a.set(u"AccessDate"_s, e.AccessDate);
+    if (e.DefaultLocationID)
+        a.set(u"DefaultLocationID"_s, *e.DefaultLocationID);
+    // No sales type chosen is stored as empty text, not NULL (a null QString binds as NULL).
+    a.set(u"DefaultSalesType"_s, e.DefaultSalesType.isNull() ? u""_s : e.DefaultSalesType);
+    a.set(u"Type"_s, e.Type);
+    if (e.Type == u"Sales Rep"_s)
+        a.setUnlessEmpty(u"Territory"_s, e.Territory);
+    a.setUnlessEmpty(u"Username"_s, username);
+    a.setUnlessEmpty(u"Password"_s, password);
+    const std::pair<const char*, const QString*> quantities[] = {
+        {"SalesOrderPrintQty", &e.SalesOrderPrintQty},
+        {"InvoicePrintQty", &e.InvoicePrintQty},
+        {"PackingSlipPrintQty", &e.PackingSlipPrintQty},
+        {"PickTicketPrintQty", &e.PickTicketPrintQty},
+    };
+    for (const auto& [column, text] : quantities)
+        if (const std::optional<int> qty = printQuantity(*text))
+            a.set(QString::fromLatin1(column), *qty);
+    a.set(u"WebPermission"_s, WebAccess::storedValue(e.Web));
+
+    db::Query update(c, u"UPDATE \"user\" SET "_s + a.columns.join(u", "_s) + u" WHERE ID = ?"_s);
+    for (const QVariant& v : a.values)
+        update.bind(v);
+    update.bind(id);
+    update.exec();
+
+    PermissionGrants::write(c, id, e.Type, e.Granted);
+    WebAccess::write(c, id, e.Web, e.WebCustomers);
+    t.commit();
+    return {SaveResult::Saved, id};
+}
+
+void UserEditor::changeOwnPassword(db::Connection& c, int userId, const QString& password)
+{
+    const QString typed = password.trimmed();
+    if (typed.isEmpty())
+        return;
+    db::Transaction t(c);
+    db::exec(c, u"UPDATE \"user\" SET Password = ? WHERE ID = ?"_s, {typed, userId});
+    t.commit();
+}
+
+UserEditor::DeleteResult UserEditor::remove(db::Connection& c, int userId)
+{
+    if (isProtected(userId))
+        return DeleteResult::Protected;
+    db::Transaction t(c);
+    db::exec(c, u"UPDATE Orders SET SalesRep = ? WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
+    db::exec(c, u"UPDATE Customer SET SalesRep = ? WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
+    db::exec(c, u"DELETE FROM \"user\" WHERE ID = ?"_s, {userId});
+    t.commit();
+    return DeleteResult::Deleted;
+}
+
+} // namespace shell

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "shell/PermissionGrants.h"
+#include "shell/WebAccess.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+// A [User] row as the user editor shows it. NULL texts read as "".
+struct UserRecord {
+    int ID = 0;
+    QString Name;
+    QString Username;
+    QString Password;
+    QString Type;
+    QString Territory;
+    QString Address1;
+    QString Address2;
+    QString City;
+    QString State;
+    QString Zip;
+    QString Phone;
+    QString Fax;
+    QString Email;
+    bool Inactive = false;
+    QDate AccessDate; // invalid: none stored
+    std::optional<int> DefaultLocationID;
+    QString DefaultSalesType;
+    std::optional<int> SalesOrderPrintQty;
+    std::optional<int> InvoicePrintQty;
+    std::optional<int> PackingSlipPrintQty;
+    std::optional<int> PickTicketPrintQty;
+    QString WebPermission;
+};
+
+// What a save of the user editor takes: its boxes and choices as they stand
+// ("" for an empty box or a list without a choice).
+struct UserEdits {
+    QString Name;
+    QString Username;
+    QString Password;
+    QString Type;
+    QString Territory;
+    QString Address1;
+    QString Address2;
+    QString City;
+    QString State;
+    QString Zip;
+    QString Phone;
+    QString Fax;
+    QString Email;
+    bool Inactive = false;
+    QDate AccessDate; // the date the picker shows
+    // Whether the date was changed in the window: a user without an access
+    // date keeps none unless it was.
+    bool AccessDateChanged = false;
+    std::optional<int> DefaultLocationID; // none chosen
+    QString DefaultSalesType;
+    QString SalesOrderPrintQty; // the boxes' texts
+    QString InvoicePrintQty;
+    QString PackingSlipPrintQty;
+    QString PickTicketPrintQty;
+    WebAccess::Level Web = WebAccess::Level::None;
+    QList<PermissionEntry> Granted; // "User Permissions", in list order
+    QStringList WebCustomers;       // "User Customers", in list order
+};
+
+// The rules of the user editor: finding, saving and deleting users.
+class UserEditor {
+public:
+    // Orders and customers of a deleted user go to the house sales rep; the
+    // partner's imported orders carry the import sales rep. Neither can be deleted.
+    static constexpr int HouseSalesRep = 34;
+    static constexpr int ImportSalesRep = 98;
+    // The support user's name, never offered in the name list (letter case counts).
+    static QString reservedName() { return QStringLiteral("Corvantis"); }
+
+    // The names the editor offers: every user but the reserved one, by name.
+    static QStringList names(db::Connection& c);
+    // The user of that display name (letter case and trailing blanks aside).
+    static std::optional<UserRecord> findByName(db::Connection& c, const QString& name);
+    static std::optional<UserRecord> findById(db::Connection& c, int id);
+    // Whether a user other than `exceptId` has this user name (letter case and
+    // blanks around it aside).
+    static bool usernameTaken(db::Connection& c, const QString& username, std::optional<int> exceptId);
+
+    // A print-quantity box's value as stored: a whole number (halves to even),
+    // none when the text is not a number or does not fit.
+    static std::optional<int> printQuantity(const QString& text);
+
+    enum class SaveResult {
+        Saved,
+        RequiredFields, // name, state or type missing
+        UsernameTaken,  // another user has the user name
+    };
+    struct Saved {
+        SaveResult result = SaveResult::Saved;
+        int ID = 0; // the user stored
+    };
+    // Stores the user found by name (a new one when none has the name) with
+    // the editor's write-when rules, then its grants and web customers, all
+    // in one transaction. Nothing is written unless everything is.
+    static Saved save(db::Connection& c, const UserEdits& edits);
+
+    // The restricted editor: a user who may not edit users changes their own
+    // password and nothing else. An empty password changes nothing.
+    static void changeOwnPassword(db::Connection& c, int userId, const QString& password);
+
+    static bool isProtected(int userId) { return userId == HouseSalesRep || userId == ImportSalesRep; }
+    enum class DeleteResult { Deleted, Protected };
+    // Hands the user's orders and customers to the house sales rep and
+    // deletes the user, in one transaction. The grants, web customers and
+    // audit columns that name the user stay.
+    static DeleteResult remove(db::Connection& c, int userId);
+};
+
+} // namespace shell

@@ -1,0 +1,33 @@
+#include "shell/Viewer.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ViewerControl.h"
+#include "platform/ui/Workspace.h"
+
+namespace shell {
+
+Viewer::Viewer(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("Viewer"));
+    setWindowTitle(QStringLiteral("Report Viewer"));
+    CRViewer = new report::ViewerControl(this);
+    CRViewer->setObjectName(QStringLiteral("CRViewer"));
+    resize(900, 700);
+}
+
+Viewer* Viewer::showReport(std::shared_ptr<report::Report> report)
+{
+    Viewer* viewer = ui::Workspace::open<Viewer>().first;
+    viewer->CRViewer->setReportSource(std::move(report));
+    viewer->CRViewer->viewReport();
+    return viewer;
+}
+
+void Viewer::Form_Resize()
+{
+    CRViewer->setGeometry(0, 0, width(), height());
+    // The further call after every resize: the page keeps fitting the window.
+    CRViewer->refit();
+}
+
+} // namespace shell

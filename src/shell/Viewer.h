@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+namespace report {
+class Report;
+class ViewerControl;
+} // namespace report
+
+namespace shell {
+
+// The single window every report is previewed in ("Report Viewer"). Its one
+// control, CRViewer, fills it. A new report replaces the one shown.
+class Viewer : public ui::Form {
+    Q_OBJECT
+public:
+    explicit Viewer(QWidget* parent = nullptr);
+
+    // The report hand-off: opens the window when it is not open (an open one
+    // is neither reloaded nor brought to the front), gives the viewer control
+    // the report and shows it. Throws report::Error when it cannot be laid out.
+    static Viewer* showReport(std::shared_ptr<report::Report> report);
+
+    void Form_Resize() override;
+
+    report::ViewerControl* CRViewer;
+};
+
+} // namespace shell

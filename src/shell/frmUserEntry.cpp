@@ -1,0 +1,623 @@
+#include "shell/frmUserEntry.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PhoneBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+QLineEdit* newBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(50);
+    return box;
+}
+
+ui::ComboBox* newList(QWidget* parent, const QString& name)
+{
+    auto* list = new ui::ComboBox(parent);
+    list->setObjectName(name);
+    return list;
+}
+
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QRadioButton* newOption(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(name);
+    return option;
+}
+
+ui::ListBox* newListBox(QWidget* parent, const QString& name)
+{
+    auto* list = new ui::ListBox(parent, ui::ListBox::Mode::Extended);
+    list->setObjectName(name);
+    return list;
+}
+
+// A list with its caption above it.
+QVBoxLayout* captioned(const QString& caption, QWidget* list)
+{
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(caption, list->parentWidget()));
+    column->addWidget(list);
+    return column;
+}
+
+void fillFrom(ui::ComboBox* list, db::Connection& c, const QString& sql, const QString& textColumn,
+              const QString& keyColumn = {})
+{
+    list->clear();
+    db::Query q(c, sql);
+    q.exec();
+    while (q.next())
+        list->addItem(q.text(textColumn), keyColumn.isEmpty() ? QVariant() : q.value(keyColumn));
+}
+
+// The chosen entry's text, "" when none is chosen.
+QString chosenText(const ui::ComboBox* list) { return list->currentIndex() >= 0 ? list->currentText() : QString(); }
+
+// Moves entries with their keys, walking the source from its last entry to
+// its first and appending each at the end of the target: several entries
+// arrive in reverse order of their places.
+void moveEntries(ui::ListBox* from, ui::ListBox* to, bool all)
+{
+    for (int i = from->count() - 1; i >= 0; --i) {
+        if (!all && !from->isSelected(i))
+            continue;
+        to->addEntry(from->text(i), from->key(i));
+        from->removeAt(i);
+    }
+}
+
+// Moves the source's current entry (the one last clicked), whatever else is selected.
+void moveCurrent(ui::ListBox* from, ui::ListBox* to)
+{
+    const int i = from->currentRow();
+    if (i < 0 || from->text(i).isEmpty())
+        return;
+    to->addEntry(from->text(i));
+    from->removeAt(i);
+}
+
+} // namespace
+
+frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmUserEntry"_s);
+    setWindowTitle(u"User Entry/Edit"_s);
+
+    cmbName = newList(this, u"cmbName"_s);
+    cmbName->setEditable(true);
+    // A typed name stays as typed: completing it to a longer name on the
+    // list would make a new user's name impossible to enter.
+    cmbName->setCompleter(nullptr);
+    txtUsername = newBox(this, u"txtUsername"_s);
+    txtPassword = newBox(this, u"txtPassword"_s);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPhone = new ui::PhoneBox(this);
+    txtPhone->setObjectName(u"txtPhone"_s);
+    txtFax = new ui::PhoneBox(this);
+    txtFax->setObjectName(u"txtFax"_s);
+    cmbType = newList(this, u"cmbType"_s);
+    cmbType->setTypeAhead(true);
+    cmbTerritory = newList(this, u"cmbTerritory"_s);
+    cmbTerritory->setTypeAhead(true);
+    dtDate = new ui::DatePicker(this);
+    dtDate->setObjectName(u"dtDate"_s);
+    cmbLocation = newList(this, u"cmbLocation"_s);
+    cmbSaleType = newList(this, u"cmbSaleType"_s);
+    txtAddress1 = newBox(this, u"txtAddress1"_s);
+    txtAddress2 = newBox(this, u"txtAddress2"_s);
+    txtCity = newBox(this, u"txtCity"_s);
+    cmbState = newList(this, u"cmbState"_s);
+    cmbState->setTypeAhead(true);
+    txtZip = newBox(this, u"txtZip"_s);
+    txtEmail = newBox(this, u"txtEmail"_s);
+    chkInActive = new QCheckBox(u"Inactive"_s, this);
+    chkInActive->setObjectName(u"chkInActive"_s);
+    txtUserID = newBox(this, u"txtUserID"_s);
+    txtUserID->setVisible(false);
+
+    Frame1 = new QGroupBox(u"Printing Preferences"_s, this);
+    Frame1->setObjectName(u"Frame1"_s);
+    txtSalesOrderPrintQty = newBox(Frame1, u"txtSalesOrderPrintQty"_s);
+    txtInvoicePrintQty = newBox(Frame1, u"txtInvoicePrintQty"_s);
+    txtPackingSlipPrintQty = newBox(Frame1, u"txtPackingSlipPrintQty"_s);
+    txtPickTicketPrintQty = newBox(Frame1, u"txtPickTicketPrintQty"_s);
+    auto* printing = new QFormLayout(Frame1);
+    printing->addRow(u"Sales Order Qty"_s, txtSalesOrderPrintQty);
+    printing->addRow(u"Invoice Qty"_s, txtInvoicePrintQty);
+    printing->addRow(u"Pack. Slip Qty"_s, txtPackingSlipPrintQty);
+    printing->addRow(u"Pick Ticket Qty"_s, txtPickTicketPrintQty);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(u"SSTab1"_s);
+
+    auto* local = new QWidget(SSTab1);
+    lstAllPermissions = newListBox(local, u"lstAllPermissions"_s);
+    lstUserPermissions = newListBox(local, u"lstUserPermissions"_s);
+    btnAdd = newButton(local, u"btnAdd"_s, u"Add >"_s);
+    btnRemove = newButton(local, u"btnRemove"_s, u"< Rem"_s);
+    btnAddAll = newButton(local, u"btnAddAll"_s, u"Add >>"_s);
+    btnRemoveAll = newButton(local, u"btnRemoveAll"_s, u"<< Rem"_s);
+    auto* permissionButtons = new QVBoxLayout;
+    permissionButtons->addStretch();
+    for (QPushButton* b : {btnAdd, btnRemove, btnAddAll, btnRemoveAll})
+        permissionButtons->addWidget(b);
+    permissionButtons->addStretch();
+    auto* localLayout = new QHBoxLayout(local);
+    localLayout->addLayout(captioned(u"All Permissions"_s, lstAllPermissions), 1);
+    localLayout->addLayout(permissionButtons);
+    localLayout->addLayout(captioned(u"User Permissions"_s, lstUserPermissions), 1);
+    SSTab1->addTab(local, u"Local Software Interface"_s);
+
+    auto* web = new QWidget(SSTab1);
+    // One parent, so the four options exclude each other.
+    auto* levels = new QWidget(web);
+    optWebAdmin = newOption(levels, u"optWebAdmin"_s, u"Web Admin"_s);
+    optWebSalesRep = newOption(levels, u"optWebSalesRep"_s, u"Web Sales Rep"_s);
+    optWebCustomer = newOption(levels, u"optWebCustomer"_s, u"Web Customer"_s);
+    optNoWeb = newOption(levels, u"optNoWeb"_s, u"No Web Access"_s);
+    auto* levelLayout = new QVBoxLayout(levels);
+    for (QRadioButton* o : {optWebAdmin, optWebSalesRep, optWebCustomer, optNoWeb})
+        levelLayout->addWidget(o);
+    levelLayout->addStretch();
+    optNoWeb->setChecked(true);
+    lstAllCustomers = newListBox(web, u"lstAllCustomers"_s);
+    lstUserCustomers = newListBox(web, u"lstUserCustomers"_s);
+    btnAddCustomer = newButton(web, u"btnAddCustomer"_s, u"Add >"_s);
+    btnRemoveCustomer = newButton(web, u"btnRemoveCustomer"_s, u"< Rem"_s);
+    auto* customerButtons = new QVBoxLayout;
+    customerButtons->addStretch();
+    customerButtons->addWidget(btnAddCustomer);
+    customerButtons->addWidget(btnRemoveCustomer);
+    customerButtons->addStretch();
+    auto* webLayout = new QHBoxLayout(web);
+    webLayout->addWidget(levels);
+    webLayout->addLayout(captioned(u"All Customers"_s, lstAllCustomers), 1);
+    webLayout->addLayout(customerButtons);
+    webLayout->addLayout(captioned(u"User Customers"_s, lstUserCustomers), 1);
+    SSTab1->addTab(web, u"Web Software Interface"_s);
+
+    btnSave = newButton(this, u"btnSave"_s, u"Save And Close"_s);
+    btnDelete = newButton(this, u"btnDelete"_s, u"Delete"_s);
+    btnExit = newButton(this, u"btnExit"_s, u"Exit"_s);
+    setCancelButton(btnExit);
+
+    auto* left = new QFormLayout;
+    left->addRow(u"Name"_s, cmbName);
+    left->addRow(u"Username"_s, txtUsername);
+    left->addRow(u"Password"_s, txtPassword);
+    left->addRow(u"Phone"_s, txtPhone);
+    left->addRow(u"Fax"_s, txtFax);
+    left->addRow(u"Type"_s, cmbType);
+    left->addRow(u"Territory"_s, cmbTerritory);
+    left->addRow(u"Access Date"_s, dtDate);
+    left->addRow(QString(), chkInActive);
+    auto* right = new QFormLayout;
+    right->addRow(u"Address1"_s, txtAddress1);
+    right->addRow(u"Address2"_s, txtAddress2);
+    right->addRow(u"City"_s, txtCity);
+    auto* stateZip = new QHBoxLayout;
+    stateZip->addWidget(cmbState, 1);
+    stateZip->addWidget(txtZip, 1);
+    right->addRow(u"State/Zip"_s, stateZip);
+    right->addRow(u"Email"_s, txtEmail);
+    right->addRow(u"Location"_s, cmbLocation);
+    right->addRow(u"Sale Type"_s, cmbSaleType);
+    right->addRow(Frame1);
+    auto* fields = new QHBoxLayout;
+    fields->addLayout(left, 1);
+    fields->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnDelete);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+    cmbName->setMinimumWidth(220);
+    resize(760, 640);
+
+    QWidget* order[] = {cmbName,     txtUsername, txtPassword,          txtPhone,           txtFax,
+                        cmbType,     cmbTerritory, dtDate,              chkInActive,        txtAddress1,
+                        txtAddress2, txtCity,     cmbState,             txtZip,             txtEmail,
+                        txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, btnSave, btnExit,
+                        SSTab1,      txtPickTicketPrintQty, cmbLocation, cmbSaleType,       btnDelete};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    ui::FocusChecks::selectAllOnFocus({txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtPhone, txtFax});
+    ui::FocusChecks::onLeave(cmbName, [this] { ui::guarded([this] { cmbName_LostFocus(); }); });
+    ui::FocusChecks::onLeave(txtUsername, [this] { ui::guarded([this] { txtUsername_LostFocus(); }); });
+    connect(cmbName, &QComboBox::editTextChanged, this, &frmUserEntry::cmbName_Change);
+    connect(cmbName, &ui::ComboBox::chosen, this, &frmUserEntry::cmbName_Click);
+    connect(cmbType, &ui::ComboBox::chosen, this, &frmUserEntry::cmbType_Click);
+    connect(optWebAdmin, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebAdmin_Click(); });
+    connect(optWebSalesRep, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebSalesRep_Click(); });
+    connect(optWebCustomer, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebCustomer_Click(); });
+    connect(optNoWeb, &QRadioButton::toggled, this, [this](bool on) { if (on) optNoWeb_Click(); });
+    connect(btnAdd, &QPushButton::clicked, this, &frmUserEntry::btnAdd_Click);
+    connect(btnRemove, &QPushButton::clicked, this, &frmUserEntry::btnRemove_Click);
+    connect(btnAddAll, &QPushButton::clicked, this, &frmUserEntry::btnAddAll_Click);
+    connect(btnRemoveAll, &QPushButton::clicked, this, &frmUserEntry::btnRemoveAll_Click);
+    connect(btnAddCustomer, &QPushButton::clicked, this, &frmUserEntry::btnAddCustomer_Click);
+    connect(btnRemoveCustomer, &QPushButton::clicked, this, &frmUserEntry::btnRemoveCustomer_Click);
+    connect(btnSave, &QPushButton::clicked, this, &frmUserEntry::btnSave_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &frmUserEntry::btnDelete_Click);
+    connect(btnExit, &QPushButton::clicked, this, &frmUserEntry::btnExit_Click);
+}
+
+void frmUserEntry::Form_Load()
+{
+    placeTopLeft();
+    ui::WaitCursor wait;
+    db::Connection& c = AppState.db();
+    cmbTerritory->setEnabled(false);
+    DisablePermissionLists();
+    fillNames();
+    fillFrom(cmbLocation, c, u"SELECT ID, Name FROM Location ORDER BY Name, ID"_s, u"Name"_s, u"ID"_s);
+    fillFrom(cmbSaleType, c, u"SELECT Name FROM SalesType ORDER BY Name"_s, u"Name"_s);
+    fillFrom(cmbType, c, u"SELECT Name FROM UserType ORDER BY Name"_s, u"Name"_s);
+    fillFrom(cmbTerritory, c, u"SELECT Name FROM Territory ORDER BY Name"_s, u"Name"_s);
+    fillFrom(cmbState, c, u"SELECT State FROM State ORDER BY State"_s, u"State"_s);
+    FillCustomerList();
+    UpdateWebCustomerControls();
+    resetAccessDate(core::Clock::today());
+    FillPermissionList();
+    if (AppState.CurrentUserType != u"Admin"_s && !HasPermission(QString::fromUtf8(perm::UserEntry)))
+        enterRestrictedMode();
+    if (!m_restricted)
+        cmbName->setFocus();
+}
+
+void frmUserEntry::fillNames()
+{
+    const QSignalBlocker block(cmbName);
+    cmbName->clear();
+    cmbName->addItems(UserEditor::names(AppState.db()));
+    cmbName->setCurrentIndex(-1);
+    cmbName->setEditText(QString());
+}
+
+void frmUserEntry::enterRestrictedMode()
+{
+    m_restricted = true;
+    if (const std::optional<UserRecord> own = UserEditor::findById(AppState.db(), AppState.CurrentUserID)) {
+        cmbName->setEditText(own->Name);
+        LoadUser();
+    }
+    setControlsEnabled(false, {u"Label"_s});
+    txtPassword->setEnabled(true);
+    btnSave->setEnabled(true);
+    btnExit->setEnabled(true);
+    txtPassword->setFocus();
+}
+
+void frmUserEntry::resetAccessDate(const QDate& date)
+{
+    dtDate->setValue(date);
+    m_dateShown = dtDate->date();
+}
+
+void frmUserEntry::ClearUserFields()
+{
+    for (ui::ComboBox* list : {cmbType, cmbTerritory, cmbState, cmbLocation, cmbSaleType})
+        list->chooseIndex(-1);
+    cmbTerritory->setEnabled(false);
+    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtUsername, txtPassword, txtUserID,
+                           txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty})
+        box->clear();
+    txtPhone->setValue(QString());
+    txtFax->setValue(QString());
+    chkInActive->setChecked(false);
+    for (ui::ListBox* list : {lstAllPermissions, lstUserPermissions, lstAllCustomers, lstUserCustomers})
+        list->clear();
+    resetAccessDate(core::Clock::today());
+}
+
+void frmUserEntry::LoadUser()
+{
+    ClearUserFields();
+    const QString name = cmbName->currentText();
+    if (name.isEmpty())
+        return;
+    const std::optional<UserRecord> user = UserEditor::findByName(AppState.db(), name);
+    if (!user) {
+        // A new user: the typed name stays, everything else starts blank.
+        cmbName->deselectKeepText();
+        ClearUserFields();
+        FillPermissionList();
+        FillCustomerList();
+        return;
+    }
+    showUser(*user);
+}
+
+void frmUserEntry::showUser(const UserRecord& u)
+{
+    db::Connection& c = AppState.db();
+    txtUserID->setText(QString::number(u.ID));
+    const int i = cmbName->findText(u.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) {
+        cmbName->setCurrentIndex(i);
+    } else {
+        cmbName->deselectKeepText();
+        cmbName->setEditText(u.Name);
+    }
+    txtUsername->setText(u.Username);
+    txtPassword->setText(u.Password);
+    txtEmail->setText(u.Email);
+    txtAddress1->setText(u.Address1);
+    txtAddress2->setText(u.Address2);
+    txtCity->setText(u.City);
+    txtZip->setText(u.Zip);
+    // A stored value that is not among a list's entries leaves the list without a choice.
+    cmbType->choose(u.Type);
+    cmbState->choose(u.State);
+    txtPhone->setValue(u.Phone);
+    txtFax->setValue(u.Fax);
+    chkInActive->setChecked(u.Inactive);
+    if (u.AccessDate.isValid())
+        resetAccessDate(u.AccessDate);
+    if (u.DefaultLocationID)
+        cmbLocation->chooseKey(*u.DefaultLocationID);
+    cmbSaleType->choose(u.DefaultSalesType);
+    cmbTerritory->choose(u.Territory);
+    const std::pair<QLineEdit*, std::optional<int>> quantities[] = {
+        {txtSalesOrderPrintQty, u.SalesOrderPrintQty},
+        {txtInvoicePrintQty, u.InvoicePrintQty},
+        {txtPackingSlipPrintQty, u.PackingSlipPrintQty},
+        {txtPickTicketPrintQty, u.PickTicketPrintQty},
+    };
+    for (const auto& [box, qty] : quantities)
+        box->setText(qty ? QString::number(*qty) : QString());
+
+    for (const PermissionEntry& p : PermissionGrants::notGranted(c, u.ID))
+        lstAllPermissions->addEntry(p.Name, p.ID);
+    for (const PermissionEntry& p : PermissionGrants::granted(c, u.ID))
+        lstUserPermissions->addEntry(p.Name, p.ID);
+    setWebLevel(WebAccess::fromStored(u.WebPermission));
+    for (const QString& customer : WebAccess::customersNotAssigned(c, u.ID))
+        lstAllCustomers->addEntry(customer);
+    for (const QString& customer : WebAccess::assignedCustomers(c, u.ID))
+        lstUserCustomers->addEntry(customer);
+}
+
+void frmUserEntry::cmbType_Click()
+{
+    const QString type = chosenText(cmbType);
+    cmbTerritory->setEnabled(type == u"Sales Rep"_s);
+    if (type == u"Sales Rep"_s || type == u"User"_s)
+        EnablePermissionLists();
+    else
+        DisablePermissionLists();
+}
+
+void frmUserEntry::cmbName_Change()
+{
+    if (m_guardingName)
+        return;
+    QString text = cmbName->currentText();
+    if (!text.contains(u'\''))
+        return;
+    // Each refusal takes one character off the end, until no apostrophe is left.
+    m_guardingName = true;
+    while (text.contains(u'\'')) {
+        ui::Messages::ok(u"You cannot use apostrophe in user names"_s, u"Invalid Input"_s);
+        text.chop(1);
+    }
+    cmbName->setEditText(text);
+    m_guardingName = false;
+}
+
+void frmUserEntry::cmbName_Click() { cmbName_Change(); }
+
+void frmUserEntry::txtUsername_LostFocus()
+{
+    const std::optional<int> loaded =
+        txtUserID->text().isEmpty() ? std::nullopt : std::optional<int>(txtUserID->text().toInt());
+    if (UserEditor::usernameTaken(AppState.db(), txtUsername->text(), loaded))
+        refuseUsername();
+}
+
+void frmUserEntry::refuseUsername()
+{
+    ui::Messages::ok(u"This username already exists.  Please choose a different username."_s, u"Username Exists"_s);
+    txtUsername->clear();
+    ui::FocusChecks::focusBack(txtUsername);
+}
+
+UserEdits frmUserEntry::edits() const
+{
+    UserEdits e;
+    e.Name = cmbName->currentText();
+    e.Username = txtUsername->text();
+    e.Password = txtPassword->text();
+    e.Type = chosenText(cmbType);
+    e.Territory = chosenText(cmbTerritory);
+    e.Address1 = txtAddress1->text();
+    e.Address2 = txtAddress2->text();
+    e.City = txtCity->text();
+    e.State = chosenText(cmbState);
+    e.Zip = txtZip->text();
+    e.Phone = txtPhone->value();
+    e.Fax = txtFax->value();
+    e.Email = txtEmail->text();
+    e.Inactive = chkInActive->isChecked();
+    e.AccessDate = dtDate->date();
+    e.AccessDateChanged = dtDate->date() != m_dateShown;
+    if (cmbLocation->currentIndex() >= 0)
+        e.DefaultLocationID = cmbLocation->chosenKey().toInt();
+    e.DefaultSalesType = chosenText(cmbSaleType);
+    e.SalesOrderPrintQty = txtSalesOrderPrintQty->text();
+    e.InvoicePrintQty = txtInvoicePrintQty->text();
+    e.PackingSlipPrintQty = txtPackingSlipPrintQty->text();
+    e.PickTicketPrintQty = txtPickTicketPrintQty->text();
+    e.Web = webLevel();
+    for (int i = 0; i < lstUserPermissions->count(); ++i)
+        e.Granted.append({lstUserPermissions->text(i), lstUserPermissions->key(i).toInt()});
+    for (int i = 0; i < lstUserCustomers->count(); ++i)
+        e.WebCustomers << lstUserCustomers->text(i);
+    return e;
+}
+
+void frmUserEntry::btnSave_Click()
+{
+    ui::guarded([&] {
+        const QString required = u"Name, State, and Type are Required."_s;
+        if (m_restricted) {
+            // Only the own password can change here; everything else stays as stored.
+            if (txtUserID->text().isEmpty()) {
+                ui::Messages::ok(required, u"Required Fields"_s);
+                return;
+            }
+            UserEditor::changeOwnPassword(AppState.db(), txtUserID->text().toInt(), txtPassword->text());
+            Unload();
+            return;
+        }
+        const UserEditor::Saved saved = UserEditor::save(AppState.db(), edits());
+        switch (saved.result) {
+        case UserEditor::SaveResult::RequiredFields:
+            ui::Messages::ok(required, u"Required Fields"_s);
+            return;
+        case UserEditor::SaveResult::UsernameTaken:
+            refuseUsername();
+            return;
+        case UserEditor::SaveResult::Saved:
+            txtUserID->setText(QString::number(saved.ID));
+            Unload();
+            return;
+        }
+    });
+}
+
+void frmUserEntry::btnDelete_Click()
+{
+    ui::guarded([&] {
+        if (!RequirePermission(QString::fromUtf8(perm::DeleteUser), Refusal::Denied))
+            return;
+        const bool loaded = !txtUserID->text().isEmpty();
+        const int id = txtUserID->text().toInt();
+        if (loaded && UserEditor::isProtected(id)) {
+            ui::Messages::ok(u"This user cannot be deleted."_s, u"Permission Denied"_s);
+            return;
+        }
+        if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected user?"_s,
+                                 u"Delete Confirmation"_s))
+            return;
+        if (loaded)
+            UserEditor::remove(AppState.db(), id);
+        fillNames();
+        ClearUserFields();
+    });
+}
+
+void frmUserEntry::btnExit_Click() { Unload(); }
+
+void frmUserEntry::FillPermissionList()
+{
+    for (const PermissionEntry& p : PermissionGrants::all(AppState.db()))
+        lstAllPermissions->addEntry(p.Name, p.ID);
+}
+
+void frmUserEntry::setPermissionListsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{lstAllPermissions, lstUserPermissions, btnAdd, btnRemove,
+                                                      btnAddAll, btnRemoveAll})
+        w->setEnabled(enabled);
+}
+
+void frmUserEntry::EnablePermissionLists() { setPermissionListsEnabled(true); }
+void frmUserEntry::DisablePermissionLists() { setPermissionListsEnabled(false); }
+
+void frmUserEntry::FillCustomerList()
+{
+    for (const QString& customer : WebAccess::activeCustomers(AppState.db()))
+        lstAllCustomers->addEntry(customer);
+}
+
+WebAccess::Level frmUserEntry::webLevel() const
+{
+    if (optWebAdmin->isChecked())
+        return WebAccess::Level::WebAdmin;
+    if (optWebSalesRep->isChecked())
+        return WebAccess::Level::WebSalesRep;
+    if (optWebCustomer->isChecked())
+        return WebAccess::Level::WebCustomer;
+    return WebAccess::Level::None;
+}
+
+void frmUserEntry::setWebLevel(WebAccess::Level level)
+{
+    QRadioButton* option = optNoWeb;
+    switch (level) {
+    case WebAccess::Level::WebAdmin:
+        option = optWebAdmin;
+        break;
+    case WebAccess::Level::WebSalesRep:
+        option = optWebSalesRep;
+        break;
+    case WebAccess::Level::WebCustomer:
+        option = optWebCustomer;
+        break;
+    case WebAccess::Level::None:
+        break;
+    }
+    option->setChecked(true);
+    // Choosing an option runs its click; choosing the one chosen already runs it too.
+    UpdateWebCustomerControls();
+}
+
+void frmUserEntry::UpdateWebCustomerControls()
+{
+    const bool usable = WebAccess::hasCustomers(webLevel());
+    for (QWidget* w : std::initializer_list<QWidget*>{lstAllCustomers, lstUserCustomers, btnAddCustomer, btnRemoveCustomer})
+        w->setEnabled(usable);
+}
+
+void frmUserEntry::btnAdd_Click() { moveEntries(lstAllPermissions, lstUserPermissions, false); }
+void frmUserEntry::btnRemove_Click() { moveEntries(lstUserPermissions, lstAllPermissions, false); }
+void frmUserEntry::btnAddAll_Click() { moveEntries(lstAllPermissions, lstUserPermissions, true); }
+void frmUserEntry::btnRemoveAll_Click() { moveEntries(lstUserPermissions, lstAllPermissions, true); }
+void frmUserEntry::btnAddCustomer_Click() { moveCurrent(lstAllCustomers, lstUserCustomers); }
+void frmUserEntry::btnRemoveCustomer_Click() { moveCurrent(lstUserCustomers, lstAllCustomers); }
+
+} // namespace shell

@@ -1,0 +1,286 @@
+#include "Fixtures.h"
+#include "TestDatabase.h"
+#include "app/AppSchema.h"
+#include "platform/db/Schema.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "shell/AppState.h"
+#include "shell/InventoryRebuild.h"
+#include "shell/StockLedger.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+using shell::StockLedger;
+
+namespace {
+
+Money yards(double y) { return Money::fromDouble(y); }
+
+struct Figures {
+    Money quantity, spokenFor, onOrder;
+    bool operator==(const Figures&) const = default;
+};
+using Ledger = std::map<std::pair<int, QString>, Figures>;
+
+void PrintTo(const Figures& f, std::ostream* os)
+{
+    *os << "{on hand " << f.quantity.toString().toStdString() << ", committed " << f.spokenFor.toString().toStdString()
+        << ", on order " << f.onOrder.toString().toStdString() << "}";
+}
+
+Ledger readLedger(db::Connection& c)
+{
+    Ledger out;
+    db::Query q(c, u"SELECT Item, Location, Quantity, SpokenFor, OnOrder FROM ItemLocation"_s);
+    q.exec();
+    while (q.next())
+        out[{q.toInt(u"Item"_s), q.text(u"Location"_s).toUpper()}] =
+            Figures{q.money(u"Quantity"_s), q.money(u"SpokenFor"_s), q.money(u"OnOrder"_s)};
+    return out;
+}
+
+// A small business whose stock is posted the way the order, shipment and
+// purchase order saves post it: documents written, figures moved through
+// the stock ledger with the notes those saves use.
+class RebuildTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        shell::AppState.CurrentUserName = u"clerk"_s;
+        addCustomer(conn(), u"ACME"_s);
+        addLocation(conn(), u"MAIN"_s);
+        addLocation(conn(), u"EAST"_s);
+        for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
+            item[name[0]] = addItem(conn(), QString::fromLatin1(name));
+    }
+
+    void post(int it, const QString& location, std::optional<Money> onHand, std::optional<Money> committed,
+              std::optional<Money> onOrder, const QString& notes)
+    {
+        StockLedger::post(conn(), {.item = it, .location = location, .onHand = onHand, .committed = committed,
+                                   .onOrder = onOrder, .notes = notes});
+    }
+
+    // Order entry: the order and the reservation of its lines.
+    int order(const QString& location, const QList<std::pair<int, double>>& lines)
+    {
+        QList<OrderLine> rows;
+        for (const auto& [it, q] : lines)
+            rows.append({.item = it, .quantity = q, .priceEach = Money::fromWhole(3)});
+        const int id = addOrder(conn(), u"ACME"_s, rows, {{u"Location"_s, location}});
+        for (const auto& [it, q] : lines)
+            post(it, location, std::nullopt, yards(q), std::nullopt, shell::ledgerNotes::order(id, true));
+        return id;
+    }
+
+    // Order entry's void: the status, and every line's ordered yards released.
+    void voidOrder(int id, const QString& location, const QList<std::pair<int, double>>& lines)
+    {
+        db::exec(conn(), u"UPDATE Orders SET Status = 'Void' WHERE ID = ?"_s, {id});
+        for (const auto& [it, q] : lines)
+            post(it, location, std::nullopt, -yards(q), std::nullopt, shell::ledgerNotes::order(id, false));
+    }
+
+    // Shipment entry: the shipment with its rolls (none for a direct sale),
+    // the shipped yards on the order lines, stock out at the ship-from and
+    // the reservation released at the order's location.
+    void ship(int orderId, const QString& orderLocation, const QString& from, const QList<std::tuple<int, int, double>>& lines,
+              bool directSale = false)
+    {
+        QList<ShipmentLine> rows;
+        for (const auto& [line, it, q] : lines)
+            rows.append({.orderLine = line, .quantity = q, .rolls = directSale ? QList<QPair<double, double>>{}
+                                                                              : QList<QPair<double, double>>{{1, q}}});
+        const int id = addShipment(conn(), orderId, rows, {{u"Location"_s, from}});
+        const QString notes = directSale ? shell::ledgerNotes::directSale(id) : shell::ledgerNotes::shipment(id, true);
+        for (const auto& [line, it, q] : lines) {
+            db::exec(conn(), u"UPDATE OrderItems SET Shipped = Shipped + ? WHERE OrderID = ? AND ItemNumber = ?"_s,
+                     {q, orderId, line});
+            post(it, from, -yards(q), std::nullopt, std::nullopt, notes);
+            post(it, orderLocation, std::nullopt, -yards(q), std::nullopt, notes);
+        }
+    }
+
+    // Purchase order entry: the order, and its lines on order at the ship-to.
+    int purchase(const QString& location, const QList<std::pair<int, double>>& lines)
+    {
+        QList<PurchaseLine> rows;
+        for (const auto& [it, q] : lines)
+            rows.append({.item = it, .quantity = q});
+        const int po = addPurchaseOrder(conn(), location, rows);
+        for (const auto& [it, q] : lines)
+            post(it, location, std::nullopt, std::nullopt, yards(q), shell::ledgerNotes::purchaseOrder(po, true));
+        return po;
+    }
+
+    // A receipt saved in purchase order entry: off order, on hand.
+    void receive(int po, const QString& location, int line, int it, double q)
+    {
+        addReceipt(conn(), po, line, q, {}, line);
+        db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = Received + ? WHERE PO = ? AND ItemNumber = ?"_s, {q, po, line});
+        post(it, location, std::nullopt, std::nullopt, -yards(q), shell::ledgerNotes::purchaseOrder(po, false));
+        post(it, location, yards(q), std::nullopt, std::nullopt, shell::ledgerNotes::purchaseOrder(po, false));
+    }
+
+    // The documents of the business and the figures its postings leave.
+    void trade()
+    {
+        const int A = item['A'], B = item['B'], C = item['C'], D = item['D'], E = item['E'], F = item['F'];
+        const int po = purchase(u"MAIN"_s, {{A, 100}, {B, 40}});
+        receive(po, u"MAIN"_s, 1, A, 100);
+        const int sale = order(u"MAIN"_s, {{A, 50}, {B, 10}});
+        ship(sale, u"MAIN"_s, u"MAIN"_s, {{1, A, 30}, {2, B, 12}}); // B shipped 2 over
+        post(A, u"MAIN"_s, yards(-5), std::nullopt, std::nullopt, u"INV. ADJ: shelf count"_s);
+        post(A, u"MAIN"_s, yards(2), std::nullopt, std::nullopt, u"Roll Edit:104"_s);
+
+        const int east = order(u"EAST"_s, {{C, 50}});
+        ship(east, u"EAST"_s, u"MAIN"_s, {{1, C, 50}}); // shipped from another location than the order's
+
+        const int closed = purchase(u"EAST"_s, {{D, 30}});
+        receive(closed, u"EAST"_s, 1, D, 20);
+        db::exec(conn(), u"UPDATE PurchaseOrder SET Status = 'Closed' WHERE PO = ?"_s, {closed});
+
+        const int direct = order(u"MAIN"_s, {{E, 7}});
+        ship(direct, u"MAIN"_s, u"MAIN"_s, {{1, E, 7}}, true);
+
+        const int voided = order(u"MAIN"_s, {{F, 25}});
+        voidOrder(voided, u"MAIN"_s, {{F, 25}});
+
+        // Ordered without any posting: no stock row comes of it.
+        addOrder(conn(), u"ACME"_s, {{.item = item['G'], .quantity = 9, .priceEach = Money::fromWhole(1)}},
+                 {{u"Location"_s, u"MAIN"_s}});
+    }
+
+    Money column(const QString& sql) { return Money::fromVariant(db::scalar(conn(), sql)); }
+
+    std::map<char, int> item;
+};
+
+TEST_F(RebuildTest, GivesWhatThePostingsWroteAndTheSameAgain)
+{
+    trade();
+    const Ledger posted = readLedger(conn());
+    const int A = item['A'], B = item['B'], C = item['C'], D = item['D'], E = item['E'], F = item['F'];
+    const Ledger expected = {
+        {{A, u"MAIN"_s}, {yards(67), yards(20), {}}},        // 100 received - 30 shipped - 5 + 2
+        {{B, u"MAIN"_s}, {yards(-12), yards(-2), yards(40)}}, // over-shipped by 2
+        {{C, u"EAST"_s}, {{}, {}, {}}},                       // committed and released at the order's location
+        {{C, u"MAIN"_s}, {yards(-50), {}, {}}},               // taken out where it was shipped from
+        {{D, u"EAST"_s}, {yards(20), {}, yards(10)}},         // a closed order keeps what it did not receive
+        {{E, u"MAIN"_s}, {yards(-7), {}, {}}},
+        {{F, u"MAIN"_s}, {{}, {}, {}}},
+    };
+    ASSERT_EQ(posted, expected);
+
+    shell::RecalculateInventoryNumbers(conn());
+    EXPECT_EQ(readLedger(conn()), expected);
+    shell::RecalculateInventoryNumbers(conn());
+    EXPECT_EQ(readLedger(conn()), expected);
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM ItemLocation WHERE Item = %1"_s.arg(item['G'])), Money());
+}
+
+TEST_F(RebuildTest, RepairsEveryFigureFromTheDocuments)
+{
+    trade();
+    const Ledger posted = readLedger(conn());
+    db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 999, SpokenFor = -1, OnOrder = 3"_s);
+    db::exec(conn(), u"UPDATE OrderItems SET Shipped = 77"_s);
+    db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 5"_s);
+    // Lines with rolls are counted again from their rolls; the direct sale's
+    // line has none and keeps its yards, so it is left right here.
+    db::exec(conn(), u"UPDATE ShipmentItems SET Qty = Qty + 1 WHERE Item <> ?"_s, {item['E']});
+
+    shell::RecalculateInventoryNumbers(conn());
+
+    EXPECT_EQ(readLedger(conn()), posted);
+    EXPECT_EQ(column(u"SELECT Qty FROM ShipmentItems WHERE Item = %1"_s.arg(item['A'])), yards(30));
+    EXPECT_EQ(column(u"SELECT Qty FROM ShipmentItems WHERE Item = %1"_s.arg(item['E'])), yards(7));
+    EXPECT_EQ(column(u"SELECT Shipped FROM OrderItems WHERE Item = %1"_s.arg(item['B'])), yards(12));
+    EXPECT_EQ(column(u"SELECT Shipped FROM OrderItems WHERE Item = %1"_s.arg(item['G'])), Money());
+    EXPECT_EQ(column(u"SELECT Received FROM PurchaseOrderItems WHERE Item = %1"_s.arg(item['D'])), yards(20));
+    EXPECT_EQ(column(u"SELECT Received FROM PurchaseOrderItems WHERE Item = %1"_s.arg(item['B'])), Money());
+}
+
+TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
+{
+    trade();
+    const int A = item['A'], F = item['F'];
+    // Roll counts are logged without posting; one whose description begins
+    // like a document's note is taken for an audit row.
+    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-12), .notes = u"Aisle 4 SN: 78"_s});
+    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-3), .notes = u"Order shelf SN: 79"_s});
+    db::exec(conn(), u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty) VALUES (?, ?, 'MAIN', -4)"_s,
+             {QDate(2026, 3, 1), QString::number(A)}); // no notes: not a movement either
+    // A void order that had shipped 10 of its 40 yards counts in neither figure.
+    const int v = order(u"EAST"_s, {{F, 40}});
+    ship(v, u"EAST"_s, u"EAST"_s, {{1, F, 10}});
+    voidOrder(v, u"EAST"_s, {{F, 40}});
+
+    shell::RecalculateInventoryNumbers(conn());
+
+    const Ledger after = readLedger(conn());
+    EXPECT_EQ(after.at({A, u"MAIN"_s}), (Figures{yards(55), yards(20), {}}));
+    EXPECT_EQ(after.at({F, u"EAST"_s}), (Figures{{}, {}, {}}));
+}
+
+TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
+{
+    trade();
+    db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 999, SpokenFor = -1, OnOrder = 3"_s);
+    db::exec(conn(), u"UPDATE OrderItems SET Shipped = 77"_s);
+    db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 5"_s);
+    const Ledger before = readLedger(conn());
+
+    int reached = 0;
+    EXPECT_THROW(shell::RecalculateInventoryNumbers(conn(),
+                                                    [&](int done, int total) {
+                                                        reached = done;
+                                                        if (done == total - 1)
+                                                            throw db::Error(u"The connection was lost."_s);
+                                                    }),
+                 db::Error);
+    EXPECT_GT(reached, 1);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_EQ(readLedger(conn()), before);
+    EXPECT_EQ(column(u"SELECT MIN(Shipped) FROM OrderItems"_s), yards(77));
+    EXPECT_EQ(column(u"SELECT MAX(Received) FROM PurchaseOrderItems"_s), yards(5));
+}
+
+// Two workstations on one database: postings wait until the rebuild ends.
+TEST(RebuildLock, KeepsOtherWorkstationsPostingsOutWhileItRuns)
+{
+    QTemporaryDir dir;
+    db::ConnectionSpec spec = blankDatabaseSpec();
+    if (spec.driver == db::Driver::SQLite)
+        spec.database = dir.filePath(u"shared.db"_s);
+    db::Connection rebuilding, posting;
+    rebuilding.open(spec);
+    db::ensureSchema(rebuilding, app::schema(), app::SchemaVersion);
+    if (spec.driver == db::Driver::SQLite)
+        spec.options = u"QSQLITE_BUSY_TIMEOUT=50"_s;
+    posting.open(spec);
+    if (posting.dialect().isPostgres())
+        posting.execDirect(u"SET lock_timeout = '200ms'"_s);
+    db::exec(rebuilding, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (1, 'MAIN', 0, 0, 0)"_s);
+
+    bool refused = false;
+    shell::RecalculateInventoryNumbers(rebuilding, [&](int done, int) {
+        if (done != 1)
+            return;
+        try {
+            StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s});
+        } catch (const db::Error&) {
+            refused = true;
+        }
+    });
+    EXPECT_TRUE(refused);
+    StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s});
+    EXPECT_EQ(Money::fromVariant(db::scalar(posting, u"SELECT Quantity FROM ItemLocation"_s)), yards(5));
+}
+
+} // namespace

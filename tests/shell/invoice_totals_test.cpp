@@ -1,0 +1,138 @@
+#include "Fixtures.h"
+#include "TestDatabase.h"
+#include "platform/db/Query.h"
+#include "shell/InvoiceTotals.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+TEST(InvoiceTotalRule, PercentDiscountOffTheSubtotalAndTaxOnTheRest)
+{
+    struct Case {
+        const char *subtotal, *freight, *misc, *discount, *tax, *total;
+    };
+    const Case cases[] = {
+        {"100", "10", "0", "5", "0", "105.00"},        // 100 + 10 - 5 % of 100 (the stored percents are not amounts)
+        {"100", "0", "0", "0", "8.25", "108.25"},
+        {"100", "10", "5", "5", "8.25", "119.08"},     // (100 + 10 + 5 - 5) x 1.0825 = 119.075, half away from zero
+        {"40.13", "0", "0", "0", "0", "40.13"},
+        {"-40.13", "0", "0", "2", "7", "-42.08"},      // a return: -39.3274 x 1.07 = -42.080318
+        {"0", "12.5", "0", "10", "6", "13.25"},
+        {"33.33", "0", "0", "0", "7.5", "35.83"},      // 35.829750
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.total);
+        const Money total = shell::invoiceTotal({.subtotal = money(k.subtotal),
+                                                 .freight = money(k.freight),
+                                                 .miscellaneous = money(k.misc),
+                                                 .discountPercent = money(k.discount),
+                                                 .taxPercent = money(k.tax)});
+        EXPECT_EQ(total, money(k.total)) << total.toString().toStdString();
+    }
+}
+
+class InvoiceTotalsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        addCustomer(conn(), u"ACME"_s);
+        const int a = addItem(conn(), u"Velvet Blue"_s);
+        const int b = addItem(conn(), u"Linen Grey"_s);
+        // The example lines: 12.5 yards at 3.37 and a return of 1 yard at 2.005.
+        order = addOrder(conn(), u"ACME"_s,
+                         {{.item = a, .quantity = 12.5, .priceEach = money("3.37")},
+                          {.item = b, .quantity = 1, .priceEach = money("2.005")}});
+        const int shipment = addShipment(conn(), order, {{.orderLine = 1, .quantity = 12.5}, {.orderLine = 2, .quantity = -1}});
+        invoice = addInvoice(conn(), shipment,
+                             {{u"Freight"_s, 10}, {u"Discount"_s, 5}, {u"Tax"_s, 0}, {u"Revision"_s, 2}});
+    }
+
+    Money column(const QString& name, int id)
+    {
+        return Money::fromVariant(db::scalar(conn(), u"SELECT %1 FROM Invoice WHERE ID = ?"_s.arg(name), {id}));
+    }
+
+    int order = 0;
+    int invoice = 0;
+};
+
+TEST_F(InvoiceTotalsTest, TheTwoRecomputationsKeepTheirOwnRounding)
+{
+    // Each line by its own sign: 42.13 - 2.01.
+    shell::RecalculateOrderInvoices(conn(), order);
+    EXPECT_EQ(column(u"Subtotal"_s, invoice), money("40.12"));
+    EXPECT_EQ(column(u"Total"_s, invoice), money("48.11")); // 40.12 + 10 - 2.006
+    EXPECT_EQ(column(u"Revision"_s, invoice), Money::fromWhole(3));
+
+    // The sign decided once on the sum: 42.13 - 2.00.
+    shell::RecalculateInvoiceTotal(conn(), invoice);
+    EXPECT_EQ(column(u"Subtotal"_s, invoice), money("40.13"));
+    EXPECT_EQ(column(u"Total"_s, invoice), money("48.12")); // 40.13 + 10 - 2.0065
+    EXPECT_EQ(column(u"Revision"_s, invoice), Money::fromWhole(3));
+}
+
+TEST_F(InvoiceTotalsTest, OrderInvoicesFollowTheOrderLinesCurrentPrices)
+{
+    const int shipment = addShipment(conn(), order, {{.orderLine = 1, .quantity = 2}, {.orderLine = 9, .quantity = 5}});
+    const int second = addInvoice(conn(), shipment);
+    db::exec(conn(), u"UPDATE OrderItems SET PriceEach = 4 WHERE OrderID = ? AND ItemNumber = 1"_s, {order});
+
+    for (int save = 0; save < 3; ++save)
+        shell::RecalculateOrderInvoices(conn(), order);
+
+    EXPECT_EQ(column(u"Subtotal"_s, invoice), money("47.99")); // 50.001 -> 50.00, less 2.01
+    EXPECT_EQ(column(u"Subtotal"_s, second), money("8.00")); // the line 9 matches no order line
+    EXPECT_EQ(column(u"Revision"_s, invoice), Money::fromWhole(5));
+    EXPECT_EQ(column(u"Revision"_s, second), Money::fromWhole(3));
+}
+
+TEST_F(InvoiceTotalsTest, ReturnInvoiceTakesEveryLineDownwards)
+{
+    const int shipment = addShipment(conn(), order, {{.orderLine = 1, .quantity = -1}, {.orderLine = 2, .quantity = -1}});
+    const int credit = addInvoice(conn(), shipment);
+    db::exec(conn(), u"UPDATE OrderItems SET PriceEach = 2.004 WHERE OrderID = ?"_s, {order});
+
+    shell::RecalculateInvoiceTotal(conn(), credit); // each -2.004 - 0.001 = -2.005, half away from zero
+    EXPECT_EQ(column(u"Subtotal"_s, credit), money("-4.02"));
+    shell::RecalculateOrderInvoices(conn(), order); // each -2.005, half to even
+    EXPECT_EQ(column(u"Subtotal"_s, credit), money("-4.00"));
+}
+
+TEST_F(InvoiceTotalsTest, UpdateInvoiceTotalsSkipsWhatIsPaidExactly)
+{
+    const int paid = addInvoice(conn(), addShipment(conn(), order, {{.orderLine = 1, .quantity = 1}}),
+                                {{u"Total"_s, 99}, {u"Subtotal"_s, 99}});
+    addPayment(conn(), paid, Money::fromWhole(98), Money::fromWhole(1));
+    db::exec(conn(), u"UPDATE Invoice SET Total = NULL WHERE ID = ?"_s, {invoice});
+
+    shell::UpdateInvoiceTotals(conn());
+
+    EXPECT_EQ(column(u"Total"_s, paid), Money::fromWhole(99)); // stale, but exactly paid: left alone
+    EXPECT_EQ(column(u"Total"_s, invoice), money("48.12"));    // no total stored: recomputed
+}
+
+TEST_F(InvoiceTotalsTest, UpdateInvoicePaymentsSumsThePaymentRows)
+{
+    const int other = addInvoice(conn(), addShipment(conn(), order, {{.orderLine = 1, .quantity = 1}}));
+    addPayment(conn(), invoice, Money::fromWhole(50));
+    addPayment(conn(), invoice, Money::fromWhole(25), money("0.5"));
+    db::exec(conn(), u"UPDATE Invoice SET Paid = 7"_s);
+
+    shell::UpdateInvoicePayments(conn());
+
+    EXPECT_EQ(column(u"Paid"_s, invoice), money("75.5"));
+    EXPECT_EQ(column(u"Paid"_s, other), Money()); // no payments: nothing paid
+
+    shell::MarkInvoicePrinted(conn(), other);
+    EXPECT_EQ(column(u"Printed"_s, other), Money::fromWhole(1));
+    EXPECT_EQ(column(u"Printed"_s, invoice), Money());
+}
+
+} // namespace

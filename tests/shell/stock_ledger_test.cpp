@@ -1,0 +1,114 @@
+#include "Fixtures.h"
+#include "TestDatabase.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/AppState.h"
+#include "shell/StockLedger.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+using shell::StockLedger;
+
+namespace {
+
+class StockLedgerTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        shell::AppState.CurrentUserName = u"clerk"_s;
+        item = addItem(conn(), u"Velvet Blue"_s);
+        addLocation(conn(), u"MAIN"_s);
+    }
+
+    struct Row {
+        Money quantity, spokenFor, onOrder;
+        bool operator==(const Row&) const = default;
+    };
+    std::optional<Row> figures(const QString& location)
+    {
+        db::Query q(conn(), u"SELECT Quantity, SpokenFor, OnOrder FROM ItemLocation WHERE Item = ? AND Location = ?"_s);
+        q.exec({item, location});
+        if (!q.next())
+            return std::nullopt;
+        return Row{q.money(u"Quantity"_s), q.money(u"SpokenFor"_s), q.money(u"OnOrder"_s)};
+    }
+    int adjustments() { return db::scalar(conn(), u"SELECT COUNT(*) FROM Adjustments"_s).toInt(); }
+
+    int item = 0;
+};
+
+TEST_F(StockLedgerTest, PostAddsTheMissingRowAndThenMovesFiguresByTheirAmounts)
+{
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .committed = Money::fromWhole(40),
+                               .notes = shell::ledgerNotes::order(7, true)});
+    EXPECT_EQ(figures(u"MAIN"_s), (Row{{}, Money::fromWhole(40), {}}));
+
+    StockLedger::post(conn(), {.item = item, .location = u"main  "_s, .onHand = Money::fromUnits(-125000),
+                               .notes = shell::ledgerNotes::shipment(3, true)});
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onOrder = Money::fromWhole(100),
+                               .notes = shell::ledgerNotes::purchaseOrder(12, true)});
+    EXPECT_EQ(figures(u"MAIN"_s), (Row{Money::fromUnits(-125000), Money::fromWhole(40), Money::fromWhole(100)}));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM ItemLocation"_s).toInt(), 1);
+
+    // Each movement is logged once, with only its own figure, the notes as given, the user and today.
+    db::Query log(conn(), u"SELECT EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate "
+                          "FROM Adjustments ORDER BY ID"_s);
+    log.exec();
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.date(u"EntryDate"_s), QDate(2026, 3, 15));
+    EXPECT_EQ(log.text(u"Item"_s), QString::number(item));
+    EXPECT_EQ(log.text(u"Location"_s), u"MAIN"_s);
+    EXPECT_TRUE(log.isNull(u"AdjQty"_s));
+    EXPECT_EQ(log.money(u"AdjAcFor"_s), Money::fromWhole(40));
+    EXPECT_TRUE(log.isNull(u"AdjOrder"_s));
+    EXPECT_EQ(log.text(u"Notes"_s), u"Order 7 Entry"_s);
+    EXPECT_EQ(log.text(u"AdjBy"_s), u"clerk"_s);
+    EXPECT_TRUE(log.isNull(u"AdjDate"_s));
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.money(u"AdjQty"_s), Money::fromUnits(-125000));
+    EXPECT_TRUE(log.isNull(u"AdjAcFor"_s));
+    EXPECT_EQ(log.text(u"Notes"_s), u"Shipment 3 Entry"_s);
+    EXPECT_EQ(log.text(u"Location"_s), u"main"_s);
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.money(u"AdjOrder"_s), Money::fromWhole(100));
+    EXPECT_EQ(log.text(u"Notes"_s), u"Purchase Order 12 Entry"_s);
+}
+
+TEST_F(StockLedgerTest, LogOnlyLeavesTheFiguresForTheRebuild)
+{
+    StockLedger::logOnly(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(-60),
+                                  .notes = u"Spring count SN: 1234"_s, .entryDate = QDate(2026, 3, 1),
+                                  .adjDate = QDate(2026, 3, 2)});
+    EXPECT_FALSE(figures(u"MAIN"_s));
+    db::Query log(conn(), u"SELECT EntryDate, AdjQty, Notes, AdjDate FROM Adjustments"_s);
+    log.exec();
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.date(u"EntryDate"_s), QDate(2026, 3, 1));
+    EXPECT_EQ(log.date(u"AdjDate"_s), QDate(2026, 3, 2));
+    EXPECT_EQ(log.money(u"AdjQty"_s), Money::fromWhole(-60));
+    EXPECT_EQ(log.text(u"Notes"_s), u"Spring count SN: 1234"_s);
+}
+
+TEST_F(StockLedgerTest, APostingRolledBackLeavesNeitherFigureNorLog)
+{
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(10), .notes = u"INV. ADJ: found"_s});
+    try {
+        db::Transaction tx(conn());
+        StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(-4),
+                                   .notes = shell::ledgerNotes::directSale(9)});
+        StockLedger::post(conn(), {.item = item, .location = u"EAST"_s, .onHand = Money::fromWhole(4),
+                                   .notes = u"Roll Edit:77"_s});
+        db::exec(conn(), u"INSERT INTO NoSuchTable VALUES (1)"_s); // the posting's next write fails
+        tx.commit();
+    } catch (const db::Error&) {
+    }
+    EXPECT_EQ(figures(u"MAIN"_s), (Row{Money::fromWhole(10), {}, {}}));
+    EXPECT_FALSE(figures(u"EAST"_s));
+    EXPECT_EQ(adjustments(), 1);
+}
+
+} // namespace

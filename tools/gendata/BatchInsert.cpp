@@ -1,0 +1,67 @@
+#include "gendata/BatchInsert.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Identifiers.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace gendata {
+
+BatchInsert::BatchInsert(db::Connection& c, const QString& table, const QStringList& columns)
+    : m_c(c), m_table(table), m_columns(columns)
+{
+    // SQLite builds may allow as few as 999 parameters a statement;
+    // PostgreSQL takes up to 65535.
+    const int maxParams = c.dialect().isPostgres() ? 30000 : 999;
+    m_batchRows = std::clamp(maxParams / int(columns.size()), 1, 1000);
+    m_pending.reserve(std::size_t(m_batchRows) * std::size_t(columns.size()));
+}
+
+QString BatchInsert::sql(int rows) const
+{
+    QStringList quoted;
+    for (const QString& col : m_columns)
+        quoted << db::quoteIdentifier(col);
+    const QString one = u'(' + QStringList(m_columns.size(), u"?"_s).join(u',') + u')';
+    return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(db::quoteIdentifier(m_table), quoted.join(u", "_s),
+                                                QStringList(rows, one).join(u','));
+}
+
+void BatchInsert::add(std::initializer_list<QVariant> row)
+{
+    if (row.size() != std::size_t(m_columns.size()))
+        throw db::Error(u"%1: %2 values for %3 columns."_s.arg(m_table).arg(row.size()).arg(m_columns.size()));
+    m_pending.insert(m_pending.end(), row.begin(), row.end());
+    if (m_pending.size() == std::size_t(m_batchRows) * std::size_t(m_columns.size()))
+        write(m_batchRows);
+}
+
+void BatchInsert::flush()
+{
+    const int rows = int(m_pending.size() / std::size_t(m_columns.size()));
+    if (rows > 0)
+        write(rows);
+}
+
+void BatchInsert::write(int rows)
+{
+    std::unique_ptr<db::Query> partial;
+    db::Query* q = nullptr;
+    if (rows == m_batchRows) {
+        if (!m_full)
+            m_full = std::make_unique<db::Query>(m_c, sql(rows));
+        q = m_full.get();
+    } else {
+        partial = std::make_unique<db::Query>(m_c, sql(rows));
+        q = partial.get();
+    }
+    for (const QVariant& v : m_pending)
+        q->bind(v);
+    q->exec();
+    m_rows += rows;
+    m_pending.clear();
+}
+
+} // namespace gendata

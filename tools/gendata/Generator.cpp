@@ -1,0 +1,750 @@
+#include "gendata/Generator.h"
+
+#include "app/AppSchema.h"
+#include "gendata/BatchInsert.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Identifiers.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Rounding.h"
+#include "shell/InvoiceTotals.h"
+#include "shell/StockLedger.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace gendata {
+
+namespace {
+
+// splitmix64: small, fast, and the same sequence on every platform.
+class Rng {
+public:
+    explicit Rng(quint64 seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    quint64 next()
+    {
+        quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 1 ? 0 : int(next() % quint64(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(double p) { return double(next() >> 11) / double(1ull << 53) < p; }
+    // Skewed towards the start: a few items and customers do most of the business.
+    int popular(int n) { const double u = double(next() >> 11) / double(1ull << 53); return std::min(n - 1, int(n * u * u)); }
+
+private:
+    quint64 m_state;
+};
+
+QVariant money(Money m) { return QVariant::fromValue(m); }
+QString shortDate(const QDate& d) { return d.toString(u"M/d/yyyy"_s); }
+
+const char* const Words1[] = {"Harbor", "Summit", "Maple", "Coastal", "Bluebird", "Granite", "Willow", "Liberty",
+                              "Cedar", "Lakeside", "Magnolia", "Pioneer", "Silver", "Heritage", "Crescent", "Ivy"};
+const char* const Words2[] = {"Interiors", "Upholstery", "Design", "Furniture", "Decor", "Drapery", "Home",
+                              "Contract", "Studio", "Workroom", "Fabrics", "Trading"};
+const char* const Cities[][2] = {{"Dallas", "TX"},    {"Atlanta", "GA"}, {"Charlotte", "NC"}, {"Los Angeles", "CA"},
+                                 {"Chicago", "IL"},   {"Newark", "NJ"},  {"Miami", "FL"},     {"Seattle", "WA"},
+                                 {"Denver", "CO"},    {"Phoenix", "AZ"}, {"Boston", "MA"},    {"Nashville", "TN"}};
+const char* const LocationNames[] = {"MAIN", "DALLAS", "ATLANTA", "CHARLOTTE", "LOS ANGELES",
+                                     "CHICAGO", "NEWARK", "MIAMI", "SEATTLE", "DENVER"};
+const char* const Categories[] = {"UPHOLSTERY", "DRAPERY", "SHEER", "OUTDOOR", "VELVET", "LEATHERETTE", "LINING", "TRIM"};
+const char* const Colors[] = {"Ivory", "Charcoal", "Navy", "Sage", "Rust", "Blush", "Ochre", "Teal", "Slate", "Linen"};
+const char* const Staff[] = {"jsmith", "mlopez", "tnguyen", "kpatel"};
+
+struct Term {
+    QString name;
+    int dueDays, discountDays;
+    Money discount;
+};
+
+struct Customer {
+    int id;
+    QString name, city, state, terms;
+    int rep;
+    Money tax, discount;
+    int termIndex;
+};
+
+struct Item {
+    int id;
+    QString name, category, vendor, vendorPart, description;
+    Money weight, ypr, cost, price;
+};
+
+struct Figures {
+    Money quantity, spokenFor, onOrder;
+};
+
+class Generator {
+public:
+    Generator(db::Connection& c, const Options& o) : m_c(c), m_o(o), m_s(o.scale), m_rng(o.seed) {}
+
+    Summary run();
+
+private:
+    void say(const QString& what)
+    {
+        if (m_o.log)
+            m_o.log(u"%1 s  %2"_s.arg(double(m_clock.elapsed()) / 1000.0, 6, 'f', 1).arg(what));
+    }
+    int nextId(const QString& table, const QString& column = u"ID"_s)
+    {
+        return db::scalar(m_c, u"SELECT COALESCE(MAX(%1), 0) + 1 FROM %2"_s.arg(column, db::quoteIdentifier(table))).toInt();
+    }
+    QDate dayIn(const QDate& from, int span) { return from.addDays(m_rng.below(std::max(1, span))); }
+    Figures& stock(int item, int location) { return m_stock[qint64(item) * 1024 + location]; }
+    void log(const QDate& day, int item, int location, std::optional<Money> onHand, std::optional<Money> committed,
+             std::optional<Money> onOrder, const QString& notes, const QString& by, const QDate& adjDate = {});
+    void post(const QDate& day, int item, int location, std::optional<Money> onHand, std::optional<Money> committed,
+              std::optional<Money> onOrder, const QString& notes, const QString& by);
+    QString staff() { return QString::fromLatin1(Staff[m_rng.below(4)]); }
+    int location() { return m_rng.chance(0.4) ? 0 : m_rng.below(int(m_locations.size())); }
+
+    void masters();
+    void salesOrders();
+    void purchaseOrders();
+    void manualMovements();
+    void ledger();
+    void moveSequences();
+
+    db::Connection& m_c;
+    const Options& m_o;
+    Scale m_s;
+    Rng m_rng;
+    QElapsedTimer m_clock;
+    QDate m_start;
+    int m_span = 0;
+
+    std::vector<Term> m_terms;
+    std::vector<Customer> m_customers;
+    std::vector<Item> m_items;
+    std::vector<QString> m_locations;
+    std::vector<int> m_reps;
+    std::unordered_map<qint64, Figures> m_stock;
+    std::vector<qint64> m_stockKeys; // in the order first touched, so choices are reproducible
+    std::vector<int> m_rollIds;
+    int m_nextAdjustment = 1;
+    qint64 m_auditRows = 0;
+
+    std::unique_ptr<BatchInsert> m_adjustments;
+    QList<QPair<QString, qint64>> m_counts;
+};
+
+void Generator::log(const QDate& day, int item, int location, std::optional<Money> onHand,
+                    std::optional<Money> committed, std::optional<Money> onOrder, const QString& notes,
+                    const QString& by, const QDate& adjDate)
+{
+    auto v = [](const std::optional<Money>& m) { return m ? money(*m) : QVariant(); };
+    m_adjustments->add({m_nextAdjustment++, day, QString::number(item), m_locations[std::size_t(location)], v(onHand),
+                        v(committed), v(onOrder), notes, by, adjDate.isValid() ? QVariant(adjDate) : QVariant()});
+}
+
+void Generator::post(const QDate& day, int item, int location, std::optional<Money> onHand,
+                     std::optional<Money> committed, std::optional<Money> onOrder, const QString& notes,
+                     const QString& by)
+{
+    const qint64 key = qint64(item) * 1024 + location;
+    auto [it, added] = m_stock.try_emplace(key);
+    if (added)
+        m_stockKeys.push_back(key);
+    it->second.quantity += onHand.value_or(Money());
+    it->second.spokenFor += committed.value_or(Money());
+    it->second.onOrder += onOrder.value_or(Money());
+    log(day, item, location, onHand, committed, onOrder, notes, by);
+}
+
+void Generator::masters()
+{
+    BatchInsert categories(m_c, u"Category"_s, {u"Name"_s});
+    for (const char* name : Categories)
+        categories.add({QString::fromLatin1(name)});
+    categories.flush();
+
+    m_terms = {{u"Net 30"_s, 30, 0, {}}, {u"2% 10 Net 30"_s, 30, 10, Money::fromWhole(2)}, {u"Net 45"_s, 45, 0, {}},
+               {u"Net 60"_s, 60, 0, {}}};
+    BatchInsert terms(m_c, u"Term"_s, {u"Name"_s, u"Description"_s, u"DueDays"_s, u"DiscountDays"_s, u"Discount"_s});
+    for (const Term& t : m_terms)
+        if (!db::exists(m_c, u"SELECT 1 FROM Term WHERE Name = ?"_s, {t.name}))
+            terms.add({t.name, t.name, t.dueDays, t.discountDays, money(t.discount)});
+    terms.flush();
+
+    const int locationId = nextId(u"Location"_s);
+    BatchInsert locations(m_c, u"Location"_s, {u"ID"_s, u"Name"_s, u"Description"_s, u"City"_s, u"State"_s, u"InActive"_s});
+    for (int i = 0; i < m_s.locations; ++i) {
+        const QString name = i < 10 ? QString::fromLatin1(LocationNames[i]) : u"WAREHOUSE %1"_s.arg(i + 1);
+        m_locations.push_back(name);
+        locations.add({locationId + i, name, name + u" warehouse"_s, QString::fromLatin1(Cities[i % 12][0]),
+                       QString::fromLatin1(Cities[i % 12][1]), 0});
+    }
+    locations.flush();
+
+    const int vendorId = nextId(u"Vendor"_s);
+    const int vendorCount = std::max(1, m_s.items / 125);
+    std::vector<QString> vendors;
+    BatchInsert vendorRows(m_c, u"Vendor"_s, {u"ID"_s, u"Name"_s, u"City"_s, u"State"_s, u"Country"_s});
+    for (int i = 0; i < vendorCount; ++i) {
+        vendors.push_back(u"%1 Mills %2"_s.arg(QString::fromLatin1(Words1[i % 16])).arg(i + 1));
+        vendorRows.add({vendorId + i, vendors.back(), QString::fromLatin1(Cities[i % 12][0]),
+                        QString::fromLatin1(Cities[i % 12][1]), u"USA"_s});
+    }
+    vendorRows.flush();
+
+    const int userId = nextId(u"User"_s);
+    BatchInsert users(m_c, u"User"_s, {u"ID"_s, u"Name"_s, u"Username"_s, u"Type"_s, u"Inactive"_s, u"DateEntered"_s});
+    for (int i = 0; i < 12; ++i) {
+        m_reps.push_back(userId + i);
+        users.add({userId + i, u"Sales Rep %1"_s.arg(i + 1), u"rep%1"_s.arg(i + 1), u"Sales Rep"_s, 0, m_start});
+    }
+    users.flush();
+
+    const int customerId = nextId(u"Customer"_s);
+    BatchInsert customers(m_c, u"Customer"_s,
+                          {u"ID"_s, u"Name"_s, u"Address1"_s, u"City"_s, u"State"_s, u"Zip"_s, u"Phone"_s, u"TaxRate"_s,
+                           u"Discounts"_s, u"Terms"_s, u"SalesRep"_s, u"CreditLimit"_s, u"RetainItemPrice"_s,
+                           u"Inactive"_s, u"BillTo"_s, u"BillAddress1"_s, u"BillCity"_s, u"BillState"_s, u"ShipTo"_s,
+                           u"ShipAddress1"_s, u"ShipCity"_s, u"ShipState"_s, u"DateEntered"_s, u"EnteredBy"_s});
+    const Money taxes[] = {Money::fromUnits(65000), Money::fromWhole(7), Money::fromUnits(82500)};
+    for (int i = 0; i < m_s.customers; ++i) {
+        Customer cu;
+        cu.id = customerId + i;
+        cu.name = u"%1 %2 %3"_s.arg(QString::fromLatin1(Words1[m_rng.below(16)]),
+                                    QString::fromLatin1(Words2[m_rng.below(12)]))
+                      .arg(i + 1, 4, 10, QChar(u'0'));
+        const int city = m_rng.below(12);
+        cu.city = QString::fromLatin1(Cities[city][0]);
+        cu.state = QString::fromLatin1(Cities[city][1]);
+        cu.termIndex = m_rng.below(int(m_terms.size()));
+        cu.terms = m_terms[std::size_t(cu.termIndex)].name;
+        cu.rep = m_reps[std::size_t(m_rng.below(12))];
+        cu.tax = m_rng.chance(0.3) ? taxes[m_rng.below(3)] : Money();
+        cu.discount = m_rng.chance(0.2) ? Money::fromWhole(m_rng.chance(0.5) ? 2 : 5) : Money();
+        const QString street = u"%1 %2 St"_s.arg(m_rng.between(10, 9999)).arg(QString::fromLatin1(Words1[m_rng.below(16)]));
+        customers.add({cu.id, cu.name, street, cu.city, cu.state, u"%1"_s.arg(m_rng.between(10000, 99999)),
+                       u"(%1) 555-%2"_s.arg(m_rng.between(200, 989)).arg(m_rng.between(1000, 9999)), money(cu.tax),
+                       money(cu.discount), cu.terms, cu.rep, money(Money::fromWhole(5000 * m_rng.between(1, 10))), 0, 0,
+                       cu.name, street, cu.city, cu.state, cu.name, street, cu.city, cu.state,
+                       QDateTime(m_start, QTime(9, 0)), staff()});
+        m_customers.push_back(cu);
+    }
+    customers.flush();
+
+    const int itemId = nextId(u"Item"_s);
+    BatchInsert items(m_c, u"Item"_s,
+                      {u"ID"_s, u"Name"_s, u"Category"_s, u"Vendor"_s, u"VendorPartNumber"_s, u"Description"_s,
+                       u"FactoryCost"_s, u"LandedCost"_s, u"FOBPrice"_s, u"WarehousePrice"_s, u"Weight"_s,
+                       u"YardsPerRoll"_s, u"ReorderPoint"_s, u"Inactive"_s, u"NonInventory"_s, u"Discontinued"_s,
+                       u"DateEntered"_s, u"EnteredBy"_s});
+    const int rollSizes[] = {30, 40, 50, 60, 60, 75, 100};
+    for (int i = 0; i < m_s.items; ++i) {
+        Item it;
+        it.id = itemId + i;
+        it.category = QString::fromLatin1(Categories[m_rng.below(8)]);
+        it.vendor = vendors[std::size_t(m_rng.below(int(vendors.size())))];
+        it.name = u"%1-%2"_s.arg(it.category.left(3)).arg(i + 1, 5, 10, QChar(u'0'));
+        it.vendorPart = u"V%1"_s.arg(m_rng.between(100000, 999999));
+        it.description = u"%1 %2"_s.arg(QString::fromLatin1(Colors[m_rng.below(10)]), it.category.toLower());
+        it.weight = Money::fromUnits(m_rng.between(30, 150) * 100);
+        it.ypr = Money::fromWhole(rollSizes[m_rng.below(7)]);
+        it.cost = Money::fromCents(m_rng.between(200, 2500));
+        it.price = it.cost.times(1.6).roundedHalfAwayFromZero();
+        items.add({it.id, it.name, it.category, it.vendor, it.vendorPart, it.description, money(it.cost.times(0.8).roundedHalfAwayFromZero()),
+                   money(it.cost), money(it.cost.times(1.4).roundedHalfAwayFromZero()), money(it.price), money(it.weight),
+                   money(it.ypr), money(it.ypr * 3), 0, 0, 0, m_start, staff()});
+        m_items.push_back(it);
+    }
+    items.flush();
+}
+
+void Generator::salesOrders()
+{
+    const QStringList orderColumns = {
+        u"ID"_s,           u"Status"_s,     u"EnteredBy"_s,    u"EnteredDate"_s,  u"Customer"_s,
+        u"Location"_s,     u"OrderNumber"_s, u"Terms"_s,       u"SalesType"_s,    u"SalesRep"_s,
+        u"OrderDate"_s,    u"ShipDate"_s,   u"OrderType"_s,    u"ShipTo"_s,       u"ShipToCity"_s,
+        u"ShipToState"_s,  u"BillTo"_s,     u"BillToCity"_s,   u"BillToState"_s,  u"DateAdded"_s,
+        u"ShipMethod"_s,   u"Freight"_s,    u"Miscellaneous"_s, u"DiscountPercent"_s, u"TaxPercent"_s,
+        u"SubTotal"_s,     u"Total"_s,      u"TotalCost"_s,    u"Memo"_s,         u"DirectSale"_s,
+        u"PickTicketPrinted"_s, u"Flagged"_s};
+    BatchInsert orders(m_c, u"Orders"_s, orderColumns);
+    BatchInsert lines(m_c, u"OrderItems"_s,
+                      {u"OrderID"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"ItemDescription"_s,
+                       u"Quantity"_s, u"Shipped"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s,
+                       u"Item"_s, u"CostEach"_s, u"CostExt"_s, u"Category"_s, u"YardsPerRoll"_s, u"ItemStatus"_s});
+    BatchInsert shipments(m_c, u"Shipment"_s,
+                          {u"ID"_s, u"OrderID"_s, u"Customer"_s, u"EnteredBy"_s, u"ShipDate"_s, u"Freight"_s,
+                           u"Miscellaneous"_s, u"Location"_s, u"ShipMethod"_s, u"ShipTo"_s, u"TaxPercent"_s,
+                           u"DiscountPercent"_s, u"SubTotal"_s, u"Total"_s, u"Weight"_s, u"TotalCost"_s, u"Skids"_s,
+                           u"Revision"_s, u"Invoiced"_s, u"InvoiceDate"_s});
+    BatchInsert shipmentLines(m_c, u"ShipmentItems"_s,
+                              {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Item"_s, u"ItemName"_s, u"Qty"_s,
+                               u"CostExt"_s});
+    BatchInsert details(m_c, u"ShipmentItemsDetail"_s,
+                        {u"ID"_s, u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Rolls"_s, u"YardsPerRoll"_s});
+    BatchInsert invoices(m_c, u"Invoice"_s,
+                         {u"ID"_s, u"Shipment"_s, u"OrderID"_s, u"Customer"_s, u"InvoiceDate"_s, u"DueDate"_s,
+                          u"TermName"_s, u"TermDueDays"_s, u"TermDiscountDays"_s, u"TermDiscount"_s, u"Freight"_s,
+                          u"Miscellaneous"_s, u"Tax"_s, u"Discount"_s, u"Subtotal"_s, u"Total"_s, u"TotalCost"_s,
+                          u"Revision"_s, u"Printed"_s, u"Paid"_s});
+    BatchInsert receipts(m_c, u"ReceivePayment"_s,
+                         {u"ID"_s, u"Customer"_s, u"PaymentDate"_s, u"Amount"_s, u"PaymentMethod"_s,
+                          u"ReferenceNumber"_s, u"Note"_s, u"EnteredBy"_s, u"EnteredDate"_s});
+    BatchInsert payments(m_c, u"Payments"_s,
+                         {u"ID"_s, u"ReceivePaymentID"_s, u"Invoice"_s, u"Amount"_s, u"EntryDate"_s, u"Adjustment"_s,
+                          u"Method"_s, u"CheckNum"_s, u"Customer"_s, u"EnteredBy"_s});
+
+    int orderId = nextId(u"Orders"_s), shipmentId = nextId(u"Shipment"_s), detailId = nextId(u"ShipmentItemsDetail"_s);
+    int invoiceId = nextId(u"Invoice"_s), receiptId = nextId(u"ReceivePayment"_s), paymentId = nextId(u"Payments"_s);
+    // The average sales line takes about what the purchases bring in.
+    const double avgYards = std::max(2.0, 57.0 * 0.95 * m_s.rolls / std::max(1, m_s.orderLines));
+    const double linesPerOrder = double(m_s.orderLines) / std::max(1, m_s.orders);
+
+    struct Line {
+        const Item* item;
+        Money quantity, price, shipped;
+    };
+    struct Ship {
+        int id;
+        QDate date;
+        int location;
+        std::vector<Money> quantities; // per line
+    };
+
+    for (int k = 0; k < m_s.orders; ++k, ++orderId) {
+        const Customer& cu = m_customers[std::size_t(m_rng.popular(int(m_customers.size())))];
+        const Term& term = m_terms[std::size_t(cu.termIndex)];
+        const QDate orderDate = m_start.addDays(int(qint64(k) * m_span / std::max(1, m_s.orders)));
+        const int age = int(orderDate.daysTo(m_o.today));
+        const int loc = location();
+        const QString by = staff();
+        const bool directSale = m_rng.chance(0.02) && age > 0;
+
+        // Lines
+        const int lineCount = m_rng.between(1, std::max(1, int(std::lround(2 * linesPerOrder - 1))));
+        std::vector<Line> ls;
+        Money subtotal, totalCost;
+        for (int n = 0; n < lineCount; ++n) {
+            const Item& it = m_items[std::size_t(m_rng.popular(int(m_items.size())))];
+            Money q = m_rng.chance(0.1) ? it.ypr * m_rng.between(1, 2)
+                                        : Money::fromWhole(m_rng.between(1, std::max(1, int(2 * avgYards - 1))));
+            if (m_rng.chance(0.1))
+                q += Money::fromUnits(5000); // half yards are cut too
+            const Money price = cu.discount.isZero() ? it.price : it.price.times(0.95).roundedHalfAwayFromZero();
+            ls.push_back({&it, q, price, {}});
+            subtotal += format::lineAmount(q.toDouble(), price);
+            totalCost += format::lineAmount(q.toDouble(), it.cost);
+        }
+        const Money orderTotal = shell::invoiceTotal({.subtotal = subtotal, .discountPercent = cu.discount, .taxPercent = cu.tax});
+
+        // The reservation of the new order.
+        for (const Line& l : ls)
+            post(orderDate, l.item->id, loc, std::nullopt, l.quantity, std::nullopt, shell::ledgerNotes::order(orderId, true), by);
+
+        // What happened to it since.
+        const bool isVoid = !directSale && m_rng.chance(0.03);
+        std::vector<Ship> ships;
+        if (directSale) {
+            Ship s{shipmentId++, orderDate, loc, {}};
+            for (const Line& l : ls)
+                s.quantities.push_back(l.quantity);
+            ships.push_back(std::move(s));
+        } else if (!isVoid && age >= 7 && (age > 45 || m_rng.chance(0.6))) {
+            const bool complete = age > 45 ? m_rng.chance(0.93) : m_rng.chance(0.7);
+            const bool twoShipments = m_rng.chance(0.15);
+            const int from = m_rng.chance(0.05) ? m_rng.below(int(m_locations.size())) : loc;
+            Ship first{shipmentId++, orderDate.addDays(m_rng.between(1, std::min(10, age))), from, {}};
+            Ship second{0, {}, from, {}};
+            for (const Line& l : ls) {
+                Money q = complete ? l.quantity : (m_rng.chance(0.5) ? l.quantity : Money());
+                if (complete && m_rng.chance(0.01))
+                    q += Money::fromWhole(m_rng.between(1, 3)); // a little over
+                Money firstPart = q;
+                if (twoShipments && q > Money::fromWhole(1))
+                    firstPart = Money::fromWhole(q.units() / Money::Scale / 2);
+                first.quantities.push_back(firstPart);
+                second.quantities.push_back(q - firstPart);
+            }
+            ships.push_back(std::move(first));
+            if (twoShipments) {
+                second.id = shipmentId++;
+                second.date = std::min(m_o.today, ships[0].date.addDays(m_rng.between(3, 20)));
+                ships.push_back(std::move(second));
+            }
+        }
+
+        // Shipments, their invoices and payments.
+        Money paid;
+        QDate lastShip;
+        for (const Ship& s : ships) {
+            const QString shipBy = staff();
+            const Money freight = m_rng.chance(0.25) ? Money::fromCents(m_rng.between(1500, 15000)) : Money();
+            Money shipSubtotal, shipCost, weight;
+            for (std::size_t n = 0; n < ls.size(); ++n) {
+                const Money q = s.quantities[n];
+                if (q.isZero())
+                    continue;
+                Line& l = ls[n];
+                l.shipped += q;
+                const Money cost = format::lineAmount(q.toDouble(), l.item->cost);
+                shipSubtotal += format::lineAmount(q.toDouble(), l.price);
+                shipCost += cost;
+                weight += q.times(l.item->weight.toDouble());
+                shipmentLines.add({s.id, orderId, int(n) + 1, l.item->id, l.item->name, money(q), money(cost)});
+                if (!directSale) {
+                    // Whole rolls first, then the cut.
+                    const qint64 whole = q.units() / l.item->ypr.units();
+                    const Money cut = q - l.item->ypr * whole;
+                    if (whole > 0)
+                        details.add({detailId++, s.id, orderId, int(n) + 1, money(Money::fromWhole(whole)), money(l.item->ypr)});
+                    if (!cut.isZero())
+                        details.add({detailId++, s.id, orderId, int(n) + 1, money(Money::fromWhole(1)), money(cut)});
+                }
+                const QString notes = directSale ? shell::ledgerNotes::directSale(s.id) : shell::ledgerNotes::shipment(s.id, true);
+                post(s.date, l.item->id, s.location, -q, std::nullopt, std::nullopt, notes, shipBy);
+                post(s.date, l.item->id, loc, std::nullopt, -q, std::nullopt, notes, shipBy);
+            }
+            const Money total = shell::invoiceTotal(
+                {.subtotal = shipSubtotal, .freight = freight, .discountPercent = cu.discount, .taxPercent = cu.tax});
+            shipments.add({s.id, orderId, cu.name, shipBy, s.date, money(freight), money(Money()), m_locations[std::size_t(s.location)],
+                           u"UPS Ground"_s, cu.name, money(cu.tax), money(cu.discount), money(shipSubtotal), money(total),
+                           money(weight), money(shipCost), u""_s, 0, 1, s.date});
+            lastShip = s.date;
+
+            // The invoice and what was paid on it.
+            const int invoice = invoiceId++;
+            const QDate due = directSale ? s.date : s.date.addDays(term.dueDays);
+            Money invoicePaid;
+            const int payAfter = directSale ? 0 : term.dueDays + m_rng.between(-25, 30);
+            if (directSale || (s.date.addDays(payAfter) <= m_o.today && m_rng.chance(0.96))) {
+                const QDate payDay = s.date.addDays(std::max(0, payAfter));
+                Money adjustment;
+                if (!term.discount.isZero() && payAfter <= term.discountDays)
+                    adjustment = total.times(term.discount.toDouble() / 100.0).roundedHalfAwayFromZero();
+                Money amount = total - adjustment;
+                if (!directSale && m_rng.chance(0.04))
+                    amount = amount.times(0.5).roundedHalfAwayFromZero(); // paid in part so far
+                const QString check = QString::number(m_rng.between(1000, 99999));
+                QVariant receipt;
+                if (!directSale) {
+                    receipt = receiptId;
+                    receipts.add({receiptId++, cu.name, payDay, money(amount), u"Check"_s, check, u""_s, by,
+                                  QDateTime(payDay, QTime(11, 0))});
+                }
+                payments.add({paymentId++, receipt, invoice, money(amount), payDay, money(adjustment),
+                              directSale ? u"Cash"_s : u"Check"_s, check, cu.name, by});
+                invoicePaid = amount + adjustment;
+            }
+            paid += invoicePaid;
+            invoices.add({invoice, s.id, orderId, cu.name, s.date, due, directSale ? u"Direct Sale"_s : term.name,
+                          directSale ? 0 : term.dueDays, directSale ? 0 : term.discountDays, money(term.discount),
+                          money(freight), money(Money()), money(cu.tax), money(cu.discount), money(shipSubtotal),
+                          money(directSale ? orderTotal : total), money(shipCost), 0, age > 2 ? 1 : 0, money(invoicePaid)});
+        }
+
+        // The order's state, as the status rule derives it.
+        bool allShipped = true, anyShipped = false;
+        for (const Line& l : ls) {
+            allShipped = allShipped && l.quantity == l.shipped;
+            anyShipped = anyShipped || !l.shipped.isZero();
+        }
+        QString status;
+        if (isVoid) {
+            status = u"Void"_s;
+            const QDate voided = orderDate.addDays(m_rng.between(0, std::min(age, 20)));
+            for (const Line& l : ls)
+                post(voided, l.item->id, loc, std::nullopt, -l.quantity, std::nullopt, shell::ledgerNotes::order(orderId, false), by);
+        } else if (!allShipped)
+            status = anyShipped ? u"Partially Shipped"_s : u"Open"_s;
+        else if (paid.isZero())
+            status = u"Fully Shipped"_s;
+        else
+            status = paid == orderTotal ? u"Paid"_s : u"Partially Paid"_s;
+        if (allShipped && !isVoid && age > 120 && m_rng.chance(0.02))
+            status = u"Closed"_s;
+
+        for (std::size_t n = 0; n < ls.size(); ++n) {
+            const Line& l = ls[n];
+            lines.add({orderId, int(n) + 1, l.item->name, l.item->vendorPart, l.item->description, money(l.quantity),
+                       money(l.shipped), money(l.price), money(format::lineAmount(l.quantity.toDouble(), l.price)), money(l.item->weight),
+                       money(l.quantity.times(l.item->weight.toDouble())), l.item->id, money(l.item->cost),
+                       money(format::lineAmount(l.quantity.toDouble(), l.item->cost)), l.item->category, money(l.item->ypr),
+                       anyShipped ? u"IN TRANSIT-SHIPPED"_s : u"CONFIRMED-IN STOCK"_s});
+        }
+        orders.add({orderId, status, by, QDateTime(orderDate, QTime(8, 30)), cu.name, m_locations[std::size_t(loc)],
+                    u"PO%1"_s.arg(m_rng.between(10000, 999999)), cu.terms, u"Regular"_s, cu.rep, orderDate,
+                    lastShip.isValid() ? shortDate(lastShip) : u""_s, u"REGULAR"_s, cu.name, cu.city, cu.state, cu.name,
+                    cu.city, cu.state, orderDate, u"UPS Ground"_s, money(Money()), money(Money()), money(cu.discount),
+                    money(cu.tax), money(subtotal), money(orderTotal), money(totalCost), u""_s, directSale ? 1 : 0,
+                    anyShipped || age > 3 ? 1 : 0, 0});
+        if (k % 20000 == 19999)
+            say(u"%1 sales orders"_s.arg(k + 1));
+    }
+    for (BatchInsert* b : {&orders, &lines, &shipments, &shipmentLines, &details, &invoices, &receipts, &payments})
+        b->flush();
+    m_counts << qMakePair(u"Orders"_s, orders.rows()) << qMakePair(u"OrderItems"_s, lines.rows())
+             << qMakePair(u"Shipment"_s, shipments.rows()) << qMakePair(u"ShipmentItems"_s, shipmentLines.rows())
+             << qMakePair(u"ShipmentItemsDetail"_s, details.rows()) << qMakePair(u"Invoice"_s, invoices.rows())
+             << qMakePair(u"ReceivePayment"_s, receipts.rows()) << qMakePair(u"Payments"_s, payments.rows());
+}
+
+void Generator::purchaseOrders()
+{
+    BatchInsert pos(m_c, u"PurchaseOrder"_s,
+                    {u"PO"_s, u"Status"_s, u"Vendor"_s, u"PODate"_s, u"ShipDate"_s, u"ETA"_s, u"ShipToLocation"_s,
+                     u"ShipTo"_s, u"ShipToCity"_s, u"ShipToState"_s, u"Freight"_s, u"Misc"_s, u"SubTotal"_s, u"Total"_s,
+                     u"TotalWeight"_s, u"Memo"_s, u"EntryDate"_s, u"EnteredBy"_s});
+    BatchInsert lines(m_c, u"PurchaseOrderItems"_s,
+                      {u"PO"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"Quantity"_s, u"Received"_s,
+                       u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s, u"Item"_s, u"DueDate"_s, u"Note"_s});
+    BatchInsert history(m_c, u"PurchaseOrderReceiptHistory"_s,
+                        {u"PO"_s, u"ReceiptDate"_s, u"PODateCount"_s, u"ItemNumber"_s, u"ItemName"_s,
+                         u"VendorPartNumber"_s, u"Item"_s, u"Received"_s, u"PriceEach"_s, u"PriceExt"_s,
+                         u"WeightEach"_s, u"WeightExt"_s, u"ReceiverNumber"_s});
+    BatchInsert rolls(m_c, u"RollSN"_s,
+                      {u"ID"_s, u"ALU"_s, u"ItemID"_s, u"ItemName"_s, u"Description"_s, u"CategoryName"_s, u"Vendor"_s,
+                       u"VendorPartNumber"_s, u"Weight"_s, u"CostPerYard"_s, u"Yards"_s, u"ReceiverNumber"_s, u"POID"_s,
+                       u"PORow"_s, u"Location"_s, u"PrintedDate"_s, u"PrintedBy"_s, u"Received"_s, u"ReceivedDate"_s,
+                       u"ReceivedBy"_s, u"Shipped"_s, u"ShipDate"_s, u"Deleted"_s});
+
+    std::unordered_map<QString, std::vector<const Item*>> byVendor;
+    for (const Item& it : m_items)
+        byVendor[it.vendor].push_back(&it);
+
+    int po = nextId(u"PurchaseOrder"_s, u"PO"_s);
+    int rollId = nextId(u"RollSN"_s);
+    // Rolls per line so that the receipts bring in about the rolls asked for.
+    const int rollsPerLine = std::max(1, int(std::lround(m_s.rolls / (3.0 * 0.9 * std::max(1, m_s.purchaseOrders)))));
+
+    struct Line {
+        const Item* item;
+        Money quantity, received;
+    };
+    for (int k = 0; k < m_s.purchaseOrders; ++k, ++po) {
+        const QDate poDate = m_start.addDays(int(qint64(k) * m_span / std::max(1, m_s.purchaseOrders)));
+        const int age = int(poDate.daysTo(m_o.today));
+        const int loc = location();
+        const QString by = staff();
+        const Item* first = &m_items[std::size_t(m_rng.popular(int(m_items.size())))];
+        const std::vector<const Item*>& range = byVendor[first->vendor];
+        std::vector<Line> ls{{first, {}, {}}};
+        for (int n = m_rng.between(1, 5); n > 1; --n)
+            ls.push_back({range[std::size_t(m_rng.below(int(range.size())))], {}, {}});
+        for (Line& l : ls)
+            l.quantity = l.item->ypr * m_rng.between(1, 2 * rollsPerLine - 1);
+
+        for (const Line& l : ls)
+            post(poDate, l.item->id, loc, std::nullopt, std::nullopt, l.quantity, shell::ledgerNotes::purchaseOrder(po, true), by);
+
+        const bool isVoid = m_rng.chance(0.03);
+        // Receipts: older orders arrived in full, in one or two deliveries; recent ones in part or not yet.
+        int deliveries = 0;
+        bool complete = false;
+        if (!isVoid && age > 75) {
+            deliveries = m_rng.chance(0.3) ? 2 : 1;
+            complete = true;
+        } else if (!isVoid && age > 30 && m_rng.chance(0.5)) {
+            deliveries = 1;
+        }
+        QDate receiptDay = poDate;
+        for (int d = 1; d <= deliveries; ++d) {
+            receiptDay = std::min(m_o.today, receiptDay.addDays(m_rng.between(20, 35)));
+            const QString receiver = u"R%1-%2"_s.arg(po).arg(d);
+            for (std::size_t n = 0; n < ls.size(); ++n) {
+                Line& l = ls[n];
+                Money r = l.quantity - l.received;
+                if (d < deliveries || !complete)
+                    r = l.item->ypr * (r.units() / l.item->ypr.units() / 2 + (complete ? 0 : 1));
+                r = std::min(r, l.quantity - l.received);
+                if (r.isZero() || r.isNegative())
+                    continue;
+                l.received += r;
+                history.add({po, receiptDay, d, int(n) + 1, l.item->name, l.item->vendorPart, l.item->id, money(r),
+                             money(l.item->cost), money(format::lineAmount(r.toDouble(), l.item->cost)), money(l.item->weight),
+                             money(r.times(l.item->weight.toDouble())), receiver});
+                post(receiptDay, l.item->id, loc, std::nullopt, std::nullopt, -r, shell::ledgerNotes::purchaseOrder(po, false), by);
+                post(receiptDay, l.item->id, loc, r, std::nullopt, std::nullopt, shell::ledgerNotes::purchaseOrder(po, false), by);
+                // The rolls of the delivery, full rolls and the rest.
+                for (Money left = r; !left.isZero() && !left.isNegative(); left -= l.item->ypr) {
+                    const Money y = std::min(left, l.item->ypr);
+                    const bool gone = receiptDay.daysTo(m_o.today) > 60 && m_rng.chance(0.7);
+                    const QDate shipped = std::min(m_o.today, receiptDay.addDays(m_rng.between(10, 60)));
+                    m_rollIds.push_back(rollId);
+                    rolls.add({rollId, QString::number(rollId), l.item->id, l.item->name, l.item->description,
+                               l.item->category, l.item->vendor, l.item->vendorPart, money(l.item->weight),
+                               money(l.item->cost), money(y), receiver, po, int(n) + 1, m_locations[std::size_t(loc)],
+                               QDateTime(receiptDay, QTime(8, 0)), by, 1, QDateTime(receiptDay, QTime(9, 0)), by,
+                               gone ? 1 : 0, gone ? QVariant(shipped) : QVariant(), 0});
+                    ++rollId;
+                }
+            }
+        }
+        if (isVoid)
+            for (const Line& l : ls)
+                post(poDate.addDays(m_rng.between(0, std::min(age, 10))), l.item->id, loc, std::nullopt, std::nullopt,
+                     -l.quantity, shell::ledgerNotes::purchaseOrder(po, false), by);
+
+        bool allIn = true;
+        Money subtotal, weight;
+        for (std::size_t n = 0; n < ls.size(); ++n) {
+            const Line& l = ls[n];
+            allIn = allIn && l.received == l.quantity;
+            const Money ext = format::lineAmount(l.quantity.toDouble(), l.item->cost);
+            subtotal += ext;
+            weight += l.quantity.times(l.item->weight.toDouble());
+            lines.add({po, int(n) + 1, l.item->name, l.item->vendorPart, money(l.quantity), money(l.received),
+                       money(l.item->cost), money(ext), money(l.item->weight), money(l.quantity.times(l.item->weight.toDouble())),
+                       l.item->id, shortDate(poDate.addDays(60)), u""_s});
+        }
+        const Money freight = Money::fromCents(m_rng.between(10000, 90000));
+        const QString& loca = m_locations[std::size_t(loc)];
+        pos.add({po, isVoid ? u"Void"_s : (allIn ? u"Closed"_s : u"Open"_s), first->vendor, poDate, poDate.addDays(14),
+                 shortDate(poDate.addDays(70)), loca, loca, u""_s, u""_s, money(freight), money(Money()), money(subtotal),
+                 money(subtotal + freight), money(weight), u""_s, poDate, by});
+    }
+    for (BatchInsert* b : {&pos, &lines, &history, &rolls})
+        b->flush();
+    m_counts << qMakePair(u"PurchaseOrder"_s, pos.rows()) << qMakePair(u"PurchaseOrderItems"_s, lines.rows())
+             << qMakePair(u"PurchaseOrderReceiptHistory"_s, history.rows()) << qMakePair(u"RollSN"_s, rolls.rows());
+}
+
+void Generator::manualMovements()
+{
+    m_auditRows = m_nextAdjustment - 1;
+    const qint64 wanted = std::max<qint64>(m_s.adjustments - m_auditRows, m_s.adjustments / 20);
+    if (m_stockKeys.empty())
+        return;
+    auto serial = [this] { return m_rollIds.empty() ? 0 : m_rollIds[std::size_t(m_rng.below(int(m_rollIds.size())))]; };
+    const char* const reasons[] = {"Cycle count", "Damaged", "Found in bin", "Sample cut", "Water damage"};
+    for (qint64 n = 0; n < wanted; ++n) {
+        const qint64 key = m_stockKeys[std::size_t(m_rng.below(int(m_stockKeys.size())))];
+        const int item = int(key / 1024), loc = int(key % 1024);
+        const QDate day = dayIn(m_start, m_span);
+        const QString by = staff();
+        const int kind = m_rng.below(20);
+        if (kind < 8) {
+            post(day, item, loc, Money::fromWhole(m_rng.between(1, 30) * (m_rng.chance(0.6) ? -1 : 1)), std::nullopt,
+                 std::nullopt, u"INV. ADJ: %1"_s.arg(QString::fromLatin1(reasons[m_rng.below(5)])), by);
+        } else if (kind < 13) {
+            post(day, item, loc, Money::fromWhole(m_rng.between(1, 10) * (m_rng.chance(0.5) ? -1 : 1)), std::nullopt,
+                 std::nullopt, u"Roll Edit:%1"_s.arg(serial()), by);
+        } else if (kind < 16) {
+            post(day, item, loc, Money::fromWhole(-m_rng.between(10, 60)), std::nullopt, std::nullopt,
+                 u"Roll Deleted: %1"_s.arg(serial()), by);
+        } else if (kind < 18) {
+            post(day, item, loc, Money::fromUnits(-5000 * m_rng.between(1, 6)), std::nullopt, std::nullopt,
+                 u"Roll Split: SN%1"_s.arg(serial()), by);
+        } else {
+            // A roll the count did not find: logged only, taken in by the next rebuild.
+            log(day, item, loc, Money::fromWhole(-m_rng.between(10, 60)), std::nullopt, std::nullopt,
+                u"Count %1 SN: %2"_s.arg(shortDate(day)).arg(serial()), by, day);
+        }
+    }
+}
+
+void Generator::ledger()
+{
+    BatchInsert rows(m_c, u"ItemLocation"_s, {u"Item"_s, u"Location"_s, u"Quantity"_s, u"SpokenFor"_s, u"OnOrder"_s});
+    for (qint64 key : m_stockKeys) {
+        const Figures& f = m_stock[key];
+        rows.add({int(key / 1024), m_locations[std::size_t(key % 1024)], money(f.quantity), money(f.spokenFor), money(f.onOrder)});
+    }
+    rows.flush();
+    m_counts << qMakePair(u"ItemLocation"_s, rows.rows());
+
+    BatchInsert scans(m_c, u"InventoryCountRoll"_s, {u"SN"_s, u"Deleted"_s});
+    for (int n = std::min<int>(1000, int(m_rollIds.size()) / 200); n > 0; --n)
+        scans.add({qint64(m_rollIds[std::size_t(m_rng.below(int(m_rollIds.size())))]), m_rng.chance(0.5) ? 1 : 0});
+    scans.flush();
+    m_counts << qMakePair(u"InventoryCountRoll"_s, scans.rows());
+}
+
+void Generator::moveSequences()
+{
+    if (!m_c.dialect().isPostgres())
+        return;
+    // The rows above carry their IDs; new rows continue after them.
+    for (const db::TableDef& t : app::schema().tables())
+        for (const db::ColumnDef& col : t.columns)
+            if (col.type == db::ColumnType::Id)
+                m_c.execDirect(u"SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %3), 0) + 1, false)"_s
+                                   .arg(t.name.toLower(), col.name.toLower(), db::quoteIdentifier(t.name)));
+}
+
+Summary Generator::run()
+{
+    m_clock.start();
+    m_start = m_o.today.addDays(-3 * 365);
+    m_span = int(m_start.daysTo(m_o.today));
+    if (db::exists(m_c, u"SELECT 1 FROM Orders"_s) || db::exists(m_c, u"SELECT 1 FROM Adjustments"_s))
+        throw db::Error(u"The database already holds documents; generate into an empty one."_s);
+    if (m_c.dialect().isPostgres())
+        m_c.execDirect(u"SET synchronous_commit TO OFF"_s);
+    {
+        db::Transaction tx(m_c);
+        m_adjustments = std::make_unique<BatchInsert>(
+            m_c, u"Adjustments"_s,
+            QStringList{u"ID"_s, u"EntryDate"_s, u"Item"_s, u"Location"_s, u"AdjQty"_s, u"AdjAcFor"_s, u"AdjOrder"_s,
+                        u"Notes"_s, u"AdjBy"_s, u"AdjDate"_s});
+        masters();
+        say(u"customers, items, locations, vendors, reps"_s);
+        salesOrders();
+        say(u"sales orders, shipments, invoices, payments"_s);
+        purchaseOrders();
+        say(u"purchase orders, receipts, rolls"_s);
+        manualMovements();
+        m_adjustments->flush();
+        m_counts << qMakePair(u"Adjustments"_s, m_adjustments->rows());
+        ledger();
+        moveSequences();
+        tx.commit();
+        say(u"stock ledger"_s);
+    }
+    m_c.execDirect(u"ANALYZE"_s);
+    say(u"statistics"_s);
+
+    Summary out;
+    out.rows << qMakePair(u"Customer"_s, qint64(m_customers.size())) << qMakePair(u"Item"_s, qint64(m_items.size()))
+             << qMakePair(u"Location"_s, qint64(m_locations.size()));
+    out.rows += m_counts;
+    return out;
+}
+
+} // namespace
+
+Scale Scale::scaled(double factor) const
+{
+    auto at = [factor](int n, int least) { return std::max(least, int(std::lround(n * factor))); };
+    Scale s;
+    s.customers = at(customers, 5);
+    s.items = at(items, 10);
+    s.locations = std::min(locations, std::max(2, int(std::lround(locations * std::sqrt(factor)))));
+    s.orders = at(orders, 10);
+    s.orderLines = at(orderLines, 10);
+    s.purchaseOrders = at(purchaseOrders, 5);
+    s.rolls = at(rolls, 10);
+    s.adjustments = at(adjustments, 10);
+    return s;
+}
+
+QString Summary::text() const
+{
+    QStringList out;
+    for (const auto& [table, count] : rows)
+        out << u"%1 %2"_s.arg(table, -28).arg(count, 10);
+    return out.join(u'\n');
+}
+
+Summary generate(db::Connection& c, const Options& options)
+{
+    return Generator(c, options).run();
+}
+
+} // namespace gendata

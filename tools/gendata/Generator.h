@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace gendata {
+
+// How much business to make. The defaults are a mid-sized wholesaler's
+// years of trading; scaled() makes smaller or larger ones of the same shape.
+struct Scale {
+    int customers = 2000;
+    int items = 5000;
+    int locations = 10;
+    int orders = 100000;
+    int orderLines = 300000;
+    int purchaseOrders = 20000;
+    int rolls = 200000;
+    int adjustments = 1000000; // every log row: the postings' own plus the manual movements
+
+    Scale scaled(double factor) const;
+};
+
+struct Options {
+    Scale scale;
+    quint64 seed = 1;
+    QDate today = QDate(2026, 3, 15); // the last day of trading; documents reach back three years
+    std::function<void(const QString&)> log;
+};
+
+// What was written, table by table.
+struct Summary {
+    QList<QPair<QString, qint64>> rows;
+    QString text() const;
+};
+
+// Fills an empty program database (schema created and seeded) with a
+// consistent business: masters, orders with shipments, invoices and payments,
+// purchase orders with receipts and rolls, and the stock ledger exactly as
+// the postings would have left it, every movement logged in Adjustments.
+// Roll counts are logged only, as the count by roll does, so the ledger's
+// figures leave them out until the next "Rebuild Inventory Numbers".
+// The same seed and scale give the same rows on either engine.
+Summary generate(db::Connection& c, const Options& options);
+
+} // namespace gendata
