@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace masterdata {
+
+// A billing or shipping block of a customer (BillTo … BillFax, ShipTo … ShipFax).
+struct AddressBlock {
+    QString to, address1, address2, city, state, zip, contact, phone, fax;
+};
+
+// A customer as the customer editor holds it: box texts as typed, list
+// entries as chosen ("" for none).
+struct CustomerFields {
+    QString name;
+    QString address1, address2, city, state, zip, contact, phone, fax, email;
+    QString taxId, taxRate, discount;
+    QString terms, zone, customerType;
+    std::optional<int> salesRep; // the chosen rep's user ID
+    QString creditLimit, oceanFreightRate, freightAcct;
+    QString memo, memo2, notes;
+    bool retainItemPrice = false;
+    bool inactive = false;
+    bool sameBill = false; // "Same as Above": the billing block comes from the main fields
+    AddressBlock bill;
+    bool sameShip = false;
+    AddressBlock ship;
+};
+
+// A stored customer as the editor shows it: empty columns read as "", the
+// tax, discount, credit limit and ocean freight rate as plain number text
+// ("0" when empty); sameBill and sameShip are not stored.
+struct StoredCustomer {
+    qint64 id = 0;
+    CustomerFields fields;
+    std::optional<int> salesRepId;
+    QString salesRepName; // "" when the customer has no rep or the rep's user row is gone
+};
+
+// The customer whose Name matches `name` (surrounding blanks and letter case ignored).
+std::optional<StoredCustomer> LoadCustomer(db::Connection& c, const QString& name);
+
+// What the save refuses before it writes anything.
+enum class CustomerProblem {
+    None,
+    Required,           // a blank name, no type, state, terms, sales rep or ship zone chosen
+    TaxRateNotNumber,   // Tax % holds text that is not a number
+    DiscountNotNumber,  // Disc. % holds text that is not a number
+};
+CustomerProblem CheckCustomer(const CustomerFields& f);
+
+struct SavedCustomer {
+    qint64 id = 0;
+    QString name; // as stored
+    bool added = false;
+};
+
+// Stores the customer in one transaction: the row whose Name matches
+// f.name, or a new row (Name trimmed, DateEntered = `now`). Text columns are
+// written only from boxes that are not empty, so an emptied box keeps the
+// stored value; FreightAcct, Memo, Memo2 and Notes are written always.
+// Requires CheckCustomer(f) == None. Throws db::Error.
+SavedCustomer SaveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now);
+
+} // namespace masterdata

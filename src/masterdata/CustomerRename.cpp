@@ -1,0 +1,33 @@
+#include "masterdata/CustomerRename.h"
+
+#include "masterdata/NamedRows.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName)
+{
+    RenameRule rule;
+    rule.table = u"Customer"_s;
+    rule.copies = {{"Invoice", "Customer"},
+                   {"Orders", "Customer"},
+                   {"Payments", "Customer"},
+                   {"Shipment", "Customer"},
+                   {"CustomerPriceHistory", "Customer"},
+                   {"ItemContinuity", "Customer"}};
+    // A retained price kept under the new name belongs to no customer (no
+    // customer has that name); the renamed customer's own price for the same
+    // item replaces it, one price per customer and item.
+    rule.prepare = [](db::Connection& conn, const QString& from, const QString& to) {
+        db::exec(conn,
+                 u"DELETE FROM CustomerPriceHistory WHERE Customer = ? AND ItemID IN "
+                 "(SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ?)"_s,
+                 {db::nameKey(to), db::nameKey(storedName(from))});
+    };
+    return NameChange(c, std::move(rule), oldName, newName);
+}
+
+} // namespace masterdata

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "masterdata/NameChange.h"
+
+namespace masterdata {
+
+// Gives an existing customer a new name. Documents keep the customer's name,
+// not its ID, so the rename rewrites it, in one transaction, in:
+//   Customer.Name, Invoice.Customer, Orders.Customer, Payments.Customer,
+//   Shipment.Customer, CustomerPriceHistory.Customer, ItemContinuity.Customer
+// (order entry finds retained prices and continuity periods by name).
+// Receipts (ReceivePayment), web-user customer lists (WebUserCustomers) and
+// requisitions (OrderReqs) keep the name they were written with; part numbers
+// refer to the customer by ID and stay attached.
+NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName);
+
+} // namespace masterdata

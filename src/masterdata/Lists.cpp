@@ -1,0 +1,42 @@
+#include "masterdata/Lists.h"
+
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+QStringList firstColumn(db::Connection& c, const QString& sql)
+{
+    QStringList out;
+    db::Query q(c, sql);
+    q.exec();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+} // namespace
+
+QStringList CustomerNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Customer ORDER BY Name"_s); }
+QStringList VendorNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Vendor ORDER BY Name"_s); }
+QStringList LocationNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Location ORDER BY Name"_s); }
+QStringList StateNames(db::Connection& c) { return firstColumn(c, u"SELECT State FROM State ORDER BY State"_s); }
+QStringList TermNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Term ORDER BY Name"_s); }
+QStringList ZoneNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Zone ORDER BY Name"_s); }
+QStringList CustomerTypeNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT Name FROM CustomerType ORDER BY Name"_s);
+}
+
+QList<SalesRep> SalesReps(db::Connection& c)
+{
+    QList<SalesRep> out;
+    db::Query q(c, u"SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep' ORDER BY Name, ID"_s);
+    q.exec();
+    while (q.next())
+        out.append({q.toInt(u"ID"_s), q.text(u"Name"_s)});
+    return out;
+}
+
+} // namespace masterdata

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace masterdata {
+
+// The entries of the master-data editors' lists, each in ascending order of
+// the name shown.
+QStringList CustomerNames(db::Connection& c); // every customer, inactive ones included
+QStringList VendorNames(db::Connection& c);
+QStringList LocationNames(db::Connection& c); // inactive ones included
+QStringList StateNames(db::Connection& c);
+QStringList TermNames(db::Connection& c);
+QStringList ZoneNames(db::Connection& c);
+QStringList CustomerTypeNames(db::Connection& c);
+
+struct SalesRep {
+    int id = 0;
+    QString name;
+};
+// Every user of type "Sales Rep", inactive ones included.
+QList<SalesRep> SalesReps(db::Connection& c);
+
+} // namespace masterdata

@@ -1,0 +1,47 @@
+#include "masterdata/LocationRecord.h"
+
+#include "masterdata/NamedRows.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+std::optional<StoredLocation> LoadLocation(db::Connection& c, const QString& name)
+{
+    const QString key = db::nameKey(storedName(name));
+    if (key.isEmpty())
+        return std::nullopt;
+    db::Query q(c, u"SELECT * FROM Location WHERE Name = ?"_s);
+    q.exec({key});
+    if (!q.next())
+        return std::nullopt;
+    StoredLocation l;
+    l.id = q.toInt64(u"ID"_s);
+    LocationFields& f = l.fields;
+    f.name = q.text(u"Name"_s);
+    f.description = q.text(u"Description"_s);
+    f.address1 = q.text(u"Address1"_s);
+    f.address2 = q.text(u"Address2"_s);
+    f.city = q.text(u"City"_s);
+    f.state = q.text(u"State"_s);
+    f.zip = q.text(u"Zip"_s);
+    f.inactive = q.flag(u"InActive"_s);
+    return l;
+}
+
+qint64 SaveLocation(db::Connection& c, const LocationFields& f)
+{
+    ColumnValues cols;
+    putWhenFilled(cols, u"Description"_s, f.description);
+    putWhenFilled(cols, u"Address1"_s, f.address1);
+    putWhenFilled(cols, u"Address2"_s, f.address2);
+    putWhenFilled(cols, u"City"_s, f.city);
+    putWhenFilled(cols, u"State"_s, f.state);
+    putWhenFilled(cols, u"Zip"_s, f.zip);
+    cols.append({u"InActive"_s, f.inactive ? 1 : 0});
+    return saveByName(c, u"Location"_s, f.name, cols).id;
+}
+
+} // namespace masterdata

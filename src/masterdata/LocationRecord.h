@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace masterdata {
+
+// A location as the location editor holds it (box texts; the state as
+// chosen, "" for none).
+struct LocationFields {
+    QString name;
+    QString address1, address2, city, state, zip, description;
+    bool inactive = false;
+};
+
+struct StoredLocation {
+    qint64 id = 0;
+    LocationFields fields; // empty columns read as ""
+};
+
+// The location whose Name matches `name` (surrounding blanks and letter case ignored).
+std::optional<StoredLocation> LoadLocation(db::Connection& c, const QString& name);
+
+// Stores the location in one transaction: the row whose Name matches
+// f.name, or a new row with the name trimmed. Only boxes that are not empty
+// are written; InActive is written on every save. The name must not be
+// blank. Returns the row's ID. Throws db::Error.
+qint64 SaveLocation(db::Connection& c, const LocationFields& f);
+
+} // namespace masterdata

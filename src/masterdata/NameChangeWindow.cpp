@@ -1,0 +1,118 @@
+#include "masterdata/NameChangeWindow.h"
+
+#include "masterdata/FormParts.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/Permissions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+NameChangeWindow::NameChangeWindow(NameChangeTexts texts, QWidget* parent) : ui::Form(parent), m_texts(std::move(texts))
+{
+    setObjectName(m_texts.objectName);
+    setWindowTitle(m_texts.caption);
+
+    txtNewName = textBox(this, u"txtNewName"_s, 0);
+    txtOldName = textBox(this, u"txtOldName"_s, 0);
+    txtOldName->setEnabled(false);
+    btnChange = button(this, u"btnChange"_s, u"Change"_s);
+    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
+    setCancelButton(btnExit);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(u"Old Name"_s), 0, 0);
+    grid->addWidget(txtOldName, 0, 1);
+    grid->addWidget(new QLabel(u"New Name"_s), 1, 0);
+    grid->addWidget(txtNewName, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnChange);
+    buttons->addWidget(btnExit);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    txtOldName->setMinimumWidth(260);
+
+    setTabOrder(txtNewName, btnChange);
+    setTabOrder(btnChange, btnExit);
+    connect(btnChange, &QPushButton::clicked, this, [this] { btnChange_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::FocusChecks::onEnter(txtNewName, [this] { txtNewName_GotFocus(); });
+}
+
+void NameChangeWindow::Form_Load()
+{
+    placeTopLeft();
+    txtNewName->setFocus();
+}
+
+void NameChangeWindow::txtNewName_GotFocus() { txtNewName->selectAll(); }
+
+void NameChangeWindow::btnExit_Click() { Unload(); }
+
+// Shows the message of a refusal; false when there is none.
+bool NameChangeWindow::refused(NameChange::Problem p)
+{
+    switch (p) {
+    case NameChange::Problem::None:
+        return false;
+    case NameChange::Problem::NameRequired:
+        ui::Messages::ok(u"New Name is a required field."_s, u"Required Field"_s);
+        break;
+    case NameChange::Problem::Apostrophe:
+        ui::Messages::ok(m_texts.apostropheText, u"Invalid Input"_s);
+        break;
+    case NameChange::Problem::NameExists:
+        ui::Messages::ok(m_texts.existsText, m_texts.existsTitle);
+        break;
+    case NameChange::Problem::NoSuchRow:
+        ui::Messages::ok(m_texts.noSuchRowText, u"Invalid Selection"_s);
+        return true;
+    case NameChange::Problem::Protected:
+        ui::Messages::ok(m_texts.protectedText, u"Invalid Selection"_s);
+        return true;
+    }
+    txtNewName->setFocus();
+    return true;
+}
+
+void NameChangeWindow::btnChange_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(m_texts.permission), shell::Refusal::Save))
+        return;
+    const QString typed = txtNewName->text();
+    bool renamed = false;
+    QString newName;
+    ui::guarded([&] {
+        NameChange change = rename(txtOldName->text(), typed);
+        if (refused(change.check()))
+            return;
+        if (!ui::Messages::yesNo(m_texts.confirmText + typed + u"?"_s, u"Confirm Change"_s))
+            return;
+        NameChange::Problem outcome;
+        {
+            const ui::WaitCursor wait;
+            outcome = change.run();
+        }
+        if (refused(outcome))
+            return;
+        newName = change.newName();
+        renamed = true;
+    });
+    if (!renamed)
+        return;
+    ui::Messages::ok(m_texts.changedText, u"Name Changed"_s);
+    ui::guarded([&] { showInEditor(newName); });
+    Unload();
+}
+
+} // namespace masterdata

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace masterdata {
+
+// The vendor that items and purchase orders of a deleted vendor move to. It
+// must always exist, so it can be neither deleted nor renamed.
+inline constexpr auto OtherVendor = "Other";
+bool isOtherVendor(const QString& name);
+
+// A vendor as the vendor editor holds it (box texts; the state as chosen,
+// "" for none; phone and fax "" while no digit is typed).
+struct VendorFields {
+    QString name;
+    QString phone, fax, email, website;
+    QString address1, address2, city, state, zip, country;
+};
+
+struct StoredVendor {
+    qint64 id = 0;
+    VendorFields fields; // empty columns read as ""
+};
+
+// The vendor whose Name matches `name` (surrounding blanks and letter case ignored).
+std::optional<StoredVendor> LoadVendor(db::Connection& c, const QString& name);
+
+struct SavedVendor {
+    qint64 id = 0;
+    QString name; // as stored
+    bool added = false;
+};
+
+// Stores the vendor in one transaction: the row whose Name matches f.name,
+// or a new row with the name trimmed. Only boxes that are not empty are
+// written, so a stored value cannot be blanked from the editor. The name
+// must not be blank. Throws db::Error.
+SavedVendor SaveVendor(db::Connection& c, const VendorFields& f);
+
+} // namespace masterdata

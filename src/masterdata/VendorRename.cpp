@@ -1,0 +1,18 @@
+#include "masterdata/VendorRename.h"
+
+#include "masterdata/VendorRecord.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+NameChange VendorRename(db::Connection& c, const QString& oldName, const QString& newName)
+{
+    RenameRule rule;
+    rule.table = u"Vendor"_s;
+    rule.copies = {{"Item", "Vendor"}, {"PurchaseOrder", "Vendor"}};
+    rule.isProtected = isOtherVendor;
+    return NameChange(c, std::move(rule), oldName, newName);
+}
+
+} // namespace masterdata

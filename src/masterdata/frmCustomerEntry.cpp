@@ -1,0 +1,512 @@
+#include "masterdata/frmCustomerEntry.h"
+
+#include "masterdata/FormParts.h"
+#include "masterdata/HandBack.h"
+#include "masterdata/Lists.h"
+#include "masterdata/NameGuard.h"
+#include "masterdata/frmCustomerNameChange.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+QString customerApostropheMessage() { return u"You cannot use apostrophe in customer names"_s; }
+QString nameApostropheMessage() { return u"You cannot use apostrophe."_s; }
+
+} // namespace
+
+frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmCustomerEntry"_s);
+    setWindowTitle(u"Customer Entry/Edit"_s);
+
+    cmbCustomer = nameBox(this, u"cmbCustomer"_s);
+    txtAddress1 = textBox(this, u"txtAddress1"_s);
+    txtAddress2 = textBox(this, u"txtAddress2"_s);
+    txtCity = textBox(this, u"txtCity"_s);
+    cmbState = pickList(this, u"cmbState"_s, true);
+    txtZip = textBox(this, u"txtZip"_s);
+    txtContact = textBox(this, u"txtContact"_s);
+    txtPhone = textBox(this, u"txtPhone"_s);
+    txtFax = textBox(this, u"txtFax"_s);
+    txtEmail = textBox(this, u"txtEmail"_s);
+    txtMemo = textBox(this, u"txtMemo"_s, 0);
+    txtMemo2 = textBox(this, u"txtMemo2"_s, 0);
+    txtTaxID = textBox(this, u"txtTaxID"_s);
+    txtTaxRate = textBox(this, u"txtTaxRate"_s);
+    txtDiscount = textBox(this, u"txtDiscount"_s);
+    cmbTerms = pickList(this, u"cmbTerms"_s, true);
+    cmbSalesRep = pickList(this, u"cmbSalesRep"_s, true);
+    cmbZone = pickList(this, u"cmbZone"_s, true);
+    cmbType = pickList(this, u"cmbType"_s, false);
+    txtCreditLimit = textBox(this, u"txtCreditLimit"_s);
+    txtFreightRate = ui::NumberBox::money(this);
+    txtFreightRate->setObjectName(u"txtFreightRate"_s);
+    txtFreightAcct = textBox(this, u"txtFreightAcct"_s, 0);
+    chkRetainPrice = checkBox(this, u"chkRetainPrice"_s, u"Retain Item Pricing"_s);
+    chkInActive = checkBox(this, u"chkInActive"_s, u"Inactive"_s);
+    txtCustomerID = textBox(this, u"txtCustomerID"_s, 0);
+    txtCustomerID->setVisible(false);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(u"SSTab1"_s);
+    chkSameBill = checkBox(this, u"chkSameBill"_s, u"Same as Above"_s);
+    txtBillTo = textBox(this, u"txtBillTo"_s);
+    txtBillAddress1 = textBox(this, u"txtBillAddress1"_s);
+    txtBillAddress2 = textBox(this, u"txtBillAddress2"_s);
+    txtBillCity = textBox(this, u"txtBillCity"_s);
+    cmbBillState = pickList(this, u"cmbBillState"_s, true);
+    txtBillZip = textBox(this, u"txtBillZip"_s);
+    txtBillContact = textBox(this, u"txtBillContact"_s);
+    txtBillPhone = textBox(this, u"txtBillPhone"_s);
+    txtBillFax = textBox(this, u"txtBillFax"_s);
+    chkSameShip = checkBox(this, u"chkSameShip"_s, u"Same as Above"_s);
+    txtShipto = textBox(this, u"txtShipto"_s);
+    txtShipAddress1 = textBox(this, u"txtShipAddress1"_s);
+    txtShipAddress2 = textBox(this, u"txtShipAddress2"_s);
+    txtShipCity = textBox(this, u"txtShipCity"_s);
+    cmbShipState = pickList(this, u"cmbShipState"_s, true);
+    txtShipZip = textBox(this, u"txtShipZip"_s);
+    txtShipContact = textBox(this, u"txtShipContact"_s);
+    txtShipPhone = textBox(this, u"txtShipPhone"_s);
+    txtShipFax = textBox(this, u"txtShipFax"_s);
+    txtNotes = new QPlainTextEdit(this);
+    txtNotes->setObjectName(u"txtNotes"_s);
+
+    btnChangeName = button(this, u"btnChangeName"_s, u"Change Name"_s);
+    btnChangeName->setVisible(false);
+    btnSave = button(this, u"btnSave"_s, u"Save"_s);
+    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
+    setCancelButton(btnExit);
+
+    buildLayout();
+
+    connect(cmbCustomer, &QComboBox::editTextChanged, this, [this] { cmbCustomer_Change(); });
+    connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
+    connect(chkSameBill, &QCheckBox::toggled, this, [this] { chkSameBill_Click(); });
+    connect(chkSameShip, &QCheckBox::toggled, this, [this] { chkSameShip_Click(); });
+    connect(txtContact, &QLineEdit::textChanged, this, [this] { txtContact_Change(); });
+    connect(txtBillTo, &QLineEdit::textChanged, this, [this] { txtBillTo_Change(); });
+    connect(txtShipto, &QLineEdit::textChanged, this, [this] { txtShipto_Change(); });
+    connect(txtBillContact, &QLineEdit::textChanged, this, [this] { txtBillContact_Change(); });
+    connect(txtShipContact, &QLineEdit::textChanged, this, [this] { txtShipContact_Change(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnChangeName, &QPushButton::clicked, this, [this] { btnChangeName_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+
+    ui::FocusChecks::selectAllOnFocus({txtAddress1, txtAddress2, txtCity, txtZip, txtContact, txtPhone, txtFax,
+                                       txtEmail, txtTaxID, txtTaxRate, txtDiscount, txtFreightAcct, txtMemo,
+                                       txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, txtBillZip,
+                                       txtBillContact, txtBillPhone, txtBillFax, txtShipto, txtShipAddress1,
+                                       txtShipAddress2, txtShipCity, txtShipZip, txtShipContact, txtShipPhone,
+                                       txtShipFax});
+}
+
+void frmCustomerEntry::buildLayout()
+{
+    auto* left = new QGridLayout;
+    auto row = [](QGridLayout* g, const QString& label, QWidget* w) {
+        const int r = g->rowCount();
+        g->addWidget(new QLabel(label), r, 0);
+        g->addWidget(w, r, 1);
+    };
+    row(left, u"Customer"_s, cmbCustomer);
+    row(left, u"Address 1"_s, txtAddress1);
+    row(left, u"Address 2"_s, txtAddress2);
+    row(left, u"City"_s, txtCity);
+    row(left, u"State"_s, cmbState);
+    row(left, u"Zip"_s, txtZip);
+    row(left, u"Contact"_s, txtContact);
+    row(left, u"Phone"_s, txtPhone);
+    row(left, u"Fax"_s, txtFax);
+    row(left, u"Email"_s, txtEmail);
+
+    auto* right = new QGridLayout;
+    row(right, u"Tax ID"_s, txtTaxID);
+    auto* taxes = new QHBoxLayout;
+    taxes->addWidget(txtTaxRate);
+    taxes->addWidget(txtDiscount);
+    right->addWidget(new QLabel(u"Tax % / Disc. %"_s), right->rowCount(), 0);
+    right->addLayout(taxes, right->rowCount() - 1, 1);
+    row(right, u"Terms"_s, cmbTerms);
+    row(right, u"Sales Rep"_s, cmbSalesRep);
+    row(right, u"Ship Zone"_s, cmbZone);
+    row(right, u"Type"_s, cmbType);
+    row(right, u"Credit Limit"_s, txtCreditLimit);
+    row(right, u"Ocean Freight Rate"_s, txtFreightRate);
+    row(right, u"Freight Acct"_s, txtFreightAcct);
+    right->addWidget(chkRetainPrice, right->rowCount(), 1);
+    right->addWidget(chkInActive, right->rowCount(), 1);
+
+    auto* memos = new QGridLayout;
+    row(memos, u"Memo"_s, txtMemo);
+    row(memos, u"Memo 2"_s, txtMemo2);
+
+    auto blockTab = [&](QCheckBox* same, const QString& toLabel, const BlockBoxes& b) {
+        auto* page = new QWidget;
+        auto* g = new QGridLayout(page);
+        g->addWidget(same, 0, 1);
+        row(g, toLabel, b.to);
+        row(g, u"Address 1"_s, b.address1);
+        row(g, u"Address 2"_s, b.address2);
+        row(g, u"City"_s, b.city);
+        row(g, u"State"_s, b.state);
+        row(g, u"Zip"_s, b.zip);
+        row(g, u"Contact"_s, b.contact);
+        row(g, u"Phone"_s, b.phone);
+        row(g, u"Fax"_s, b.fax);
+        return page;
+    };
+    SSTab1->addTab(blockTab(chkSameBill, u"Bill To"_s, billBoxes()), u"Billing Information"_s);
+    SSTab1->addTab(blockTab(chkSameShip, u"Ship To"_s, shipBoxes()), u"Shipping Information"_s);
+    auto* notesPage = new QWidget;
+    (new QVBoxLayout(notesPage))->addWidget(txtNotes);
+    SSTab1->addTab(notesPage, u"Notes"_s);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnChangeName);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(columns);
+    all->addLayout(memos);
+    all->addWidget(SSTab1);
+    all->addLayout(buttons);
+    all->addWidget(txtCustomerID);
+}
+
+frmCustomerEntry::BlockBoxes frmCustomerEntry::billBoxes() const
+{
+    return {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState,
+            txtBillZip, txtBillContact, txtBillPhone, txtBillFax};
+}
+
+frmCustomerEntry::BlockBoxes frmCustomerEntry::shipBoxes() const
+{
+    return {txtShipto, txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState,
+            txtShipZip, txtShipContact, txtShipPhone, txtShipFax};
+}
+
+void frmCustomerEntry::Form_Load()
+{
+    placeTopLeft();
+    chkInActive->setEnabled(shell::HasPermission(QString::fromLatin1(perm::CustomerStatusChange)));
+    txtTaxRate->setText(u"0"_s);
+    txtDiscount->setText(u"0"_s);
+
+    const ui::WaitCursor wait;
+    BindCustomers();
+    db::Connection& c = shell::AppState.db();
+    const QStringList states = StateNames(c);
+    fill(cmbState, states);
+    fill(cmbBillState, states);
+    fill(cmbShipState, states);
+    fill(cmbTerms, TermNames(c));
+    cmbSalesRep->clear();
+    for (const SalesRep& rep : SalesReps(c))
+        cmbSalesRep->addItem(rep.name, rep.id);
+    fill(cmbType, CustomerTypeNames(c));
+    fill(cmbZone, ZoneNames(c));
+}
+
+void frmCustomerEntry::Form_Unload()
+{
+    shell::AppState.CustomerEntryFromOrderEntry = false;
+}
+
+void frmCustomerEntry::BindCustomers()
+{
+    const QStringList names = CustomerNames(shell::AppState.db());
+    const QSignalBlocker block(cmbCustomer);
+    cmbCustomer->clear();
+    cmbCustomer->setEditText(QString());
+    cmbCustomer->addItems(names);
+}
+
+void frmCustomerEntry::cmbCustomer_Change() { nameChanged(); }
+void frmCustomerEntry::cmbCustomer_Click() { nameChanged(); }
+
+void frmCustomerEntry::nameChanged()
+{
+    QString text = cmbCustomer->currentText();
+    if (cutApostrophes(text, customerApostropheMessage()))
+        setQuietly(cmbCustomer, text);
+    ui::guarded([&] { LoadCustomerRecord(); });
+    showChangeName();
+}
+
+// "Change Name" is offered only while the name box shows a stored customer,
+// so a rename never rewrites documents of a name no customer has.
+void frmCustomerEntry::showChangeName()
+{
+    btnChangeName->setVisible(!txtCustomerID->text().isEmpty() && !cmbCustomer->currentText().isEmpty());
+}
+
+void frmCustomerEntry::LoadCustomerRecord()
+{
+    if (cmbCustomer->currentText().isEmpty())
+        return;
+    const std::optional<StoredCustomer> stored = LoadCustomer(shell::AppState.db(), cmbCustomer->currentText());
+    if (!stored) {
+        clearForNewCustomer();
+        return;
+    }
+    const CustomerFields& f = stored->fields;
+    txtCustomerID->setText(QString::number(stored->id));
+    txtAddress1->setText(f.address1);
+    txtAddress2->setText(f.address2);
+    txtCity->setText(f.city);
+    chooseOrNone(cmbState, f.state);
+    txtZip->setText(f.zip);
+    txtContact->setText(f.contact);
+    txtPhone->setText(f.phone);
+    txtFax->setText(f.fax);
+    txtEmail->setText(f.email);
+    txtTaxID->setText(f.taxId);
+    txtTaxRate->setText(f.taxRate);
+    txtDiscount->setText(f.discount);
+    chooseOrNone(cmbTerms, f.terms);
+    chooseOrNone(cmbZone, f.zone);
+    chooseOrNone(cmbType, f.customerType);
+    txtCreditLimit->setText(f.creditLimit);
+    txtFreightRate->setText(f.oceanFreightRate);
+    txtFreightAcct->setText(f.freightAcct);
+    txtMemo->setText(f.memo);
+    txtMemo2->setText(f.memo2);
+    txtNotes->setPlainText(f.notes);
+    chkRetainPrice->setChecked(f.retainItemPrice);
+    chkInActive->setChecked(f.inactive);
+    showBlock(billBoxes(), f.bill);
+    showBlock(shipBoxes(), f.ship);
+
+    // A rep who is not (or no longer) of type "Sales Rep" is added to the
+    // list, so the save stores the same rep again.
+    if (stored->salesRepId && !stored->salesRepName.isEmpty()) {
+        if (cmbSalesRep->indexOfKey(*stored->salesRepId) < 0)
+            cmbSalesRep->addItem(stored->salesRepName, *stored->salesRepId);
+        cmbSalesRep->chooseKey(*stored->salesRepId);
+    } else {
+        cmbSalesRep->chooseIndex(-1);
+    }
+}
+
+void frmCustomerEntry::showBlock(const BlockBoxes& b, const AddressBlock& stored)
+{
+    b.to->setText(stored.to);
+    b.address1->setText(stored.address1);
+    b.address2->setText(stored.address2);
+    b.city->setText(stored.city);
+    chooseOrNone(b.state, stored.state);
+    b.zip->setText(stored.zip);
+    b.contact->setText(stored.contact);
+    b.phone->setText(stored.phone);
+    b.fax->setText(stored.fax);
+}
+
+void frmCustomerEntry::clearBlock(const BlockBoxes& b)
+{
+    showBlock(b, AddressBlock{});
+}
+
+void frmCustomerEntry::clearForNewCustomer()
+{
+    txtCustomerID->clear();
+    clearFields();
+}
+
+// Every box but the name and the hidden ID emptied (Tax %, Disc. % and
+// Credit Limit "0"), no list entry chosen, every check box unticked.
+void frmCustomerEntry::clearFields()
+{
+    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtContact, txtPhone, txtFax, txtEmail,
+                           txtTaxID, txtFreightAcct, txtMemo, txtMemo2})
+        box->clear();
+    clearBlock(billBoxes());
+    clearBlock(shipBoxes());
+    txtNotes->clear();
+    txtFreightRate->clear();
+    txtTaxRate->setText(u"0"_s);
+    txtDiscount->setText(u"0"_s);
+    txtCreditLimit->setText(u"0"_s);
+    for (ui::ComboBox* list : {cmbState, cmbTerms, cmbSalesRep, cmbZone, cmbType, cmbBillState, cmbShipState})
+        list->chooseIndex(-1);
+    chkInActive->setChecked(false);
+    chkSameBill->setChecked(false);
+    chkSameShip->setChecked(false);
+    chkRetainPrice->setChecked(false);
+}
+
+void frmCustomerEntry::chkSameBill_Click()
+{
+    if (chkSameBill->isChecked())
+        CopyMainAddressToBilling();
+    else
+        ClearBillingAddress();
+}
+
+void frmCustomerEntry::chkSameShip_Click()
+{
+    if (chkSameShip->isChecked())
+        CopyMainAddressToShipping();
+    else
+        ClearShippingAddress();
+}
+
+void frmCustomerEntry::CopyMainAddressToBilling() { copyMainAddressTo(billBoxes()); }
+void frmCustomerEntry::ClearBillingAddress() { clearBlock(billBoxes()); }
+void frmCustomerEntry::CopyMainAddressToShipping() { copyMainAddressTo(shipBoxes()); }
+void frmCustomerEntry::ClearShippingAddress() { clearBlock(shipBoxes()); }
+
+void frmCustomerEntry::copyMainAddressTo(const BlockBoxes& b)
+{
+    b.to->setText(cmbCustomer->currentText());
+    b.address1->setText(txtAddress1->text());
+    b.address2->setText(txtAddress2->text());
+    b.city->setText(txtCity->text());
+    b.state->chooseIndex(cmbState->currentIndex());
+    b.zip->setText(txtZip->text());
+    b.contact->setText(txtContact->text());
+    b.phone->setText(txtPhone->text());
+    b.fax->setText(txtFax->text());
+}
+
+void frmCustomerEntry::guardApostrophe(QLineEdit* box)
+{
+    QString text = box->text();
+    if (cutApostrophes(text, nameApostropheMessage()))
+        setQuietly(box, text);
+}
+
+void frmCustomerEntry::txtContact_Change() { guardApostrophe(txtContact); }
+void frmCustomerEntry::txtBillTo_Change() { guardApostrophe(txtBillTo); }
+void frmCustomerEntry::txtShipto_Change() { guardApostrophe(txtShipto); }
+void frmCustomerEntry::txtBillContact_Change() { guardApostrophe(txtBillContact); }
+void frmCustomerEntry::txtShipContact_Change() { guardApostrophe(txtShipContact); }
+
+AddressBlock frmCustomerEntry::readBlock(const BlockBoxes& b) const
+{
+    return {b.to->text(),  b.address1->text(), b.address2->text(), b.city->text(), chosenText(b.state),
+            b.zip->text(), b.contact->text(),  b.phone->text(),    b.fax->text()};
+}
+
+CustomerFields frmCustomerEntry::readFields() const
+{
+    CustomerFields f;
+    f.name = cmbCustomer->currentText();
+    f.address1 = txtAddress1->text();
+    f.address2 = txtAddress2->text();
+    f.city = txtCity->text();
+    f.state = chosenText(cmbState);
+    f.zip = txtZip->text();
+    f.contact = txtContact->text();
+    f.phone = txtPhone->text();
+    f.fax = txtFax->text();
+    f.email = txtEmail->text();
+    f.taxId = txtTaxID->text();
+    f.taxRate = txtTaxRate->text();
+    f.discount = txtDiscount->text();
+    f.terms = chosenText(cmbTerms);
+    f.zone = chosenText(cmbZone);
+    f.customerType = chosenText(cmbType);
+    if (const QVariant rep = cmbSalesRep->chosenKey(); rep.isValid())
+        f.salesRep = rep.toInt();
+    f.creditLimit = txtCreditLimit->text();
+    f.oceanFreightRate = txtFreightRate->text();
+    f.freightAcct = txtFreightAcct->text();
+    f.memo = txtMemo->text();
+    f.memo2 = txtMemo2->text();
+    f.notes = txtNotes->toPlainText();
+    f.retainItemPrice = chkRetainPrice->isChecked();
+    f.inactive = chkInActive->isChecked();
+    f.sameBill = chkSameBill->isChecked();
+    f.bill = readBlock(billBoxes());
+    f.sameShip = chkSameShip->isChecked();
+    f.ship = readBlock(shipBoxes());
+    return f;
+}
+
+void frmCustomerEntry::btnSave_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::CustomerEntry), shell::Refusal::Save))
+        return;
+    const CustomerFields f = readFields();
+    switch (CheckCustomer(f)) {
+    case CustomerProblem::None:
+        break;
+    case CustomerProblem::Required:
+        ui::Messages::ok(u"State, Terms, Sales Rep, Type, and Ship Zone are required."_s, u"Required Fields"_s);
+        return;
+    case CustomerProblem::TaxRateNotNumber:
+        ui::Messages::ok(u"Tax % must be a number."_s, u"Invalid Entry"_s);
+        txtTaxRate->setFocus();
+        return;
+    case CustomerProblem::DiscountNotNumber:
+        ui::Messages::ok(u"Disc. % must be a number."_s, u"Invalid Entry"_s);
+        txtDiscount->setFocus();
+        return;
+    }
+
+    SavedCustomer saved;
+    if (!ui::guarded([&] {
+            saved = SaveCustomer(shell::AppState.db(), f, shell::AppState.CurrentUserName, core::Clock::now());
+        }))
+        return;
+
+    if (shell::AppState.CustomerEntryFromOrderEntry) {
+        if (CustomerHandBack* handBack = customerHandBack())
+            ui::guarded([&] { handBack->customerSaved(saved.name); });
+        Unload();
+        return;
+    }
+    resetForNextCustomer();
+}
+
+// Ready for the next customer. The name list is refilled, so a customer just
+// added can be chosen again.
+void frmCustomerEntry::resetForNextCustomer()
+{
+    ui::guarded([&] { BindCustomers(); });
+    clearFields();
+    showChangeName();
+}
+
+void frmCustomerEntry::btnChangeName_Click()
+{
+    if (cmbCustomer->currentText().isEmpty() || txtCustomerID->text().isEmpty())
+        return;
+    auto [rename, created] = ui::Workspace::open<frmCustomerNameChange>();
+    Q_UNUSED(created);
+    rename->txtOldName->setText(cmbCustomer->currentText());
+}
+
+void frmCustomerEntry::btnExit_Click() { Unload(); }
+
+} // namespace masterdata

@@ -1,0 +1,44 @@
+#include "masterdata/frmCustomerNameChange.h"
+
+#include "masterdata/CustomerRename.h"
+#include "masterdata/frmCustomerEntry.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+frmCustomerNameChange::frmCustomerNameChange(QWidget* parent)
+    : NameChangeWindow(
+          {.objectName = u"frmCustomerNameChange"_s,
+           .caption = u"Change Customer Name"_s,
+           .permission = perm::CustomerNameChange,
+           .existsText =
+               u"The new customer name you have entered already exists in the database.  Please choose another name."_s,
+           .existsTitle = u"Customer Exists"_s,
+           .confirmText = u"Are you sure you want to change this customer's name to "_s,
+           .changedText = u"The customer's name has been changed"_s,
+           .apostropheText = u"You cannot use apostrophe in customer names"_s,
+           .noSuchRowText = u"Only a stored customer can be given a new name."_s,
+           .protectedText = {}},
+          parent)
+{
+}
+
+NameChange frmCustomerNameChange::rename(const QString& oldName, const QString& newName)
+{
+    return CustomerRename(shell::AppState.db(), oldName, newName);
+}
+
+void frmCustomerNameChange::showInEditor(const QString& newName)
+{
+    if (frmCustomerEntry* editor = ui::Workspace::find<frmCustomerEntry>()) {
+        editor->BindCustomers();
+        editor->cmbCustomer->setEditText(newName);
+    }
+}
+
+} // namespace masterdata

@@ -1,0 +1,206 @@
+#include "masterdata/frmLocationEntry.h"
+
+#include "masterdata/FormParts.h"
+#include "masterdata/Lists.h"
+#include "masterdata/LocationDelete.h"
+#include "masterdata/NameGuard.h"
+#include "masterdata/NamedRows.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+constexpr int DescriptionLength = 255;
+}
+
+frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmLocationEntry"_s);
+    setWindowTitle(u"Location Entry/Edit"_s);
+
+    cmbName = nameBox(this, u"cmbName"_s);
+    txtAddress1 = textBox(this, u"txtAddress1"_s);
+    txtAddress2 = textBox(this, u"txtAddress2"_s);
+    txtCity = textBox(this, u"txtCity"_s);
+    cmbState = pickList(this, u"cmbState"_s, true);
+    txtZip = textBox(this, u"txtZip"_s);
+    txtDescription = new QPlainTextEdit(this);
+    txtDescription->setObjectName(u"txtDescription"_s);
+    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescription->setTabChangesFocus(true);
+    chkInActive = checkBox(this, u"chkInActive"_s, u"InActive"_s);
+    btnSave = button(this, u"btnSave"_s, u"Save And Close"_s);
+    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
+    btnDelete = button(this, u"btnDelete"_s, u"Delete"_s);
+    setCancelButton(btnExit);
+
+    auto* grid = new QGridLayout;
+    auto row = [grid](const QString& label, QWidget* w) {
+        const int r = grid->rowCount();
+        grid->addWidget(new QLabel(label), r, 0);
+        grid->addWidget(w, r, 1);
+    };
+    row(u"Location"_s, cmbName);
+    row(u"Address 1"_s, txtAddress1);
+    row(u"Address 2"_s, txtAddress2);
+    row(u"City"_s, txtCity);
+    row(u"State"_s, cmbState);
+    row(u"Zip"_s, txtZip);
+    row(u"Description"_s, txtDescription);
+    grid->addWidget(chkInActive, grid->rowCount(), 1);
+    cmbName->setMinimumWidth(260);
+    txtDescription->setFixedHeight(80);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    buttons->addWidget(btnDelete);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addLayout(buttons);
+
+    QWidget* order[] = {cmbName, txtAddress1, txtAddress2, txtCity, cmbState, txtZip,
+                        txtDescription, chkInActive, btnSave, btnExit, btnDelete};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
+    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] { txtDescription_Change(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+}
+
+void frmLocationEntry::Form_Load()
+{
+    placeTopLeft();
+    const ui::WaitCursor wait;
+    bindNames();
+    fill(cmbState, StateNames(shell::AppState.db()));
+}
+
+// Every location, inactive ones included; the name box is emptied.
+void frmLocationEntry::bindNames()
+{
+    const QStringList names = LocationNames(shell::AppState.db());
+    const QSignalBlocker block(cmbName);
+    cmbName->clear();
+    cmbName->setEditText(QString());
+    cmbName->addItems(names);
+}
+
+void frmLocationEntry::cmbName_Change() { nameChanged(); }
+void frmLocationEntry::cmbName_Click() { nameChanged(); }
+
+void frmLocationEntry::nameChanged()
+{
+    QString text = cmbName->currentText();
+    if (cutApostrophes(text, u"You cannot use apostrophe in location names"_s))
+        setQuietly(cmbName, text);
+    ui::guarded([&] { LoadLocation(); });
+}
+
+void frmLocationEntry::txtDescription_Change()
+{
+    const QString text = txtDescription->toPlainText();
+    if (text.size() <= DescriptionLength)
+        return;
+    const QSignalBlocker block(txtDescription);
+    txtDescription->setPlainText(text.left(DescriptionLength));
+    txtDescription->moveCursor(QTextCursor::End);
+}
+
+void frmLocationEntry::LoadLocation()
+{
+    ClearLocationFields();
+    if (cmbName->currentText().isEmpty())
+        return;
+    const std::optional<StoredLocation> stored = masterdata::LoadLocation(shell::AppState.db(), cmbName->currentText());
+    if (!stored)
+        return;
+    const LocationFields& f = stored->fields;
+    txtDescription->setPlainText(f.description);
+    txtAddress1->setText(f.address1);
+    txtAddress2->setText(f.address2);
+    txtCity->setText(f.city);
+    chooseOrNone(cmbState, f.state);
+    txtZip->setText(f.zip);
+    chkInActive->setChecked(f.inactive);
+}
+
+void frmLocationEntry::ClearLocationFields()
+{
+    txtDescription->clear();
+    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip})
+        box->clear();
+    cmbState->chooseIndex(-1);
+    chkInActive->setChecked(false);
+}
+
+LocationFields frmLocationEntry::readFields() const
+{
+    LocationFields f;
+    f.name = cmbName->currentText();
+    f.address1 = txtAddress1->text();
+    f.address2 = txtAddress2->text();
+    f.city = txtCity->text();
+    f.state = chosenText(cmbState);
+    f.zip = txtZip->text();
+    f.description = txtDescription->toPlainText();
+    f.inactive = chkInActive->isChecked();
+    return f;
+}
+
+void frmLocationEntry::btnSave_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::LocationEntry), shell::Refusal::Save))
+        return;
+    const LocationFields f = readFields();
+    if (storedName(f.name).isEmpty()) {
+        ui::Messages::ok(u"Name is Required."_s, u"Required Fields"_s);
+        return;
+    }
+    if (ui::guarded([&] { SaveLocation(shell::AppState.db(), f); }))
+        Unload();
+}
+
+void frmLocationEntry::btnDelete_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::DeleteLocation), shell::Refusal::Denied))
+        return;
+    if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected Location? This will change "
+                             "any exiting orders/shipments/purchase orders to a different location and remove all "
+                             "inventory for the selected location. It cannot be undone."_s,
+                             u"Delete Confirmation"_s))
+        return;
+    const QString name = cmbName->currentText();
+    ui::guarded([&] {
+        DeleteLocation(shell::AppState.db(), name);
+        bindNames();
+        ClearLocationFields();
+    });
+}
+
+void frmLocationEntry::btnExit_Click() { Unload(); }
+
+} // namespace masterdata

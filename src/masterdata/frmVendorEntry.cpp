@@ -1,0 +1,259 @@
+#include "masterdata/frmVendorEntry.h"
+
+#include "masterdata/FormParts.h"
+#include "masterdata/HandBack.h"
+#include "masterdata/Lists.h"
+#include "masterdata/NameGuard.h"
+#include "masterdata/NamedRows.h"
+#include "masterdata/VendorDelete.h"
+#include "masterdata/frmVendorNameChange.h"
+#include "platform/db/Dialect.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PhoneBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmVendorEntry"_s);
+    setWindowTitle(u"Vendor Entry/Edit"_s);
+
+    cmbName = nameBox(this, u"cmbName"_s);
+    txtPhone = new ui::PhoneBox(this);
+    txtPhone->setObjectName(u"txtPhone"_s);
+    txtFax = new ui::PhoneBox(this);
+    txtFax->setObjectName(u"txtFax"_s);
+    txtEmail = textBox(this, u"txtEmail"_s);
+    txtWebsite = textBox(this, u"txtWebsite"_s);
+    txtAddress1 = textBox(this, u"txtAddress1"_s);
+    txtAddress2 = textBox(this, u"txtAddress2"_s);
+    txtCity = textBox(this, u"txtCity"_s);
+    cmbState = pickList(this, u"cmbState"_s, true);
+    txtZip = textBox(this, u"txtZip"_s);
+    txtCountry = textBox(this, u"txtCountry"_s);
+    btnChangeName = button(this, u"btnChangeName"_s, u"Change Name"_s);
+    btnChangeName->setVisible(false);
+    btnSave = button(this, u"btnSave"_s, u"Save And Close"_s);
+    btnSave->setDefault(true);
+    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
+    btnDelete = button(this, u"btnDelete"_s, u"Delete"_s);
+    txtVendorID = textBox(this, u"txtVendorID"_s, 0);
+    txtVendorID->setVisible(false);
+    setCancelButton(btnExit);
+
+    auto* grid = new QGridLayout;
+    auto row = [grid](const QString& label, QWidget* w) {
+        const int r = grid->rowCount();
+        grid->addWidget(new QLabel(label), r, 0);
+        grid->addWidget(w, r, 1);
+    };
+    row(u"Vendor"_s, cmbName);
+    row(u"Phone"_s, txtPhone);
+    row(u"Fax"_s, txtFax);
+    row(u"Email"_s, txtEmail);
+    row(u"Website"_s, txtWebsite);
+    row(u"Address1"_s, txtAddress1);
+    row(u"Address2"_s, txtAddress2);
+    row(u"City"_s, txtCity);
+    row(u"State"_s, cmbState);
+    row(u"Zip"_s, txtZip);
+    row(u"Country"_s, txtCountry);
+    cmbName->setMinimumWidth(260);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnChangeName);
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    buttons->addWidget(btnDelete);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addLayout(buttons);
+    all->addWidget(txtVendorID);
+
+    QWidget* order[] = {cmbName, txtPhone, txtFax, txtEmail, txtWebsite, txtAddress1, txtAddress2, txtCity,
+                        cmbState, txtZip, txtCountry, btnChangeName, btnSave, btnExit, btnDelete};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
+    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnChangeName, &QPushButton::clicked, this, [this] { btnChangeName_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::FocusChecks::selectAllOnFocus(
+        {txtAddress1, txtAddress2, txtCity, txtZip, txtPhone, txtFax, txtEmail, txtWebsite, txtCountry});
+}
+
+void frmVendorEntry::Form_Load()
+{
+    placeTopLeft();
+    const ui::WaitCursor wait;
+    BindVendors();
+    fill(cmbState, StateNames(shell::AppState.db()));
+}
+
+void frmVendorEntry::Form_Unload()
+{
+    shell::AppState.VendorEntryFromPurchaseOrder = false;
+}
+
+void frmVendorEntry::BindVendors()
+{
+    const QStringList names = VendorNames(shell::AppState.db());
+    const QSignalBlocker block(cmbName);
+    cmbName->clear();
+    cmbName->setEditText(QString());
+    cmbName->addItems(names);
+}
+
+void frmVendorEntry::cmbName_Change() { nameChanged(); }
+void frmVendorEntry::cmbName_Click() { nameChanged(); }
+
+void frmVendorEntry::nameChanged()
+{
+    QString text = cmbName->currentText();
+    if (cutApostrophes(text, u"You cannot use apostrophe in vendor names"_s))
+        setQuietly(cmbName, text);
+    ui::guarded([&] { LoadVendorRecord(); });
+    showChangeName();
+}
+
+// Offered only while a stored vendor is shown.
+void frmVendorEntry::showChangeName()
+{
+    btnChangeName->setVisible(!txtVendorID->text().isEmpty() && !cmbName->currentText().isEmpty());
+}
+
+void frmVendorEntry::LoadVendorRecord()
+{
+    const QString typed = cmbName->currentText();
+    if (typed.isEmpty())
+        return;
+    const std::optional<StoredVendor> stored = LoadVendor(shell::AppState.db(), typed);
+    if (!stored) {
+        cmbName->deselectKeepText();
+        clearFields();
+        return;
+    }
+    const VendorFields& f = stored->fields;
+    txtVendorID->setText(QString::number(stored->id));
+    // The stored spelling, unless the typed text differs from it only by
+    // trailing blanks (a blank typed after a stored name's last letter stays).
+    if (db::nameKey(typed) != f.name) {
+        setQuietly(cmbName, f.name);
+        if (QLineEdit* edit = cmbName->lineEdit())
+            edit->setCursorPosition(int(f.name.size()));
+    }
+    txtEmail->setText(f.email);
+    txtWebsite->setText(f.website);
+    txtAddress1->setText(f.address1);
+    txtAddress2->setText(f.address2);
+    txtCity->setText(f.city);
+    txtZip->setText(f.zip);
+    txtPhone->setValue(f.phone);
+    txtCountry->setText(f.country);
+    txtFax->setValue(f.fax);
+    chooseOrNone(cmbState, f.state);
+}
+
+void frmVendorEntry::clearFields()
+{
+    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite,
+                           txtVendorID, txtCountry})
+        box->clear();
+    txtPhone->setValue(QString());
+    txtFax->setValue(QString());
+    cmbState->chooseIndex(-1);
+}
+
+VendorFields frmVendorEntry::readFields() const
+{
+    VendorFields f;
+    f.name = cmbName->currentText();
+    f.phone = txtPhone->value();
+    f.fax = txtFax->value();
+    f.email = txtEmail->text();
+    f.website = txtWebsite->text();
+    f.address1 = txtAddress1->text();
+    f.address2 = txtAddress2->text();
+    f.city = txtCity->text();
+    f.state = chosenText(cmbState);
+    f.zip = txtZip->text();
+    f.country = txtCountry->text();
+    return f;
+}
+
+void frmVendorEntry::btnSave_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::VendorEntry), shell::Refusal::Save))
+        return;
+    const VendorFields f = readFields();
+    if (storedName(f.name).isEmpty()) {
+        ui::Messages::ok(u"Name is Required."_s, u"Required Fields"_s);
+        return;
+    }
+    SavedVendor saved;
+    if (!ui::guarded([&] { saved = SaveVendor(shell::AppState.db(), f); }))
+        return;
+    if (shell::AppState.VendorEntryFromPurchaseOrder) {
+        if (VendorHandBack* handBack = vendorHandBack())
+            ui::guarded([&] { handBack->vendorSaved(saved.name); });
+    }
+    Unload();
+}
+
+void frmVendorEntry::btnDelete_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::DeleteLocation), shell::Refusal::Denied))
+        return;
+    const QString name = cmbName->currentText();
+    // Items and purchase orders of a deleted vendor move to "Other", so it stays.
+    if (isOtherVendor(name)) {
+        ui::Messages::ok(u"The vendor \"Other\" cannot be deleted: the items and purchase orders of deleted "
+                         "vendors move to it."_s,
+                         u"Invalid Selection"_s);
+        return;
+    }
+    if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected Vendor? This will change any "
+                             "exiting purchase orders/vendors to a different vendor. It cannot be undone."_s,
+                             u"Delete Confirmation"_s))
+        return;
+    ui::guarded([&] {
+        if (!storedName(name).isEmpty())
+            DeleteVendor(shell::AppState.db(), name);
+        BindVendors();
+    });
+    showChangeName();
+}
+
+void frmVendorEntry::btnChangeName_Click()
+{
+    if (cmbName->currentText().isEmpty() || txtVendorID->text().isEmpty())
+        return;
+    auto [rename, created] = ui::Workspace::open<frmVendorNameChange>();
+    Q_UNUSED(created);
+    rename->txtOldName->setText(cmbName->currentText());
+}
+
+void frmVendorEntry::btnExit_Click() { Unload(); }
+
+} // namespace masterdata

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "masterdata/VendorRecord.h"
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class ComboBox;
+class PhoneBox;
+}
+
+namespace masterdata {
+
+// "Vendor Entry/Edit": creates, edits and deletes vendors. The name box
+// shows one vendor at a time: a stored name fills the window, any other name
+// empties it for a new vendor.
+class frmVendorEntry : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmVendorEntry(QWidget* parent = nullptr);
+
+    // Refills the name list with every vendor by name; the name box is emptied.
+    void BindVendors();
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    void cmbName_Change();
+    void cmbName_Click();
+    void btnSave_Click();
+    void btnDelete_Click();
+    void btnChangeName_Click();
+    void btnExit_Click();
+
+    ui::ComboBox* cmbName = nullptr;
+    ui::PhoneBox* txtPhone = nullptr;
+    ui::PhoneBox* txtFax = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtWebsite = nullptr;
+    QLineEdit* txtAddress1 = nullptr;
+    QLineEdit* txtAddress2 = nullptr;
+    QLineEdit* txtCity = nullptr;
+    ui::ComboBox* cmbState = nullptr;
+    QLineEdit* txtZip = nullptr;
+    QLineEdit* txtCountry = nullptr;
+    QPushButton* btnChangeName = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QLineEdit* txtVendorID = nullptr; // hidden: the ID of the vendor shown, "" for a new name
+
+private:
+    void nameChanged();
+    void LoadVendorRecord();
+    void clearFields();
+    void showChangeName();
+    VendorFields readFields() const;
+};
+
+} // namespace masterdata

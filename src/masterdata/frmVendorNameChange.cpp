@@ -1,0 +1,45 @@
+#include "masterdata/frmVendorNameChange.h"
+
+#include "masterdata/VendorRename.h"
+#include "masterdata/frmVendorEntry.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+frmVendorNameChange::frmVendorNameChange(QWidget* parent)
+    : NameChangeWindow(
+          {.objectName = u"frmVendorNameChange"_s,
+           .caption = u"Change Vendor Name"_s,
+           .permission = perm::VendorNameChange,
+           .existsText =
+               u"The new Vendor name you have entered already exists in the database.  Please choose another name."_s,
+           .existsTitle = u"Vendor Exists"_s,
+           .confirmText = u"Are you sure you want to change this Vendor's name to "_s,
+           .changedText = u"The Vendor's name has been changed"_s,
+           .apostropheText = u"You cannot use apostrophe in vendor names"_s,
+           .noSuchRowText = u"Only a stored vendor can be given a new name."_s,
+           .protectedText = u"The vendor \"Other\" cannot be renamed: the items and purchase orders of deleted "
+                            "vendors move to it."_s},
+          parent)
+{
+}
+
+NameChange frmVendorNameChange::rename(const QString& oldName, const QString& newName)
+{
+    return VendorRename(shell::AppState.db(), oldName, newName);
+}
+
+void frmVendorNameChange::showInEditor(const QString& newName)
+{
+    if (frmVendorEntry* editor = ui::Workspace::find<frmVendorEntry>()) {
+        editor->BindVendors();
+        editor->cmbName->setEditText(newName);
+    }
+}
+
+} // namespace masterdata

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Fixtures.h"
+#include "TestDatabase.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+
+namespace testing_support {
+
+// The program database with the lookup rows a customer needs (terms
+// "Net 30", zone "EAST", customer type "RETAIL", sales rep "Rita Rep"), and
+// a way to sign a user in without the login window.
+class MasterDataTest : public DbTest {
+protected:
+    void SetUp() override;
+
+    // The program-wide state as a login of a new user holding `permissions`
+    // leaves it; the first user signed in is "clerk".
+    void signIn(const QStringList& permissions, const QString& type = QStringLiteral("User"));
+
+    // One row of any table (column names as declared).
+    void addRow(const QString& table, const Columns& values);
+    // The first column of the first row ("" / 0 when there is none).
+    QString text(const QString& sql, std::initializer_list<QVariant> values = {});
+    int number(const QString& sql, std::initializer_list<QVariant> values = {});
+    // Runs the deletions closed windows have queued.
+    static void settle();
+
+    int repId = 0;
+
+private:
+    int m_signIns = 0;
+};
+
+// Makes every UPDATE or DELETE of one table fail, as a lost connection or a
+// refused value would half-way through a cascade; removed again when it goes.
+class FailingTable {
+public:
+    FailingTable(db::Connection& c, const QString& table, const QString& event);
+    ~FailingTable();
+
+private:
+    db::Connection& m_c;
+    QString m_table;
+};
+
+// Makes the next UPDATE of Customer or Vendor first give the new name to
+// another row, as another workstation saving that name at the same moment
+// would; removed again when it goes.
+class ConcurrentName {
+public:
+    ConcurrentName(db::Connection& c, const QString& table);
+    ~ConcurrentName();
+
+private:
+    db::Connection& m_c;
+    QString m_table;
+};
+
+} // namespace testing_support

@@ -1,0 +1,275 @@
+#include "MasterDataFixture.h"
+#include "masterdata/CustomerRename.h"
+#include "masterdata/LocationDelete.h"
+#include "masterdata/VendorDelete.h"
+#include "masterdata/VendorRename.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace masterdata;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Problem = NameChange::Problem;
+
+// Every copy of a customer's name the program keeps: ACME has a customer
+// row, an order with a shipment, an invoice and a payment, a retained price,
+// a continuity period, a web-user list entry, a requisition and a part number.
+class CustomerCascade : public MasterDataTest {
+protected:
+    void SetUp() override
+    {
+        MasterDataTest::SetUp();
+        acme = addCustomer(conn(), u"ACME"_s);
+        item = addItem(conn(), u"Velvet"_s);
+        order = addOrder(conn(), u"ACME"_s, {{.item = item, .quantity = 10}});
+        invoice = addInvoice(conn(), addShipment(conn(), order, {{.orderLine = 1, .quantity = 10}}));
+        addPayment(conn(), invoice, Money::fromWhole(5));
+        addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"ACME"_s}, {u"ItemID"_s, item}, {u"FOBPrice"_s, 3}});
+        addRow(u"ItemContinuity"_s, {{u"ItemID"_s, item}, {u"Customer"_s, u"ACME"_s}});
+        addRow(u"WebUserCustomers"_s, {{u"UserID"_s, repId}, {u"CustomerName"_s, u"ACME"_s}});
+        addRow(u"OrderReqs"_s, {{u"Customer"_s, u"ACME"_s}, {u"Status"_s, u"Requisition"_s}});
+        addRow(u"ItemCustomerPartNumber"_s, {{u"ItemID"_s, item}, {u"CustomerID"_s, acme}});
+    }
+
+    // The name each copy holds now.
+    QMap<QString, QString> copies()
+    {
+        QMap<QString, QString> m;
+        for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Customer", "Name"},
+                 {"Invoice", "Customer"},
+                 {"Orders", "Customer"},
+                 {"Payments", "Customer"},
+                 {"Shipment", "Customer"},
+                 {"CustomerPriceHistory", "Customer"},
+                 {"ItemContinuity", "Customer"},
+                 {"ReceivePayment", "Customer"},
+                 {"WebUserCustomers", "CustomerName"},
+                 {"OrderReqs", "Customer"}}) {
+            const QString key = QString::fromLatin1(table) + u"."_s + QString::fromLatin1(column);
+            m[key] = text(u"SELECT MIN(%1) FROM %2"_s.arg(QString::fromLatin1(column), QString::fromLatin1(table)));
+        }
+        return m;
+    }
+
+    int acme = 0, item = 0, order = 0, invoice = 0;
+};
+
+TEST_F(CustomerCascade, TheRenameRewritesTheDocumentsPricesAndPeriodsAndLeavesTheRest)
+{
+    NameChange rename = CustomerRename(conn(), u"ACME"_s, u"  Acme Textiles  "_s);
+    ASSERT_EQ(rename.check(), Problem::None);
+    ASSERT_EQ(rename.run(), Problem::None);
+    EXPECT_EQ(rename.newName(), u"Acme Textiles"_s);
+
+    const QMap<QString, QString> now = copies();
+    for (const char* renamed : {"Customer.Name", "Invoice.Customer", "Orders.Customer", "Payments.Customer",
+                                "Shipment.Customer", "CustomerPriceHistory.Customer", "ItemContinuity.Customer"})
+        EXPECT_EQ(now.value(QString::fromLatin1(renamed)), u"Acme Textiles"_s) << renamed;
+    for (const char* kept : {"ReceivePayment.Customer", "WebUserCustomers.CustomerName", "OrderReqs.Customer"})
+        EXPECT_EQ(now.value(QString::fromLatin1(kept)), u"ACME"_s) << kept;
+    EXPECT_EQ(number(u"SELECT ID FROM Customer WHERE Name = 'Acme Textiles'"_s), acme);
+    EXPECT_EQ(number(u"SELECT CustomerID FROM ItemCustomerPartNumber"_s), acme);
+}
+
+TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
+{
+    const QMap<QString, QString> before = copies();
+    {
+        FailingTable failing(conn(), u"Shipment"_s, u"UPDATE"_s);
+        NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
+        EXPECT_THROW(rename.run(), db::Error);
+    }
+    EXPECT_EQ(copies(), before);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
+TEST_F(CustomerCascade, ANameTakenByAnotherWorkstationMeanwhileIsRefusedAsExisting)
+{
+    const QMap<QString, QString> before = copies();
+    NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
+    ASSERT_EQ(rename.check(), Problem::None);
+    {
+        ConcurrentName race(conn(), u"Customer"_s);
+        EXPECT_EQ(rename.run(), Problem::NameExists);
+    }
+    EXPECT_EQ(copies(), before);
+}
+
+TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
+{
+    addCustomer(conn(), u"Bolt"_s);
+    struct Case {
+        const char* oldName;
+        const char* newName;
+        Problem expected;
+    };
+    const Case cases[] = {
+        {"ACME", "", Problem::NameRequired},
+        {"ACME", "   ", Problem::NameRequired},
+        {"ACME", "O'Hara", Problem::Apostrophe},
+        {"ACME", "acme", Problem::NameExists},   // the old name itself
+        {"ACME", "BOLT ", Problem::NameExists},  // another customer, by the database's comparison
+        {"Nobody", "Somebody", Problem::NoSuchRow}, // the editor held a new, unsaved name
+        {"", "Somebody", Problem::NoSuchRow},
+    };
+    const QMap<QString, QString> before = copies();
+    for (const Case& c : cases) {
+        NameChange rename = CustomerRename(conn(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
+        EXPECT_EQ(rename.check(), c.expected) << c.oldName << " -> " << c.newName;
+        EXPECT_EQ(rename.run(), c.expected) << c.oldName << " -> " << c.newName;
+    }
+    EXPECT_EQ(copies(), before);
+}
+
+TEST_F(CustomerCascade, AnOrphanedRetainedPriceUnderTheNewNameGivesWayToTheCustomersOwn)
+{
+    addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"Acme Textiles"_s}, {u"ItemID"_s, item}, {u"FOBPrice"_s, 9}});
+    ASSERT_EQ(CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s).run(), Problem::None);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory"_s), 1);
+    EXPECT_EQ(number(u"SELECT FOBPrice FROM CustomerPriceHistory WHERE Customer = 'Acme Textiles'"_s), 3);
+}
+
+// A vendor with items, a purchase order and a roll.
+class VendorCascade : public MasterDataTest {
+protected:
+    void SetUp() override
+    {
+        MasterDataTest::SetUp();
+        addRow(u"Vendor"_s, {{u"Name"_s, u"Weaver"_s}});
+        item = addItem(conn(), u"Velvet"_s, {{u"Vendor"_s, u"Weaver"_s}});
+        otherItem = addItem(conn(), u"Linen"_s);
+        po = addPurchaseOrder(conn(), u"VQP - MS"_s, {{.item = item, .quantity = 100}}, {{u"Vendor"_s, u"Weaver"_s}});
+        addRoll(conn(), item, 50, u"VQP - MS"_s);
+    }
+    QString itemVendor(int id) { return text(u"SELECT Vendor FROM Item WHERE ID = ?"_s, {id}); }
+    QString poVendor() { return text(u"SELECT Vendor FROM PurchaseOrder WHERE PO = ?"_s, {po}); }
+    QString rollVendor() { return text(u"SELECT Vendor FROM RollSN"_s); }
+    int vendors(const QString& name) { return number(u"SELECT COUNT(*) FROM Vendor WHERE Name = ?"_s, {name}); }
+
+    int item = 0, otherItem = 0, po = 0;
+};
+
+TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOldName)
+{
+    ASSERT_EQ(rollVendor(), u"Weaver"_s);
+    NameChange rename = VendorRename(conn(), u"Weaver"_s, u" Weaver Mills "_s);
+    ASSERT_EQ(rename.run(), Problem::None);
+    EXPECT_EQ(vendors(u"Weaver Mills"_s), 1);
+    EXPECT_EQ(vendors(u"Weaver"_s), 0);
+    EXPECT_EQ(itemVendor(item), u"Weaver Mills"_s);
+    EXPECT_EQ(poVendor(), u"Weaver Mills"_s);
+    EXPECT_EQ(rollVendor(), u"Weaver"_s);
+    EXPECT_EQ(itemVendor(otherItem), u"Other"_s);
+}
+
+TEST_F(VendorCascade, OtherCanNeitherBeRenamedNorTakenNorDeleted)
+{
+    EXPECT_EQ(VendorRename(conn(), u"Other"_s, u"Misc"_s).run(), Problem::Protected);
+    EXPECT_EQ(VendorRename(conn(), u"other "_s, u"Misc"_s).run(), Problem::Protected);
+    EXPECT_EQ(VendorRename(conn(), u"Weaver"_s, u"OTHER"_s).run(), Problem::NameExists);
+    EXPECT_FALSE(DeleteVendor(conn(), u"Other"_s));
+    EXPECT_EQ(vendors(u"Other"_s), 1);
+    EXPECT_EQ(itemVendor(item), u"Weaver"_s);
+}
+
+TEST_F(VendorCascade, TheDeleteMovesItemsAndPurchaseOrdersToOtherAndRollsKeepTheName)
+{
+    EXPECT_TRUE(DeleteVendor(conn(), u"weaver "_s));
+    EXPECT_EQ(vendors(u"Weaver"_s), 0);
+    EXPECT_EQ(itemVendor(item), u"Other"_s);
+    EXPECT_EQ(poVendor(), u"Other"_s);
+    EXPECT_EQ(rollVendor(), u"Weaver"_s);
+
+    // A blank name deletes nothing and moves nothing.
+    db::exec(conn(), u"UPDATE Item SET Vendor = '' WHERE ID = ?"_s, {otherItem});
+    EXPECT_TRUE(DeleteVendor(conn(), u"  "_s));
+    EXPECT_EQ(itemVendor(otherItem), QString());
+}
+
+TEST_F(VendorCascade, AFailureHalfWayLeavesEveryTableAsItWas)
+{
+    {
+        FailingTable failing(conn(), u"Vendor"_s, u"DELETE"_s);
+        EXPECT_THROW(DeleteVendor(conn(), u"Weaver"_s), db::Error);
+    }
+    {
+        FailingTable failing(conn(), u"PurchaseOrder"_s, u"UPDATE"_s);
+        EXPECT_THROW(VendorRename(conn(), u"Weaver"_s, u"Weaver Mills"_s).run(), db::Error);
+    }
+    EXPECT_EQ(vendors(u"Weaver"_s), 1);
+    EXPECT_EQ(itemVendor(item), u"Weaver"_s);
+    EXPECT_EQ(poVendor(), u"Weaver"_s);
+}
+
+// A location named on documents, stock rows and stock movements.
+class LocationCascade : public MasterDataTest {
+protected:
+    void SetUp() override
+    {
+        MasterDataTest::SetUp();
+        addLocation(conn(), u"Dock 2"_s);
+        item = addItem(conn(), u"Velvet"_s);
+        order = addOrder(conn(), u"ZUROVE CONTRACT"_s, {{.item = item, .quantity = 5}}, {{u"Location"_s, u"Dock 2"_s}});
+        shipment = addShipment(conn(), order, {{.orderLine = 1, .quantity = 5}});
+        po = addPurchaseOrder(conn(), u"Dock 2"_s, {{.item = item, .quantity = 10}});
+        roll = addRoll(conn(), item, 40, u"Dock 2"_s);
+        for (const char* place : {"Dock 2", "VQP - MS"}) {
+            addRow(u"ItemLocation"_s, {{u"Item"_s, item}, {u"Location"_s, QString::fromLatin1(place)}, {u"Quantity"_s, 40}});
+            addRow(u"Adjustments"_s, {{u"Item"_s, QString::number(item)},
+                                      {u"Location"_s, QString::fromLatin1(place)},
+                                      {u"AdjQty"_s, 40},
+                                      {u"Notes"_s, u"INV. ADJ: count"_s}});
+        }
+    }
+    QMap<QString, QString> places()
+    {
+        return {{u"order"_s, text(u"SELECT Location FROM Orders WHERE ID = ?"_s, {order})},
+                {u"shipment"_s, text(u"SELECT Location FROM Shipment WHERE ID = ?"_s, {shipment})},
+                {u"po"_s, text(u"SELECT ShipToLocation FROM PurchaseOrder WHERE PO = ?"_s, {po})},
+                {u"roll"_s, text(u"SELECT Location FROM RollSN WHERE ID = ?"_s, {roll})},
+                {u"stock"_s, QString::number(number(u"SELECT COUNT(*) FROM ItemLocation WHERE Location = 'Dock 2'"_s))},
+                {u"moves"_s, QString::number(number(u"SELECT COUNT(*) FROM Adjustments WHERE Location = 'Dock 2'"_s))},
+                {u"row"_s, QString::number(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'Dock 2'"_s))}};
+    }
+    int item = 0, order = 0, shipment = 0, po = 0, roll = 0;
+};
+
+TEST_F(LocationCascade, TheDeleteMovesDocumentsAndMovementsToDeletedAndRemovesItsStock)
+{
+    DeleteLocation(conn(), u"dock 2 "_s);
+    const QMap<QString, QString> expected{{u"order"_s, u"DELETED"_s}, {u"shipment"_s, u"DELETED"_s},
+                                          {u"po"_s, u"DELETED"_s},    {u"roll"_s, u"Dock 2"_s},
+                                          {u"stock"_s, u"0"_s},       {u"moves"_s, u"0"_s},
+                                          {u"row"_s, u"0"_s}};
+    EXPECT_EQ(places(), expected);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM Adjustments WHERE Location = 'DELETED'"_s), 1);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM ItemLocation WHERE Location = 'VQP - MS'"_s), 1);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'DELETED'"_s), 0);
+}
+
+TEST_F(LocationCascade, AFailureHalfWayLeavesEveryTableAsItWas)
+{
+    const QMap<QString, QString> before = places();
+    {
+        FailingTable failing(conn(), u"Location"_s, u"DELETE"_s);
+        EXPECT_THROW(DeleteLocation(conn(), u"Dock 2"_s), db::Error);
+    }
+    EXPECT_EQ(places(), before);
+}
+
+TEST_F(LocationCascade, ABlankNameChangesNothing)
+{
+    const QMap<QString, QString> before = places();
+    db::exec(conn(), u"UPDATE Orders SET Location = '' WHERE ID = ?"_s, {order});
+    DeleteLocation(conn(), u"   "_s);
+    EXPECT_EQ(text(u"SELECT Location FROM Orders WHERE ID = ?"_s, {order}), QString());
+    EXPECT_EQ(places().value(u"stock"_s), before.value(u"stock"_s));
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "MasterDataFixture.h"
+#include "masterdata/CustomerRecord.h"
+#include "platform/core/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace masterdata;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CustomerRecordTest : public MasterDataTest {
+protected:
+    // A customer as the editor holds it with every required entry chosen.
+    CustomerFields filled(const QString& name)
+    {
+        CustomerFields f;
+        f.name = name;
+        f.state = u"TX"_s;
+        f.terms = u"Net 30"_s;
+        f.zone = u"EAST"_s;
+        f.customerType = u"RETAIL"_s;
+        f.salesRep = repId;
+        f.taxRate = u"0"_s;
+        f.discount = u"0"_s;
+        f.creditLimit = u"0"_s;
+        return f;
+    }
+    SavedCustomer save(const CustomerFields& f, const QString& user = u"clerk"_s)
+    {
+        EXPECT_EQ(CheckCustomer(f), CustomerProblem::None);
+        return SaveCustomer(conn(), f, user, core::Clock::now());
+    }
+    QVariant column(const QString& name, const QString& column)
+    {
+        return db::scalar(conn(), u"SELECT %1 FROM Customer WHERE Name = ?"_s.arg(column), {name});
+    }
+};
+
+TEST_F(CustomerRecordTest, ANewCustomerIsStoredTrimmedWithItsEntriesAndWhoEnteredIt)
+{
+    CustomerFields f = filled(u"  Bolt & Co  "_s);
+    f.phone = u"555-0100"_s;
+    f.taxRate = u"8.25"_s;
+    f.discount = u"2.5"_s;
+    f.creditLimit = u"$1,500.00"_s;
+    f.oceanFreightRate = u"12.5"_s;
+    f.memo = u"Call first"_s;
+    f.retainItemPrice = true;
+    const SavedCustomer saved = save(f);
+
+    EXPECT_TRUE(saved.added);
+    EXPECT_EQ(saved.name, u"Bolt & Co"_s);
+    db::Query q(conn(), u"SELECT * FROM Customer WHERE ID = ?"_s);
+    q.exec({saved.id});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(u"Name"_s), u"Bolt & Co"_s);
+    EXPECT_EQ(q.text(u"Phone"_s), u"555-0100"_s);
+    EXPECT_EQ(q.money(u"TaxRate"_s), Money::fromUnits(82500));
+    EXPECT_EQ(q.money(u"Discounts"_s), Money::fromUnits(25000));
+    EXPECT_EQ(q.money(u"CreditLimit"_s), Money::fromWhole(1500));
+    EXPECT_EQ(q.money(u"OceanFreightRate"_s), Money::fromUnits(125000));
+    EXPECT_EQ(q.text(u"Terms"_s), u"Net 30"_s);
+    EXPECT_EQ(q.toInt(u"SalesRep"_s), repId);
+    EXPECT_TRUE(q.flag(u"RetainItemPrice"_s));
+    EXPECT_FALSE(q.flag(u"Inactive"_s));
+    EXPECT_EQ(q.text(u"EnteredBy"_s), u"clerk"_s);
+    EXPECT_EQ(q.dateTime(u"DateEntered"_s), core::Clock::now());
+    // A box left empty on a new customer stores nothing.
+    EXPECT_TRUE(q.isNull(u"Address1"_s));
+}
+
+TEST_F(CustomerRecordTest, EmptiedBoxesKeepTheStoredValuesButFreightAcctAndMemosAreEmptied)
+{
+    CustomerFields f = filled(u"Bolt"_s);
+    f.phone = u"555-0100"_s;
+    f.address1 = u"1 Loom Rd"_s;
+    f.taxRate = u"8"_s;
+    f.discount = u"3"_s;
+    f.freightAcct = u"FX-1"_s;
+    f.memo = u"first"_s;
+    f.memo2 = u"second"_s;
+    f.notes = u"notes"_s;
+    const SavedCustomer first = save(f);
+
+    core::Clock::setFixed(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    CustomerFields again = filled(u"bolt  "_s); // the same customer by the database's comparison
+    again.taxRate.clear();
+    again.discount.clear();
+    const SavedCustomer second = save(again, u"other"_s);
+
+    EXPECT_FALSE(second.added);
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_EQ(second.name, u"Bolt"_s);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM Customer WHERE Name = 'Bolt'"_s), 1);
+    EXPECT_EQ(column(u"Bolt"_s, u"Phone"_s).toString(), u"555-0100"_s);
+    EXPECT_EQ(column(u"Bolt"_s, u"Address1"_s).toString(), u"1 Loom Rd"_s);
+    EXPECT_EQ(Money::fromVariant(column(u"Bolt"_s, u"TaxRate"_s)), Money::fromWhole(8));
+    EXPECT_EQ(Money::fromVariant(column(u"Bolt"_s, u"Discounts"_s)), Money::fromWhole(3));
+    for (const char* emptied : {"FreightAcct", "Memo", "Memo2", "Notes"}) {
+        const QVariant v = column(u"Bolt"_s, QString::fromLatin1(emptied));
+        EXPECT_FALSE(v.isNull()) << emptied;
+        EXPECT_EQ(v.toString(), QString()) << emptied;
+    }
+    EXPECT_EQ(column(u"Bolt"_s, u"EnteredBy"_s).toString(), u"other"_s);
+    EXPECT_EQ(db::toDateTime(column(u"Bolt"_s, u"DateEntered"_s)), QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+}
+
+TEST_F(CustomerRecordTest, SameAsAboveTakesTheBlocksFromTheMainFieldsOnlyWhereTheyAreFilled)
+{
+    CustomerFields f = filled(u"Bolt"_s);
+    f.bill = {u"Bill Name"_s, u"PO Box 1"_s, u"Suite 9"_s, u"Austin"_s, u"CA"_s, u"78701"_s, u"Al"_s, u"1"_s, u"2"_s};
+    f.ship = f.bill;
+    save(f);
+
+    CustomerFields again = filled(u"Bolt"_s);
+    again.address1 = u"1 Loom Rd"_s; // Address 2 left empty
+    again.city = u"Dallas"_s;
+    again.sameBill = true;
+    again.bill = {}; // what the tab shows does not matter while the box is ticked
+    again.ship = {u" Ship Name "_s, {}, {}, {}, {}, {}, {}, {}, {}};
+    save(again);
+
+    db::Query q(conn(), u"SELECT * FROM Customer WHERE Name = 'Bolt'"_s);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(u"BillTo"_s), u"Bolt"_s);
+    EXPECT_EQ(q.text(u"BillAddress1"_s), u"1 Loom Rd"_s);
+    EXPECT_EQ(q.text(u"BillAddress2"_s), u"Suite 9"_s) << "an empty main field keeps the stored billing value";
+    EXPECT_EQ(q.text(u"BillCity"_s), u"Dallas"_s);
+    EXPECT_EQ(q.text(u"BillState"_s), u"TX"_s);
+    EXPECT_EQ(q.text(u"BillContact"_s), u"Al"_s);
+    EXPECT_EQ(q.text(u"ShipTo"_s), u"Ship Name"_s);
+    EXPECT_EQ(q.text(u"ShipAddress1"_s), u"PO Box 1"_s);
+    EXPECT_EQ(q.text(u"ShipState"_s), u"CA"_s);
+}
+
+TEST_F(CustomerRecordTest, AmountsThatAreNoNumberStoreZero)
+{
+    CustomerFields f = filled(u"Bolt"_s);
+    f.creditLimit = u"lots"_s;
+    f.oceanFreightRate.clear();
+    save(f);
+    EXPECT_EQ(Money::fromVariant(column(u"Bolt"_s, u"CreditLimit"_s)), Money{});
+    EXPECT_FALSE(column(u"Bolt"_s, u"CreditLimit"_s).isNull());
+    EXPECT_FALSE(column(u"Bolt"_s, u"OceanFreightRate"_s).isNull());
+}
+
+TEST_F(CustomerRecordTest, TheChecksRefuseBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CustomerFields&)> change;
+        CustomerProblem expected;
+    };
+    const Case cases[] = {
+        {"empty name", [](CustomerFields& f) { f.name.clear(); }, CustomerProblem::Required},
+        {"blank name", [](CustomerFields& f) { f.name = u"   "_s; }, CustomerProblem::Required},
+        {"no state", [](CustomerFields& f) { f.state.clear(); }, CustomerProblem::Required},
+        {"no terms", [](CustomerFields& f) { f.terms.clear(); }, CustomerProblem::Required},
+        {"no rep", [](CustomerFields& f) { f.salesRep.reset(); }, CustomerProblem::Required},
+        {"no zone", [](CustomerFields& f) { f.zone.clear(); }, CustomerProblem::Required},
+        {"no type", [](CustomerFields& f) { f.customerType.clear(); }, CustomerProblem::Required},
+        {"tax text", [](CustomerFields& f) { f.taxRate = u"8%"_s; }, CustomerProblem::TaxRateNotNumber},
+        {"discount text", [](CustomerFields& f) { f.discount = u"two"_s; }, CustomerProblem::DiscountNotNumber},
+        {"blank tax and discount", [](CustomerFields& f) { f.taxRate = f.discount = u"  "_s; }, CustomerProblem::None},
+        {"negative amounts", [](CustomerFields& f) { f.taxRate = u"-1.5"_s; }, CustomerProblem::None},
+    };
+    for (const Case& c : cases) {
+        CustomerFields f = filled(u"Bolt"_s);
+        c.change(f);
+        EXPECT_EQ(CheckCustomer(f), c.expected) << c.what;
+    }
+}
+
+TEST_F(CustomerRecordTest, LoadingReadsTheRowTheRepAndNumbersAsPlainText)
+{
+    const int house = 34;
+    addCustomer(conn(), u"Bolt"_s,
+                {{u"SalesRep"_s, house},
+                 {u"TaxRate"_s, 7.5},
+                 {u"CreditLimit"_s, QVariant::fromValue(Money::fromWhole(2000))},
+                 {u"BillAddress1"_s, u""_s}});
+    const auto stored = LoadCustomer(conn(), u" BOLT "_s);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->fields.name, u"Bolt"_s);
+    EXPECT_EQ(stored->fields.taxRate, u"7.5"_s);
+    EXPECT_EQ(stored->fields.discount, u"0"_s);
+    EXPECT_EQ(stored->fields.creditLimit, u"2000"_s);
+    EXPECT_EQ(stored->salesRepId, house);
+    EXPECT_EQ(stored->salesRepName, u"House Account"_s);
+    EXPECT_FALSE(LoadCustomer(conn(), u"Bol"_s).has_value());
+    EXPECT_FALSE(LoadCustomer(conn(), u"  "_s).has_value());
+
+    db::exec(conn(), u"UPDATE Customer SET SalesRep = 999 WHERE Name = 'Bolt'"_s);
+    EXPECT_EQ(LoadCustomer(conn(), u"Bolt"_s)->salesRepName, QString()) << "a rep whose user row is gone";
+}
+
+TEST_F(CustomerRecordTest, TheUniqueNameIndexRefusesASecondRowOfTheSameName)
+{
+    addCustomer(conn(), u"Bolt"_s);
+    try {
+        addCustomer(conn(), u"BOLT "_s);
+        FAIL() << "a second customer of the same name was stored";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUniqueViolation()) << e.what() << " code " << e.nativeCode().toStdString();
+    }
+}
+
+} // namespace
