@@ -1,0 +1,194 @@
+#include "items/ItemRecord.h"
+
+#include "items/ItemPicture.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Conversions.h"
+#include "shell/AppState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace items {
+
+namespace {
+
+bool blank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Every table that refers to an item, with the words the refusal uses for it.
+struct Use {
+    const char* sql;
+    const char* place;
+    bool idAsText = false;
+};
+
+const Use Uses[] = {
+    {"SELECT 1 FROM OrderItems WHERE Item = ? LIMIT 1", "sales order lines"},
+    {"SELECT 1 FROM ItemLocation WHERE Item = ? LIMIT 1", "stock locations"},
+    {"SELECT 1 FROM Adjustments WHERE Item = ? LIMIT 1", "stock adjustments", true},
+    {"SELECT 1 FROM PurchaseOrderItems WHERE Item = ? LIMIT 1", "purchase order lines"},
+    {"SELECT 1 FROM PurchaseOrderReceiptHistory WHERE Item = ? LIMIT 1", "purchase order receipts"},
+    {"SELECT 1 FROM ShipmentItems WHERE Item = ? LIMIT 1", "shipment lines"},
+    {"SELECT 1 FROM OrderReqItems WHERE Item = ? LIMIT 1", "requisition lines"},
+    {"SELECT 1 FROM RollSN WHERE ItemID = ? LIMIT 1", "rolls"},
+    {"SELECT 1 FROM KitItems WHERE ItemID = ? LIMIT 1", "kits"},
+    {"SELECT 1 FROM ItemContinuity WHERE ItemID = ? LIMIT 1", "continuity periods"},
+    {"SELECT 1 FROM CustomerPriceHistory WHERE ItemID = ? LIMIT 1", "retained customer prices"},
+    {"SELECT 1 FROM ItemCustomerPartNumber WHERE ItemID = ? LIMIT 1", "customer part numbers"},
+};
+
+} // namespace
+
+QString numberCell(const db::Query& q, const QString& column)
+{
+    return q.isNull(column) ? QString() : q.money(column).toString();
+}
+
+std::optional<StoredItem> readItem(db::Connection& c, int id)
+{
+    db::Query q(c, u"SELECT * FROM Item WHERE ID = ?"_s);
+    q.exec({id});
+    if (!q.next())
+        return std::nullopt;
+    StoredItem item;
+    item.ID = q.toInt(u"ID"_s);
+    ItemFields& f = item.fields;
+    f.Name = q.text(u"Name"_s);
+    f.Category = q.text(u"Category"_s);
+    f.Vendor = q.text(u"Vendor"_s);
+    f.VendorPartNumber = q.text(u"VendorPartNumber"_s);
+    f.Description = q.text(u"Description"_s);
+    f.FactoryCost = numberCell(q, u"FactoryCost"_s);
+    f.LandedCost = numberCell(q, u"LandedCost"_s);
+    f.FOBPrice = numberCell(q, u"FOBPrice"_s);
+    f.WarehousePrice = numberCell(q, u"WarehousePrice"_s);
+    f.Weight = numberCell(q, u"Weight"_s);
+    f.YardsPerRoll = numberCell(q, u"YardsPerRoll"_s);
+    f.ReorderPoint = numberCell(q, u"ReorderPoint"_s);
+    f.Inactive = q.flag(u"Inactive"_s);
+    f.NonInventory = q.flag(u"NonInventory"_s);
+    f.Discontinued = q.flag(u"Discontinued"_s);
+    f.BinLocation = q.text(u"BinLocation"_s);
+    f.Notes = q.text(u"Notes"_s);
+    item.Image = q.text(u"Image"_s);
+    if (!q.isNull(u"ImageBlob"_s))
+        item.ImageBlob = q.value(u"ImageBlob"_s).toByteArray();
+    return item;
+}
+
+QList<std::pair<QString, QString>> numberColumns(const ItemFields& f)
+{
+    return {{u"FactoryCost"_s, f.FactoryCost},   {u"LandedCost"_s, f.LandedCost},
+            {u"FOBPrice"_s, f.FOBPrice},         {u"WarehousePrice"_s, f.WarehousePrice},
+            {u"Weight"_s, f.Weight},             {u"YardsPerRoll"_s, f.YardsPerRoll},
+            {u"ReorderPoint"_s, f.ReorderPoint}};
+}
+
+bool itemNameExists(db::Connection& c, const QString& name, int exceptId)
+{
+    return db::exists(c, u"SELECT ID FROM Item WHERE Name = ? AND ID <> ?"_s, {name.trimmed(), exceptId});
+}
+
+ItemCheckResult checkItem(db::Connection& c, int id, const ItemFields& f)
+{
+    if (blank(f.Name) || blank(f.Category) || blank(f.Vendor) || blank(f.Description) || blank(f.VendorPartNumber))
+        return {ItemCheck::Required, {}};
+    for (const auto& [column, text] : numberColumns(f))
+        if (!blank(text) && !format::toMoney(text))
+            return {ItemCheck::NotNumeric, column};
+    if (itemNameExists(c, f.Name, id))
+        return {ItemCheck::NameExists, {}};
+    return {};
+}
+
+int saveItem(db::Connection& c, int id, const ItemFields& f, const PictureChange& picture,
+             const QList<ContinuityPeriod>& periodsToCopy)
+{
+    db::Transaction tx(c);
+
+    QStringList columns{u"Name"_s, u"Category"_s, u"Vendor"_s, u"VendorPartNumber"_s, u"Description"_s};
+    QVariantList values{f.Name.trimmed(), f.Category, f.Vendor, f.VendorPartNumber, f.Description};
+    // An emptied number box keeps the stored figure.
+    for (const auto& [column, text] : numberColumns(f)) {
+        if (blank(text))
+            continue;
+        columns << column;
+        values << QVariant::fromValue(format::toMoney(text).value_or(Money()));
+    }
+    columns << u"Inactive"_s << u"NonInventory"_s << u"Discontinued"_s << u"BinLocation"_s << u"EnteredBy"_s
+            << u"Notes"_s;
+    values << int(f.Inactive) << int(f.NonInventory) << int(f.Discontinued) << f.BinLocation
+           << shell::AppState.CurrentUserName << f.Notes;
+    if (picture.kind == PictureChange::Store) {
+        columns << u"Image"_s << u"ImageBlob"_s;
+        values << picture.fileName << thumbnailBytes(picture.picture);
+    } else if (picture.kind == PictureChange::Clear) {
+        columns << u"Image"_s << u"ImageBlob"_s;
+        values << QVariant(QMetaType(QMetaType::QString)) << QVariant(QMetaType(QMetaType::QByteArray));
+    }
+
+    // An item deleted by another user meanwhile is stored again as a new row.
+    const bool stored = id > 0 && db::exists(c, u"SELECT ID FROM Item WHERE ID = ?"_s, {id});
+    int rowId = id;
+    if (stored) {
+        QString sql = u"UPDATE Item SET "_s + columns.join(u" = ?, "_s) + u" = ? WHERE ID = ?"_s;
+        db::Query q(c, sql);
+        for (const QVariant& v : values)
+            q.bind(v);
+        q.bind(id).exec();
+    } else {
+        columns << u"DateEntered"_s;
+        values << core::Clock::today();
+        QString sql = u"INSERT INTO Item ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u") RETURNING ID"_s;
+        db::Query q(c, sql);
+        for (const QVariant& v : values)
+            q.bind(v);
+        q.exec();
+        q.next();
+        rowId = q.toInt(u"ID"_s);
+    }
+
+    if (!periodsToCopy.isEmpty())
+        copyPeriods(c, rowId, periodsToCopy);
+
+    // The file last, so that a refused statement leaves no file behind.
+    if (picture.kind == PictureChange::Store && !writePicture(picture.picture, picture.path))
+        throw PictureWriteError{picture.path};
+
+    tx.commit();
+    return rowId;
+}
+
+QStringList itemUses(db::Connection& c, int id)
+{
+    QStringList uses;
+    for (const Use& use : Uses) {
+        const QVariant key = use.idAsText ? QVariant(QString::number(id)) : QVariant(id);
+        if (db::exists(c, QString::fromLatin1(use.sql), {key}))
+            uses << QString::fromLatin1(use.place);
+    }
+    return uses;
+}
+
+QString itemInUseText(const QStringList& uses)
+{
+    return u"This Item has been used in a previous transaction. It cannot be deleted."_s + u"\n\nIt is used in: "_s
+           + uses.join(u", "_s) + u"."_s;
+}
+
+QStringList deleteItem(db::Connection& c, int id)
+{
+    db::Transaction tx(c);
+    const QStringList uses = itemUses(c, id);
+    if (uses.isEmpty())
+        db::exec(c, u"DELETE FROM Item WHERE ID = ?"_s, {id});
+    tx.commit();
+    return uses;
+}
+
+} // namespace items

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "items/ContinuityPeriods.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+class Query;
+}
+
+namespace items {
+
+// An item as the editor's boxes hold it: every text exactly as typed.
+struct ItemFields {
+    QString Name;
+    QString Category;
+    QString Vendor;
+    QString VendorPartNumber;
+    QString Description;
+    QString FactoryCost;
+    QString LandedCost;
+    QString FOBPrice;
+    QString WarehousePrice;
+    QString Weight;
+    QString YardsPerRoll;
+    QString ReorderPoint;
+    bool Inactive = false;
+    bool NonInventory = false;
+    bool Discontinued = false;
+    QString BinLocation;
+    QString Notes;
+};
+
+// A stored item: its columns as text ("" where NULL; numbers as plain
+// number text), the picture's file name and its thumbnail.
+struct StoredItem {
+    int ID = 0;
+    ItemFields fields;
+    QString Image;
+    std::optional<QByteArray> ImageBlob; // nullopt: NULL
+};
+
+std::optional<StoredItem> readItem(db::Connection& c, int id);
+
+// A number column as plain number text ("12.5", "40"), "" when NULL.
+QString numberCell(const db::Query& q, const QString& column);
+
+// The number boxes the save writes only when they hold text, in the order
+// the save writes them: column name and the box's text.
+QList<std::pair<QString, QString>> numberColumns(const ItemFields& f);
+
+// What keeps a save from writing anything, in the order it is checked.
+enum class ItemCheck {
+    Ok,
+    Required,   // name, category, vendor, description or vendor number empty (blanks count as empty)
+    NotNumeric, // a money, weight, yards or re-order box holds text that is no number
+    NameExists, // another item bears the name (letter case and outer blanks ignored)
+};
+
+struct ItemCheckResult {
+    ItemCheck check = ItemCheck::Ok;
+    QString column; // NotNumeric: the column whose box is not a number
+};
+
+// The checks of a save of item `id` (0 for a new item); reads only.
+ItemCheckResult checkItem(db::Connection& c, int id, const ItemFields& f);
+
+// Whether an item other than `exceptId` bears the name (trimmed; letter case ignored).
+bool itemNameExists(db::Connection& c, const QString& name, int exceptId = 0);
+
+// What the save does with the picture columns.
+struct PictureChange {
+    enum Kind {
+        Keep,  // nothing: Image and ImageBlob stay as stored
+        Store, // a chosen picture: written to `path`, Image = fileName, ImageBlob = its thumbnail
+        Clear, // Image and ImageBlob NULL
+    } kind = Keep;
+    QImage picture;  // Store: the picture as chosen (800 pixels wide)
+    QString fileName; // Store: the file's own name, stored in Item.Image
+    QString path;     // Store: where the file goes
+};
+
+// Raised when the picture file cannot be written; the save is rolled back.
+struct PictureWriteError {
+    QString path;
+};
+
+// Saves the item in one transaction: updates row `id`, or inserts a new row
+// (DateEntered today) when `id` is 0 or names no row any more; the number
+// boxes only when they hold text; EnteredBy the logged-in user; the picture
+// as `picture` says; then, for a copied item, one continuity period per row
+// of `periodsToCopy`. Run checkItem first. Returns the row's ID. Throws
+// db::Error or PictureWriteError, having written nothing.
+int saveItem(db::Connection& c, int id, const ItemFields& f, const PictureChange& picture,
+             const QList<ContinuityPeriod>& periodsToCopy = {});
+
+// Where an item is used, one description per kind of use, in a fixed order
+// (empty when nothing refers to it).
+QStringList itemUses(db::Connection& c, int id);
+
+// The refusal of a delete of a used item.
+QString itemInUseText(const QStringList& uses);
+
+// Deletes an item nothing refers to; the check and the delete run in one
+// transaction. Returns the uses that kept it (empty when it was deleted).
+QStringList deleteItem(db::Connection& c, int id);
+
+} // namespace items

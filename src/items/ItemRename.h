@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace items {
+
+enum class RenameCheck {
+    Ok,
+    Required,   // the new name is empty or only blanks
+    NameExists, // an item, the renamed one included, already bears the name
+};
+
+// Checks a new name as typed (reads only).
+RenameCheck checkNewItemName(db::Connection& c, const QString& typedName);
+
+// Renames item `id` to the typed name without its outer blanks, and the
+// copies of its name on sales order, purchase order and shipment lines, in
+// one transaction. False, with nothing written, when no item has that ID.
+bool renameItem(db::Connection& c, int id, const QString& typedName);
+
+} // namespace items

@@ -1,0 +1,941 @@
+#include "items/frmItemEntry.h"
+
+#include "items/ContinuityPeriods.h"
+#include "items/ItemEntryHandBack.h"
+#include "items/ItemPicture.h"
+#include "items/ItemPictureBox.h"
+#include "items/frmItemNameChange.h"
+#include "platform/db/Query.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace items {
+
+namespace {
+
+const QColor InactiveRowText(240, 0, 0);
+const QColor TotalRowBack(230, 250, 230);
+
+QLineEdit* newBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLabel* newLabel(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* newCheck(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+ui::ComboBox* newList(QWidget* parent, const QString& name)
+{
+    auto* list = new ui::ComboBox(parent);
+    list->setObjectName(name);
+    list->setTypeAhead(true);
+    return list;
+}
+
+grid::Grid* newGrid(QWidget* parent, const QString& name)
+{
+    auto* g = new grid::Grid(parent);
+    g->setObjectName(name);
+    g->setSelection(grid::Selection::Row);
+    return g;
+}
+
+// A read-only list rebuilt whole: no rows, the columns, the header row.
+void startGrid(grid::Grid* g, const QStringList& headers)
+{
+    g->setRedraw(false);
+    g->setRows(0);
+    g->setCols(int(headers.size()));
+    g->setFixedRows(1);
+    g->addRow(headers);
+}
+
+void finishGrid(grid::Grid* g)
+{
+    g->autoSizeCols();
+    g->setRedraw(true);
+}
+
+void fillList(db::Connection& c, ui::ComboBox* list, const QString& sql)
+{
+    list->clear();
+    db::Query q(c, sql);
+    q.exec();
+    while (q.next())
+        list->addItem(q.value(0).toString());
+}
+
+// Shows a stored name in a pick-only list, adding it when the list lacks it
+// (a category or vendor deleted since, a customer made inactive).
+void showInList(ui::ComboBox* list, const QString& text)
+{
+    if (!list->choose(text))
+        list->chooseIndex(list->ensureItem(text));
+}
+
+} // namespace
+
+frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmItemEntry"_s);
+    setWindowTitle(u"Item Entry/Edit"_s);
+
+    // The item list above, the record's tabs below it, the buttons at the bottom:
+    // the list takes every change of the window's height.
+    auto* page = new QVBoxLayout(this);
+
+    fItems = new QGroupBox(u"Items"_s, this);
+    fItems->setObjectName(u"fItems"_s);
+    chkShowInactives = newCheck(fItems, u"chkShowInactives"_s, u"Show Inactives"_s);
+    btnRefresh = newButton(fItems, u"btnRefresh"_s, u"Refresh"_s);
+    txtSearch = newBox(fItems, u"txtSearch"_s);
+    vsfgItems = newGrid(fItems, u"vsfgItems"_s);
+    auto* listTop = new QHBoxLayout;
+    listTop->addWidget(chkShowInactives);
+    listTop->addWidget(btnRefresh);
+    listTop->addStretch();
+    listTop->addWidget(newLabel(fItems, u"lblSearch"_s, u"Quick Search"_s));
+    listTop->addWidget(txtSearch);
+    auto* listLayout = new QVBoxLayout(fItems);
+    listLayout->addLayout(listTop);
+    listLayout->addWidget(vsfgItems, 1);
+    page->addWidget(fItems, 1);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(u"SSTab1"_s);
+    auto* details = new QWidget;
+    auto* pricing = new QWidget;
+    auto* continuity = new QWidget;
+    auto* notes = new QWidget;
+    SSTab1->addTab(details, u"Details"_s);
+    SSTab1->addTab(pricing, u"Pricing/Inventory"_s);
+    SSTab1->addTab(continuity, u"Continuity"_s);
+    SSTab1->addTab(notes, u"Notes"_s);
+    buildDetailsTab(details);
+    buildPricingTab(pricing);
+    buildContinuityTab(continuity);
+    txtNotes = new QPlainTextEdit(notes);
+    txtNotes->setObjectName(u"txtNotes"_s);
+    (new QVBoxLayout(notes))->addWidget(txtNotes);
+    page->addWidget(SSTab1, 0);
+
+    btnNew = newButton(this, u"btnNew"_s, u"New"_s);
+    btnSave = newButton(this, u"btnSave"_s, u"Save"_s);
+    btnDelete = newButton(this, u"btnDelete"_s, u"Delete"_s);
+    btnCopy = newButton(this, u"btnCopy"_s, u"Copy"_s);
+    btnExit = newButton(this, u"btnExit"_s, u"Exit"_s);
+    btnChangeName = newButton(this, u"btnChangeName"_s, u"Rename Item"_s);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnChangeName);
+    buttons->addStretch();
+    for (QPushButton* b : {btnDelete, btnCopy, btnNew, btnSave, btnExit})
+        buttons->addWidget(b);
+    page->addLayout(buttons);
+
+    connectHandlers();
+}
+
+void frmItemEntry::buildDetailsTab(QWidget* tab)
+{
+    txtItem = newBox(tab, u"txtItem"_s);
+    cmbCategory = newList(tab, u"cmbCategory"_s);
+    cmbVendor = newList(tab, u"cmbVendor"_s);
+    txtVendorPart = newBox(tab, u"txtVendorPart"_s);
+    txtDescription = newBox(tab, u"txtDescription"_s);
+    txtImage = newBox(tab, u"txtImage"_s);
+    btnSelect = newButton(tab, u"btnSelect"_s, u"Select Image"_s);
+    txtWeight = newBox(tab, u"txtWeight"_s);
+    txtYards = newBox(tab, u"txtYards"_s);
+    chkInActive = newCheck(tab, u"chkInActive"_s, u"Inactive"_s);
+    chkNonInventory = newCheck(tab, u"chkNonInventory"_s, u"Non-Inventory"_s);
+    txtItemID = newBox(tab, u"txtItemID"_s);
+    txtItemID->setText(u"0"_s);
+    txtLoadedImage = newBox(tab, u"txtLoadedImage"_s);
+    txtSelectedImage = newBox(tab, u"txtSelectedImage"_s);
+    for (QWidget* hidden : {static_cast<QWidget*>(txtItemID), static_cast<QWidget*>(txtLoadedImage),
+                            static_cast<QWidget*>(txtSelectedImage)})
+        hidden->hide();
+
+    fraImage = new QGroupBox(u"Image"_s, tab);
+    fraImage->setObjectName(u"fraImage"_s);
+    ImageBox1 = new ItemPictureBox(fraImage);
+    ImageBox1->setObjectName(u"ImageBox1"_s);
+    (new QVBoxLayout(fraImage))->addWidget(ImageBox1);
+
+    auto* g = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& labelName, const QString& caption, QWidget* field) {
+        g->addWidget(newLabel(tab, labelName, caption), row, 0);
+        g->addWidget(field, row++, 1, 1, 3);
+    };
+    add(u"lblItem"_s, u"Item Name"_s, txtItem);
+    add(u"lblCategory"_s, u"Category"_s, cmbCategory);
+    add(u"lblVendor"_s, u"Vendor"_s, cmbVendor);
+    add(u"lblVendorPart"_s, u"Vendor No."_s, txtVendorPart);
+    add(u"lblDescription"_s, u"Description"_s, txtDescription);
+    g->addWidget(newLabel(tab, u"lblImage"_s, u"Image"_s), row, 0);
+    g->addWidget(txtImage, row, 1, 1, 2);
+    g->addWidget(btnSelect, row++, 3);
+    g->addWidget(newLabel(tab, u"lblWeight"_s, u"Weight/Yard"_s), row, 0);
+    g->addWidget(txtWeight, row, 1);
+    g->addWidget(newLabel(tab, u"lblYards"_s, u"Yards/Roll"_s), row, 2);
+    g->addWidget(txtYards, row++, 3);
+    g->addWidget(chkInActive, row, 1);
+    g->addWidget(chkNonInventory, row++, 2, 1, 2);
+    g->setRowStretch(row, 1);
+
+    auto* layout = new QHBoxLayout(tab);
+    layout->addLayout(g, 3);
+    layout->addWidget(fraImage, 2);
+}
+
+void frmItemEntry::buildPricingTab(QWidget* tab)
+{
+    auto* costs = new QGroupBox(u"Cost/Price"_s, tab);
+    costs->setObjectName(u"fraCostPrice"_s);
+    txtFactoryCost = ui::NumberBox::money(costs);
+    txtFactoryCost->setObjectName(u"txtFactoryCost"_s);
+    txtLandedCost = ui::NumberBox::money(costs);
+    txtLandedCost->setObjectName(u"txtLandedCost"_s);
+    txtFOBPrice = ui::NumberBox::money(costs);
+    txtFOBPrice->setObjectName(u"txtFOBPrice"_s);
+    txtWarehousePrice = ui::NumberBox::money(costs);
+    txtWarehousePrice->setObjectName(u"txtWarehousePrice"_s);
+    txtReorderPoint = newBox(costs, u"txtReorderPoint"_s);
+    txtBinLocation = newBox(costs, u"txtBinLocation"_s);
+    chkDiscontinued = newCheck(costs, u"chkDiscontinued"_s, u"Item Discontinued"_s);
+    chkHideCosts = newCheck(costs, u"chkHideCosts"_s, u"Hide Item Costs"_s);
+    lblFactoryCost = newLabel(costs, u"lblFactoryCost"_s, u"Factory Cost"_s);
+    lblLandedCost = newLabel(costs, u"lblLandedCost"_s, u"Landed Cost"_s);
+
+    auto* g = new QGridLayout(costs);
+    g->addWidget(lblFactoryCost, 0, 0);
+    g->addWidget(txtFactoryCost, 0, 1);
+    g->addWidget(lblLandedCost, 1, 0);
+    g->addWidget(txtLandedCost, 1, 1);
+    g->addWidget(newLabel(costs, u"lblFOBPrice"_s, u"FOB Price"_s), 2, 0);
+    g->addWidget(txtFOBPrice, 2, 1);
+    g->addWidget(newLabel(costs, u"lblWarehousePrice"_s, u"Whse Price"_s), 3, 0);
+    g->addWidget(txtWarehousePrice, 3, 1);
+    g->addWidget(newLabel(costs, u"lblReorderPoint"_s, u"Re-Order Point"_s), 4, 0);
+    g->addWidget(txtReorderPoint, 4, 1);
+    g->addWidget(newLabel(costs, u"lblBinLocation"_s, u"Bin Location"_s), 5, 0);
+    g->addWidget(txtBinLocation, 5, 1);
+    g->addWidget(chkDiscontinued, 6, 0, 1, 2);
+    g->addWidget(chkHideCosts, 7, 0, 1, 2);
+    g->setRowStretch(8, 1);
+    // Hiding a cost box must not let the others move into its place.
+    for (QWidget* box : {static_cast<QWidget*>(txtFactoryCost), static_cast<QWidget*>(txtLandedCost)}) {
+        QSizePolicy keep = box->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(keep);
+    }
+
+    auto* inventory = new QGroupBox(u"Inventory"_s, tab);
+    inventory->setObjectName(u"fraInventory"_s);
+    vsfgLocations = newGrid(inventory, u"vsfgLocations"_s);
+    (new QVBoxLayout(inventory))->addWidget(vsfgLocations);
+
+    auto* layout = new QHBoxLayout(tab);
+    layout->addWidget(costs, 2);
+    layout->addWidget(inventory, 3);
+}
+
+void frmItemEntry::buildContinuityTab(QWidget* tab)
+{
+    vsfgCont = newGrid(tab, u"vsfgCont"_s);
+    txtContID = newBox(tab, u"txtContID"_s);
+    txtContID->hide();
+    cmbCustomer = newList(tab, u"cmbCustomer"_s);
+    txtStartDate = newBox(tab, u"txtStartDate"_s);
+    txtEndDate = newBox(tab, u"txtEndDate"_s);
+    txtContinuityNotes = newBox(tab, u"txtContinuityNotes"_s);
+    btnContinuityNew = newButton(tab, u"btnContinuityNew"_s, u"New"_s);
+    btnContinuityUpdate = newButton(tab, u"btnContinuityUpdate"_s, u"Update"_s);
+    btnContinuityDelete = newButton(tab, u"btnContinuityDelete"_s, u"Delete"_s);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(newLabel(tab, u"lblCustomer"_s, u"Customer"_s), 0, 0);
+    fields->addWidget(cmbCustomer, 0, 1, 1, 3);
+    fields->addWidget(newLabel(tab, u"lblStartDate"_s, u"Start Date"_s), 1, 0);
+    fields->addWidget(txtStartDate, 1, 1);
+    fields->addWidget(newLabel(tab, u"lblEndDate"_s, u"End Date"_s), 1, 2);
+    fields->addWidget(txtEndDate, 1, 3);
+    fields->addWidget(newLabel(tab, u"lblContinuityNotes"_s, u"Notes"_s), 2, 0);
+    fields->addWidget(txtContinuityNotes, 2, 1, 1, 3);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnContinuityNew);
+    buttons->addWidget(btnContinuityUpdate);
+    buttons->addWidget(btnContinuityDelete);
+    buttons->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(fields, 1);
+    bottom->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(vsfgCont, 1);
+    layout->addLayout(bottom);
+}
+
+void frmItemEntry::connectHandlers()
+{
+    connect(btnNew, &QPushButton::clicked, this, &frmItemEntry::btnNew_Click);
+    connect(btnSave, &QPushButton::clicked, this, &frmItemEntry::btnSave_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &frmItemEntry::btnDelete_Click);
+    connect(btnCopy, &QPushButton::clicked, this, &frmItemEntry::btnCopy_Click);
+    connect(btnExit, &QPushButton::clicked, this, &frmItemEntry::btnExit_Click);
+    connect(btnChangeName, &QPushButton::clicked, this, &frmItemEntry::btnChangeName_Click);
+    connect(btnRefresh, &QPushButton::clicked, this, &frmItemEntry::btnRefresh_Click);
+    connect(btnSelect, &QPushButton::clicked, this, &frmItemEntry::btnSelect_Click);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmItemEntry::txtSearch_Change);
+    connect(chkHideCosts, &QCheckBox::toggled, this, &frmItemEntry::chkHideCosts_Click);
+    connect(vsfgItems, &grid::Grid::afterRowColChange, this, &frmItemEntry::vsfgItems_AfterRowColChange);
+    connect(vsfgCont, &grid::Grid::afterRowColChange, this, &frmItemEntry::vsfgCont_AfterRowColChange);
+    connect(btnContinuityNew, &QPushButton::clicked, this, &frmItemEntry::btnContinuityNew_Click);
+    connect(btnContinuityUpdate, &QPushButton::clicked, this, &frmItemEntry::btnContinuityUpdate_Click);
+    connect(btnContinuityDelete, &QPushButton::clicked, this, &frmItemEntry::btnContinuityDelete_Click);
+    ui::FocusChecks::onLeave(txtItem, [this] { txtItem_LostFocus(); });
+    ui::FocusChecks::onLeave(txtYards, [this] { txtYards_LostFocus(); });
+    ui::FocusChecks::selectAllOnFocus({txtItem, txtVendorPart, txtDescription, txtFactoryCost, txtLandedCost,
+                                       txtFOBPrice, txtWarehousePrice, txtWeight, txtReorderPoint, txtBinLocation,
+                                       txtYards});
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void frmItemEntry::Form_Load()
+{
+    CopyPending = false;
+    placeTopLeft();
+    setSizeTwips(9330, 9045);
+    ui::WaitCursor wait;
+    db::Connection& c = AppState.db();
+    fillList(c, cmbCategory, u"SELECT Name FROM Category ORDER BY Name"_s);
+    fillList(c, cmbVendor, u"SELECT Name FROM Vendor ORDER BY Name"_s);
+    fillList(c, cmbCustomer, u"SELECT Name FROM Customer WHERE Inactive <> 1 ORDER BY Name"_s);
+    UpdateItemGrid();
+    UpdateLocationGrid();
+    UpdateContGrid();
+}
+
+void frmItemEntry::Form_Unload()
+{
+    AppState.ItemEntryFromOrderEntry = false;
+    AppState.ItemEntryFromPurchaseOrder = false;
+}
+
+// ---------------------------------------------------------------------------
+// The record
+
+int frmItemEntry::shownItemId() const
+{
+    return txtItemID->text().trimmed().toInt();
+}
+
+ItemFields frmItemEntry::fieldsShown() const
+{
+    ItemFields f;
+    f.Name = txtItem->text();
+    f.Category = cmbCategory->currentText();
+    f.Vendor = cmbVendor->currentText();
+    f.VendorPartNumber = txtVendorPart->text();
+    f.Description = txtDescription->text();
+    f.FactoryCost = txtFactoryCost->text();
+    f.LandedCost = txtLandedCost->text();
+    f.FOBPrice = txtFOBPrice->text();
+    f.WarehousePrice = txtWarehousePrice->text();
+    f.Weight = txtWeight->text();
+    f.YardsPerRoll = txtYards->text();
+    f.ReorderPoint = txtReorderPoint->text();
+    f.Inactive = chkInActive->isChecked();
+    f.NonInventory = chkNonInventory->isChecked();
+    f.Discontinued = chkDiscontinued->isChecked();
+    f.BinLocation = txtBinLocation->text();
+    f.Notes = txtNotes->toPlainText();
+    return f;
+}
+
+void frmItemEntry::FillForm()
+{
+    ui::guarded([&] {
+        const auto item = readItem(AppState.db(), shownItemId());
+        if (!item)
+            return;
+        const ItemFields& f = item->fields;
+        auto setIfAny = [](QLineEdit* box, const QString& text) {
+            if (!text.isEmpty())
+                box->setText(text);
+        };
+        setIfAny(txtItem, f.Name);
+        if (!f.Category.isEmpty())
+            showInList(cmbCategory, f.Category);
+        if (!f.Vendor.isEmpty())
+            showInList(cmbVendor, f.Vendor);
+        setIfAny(txtVendorPart, f.VendorPartNumber);
+
+        // Only an item with a thumbnail counts as having a picture.
+        if (item->ImageBlob) {
+            txtImage->setText(item->Image);
+            txtLoadedImage->setText(item->Image);
+            txtSelectedImage->setText(item->Image);
+            const QString folder = pictureFolder(AppState.ImageDirectory);
+            const QFileInfo file(folder + u"/"_s + item->Image);
+            if (!folder.isEmpty() && !item->Image.isEmpty() && file.isFile() && ImageBox1->LoadPicture(file.filePath()))
+                ImageBox1->ResizeToWidth(ShownPictureWidth);
+        }
+
+        setIfAny(txtDescription, f.Description);
+        setIfAny(txtFactoryCost, f.FactoryCost);
+        setIfAny(txtLandedCost, f.LandedCost);
+        setIfAny(txtFOBPrice, f.FOBPrice);
+        setIfAny(txtWarehousePrice, f.WarehousePrice);
+        setIfAny(txtWeight, f.Weight);
+        setIfAny(txtYards, f.YardsPerRoll);
+        setIfAny(txtReorderPoint, f.ReorderPoint);
+        chkInActive->setChecked(f.Inactive);
+        chkNonInventory->setChecked(f.NonInventory);
+        chkDiscontinued->setChecked(f.Discontinued);
+        setIfAny(txtBinLocation, f.BinLocation);
+        txtNotes->setPlainText(f.Notes);
+
+        txtItem->setEnabled(false);
+        UpdateLocationGrid();
+        UpdateContGrid();
+    });
+}
+
+void frmItemEntry::ClearForm()
+{
+    CopyPending = false;
+    txtItemID->setText(u"0"_s);
+    txtItem->clear();
+    cmbCategory->chooseIndex(-1);
+    cmbVendor->chooseIndex(-1);
+    txtVendorPart->clear();
+    txtImage->clear();
+    txtDescription->clear();
+    for (QLineEdit* box : {static_cast<QLineEdit*>(txtFactoryCost), static_cast<QLineEdit*>(txtLandedCost),
+                           static_cast<QLineEdit*>(txtFOBPrice), static_cast<QLineEdit*>(txtWarehousePrice), txtWeight,
+                           txtYards, txtReorderPoint})
+        box->clear();
+    chkInActive->setChecked(false);
+    chkNonInventory->setChecked(false);
+    chkDiscontinued->setChecked(false);
+    vsfgLocations->clear();
+    UpdateLocationGrid();
+    ImageBox1->Clear();
+    txtBinLocation->clear();
+    txtItem->setEnabled(true);
+    emptyContinuityFields();
+    txtNotes->clear();
+    txtLoadedImage->clear();
+    txtSelectedImage->clear();
+}
+
+void frmItemEntry::btnSelect_Click()
+{
+    ui::FileOpenRequest request;
+    request.title = u"Select Image"_s;
+    request.filters = {
+        {u"Bitmap Files (*.bmp)"_s, u"*.bmp"_s},
+        {u"JPEG Files (*.jpg, *.jpeg)"_s, u"*.jpg;*.jpeg"_s},
+        {u"PCX Files (*.pcx)"_s, u"*.pcx"_s},
+        {u"PNG Files (*.png)"_s, u"*.png"_s},
+        {u"GIF Files (*.gif)"_s, u"*.gif"_s},
+        {u"Wireless Bitmap Files (*.wbm, *.wbmp)"_s, u"*.wbm;*.wbmp"_s},
+        {u"Adobe Photoshop Files (*.psd)"_s, u"*.psd"_s},
+        {u"TIFF Files (*.tif, *.tiff)"_s, u"*.tif;*.tiff"_s},
+        {u"All Image Files"_s, u"*.bmp;*.jpg;*.jpeg;*.pcx;*.png;*.gif;*.wbm;*.wbmp;*.psd;*.tif;*.tiff"_s},
+    };
+    request.selectedFilter = 8;
+    request.startFile = m_lastPictureFile;
+    const QString chosen = ui::FileDialogs::openFile(request);
+    // Cancelling keeps the picture and its name as they were.
+    if (chosen.isEmpty())
+        return;
+    m_lastPictureFile = chosen;
+    const QImage picture = loadPicture(chosen);
+    if (picture.isNull()) {
+        ui::Messages::ok(u"The file "_s + ownFileName(chosen) + u" is not a picture this program can read."_s,
+                         u"Invalid Image"_s);
+        return;
+    }
+    txtSelectedImage->setText(chosen);
+    txtImage->setText(ownFileName(chosen));
+    ImageBox1->setPicture(resizedToWidth(picture, ChosenPictureWidth));
+}
+
+PictureChange frmItemEntry::pictureToSave(bool& refused)
+{
+    refused = false;
+    PictureChange change;
+    const QString name = ownFileName(txtImage->text().trimmed());
+    if (name.isEmpty()) {
+        change.kind = PictureChange::Clear;
+        return change;
+    }
+    if (txtLoadedImage->text() == txtSelectedImage->text() || ImageBox1->isEmpty())
+        return change;
+    const QString folder = pictureFolder(AppState.ImageDirectory);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        ui::Messages::ok(folder.isEmpty()
+                             ? u"No image directory is set in the company settings, so the picture cannot be saved."_s
+                             : u"The picture folder "_s + QDir::toNativeSeparators(folder) + u" does not exist."_s,
+                         u"Unable to Save"_s);
+        refused = true;
+        return change;
+    }
+    change.kind = PictureChange::Store;
+    change.picture = ImageBox1->picture();
+    change.fileName = name;
+    change.path = folder + u"/"_s + name;
+    return change;
+}
+
+void frmItemEntry::btnSave_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+        return;
+    const ItemFields f = fieldsShown();
+    const int id = shownItemId();
+    db::Connection& c = AppState.db();
+
+    ItemCheckResult check;
+    if (!ui::guarded([&] { check = checkItem(c, id, f); }))
+        return;
+    switch (check.check) {
+    case ItemCheck::Ok:
+        break;
+    case ItemCheck::Required:
+        ui::Messages::ok(u"Name, Category, Description, Vendor and Vendor Part Number are required."_s,
+                         u"Required Fields"_s);
+        return;
+    case ItemCheck::NotNumeric: {
+        ui::Messages::ok(u"This field must be numeric."_s, u"Invalid Entry"_s);
+        const QHash<QString, QLineEdit*> boxes{{u"FactoryCost"_s, txtFactoryCost}, {u"LandedCost"_s, txtLandedCost},
+                                               {u"FOBPrice"_s, txtFOBPrice},       {u"WarehousePrice"_s, txtWarehousePrice},
+                                               {u"Weight"_s, txtWeight},           {u"YardsPerRoll"_s, txtYards},
+                                               {u"ReorderPoint"_s, txtReorderPoint}};
+        if (QLineEdit* box = boxes.value(check.column)) {
+            for (int tab = 0; tab < SSTab1->count(); ++tab)
+                if (SSTab1->widget(tab)->isAncestorOf(box))
+                    SSTab1->setCurrentIndex(tab);
+            ui::FocusChecks::focusBack(box);
+        }
+        return;
+    }
+    case ItemCheck::NameExists:
+        // Two users typing the same new name: the second save is refused as the name box would be.
+        ui::Messages::ok(u"An item with this name already exists"_s, u"Item Exists"_s);
+        txtItem->clear();
+        return;
+    }
+
+    bool refused = false;
+    const PictureChange picture = pictureToSave(refused);
+    if (refused)
+        return;
+    QList<ContinuityPeriod> periods;
+    if (CopyPending) {
+        for (int r = 1; r < vsfgCont->rows(); ++r) {
+            ContinuityPeriod p;
+            p.Customer = vsfgCont->text(r, 1);
+            p.StartDate = vsfgCont->text(r, 2);
+            p.EndDate = vsfgCont->text(r, 3);
+            p.Notes = vsfgCont->text(r, 4);
+            periods.append(p);
+        }
+    }
+
+    bool saved = false;
+    try {
+        saved = ui::guarded([&] { saveItem(c, id, f, picture, periods); });
+    } catch (const PictureWriteError& e) {
+        ui::Messages::ok(u"The picture could not be written to "_s + QDir::toNativeSeparators(e.path) + u"."_s,
+                         u"Unable to Save"_s);
+        return;
+    }
+    if (!saved)
+        return;
+    CopyPending = false;
+    handBack(f.Name.trimmed());
+}
+
+void frmItemEntry::handBack(const QString& name)
+{
+    std::optional<ItemEntryOpener> opener;
+    if (AppState.ItemEntryFromOrderEntry)
+        opener = ItemEntryOpener::OrderEntry;
+    else if (AppState.ItemEntryFromPurchaseOrder)
+        opener = ItemEntryOpener::PurchaseOrder;
+    if (!opener) {
+        ClearForm();
+        return;
+    }
+    // The window that asked may have been closed meanwhile: then there is
+    // nobody to hand the item to, and the editor still closes.
+    if (NewItemReceiver* receiver = newItemReceiver(*opener)) {
+        receiver->BindItems();
+        receiver->ChooseNewItem(name);
+    }
+    Unload();
+}
+
+// ---------------------------------------------------------------------------
+// The commands
+
+void frmItemEntry::btnNew_Click()
+{
+    ClearForm();
+}
+
+void frmItemEntry::btnCopy_Click()
+{
+    txtItemID->setText(u"0"_s);
+    txtItem->clear();
+    txtItem->setEnabled(true);
+    CopyPending = true;
+}
+
+void frmItemEntry::btnDelete_Click()
+{
+    const int id = shownItemId();
+    if (id <= 0)
+        return;
+    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
+        return;
+    if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Item: "_s + txtItem->text(),
+                             u"Delete Confirmation"_s))
+        return;
+    QStringList uses;
+    if (!ui::guarded([&] { uses = deleteItem(AppState.db(), id); }))
+        return;
+    if (!uses.isEmpty()) {
+        ui::Messages::ok(itemInUseText(uses), u"Cannot Delete Item"_s);
+        return;
+    }
+    UpdateItemGrid();
+    ClearForm();
+}
+
+void frmItemEntry::btnChangeName_Click()
+{
+    // Only a stored item has a name to change.
+    if (shownItemId() <= 0 || txtItem->text().isEmpty())
+        return;
+    auto [rename, created] = ui::Workspace::open<frmItemNameChange>();
+    Q_UNUSED(created);
+    rename->txtOldName->setText(txtItem->text());
+    rename->txtID->setText(txtItemID->text());
+}
+
+void frmItemEntry::btnExit_Click()
+{
+    Unload();
+}
+
+void frmItemEntry::btnRefresh_Click()
+{
+    UpdateItemGrid();
+    txtSearch_Change();
+}
+
+void frmItemEntry::txtItem_LostFocus()
+{
+    const QString name = txtItem->text().trimmed();
+    if (txtItem->text().isEmpty() || txtItemID->text().isEmpty())
+        return;
+    bool exists = false;
+    if (!ui::guarded([&] { exists = itemNameExists(AppState.db(), name, shownItemId()); }))
+        return;
+    if (exists) {
+        ui::Messages::ok(u"An item with this name already exists"_s, u"Item Exists"_s);
+        txtItem->clear();
+    }
+    if (txtVendorPart->text().isEmpty() && !name.isEmpty() && !exists)
+        txtVendorPart->setText(name);
+}
+
+void frmItemEntry::txtYards_LostFocus()
+{
+    const QString text = txtYards->text();
+    if (text.isEmpty() || format::IsNumeric(text))
+        return;
+    ui::Messages::ok(u"This field must be numeric."_s, u"Invalid Entry"_s);
+    ui::FocusChecks::focusBack(txtYards);
+}
+
+// ---------------------------------------------------------------------------
+// The lists
+
+void frmItemEntry::UpdateItemGrid()
+{
+    ui::WaitCursor wait;
+    ui::guarded([&] {
+        QString sql = u"SELECT * FROM Item"_s;
+        QVariantList values;
+        // Opened for purchase order entry: the vendor's active items only.
+        if (!cmbVendor->isEnabled()) {
+            sql += u" WHERE Vendor = ? AND Inactive <> 1 ORDER BY Name"_s;
+            values << cmbVendor->currentText();
+        } else if (!chkShowInactives->isChecked()) {
+            sql += u" WHERE Inactive <> 1 ORDER BY Name"_s;
+        } else {
+            sql += u" ORDER BY Name"_s;
+        }
+        db::Query q(AppState.db(), sql);
+        for (const QVariant& v : values)
+            q.bind(v);
+        q.exec();
+
+        startGrid(vsfgItems, {u"ID"_s, u"Item"_s, u"Description"_s, u"Status"_s, u"Category"_s, u"Vendor"_s,
+                              u"Vendor Part No."_s, u"Factory Cost"_s, u"Landed Cost"_s, u"FOB Price"_s,
+                              u"Warehouse Price"_s, u"Weight"_s, u"Yards Per Roll"_s, u"Reorder Point"_s});
+        QList<QStringList> rows;
+        QList<bool> inactive;
+        while (q.next()) {
+            const bool off = q.flag(u"Inactive"_s);
+            inactive << off;
+            rows << QStringList{q.text(u"ID"_s),
+                                q.text(u"Name"_s),
+                                q.text(u"Description"_s),
+                                off ? u"Inactive"_s : u"Active"_s,
+                                q.text(u"Category"_s),
+                                q.text(u"Vendor"_s),
+                                q.text(u"VendorPartNumber"_s),
+                                numberCell(q, u"FactoryCost"_s),
+                                numberCell(q, u"LandedCost"_s),
+                                numberCell(q, u"FOBPrice"_s),
+                                numberCell(q, u"WarehousePrice"_s),
+                                numberCell(q, u"Weight"_s),
+                                numberCell(q, u"YardsPerRoll"_s),
+                                numberCell(q, u"ReorderPoint"_s)};
+        }
+        vsfgItems->addRows(rows);
+        for (int i = 0; i < inactive.size(); ++i)
+            if (inactive[i])
+                vsfgItems->setRowForeColor(i + 1, InactiveRowText);
+        vsfgItems->setColsAlignment(0, 11, Qt::AlignCenter);
+        for (int col = 7; col <= 10; ++col)
+            vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
+        vsfgItems->setColFormat(11, u"#,###.##"_s);
+        finishGrid(vsfgItems);
+    });
+}
+
+void frmItemEntry::txtSearch_Change()
+{
+    const QString text = txtSearch->text();
+    if (text.isEmpty()) {
+        vsfgItems->setTopRow(1);
+        return;
+    }
+    const int row = vsfgItems->findRow(text, 1, 1);
+    if (row >= 1)
+        vsfgItems->setTopRow(row);
+}
+
+void frmItemEntry::vsfgItems_AfterRowColChange()
+{
+    ClearForm();
+    const int row = vsfgItems->row();
+    if (row < 1)
+        return;
+    txtItemID->setText(vsfgItems->text(row, 0));
+    ImageBox1->Clear();
+    FillForm();
+}
+
+void frmItemEntry::UpdateLocationGrid()
+{
+    ui::WaitCursor wait;
+    ui::guarded([&] {
+        db::Query q(AppState.db(), u"SELECT * FROM ItemLocation WHERE Item = ? ORDER BY Location"_s);
+        q.exec({shownItemId()});
+        startGrid(vsfgLocations, {u"Location"_s, u"Quantity"_s, u"Spoken For"_s, u"Avail."_s, u"On Order"_s});
+        Money onHand, committed, available, onOrder;
+        QList<QStringList> rows;
+        while (q.next()) {
+            const Money quantity = q.money(u"Quantity"_s);
+            const Money spokenFor = q.money(u"SpokenFor"_s);
+            const Money ordered = q.money(u"OnOrder"_s);
+            onHand += quantity;
+            committed += spokenFor;
+            available += quantity - spokenFor;
+            onOrder += ordered;
+            rows << QStringList{q.text(u"Location"_s), numberCell(q, u"Quantity"_s), numberCell(q, u"SpokenFor"_s),
+                                (quantity - spokenFor).toString(), numberCell(q, u"OnOrder"_s)};
+        }
+        vsfgLocations->addRows(rows);
+        vsfgLocations->setColsAlignment(0, 4, Qt::AlignCenter);
+        const int total = vsfgLocations->addRow(QStringList{u"Total"_s, format::number(onHand, u"0"),
+                                                            format::number(committed, u"0"),
+                                                            format::number(available, u"0"),
+                                                            format::number(onOrder, u"0")});
+        vsfgLocations->setRowBackColor(total, TotalRowBack);
+        finishGrid(vsfgLocations);
+    });
+}
+
+void frmItemEntry::chkHideCosts_Click()
+{
+    const bool hide = chkHideCosts->isChecked();
+    txtFactoryCost->setVisible(!hide);
+    txtLandedCost->setVisible(!hide);
+}
+
+// ---------------------------------------------------------------------------
+// Continuity
+
+void frmItemEntry::emptyContinuityFields()
+{
+    txtContID->clear();
+    cmbCustomer->chooseIndex(-1);
+    txtStartDate->clear();
+    txtEndDate->clear();
+    txtContinuityNotes->clear();
+}
+
+void frmItemEntry::UpdateContGrid()
+{
+    ui::WaitCursor wait;
+    ui::guarded([&] {
+        const QList<ContinuityPeriod> periods = readPeriods(AppState.db(), shownItemId());
+        startGrid(vsfgCont, {u"ID"_s, u"Customer"_s, u"Start Date"_s, u"End Date"_s, u"Notes"_s, u"Entered"_s,
+                             u"Edited"_s});
+        QList<QStringList> rows;
+        for (const ContinuityPeriod& p : periods)
+            rows << QStringList{QString::number(p.ID),
+                                p.Customer,
+                                p.StartDate,
+                                p.EndDate,
+                                p.Notes,
+                                p.EnteredBy + u" - "_s + format::shortDateTime(p.EnteredDate),
+                                p.EditedBy + u" - "_s + format::shortDateTime(p.EditedDate)};
+        vsfgCont->addRows(rows);
+        vsfgCont->setColsAlignment(0, 6, Qt::AlignCenter);
+        vsfgCont->setColsAlignment(4, 6, Qt::AlignLeft | Qt::AlignVCenter, false);
+        vsfgCont->setColHidden(0, true);
+        finishGrid(vsfgCont);
+    });
+}
+
+void frmItemEntry::vsfgCont_AfterRowColChange()
+{
+    const int row = vsfgCont->row();
+    if (row < 1) {
+        emptyContinuityFields();
+        return;
+    }
+    txtContID->setText(vsfgCont->text(row, 0));
+    showInList(cmbCustomer, vsfgCont->text(row, 1));
+    txtStartDate->setText(vsfgCont->text(row, 2));
+    txtEndDate->setText(vsfgCont->text(row, 3));
+    txtContinuityNotes->setText(vsfgCont->text(row, 4));
+}
+
+void frmItemEntry::btnContinuityNew_Click()
+{
+    emptyContinuityFields();
+    cmbCustomer->setFocus();
+}
+
+void frmItemEntry::btnContinuityUpdate_Click()
+{
+    PeriodEntry entry;
+    entry.ID = txtContID->text().trimmed().toInt();
+    entry.ItemID = shownItemId();
+    entry.Customer = cmbCustomer->currentText();
+    entry.StartDate = txtStartDate->text();
+    entry.EndDate = txtEndDate->text();
+    entry.Notes = txtContinuityNotes->text();
+    PeriodCheck result = PeriodCheck::Ok;
+    if (!ui::guarded([&] { result = storePeriod(AppState.db(), entry); }))
+        return;
+    switch (result) {
+    case PeriodCheck::ItemNotSaved:
+        ui::Messages::ok(u"You must save the Item before adding Continuity."_s, u"Required Information"_s);
+        return;
+    case PeriodCheck::Required:
+        ui::Messages::ok(u"You must enter a Customer, Start Date, and End Date before saving."_s,
+                         u"Required Information"_s);
+        return;
+    case PeriodCheck::InvalidDate:
+        ui::Messages::ok(u"Start Date and End Date must be dates, such as 3/15/2026."_s, u"Invalid Entry"_s);
+        return;
+    case PeriodCheck::NotFound:
+        ui::Messages::ok(u"The selected Continuity has been deleted by another user."_s, u"Required Information"_s);
+        break;
+    case PeriodCheck::Ok:
+        break;
+    }
+    emptyContinuityFields();
+    cmbCustomer->setFocus();
+    UpdateContGrid();
+}
+
+void frmItemEntry::btnContinuityDelete_Click()
+{
+    if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Continuity?"_s, u"Delete Comfirmation"_s))
+        return;
+    const int id = txtContID->text().trimmed().toInt();
+    if (id > 0 && !ui::guarded([&] { deletePeriod(AppState.db(), id); }))
+        return;
+    emptyContinuityFields();
+    cmbCustomer->setFocus();
+    UpdateContGrid();
+}
+
+} // namespace items

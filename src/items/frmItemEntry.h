@@ -1,0 +1,148 @@
+#pragma once
+
+#include "items/ItemRecord.h"
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace grid {
+class Grid;
+}
+namespace ui {
+class ComboBox;
+class NumberBox;
+}
+
+namespace items {
+
+class ItemPictureBox;
+
+// The item editor ("Item Entry/Edit"): the item list, one item's record on
+// four tabs (details with the picture, pricing and stock per location,
+// customer continuity periods, notes) and the commands New, Copy, Save,
+// Delete, Rename Item and Exit.
+class frmItemEntry : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmItemEntry(QWidget* parent = nullptr);
+
+    // Command buttons
+    QPushButton* btnChangeName = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnCopy = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+
+    // The item list
+    QGroupBox* fItems = nullptr;
+    QCheckBox* chkShowInactives = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    grid::Grid* vsfgItems = nullptr;
+
+    QTabWidget* SSTab1 = nullptr;
+
+    // "Details"
+    QLineEdit* txtItem = nullptr;
+    ui::ComboBox* cmbCategory = nullptr;
+    ui::ComboBox* cmbVendor = nullptr;
+    QLineEdit* txtVendorPart = nullptr;
+    QLineEdit* txtDescription = nullptr;
+    QLineEdit* txtImage = nullptr;
+    QPushButton* btnSelect = nullptr;
+    QGroupBox* fraImage = nullptr;
+    ItemPictureBox* ImageBox1 = nullptr;
+    QLineEdit* txtWeight = nullptr;
+    QLineEdit* txtYards = nullptr;
+    QCheckBox* chkInActive = nullptr;
+    QCheckBox* chkNonInventory = nullptr;
+    QLineEdit* txtItemID = nullptr;        // hidden: "0" for an unsaved item
+    QLineEdit* txtLoadedImage = nullptr;   // hidden: the picture's name as loaded
+    QLineEdit* txtSelectedImage = nullptr; // hidden: the picture chosen since (full path), or the loaded name
+
+    // "Pricing/Inventory"
+    ui::NumberBox* txtFactoryCost = nullptr;
+    ui::NumberBox* txtLandedCost = nullptr;
+    ui::NumberBox* txtFOBPrice = nullptr;
+    ui::NumberBox* txtWarehousePrice = nullptr;
+    QLabel* lblFactoryCost = nullptr;
+    QLabel* lblLandedCost = nullptr;
+    QLineEdit* txtReorderPoint = nullptr;
+    QLineEdit* txtBinLocation = nullptr;
+    QCheckBox* chkDiscontinued = nullptr;
+    QCheckBox* chkHideCosts = nullptr;
+    grid::Grid* vsfgLocations = nullptr;
+
+    // "Continuity"
+    grid::Grid* vsfgCont = nullptr;
+    QLineEdit* txtContID = nullptr; // hidden: the chosen period's ID, "" for a new one
+    ui::ComboBox* cmbCustomer = nullptr;
+    QLineEdit* txtStartDate = nullptr;
+    QLineEdit* txtEndDate = nullptr;
+    QLineEdit* txtContinuityNotes = nullptr;
+    QPushButton* btnContinuityNew = nullptr;
+    QPushButton* btnContinuityUpdate = nullptr;
+    QPushButton* btnContinuityDelete = nullptr;
+
+    // "Notes"
+    QPlainTextEdit* txtNotes = nullptr;
+
+    // Set by Copy: the next save copies the continuity list to the new item.
+    bool CopyPending = false;
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // The record
+    void FillForm();
+    void ClearForm();
+    void btnSelect_Click();
+    void btnSave_Click();
+
+    // The commands
+    void btnNew_Click();
+    void btnCopy_Click();
+    void btnDelete_Click();
+    void btnChangeName_Click();
+    void btnExit_Click();
+    void btnRefresh_Click();
+    void txtItem_LostFocus();
+    void txtYards_LostFocus();
+
+    // The lists
+    void UpdateItemGrid();
+    void UpdateLocationGrid();
+    void txtSearch_Change();
+    void vsfgItems_AfterRowColChange();
+    void chkHideCosts_Click();
+
+    // Continuity
+    void UpdateContGrid();
+    void vsfgCont_AfterRowColChange();
+    void btnContinuityNew_Click();
+    void btnContinuityUpdate_Click();
+    void btnContinuityDelete_Click();
+
+private:
+    void buildDetailsTab(QWidget* tab);
+    void buildPricingTab(QWidget* tab);
+    void buildContinuityTab(QWidget* tab);
+    void connectHandlers();
+    int shownItemId() const;
+    ItemFields fieldsShown() const;
+    PictureChange pictureToSave(bool& refused);
+    void emptyContinuityFields();
+    void handBack(const QString& name);
+
+    // Where the picture dialog starts: the file it returned last.
+    QString m_lastPictureFile;
+};
+
+} // namespace items

@@ -1,0 +1,233 @@
+#include "items/frmKitEntry.h"
+
+#include "items/Kits.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace items {
+
+namespace {
+
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmKitEntry"_s);
+    setWindowTitle(u"Kit Entry/Edit"_s);
+
+    cmbKitName = new ui::ComboBox(this);
+    cmbKitName->setObjectName(u"cmbKitName"_s);
+    cmbKitName->setEditable(true);
+    chkInActive = new QCheckBox(u"InActive"_s, this);
+    chkInActive->setObjectName(u"chkInActive"_s);
+    lstAllItems = new ui::ListBox(this);
+    lstAllItems->setObjectName(u"lstAllItems"_s);
+    lstKitItems = new ui::ListBox(this);
+    lstKitItems->setObjectName(u"lstKitItems"_s);
+    btnAdd = newButton(this, u"btnAdd"_s, u">"_s);
+    btnRemove = newButton(this, u"btnRemove"_s, u"<"_s);
+    btnNew = newButton(this, u"btnNew"_s, u"New"_s);
+    btnSave = newButton(this, u"btnSave"_s, u"Save"_s);
+    btnDelete = newButton(this, u"btnDelete"_s, u"Delete"_s);
+    btnExit = newButton(this, u"btnExit"_s, u"Exit"_s);
+
+    auto* nameLabel = new QLabel(u"Kit Name:"_s, this);
+    nameLabel->setObjectName(u"lblKitName"_s);
+    auto* allLabel = new QLabel(u"Active Items"_s, this);
+    allLabel->setObjectName(u"lblAllItems"_s);
+    auto* kitLabel = new QLabel(u"Kit Items"_s, this);
+    kitLabel->setObjectName(u"lblKitItems"_s);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(nameLabel);
+    top->addWidget(cmbKitName, 1);
+    top->addWidget(chkInActive);
+    auto* moves = new QVBoxLayout;
+    moves->addStretch();
+    moves->addWidget(btnAdd);
+    moves->addWidget(btnRemove);
+    moves->addStretch();
+    auto* lists = new QGridLayout;
+    lists->addWidget(allLabel, 0, 0);
+    lists->addWidget(kitLabel, 0, 2);
+    lists->addWidget(lstAllItems, 1, 0);
+    lists->addLayout(moves, 1, 1);
+    lists->addWidget(lstKitItems, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {btnNew, btnSave, btnDelete, btnExit})
+        buttons->addWidget(b);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addLayout(lists, 1);
+    page->addLayout(buttons);
+
+    connect(cmbKitName, &QComboBox::editTextChanged, this, &frmKitEntry::cmbKitName_Change);
+    connect(cmbKitName, &ui::ComboBox::chosen, this, &frmKitEntry::cmbKitName_Click);
+    connect(btnAdd, &QPushButton::clicked, this, &frmKitEntry::btnAdd_Click);
+    connect(btnRemove, &QPushButton::clicked, this, &frmKitEntry::btnRemove_Click);
+    connect(btnNew, &QPushButton::clicked, this, &frmKitEntry::btnNew_Click);
+    connect(btnSave, &QPushButton::clicked, this, &frmKitEntry::btnSave_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &frmKitEntry::btnDelete_Click);
+    connect(btnExit, &QPushButton::clicked, this, &frmKitEntry::btnExit_Click);
+}
+
+void frmKitEntry::Form_Load()
+{
+    placeTopLeft();
+    setSizeTwips(9075, 8595);
+    ui::WaitCursor wait;
+    ui::guarded([&] {
+        for (const KitListEntry& e : activeItemEntries(AppState.db()))
+            lstAllItems->addEntry(e.text, e.ItemID);
+        refillKitNames();
+    });
+}
+
+void frmKitEntry::refillKitNames()
+{
+    const QStringList names = kitNames(AppState.db());
+    const bool blocked = cmbKitName->blockSignals(true);
+    cmbKitName->clear();
+    cmbKitName->addItems(names);
+    cmbKitName->setCurrentIndex(-1);
+    cmbKitName->setEditText(QString());
+    cmbKitName->blockSignals(blocked);
+}
+
+void frmKitEntry::cmbKitName_Change()
+{
+    LoadKit();
+}
+
+void frmKitEntry::cmbKitName_Click()
+{
+    LoadKit();
+}
+
+void frmKitEntry::LoadKit()
+{
+    const QString name = cmbKitName->currentText();
+    if (name.isEmpty())
+        return;
+    lstKitItems->clear();
+    std::optional<StoredKit> kit;
+    if (!ui::guarded([&] { kit = readKit(AppState.db(), name); }) || !kit)
+        return;
+    chkInActive->setChecked(kit->Status == QLatin1String(KitInactive));
+    for (const KitListEntry& member : kit->members)
+        lstKitItems->addEntry(member.text, member.ItemID);
+}
+
+void frmKitEntry::btnAdd_Click()
+{
+    const int i = lstAllItems->currentRow();
+    if (i < 0) {
+        ui::Messages::ok(u"No Item selected."_s, u"No Item Selected"_s);
+        return;
+    }
+    lstKitItems->addEntry(lstAllItems->text(i), lstAllItems->key(i));
+}
+
+void frmKitEntry::btnRemove_Click()
+{
+    const int i = lstKitItems->currentRow();
+    if (i < 0) {
+        ui::Messages::ok(u"No Item selected."_s, u"No Item Selected"_s);
+        return;
+    }
+    lstKitItems->removeAt(i);
+    lstKitItems->setCurrentRow(-1);
+}
+
+void frmKitEntry::btnNew_Click()
+{
+    ClearKitForm();
+    cmbKitName->setFocus();
+}
+
+void frmKitEntry::ClearKitForm()
+{
+    cmbKitName->setCurrentIndex(-1);
+    cmbKitName->setEditText(QString());
+    lstKitItems->clear();
+    chkInActive->setChecked(false);
+}
+
+QList<int> frmKitEntry::memberIds() const
+{
+    QList<int> ids;
+    for (int i = 0; i < lstKitItems->count(); ++i)
+        ids << lstKitItems->key(i).toInt();
+    return ids;
+}
+
+void frmKitEntry::btnSave_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+        return;
+    KitSave result = KitSave::Saved;
+    if (!ui::guarded([&] {
+            result = saveKit(AppState.db(), cmbKitName->currentText(), chkInActive->isChecked(), memberIds());
+        }))
+        return;
+    if (result == KitSave::Required) {
+        ui::Messages::ok(u"Kit Name and one or more items are required."_s, u"Required Fields"_s);
+        return;
+    }
+    ui::guarded([&] { refillKitNames(); });
+    ClearKitForm();
+    cmbKitName->setFocus();
+}
+
+void frmKitEntry::btnDelete_Click()
+{
+    const QString name = cmbKitName->currentText();
+    if (name.trimmed().isEmpty()) {
+        ui::Messages::ok(u"No Kit selected."_s, u"No Kit Selected"_s);
+        return;
+    }
+    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
+        return;
+    if (!ui::Messages::yesNo(u"Are you sure you want to delete the '"_s + name + u"' Kit?"_s, u"Delete Confirmation"_s))
+        return;
+    if (!ui::guarded([&] {
+            deleteKit(AppState.db(), name);
+            refillKitNames();
+        }))
+        return;
+    ClearKitForm();
+    cmbKitName->setFocus();
+}
+
+void frmKitEntry::btnExit_Click()
+{
+    Unload();
+}
+
+} // namespace items

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Fixtures.h"
+#include "TestDatabase.h"
+#include "platform/db/Query.h"
+#include "shell/AppState.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+// The program database with a user signed in (no window): "clerk", who
+// holds the permissions a test gives.
+class ItemsTest : public DbTest {
+protected:
+    void SetUp() override;
+
+    // Signs in a new user of that name holding these permissions (perm:: names).
+    void signIn(const QString& username, const QStringList& permissions);
+
+    // A text column of one row, read by ID.
+    QString itemText(int id, const QString& column);
+    int count(const QString& sql, std::initializer_list<QVariant> values = {});
+};
+
+} // namespace testing_support
