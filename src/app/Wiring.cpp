@@ -1,6 +1,8 @@
 #include "app/Wiring.h"
 
+#include "masterdata/MasterDataMenu.h"
 #include "shell/AdminMenu.h"
+#include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
 
 namespace app {
@@ -11,6 +13,8 @@ void wireProgram()
     // commands; an item nobody binds says its screen is not available.
     shell::registerMenuActions();
     shell::registerAdminMenuActions();
+    shell::registerMaintenanceMenu();
+    masterdata::registerMenuActions();
 }
 
 } // namespace app

@@ -1,0 +1,174 @@
+#include "reports/ReportFrame.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/format/Dates.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PrintService.h"
+#include "platform/ui/WaitCursor.h"
+#include "reports/Layouts.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+#include "shell/Viewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <optional>
+
+namespace reports {
+
+namespace {
+
+using shell::AppState;
+
+// Puts the connection's time-out back when the report has run.
+class TimeoutGuard {
+public:
+    TimeoutGuard(db::Connection& c, int seconds) : m_connection(c), m_previous(c.commandTimeout()) { c.setCommandTimeout(seconds); }
+    ~TimeoutGuard() { m_connection.setCommandTimeout(m_previous); }
+
+private:
+    db::Connection& m_connection;
+    int m_previous;
+};
+
+constexpr int LongTimeoutSeconds = 600;
+
+} // namespace
+
+ReportFrame::ReportFrame(const QString& procedureName) : m_procedure(reports::procedure(procedureName)) {}
+
+bool ReportFrame::run(const std::function<void(ReportFrame&)>& steps)
+{
+    if (m_procedure.has(OwnPermission) && !shell::RequirePermission(m_procedure.permission, shell::Refusal::Report))
+        return false;
+    std::optional<ui::WaitCursor> hourglass;
+    if (!m_procedure.has(NoHourglass))
+        hourglass.emplace();
+    std::optional<TimeoutGuard> timeout;
+    if (m_procedure.has(LongTimeout))
+        timeout.emplace(AppState.db(), LongTimeoutSeconds);
+    try {
+        steps(*this);
+        return true;
+    } catch (const db::Error& e) {
+        hourglass.reset();
+        ui::showDatabaseError(e);
+    } catch (const report::Error& e) {
+        hourglass.reset();
+        ui::Messages::exclamation(e.message(), QStringLiteral("Report Error"));
+    }
+    return false;
+}
+
+void ReportFrame::clampStart(QString& startDate) const
+{
+    const QString access = format::shortDate(AppState.CurrentUserAccessDate);
+    if (format::CompareDates(startDate, access) == -1)
+        startDate = access;
+}
+
+void ReportFrame::clampStart(QDate& startDate) const
+{
+    if (format::CompareDates(startDate, AppState.CurrentUserAccessDate) == -1)
+        startDate = AppState.CurrentUserAccessDate;
+}
+
+report::DataTable ReportFrame::query(const QString& sql, const QVariantList& values) const
+{
+    db::Query q(AppState.db(), sql);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
+    return report::DataTable::fromQuery(q);
+}
+
+std::unique_ptr<report::Report> ReportFrame::layout(const report::DataTable& data, const QString& layoutName) const
+{
+    auto r = loadReport(layoutName.isEmpty() ? m_procedure.layouts.value(0) : layoutName);
+    r->setData(data);
+    fillCompanyHeader(*r);
+    return r;
+}
+
+std::unique_ptr<report::Report> ReportFrame::open(const QString& sql, const QVariantList& values, const QString& layoutName) const
+{
+    return layout(query(sql, values), layoutName);
+}
+
+bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, int copies) const
+{
+    if (m_procedure.has(HideCosts) && !shell::HasPermission(perm::ItemEntry))
+        report->suppressTag(QStringLiteral("cost"));
+    if (preview) {
+        shell::Viewer::showReport(std::shared_ptr<report::Report>(std::move(report)));
+        return true;
+    }
+    const auto document = std::make_shared<const report::Document>(report->render());
+    return ui::PrintService::print(report::printDocument(document), copies);
+}
+
+void fillCompanyHeader(report::Report& report)
+{
+    const int lines = report::companyHeaderLines(report.layout().header);
+    const QStringList texts{AppState.CompanyName, AppState.CompanyAddress1,
+                            AppState.CompanyCity + QStringLiteral(", ") + AppState.CompanyState + QStringLiteral("  ") + AppState.CompanyZip,
+                            AppState.CompanyPhone + QStringLiteral("  *  ") + AppState.CompanyFax};
+    for (int i = 0; i < lines; ++i)
+        report.setText(report::companyHeaderObjects().at(i), texts.at(i));
+}
+
+QString fieldDefFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ttx");
+}
+
+namespace {
+
+QString fieldType(const report::DataTable& data, int column)
+{
+    for (const QVariantList& row : data.rows) {
+        const QVariant& v = row.value(column);
+        if (v.isNull())
+            continue;
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return QStringLiteral("Number");
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return QStringLiteral("Date");
+        case QMetaType::QByteArray:
+            return QStringLiteral("Blob");
+        default:
+            return QStringLiteral("String");
+        }
+    }
+    return QStringLiteral("String");
+}
+
+} // namespace
+
+void ReportFrame::writeFieldDefFile(const report::DataTable& data, const QString& fileName) const
+{
+    // Nothing reads the file back: it only tells a layout designer the columns.
+    QDir().mkpath(fieldDefFolder());
+    QSaveFile file(fieldDefFolder() + u'/' + fileName.trimmed());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QString text;
+    for (int c = 0; c < data.columns.size(); ++c)
+        text += data.columns.at(c) + u'\t' + fieldType(data, c) + QStringLiteral("\r\n");
+    file.write(text.toUtf8());
+    file.commit();
+}
+
+} // namespace reports

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/report/DataTable.h"
+#include "platform/report/Report.h"
+#include "reports/Catalogue.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace reports {
+
+// The steps every report procedure runs, with the options its catalogue
+// entry gives it. A procedure is one call of run() holding its own steps:
+//
+//   ReportFrame("ShowVendorPurchasesReport").run([&](ReportFrame& f) {
+//       f.clampStart(fromDate);                       // only when flagged
+//       auto r = f.open(sql, {from, to});             // query, new layout, binding, company header
+//       r->setText("txtPeriod", fromDate + " - " + toDate);
+//       r->suppressSection("Section10", detail == 0);
+//       f.output(std::move(r));                       // hidden costs, then viewer or printer
+//   });
+//
+// run() tests the permission first (flag P), shows the hourglass (unless H),
+// sets the 600-second command time-out (T) and puts back the pointer and the
+// time-out however the steps end. A database error or a report that cannot
+// be built is shown in a message box and ends the run; the program goes on.
+class ReportFrame {
+public:
+    // The catalogue's procedure of that name.
+    explicit ReportFrame(const QString& procedureName);
+
+    const Procedure& procedure() const { return m_procedure; }
+
+    // Answers false when the permission was refused or a step failed (already shown).
+    bool run(const std::function<void(ReportFrame&)>& steps);
+
+    // A start date earlier than the user's access date becomes the access date,
+    // written back into the caller's variable; the same day or later stays.
+    void clampStart(QString& startDate) const;
+    void clampStart(QDate& startDate) const;
+
+    // Runs a statement with bound values and reads its rows.
+    report::DataTable query(const QString& sql, const QVariantList& values = {}) const;
+    // A new instance of the layout (the catalogue's first when empty), bound
+    // to the rows, with the company header its layout carries.
+    std::unique_ptr<report::Report> layout(const report::DataTable& data, const QString& layoutName = {}) const;
+    // query() then layout().
+    std::unique_ptr<report::Report> open(const QString& sql, const QVariantList& values = {}, const QString& layoutName = {}) const;
+
+    // Writes a field-definition file describing the rows' columns into the
+    // "ttx" folder beside the program; a failure is not noticed.
+    void writeFieldDefFile(const report::DataTable& data, const QString& fileName) const;
+
+    // Hides the objects tagged "cost" when flagged and the user lacks "Item
+    // Entry", then shows the report in the viewer window (preview) or prints
+    // `copies` copies on the default printer without a dialog. Answers whether
+    // it was shown or printed.
+    bool output(std::unique_ptr<report::Report> report, bool preview = true, int copies = 1) const;
+
+private:
+    Procedure m_procedure;
+};
+
+// Fills the company header texts of a layout, in order: the name, the first
+// address line, "City, ST  Zip" and "Phone  *  Fax" (the address's second
+// line is never printed); a layout without a header is left alone.
+void fillCompanyHeader(report::Report& report);
+
+// The folder field-definition files are written to: "ttx" beside the program.
+QString fieldDefFolder();
+
+} // namespace reports

@@ -1,0 +1,94 @@
+// The viewer control: paging, zoom, print and export of the report it shows.
+#include "platform/core/Clock.h"
+#include "platform/report/ListingBuilder.h"
+#include "platform/report/Report.h"
+#include "platform/report/ViewerControl.h"
+
+#include "CapturedPrints.h"
+#include "QtPrinters.h"
+#include "ScriptedMessages.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<report::Report> longListing(int rows)
+{
+    auto r = std::make_shared<report::Report>(report::ListingBuilder(QStringLiteral("crptTestViewer"), QStringLiteral("Rolls"))
+                                                  .header(report::HeaderKind::None)
+                                                  .fields({"Roll:integer", "Yards:number"})
+                                                  .column(QStringLiteral("Roll"))
+                                                  .sumColumn(QStringLiteral("Yards"))
+                                                  .build());
+    report::DataTable t;
+    t.columns = {"Roll", "Yards"};
+    for (int i = 1; i <= rows; ++i)
+        t.rows.push_back({i, 10.5});
+    r->setData(t);
+    return r;
+}
+
+} // namespace
+
+TEST(ReportViewer, PagesZoomPrintAndExport)
+{
+    testing_support::ScriptedMessages messages;
+    report::ViewerControl viewer;
+    viewer.resize(800, 600);
+    viewer.show();
+    viewer.setReportSource(longListing(120));
+    viewer.viewReport();
+    auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_GE(viewer.pageCount(), 2);
+    const int n = viewer.pageCount();
+    EXPECT_EQ(viewer.currentPage(), 1);
+    EXPECT_EQ(label->text(), QStringLiteral("1 of %1").arg(n));
+    EXPECT_FALSE(viewer.findChild<QToolButton*>(QStringLiteral("btnPreviousPage"))->isEnabled());
+
+    viewer.findChild<QToolButton*>(QStringLiteral("btnNextPage"))->click();
+    EXPECT_EQ(viewer.currentPage(), 2);
+    viewer.lastPage();
+    EXPECT_EQ(label->text(), QStringLiteral("%1 of %1").arg(n));
+    EXPECT_FALSE(viewer.findChild<QToolButton*>(QStringLiteral("btnNextPage"))->isEnabled());
+    viewer.nextPage(); // past the end stays on the last page
+    EXPECT_EQ(viewer.currentPage(), n);
+    viewer.firstPage();
+    EXPECT_EQ(viewer.currentPage(), 1);
+
+    // Fit to width follows the control's size; a percentage does not.
+    const double fitted = viewer.zoomFactor();
+    viewer.resize(1000, 600);
+    EXPECT_GT(viewer.zoomFactor(), fitted);
+    viewer.setZoomPercent(150);
+    viewer.resize(700, 600);
+    EXPECT_DOUBLE_EQ(viewer.zoomFactor(), 1.5);
+    EXPECT_EQ(viewer.findChild<QComboBox*>(QStringLiteral("cmbZoom"))->currentText(), QStringLiteral("150%"));
+
+    // Printing goes through the print dialog; cancelling prints nothing.
+    testing_support::CapturedPrints prints;
+    prints.answerDialog(false).answerDialog(true);
+    EXPECT_FALSE(viewer.printReport());
+    EXPECT_TRUE(viewer.printReport());
+    ASSERT_EQ(prints.jobs().size(), 1u);
+    EXPECT_TRUE(prints.jobs()[0].afterDialog);
+    EXPECT_EQ(prints.jobs()[0].pages, n);
+    EXPECT_TRUE(testing_support::CapturedPrints::pdfText(prints.jobs()[0].pdfPath).contains(QStringLiteral("Page 1 of %1").arg(n)));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(viewer.exportReport(dir.filePath(QStringLiteral("rolls.csv"))));
+    QFile csv(dir.filePath(QStringLiteral("rolls.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().startsWith("1,10.5\r\n2,10.5\r\n"));
+    ASSERT_TRUE(viewer.exportReport(dir.filePath(QStringLiteral("rolls.pdf"))));
+    EXPECT_TRUE(testing_support::CapturedPrints::pdfText(dir.filePath(QStringLiteral("rolls.pdf"))).contains(QStringLiteral("1260")));
+
+    // A file that cannot be written is said, not thrown.
+    messages.answerOk(QStringLiteral("could not be written"));
+    EXPECT_FALSE(viewer.exportReport(QStringLiteral("/nonexistent-folder/x.csv")));
+}
