@@ -256,4 +256,161 @@ int addRoll(db::Connection& c, int item, double yards, const QString& location, 
     return id;
 }
 
+
+int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines, const Columns& more)
+{
+    db::Query order(c, u"SELECT Customer, Location FROM Orders WHERE ID = ?"_s);
+    order.exec({orderId});
+    if (!order.next())
+        throw db::Error(u"There is no order %1."_s.arg(orderId));
+    db::Transaction tx(c);
+    const int id = insertReturningId(c, u"Shipment"_s,
+                                     merged({{u"OrderID"_s, orderId},
+                                             {u"Customer"_s, order.text(u"Customer"_s)},
+                                             {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)},
+                                             {u"ShipDate"_s, core::Clock::today()},
+                                             {u"Freight"_s, 0},
+                                             {u"Miscellaneous"_s, 0},
+                                             {u"Location"_s, order.text(u"Location"_s)},
+                                             {u"ShipMethod"_s, u""_s},
+                                             {u"TaxPercent"_s, 0},
+                                             {u"DiscountPercent"_s, 0},
+                                             {u"Skids"_s, u""_s},
+                                             {u"Revision"_s, 0},
+                                             {u"Invoiced"_s, 1},
+                                             {u"InvoiceDate"_s, core::Clock::today()}},
+                                            more));
+    for (const ShipmentLine& line : lines) {
+        db::Query ol(c, u"SELECT Item, ItemName FROM OrderItems WHERE OrderID = ? AND ItemNumber = ?"_s);
+        ol.exec({orderId, line.orderLine});
+        const bool found = ol.next();
+        insert(c, u"ShipmentItems"_s,
+               {{u"ShipmentID"_s, id},
+                {u"OrderID"_s, orderId},
+                {u"OrderLineItem"_s, line.orderLine},
+                {u"Item"_s, found ? ol.value(u"Item"_s) : QVariant()},
+                {u"ItemName"_s, found ? ol.text(u"ItemName"_s) : QString()},
+                {u"Qty"_s, line.quantity},
+                {u"CostExt"_s, 0}});
+        for (const auto& [rolls, yardsPerRoll] : line.rolls)
+            insert(c, u"ShipmentItemsDetail"_s,
+                   {{u"ShipmentID"_s, id},
+                    {u"OrderID"_s, orderId},
+                    {u"OrderLineItem"_s, line.orderLine},
+                    {u"Rolls"_s, rolls},
+                    {u"YardsPerRoll"_s, yardsPerRoll}});
+    }
+    tx.commit();
+    return id;
+}
+
+int addInvoice(db::Connection& c, int shipmentId, const Columns& more)
+{
+    db::Query s(c, u"SELECT OrderID, Customer FROM Shipment WHERE ID = ?"_s);
+    s.exec({shipmentId});
+    if (!s.next())
+        throw db::Error(u"There is no shipment %1."_s.arg(shipmentId));
+    return insertReturningId(c, u"Invoice"_s,
+                             merged({{u"Shipment"_s, shipmentId},
+                                     {u"OrderID"_s, s.value(u"OrderID"_s)},
+                                     {u"Customer"_s, s.text(u"Customer"_s)},
+                                     {u"InvoiceDate"_s, core::Clock::today()},
+                                     {u"DueDate"_s, core::Clock::today().addDays(30)},
+                                     {u"TermName"_s, u"Net 30"_s},
+                                     {u"TermDueDays"_s, 30},
+                                     {u"TermDiscountDays"_s, 0},
+                                     {u"TermDiscount"_s, 0},
+                                     {u"Freight"_s, 0},
+                                     {u"Miscellaneous"_s, 0},
+                                     {u"Tax"_s, 0},
+                                     {u"Discount"_s, 0},
+                                     {u"Subtotal"_s, 0},
+                                     {u"Total"_s, 0},
+                                     {u"TotalCost"_s, 0},
+                                     {u"Revision"_s, 0},
+                                     {u"Printed"_s, 0}},
+                                    more));
+}
+
+int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment, const QDate& day)
+{
+    const QDate on = day.isValid() ? day : core::Clock::today();
+    const QString customer = db::scalar(c, u"SELECT Customer FROM Invoice WHERE ID = ?"_s, {invoiceId}).toString();
+    db::Transaction tx(c);
+    const int receipt = insertReturningId(c, u"ReceivePayment"_s,
+                                          {{u"Customer"_s, customer},
+                                           {u"PaymentDate"_s, on},
+                                           {u"Amount"_s, money(amount)},
+                                           {u"PaymentMethod"_s, u"Check"_s},
+                                           {u"ReferenceNumber"_s, u"1001"_s},
+                                           {u"Note"_s, u""_s},
+                                           {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)},
+                                           {u"EnteredDate"_s, core::Clock::now()}});
+    const int id = insertReturningId(c, u"Payments"_s,
+                                     {{u"ReceivePaymentID"_s, receipt},
+                                      {u"Invoice"_s, invoiceId},
+                                      {u"Amount"_s, money(amount)},
+                                      {u"EntryDate"_s, on},
+                                      {u"Adjustment"_s, money(adjustment)},
+                                      {u"Method"_s, u"Check"_s},
+                                      {u"CheckNum"_s, u"1001"_s},
+                                      {u"Customer"_s, customer},
+                                      {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}});
+    tx.commit();
+    return id;
+}
+
+int addPurchaseOrder(db::Connection& c, const QString& location, const QList<PurchaseLine>& lines, const Columns& more)
+{
+    db::Transaction tx(c);
+    const Columns header = merged({{u"Status"_s, u"Open"_s},
+                                   {u"Vendor"_s, u"Other"_s},
+                                   {u"PODate"_s, core::Clock::today()},
+                                   {u"ETA"_s, u""_s},
+                                   {u"ShipToLocation"_s, location},
+                                   {u"Freight"_s, 0},
+                                   {u"Misc"_s, 0},
+                                   {u"EntryDate"_s, core::Clock::today()},
+                                   {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
+                                  more);
+    db::Query q(c, insertSql(u"PurchaseOrder"_s, header) + u" RETURNING PO"_s);
+    for (const auto& [column, value] : header)
+        q.bind(value);
+    q.exec();
+    if (!q.next())
+        throw db::Error(u"No PO came back from the insert into PurchaseOrder."_s);
+    const int po = q.value(0).toInt();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ItemRow item = readItem(c, lines[i].item);
+        insert(c, u"PurchaseOrderItems"_s,
+               {{u"PO"_s, po},
+                {u"ItemNumber"_s, int(i + 1)},
+                {u"ItemName"_s, item.name},
+                {u"VendorPartNumber"_s, item.vendorPartNumber},
+                {u"Quantity"_s, lines[i].quantity},
+                {u"Received"_s, 0},
+                {u"PriceEach"_s, money(item.landedCost)},
+                {u"Item"_s, lines[i].item}});
+    }
+    tx.commit();
+    return po;
+}
+
+void addReceipt(db::Connection& c, int po, int line, double quantity, const QDate& day, int count)
+{
+    db::Query l(c, u"SELECT Item, ItemName FROM PurchaseOrderItems WHERE PO = ? AND ItemNumber = ?"_s);
+    l.exec({po, line});
+    if (!l.next())
+        throw db::Error(u"Purchase order %1 has no line %2."_s.arg(po).arg(line));
+    insert(c, u"PurchaseOrderReceiptHistory"_s,
+           {{u"PO"_s, po},
+            {u"ReceiptDate"_s, day.isValid() ? day : core::Clock::today()},
+            {u"PODateCount"_s, count},
+            {u"ItemNumber"_s, line},
+            {u"ItemName"_s, l.text(u"ItemName"_s)},
+            {u"Item"_s, l.value(u"Item"_s)},
+            {u"Received"_s, quantity},
+            {u"ReceiverNumber"_s, u""_s}});
+}
+
 } // namespace testing_support
