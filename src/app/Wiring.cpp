@@ -1,5 +1,6 @@
 #include "app/Wiring.h"
 
+#include "items/ItemsMenu.h"
 #include "masterdata/MasterDataMenu.h"
 #include "shell/AdminMenu.h"
 #include "shell/MaintenanceMenu.h"
@@ -15,6 +16,7 @@ void wireProgram()
     shell::registerAdminMenuActions();
     shell::registerMaintenanceMenu();
     masterdata::registerMenuActions();
+    items::registerMenuActions();
 }
 
 } // namespace app
