@@ -11,6 +11,7 @@
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
@@ -46,43 +47,6 @@ namespace {
 const QColor InactiveRowText(240, 0, 0);
 const QColor TotalRowBack(230, 250, 230);
 
-QLineEdit* newBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLabel* newLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox* newCheck(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-ui::ComboBox* newList(QWidget* parent, const QString& name)
-{
-    auto* list = new ui::ComboBox(parent);
-    list->setObjectName(name);
-    list->setTypeAhead(true);
-    return list;
-}
-
 grid::Grid* newGrid(QWidget* parent, const QString& name)
 {
     auto* g = new grid::Grid(parent);
@@ -107,23 +71,6 @@ void finishGrid(grid::Grid* g)
     g->setRedraw(true);
 }
 
-void fillList(db::Connection& c, ui::ComboBox* list, const QString& sql)
-{
-    list->clear();
-    db::Query q(c, sql);
-    q.exec();
-    while (q.next())
-        list->addItem(q.value(0).toString());
-}
-
-// Shows a stored name in a pick-only list, adding it when the list lacks it
-// (a category or vendor deleted since, a customer made inactive).
-void showInList(ui::ComboBox* list, const QString& text)
-{
-    if (!list->choose(text))
-        list->chooseIndex(list->ensureItem(text));
-}
-
 } // namespace
 
 frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
@@ -137,15 +84,15 @@ frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
 
     fItems = new QGroupBox(u"Items"_s, this);
     fItems->setObjectName(u"fItems"_s);
-    chkShowInactives = newCheck(fItems, u"chkShowInactives"_s, u"Show Inactives"_s);
-    btnRefresh = newButton(fItems, u"btnRefresh"_s, u"Refresh"_s);
-    txtSearch = newBox(fItems, u"txtSearch"_s);
+    chkShowInactives = ui::checkBox(fItems, u"chkShowInactives"_s, u"Show Inactives"_s);
+    btnRefresh = ui::button(fItems, u"btnRefresh"_s, u"Refresh"_s);
+    txtSearch = ui::textBox(fItems, u"txtSearch"_s);
     vsfgItems = newGrid(fItems, u"vsfgItems"_s);
     auto* listTop = new QHBoxLayout;
     listTop->addWidget(chkShowInactives);
     listTop->addWidget(btnRefresh);
     listTop->addStretch();
-    listTop->addWidget(newLabel(fItems, u"lblSearch"_s, u"Quick Search"_s));
+    listTop->addWidget(ui::label(fItems, u"lblSearch"_s, u"Quick Search"_s));
     listTop->addWidget(txtSearch);
     auto* listLayout = new QVBoxLayout(fItems);
     listLayout->addLayout(listTop);
@@ -170,12 +117,12 @@ frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
     (new QVBoxLayout(notes))->addWidget(txtNotes);
     page->addWidget(SSTab1, 0);
 
-    btnNew = newButton(this, u"btnNew"_s, u"New"_s);
-    btnSave = newButton(this, u"btnSave"_s, u"Save"_s);
-    btnDelete = newButton(this, u"btnDelete"_s, u"Delete"_s);
-    btnCopy = newButton(this, u"btnCopy"_s, u"Copy"_s);
-    btnExit = newButton(this, u"btnExit"_s, u"Exit"_s);
-    btnChangeName = newButton(this, u"btnChangeName"_s, u"Rename Item"_s);
+    btnNew = ui::button(this, u"btnNew"_s, u"New"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+    btnCopy = ui::button(this, u"btnCopy"_s, u"Copy"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    btnChangeName = ui::button(this, u"btnChangeName"_s, u"Rename Item"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnChangeName);
     buttons->addStretch();
@@ -188,21 +135,21 @@ frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
 
 void frmItemEntry::buildDetailsTab(QWidget* tab)
 {
-    txtItem = newBox(tab, u"txtItem"_s);
-    cmbCategory = newList(tab, u"cmbCategory"_s);
-    cmbVendor = newList(tab, u"cmbVendor"_s);
-    txtVendorPart = newBox(tab, u"txtVendorPart"_s);
-    txtDescription = newBox(tab, u"txtDescription"_s);
-    txtImage = newBox(tab, u"txtImage"_s);
-    btnSelect = newButton(tab, u"btnSelect"_s, u"Select Image"_s);
-    txtWeight = newBox(tab, u"txtWeight"_s);
-    txtYards = newBox(tab, u"txtYards"_s);
-    chkInActive = newCheck(tab, u"chkInActive"_s, u"Inactive"_s);
-    chkNonInventory = newCheck(tab, u"chkNonInventory"_s, u"Non-Inventory"_s);
-    txtItemID = newBox(tab, u"txtItemID"_s);
+    txtItem = ui::textBox(tab, u"txtItem"_s);
+    cmbCategory = ui::pickList(tab, u"cmbCategory"_s);
+    cmbVendor = ui::pickList(tab, u"cmbVendor"_s);
+    txtVendorPart = ui::textBox(tab, u"txtVendorPart"_s);
+    txtDescription = ui::textBox(tab, u"txtDescription"_s);
+    txtImage = ui::textBox(tab, u"txtImage"_s);
+    btnSelect = ui::button(tab, u"btnSelect"_s, u"Select Image"_s);
+    txtWeight = ui::textBox(tab, u"txtWeight"_s);
+    txtYards = ui::textBox(tab, u"txtYards"_s);
+    chkInActive = ui::checkBox(tab, u"chkInActive"_s, u"Inactive"_s);
+    chkNonInventory = ui::checkBox(tab, u"chkNonInventory"_s, u"Non-Inventory"_s);
+    txtItemID = ui::textBox(tab, u"txtItemID"_s);
     txtItemID->setText(u"0"_s);
-    txtLoadedImage = newBox(tab, u"txtLoadedImage"_s);
-    txtSelectedImage = newBox(tab, u"txtSelectedImage"_s);
+    txtLoadedImage = ui::textBox(tab, u"txtLoadedImage"_s);
+    txtSelectedImage = ui::textBox(tab, u"txtSelectedImage"_s);
     for (QWidget* hidden : {static_cast<QWidget*>(txtItemID), static_cast<QWidget*>(txtLoadedImage),
                             static_cast<QWidget*>(txtSelectedImage)})
         hidden->hide();
@@ -216,7 +163,7 @@ void frmItemEntry::buildDetailsTab(QWidget* tab)
     auto* g = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& labelName, const QString& caption, QWidget* field) {
-        g->addWidget(newLabel(tab, labelName, caption), row, 0);
+        g->addWidget(ui::label(tab, labelName, caption), row, 0);
         g->addWidget(field, row++, 1, 1, 3);
     };
     add(u"lblItem"_s, u"Item Name"_s, txtItem);
@@ -224,12 +171,12 @@ void frmItemEntry::buildDetailsTab(QWidget* tab)
     add(u"lblVendor"_s, u"Vendor"_s, cmbVendor);
     add(u"lblVendorPart"_s, u"Vendor No."_s, txtVendorPart);
     add(u"lblDescription"_s, u"Description"_s, txtDescription);
-    g->addWidget(newLabel(tab, u"lblImage"_s, u"Image"_s), row, 0);
+    g->addWidget(ui::label(tab, u"lblImage"_s, u"Image"_s), row, 0);
     g->addWidget(txtImage, row, 1, 1, 2);
     g->addWidget(btnSelect, row++, 3);
-    g->addWidget(newLabel(tab, u"lblWeight"_s, u"Weight/Yard"_s), row, 0);
+    g->addWidget(ui::label(tab, u"lblWeight"_s, u"Weight/Yard"_s), row, 0);
     g->addWidget(txtWeight, row, 1);
-    g->addWidget(newLabel(tab, u"lblYards"_s, u"Yards/Roll"_s), row, 2);
+    g->addWidget(ui::label(tab, u"lblYards"_s, u"Yards/Roll"_s), row, 2);
     g->addWidget(txtYards, row++, 3);
     g->addWidget(chkInActive, row, 1);
     g->addWidget(chkNonInventory, row++, 2, 1, 2);
@@ -252,25 +199,25 @@ void frmItemEntry::buildPricingTab(QWidget* tab)
     txtFOBPrice->setObjectName(u"txtFOBPrice"_s);
     txtWarehousePrice = ui::NumberBox::money(costs);
     txtWarehousePrice->setObjectName(u"txtWarehousePrice"_s);
-    txtReorderPoint = newBox(costs, u"txtReorderPoint"_s);
-    txtBinLocation = newBox(costs, u"txtBinLocation"_s);
-    chkDiscontinued = newCheck(costs, u"chkDiscontinued"_s, u"Item Discontinued"_s);
-    chkHideCosts = newCheck(costs, u"chkHideCosts"_s, u"Hide Item Costs"_s);
-    lblFactoryCost = newLabel(costs, u"lblFactoryCost"_s, u"Factory Cost"_s);
-    lblLandedCost = newLabel(costs, u"lblLandedCost"_s, u"Landed Cost"_s);
+    txtReorderPoint = ui::textBox(costs, u"txtReorderPoint"_s);
+    txtBinLocation = ui::textBox(costs, u"txtBinLocation"_s);
+    chkDiscontinued = ui::checkBox(costs, u"chkDiscontinued"_s, u"Item Discontinued"_s);
+    chkHideCosts = ui::checkBox(costs, u"chkHideCosts"_s, u"Hide Item Costs"_s);
+    lblFactoryCost = ui::label(costs, u"lblFactoryCost"_s, u"Factory Cost"_s);
+    lblLandedCost = ui::label(costs, u"lblLandedCost"_s, u"Landed Cost"_s);
 
     auto* g = new QGridLayout(costs);
     g->addWidget(lblFactoryCost, 0, 0);
     g->addWidget(txtFactoryCost, 0, 1);
     g->addWidget(lblLandedCost, 1, 0);
     g->addWidget(txtLandedCost, 1, 1);
-    g->addWidget(newLabel(costs, u"lblFOBPrice"_s, u"FOB Price"_s), 2, 0);
+    g->addWidget(ui::label(costs, u"lblFOBPrice"_s, u"FOB Price"_s), 2, 0);
     g->addWidget(txtFOBPrice, 2, 1);
-    g->addWidget(newLabel(costs, u"lblWarehousePrice"_s, u"Whse Price"_s), 3, 0);
+    g->addWidget(ui::label(costs, u"lblWarehousePrice"_s, u"Whse Price"_s), 3, 0);
     g->addWidget(txtWarehousePrice, 3, 1);
-    g->addWidget(newLabel(costs, u"lblReorderPoint"_s, u"Re-Order Point"_s), 4, 0);
+    g->addWidget(ui::label(costs, u"lblReorderPoint"_s, u"Re-Order Point"_s), 4, 0);
     g->addWidget(txtReorderPoint, 4, 1);
-    g->addWidget(newLabel(costs, u"lblBinLocation"_s, u"Bin Location"_s), 5, 0);
+    g->addWidget(ui::label(costs, u"lblBinLocation"_s, u"Bin Location"_s), 5, 0);
     g->addWidget(txtBinLocation, 5, 1);
     g->addWidget(chkDiscontinued, 6, 0, 1, 2);
     g->addWidget(chkHideCosts, 7, 0, 1, 2);
@@ -295,24 +242,24 @@ void frmItemEntry::buildPricingTab(QWidget* tab)
 void frmItemEntry::buildContinuityTab(QWidget* tab)
 {
     vsfgCont = newGrid(tab, u"vsfgCont"_s);
-    txtContID = newBox(tab, u"txtContID"_s);
+    txtContID = ui::textBox(tab, u"txtContID"_s);
     txtContID->hide();
-    cmbCustomer = newList(tab, u"cmbCustomer"_s);
-    txtStartDate = newBox(tab, u"txtStartDate"_s);
-    txtEndDate = newBox(tab, u"txtEndDate"_s);
-    txtContinuityNotes = newBox(tab, u"txtContinuityNotes"_s);
-    btnContinuityNew = newButton(tab, u"btnContinuityNew"_s, u"New"_s);
-    btnContinuityUpdate = newButton(tab, u"btnContinuityUpdate"_s, u"Update"_s);
-    btnContinuityDelete = newButton(tab, u"btnContinuityDelete"_s, u"Delete"_s);
+    cmbCustomer = ui::pickList(tab, u"cmbCustomer"_s);
+    txtStartDate = ui::textBox(tab, u"txtStartDate"_s);
+    txtEndDate = ui::textBox(tab, u"txtEndDate"_s);
+    txtContinuityNotes = ui::textBox(tab, u"txtContinuityNotes"_s);
+    btnContinuityNew = ui::button(tab, u"btnContinuityNew"_s, u"New"_s);
+    btnContinuityUpdate = ui::button(tab, u"btnContinuityUpdate"_s, u"Update"_s);
+    btnContinuityDelete = ui::button(tab, u"btnContinuityDelete"_s, u"Delete"_s);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(newLabel(tab, u"lblCustomer"_s, u"Customer"_s), 0, 0);
+    fields->addWidget(ui::label(tab, u"lblCustomer"_s, u"Customer"_s), 0, 0);
     fields->addWidget(cmbCustomer, 0, 1, 1, 3);
-    fields->addWidget(newLabel(tab, u"lblStartDate"_s, u"Start Date"_s), 1, 0);
+    fields->addWidget(ui::label(tab, u"lblStartDate"_s, u"Start Date"_s), 1, 0);
     fields->addWidget(txtStartDate, 1, 1);
-    fields->addWidget(newLabel(tab, u"lblEndDate"_s, u"End Date"_s), 1, 2);
+    fields->addWidget(ui::label(tab, u"lblEndDate"_s, u"End Date"_s), 1, 2);
     fields->addWidget(txtEndDate, 1, 3);
-    fields->addWidget(newLabel(tab, u"lblContinuityNotes"_s, u"Notes"_s), 2, 0);
+    fields->addWidget(ui::label(tab, u"lblContinuityNotes"_s, u"Notes"_s), 2, 0);
     fields->addWidget(txtContinuityNotes, 2, 1, 1, 3);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnContinuityNew);
@@ -362,9 +309,9 @@ void frmItemEntry::Form_Load()
     setSizeTwips(9330, 9045);
     ui::WaitCursor wait;
     db::Connection& c = AppState.db();
-    fillList(c, cmbCategory, u"SELECT Name FROM Category ORDER BY Name"_s);
-    fillList(c, cmbVendor, u"SELECT Name FROM Vendor ORDER BY Name"_s);
-    fillList(c, cmbCustomer, u"SELECT Name FROM Customer WHERE Inactive <> 1 ORDER BY Name"_s);
+    ui::fill(cmbCategory, c, u"SELECT Name FROM Category ORDER BY Name"_s, u"Name"_s);
+    ui::fill(cmbVendor, c, u"SELECT Name FROM Vendor ORDER BY Name"_s, u"Name"_s);
+    ui::fill(cmbCustomer, c, u"SELECT Name FROM Customer WHERE Inactive <> 1 ORDER BY Name"_s, u"Name"_s);
     UpdateItemGrid();
     UpdateLocationGrid();
     UpdateContGrid();
@@ -420,9 +367,9 @@ void frmItemEntry::FillForm()
         };
         setIfAny(txtItem, f.Name);
         if (!f.Category.isEmpty())
-            showInList(cmbCategory, f.Category);
+            ui::showInList(cmbCategory, f.Category);
         if (!f.Vendor.isEmpty())
-            showInList(cmbVendor, f.Vendor);
+            ui::showInList(cmbVendor, f.Vendor);
         setIfAny(txtVendorPart, f.VendorPartNumber);
 
         // Only an item with a thumbnail counts as having a picture.
@@ -880,7 +827,7 @@ void frmItemEntry::vsfgCont_AfterRowColChange()
         return;
     }
     txtContID->setText(vsfgCont->text(row, 0));
-    showInList(cmbCustomer, vsfgCont->text(row, 1));
+    ui::showInList(cmbCustomer, vsfgCont->text(row, 1));
     txtStartDate->setText(vsfgCont->text(row, 2));
     txtEndDate->setText(vsfgCont->text(row, 3));
     txtContinuityNotes->setText(vsfgCont->text(row, 4));

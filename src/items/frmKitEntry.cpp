@@ -2,6 +2,7 @@
 
 #include "items/Kits.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
@@ -23,18 +24,6 @@ using shell::AppState;
 
 namespace items {
 
-namespace {
-
-QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(u"frmKitEntry"_s);
@@ -49,12 +38,12 @@ frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
     lstAllItems->setObjectName(u"lstAllItems"_s);
     lstKitItems = new ui::ListBox(this);
     lstKitItems->setObjectName(u"lstKitItems"_s);
-    btnAdd = newButton(this, u"btnAdd"_s, u">"_s);
-    btnRemove = newButton(this, u"btnRemove"_s, u"<"_s);
-    btnNew = newButton(this, u"btnNew"_s, u"New"_s);
-    btnSave = newButton(this, u"btnSave"_s, u"Save"_s);
-    btnDelete = newButton(this, u"btnDelete"_s, u"Delete"_s);
-    btnExit = newButton(this, u"btnExit"_s, u"Exit"_s);
+    btnAdd = ui::button(this, u"btnAdd"_s, u">"_s);
+    btnRemove = ui::button(this, u"btnRemove"_s, u"<"_s);
+    btnNew = ui::button(this, u"btnNew"_s, u"New"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
 
     auto* nameLabel = new QLabel(u"Kit Name:"_s, this);
     nameLabel->setObjectName(u"lblKitName"_s);

@@ -1,6 +1,6 @@
 #include "masterdata/NameChangeWindow.h"
 
-#include "masterdata/FormParts.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
@@ -23,11 +23,11 @@ NameChangeWindow::NameChangeWindow(NameChangeTexts texts, QWidget* parent) : ui:
     setObjectName(m_texts.objectName);
     setWindowTitle(m_texts.caption);
 
-    txtNewName = textBox(this, u"txtNewName"_s, 0);
-    txtOldName = textBox(this, u"txtOldName"_s, 0);
+    txtNewName = ui::textBox(this, u"txtNewName"_s);
+    txtOldName = ui::textBox(this, u"txtOldName"_s);
     txtOldName->setEnabled(false);
-    btnChange = button(this, u"btnChange"_s, u"Change"_s);
-    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
+    btnChange = ui::button(this, u"btnChange"_s, u"Change"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
 
     auto* grid = new QGridLayout(this);

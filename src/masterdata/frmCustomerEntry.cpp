@@ -1,6 +1,6 @@
 #include "masterdata/frmCustomerEntry.h"
 
-#include "masterdata/FormParts.h"
+#include "platform/ui/Controls.h"
 #include "masterdata/HandBack.h"
 #include "masterdata/Lists.h"
 #include "masterdata/NameGuard.h"
@@ -44,63 +44,63 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
     setObjectName(u"frmCustomerEntry"_s);
     setWindowTitle(u"Customer Entry/Edit"_s);
 
-    cmbCustomer = nameBox(this, u"cmbCustomer"_s);
-    txtAddress1 = textBox(this, u"txtAddress1"_s);
-    txtAddress2 = textBox(this, u"txtAddress2"_s);
-    txtCity = textBox(this, u"txtCity"_s);
-    cmbState = pickList(this, u"cmbState"_s, true);
-    txtZip = textBox(this, u"txtZip"_s);
-    txtContact = textBox(this, u"txtContact"_s);
-    txtPhone = textBox(this, u"txtPhone"_s);
-    txtFax = textBox(this, u"txtFax"_s);
-    txtEmail = textBox(this, u"txtEmail"_s);
-    txtMemo = textBox(this, u"txtMemo"_s, 0);
-    txtMemo2 = textBox(this, u"txtMemo2"_s, 0);
-    txtTaxID = textBox(this, u"txtTaxID"_s);
-    txtTaxRate = textBox(this, u"txtTaxRate"_s);
-    txtDiscount = textBox(this, u"txtDiscount"_s);
-    cmbTerms = pickList(this, u"cmbTerms"_s, true);
-    cmbSalesRep = pickList(this, u"cmbSalesRep"_s, true);
-    cmbZone = pickList(this, u"cmbZone"_s, true);
-    cmbType = pickList(this, u"cmbType"_s, false);
-    txtCreditLimit = textBox(this, u"txtCreditLimit"_s);
+    cmbCustomer = ui::nameBox(this, u"cmbCustomer"_s);
+    txtAddress1 = ui::textBox(this, u"txtAddress1"_s, 50);
+    txtAddress2 = ui::textBox(this, u"txtAddress2"_s, 50);
+    txtCity = ui::textBox(this, u"txtCity"_s, 50);
+    cmbState = ui::pickList(this, u"cmbState"_s, true);
+    txtZip = ui::textBox(this, u"txtZip"_s, 50);
+    txtContact = ui::textBox(this, u"txtContact"_s, 50);
+    txtPhone = ui::textBox(this, u"txtPhone"_s, 50);
+    txtFax = ui::textBox(this, u"txtFax"_s, 50);
+    txtEmail = ui::textBox(this, u"txtEmail"_s, 50);
+    txtMemo = ui::textBox(this, u"txtMemo"_s);
+    txtMemo2 = ui::textBox(this, u"txtMemo2"_s);
+    txtTaxID = ui::textBox(this, u"txtTaxID"_s, 50);
+    txtTaxRate = ui::textBox(this, u"txtTaxRate"_s, 50);
+    txtDiscount = ui::textBox(this, u"txtDiscount"_s, 50);
+    cmbTerms = ui::pickList(this, u"cmbTerms"_s, true);
+    cmbSalesRep = ui::pickList(this, u"cmbSalesRep"_s, true);
+    cmbZone = ui::pickList(this, u"cmbZone"_s, true);
+    cmbType = ui::pickList(this, u"cmbType"_s, false);
+    txtCreditLimit = ui::textBox(this, u"txtCreditLimit"_s, 50);
     txtFreightRate = ui::NumberBox::money(this);
     txtFreightRate->setObjectName(u"txtFreightRate"_s);
-    txtFreightAcct = textBox(this, u"txtFreightAcct"_s, 0);
-    chkRetainPrice = checkBox(this, u"chkRetainPrice"_s, u"Retain Item Pricing"_s);
-    chkInActive = checkBox(this, u"chkInActive"_s, u"Inactive"_s);
-    txtCustomerID = textBox(this, u"txtCustomerID"_s, 0);
+    txtFreightAcct = ui::textBox(this, u"txtFreightAcct"_s);
+    chkRetainPrice = ui::checkBox(this, u"chkRetainPrice"_s, u"Retain Item Pricing"_s);
+    chkInActive = ui::checkBox(this, u"chkInActive"_s, u"Inactive"_s);
+    txtCustomerID = ui::textBox(this, u"txtCustomerID"_s);
     txtCustomerID->setVisible(false);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);
-    chkSameBill = checkBox(this, u"chkSameBill"_s, u"Same as Above"_s);
-    txtBillTo = textBox(this, u"txtBillTo"_s);
-    txtBillAddress1 = textBox(this, u"txtBillAddress1"_s);
-    txtBillAddress2 = textBox(this, u"txtBillAddress2"_s);
-    txtBillCity = textBox(this, u"txtBillCity"_s);
-    cmbBillState = pickList(this, u"cmbBillState"_s, true);
-    txtBillZip = textBox(this, u"txtBillZip"_s);
-    txtBillContact = textBox(this, u"txtBillContact"_s);
-    txtBillPhone = textBox(this, u"txtBillPhone"_s);
-    txtBillFax = textBox(this, u"txtBillFax"_s);
-    chkSameShip = checkBox(this, u"chkSameShip"_s, u"Same as Above"_s);
-    txtShipto = textBox(this, u"txtShipto"_s);
-    txtShipAddress1 = textBox(this, u"txtShipAddress1"_s);
-    txtShipAddress2 = textBox(this, u"txtShipAddress2"_s);
-    txtShipCity = textBox(this, u"txtShipCity"_s);
-    cmbShipState = pickList(this, u"cmbShipState"_s, true);
-    txtShipZip = textBox(this, u"txtShipZip"_s);
-    txtShipContact = textBox(this, u"txtShipContact"_s);
-    txtShipPhone = textBox(this, u"txtShipPhone"_s);
-    txtShipFax = textBox(this, u"txtShipFax"_s);
+    chkSameBill = ui::checkBox(this, u"chkSameBill"_s, u"Same as Above"_s);
+    txtBillTo = ui::textBox(this, u"txtBillTo"_s, 50);
+    txtBillAddress1 = ui::textBox(this, u"txtBillAddress1"_s, 50);
+    txtBillAddress2 = ui::textBox(this, u"txtBillAddress2"_s, 50);
+    txtBillCity = ui::textBox(this, u"txtBillCity"_s, 50);
+    cmbBillState = ui::pickList(this, u"cmbBillState"_s, true);
+    txtBillZip = ui::textBox(this, u"txtBillZip"_s, 50);
+    txtBillContact = ui::textBox(this, u"txtBillContact"_s, 50);
+    txtBillPhone = ui::textBox(this, u"txtBillPhone"_s, 50);
+    txtBillFax = ui::textBox(this, u"txtBillFax"_s, 50);
+    chkSameShip = ui::checkBox(this, u"chkSameShip"_s, u"Same as Above"_s);
+    txtShipto = ui::textBox(this, u"txtShipto"_s, 50);
+    txtShipAddress1 = ui::textBox(this, u"txtShipAddress1"_s, 50);
+    txtShipAddress2 = ui::textBox(this, u"txtShipAddress2"_s, 50);
+    txtShipCity = ui::textBox(this, u"txtShipCity"_s, 50);
+    cmbShipState = ui::pickList(this, u"cmbShipState"_s, true);
+    txtShipZip = ui::textBox(this, u"txtShipZip"_s, 50);
+    txtShipContact = ui::textBox(this, u"txtShipContact"_s, 50);
+    txtShipPhone = ui::textBox(this, u"txtShipPhone"_s, 50);
+    txtShipFax = ui::textBox(this, u"txtShipFax"_s, 50);
     txtNotes = new QPlainTextEdit(this);
     txtNotes->setObjectName(u"txtNotes"_s);
 
-    btnChangeName = button(this, u"btnChangeName"_s, u"Change Name"_s);
+    btnChangeName = ui::button(this, u"btnChangeName"_s, u"Change Name"_s);
     btnChangeName->setVisible(false);
-    btnSave = button(this, u"btnSave"_s, u"Save"_s);
-    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
 
     buildLayout();
@@ -226,15 +226,15 @@ void frmCustomerEntry::Form_Load()
     BindCustomers();
     db::Connection& c = shell::AppState.db();
     const QStringList states = StateNames(c);
-    fill(cmbState, states);
-    fill(cmbBillState, states);
-    fill(cmbShipState, states);
-    fill(cmbTerms, TermNames(c));
+    ui::fill(cmbState, states);
+    ui::fill(cmbBillState, states);
+    ui::fill(cmbShipState, states);
+    ui::fill(cmbTerms, TermNames(c));
     cmbSalesRep->clear();
     for (const SalesRep& rep : SalesReps(c))
         cmbSalesRep->addItem(rep.name, rep.id);
-    fill(cmbType, CustomerTypeNames(c));
-    fill(cmbZone, ZoneNames(c));
+    ui::fill(cmbType, CustomerTypeNames(c));
+    ui::fill(cmbZone, ZoneNames(c));
 }
 
 void frmCustomerEntry::Form_Unload()
@@ -258,7 +258,7 @@ void frmCustomerEntry::nameChanged()
 {
     QString text = cmbCustomer->currentText();
     if (cutApostrophes(text, customerApostropheMessage()))
-        setQuietly(cmbCustomer, text);
+        ui::setQuietly(cmbCustomer, text);
     ui::guarded([&] { LoadCustomerRecord(); });
     showChangeName();
 }
@@ -284,7 +284,7 @@ void frmCustomerEntry::LoadCustomerRecord()
     txtAddress1->setText(f.address1);
     txtAddress2->setText(f.address2);
     txtCity->setText(f.city);
-    chooseOrNone(cmbState, f.state);
+    ui::chooseOrNone(cmbState, f.state);
     txtZip->setText(f.zip);
     txtContact->setText(f.contact);
     txtPhone->setText(f.phone);
@@ -293,9 +293,9 @@ void frmCustomerEntry::LoadCustomerRecord()
     txtTaxID->setText(f.taxId);
     txtTaxRate->setText(f.taxRate);
     txtDiscount->setText(f.discount);
-    chooseOrNone(cmbTerms, f.terms);
-    chooseOrNone(cmbZone, f.zone);
-    chooseOrNone(cmbType, f.customerType);
+    ui::chooseOrNone(cmbTerms, f.terms);
+    ui::chooseOrNone(cmbZone, f.zone);
+    ui::chooseOrNone(cmbType, f.customerType);
     txtCreditLimit->setText(f.creditLimit);
     txtFreightRate->setText(f.oceanFreightRate);
     txtFreightAcct->setText(f.freightAcct);
@@ -324,7 +324,7 @@ void frmCustomerEntry::showBlock(const BlockBoxes& b, const AddressBlock& stored
     b.address1->setText(stored.address1);
     b.address2->setText(stored.address2);
     b.city->setText(stored.city);
-    chooseOrNone(b.state, stored.state);
+    ui::chooseOrNone(b.state, stored.state);
     b.zip->setText(stored.zip);
     b.contact->setText(stored.contact);
     b.phone->setText(stored.phone);
@@ -402,7 +402,7 @@ void frmCustomerEntry::guardApostrophe(QLineEdit* box)
 {
     QString text = box->text();
     if (cutApostrophes(text, nameApostropheMessage()))
-        setQuietly(box, text);
+        ui::setQuietly(box, text);
 }
 
 void frmCustomerEntry::txtContact_Change() { guardApostrophe(txtContact); }
@@ -413,7 +413,7 @@ void frmCustomerEntry::txtShipContact_Change() { guardApostrophe(txtShipContact)
 
 AddressBlock frmCustomerEntry::readBlock(const BlockBoxes& b) const
 {
-    return {b.to->text(),  b.address1->text(), b.address2->text(), b.city->text(), chosenText(b.state),
+    return {b.to->text(),  b.address1->text(), b.address2->text(), b.city->text(), ui::chosenText(b.state),
             b.zip->text(), b.contact->text(),  b.phone->text(),    b.fax->text()};
 }
 
@@ -424,7 +424,7 @@ CustomerFields frmCustomerEntry::readFields() const
     f.address1 = txtAddress1->text();
     f.address2 = txtAddress2->text();
     f.city = txtCity->text();
-    f.state = chosenText(cmbState);
+    f.state = ui::chosenText(cmbState);
     f.zip = txtZip->text();
     f.contact = txtContact->text();
     f.phone = txtPhone->text();
@@ -433,9 +433,9 @@ CustomerFields frmCustomerEntry::readFields() const
     f.taxId = txtTaxID->text();
     f.taxRate = txtTaxRate->text();
     f.discount = txtDiscount->text();
-    f.terms = chosenText(cmbTerms);
-    f.zone = chosenText(cmbZone);
-    f.customerType = chosenText(cmbType);
+    f.terms = ui::chosenText(cmbTerms);
+    f.zone = ui::chosenText(cmbZone);
+    f.customerType = ui::chosenText(cmbType);
     if (const QVariant rep = cmbSalesRep->chosenKey(); rep.isValid())
         f.salesRep = rep.toInt();
     f.creditLimit = txtCreditLimit->text();

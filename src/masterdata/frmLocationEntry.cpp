@@ -1,6 +1,6 @@
 #include "masterdata/frmLocationEntry.h"
 
-#include "masterdata/FormParts.h"
+#include "platform/ui/Controls.h"
 #include "masterdata/Lists.h"
 #include "masterdata/LocationDelete.h"
 #include "masterdata/NameGuard.h"
@@ -37,20 +37,20 @@ frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
     setObjectName(u"frmLocationEntry"_s);
     setWindowTitle(u"Location Entry/Edit"_s);
 
-    cmbName = nameBox(this, u"cmbName"_s);
-    txtAddress1 = textBox(this, u"txtAddress1"_s);
-    txtAddress2 = textBox(this, u"txtAddress2"_s);
-    txtCity = textBox(this, u"txtCity"_s);
-    cmbState = pickList(this, u"cmbState"_s, true);
-    txtZip = textBox(this, u"txtZip"_s);
+    cmbName = ui::nameBox(this, u"cmbName"_s);
+    txtAddress1 = ui::textBox(this, u"txtAddress1"_s, 50);
+    txtAddress2 = ui::textBox(this, u"txtAddress2"_s, 50);
+    txtCity = ui::textBox(this, u"txtCity"_s, 50);
+    cmbState = ui::pickList(this, u"cmbState"_s, true);
+    txtZip = ui::textBox(this, u"txtZip"_s, 50);
     txtDescription = new QPlainTextEdit(this);
     txtDescription->setObjectName(u"txtDescription"_s);
     txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDescription->setTabChangesFocus(true);
-    chkInActive = checkBox(this, u"chkInActive"_s, u"InActive"_s);
-    btnSave = button(this, u"btnSave"_s, u"Save And Close"_s);
-    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
-    btnDelete = button(this, u"btnDelete"_s, u"Delete"_s);
+    chkInActive = ui::checkBox(this, u"chkInActive"_s, u"InActive"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save And Close"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
     setCancelButton(btnExit);
 
     auto* grid = new QGridLayout;
@@ -96,7 +96,7 @@ void frmLocationEntry::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     bindNames();
-    fill(cmbState, StateNames(shell::AppState.db()));
+    ui::fill(cmbState, StateNames(shell::AppState.db()));
 }
 
 // Every location, inactive ones included; the name box is emptied.
@@ -116,7 +116,7 @@ void frmLocationEntry::nameChanged()
 {
     QString text = cmbName->currentText();
     if (cutApostrophes(text, u"You cannot use apostrophe in location names"_s))
-        setQuietly(cmbName, text);
+        ui::setQuietly(cmbName, text);
     ui::guarded([&] { LoadLocation(); });
 }
 
@@ -143,7 +143,7 @@ void frmLocationEntry::LoadLocation()
     txtAddress1->setText(f.address1);
     txtAddress2->setText(f.address2);
     txtCity->setText(f.city);
-    chooseOrNone(cmbState, f.state);
+    ui::chooseOrNone(cmbState, f.state);
     txtZip->setText(f.zip);
     chkInActive->setChecked(f.inactive);
 }
@@ -164,7 +164,7 @@ LocationFields frmLocationEntry::readFields() const
     f.address1 = txtAddress1->text();
     f.address2 = txtAddress2->text();
     f.city = txtCity->text();
-    f.state = chosenText(cmbState);
+    f.state = ui::chosenText(cmbState);
     f.zip = txtZip->text();
     f.description = txtDescription->toPlainText();
     f.inactive = chkInActive->isChecked();

@@ -1,6 +1,6 @@
 #include "masterdata/frmVendorEntry.h"
 
-#include "masterdata/FormParts.h"
+#include "platform/ui/Controls.h"
 #include "masterdata/HandBack.h"
 #include "masterdata/Lists.h"
 #include "masterdata/NameGuard.h"
@@ -36,26 +36,26 @@ frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
     setObjectName(u"frmVendorEntry"_s);
     setWindowTitle(u"Vendor Entry/Edit"_s);
 
-    cmbName = nameBox(this, u"cmbName"_s);
+    cmbName = ui::nameBox(this, u"cmbName"_s);
     txtPhone = new ui::PhoneBox(this);
     txtPhone->setObjectName(u"txtPhone"_s);
     txtFax = new ui::PhoneBox(this);
     txtFax->setObjectName(u"txtFax"_s);
-    txtEmail = textBox(this, u"txtEmail"_s);
-    txtWebsite = textBox(this, u"txtWebsite"_s);
-    txtAddress1 = textBox(this, u"txtAddress1"_s);
-    txtAddress2 = textBox(this, u"txtAddress2"_s);
-    txtCity = textBox(this, u"txtCity"_s);
-    cmbState = pickList(this, u"cmbState"_s, true);
-    txtZip = textBox(this, u"txtZip"_s);
-    txtCountry = textBox(this, u"txtCountry"_s);
-    btnChangeName = button(this, u"btnChangeName"_s, u"Change Name"_s);
+    txtEmail = ui::textBox(this, u"txtEmail"_s, 50);
+    txtWebsite = ui::textBox(this, u"txtWebsite"_s, 50);
+    txtAddress1 = ui::textBox(this, u"txtAddress1"_s, 50);
+    txtAddress2 = ui::textBox(this, u"txtAddress2"_s, 50);
+    txtCity = ui::textBox(this, u"txtCity"_s, 50);
+    cmbState = ui::pickList(this, u"cmbState"_s, true);
+    txtZip = ui::textBox(this, u"txtZip"_s, 50);
+    txtCountry = ui::textBox(this, u"txtCountry"_s, 50);
+    btnChangeName = ui::button(this, u"btnChangeName"_s, u"Change Name"_s);
     btnChangeName->setVisible(false);
-    btnSave = button(this, u"btnSave"_s, u"Save And Close"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save And Close"_s);
     btnSave->setDefault(true);
-    btnExit = button(this, u"btnExit"_s, u"Exit"_s);
-    btnDelete = button(this, u"btnDelete"_s, u"Delete"_s);
-    txtVendorID = textBox(this, u"txtVendorID"_s, 0);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+    txtVendorID = ui::textBox(this, u"txtVendorID"_s);
     txtVendorID->setVisible(false);
     setCancelButton(btnExit);
 
@@ -108,7 +108,7 @@ void frmVendorEntry::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     BindVendors();
-    fill(cmbState, StateNames(shell::AppState.db()));
+    ui::fill(cmbState, StateNames(shell::AppState.db()));
 }
 
 void frmVendorEntry::Form_Unload()
@@ -132,7 +132,7 @@ void frmVendorEntry::nameChanged()
 {
     QString text = cmbName->currentText();
     if (cutApostrophes(text, u"You cannot use apostrophe in vendor names"_s))
-        setQuietly(cmbName, text);
+        ui::setQuietly(cmbName, text);
     ui::guarded([&] { LoadVendorRecord(); });
     showChangeName();
 }
@@ -159,7 +159,7 @@ void frmVendorEntry::LoadVendorRecord()
     // The stored spelling, unless the typed text differs from it only by
     // trailing blanks (a blank typed after a stored name's last letter stays).
     if (db::nameKey(typed) != f.name) {
-        setQuietly(cmbName, f.name);
+        ui::setQuietly(cmbName, f.name);
         if (QLineEdit* edit = cmbName->lineEdit())
             edit->setCursorPosition(int(f.name.size()));
     }
@@ -172,7 +172,7 @@ void frmVendorEntry::LoadVendorRecord()
     txtPhone->setValue(f.phone);
     txtCountry->setText(f.country);
     txtFax->setValue(f.fax);
-    chooseOrNone(cmbState, f.state);
+    ui::chooseOrNone(cmbState, f.state);
 }
 
 void frmVendorEntry::clearFields()
@@ -196,7 +196,7 @@ VendorFields frmVendorEntry::readFields() const
     f.address1 = txtAddress1->text();
     f.address2 = txtAddress2->text();
     f.city = txtCity->text();
-    f.state = chosenText(cmbState);
+    f.state = ui::chosenText(cmbState);
     f.zip = txtZip->text();
     f.country = txtCountry->text();
     return f;

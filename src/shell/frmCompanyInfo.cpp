@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
@@ -26,15 +27,6 @@ namespace shell {
 
 namespace {
 
-QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
-
 // Whole numbers and the delay show as plain numbers; a NULL shows nothing.
 template <typename T>
 QString numberText(const std::optional<T>& value)
@@ -51,22 +43,22 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
 
     Frame1 = new QGroupBox(u"Company Info"_s, this);
     Frame1->setObjectName(u"Frame1"_s);
-    txtCompany = newBox(Frame1, u"txtCompany"_s, 50);
-    txtAddress1 = newBox(Frame1, u"txtAddress1"_s, 50);
-    txtAddress2 = newBox(Frame1, u"txtAddress2"_s, 50);
-    txtCity = newBox(Frame1, u"txtCity"_s, 50);
+    txtCompany = ui::textBox(Frame1, u"txtCompany"_s, 50);
+    txtAddress1 = ui::textBox(Frame1, u"txtAddress1"_s, 50);
+    txtAddress2 = ui::textBox(Frame1, u"txtAddress2"_s, 50);
+    txtCity = ui::textBox(Frame1, u"txtCity"_s, 50);
     cmbState = new ui::ComboBox(Frame1);
     cmbState->setObjectName(u"cmbState"_s);
     cmbState->setTypeAhead(true);
-    txtZip = newBox(Frame1, u"txtZip"_s, 50);
+    txtZip = ui::textBox(Frame1, u"txtZip"_s, 50);
     txtPhone = new ui::PhoneBox(Frame1);
     txtPhone->setObjectName(u"txtPhone"_s);
     txtFax = new ui::PhoneBox(Frame1);
     txtFax->setObjectName(u"txtFax"_s);
-    txtEmail = newBox(Frame1, u"txtEmail"_s, 50);
-    txtWebsite = newBox(Frame1, u"txtWebsite"_s, 50);
-    txtTaxID = newBox(Frame1, u"txtTaxID"_s, 50);
-    txtLogo = newBox(Frame1, u"txtLogo"_s, 50);
+    txtEmail = ui::textBox(Frame1, u"txtEmail"_s, 50);
+    txtWebsite = ui::textBox(Frame1, u"txtWebsite"_s, 50);
+    txtTaxID = ui::textBox(Frame1, u"txtTaxID"_s, 50);
+    txtLogo = ui::textBox(Frame1, u"txtLogo"_s, 50);
     txtLogo->setVisible(false);
 
     auto* company = new QFormLayout(Frame1);
@@ -84,17 +76,17 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
 
     Frame2 = new QGroupBox(u"Setup"_s, this);
     Frame2->setObjectName(u"Frame2"_s);
-    txtImageDirectory = newBox(Frame2, u"txtImageDirectory"_s, 250);
-    txtKeyPressDelay = newBox(Frame2, u"txtKeyPressDelay"_s, 0);
-    txtSalesOrderFooter = newBox(Frame2, u"txtSalesOrderFooter"_s, 250);
-    txtInvoiceFooter = newBox(Frame2, u"txtInvoiceFooter"_s, 250);
-    txtPackingSlipFooter = newBox(Frame2, u"txtPackingSlipFooter"_s, 250);
-    txtAcknowledgementFooter = newBox(Frame2, u"txtAcknowledgementFooter"_s, 250);
-    txtSalesOrderPrintQty = newBox(Frame2, u"txtSalesOrderPrintQty"_s, 0);
-    txtInvoicePrintQty = newBox(Frame2, u"txtInvoicePrintQty"_s, 0);
-    txtPackingSlipPrintQty = newBox(Frame2, u"txtPackingSlipPrintQty"_s, 0);
-    txtPickTicketPrintQty = newBox(Frame2, u"txtPickTicketPrintQty"_s, 0);
-    txtEmailNotification = newBox(Frame2, u"txtEmailNotification"_s, 250);
+    txtImageDirectory = ui::textBox(Frame2, u"txtImageDirectory"_s, 250);
+    txtKeyPressDelay = ui::textBox(Frame2, u"txtKeyPressDelay"_s);
+    txtSalesOrderFooter = ui::textBox(Frame2, u"txtSalesOrderFooter"_s, 250);
+    txtInvoiceFooter = ui::textBox(Frame2, u"txtInvoiceFooter"_s, 250);
+    txtPackingSlipFooter = ui::textBox(Frame2, u"txtPackingSlipFooter"_s, 250);
+    txtAcknowledgementFooter = ui::textBox(Frame2, u"txtAcknowledgementFooter"_s, 250);
+    txtSalesOrderPrintQty = ui::textBox(Frame2, u"txtSalesOrderPrintQty"_s);
+    txtInvoicePrintQty = ui::textBox(Frame2, u"txtInvoicePrintQty"_s);
+    txtPackingSlipPrintQty = ui::textBox(Frame2, u"txtPackingSlipPrintQty"_s);
+    txtPickTicketPrintQty = ui::textBox(Frame2, u"txtPickTicketPrintQty"_s);
+    txtEmailNotification = ui::textBox(Frame2, u"txtEmailNotification"_s, 250);
 
     auto* delay = new QHBoxLayout;
     delay->addWidget(txtKeyPressDelay);

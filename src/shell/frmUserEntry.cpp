@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
@@ -31,65 +32,6 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 namespace {
-
-QLineEdit* newBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(50);
-    return box;
-}
-
-ui::ComboBox* newList(QWidget* parent, const QString& name)
-{
-    auto* list = new ui::ComboBox(parent);
-    list->setObjectName(name);
-    return list;
-}
-
-QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QRadioButton* newOption(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* option = new QRadioButton(caption, parent);
-    option->setObjectName(name);
-    return option;
-}
-
-ui::ListBox* newListBox(QWidget* parent, const QString& name)
-{
-    auto* list = new ui::ListBox(parent, ui::ListBox::Mode::Extended);
-    list->setObjectName(name);
-    return list;
-}
-
-// A list with its caption above it.
-QVBoxLayout* captioned(const QString& caption, QWidget* list)
-{
-    auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(caption, list->parentWidget()));
-    column->addWidget(list);
-    return column;
-}
-
-void fillFrom(ui::ComboBox* list, db::Connection& c, const QString& sql, const QString& textColumn,
-              const QString& keyColumn = {})
-{
-    list->clear();
-    db::Query q(c, sql);
-    q.exec();
-    while (q.next())
-        list->addItem(q.text(textColumn), keyColumn.isEmpty() ? QVariant() : q.value(keyColumn));
-}
-
-// The chosen entry's text, "" when none is chosen.
-QString chosenText(const ui::ComboBox* list) { return list->currentIndex() >= 0 ? list->currentText() : QString(); }
 
 // Moves entries with their keys, walking the source from its last entry to
 // its first and appending each at the end of the target: several entries
@@ -121,44 +63,44 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     setObjectName(u"frmUserEntry"_s);
     setWindowTitle(u"User Entry/Edit"_s);
 
-    cmbName = newList(this, u"cmbName"_s);
+    cmbName = ui::pickList(this, u"cmbName"_s, false);
     cmbName->setEditable(true);
     // A typed name stays as typed: completing it to a longer name on the
     // list would make a new user's name impossible to enter.
     cmbName->setCompleter(nullptr);
-    txtUsername = newBox(this, u"txtUsername"_s);
-    txtPassword = newBox(this, u"txtPassword"_s);
+    txtUsername = ui::textBox(this, u"txtUsername"_s, 50);
+    txtPassword = ui::textBox(this, u"txtPassword"_s, 50);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPhone = new ui::PhoneBox(this);
     txtPhone->setObjectName(u"txtPhone"_s);
     txtFax = new ui::PhoneBox(this);
     txtFax->setObjectName(u"txtFax"_s);
-    cmbType = newList(this, u"cmbType"_s);
+    cmbType = ui::pickList(this, u"cmbType"_s, false);
     cmbType->setTypeAhead(true);
-    cmbTerritory = newList(this, u"cmbTerritory"_s);
+    cmbTerritory = ui::pickList(this, u"cmbTerritory"_s, false);
     cmbTerritory->setTypeAhead(true);
     dtDate = new ui::DatePicker(this);
     dtDate->setObjectName(u"dtDate"_s);
-    cmbLocation = newList(this, u"cmbLocation"_s);
-    cmbSaleType = newList(this, u"cmbSaleType"_s);
-    txtAddress1 = newBox(this, u"txtAddress1"_s);
-    txtAddress2 = newBox(this, u"txtAddress2"_s);
-    txtCity = newBox(this, u"txtCity"_s);
-    cmbState = newList(this, u"cmbState"_s);
+    cmbLocation = ui::pickList(this, u"cmbLocation"_s, false);
+    cmbSaleType = ui::pickList(this, u"cmbSaleType"_s, false);
+    txtAddress1 = ui::textBox(this, u"txtAddress1"_s, 50);
+    txtAddress2 = ui::textBox(this, u"txtAddress2"_s, 50);
+    txtCity = ui::textBox(this, u"txtCity"_s, 50);
+    cmbState = ui::pickList(this, u"cmbState"_s, false);
     cmbState->setTypeAhead(true);
-    txtZip = newBox(this, u"txtZip"_s);
-    txtEmail = newBox(this, u"txtEmail"_s);
+    txtZip = ui::textBox(this, u"txtZip"_s, 50);
+    txtEmail = ui::textBox(this, u"txtEmail"_s, 50);
     chkInActive = new QCheckBox(u"Inactive"_s, this);
     chkInActive->setObjectName(u"chkInActive"_s);
-    txtUserID = newBox(this, u"txtUserID"_s);
+    txtUserID = ui::textBox(this, u"txtUserID"_s, 50);
     txtUserID->setVisible(false);
 
     Frame1 = new QGroupBox(u"Printing Preferences"_s, this);
     Frame1->setObjectName(u"Frame1"_s);
-    txtSalesOrderPrintQty = newBox(Frame1, u"txtSalesOrderPrintQty"_s);
-    txtInvoicePrintQty = newBox(Frame1, u"txtInvoicePrintQty"_s);
-    txtPackingSlipPrintQty = newBox(Frame1, u"txtPackingSlipPrintQty"_s);
-    txtPickTicketPrintQty = newBox(Frame1, u"txtPickTicketPrintQty"_s);
+    txtSalesOrderPrintQty = ui::textBox(Frame1, u"txtSalesOrderPrintQty"_s, 50);
+    txtInvoicePrintQty = ui::textBox(Frame1, u"txtInvoicePrintQty"_s, 50);
+    txtPackingSlipPrintQty = ui::textBox(Frame1, u"txtPackingSlipPrintQty"_s, 50);
+    txtPickTicketPrintQty = ui::textBox(Frame1, u"txtPickTicketPrintQty"_s, 50);
     auto* printing = new QFormLayout(Frame1);
     printing->addRow(u"Sales Order Qty"_s, txtSalesOrderPrintQty);
     printing->addRow(u"Invoice Qty"_s, txtInvoicePrintQty);
@@ -169,39 +111,39 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     SSTab1->setObjectName(u"SSTab1"_s);
 
     auto* local = new QWidget(SSTab1);
-    lstAllPermissions = newListBox(local, u"lstAllPermissions"_s);
-    lstUserPermissions = newListBox(local, u"lstUserPermissions"_s);
-    btnAdd = newButton(local, u"btnAdd"_s, u"Add >"_s);
-    btnRemove = newButton(local, u"btnRemove"_s, u"< Rem"_s);
-    btnAddAll = newButton(local, u"btnAddAll"_s, u"Add >>"_s);
-    btnRemoveAll = newButton(local, u"btnRemoveAll"_s, u"<< Rem"_s);
+    lstAllPermissions = ui::listBox(local, u"lstAllPermissions"_s, ui::ListBox::Mode::Extended);
+    lstUserPermissions = ui::listBox(local, u"lstUserPermissions"_s, ui::ListBox::Mode::Extended);
+    btnAdd = ui::button(local, u"btnAdd"_s, u"Add >"_s);
+    btnRemove = ui::button(local, u"btnRemove"_s, u"< Rem"_s);
+    btnAddAll = ui::button(local, u"btnAddAll"_s, u"Add >>"_s);
+    btnRemoveAll = ui::button(local, u"btnRemoveAll"_s, u"<< Rem"_s);
     auto* permissionButtons = new QVBoxLayout;
     permissionButtons->addStretch();
     for (QPushButton* b : {btnAdd, btnRemove, btnAddAll, btnRemoveAll})
         permissionButtons->addWidget(b);
     permissionButtons->addStretch();
     auto* localLayout = new QHBoxLayout(local);
-    localLayout->addLayout(captioned(u"All Permissions"_s, lstAllPermissions), 1);
+    localLayout->addLayout(ui::captioned(u"All Permissions"_s, lstAllPermissions), 1);
     localLayout->addLayout(permissionButtons);
-    localLayout->addLayout(captioned(u"User Permissions"_s, lstUserPermissions), 1);
+    localLayout->addLayout(ui::captioned(u"User Permissions"_s, lstUserPermissions), 1);
     SSTab1->addTab(local, u"Local Software Interface"_s);
 
     auto* web = new QWidget(SSTab1);
     // One parent, so the four options exclude each other.
     auto* levels = new QWidget(web);
-    optWebAdmin = newOption(levels, u"optWebAdmin"_s, u"Web Admin"_s);
-    optWebSalesRep = newOption(levels, u"optWebSalesRep"_s, u"Web Sales Rep"_s);
-    optWebCustomer = newOption(levels, u"optWebCustomer"_s, u"Web Customer"_s);
-    optNoWeb = newOption(levels, u"optNoWeb"_s, u"No Web Access"_s);
+    optWebAdmin = ui::option(levels, u"optWebAdmin"_s, u"Web Admin"_s);
+    optWebSalesRep = ui::option(levels, u"optWebSalesRep"_s, u"Web Sales Rep"_s);
+    optWebCustomer = ui::option(levels, u"optWebCustomer"_s, u"Web Customer"_s);
+    optNoWeb = ui::option(levels, u"optNoWeb"_s, u"No Web Access"_s);
     auto* levelLayout = new QVBoxLayout(levels);
     for (QRadioButton* o : {optWebAdmin, optWebSalesRep, optWebCustomer, optNoWeb})
         levelLayout->addWidget(o);
     levelLayout->addStretch();
     optNoWeb->setChecked(true);
-    lstAllCustomers = newListBox(web, u"lstAllCustomers"_s);
-    lstUserCustomers = newListBox(web, u"lstUserCustomers"_s);
-    btnAddCustomer = newButton(web, u"btnAddCustomer"_s, u"Add >"_s);
-    btnRemoveCustomer = newButton(web, u"btnRemoveCustomer"_s, u"< Rem"_s);
+    lstAllCustomers = ui::listBox(web, u"lstAllCustomers"_s, ui::ListBox::Mode::Extended);
+    lstUserCustomers = ui::listBox(web, u"lstUserCustomers"_s, ui::ListBox::Mode::Extended);
+    btnAddCustomer = ui::button(web, u"btnAddCustomer"_s, u"Add >"_s);
+    btnRemoveCustomer = ui::button(web, u"btnRemoveCustomer"_s, u"< Rem"_s);
     auto* customerButtons = new QVBoxLayout;
     customerButtons->addStretch();
     customerButtons->addWidget(btnAddCustomer);
@@ -209,14 +151,14 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     customerButtons->addStretch();
     auto* webLayout = new QHBoxLayout(web);
     webLayout->addWidget(levels);
-    webLayout->addLayout(captioned(u"All Customers"_s, lstAllCustomers), 1);
+    webLayout->addLayout(ui::captioned(u"All Customers"_s, lstAllCustomers), 1);
     webLayout->addLayout(customerButtons);
-    webLayout->addLayout(captioned(u"User Customers"_s, lstUserCustomers), 1);
+    webLayout->addLayout(ui::captioned(u"User Customers"_s, lstUserCustomers), 1);
     SSTab1->addTab(web, u"Web Software Interface"_s);
 
-    btnSave = newButton(this, u"btnSave"_s, u"Save And Close"_s);
-    btnDelete = newButton(this, u"btnDelete"_s, u"Delete"_s);
-    btnExit = newButton(this, u"btnExit"_s, u"Exit"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save And Close"_s);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
 
     auto* left = new QFormLayout;
@@ -293,11 +235,11 @@ void frmUserEntry::Form_Load()
     cmbTerritory->setEnabled(false);
     DisablePermissionLists();
     fillNames();
-    fillFrom(cmbLocation, c, u"SELECT ID, Name FROM Location ORDER BY Name, ID"_s, u"Name"_s, u"ID"_s);
-    fillFrom(cmbSaleType, c, u"SELECT Name FROM SalesType ORDER BY Name"_s, u"Name"_s);
-    fillFrom(cmbType, c, u"SELECT Name FROM UserType ORDER BY Name"_s, u"Name"_s);
-    fillFrom(cmbTerritory, c, u"SELECT Name FROM Territory ORDER BY Name"_s, u"Name"_s);
-    fillFrom(cmbState, c, u"SELECT State FROM State ORDER BY State"_s, u"State"_s);
+    ui::fill(cmbLocation, c, u"SELECT ID, Name FROM Location ORDER BY Name, ID"_s, u"Name"_s, u"ID"_s);
+    ui::fill(cmbSaleType, c, u"SELECT Name FROM SalesType ORDER BY Name"_s, u"Name"_s);
+    ui::fill(cmbType, c, u"SELECT Name FROM UserType ORDER BY Name"_s, u"Name"_s);
+    ui::fill(cmbTerritory, c, u"SELECT Name FROM Territory ORDER BY Name"_s, u"Name"_s);
+    ui::fill(cmbState, c, u"SELECT State FROM State ORDER BY State"_s, u"State"_s);
     FillCustomerList();
     UpdateWebCustomerControls();
     resetAccessDate(core::Clock::today());
@@ -423,7 +365,7 @@ void frmUserEntry::showUser(const UserRecord& u)
 
 void frmUserEntry::cmbType_Click()
 {
-    const QString type = chosenText(cmbType);
+    const QString type = ui::chosenText(cmbType);
     cmbTerritory->setEnabled(type == u"Sales Rep"_s);
     if (type == u"Sales Rep"_s || type == u"User"_s)
         EnablePermissionLists();
@@ -471,12 +413,12 @@ UserEdits frmUserEntry::edits() const
     e.Name = cmbName->currentText();
     e.Username = txtUsername->text();
     e.Password = txtPassword->text();
-    e.Type = chosenText(cmbType);
-    e.Territory = chosenText(cmbTerritory);
+    e.Type = ui::chosenText(cmbType);
+    e.Territory = ui::chosenText(cmbTerritory);
     e.Address1 = txtAddress1->text();
     e.Address2 = txtAddress2->text();
     e.City = txtCity->text();
-    e.State = chosenText(cmbState);
+    e.State = ui::chosenText(cmbState);
     e.Zip = txtZip->text();
     e.Phone = txtPhone->value();
     e.Fax = txtFax->value();
@@ -486,7 +428,7 @@ UserEdits frmUserEntry::edits() const
     e.AccessDateChanged = dtDate->date() != m_dateShown;
     if (cmbLocation->currentIndex() >= 0)
         e.DefaultLocationID = cmbLocation->chosenKey().toInt();
-    e.DefaultSalesType = chosenText(cmbSaleType);
+    e.DefaultSalesType = ui::chosenText(cmbSaleType);
     e.SalesOrderPrintQty = txtSalesOrderPrintQty->text();
     e.InvoicePrintQty = txtInvoicePrintQty->text();
     e.PackingSlipPrintQty = txtPackingSlipPrintQty->text();

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "Text.h"
+
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -21,7 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString p(const char* name) { return QString::fromLatin1(name); }
 
 // Order entry as far as the customer editor sees it.
 class OrderEntryDouble : public CustomerHandBack {
@@ -56,7 +57,7 @@ protected:
         workspace.reset();
         MasterDataTest::TearDown();
     }
-    frmCustomerEntry* open(const QStringList& permissions = {p(perm::CustomerEntry)})
+    frmCustomerEntry* open(const QStringList& permissions = {qs(perm::CustomerEntry)})
     {
         workspace.reset();
         signIn(permissions);
@@ -100,7 +101,7 @@ TEST_F(CustomerEditor, OpensWithEveryCustomerAndItsListsAndNothingChosen)
 
 TEST_F(CustomerEditor, TheInactiveBoxNeedsTheStatusChangePermission)
 {
-    frmCustomerEntry* f = open({p(perm::CustomerEntry), p(perm::CustomerStatusChange)});
+    frmCustomerEntry* f = open({qs(perm::CustomerEntry), qs(perm::CustomerStatusChange)});
     EXPECT_TRUE(f->chkInActive->isEnabled());
 }
 
@@ -233,21 +234,21 @@ TEST_F(CustomerEditor, TheSaveRefusesWithoutPermissionRequiredEntriesOrNumbers)
     const Case cases[] = {
         {"no permission", {}, [](frmCustomerEntry* f) { type(f, u"Cobb"_s); chooseRequired(f); },
          "You do not have permission to save this record.", "Invalid Permission", ui::BoxKind::OkExclamation},
-        {"blank name", {p(perm::CustomerEntry)}, [](frmCustomerEntry* f) { type(f, u"   "_s); chooseRequired(f); },
+        {"blank name", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) { type(f, u"   "_s); chooseRequired(f); },
          "State, Terms, Sales Rep, Type, and Ship Zone are required.", "Required Fields", ui::BoxKind::Ok},
-        {"no zone", {p(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
+        {"no zone", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
              type(f, u"Cobb"_s);
              chooseRequired(f);
              f->cmbZone->chooseIndex(-1);
          },
          "State, Terms, Sales Rep, Type, and Ship Zone are required.", "Required Fields", ui::BoxKind::Ok},
-        {"tax text", {p(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
+        {"tax text", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
              type(f, u"Cobb"_s);
              chooseRequired(f);
              f->txtTaxRate->setText(u"eight"_s);
          },
          "Tax % must be a number.", "Invalid Entry", ui::BoxKind::Ok},
-        {"discount text", {p(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
+        {"discount text", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
              type(f, u"Cobb"_s);
              chooseRequired(f);
              f->txtDiscount->setText(u"5 %"_s);
@@ -273,7 +274,7 @@ TEST_F(CustomerEditor, OpenedFromOrderEntryTheSaveHandsTheStoredNameBackAndClose
 {
     OrderEntryDouble orderEntry;
     setCustomerHandBack(&orderEntry);
-    signIn({p(perm::CustomerEntry)});
+    signIn({qs(perm::CustomerEntry)});
     workspace = std::make_unique<TestWorkspace>();
     OpenCustomerEntryFromOrderEntry();
     EXPECT_TRUE(shell::AppState.CustomerEntryFromOrderEntry);
@@ -290,7 +291,7 @@ TEST_F(CustomerEditor, ClosingWithoutSavingHandsNothingBackAndClearsTheFlag)
 {
     OrderEntryDouble orderEntry;
     setCustomerHandBack(&orderEntry);
-    signIn({p(perm::CustomerEntry)});
+    signIn({qs(perm::CustomerEntry)});
     workspace = std::make_unique<TestWorkspace>();
     OpenCustomerEntryFromOrderEntry();
     ui::Workspace::find<frmCustomerEntry>()->btnExit_Click();
@@ -329,7 +330,7 @@ protected:
 
 TEST_F(CustomerRenameWindow, RenamesConfirmedAndShowsTheCustomerUnderItsNewName)
 {
-    frmCustomerNameChange* w = openRename({p(perm::CustomerEntry), p(perm::CustomerNameChange)});
+    frmCustomerNameChange* w = openRename({qs(perm::CustomerEntry), qs(perm::CustomerNameChange)});
     w->txtNewName->setText(u" Acme Textiles "_s);
     messages.answerYes(u"Are you sure you want to change this customer's name to  Acme Textiles ?"_s)
         .answerOk(u"The customer's name has been changed"_s);
@@ -355,19 +356,19 @@ TEST_F(CustomerRenameWindow, RefusalsAndNoLeaveTheWindowOpenAndTheDatabaseUntouc
     };
     const Case cases[] = {
         {{}, "Acme Textiles", ui::Answer::Ok, "You do not have permission to save this record.", "Invalid Permission"},
-        {{p(perm::CustomerNameChange)}, "", ui::Answer::Ok, "New Name is a required field.", "Required Field"},
-        {{p(perm::CustomerNameChange)}, "  ", ui::Answer::Ok, "New Name is a required field.", "Required Field"},
-        {{p(perm::CustomerNameChange)}, "bolt", ui::Answer::Ok,
+        {{qs(perm::CustomerNameChange)}, "", ui::Answer::Ok, "New Name is a required field.", "Required Field"},
+        {{qs(perm::CustomerNameChange)}, "  ", ui::Answer::Ok, "New Name is a required field.", "Required Field"},
+        {{qs(perm::CustomerNameChange)}, "bolt", ui::Answer::Ok,
          "The new customer name you have entered already exists in the database.  Please choose another name.",
          "Customer Exists"},
-        {{p(perm::CustomerNameChange)}, "Acme's", ui::Answer::Ok, "You cannot use apostrophe in customer names",
+        {{qs(perm::CustomerNameChange)}, "Acme's", ui::Answer::Ok, "You cannot use apostrophe in customer names",
          "Invalid Input"},
-        {{p(perm::CustomerNameChange)}, "Acme Textiles", ui::Answer::No,
+        {{qs(perm::CustomerNameChange)}, "Acme Textiles", ui::Answer::No,
          "Are you sure you want to change this customer's name to Acme Textiles?", "Confirm Change"},
     };
     for (const Case& c : cases) {
         workspace.reset();
-        frmCustomerNameChange* w = openRename(QStringList{p(perm::CustomerEntry)} + c.permissions);
+        frmCustomerNameChange* w = openRename(QStringList{qs(perm::CustomerEntry)} + c.permissions);
         ASSERT_NE(w, nullptr);
         w->txtNewName->setText(QString::fromLatin1(c.newName));
         messages.clear();

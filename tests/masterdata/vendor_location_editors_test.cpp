@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "Text.h"
+
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -23,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString p(const char* name) { return QString::fromLatin1(name); }
 
 // Purchase order entry as far as the vendor editor sees it.
 class PurchaseOrderEntryDouble : public VendorHandBack {
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(VendorEditor, AStoredNameFillsTheWindowAndANewNameEmptiesIt)
 {
-    frmVendorEntry* f = open({p(perm::VendorEntry)});
+    frmVendorEntry* f = open({qs(perm::VendorEntry)});
     EXPECT_EQ(f->windowTitle(), u"Vendor Entry/Edit"_s);
     EXPECT_EQ(f->btnSave->text(), u"Save And Close"_s);
     EXPECT_TRUE(f->btnSave->isDefault());
@@ -90,7 +91,7 @@ TEST_F(VendorEditor, AStoredNameFillsTheWindowAndANewNameEmptiesIt)
 
 TEST_F(VendorEditor, TheSaveWritesOnlyFilledBoxesAndCloses)
 {
-    frmVendorEntry* f = open({p(perm::VendorEntry)});
+    frmVendorEntry* f = open({qs(perm::VendorEntry)});
     f->cmbName->choose(u"Weaver"_s);
     f->txtPhone->setValue(QString());
     f->txtCity->clear();
@@ -101,7 +102,7 @@ TEST_F(VendorEditor, TheSaveWritesOnlyFilledBoxesAndCloses)
     EXPECT_EQ(text(u"SELECT City FROM Vendor WHERE Name = 'Weaver'"_s), u"Lyon"_s);
     EXPECT_EQ(text(u"SELECT Country FROM Vendor WHERE Name = 'Weaver'"_s), u"France"_s);
 
-    f = open({p(perm::VendorEntry)});
+    f = open({qs(perm::VendorEntry)});
     f->cmbName->setEditText(u"  Loom Works  "_s);
     f->txtFax->setValue(u"5551234567"_s);
     f->btnSave_Click();
@@ -117,7 +118,7 @@ TEST_F(VendorEditor, TheSaveRefusesWithoutPermissionOrName)
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
 
-    f = open({p(perm::VendorEntry)});
+    f = open({qs(perm::VendorEntry)});
     f->cmbName->setEditText(u"   "_s);
     messages.answerOk(u"Name is Required."_s);
     f->btnSave_Click();
@@ -130,7 +131,7 @@ TEST_F(VendorEditor, OpenedFromPurchaseOrderEntryTheSaveHandsTheVendorBack)
 {
     PurchaseOrderEntryDouble purchasing;
     setVendorHandBack(&purchasing);
-    signIn({p(perm::VendorEntry)});
+    signIn({qs(perm::VendorEntry)});
     workspace = std::make_unique<TestWorkspace>();
     OpenVendorEntryFromPurchaseOrder();
     EXPECT_TRUE(shell::AppState.VendorEntryFromPurchaseOrder);
@@ -150,14 +151,14 @@ TEST_F(VendorEditor, OpenedFromPurchaseOrderEntryTheSaveHandsTheVendorBack)
 
 TEST_F(VendorEditor, TheDeleteNeedsDeleteLocationAndSparesOther)
 {
-    frmVendorEntry* f = open({p(perm::VendorEntry)});
+    frmVendorEntry* f = open({qs(perm::VendorEntry)});
     f->cmbName->choose(u"Weaver"_s);
     messages.answerOk(u"You do not have permission."_s);
     f->btnDelete_Click();
     EXPECT_EQ(messages.last().title, u"Permission Denied"_s);
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
 
-    f = open({p(perm::DeleteLocation)});
+    f = open({qs(perm::DeleteLocation)});
     f->cmbName->choose(u"Other"_s);
     messages.answerOk(u"\"Other\" cannot be deleted"_s);
     f->btnDelete_Click();
@@ -180,7 +181,7 @@ TEST_F(VendorEditor, TheDeleteNeedsDeleteLocationAndSparesOther)
 
 TEST_F(VendorEditor, TheRenameWindowRenamesAndRefusesOther)
 {
-    frmVendorEntry* f = open({p(perm::VendorEntry), p(perm::VendorNameChange)});
+    frmVendorEntry* f = open({qs(perm::VendorEntry), qs(perm::VendorNameChange)});
     f->cmbName->choose(u"Other"_s);
     f->btnChangeName_Click();
     auto* w = ui::Workspace::find<frmVendorNameChange>();
@@ -206,7 +207,7 @@ TEST_F(VendorEditor, TheRenameWindowRenamesAndRefusesOther)
 
 TEST_F(VendorEditor, TheRenameWindowRefusesWithoutPermissionAndForATakenName)
 {
-    frmVendorEntry* f = open({p(perm::VendorEntry)});
+    frmVendorEntry* f = open({qs(perm::VendorEntry)});
     f->cmbName->choose(u"Weaver"_s);
     f->btnChangeName_Click();
     auto* w = ui::Workspace::find<frmVendorNameChange>();
@@ -214,7 +215,7 @@ TEST_F(VendorEditor, TheRenameWindowRefusesWithoutPermissionAndForATakenName)
     messages.answerOk(u"You do not have permission to save this record."_s);
     w->btnChange_Click();
 
-    f = open({p(perm::VendorNameChange)});
+    f = open({qs(perm::VendorNameChange)});
     f->cmbName->choose(u"Weaver"_s);
     f->btnChangeName_Click();
     w = ui::Workspace::find<frmVendorNameChange>();
@@ -252,7 +253,7 @@ protected:
 
 TEST_F(LocationEditor, AStoredNameFillsTheWindowAndTheSaveWritesFilledBoxesAndTheInactiveFlag)
 {
-    frmLocationEntry* f = open({p(perm::LocationEntry)});
+    frmLocationEntry* f = open({qs(perm::LocationEntry)});
     EXPECT_EQ(f->windowTitle(), u"Location Entry/Edit"_s);
     EXPECT_GE(f->cmbName->findText(u"Dock 2"_s), 0) << "inactive locations are listed";
     f->cmbName->choose(u"Dock 2"_s);
@@ -274,7 +275,7 @@ TEST_F(LocationEditor, AStoredNameFillsTheWindowAndTheSaveWritesFilledBoxesAndTh
     EXPECT_EQ(text(u"SELECT Zip FROM Location WHERE Name = 'Dock 2'"_s), u"78701"_s);
     EXPECT_EQ(number(u"SELECT InActive FROM Location WHERE Name = 'Dock 2'"_s), 0);
 
-    f = open({p(perm::LocationEntry)});
+    f = open({qs(perm::LocationEntry)});
     f->cmbName->setEditText(u"Dock 3  "_s);
     f->txtDescription->setPlainText(QString(300, u'x'));
     EXPECT_EQ(f->txtDescription->toPlainText().size(), 255);
@@ -293,7 +294,7 @@ TEST_F(LocationEditor, TheSaveAndDeleteRefuseWithTheirMessages)
     f->btnDelete_Click();
     EXPECT_EQ(messages.last().title, u"Permission Denied"_s);
 
-    f = open({p(perm::LocationEntry)});
+    f = open({qs(perm::LocationEntry)});
     f->cmbName->setEditText(u"  "_s);
     messages.answerOk(u"Name is Required."_s);
     f->btnSave_Click();
@@ -307,7 +308,7 @@ TEST_F(LocationEditor, TheSaveAndDeleteRefuseWithTheirMessages)
 
 TEST_F(LocationEditor, TheDeleteMovesDocumentsToDeletedAndEmptiesTheWindow)
 {
-    frmLocationEntry* f = open({p(perm::DeleteLocation)});
+    frmLocationEntry* f = open({qs(perm::DeleteLocation)});
     f->cmbName->choose(u"Dock 2"_s);
     messages.answerNo(u"Are you sure you want to permanently delete the selected Location?"_s);
     f->btnDelete_Click();

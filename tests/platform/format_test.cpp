@@ -4,12 +4,15 @@
 #include "platform/format/NumberFormat.h"
 #include "platform/format/Rounding.h"
 
+#include "Text.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 
+using testing_support::qs;
+
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 TEST(NumberFormat, PatternsAsTheScreensUseThem)
 {
@@ -63,38 +66,38 @@ TEST(NumberFormat, PatternsAsTheScreensUseThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.value));
-        EXPECT_EQ(format::number(c.value, QString::fromUtf8(c.pattern)), q(c.shown));
+        EXPECT_EQ(format::number(c.value, QString::fromUtf8(c.pattern)), qs(c.shown));
     }
 }
 
 TEST(NumberFormat, MoneyIsFormattedFromItsExactDigits)
 {
-    EXPECT_EQ(format::number(Money::fromUnits(26750), u"#,##0.00"), q("2.68"));
-    EXPECT_EQ(format::number(Money::fromUnits(-120000), format::MoneyBoxFormat), q("($12.00)"));
-    EXPECT_EQ(format::number(Money::fromCents(123450), format::GridMoneyFormat), q("$1,234.5"));
-    EXPECT_EQ(format::number(Money(), format::GridMoneyFormat), q("$0"));
+    EXPECT_EQ(format::number(Money::fromUnits(26750), u"#,##0.00"), qs("2.68"));
+    EXPECT_EQ(format::number(Money::fromUnits(-120000), format::MoneyBoxFormat), qs("($12.00)"));
+    EXPECT_EQ(format::number(Money::fromCents(123450), format::GridMoneyFormat), qs("$1,234.5"));
+    EXPECT_EQ(format::number(Money(), format::GridMoneyFormat), qs("$0"));
 }
 
 TEST(NumberFormat, DisplayTextFormatsNumbersAndLeavesOtherText)
 {
-    EXPECT_EQ(format::displayText(q("12.5"), format::GridMoneyFormat), q("$12.5"));
-    EXPECT_EQ(format::displayText(q("$5,000."), format::MoneyBoxFormat), q("$5,000.00"));
-    EXPECT_EQ(format::displayText(q("($1,234.50)"), format::MoneyBoxFormat), q("($1,234.50)"));
-    EXPECT_EQ(format::displayText(q("abc"), format::MoneyBoxFormat), q("abc"));
-    EXPECT_EQ(format::displayText(q(""), format::MoneyBoxFormat), q(""));
-    EXPECT_EQ(format::displayText(q("12.5"), u""), q("12.5"));
+    EXPECT_EQ(format::displayText(qs("12.5"), format::GridMoneyFormat), qs("$12.5"));
+    EXPECT_EQ(format::displayText(qs("$5,000."), format::MoneyBoxFormat), qs("$5,000.00"));
+    EXPECT_EQ(format::displayText(qs("($1,234.50)"), format::MoneyBoxFormat), qs("($1,234.50)"));
+    EXPECT_EQ(format::displayText(qs("abc"), format::MoneyBoxFormat), qs("abc"));
+    EXPECT_EQ(format::displayText(qs(""), format::MoneyBoxFormat), qs(""));
+    EXPECT_EQ(format::displayText(qs("12.5"), u""), qs("12.5"));
 }
 
 TEST(NumberFormat, GeneralNumberIsThePlainText)
 {
-    EXPECT_EQ(format::generalNumber(45.5), q("45.5"));
-    EXPECT_EQ(format::generalNumber(120), q("120"));
-    EXPECT_EQ(format::generalNumber(format::roundHalfEven(100.0 / 3, 2)), q("33.33"));
-    EXPECT_EQ(format::generalNumber(-3), q("-3"));
-    EXPECT_EQ(format::generalNumber(-0.0), q("0"));
-    EXPECT_EQ(format::generalNumber(0.1 + 0.2), q("0.3"));
-    EXPECT_EQ(format::generalNumber(1e20), q("1E+20"));
-    EXPECT_EQ(format::generalNumber(12.5 * 3.37), q("42.125"));
+    EXPECT_EQ(format::generalNumber(45.5), qs("45.5"));
+    EXPECT_EQ(format::generalNumber(120), qs("120"));
+    EXPECT_EQ(format::generalNumber(format::roundHalfEven(100.0 / 3, 2)), qs("33.33"));
+    EXPECT_EQ(format::generalNumber(-3), qs("-3"));
+    EXPECT_EQ(format::generalNumber(-0.0), qs("0"));
+    EXPECT_EQ(format::generalNumber(0.1 + 0.2), qs("0.3"));
+    EXPECT_EQ(format::generalNumber(1e20), qs("1E+20"));
+    EXPECT_EQ(format::generalNumber(12.5 * 3.37), qs("42.125"));
 }
 
 // Every reading of the same troublesome texts, side by side.
@@ -107,30 +110,30 @@ TEST(Conversions, BadInputHasADefinedResult)
         std::optional<double> strict;
     };
     const Case cases[] = {
-        {q(""), 0, std::nullopt},
-        {q("   "), 0, std::nullopt},
-        {q("abc"), 0, std::nullopt},
-        {q("12.5 yd"), 12.5, std::nullopt},
-        {q("2x"), 2, std::nullopt},
-        {q("1,234.50"), 1, 1234.5},
-        {q("1,000"), 1, 1000},
-        {q("$12.00"), 0, 12},
-        {q("$5"), 0, 5},
-        {q("-$5"), 0, -5},
-        {q("(5.00)"), 0, -5},
-        {q("($1,234.50)"), 0, -1234.5},
-        {q("1e3"), 1000, 1000},
-        {q("-0"), 0, 0},
-        {q(" 1 2 "), 12, std::nullopt},
-        {q("1.2.3"), 1.2, std::nullopt},
-        {q("1,2"), 1, std::nullopt},
-        {q("12,34,567"), 12, std::nullopt},
-        {q(".5"), 0.5, 0.5},
-        {q("+7"), 7, 7},
-        {q("1e"), 1, std::nullopt},
-        {q("- 3"), -3, -3},
+        {qs(""), 0, std::nullopt},
+        {qs("   "), 0, std::nullopt},
+        {qs("abc"), 0, std::nullopt},
+        {qs("12.5 yd"), 12.5, std::nullopt},
+        {qs("2x"), 2, std::nullopt},
+        {qs("1,234.50"), 1, 1234.5},
+        {qs("1,000"), 1, 1000},
+        {qs("$12.00"), 0, 12},
+        {qs("$5"), 0, 5},
+        {qs("-$5"), 0, -5},
+        {qs("(5.00)"), 0, -5},
+        {qs("($1,234.50)"), 0, -1234.5},
+        {qs("1e3"), 1000, 1000},
+        {qs("-0"), 0, 0},
+        {qs(" 1 2 "), 12, std::nullopt},
+        {qs("1.2.3"), 1.2, std::nullopt},
+        {qs("1,2"), 1, std::nullopt},
+        {qs("12,34,567"), 12, std::nullopt},
+        {qs(".5"), 0.5, 0.5},
+        {qs("+7"), 7, 7},
+        {qs("1e"), 1, std::nullopt},
+        {qs("- 3"), -3, -3},
         {longDigits, 0, std::nullopt},
-        {q("123456789012345678901234567890"), 1.2345678901234568e29, 1.2345678901234568e29},
+        {qs("123456789012345678901234567890"), 1.2345678901234568e29, 1.2345678901234568e29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -158,14 +161,14 @@ TEST(Conversions, MoneyReadsExactly)
 
 TEST(Conversions, PadLeftAndTruth)
 {
-    EXPECT_EQ(format::PadLeft(q("123"), 8, q("0")), q("00000123"));
-    EXPECT_EQ(format::PadLeft(q("123456789"), 8, q("0")), q("123456789"));
-    EXPECT_EQ(format::PadLeft(q("7"), 3, q("ab")), q("abab7"));
-    EXPECT_EQ(format::PadLeft(q("7"), -1, q("0")), q("7"));
+    EXPECT_EQ(format::PadLeft(qs("123"), 8, qs("0")), qs("00000123"));
+    EXPECT_EQ(format::PadLeft(qs("123456789"), 8, qs("0")), qs("123456789"));
+    EXPECT_EQ(format::PadLeft(qs("7"), 3, qs("ab")), qs("abab7"));
+    EXPECT_EQ(format::PadLeft(qs("7"), -1, qs("0")), qs("7"));
     for (const char* t : {"1", "-1", "True", "true", "2.5"})
-        EXPECT_TRUE(format::isTrue(q(t))) << t;
+        EXPECT_TRUE(format::isTrue(qs(t))) << t;
     for (const char* t : {"0", "", "False", "abc", "-0"})
-        EXPECT_FALSE(format::isTrue(q(t))) << t;
+        EXPECT_FALSE(format::isTrue(qs(t))) << t;
 }
 
 TEST(Rounding, HalvesAndLineAmounts)
@@ -196,13 +199,13 @@ TEST(Rounding, HalvesAndLineAmounts)
 
 TEST(Dates, ShortDatesPatternsAndComparison)
 {
-    EXPECT_EQ(format::shortDate(QDate(2000, 1, 1)), q("1/1/2000"));
-    EXPECT_EQ(format::shortDate(QDate(2013, 11, 12)), q("11/12/2013"));
-    EXPECT_EQ(format::shortDate(QDate()), q(""));
-    EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(15, 4, 5))), q("1/5/2015 3:04:05 PM"));
-    EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(0, 0))), q("1/5/2015"));
-    EXPECT_EQ(format::date(QDate(2015, 1, 5), u"mm/dd/yyyy"), q("01/05/2015"));
-    EXPECT_EQ(format::date(QDate(2015, 1, 5), u"dd-mmm-yyyy"), q("05-Jan-2015"));
+    EXPECT_EQ(format::shortDate(QDate(2000, 1, 1)), qs("1/1/2000"));
+    EXPECT_EQ(format::shortDate(QDate(2013, 11, 12)), qs("11/12/2013"));
+    EXPECT_EQ(format::shortDate(QDate()), qs(""));
+    EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(15, 4, 5))), qs("1/5/2015 3:04:05 PM"));
+    EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(0, 0))), qs("1/5/2015"));
+    EXPECT_EQ(format::date(QDate(2015, 1, 5), u"mm/dd/yyyy"), qs("01/05/2015"));
+    EXPECT_EQ(format::date(QDate(2015, 1, 5), u"dd-mmm-yyyy"), qs("05-Jan-2015"));
 
     EXPECT_EQ(format::parseDate(u"1/5/2015"), QDate(2015, 1, 5));
     EXPECT_EQ(format::parseDate(u"01/05/15"), QDate(2015, 1, 5));

@@ -8,13 +8,16 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include "Text.h"
+
 #include <gtest/gtest.h>
+
+using testing_support::qs;
 
 namespace {
 
 using grid::Grid;
 
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 // A stock grid as the item screens fill it: header row, then lines.
 class GridTest : public ::testing::Test {
@@ -24,10 +27,10 @@ protected:
         vsfgStock.setObjectName(QStringLiteral("vsfgStock"));
         vsfgStock.resize(600, 400);
         vsfgStock.setCols(5);
-        vsfgStock.addRow(q("Item\tLocation\tOn Hand\tCommitted\tID"));
-        vsfgStock.addRow(q("Bolt\tMain\t10\t4\t7"));
-        vsfgStock.addRow(q("Bolt\tAnnex\t2.25\t\t7"));
-        vsfgStock.addRow(q("Crepe\tMain\t1234.5\t1\t9\textra field"));
+        vsfgStock.addRow(qs("Item\tLocation\tOn Hand\tCommitted\tID"));
+        vsfgStock.addRow(qs("Bolt\tMain\t10\t4\t7"));
+        vsfgStock.addRow(qs("Bolt\tAnnex\t2.25\t\t7"));
+        vsfgStock.addRow(qs("Crepe\tMain\t1234.5\t1\t9\textra field"));
         vsfgStock.show();
     }
     Grid vsfgStock;
@@ -37,17 +40,17 @@ TEST_F(GridTest, RowsCountTheHeaderAndCellsHoldText)
 {
     EXPECT_EQ(vsfgStock.rows(), 4);
     EXPECT_EQ(vsfgStock.view()->model()->rowCount(), 3);
-    EXPECT_EQ(vsfgStock.text(0, 2), q("On Hand"));
-    EXPECT_EQ(vsfgStock.view()->horizontalHeader()->model()->headerData(2, Qt::Horizontal).toString(), q("On Hand"));
-    EXPECT_EQ(vsfgStock.text(3, 4), q("9")); // the sixth field was dropped
-    EXPECT_EQ(vsfgStock.text(2, 3), q(""));
+    EXPECT_EQ(vsfgStock.text(0, 2), qs("On Hand"));
+    EXPECT_EQ(vsfgStock.view()->horizontalHeader()->model()->headerData(2, Qt::Horizontal).toString(), qs("On Hand"));
+    EXPECT_EQ(vsfgStock.text(3, 4), qs("9")); // the sixth field was dropped
+    EXPECT_EQ(vsfgStock.text(2, 3), qs(""));
     EXPECT_DOUBLE_EQ(vsfgStock.number(2, 3), 0);
     EXPECT_DOUBLE_EQ(vsfgStock.number(3, 2), 1234.5);
-    EXPECT_EQ(vsfgStock.text(9, 9), q("")); // outside: empty, no crash
+    EXPECT_EQ(vsfgStock.text(9, 9), qs("")); // outside: empty, no crash
 
-    vsfgStock.setColFormat(2, q("$#,###.##"));
-    EXPECT_EQ(vsfgStock.shownText(3, 2), q("$1,234.5"));
-    EXPECT_EQ(vsfgStock.text(3, 2), q("1234.5"));
+    vsfgStock.setColFormat(2, qs("$#,###.##"));
+    EXPECT_EQ(vsfgStock.shownText(3, 2), qs("$1,234.5"));
+    EXPECT_EQ(vsfgStock.text(3, 2), qs("1234.5"));
 
     // "Header only" and "no rows at all" are different states.
     vsfgStock.setRows(1);
@@ -56,7 +59,7 @@ TEST_F(GridTest, RowsCountTheHeaderAndCellsHoldText)
     vsfgStock.clear();
     EXPECT_EQ(vsfgStock.rows(), 0);
     EXPECT_FALSE(vsfgStock.view()->horizontalHeader()->isVisible());
-    EXPECT_EQ(vsfgStock.addRow(q("Item\tLocation")), 0);
+    EXPECT_EQ(vsfgStock.addRow(qs("Item\tLocation")), 0);
     EXPECT_EQ(vsfgStock.cols(), 5);
 }
 
@@ -65,10 +68,10 @@ TEST_F(GridTest, GridWithoutAHeaderCountsFromZero)
     Grid vsfgCopy;
     vsfgCopy.setFixedRows(0);
     vsfgCopy.setCols(2);
-    EXPECT_EQ(vsfgCopy.addRow(q("a\tb")), 0);
-    EXPECT_EQ(vsfgCopy.addRow(q("c\td")), 1);
+    EXPECT_EQ(vsfgCopy.addRow(qs("a\tb")), 0);
+    EXPECT_EQ(vsfgCopy.addRow(qs("c\td")), 1);
     EXPECT_EQ(vsfgCopy.view()->model()->rowCount(), 2);
-    EXPECT_EQ(vsfgCopy.text(1, 1), q("d"));
+    EXPECT_EQ(vsfgCopy.text(1, 1), qs("d"));
 }
 
 TEST_F(GridTest, EditingAsksFirstAndReportsAfter)
@@ -97,11 +100,11 @@ TEST_F(GridTest, EditingAsksFirstAndReportsAfter)
     QLineEdit* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, q("abc"));
-    EXPECT_EQ(editor->text(), q("abc"));
+    QTest::keyClicks(editor, qs("abc"));
+    EXPECT_EQ(editor->text(), qs("abc"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the view commits after the key
-    EXPECT_EQ(vsfgStock.text(1, 3), q("abc"));
+    EXPECT_EQ(vsfgStock.text(1, 3), qs("abc"));
     ASSERT_EQ(after.count(), 1);
     EXPECT_EQ(after[0][0].toInt(), 1);
     EXPECT_EQ(after[0][1].toInt(), 3);
@@ -110,7 +113,7 @@ TEST_F(GridTest, EditingAsksFirstAndReportsAfter)
     // Tick boxes go through the same hooks and hold "True"/"False".
     vsfgStock.setColCheckBox(3, true);
     EXPECT_TRUE(view->model()->setData(view->model()->index(1, 3), Qt::Checked, Qt::CheckStateRole));
-    EXPECT_EQ(vsfgStock.text(2, 3), q("True"));
+    EXPECT_EQ(vsfgStock.text(2, 3), qs("True"));
     EXPECT_TRUE(vsfgStock.isChecked(2, 3));
     EXPECT_FALSE(view->model()->setData(view->model()->index(1, 2), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(after.count(), 2);
@@ -118,7 +121,7 @@ TEST_F(GridTest, EditingAsksFirstAndReportsAfter)
 
 TEST_F(GridTest, SortingMovesWholeRowsWithTheirLooks)
 {
-    vsfgStock.addRow(q("Alpaca\tMain\t\t0\t3"));
+    vsfgStock.addRow(qs("Alpaca\tMain\t\t0\t3"));
     vsfgStock.setRowBackColor(3, QColor(255, 255, 192));
     vsfgStock.setCellBackColor(1, 3, 4, 3, grid::EditableShade);
     vsfgStock.sort(2, Qt::AscendingOrder);
@@ -126,27 +129,27 @@ TEST_F(GridTest, SortingMovesWholeRowsWithTheirLooks)
     QStringList order;
     for (int r = 1; r < vsfgStock.rows(); ++r)
         order << vsfgStock.text(r, 2);
-    EXPECT_EQ(order, (QStringList{q(""), q("2.25"), q("10"), q("1234.5")}));
+    EXPECT_EQ(order, (QStringList{qs(""), qs("2.25"), qs("10"), qs("1234.5")}));
     EXPECT_EQ(vsfgStock.cellBackColor(4, 0), QColor(255, 255, 192)); // Crepe kept its colour
-    EXPECT_EQ(vsfgStock.text(0, 0), q("Item"));
+    EXPECT_EQ(vsfgStock.text(0, 0), qs("Item"));
 
     vsfgStock.setSortOnHeaderClick(true);
     QSignalSpy sorted(&vsfgStock, &Grid::afterSort);
     const int x = vsfgStock.view()->horizontalHeader()->sectionViewportPosition(0) + 5;
     QTest::mouseClick(vsfgStock.view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
-    EXPECT_EQ(vsfgStock.text(1, 0), q("Alpaca"));
+    EXPECT_EQ(vsfgStock.text(1, 0), qs("Alpaca"));
     QTest::mouseClick(vsfgStock.view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
-    EXPECT_EQ(vsfgStock.text(1, 0), q("Crepe"));
+    EXPECT_EQ(vsfgStock.text(1, 0), qs("Crepe"));
     EXPECT_EQ(sorted.count(), 2);
 
     // Dates sort as dates, other text without regard to case.
     Grid dates;
     dates.setCols(1);
     for (const char* t : {"Date", "12/1/2014", "1/5/2015", "2/1/2014"})
-        dates.addRow(q(t));
+        dates.addRow(qs(t));
     dates.sort(0, Qt::DescendingOrder);
-    EXPECT_EQ(dates.text(1, 0), q("1/5/2015"));
-    EXPECT_EQ(dates.text(3, 0), q("2/1/2014"));
+    EXPECT_EQ(dates.text(1, 0), qs("1/5/2015"));
+    EXPECT_EQ(dates.text(3, 0), qs("2/1/2014"));
 }
 
 TEST_F(GridTest, SubtotalsStandAboveTheirGroupsAndFold)
@@ -159,10 +162,10 @@ TEST_F(GridTest, SubtotalsStandAboveTheirGroupsAndFold)
     vsfgStock.subtotal(spec);
     ASSERT_EQ(vsfgStock.rows(), 6);
     EXPECT_TRUE(vsfgStock.isSummaryRow(1));
-    EXPECT_EQ(vsfgStock.rowCells(1), (QStringList{q("Bolt"), q(""), q("12.25"), q("4.00"), q("7")}));
+    EXPECT_EQ(vsfgStock.rowCells(1), (QStringList{qs("Bolt"), qs(""), qs("12.25"), qs("4.00"), qs("7")}));
     EXPECT_EQ(vsfgStock.cellBackColor(1, 0), grid::EditableShade);
     EXPECT_TRUE(vsfgStock.isSummaryRow(4));
-    EXPECT_EQ(vsfgStock.text(4, 2), q("1234.50"));
+    EXPECT_EQ(vsfgStock.text(4, 2), qs("1234.50"));
     EXPECT_TRUE(vsfgStock.isColHidden(4));
     EXPECT_TRUE(vsfgStock.view()->isColumnHidden(4));
 
@@ -199,15 +202,15 @@ TEST_F(GridTest, SelectionPositionsAndClipText)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellPoint(2, 0));
     EXPECT_EQ(vsfgStock.selectedRows(), (QList<int>{1, 3}));
     EXPECT_EQ(vsfgStock.mouseRow(), 2);
-    EXPECT_EQ(vsfgStock.selectionClipText(), q("Bolt\tMain\t10\t4\t7\r\nCrepe\tMain\t1234.5\t1\t9"));
+    EXPECT_EQ(vsfgStock.selectionClipText(), qs("Bolt\tMain\t10\t4\t7\r\nCrepe\tMain\t1234.5\t1\t9"));
     ASSERT_GE(moves.count(), 1);
     EXPECT_EQ(moves[0][2].toInt(), 1);
 
-    EXPECT_EQ(vsfgStock.clipText(), q("Item\tLocation\tOn Hand\tCommitted\tID\r\nBolt\tMain\t10\t4\t7\r\n"
+    EXPECT_EQ(vsfgStock.clipText(), qs("Item\tLocation\tOn Hand\tCommitted\tID\r\nBolt\tMain\t10\t4\t7\r\n"
                                       "Bolt\tAnnex\t2.25\t\t7\r\nCrepe\tMain\t1234.5\t1\t9"));
-    EXPECT_EQ(vsfgStock.findRow(q("cr"), 0), 3);
-    EXPECT_EQ(vsfgStock.findRow(q("bolt"), 0, 2), 2);
-    EXPECT_EQ(vsfgStock.findRow(q("x"), 0), -1);
+    EXPECT_EQ(vsfgStock.findRow(qs("cr"), 0), 3);
+    EXPECT_EQ(vsfgStock.findRow(qs("bolt"), 0, 2), 2);
+    EXPECT_EQ(vsfgStock.findRow(qs("x"), 0), -1);
 
     vsfgStock.setCurrentCell(2, 1);
     EXPECT_EQ(vsfgStock.row(), 2);
@@ -229,16 +232,16 @@ TEST_F(GridTest, MouseDownCanCancelAndDragARow)
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, from);
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, to);
     EXPECT_EQ(dropped, 3);
-    EXPECT_EQ(vsfgStock.text(3, 1), q("Main"));
-    EXPECT_EQ(vsfgStock.text(3, 2), q("10"));
-    EXPECT_EQ(vsfgStock.text(1, 1), q("Annex"));
+    EXPECT_EQ(vsfgStock.text(3, 1), qs("Main"));
+    EXPECT_EQ(vsfgStock.text(3, 2), qs("10"));
+    EXPECT_EQ(vsfgStock.text(1, 1), qs("Annex"));
 
     vsfgStock.moveRow(3, 1);
-    EXPECT_EQ(vsfgStock.text(1, 2), q("10"));
+    EXPECT_EQ(vsfgStock.text(1, 2), qs("10"));
     vsfgStock.removeRow(1);
     EXPECT_EQ(vsfgStock.rows(), 3);
-    vsfgStock.insertRow(1, {q("New")});
-    EXPECT_EQ(vsfgStock.text(1, 0), q("New"));
+    vsfgStock.insertRow(1, {qs("New")});
+    EXPECT_EQ(vsfgStock.text(1, 0), qs("New"));
 }
 
 TEST_F(GridTest, RedrawOffFillsManyRowsAtOnce)
@@ -253,7 +256,7 @@ TEST_F(GridTest, RedrawOffFillsManyRowsAtOnce)
     EXPECT_EQ(vsfgStock.rows(), 3001);
     EXPECT_EQ(vsfgStock.view()->model()->rowCount(), 3000);
     EXPECT_TRUE(vsfgStock.view()->isRowHidden(4));
-    EXPECT_GT(vsfgStock.view()->columnWidth(0), vsfgStock.view()->fontMetrics().horizontalAdvance(q("Item 2999")));
+    EXPECT_GT(vsfgStock.view()->columnWidth(0), vsfgStock.view()->fontMetrics().horizontalAdvance(qs("Item 2999")));
     vsfgStock.setTopRow(1500);
     EXPECT_EQ(vsfgStock.topRow(), 1500);
 }
@@ -265,17 +268,17 @@ TEST_F(GridTest, PrintsShownRowsAfterTheDialog)
     vsfgStock.setRowHidden(2, true);
     vsfgStock.setRowBold(3, true);
     prints.answerDialog(false);
-    grid::GridPrint options{q("Item Navigator - Bolt"), QPageLayout::Portrait, 500};
+    grid::GridPrint options{qs("Item Navigator - Bolt"), QPageLayout::Portrait, 500};
     EXPECT_FALSE(vsfgStock.print(options));
     EXPECT_TRUE(prints.jobs().empty());
     EXPECT_TRUE(vsfgStock.print(options));
     ASSERT_EQ(prints.jobs().size(), 1u);
-    EXPECT_EQ(prints.jobs()[0].name, q("Item Navigator - Bolt"));
+    EXPECT_EQ(prints.jobs()[0].name, qs("Item Navigator - Bolt"));
     const QString text = testing_support::CapturedPrints::pdfText(prints.jobs()[0].pdfPath);
-    EXPECT_TRUE(text.contains(q("On Hand")));
-    EXPECT_TRUE(text.contains(q("Crepe")));
-    EXPECT_FALSE(text.contains(q("Annex")));
-    EXPECT_FALSE(text.contains(q("ID")));
+    EXPECT_TRUE(text.contains(qs("On Hand")));
+    EXPECT_TRUE(text.contains(qs("Crepe")));
+    EXPECT_FALSE(text.contains(qs("Annex")));
+    EXPECT_FALSE(text.contains(qs("ID")));
 
     // Long grids run over several pages, header repeated.
     for (int i = 0; i < 200; ++i)

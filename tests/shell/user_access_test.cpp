@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include "Text.h"
+
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -11,7 +13,6 @@ using namespace shell;
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 class UserAccessTest : public UserEntryTest {
 protected:
@@ -26,8 +27,8 @@ protected:
 
 TEST_F(UserAccessTest, TheMoveButtonsWalkFromTheLastEntryAndTheSaveWritesTheGrants)
 {
-    const int ann = addUser(conn(), s("ann"), {}, s("User"), {{s("State"), s("NC")}});
-    frmUserEntry* f = load(s("ann"));
+    const int ann = addUser(conn(), qs("ann"), {}, qs("User"), {{qs("State"), qs("NC")}});
+    frmUserEntry* f = load(qs("ann"));
     const QStringList all = texts(f->lstAllPermissions);
     ASSERT_EQ(all.size(), 68);
     QStringList sorted = all;
@@ -51,7 +52,7 @@ TEST_F(UserAccessTest, TheMoveButtonsWalkFromTheLastEntryAndTheSaveWritesTheGran
     EXPECT_EQ(texts(f->lstUserPermissions), QStringList{d});
     EXPECT_EQ(texts(f->lstAllPermissions).last(), b);
     EXPECT_EQ(f->lstAllPermissions->key(f->lstAllPermissions->count() - 1).toInt(),
-              db::scalar(conn(), s("SELECT ID FROM Permission WHERE Name = ?"), {b}).toInt());
+              db::scalar(conn(), qs("SELECT ID FROM Permission WHERE Name = ?"), {b}).toInt());
 
     // "Add >>" reverses the whole list; "<< Rem" right after restores its order.
     const QStringList before = texts(f->lstAllPermissions);
@@ -70,7 +71,7 @@ TEST_F(UserAccessTest, TheMoveButtonsWalkFromTheLastEntryAndTheSaveWritesTheGran
     f->btnAdd_Click();
     f->btnSave_Click();
     EXPECT_EQ(grantsOf(ann), (QStringList{a, c}));
-    f = load(s("ann"));
+    f = load(qs("ann"));
     EXPECT_EQ(texts(f->lstUserPermissions), (QStringList{a, c}));
     EXPECT_EQ(f->lstAllPermissions->count(), 66);
 
@@ -78,7 +79,7 @@ TEST_F(UserAccessTest, TheMoveButtonsWalkFromTheLastEntryAndTheSaveWritesTheGran
     f->btnSave_Click();
     EXPECT_EQ(grantsOf(ann), (QStringList{a, c}));
     // An emptied list removes them all.
-    f = load(s("ann"));
+    f = load(qs("ann"));
     f->btnRemoveAll_Click();
     f->btnSave_Click();
     EXPECT_TRUE(grantsOf(ann).isEmpty());
@@ -86,37 +87,37 @@ TEST_F(UserAccessTest, TheMoveButtonsWalkFromTheLastEntryAndTheSaveWritesTheGran
 
 TEST_F(UserAccessTest, AnAdminKeepsNoGrantRowsWhileASalesRepHoldsThemLikeAUser)
 {
-    const int ann = addUser(conn(), s("ann"), {s(perm::OrderEntry), s(perm::ItemEntry)}, s("User"), {{s("State"), s("NC")}});
-    const int rex = addUser(conn(), s("rex"), {s(perm::OrderEntry)}, s("Sales Rep"), {{s("State"), s("NC")}});
+    const int ann = addUser(conn(), qs("ann"), {qs(perm::OrderEntry), qs(perm::ItemEntry)}, qs("User"), {{qs("State"), qs("NC")}});
+    const int rex = addUser(conn(), qs("rex"), {qs(perm::OrderEntry)}, qs("Sales Rep"), {{qs("State"), qs("NC")}});
 
-    frmUserEntry* f = load(s("rex"));
-    select(f->lstAllPermissions, {s(perm::ShipmentEntry)});
+    frmUserEntry* f = load(qs("rex"));
+    select(f->lstAllPermissions, {qs(perm::ShipmentEntry)});
     f->btnAdd_Click();
     f->btnSave_Click();
-    EXPECT_EQ(grantsOf(rex), (QStringList{s(perm::OrderEntry), s(perm::ShipmentEntry)}));
+    EXPECT_EQ(grantsOf(rex), (QStringList{qs(perm::OrderEntry), qs(perm::ShipmentEntry)}));
 
-    f = load(s("ann"));
-    ASSERT_TRUE(f->cmbType->choose(s("Admin")));
+    f = load(qs("ann"));
+    ASSERT_TRUE(f->cmbType->choose(qs("Admin")));
     EXPECT_EQ(f->lstUserPermissions->count(), 2); // shown, but not stored
     f->btnSave_Click();
-    EXPECT_EQ(db::scalar(conn(), s("SELECT Type FROM \"user\" WHERE ID = ?"), {ann}).toString(), s("Admin"));
+    EXPECT_EQ(db::scalar(conn(), qs("SELECT Type FROM \"user\" WHERE ID = ?"), {ann}).toString(), qs("Admin"));
     EXPECT_TRUE(grantsOf(ann).isEmpty());
 }
 
 TEST_F(UserAccessTest, TheWebLevelDecidesTheCustomerListsAndWhatIsStored)
 {
-    addCustomer(conn(), s("Acme"));
-    addCustomer(conn(), s("Bolt Fabrics"));
-    addCustomer(conn(), s("Closed Co"), {{s("Inactive"), 1}});
-    const int ann = addUser(conn(), s("ann"), {}, s("User"), {{s("State"), s("NC")}});
-    const QStringList active{s("Acme"), s("Bolt Fabrics"), s("ZUROVE CONTRACT"), s("ZUROVE CROSS REFERENCE"),
-                             s("ZUROVE RESIDENTIAL")};
+    addCustomer(conn(), qs("Acme"));
+    addCustomer(conn(), qs("Bolt Fabrics"));
+    addCustomer(conn(), qs("Closed Co"), {{qs("Inactive"), 1}});
+    const int ann = addUser(conn(), qs("ann"), {}, qs("User"), {{qs("State"), qs("NC")}});
+    const QStringList active{qs("Acme"), qs("Bolt Fabrics"), qs("ZUROVE CONTRACT"), qs("ZUROVE CROSS REFERENCE"),
+                             qs("ZUROVE RESIDENTIAL")};
 
     frmUserEntry* f = open();
     EXPECT_EQ(texts(f->lstAllCustomers), active);
 
     // A new user is offered the active customers only.
-    f->cmbName->setEditText(s("Nina New"));
+    f->cmbName->setEditText(qs("Nina New"));
     f->cmbName_LostFocus();
     EXPECT_EQ(texts(f->lstAllCustomers), active);
 
@@ -135,26 +136,26 @@ TEST_F(UserAccessTest, TheWebLevelDecidesTheCustomerListsAndWhatIsStored)
     }
 
     // An existing user also sees inactive customers. One customer moves per click: the current one.
-    f = load(s("ann"));
+    f = load(qs("ann"));
     EXPECT_EQ(texts(f->lstAllCustomers).size(), 6);
-    EXPECT_TRUE(texts(f->lstAllCustomers).contains(s("Closed Co")));
+    EXPECT_TRUE(texts(f->lstAllCustomers).contains(qs("Closed Co")));
     f->optWebSalesRep->setChecked(true);
-    f->lstAllCustomers->setCurrentRow(f->lstAllCustomers->indexOfText(s("Closed Co")));
-    f->lstAllCustomers->setSelected(f->lstAllCustomers->indexOfText(s("Acme")), true);
+    f->lstAllCustomers->setCurrentRow(f->lstAllCustomers->indexOfText(qs("Closed Co")));
+    f->lstAllCustomers->setSelected(f->lstAllCustomers->indexOfText(qs("Acme")), true);
     f->btnAddCustomer_Click();
-    f->lstAllCustomers->setCurrentRow(f->lstAllCustomers->indexOfText(s("Bolt Fabrics")));
+    f->lstAllCustomers->setCurrentRow(f->lstAllCustomers->indexOfText(qs("Bolt Fabrics")));
     f->btnAddCustomer_Click();
-    EXPECT_EQ(texts(f->lstUserCustomers), (QStringList{s("Closed Co"), s("Bolt Fabrics")}));
+    EXPECT_EQ(texts(f->lstUserCustomers), (QStringList{qs("Closed Co"), qs("Bolt Fabrics")}));
     f->btnSave_Click();
-    EXPECT_EQ(db::scalar(conn(), s("SELECT WebPermission FROM \"user\" WHERE ID = ?"), {ann}).toString(), s("WebSalesRep"));
-    EXPECT_EQ(webCustomersOf(ann), (QStringList{s("Bolt Fabrics"), s("Closed Co")}));
+    EXPECT_EQ(db::scalar(conn(), qs("SELECT WebPermission FROM \"user\" WHERE ID = ?"), {ann}).toString(), qs("WebSalesRep"));
+    EXPECT_EQ(webCustomersOf(ann), (QStringList{qs("Bolt Fabrics"), qs("Closed Co")}));
 
     // Loaded again: the level is chosen and the assigned customers are listed by name.
-    f = load(s("ann"));
+    f = load(qs("ann"));
     EXPECT_TRUE(f->optWebSalesRep->isChecked());
     EXPECT_TRUE(f->lstUserCustomers->isEnabled());
-    EXPECT_EQ(texts(f->lstUserCustomers), (QStringList{s("Bolt Fabrics"), s("Closed Co")}));
-    EXPECT_FALSE(texts(f->lstAllCustomers).contains(s("Closed Co")));
+    EXPECT_EQ(texts(f->lstUserCustomers), (QStringList{qs("Bolt Fabrics"), qs("Closed Co")}));
+    EXPECT_FALSE(texts(f->lstAllCustomers).contains(qs("Closed Co")));
 
     // An emptied list keeps the stored customers.
     f->lstUserCustomers->setCurrentRow(0);
@@ -164,35 +165,35 @@ TEST_F(UserAccessTest, TheWebLevelDecidesTheCustomerListsAndWhatIsStored)
     EXPECT_EQ(f->lstUserCustomers->count(), 0);
     f->optWebCustomer->setChecked(true);
     f->btnSave_Click();
-    EXPECT_EQ(db::scalar(conn(), s("SELECT WebPermission FROM \"user\" WHERE ID = ?"), {ann}).toString(), s("WebCustomer"));
-    EXPECT_EQ(webCustomersOf(ann), (QStringList{s("Bolt Fabrics"), s("Closed Co")}));
+    EXPECT_EQ(db::scalar(conn(), qs("SELECT WebPermission FROM \"user\" WHERE ID = ?"), {ann}).toString(), qs("WebCustomer"));
+    EXPECT_EQ(webCustomersOf(ann), (QStringList{qs("Bolt Fabrics"), qs("Closed Co")}));
 
     // "Web Admin" and "No Web Access" keep none.
     for (const char* level : {"WebAdmin", "None"}) {
         SCOPED_TRACE(level);
-        db::exec(conn(), s("DELETE FROM WebUserCustomers WHERE UserID = ?"), {ann});
-        db::exec(conn(), s("INSERT INTO WebUserCustomers (UserID, CustomerName) VALUES (?, 'Acme')"), {ann});
-        f = load(s("ann"));
-        (QString::fromLatin1(level) == s("None") ? f->optNoWeb : f->optWebAdmin)->setChecked(true);
-        EXPECT_EQ(texts(f->lstUserCustomers), QStringList{s("Acme")}); // the lists keep their entries
+        db::exec(conn(), qs("DELETE FROM WebUserCustomers WHERE UserID = ?"), {ann});
+        db::exec(conn(), qs("INSERT INTO WebUserCustomers (UserID, CustomerName) VALUES (?, 'Acme')"), {ann});
+        f = load(qs("ann"));
+        (QString::fromLatin1(level) == qs("None") ? f->optNoWeb : f->optWebAdmin)->setChecked(true);
+        EXPECT_EQ(texts(f->lstUserCustomers), QStringList{qs("Acme")}); // the lists keep their entries
         f->btnSave_Click();
-        EXPECT_EQ(db::scalar(conn(), s("SELECT WebPermission FROM \"user\" WHERE ID = ?"), {ann}).toString(), s(level));
+        EXPECT_EQ(db::scalar(conn(), qs("SELECT WebPermission FROM \"user\" WHERE ID = ?"), {ann}).toString(), qs(level));
         EXPECT_TRUE(webCustomersOf(ann).isEmpty());
     }
 }
 
 TEST_F(UserAccessTest, AnUnknownStoredLevelShowsNoWebAccessAndANewNameKeepsTheChosenLevel)
 {
-    addUser(conn(), s("odd"), {}, s("User"), {{s("WebPermission"), QVariant()}});
+    addUser(conn(), qs("odd"), {}, qs("User"), {{qs("WebPermission"), QVariant()}});
     frmUserEntry* f = open();
     f->optWebCustomer->setChecked(true);
-    f->cmbName->setEditText(s("odd"));
+    f->cmbName->setEditText(qs("odd"));
     f->cmbName_LostFocus();
     EXPECT_TRUE(f->optNoWeb->isChecked());
     EXPECT_FALSE(f->lstAllCustomers->isEnabled());
 
     f->optWebAdmin->setChecked(true);
-    f->cmbName->setEditText(s("Nina New"));
+    f->cmbName->setEditText(qs("Nina New"));
     f->cmbName_LostFocus();
     EXPECT_TRUE(f->optWebAdmin->isChecked());
 }

@@ -12,13 +12,6 @@ namespace db {
 namespace {
 QAtomicInt g_connectionCounter;
 
-QString errorText(const QSqlError& e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
 } // namespace
 
 Connection::Connection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlError>
 #include <QString>
 #include <stdexcept>
 
@@ -31,5 +32,14 @@ private:
     QString m_statement;
     QString m_code;
 };
+
+// The database's own words for a failure, or the driver's where it gave none.
+inline QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
 
 } // namespace db

@@ -9,13 +9,6 @@
 namespace db {
 
 namespace {
-QString errorText(const QSqlError& e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
 // A write that hands rows back (INSERT/UPDATE/DELETE ... RETURNING).
 bool isWriteReturningRows(const QString& sql)
 {

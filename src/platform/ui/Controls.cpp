@@ -1,0 +1,131 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/ComboBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace ui {
+
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+
+ComboBox* pickList(QWidget* parent, const QString& name, bool typeAhead)
+{
+    auto* list = new ComboBox(parent);
+    list->setObjectName(name);
+    list->setTypeAhead(typeAhead);
+    return list;
+}
+
+ComboBox* nameBox(QWidget* parent, const QString& name)
+{
+    auto* box = new ComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+ListBox* listBox(QWidget* parent, const QString& name, ListBox::Mode mode)
+{
+    auto* list = new ListBox(parent, mode);
+    list->setObjectName(name);
+    return list;
+}
+
+QVBoxLayout* captioned(const QString& caption, QWidget* list)
+{
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(caption, list->parentWidget()));
+    column->addWidget(list);
+    return column;
+}
+
+void fill(ComboBox* list, const QStringList& entries)
+{
+    list->clear();
+    list->addItems(entries);
+}
+
+void fill(ComboBox* list, db::Connection& c, const QString& sql, const QString& textColumn, const QString& keyColumn)
+{
+    list->clear();
+    db::Query q(c, sql);
+    q.exec();
+    while (q.next())
+        list->addItem(q.text(textColumn), keyColumn.isEmpty() ? QVariant() : q.value(keyColumn));
+}
+
+void setQuietly(QLineEdit* box, const QString& text)
+{
+    const QSignalBlocker block(box);
+    box->setText(text);
+}
+
+void setQuietly(ComboBox* box, const QString& text)
+{
+    const QSignalBlocker block(box);
+    box->setEditText(text);
+}
+
+void chooseOrNone(ComboBox* list, const QString& text)
+{
+    if (text.isEmpty() || !list->choose(text))
+        list->chooseIndex(-1);
+}
+
+void showInList(ComboBox* list, const QString& text)
+{
+    if (!list->choose(text))
+        list->chooseIndex(list->ensureItem(text));
+}
+
+QString chosenText(const ComboBox* list)
+{
+    return list->currentIndex() >= 0 ? list->itemText(list->currentIndex()) : QString();
+}
+
+} // namespace ui

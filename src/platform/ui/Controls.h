@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/ListBox.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace ui {
+
+class ComboBox;
+
+// The controls every screen is made of, each created under the name the
+// screen gives it (its objectName), so tests and accessibility tools find it.
+
+// A text box; maxLength 0: no limit.
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);
+// A label the code writes to (`lbl…`).
+QLabel* label(QWidget* parent, const QString& name, const QString& caption = {});
+// A command button. It never becomes the default button by taking the focus:
+// Enter presses only the button a screen names as its default.
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption);
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);
+// A list that accepts only its entries; with type-ahead, typed keys search it.
+ComboBox* pickList(QWidget* parent, const QString& name, bool typeAhead = true);
+// A name box: a list of names that also takes typed text. Typed text is
+// never completed from the list: what is typed is the name looked up.
+ComboBox* nameBox(QWidget* parent, const QString& name);
+ListBox* listBox(QWidget* parent, const QString& name, ListBox::Mode mode = ListBox::Mode::Single);
+
+// A list with its caption above it.
+QVBoxLayout* captioned(const QString& caption, QWidget* list);
+
+// Fills a list with `entries` (no entry chosen).
+void fill(ComboBox* list, const QStringList& entries);
+// Fills a list from a query's rows: the text of `textColumn` and, when
+// `keyColumn` is named, that column as each entry's key (no entry chosen).
+void fill(ComboBox* list, db::Connection& c, const QString& sql, const QString& textColumn,
+          const QString& keyColumn = {});
+
+// Sets a box's text without running its change handling.
+void setQuietly(QLineEdit* box, const QString& text);
+void setQuietly(ComboBox* box, const QString& text);
+
+// Chooses the entry with this text, or none when the text is empty or not listed.
+void chooseOrNone(ComboBox* list, const QString& text);
+// Shows a stored value in a pick-only list, adding it when the list lacks it
+// (a category or vendor deleted since, a customer made inactive).
+void showInList(ComboBox* list, const QString& text);
+// The chosen entry's text, "" when none is chosen.
+QString chosenText(const ComboBox* list);
+
+} // namespace ui
