@@ -1,7 +1,9 @@
 # Every target of ours builds with the same warnings and the shared
 # precompiled Qt headers, so a two-core CI machine stays fast as the tree grows.
 function(selvage_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # Unity builds compile each .cpp as if included, where GCC warns about
+  # anonymous-namespace bases (every TEST_F fixture); that warning says nothing there.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
   if(TARGET selvage_pch)
     target_precompile_headers(${target} REUSE_FROM selvage_pch)
