@@ -1,0 +1,206 @@
+#include "masterdata/LookupListEditor.h"
+
+#include "masterdata/NamedRows.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+// How each list's window looks.
+struct LookupWindow {
+    LookupKind kind;
+    const char* objectName;
+    const char* caption;
+    const char* boxName;
+    const char* label;
+    const char* buttons; // left to right: D(elete), S(ave), E(xit)
+    bool saveIsDefault;  // Enter presses Save
+};
+
+constexpr LookupWindow lookupWindows[] = {
+    {LookupKind::Category, "frmCategoryEntry", "Category Entry", "cmbCategory", "Category Name", "DSE", false},
+    {LookupKind::CustomerType, "frmCustomerTypeEntry", "Customer Type Entry", "cmbCategory", "Name", "DSE", false},
+    {LookupKind::OrderType, "frmOrderTypeEntry", "Order Type Entry", "cmbCategory", "Order Type Name", "DSE", false},
+    {LookupKind::PaymentMethod, "frmPaymentMethodEntry", "Payment Method  Entry", "cmbName", "Payment Name:", "SDE",
+     true},
+    {LookupKind::ProductCategoryForContainer, "frmProductCategoryForContainerEntry",
+     "Product Category for Container  Entry", "cmbName", "Product Category", "SDE", true},
+    {LookupKind::State, "frmStateEntry", "State Entry", "cmbState", "State Name", "SE", true},
+    {LookupKind::Zone, "frmZoneEntry", "Shipping Zone  Entry", "cmbName", "Zone Name", "SE", true},
+    {LookupKind::Territory, "frmTerritoryEntry", "Territory  Entry", "cmbName", "Territory Name", "SE", true},
+};
+
+const LookupWindow& lookupWindow(LookupKind kind)
+{
+    for (const LookupWindow& w : lookupWindows)
+        if (w.kind == kind)
+            return w;
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+LookupListEditor::LookupListEditor(LookupKind kind, QWidget* parent) : ui::Form(parent), m_list(lookupList(kind))
+{
+    const LookupWindow& w = lookupWindow(kind);
+    setObjectName(QString::fromLatin1(w.objectName));
+    setWindowTitle(QString::fromLatin1(w.caption));
+
+    box = ui::nameBox(this, QString::fromLatin1(w.boxName));
+    box->setMinimumWidth(220);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QString::fromLatin1(w.label), this));
+    top->addWidget(box, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (const char* b = w.buttons; *b; ++b) {
+        switch (*b) {
+        case 'D':
+            btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+            buttons->addWidget(btnDelete);
+            connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+            break;
+        case 'S':
+            btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
+            btnSave->setDefault(w.saveIsDefault);
+            buttons->addWidget(btnSave);
+            connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+            break;
+        default:
+            btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+            buttons->addWidget(btnExit);
+            connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+            break;
+        }
+    }
+    setCancelButton(btnExit);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addLayout(buttons);
+
+    if (m_list.maxLength > 0)
+        ui::FocusChecks::onLeave(box, [this] { box_LostFocus(); });
+}
+
+void LookupListEditor::Form_Load()
+{
+    placeTopLeft();
+    const ui::WaitCursor wait;
+    ui::guarded([&] { FillNameList(); });
+}
+
+void LookupListEditor::FillNameList()
+{
+    const QStringList names = LookupNames(shell::AppState.db(), m_list);
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(names);
+    box->setEditText(QString());
+}
+
+void LookupListEditor::emptyBox()
+{
+    box->chooseIndex(-1);
+    box->setEditText(QString());
+}
+
+bool LookupListEditor::refusedAsTooLong()
+{
+    if (!tooLongForList(m_list, box->currentText()))
+        return false;
+    ui::Messages::ok(m_list.tooLong, m_list.tooLongTitle);
+    ui::FocusChecks::focusBack(box);
+    return true;
+}
+
+void LookupListEditor::box_LostFocus() { refusedAsTooLong(); }
+
+void LookupListEditor::btnSave_Click()
+{
+    if (!shell::RequirePermission(m_list.permission, shell::Refusal::Save))
+        return;
+    if (storedName(box->currentText()).isEmpty()) {
+        ui::Messages::ok(m_list.missingName, u"Required Fields"_s);
+        return;
+    }
+    // Enter presses Save without leaving the box, so its leave check runs again here.
+    if (refusedAsTooLong())
+        return;
+    ui::guarded([&] {
+        AddLookupName(shell::AppState.db(), m_list, box->currentText());
+        FillNameList();
+        emptyBox();
+    });
+}
+
+void LookupListEditor::btnDelete_Click()
+{
+    if (m_list.deletion == LookupDelete::None)
+        return;
+    const QString name = box->currentText();
+    const bool empty = storedName(name).isEmpty();
+    if (m_list.deletion == LookupDelete::Guarded) {
+        if (empty)
+            return;
+        if (!shell::RequirePermission(m_list.permission, m_list.deleteRefusal))
+            return;
+    } else {
+        if (!shell::RequirePermission(m_list.permission, m_list.deleteRefusal))
+            return;
+        if (empty) {
+            ui::Messages::ok(m_list.missingName, u"Required Fields"_s);
+            return;
+        }
+    }
+    if (!ui::Messages::yesNo(m_list.confirmation, u"Delete Confirmation"_s))
+        return;
+    LookupDeleteResult result;
+    if (!ui::guarded([&] { result = DeleteLookupName(shell::AppState.db(), m_list, name); }))
+        return;
+    if (result.required) {
+        ui::Messages::ok(u"%1 is needed by the program and cannot be deleted."_s.arg(storedName(name)));
+        return;
+    }
+    if (!result.deleted) {
+        ui::Messages::ok(inUseText(m_list, result.users));
+        return;
+    }
+    ui::guarded([&] {
+        FillNameList();
+        emptyBox();
+    });
+}
+
+void LookupListEditor::btnExit_Click() { Unload(); }
+
+frmCategoryEntry::frmCategoryEntry(QWidget* parent)
+    : LookupListEditor(LookupKind::Category, parent), cmbCategory(box) {}
+frmCustomerTypeEntry::frmCustomerTypeEntry(QWidget* parent)
+    : LookupListEditor(LookupKind::CustomerType, parent), cmbCategory(box) {}
+frmOrderTypeEntry::frmOrderTypeEntry(QWidget* parent)
+    : LookupListEditor(LookupKind::OrderType, parent), cmbCategory(box) {}
+frmPaymentMethodEntry::frmPaymentMethodEntry(QWidget* parent)
+    : LookupListEditor(LookupKind::PaymentMethod, parent), cmbName(box) {}
+frmProductCategoryForContainerEntry::frmProductCategoryForContainerEntry(QWidget* parent)
+    : LookupListEditor(LookupKind::ProductCategoryForContainer, parent), cmbName(box) {}
+frmStateEntry::frmStateEntry(QWidget* parent) : LookupListEditor(LookupKind::State, parent), cmbState(box) {}
+frmZoneEntry::frmZoneEntry(QWidget* parent) : LookupListEditor(LookupKind::Zone, parent), cmbName(box) {}
+frmTerritoryEntry::frmTerritoryEntry(QWidget* parent)
+    : LookupListEditor(LookupKind::Territory, parent), cmbName(box) {}
+
+} // namespace masterdata

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "masterdata/LookupLists.h"
+#include "platform/ui/Form.h"
+
+class QPushButton;
+
+namespace ui {
+class ComboBox;
+}
+
+namespace masterdata {
+
+// The editor of one lookup list: one box that takes a typed name or a name
+// from the list, and Save (adds a name the list lacks), Delete where the list
+// has one, and Exit. A name is never changed in place: an edited name is
+// added as a further one. Each list has its window class below.
+class LookupListEditor : public ui::Form {
+    Q_OBJECT
+public:
+    void Form_Load() override;
+    void btnSave_Click();
+    void btnDelete_Click();
+    void btnExit_Click();
+    // The state window's length check when its box is left.
+    void box_LostFocus();
+
+    void FillNameList();
+
+    const LookupList& list() const { return m_list; }
+
+    ui::ComboBox* box = nullptr; // cmbCategory, cmbName or cmbState
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnDelete = nullptr; // nullptr in the windows without a delete
+    QPushButton* btnExit = nullptr;
+
+protected:
+    LookupListEditor(LookupKind kind, QWidget* parent);
+
+private:
+    bool refusedAsTooLong();
+    void emptyBox();
+
+    const LookupList& m_list;
+};
+
+class frmCategoryEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmCategoryEntry(QWidget* parent = nullptr);
+    ui::ComboBox* cmbCategory = nullptr;
+};
+
+class frmCustomerTypeEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmCustomerTypeEntry(QWidget* parent = nullptr);
+    ui::ComboBox* cmbCategory = nullptr;
+};
+
+class frmOrderTypeEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmOrderTypeEntry(QWidget* parent = nullptr);
+    ui::ComboBox* cmbCategory = nullptr;
+};
+
+class frmPaymentMethodEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmPaymentMethodEntry(QWidget* parent = nullptr);
+    ui::ComboBox* cmbName = nullptr;
+};
+
+class frmProductCategoryForContainerEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmProductCategoryForContainerEntry(QWidget* parent = nullptr);
+    ui::ComboBox* cmbName = nullptr;
+};
+
+class frmStateEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmStateEntry(QWidget* parent = nullptr);
+    void cmbState_LostFocus() { box_LostFocus(); }
+    ui::ComboBox* cmbState = nullptr;
+};
+
+class frmZoneEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmZoneEntry(QWidget* parent = nullptr);
+    ui::ComboBox* cmbName = nullptr;
+};
+
+class frmTerritoryEntry : public LookupListEditor {
+    Q_OBJECT
+public:
+    explicit frmTerritoryEntry(QWidget* parent = nullptr);
+    ui::ComboBox* cmbName = nullptr;
+};
+
+} // namespace masterdata
