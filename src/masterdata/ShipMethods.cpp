@@ -1,0 +1,76 @@
+#include "masterdata/ShipMethods.h"
+
+#include "masterdata/NameCopies.h"
+#include "masterdata/NamedRows.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+// The documents that carry a ship method's name.
+const std::vector<NameCopy> shipMethodCopies = {{"Orders", "ShipMethod"}, {"Shipment", "ShipMethod"}};
+
+bool shipMethodExists(db::Connection& c, const QString& name)
+{
+    return db::exists(c, u"SELECT 1 FROM ShipMethod WHERE Name = ?"_s, {db::nameKey(storedName(name))});
+}
+
+} // namespace
+
+QStringList ShipMethodNames(db::Connection& c)
+{
+    QStringList out;
+    db::Query q(c, u"SELECT Name FROM ShipMethod ORDER BY Name"_s);
+    q.exec();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const QString& newName)
+{
+    const QString name = storedName(newName);
+    if (name.isEmpty())
+        return ShipMethodSave::NameRequired;
+    const QString oldKey = db::nameKey(storedName(selected));
+    const bool sameMethod = !oldKey.isEmpty() && oldKey.compare(db::nameKey(name), Qt::CaseInsensitive) == 0;
+    const int outer = c.transactionDepth();
+    try {
+        db::Transaction tx(c);
+        if (!sameMethod && shipMethodExists(c, name))
+            return ShipMethodSave::NameExists;
+        if (!oldKey.isEmpty() && shipMethodExists(c, oldKey))
+            db::exec(c, u"UPDATE ShipMethod SET Name = ? WHERE Name = ?"_s, {name, oldKey});
+        else
+            db::exec(c, u"INSERT INTO ShipMethod (Name) VALUES (?)"_s, {name});
+        if (!oldKey.isEmpty() && selected != name)
+            rewriteNameCopies(c, shipMethodCopies, selected, name);
+        tx.commit();
+        return ShipMethodSave::Saved;
+    } catch (const db::Error& e) {
+        // Another workstation saved the name since the check.
+        if (e.isUniqueViolation() && outer == 0)
+            return ShipMethodSave::NameExists;
+        throw;
+    }
+}
+
+void DeleteShipMethod(db::Connection& c, const QString& name)
+{
+    const QString key = db::nameKey(storedName(name));
+    if (key.isEmpty())
+        return;
+    db::Transaction tx(c);
+    // Documents without a ship method hold the empty text, not NULL.
+    rewriteNameCopies(c, shipMethodCopies, name, u""_s);
+    db::exec(c, u"DELETE FROM ShipMethod WHERE Name = ?"_s, {key});
+    tx.commit();
+}
+
+} // namespace masterdata

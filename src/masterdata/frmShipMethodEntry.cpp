@@ -1,0 +1,122 @@
+#include "masterdata/frmShipMethodEntry.h"
+
+#include "masterdata/ShipMethods.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+frmShipMethodEntry::frmShipMethodEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmShipMethodEntry"_s);
+    setWindowTitle(u"Shipping Method  Entry"_s);
+
+    cmbName = ui::pickList(this, u"cmbName"_s);
+    txtName = ui::textBox(this, u"txtName"_s);
+    btnNew = ui::button(this, u"btnNew"_s, u"New"_s);
+    btnNew->setDefault(true);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    setCancelButton(btnExit);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(u"Select:"_s, this), 0, 0);
+    fields->addWidget(cmbName, 0, 1);
+    fields->addWidget(new QLabel(u"Name:"_s, this), 1, 0);
+    fields->addWidget(txtName, 1, 1);
+    cmbName->setMinimumWidth(220);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnNew, btnDelete, btnSave, btnExit})
+        buttons->addWidget(b);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(fields);
+    page->addLayout(buttons);
+
+    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+}
+
+void frmShipMethodEntry::Form_Load()
+{
+    placeTopLeft();
+    const ui::WaitCursor wait;
+    ui::guarded([&] { FillNameList(); });
+}
+
+void frmShipMethodEntry::FillNameList()
+{
+    ui::fill(cmbName, ShipMethodNames(shell::AppState.db()));
+}
+
+void frmShipMethodEntry::cmbName_Click()
+{
+    txtName->setText(ui::chosenText(cmbName));
+}
+
+void frmShipMethodEntry::btnNew_Click()
+{
+    cmbName->chooseIndex(-1);
+    txtName->clear();
+    txtName->setFocus();
+}
+
+void frmShipMethodEntry::btnSave_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Save))
+        return;
+    ShipMethodSave result = ShipMethodSave::Saved;
+    if (!ui::guarded([&] { result = SaveShipMethod(shell::AppState.db(), ui::chosenText(cmbName), txtName->text()); }))
+        return;
+    switch (result) {
+    case ShipMethodSave::NameRequired:
+        ui::Messages::ok(u"Shipping Name is Required."_s, u"Required Fields"_s);
+        return;
+    case ShipMethodSave::NameExists:
+        ui::Messages::ok(u"A Shipping Method with this name already exists."_s, u"Shipping Method Exists"_s);
+        return;
+    case ShipMethodSave::Saved:
+        break;
+    }
+    ui::guarded([&] { FillNameList(); });
+    txtName->clear();
+}
+
+void frmShipMethodEntry::btnDelete_Click()
+{
+    const QString selected = ui::chosenText(cmbName);
+    if (selected.isEmpty())
+        return;
+    if (!shell::RequirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Delete))
+        return;
+    if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Shipping Method? It will remove it from "
+                             "all existing Orders and Shipments."_s,
+                             u"Delete Confirmation"_s))
+        return;
+    ui::guarded([&] {
+        DeleteShipMethod(shell::AppState.db(), selected);
+        FillNameList();
+    });
+}
+
+void frmShipMethodEntry::btnExit_Click() { Unload(); }
+
+} // namespace masterdata
