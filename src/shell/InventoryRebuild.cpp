@@ -13,7 +13,9 @@ namespace {
 // the table it is stored in; the rows are then joined to that table and only
 // the ones that differ are written. The queries group by the stored rows' own
 // keys, so names compare as the columns do (without regard to case) and each
-// stored row meets at most one computed row.
+// stored row meets at most one computed row. Sums are rounded to the columns'
+// four places: SQLite adds its numbers in binary floating point, and a stock
+// of 0.30000000000000004 would fail every comparison with 0.3.
 
 // Yards of the rolls behind each shipment line.
 const QString ShipmentLineYards = u"SELECT ShipmentID, OrderLineItem, "
@@ -21,21 +23,21 @@ const QString ShipmentLineYards = u"SELECT ShipmentID, OrderLineItem, "
                                    "FROM ShipmentItemsDetail GROUP BY ShipmentID, OrderLineItem"_s;
 
 // Yards shipped on each order line, 0 without shipments.
-const QString OrderLineShipped = u"SELECT oi.OrderID, oi.ItemNumber, COALESCE(SUM(si.Qty), 0) AS Yards "
+const QString OrderLineShipped = u"SELECT oi.OrderID, oi.ItemNumber, ROUND(COALESCE(SUM(si.Qty), 0), 4) AS Yards "
                                   "FROM OrderItems oi LEFT JOIN ShipmentItems si "
                                   "ON si.OrderID = oi.OrderID AND si.OrderLineItem = oi.ItemNumber "
                                   "GROUP BY oi.OrderID, oi.ItemNumber"_s;
 
 // Yards received on each purchase order line, 0 without receipts.
-const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, COALESCE(SUM(h.Received), 0) AS Yards "
+const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALESCE(SUM(h.Received), 0), 4) AS Yards "
                                       "FROM PurchaseOrderItems pi LEFT JOIN PurchaseOrderReceiptHistory h "
                                       "ON h.PO = pi.PO AND h.ItemNumber = pi.ItemNumber "
                                       "GROUP BY pi.PO, pi.ItemNumber"_s;
 
 // The three figures of every ItemLocation row.
 const QString StockFigures =
-    u"SELECT il.Item, il.Location, COALESCE(sf.v, 0) AS SpokenFor, COALESCE(oo.v, 0) AS OnOrder, "
-    "COALESCE(ma.v, 0) + COALESCE(rc.v, 0) - COALESCE(sh.v, 0) AS Quantity "
+    u"SELECT il.Item, il.Location, ROUND(COALESCE(sf.v, 0), 4) AS SpokenFor, ROUND(COALESCE(oo.v, 0), 4) AS OnOrder, "
+    "ROUND(COALESCE(ma.v, 0) + COALESCE(rc.v, 0) - COALESCE(sh.v, 0), 4) AS Quantity "
     "FROM ItemLocation il "
     // committed: ordered less shipped on orders at the location that are not void
     "LEFT JOIN (SELECT k.Item, k.Location, SUM(COALESCE(oi.Quantity, 0) - COALESCE(oi.Shipped, 0)) AS v "

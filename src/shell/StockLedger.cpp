@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "shell/AppState.h"
 
 using namespace Qt::StringLiterals;
@@ -24,15 +25,21 @@ QVariant date(const QDate& d)
 
 void StockLedger::post(db::Connection& c, const StockMovement& m)
 {
+    // The figures and their log row are stored together: inside the caller's
+    // transaction this joins it, and a lone call is atomic on its own.
+    db::Transaction tx(c);
     // One statement adds the row or changes it, so two workstations posting
-    // the first movement of an item at a location cannot collide.
+    // the first movement of an item at a location cannot collide. The sums
+    // keep the columns' four places (SQLite adds in binary floating point).
     db::exec(c,
              u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
-             "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ItemLocation.Quantity + excluded.Quantity, "
-             "SpokenFor = ItemLocation.SpokenFor + excluded.SpokenFor, OnOrder = ItemLocation.OnOrder + excluded.OnOrder"_s,
+             "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
+             "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
+             "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s,
              {m.item, db::nameKey(m.location), QVariant::fromValue(m.onHand.value_or(Money())),
               QVariant::fromValue(m.committed.value_or(Money())), QVariant::fromValue(m.onOrder.value_or(Money()))});
     logOnly(c, m);
+    tx.commit();
 }
 
 void StockLedger::logOnly(db::Connection& c, const StockMovement& m)

@@ -228,6 +228,32 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
     EXPECT_EQ(after.at({F, u"EAST"_s}), (Figures{{}, {}, {}}));
 }
 
+TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)
+{
+    // Tenths have no exact binary form: added as floating point numbers they
+    // leave 0.30000000000000004, which no comparison with 0.3 matches.
+    const int A = item['A'], B = item['B'];
+    const int po = purchase(u"MAIN"_s, {{A, 0.3}, {A, 0.4}});
+    receive(po, u"MAIN"_s, 1, A, 0.1);
+    receive(po, u"MAIN"_s, 2, A, 0.2);
+    const int sale = order(u"MAIN"_s, {{B, 1}});
+    ship(sale, u"MAIN"_s, u"MAIN"_s, {{1, B, 0.1}});
+    ship(sale, u"MAIN"_s, u"MAIN"_s, {{1, B, 0.2}});
+    auto exactRows = [&] {
+        return db::scalar(conn(), u"SELECT COUNT(*) FROM ItemLocation WHERE Location = 'MAIN' AND ("
+                                  "(Item = ? AND Quantity = 0.3 AND OnOrder = 0.4 AND SpokenFor = 0) OR "
+                                  "(Item = ? AND Quantity = -0.3 AND OnOrder = 0 AND SpokenFor = 0.7))"_s,
+                          {A, B})
+            .toInt();
+    };
+    EXPECT_EQ(exactRows(), 2) << "as posted";
+    db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 9, OnOrder = 9, SpokenFor = 9"_s);
+    db::exec(conn(), u"UPDATE OrderItems SET Shipped = 9"_s);
+    shell::RecalculateInventoryNumbers(conn());
+    EXPECT_EQ(exactRows(), 2) << "as rebuilt";
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ? AND Shipped = 0.3"_s, {sale}).toInt(), 1);
+}
+
 TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
 {
     trade();
