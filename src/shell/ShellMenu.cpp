@@ -3,6 +3,7 @@
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
 #include "shell/MenuActions.h"
+#include "shell/frmAbout.h"
 #include "shell/frmCompanyInfo.h"
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,7 @@ void registerMenuActions()
             mdi->LogOff_Click();
     });
     MenuActions::bind(u"Exit"_s, [] { ShutDown(); });
+    MenuActions::bindWindow<frmAbout>(u"About"_s);
 }
 
 } // namespace shell

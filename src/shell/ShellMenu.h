@@ -2,7 +2,7 @@
 
 namespace shell {
 
-// Binds the shell's own menu items: the company settings, log-off, exit.
+// Binds the shell's own menu items: the company settings, log-off, exit, the About box.
 void registerMenuActions();
 
 } // namespace shell

@@ -298,6 +298,46 @@ TEST_F(Menu, AnItemNothingIsBoundToSaysSoAfterItsPermissionTest)
     EXPECT_EQ(openWindows(), QStringList());
 }
 
+TEST_F(Menu, EveryWindowItemOfTheProgramOpensItsOwnWindowOrSaysItIsNotAvailable)
+{
+    // The program's own wiring (ShellTest), for an administrator: each item
+    // opens the window its row names, never a neighbour's; the items whose
+    // screens this version lacks say so, reports included.
+    mdi().UnlockMenu();
+    signInAs(addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin")));
+    int opened = 0, missing = 0;
+    for (const MenuEntry& e : menuTree()) {
+        if (e.kind == MenuKind::Menu || e.kind == MenuKind::Command)
+            continue;
+        const QString name = str(e.name);
+        SCOPED_TRACE(e.name);
+        messages.clear();
+        if (!MenuActions::isBound(name)) {
+            messages.answerOk(notAvailableText());
+            choose(name);
+            EXPECT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(openWindows(), QStringList());
+            ++missing;
+            continue;
+        }
+        ASSERT_EQ(e.kind, MenuKind::Window) << "a report item is bound: extend this test to its viewer";
+        choose(name);
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(openWindows(), QStringList{str(e.target)});
+        ui::Workspace::closeAll();
+        ++opened;
+    }
+    // The shell's own windows are among those that open.
+    for (const char* own : {"CompanyInfo", "UserEntry", "About"})
+        EXPECT_TRUE(MenuActions::isBound(str(own))) << own;
+    EXPECT_EQ(opened + missing, 103 - 7); // every item but the seven commands
+    // Each command item is bound to its command.
+    for (const MenuEntry& e : menuTree())
+        if (e.kind == MenuKind::Command) {
+            EXPECT_TRUE(MenuActions::isBound(str(e.name))) << e.name;
+        }
+}
+
 TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndLeavesTheWindowAsItIs)
 {
     MenuActions::bindWindow<frmTestOne>(QStringLiteral("OrderEntry"));
