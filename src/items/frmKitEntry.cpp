@@ -100,13 +100,7 @@ void frmKitEntry::Form_Load()
 
 void frmKitEntry::refillKitNames()
 {
-    const QStringList names = kitNames(AppState.db());
-    const bool blocked = cmbKitName->blockSignals(true);
-    cmbKitName->clear();
-    cmbKitName->addItems(names);
-    cmbKitName->setCurrentIndex(-1);
-    cmbKitName->setEditText(QString());
-    cmbKitName->blockSignals(blocked);
+    ui::refillNameBox(cmbKitName, kitNames(AppState.db()));
 }
 
 void frmKitEntry::cmbKitName_Change()

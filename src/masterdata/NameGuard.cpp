@@ -1,7 +1,11 @@
 #include "masterdata/NameGuard.h"
 
 #include "masterdata/NameCopies.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Messages.h"
+
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +20,20 @@ bool cutApostrophes(QString& text, const QString& message)
         cut = true;
     }
     return cut;
+}
+
+void guardApostrophes(ui::ComboBox* box, const QString& message)
+{
+    QString text = box->currentText();
+    if (cutApostrophes(text, message))
+        ui::setQuietly(box, text);
+}
+
+void guardApostrophes(QLineEdit* box, const QString& message)
+{
+    QString text = box->text();
+    if (cutApostrophes(text, message))
+        ui::setQuietly(box, text);
 }
 
 } // namespace masterdata

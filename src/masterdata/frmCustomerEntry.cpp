@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +33,6 @@ namespace masterdata {
 
 namespace {
 
-QString customerApostropheMessage() { return u"You cannot use apostrophe in customer names"_s; }
 QString nameApostropheMessage() { return u"You cannot use apostrophe."_s; }
 
 } // namespace
@@ -244,11 +242,7 @@ void frmCustomerEntry::Form_Unload()
 
 void frmCustomerEntry::BindCustomers()
 {
-    const QStringList names = CustomerNames(shell::AppState.db());
-    const QSignalBlocker block(cmbCustomer);
-    cmbCustomer->clear();
-    cmbCustomer->setEditText(QString());
-    cmbCustomer->addItems(names);
+    ui::refillNameBox(cmbCustomer, CustomerNames(shell::AppState.db()));
 }
 
 void frmCustomerEntry::cmbCustomer_Change() { nameChanged(); }
@@ -256,9 +250,7 @@ void frmCustomerEntry::cmbCustomer_Click() { nameChanged(); }
 
 void frmCustomerEntry::nameChanged()
 {
-    QString text = cmbCustomer->currentText();
-    if (cutApostrophes(text, customerApostropheMessage()))
-        ui::setQuietly(cmbCustomer, text);
+    guardApostrophes(cmbCustomer, u"You cannot use apostrophe in customer names"_s);
     ui::guarded([&] { LoadCustomerRecord(); });
     showChangeName();
 }
@@ -398,18 +390,11 @@ void frmCustomerEntry::copyMainAddressTo(const BlockBoxes& b)
     b.fax->setText(txtFax->text());
 }
 
-void frmCustomerEntry::guardApostrophe(QLineEdit* box)
-{
-    QString text = box->text();
-    if (cutApostrophes(text, nameApostropheMessage()))
-        ui::setQuietly(box, text);
-}
-
-void frmCustomerEntry::txtContact_Change() { guardApostrophe(txtContact); }
-void frmCustomerEntry::txtBillTo_Change() { guardApostrophe(txtBillTo); }
-void frmCustomerEntry::txtShipto_Change() { guardApostrophe(txtShipto); }
-void frmCustomerEntry::txtBillContact_Change() { guardApostrophe(txtBillContact); }
-void frmCustomerEntry::txtShipContact_Change() { guardApostrophe(txtShipContact); }
+void frmCustomerEntry::txtContact_Change() { guardApostrophes(txtContact, nameApostropheMessage()); }
+void frmCustomerEntry::txtBillTo_Change() { guardApostrophes(txtBillTo, nameApostropheMessage()); }
+void frmCustomerEntry::txtShipto_Change() { guardApostrophes(txtShipto, nameApostropheMessage()); }
+void frmCustomerEntry::txtBillContact_Change() { guardApostrophes(txtBillContact, nameApostropheMessage()); }
+void frmCustomerEntry::txtShipContact_Change() { guardApostrophes(txtShipContact, nameApostropheMessage()); }
 
 AddressBlock frmCustomerEntry::readBlock(const BlockBoxes& b) const
 {

@@ -128,7 +128,6 @@ private:
     void clearFields();
     void resetForNextCustomer();
     void showChangeName();
-    void guardApostrophe(QLineEdit* box);
 };
 
 } // namespace masterdata

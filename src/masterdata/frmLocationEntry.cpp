@@ -102,11 +102,7 @@ void frmLocationEntry::Form_Load()
 // Every location, inactive ones included; the name box is emptied.
 void frmLocationEntry::bindNames()
 {
-    const QStringList names = LocationNames(shell::AppState.db());
-    const QSignalBlocker block(cmbName);
-    cmbName->clear();
-    cmbName->setEditText(QString());
-    cmbName->addItems(names);
+    ui::refillNameBox(cmbName, LocationNames(shell::AppState.db()));
 }
 
 void frmLocationEntry::cmbName_Change() { nameChanged(); }
@@ -114,9 +110,7 @@ void frmLocationEntry::cmbName_Click() { nameChanged(); }
 
 void frmLocationEntry::nameChanged()
 {
-    QString text = cmbName->currentText();
-    if (cutApostrophes(text, u"You cannot use apostrophe in location names"_s))
-        ui::setQuietly(cmbName, text);
+    guardApostrophes(cmbName, u"You cannot use apostrophe in location names"_s);
     ui::guarded([&] { LoadLocation(); });
 }
 

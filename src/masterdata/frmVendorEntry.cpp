@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -118,11 +117,7 @@ void frmVendorEntry::Form_Unload()
 
 void frmVendorEntry::BindVendors()
 {
-    const QStringList names = VendorNames(shell::AppState.db());
-    const QSignalBlocker block(cmbName);
-    cmbName->clear();
-    cmbName->setEditText(QString());
-    cmbName->addItems(names);
+    ui::refillNameBox(cmbName, VendorNames(shell::AppState.db()));
 }
 
 void frmVendorEntry::cmbName_Change() { nameChanged(); }
@@ -130,9 +125,7 @@ void frmVendorEntry::cmbName_Click() { nameChanged(); }
 
 void frmVendorEntry::nameChanged()
 {
-    QString text = cmbName->currentText();
-    if (cutApostrophes(text, u"You cannot use apostrophe in vendor names"_s))
-        ui::setQuietly(cmbName, text);
+    guardApostrophes(cmbName, u"You cannot use apostrophe in vendor names"_s);
     ui::guarded([&] { LoadVendorRecord(); });
     showChangeName();
 }

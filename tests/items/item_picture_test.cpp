@@ -139,6 +139,33 @@ TEST_F(ItemPictures, ANameQtCannotWriteStillHoldsAPictureThatReadsBack)
     EXPECT_TRUE(loadPicture(dir.path() + u"/missing.png"_s).isNull());
 }
 
+// The picture dialog offers these endings; each is read by its content.
+// (PCX and Photoshop files, also offered, are no format Qt reads.)
+TEST_F(ItemPictures, EveryOfferedFormatQtReadsIsLoaded)
+{
+    const struct {
+        const char* file;
+        const char* format; // as Qt writes it; nullptr: the bytes below
+    } offered[] = {{"a.bmp", "bmp"},  {"a.jpg", "jpeg"}, {"a.jpeg", "jpeg"}, {"a.png", "png"},  {"a.tif", "tiff"},
+                   {"a.tiff", "tiff"}, {"a.wbm", "wbmp"}, {"a.wbmp", "wbmp"}, {"a.gif", nullptr}};
+    // Qt writes no GIF: a 1 x 1 one, byte by byte.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000"
+                                               "010001000002024401003b");
+    for (const auto& o : offered) {
+        const QString path = dir.path() + u"/"_s + QString::fromLatin1(o.file);
+        if (o.format) {
+            ASSERT_TRUE(swatch().scaledToWidth(40).save(path, o.format)) << o.file;
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(gif);
+        }
+        const QImage read = loadPicture(path);
+        EXPECT_FALSE(read.isNull()) << o.file;
+        EXPECT_EQ(read.width(), o.format ? 40 : 1) << o.file;
+    }
+}
+
 TEST_F(ItemPictures, AnUnwritableFolderRollsTheWholeSaveBack)
 {
     const QString source = dir.path() + u"/swatch.png"_s;

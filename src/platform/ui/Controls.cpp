@@ -111,6 +111,15 @@ void setQuietly(ComboBox* box, const QString& text)
     box->setEditText(text);
 }
 
+void refillNameBox(ComboBox* box, const QStringList& names)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(names);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
 void chooseOrNone(ComboBox* list, const QString& text)
 {
     if (text.isEmpty() || !list->choose(text))

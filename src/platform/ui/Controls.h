@@ -53,6 +53,9 @@ void fill(ComboBox* list, db::Connection& c, const QString& sql, const QString& 
 // Sets a box's text without running its change handling.
 void setQuietly(QLineEdit* box, const QString& text);
 void setQuietly(ComboBox* box, const QString& text);
+// Refills a name box with `names`, nothing chosen and its text emptied,
+// without running its change handling.
+void refillNameBox(ComboBox* box, const QStringList& names);
 
 // Chooses the entry with this text, or none when the text is empty or not listed.
 void chooseOrNone(ComboBox* list, const QString& text);
