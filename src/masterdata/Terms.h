@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace masterdata {
+
+// Payment terms as the terms editor holds them: box texts as typed.
+struct TermFields {
+    QString name;
+    QString description;
+    QString dueDays;
+    QString discountDays;
+    QString discountPercent;
+};
+
+// A stored term as the editor shows it: the name as stored, the description
+// and due days "" when NULL, the discount days and percent "0" when NULL,
+// numbers as plain text ("2.5").
+std::optional<TermFields> LoadTerm(db::Connection& c, const QString& name);
+
+// What the save refuses before it writes anything, in the order tested.
+enum class TermProblem {
+    None,
+    Required,                // no name (or only blanks) or no due days
+    DaysNotWhole,            // due or discount days that are not a whole number of 0 or more
+    PercentOutOfRange,       // a discount percent below 0 or above 100
+    DiscountDaysRequired,    // a discount percent without discount days
+    DiscountPercentRequired, // discount days without a discount percent
+};
+// The boxes are checked as the editor leaves them: every text a number
+// ("0" for anything else), the discount days and percent possibly empty.
+TermProblem CheckTerm(const TermFields& f);
+
+// A number box's text after it is left: the text when it is a number, "0"
+// for anything else (an empty box too).
+QString numberOrZero(const QString& text);
+// Whether a days box holds a whole number of 0 or more (an empty box counts as 0).
+bool validDays(const QString& text);
+// Whether a percent box holds a number from 0 to 100 (an empty box counts as 0).
+bool validPercent(const QString& text);
+
+// Stores the term in one transaction: the row whose Name matches f.name
+// (surrounding blanks and letter case ignored) keeps its name, any other
+// name is added without its surrounding blanks. The description is written
+// only when it is not empty; the due days, discount days and percent always
+// (empty as 0). Returns the name as stored. Throws db::Error.
+QString SaveTerm(db::Connection& c, const TermFields& f);
+
+} // namespace masterdata

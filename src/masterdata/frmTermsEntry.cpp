@@ -1,0 +1,206 @@
+#include "masterdata/frmTermsEntry.h"
+
+#include "masterdata/Lists.h"
+#include "masterdata/MemoBox.h"
+#include "masterdata/NameGuard.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+constexpr int TermDescriptionLength = 255;
+
+QString daysRefusal() { return u"Days must be a whole number of 0 or more."_s; }
+QString percentRefusal() { return u"Discount (%) must be a number from 0 to 100."_s; }
+QString invalidEntryTitle() { return u"Invalid Entry"_s; }
+
+} // namespace
+
+frmTermsEntry::frmTermsEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmTermsEntry"_s);
+    setWindowTitle(u"Terms Entry/Edit"_s);
+
+    cmbName = ui::nameBox(this, u"cmbName"_s);
+    txtDescription = memoBox(this, u"txtDescription"_s, TermDescriptionLength);
+    txtDueDays = ui::textBox(this, u"txtDueDays"_s);
+    txtDiscountDays = ui::textBox(this, u"txtDiscountDays"_s);
+    txtDiscountPercent = ui::textBox(this, u"txtDiscountPercent"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save And Close"_s);
+    btnSave->setDefault(true);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    setCancelButton(btnExit);
+
+    auto* fields = new QGridLayout;
+    auto row = [&](const QString& label, QWidget* w) {
+        const int r = fields->rowCount();
+        fields->addWidget(new QLabel(label, this), r, 0);
+        fields->addWidget(w, r, 1);
+    };
+    row(u"Term Name"_s, cmbName);
+    row(u"Description"_s, txtDescription);
+    row(u"Due (Days)"_s, txtDueDays);
+    row(u"Discount (Days)"_s, txtDiscountDays);
+    row(u"Discount (%)"_s, txtDiscountPercent);
+    txtDescription->setFixedHeight(80);
+    cmbName->setMinimumWidth(220);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(fields, 1);
+    page->addLayout(buttons);
+
+    QWidget* order[] = {cmbName, txtDescription, txtDueDays, txtDiscountDays, txtDiscountPercent, btnSave, btnExit};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
+    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::FocusChecks::selectAllOnFocus({txtDueDays, txtDiscountDays, txtDiscountPercent});
+    ui::FocusChecks::onLeave(txtDueDays, [this] { txtDueDays_LostFocus(); });
+    ui::FocusChecks::onLeave(txtDiscountDays, [this] { txtDiscountDays_LostFocus(); });
+    ui::FocusChecks::onLeave(txtDiscountPercent, [this] { txtDiscountPercent_LostFocus(); });
+}
+
+void frmTermsEntry::Form_Load()
+{
+    placeTopLeft();
+    const ui::WaitCursor wait;
+    setNumbers(u"0"_s, u"0"_s, u"0"_s);
+    ui::guarded([&] {
+        const QStringList names = TermNames(shell::AppState.db());
+        const QSignalBlocker block(cmbName);
+        cmbName->clear();
+        cmbName->addItems(names);
+        cmbName->setEditText(QString());
+    });
+}
+
+void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QString& percent)
+{
+    txtDueDays->setText(due);
+    txtDiscountDays->setText(days);
+    txtDiscountPercent->setText(percent);
+}
+
+void frmTermsEntry::cmbName_Change()
+{
+    QString text = cmbName->currentText();
+    if (cutApostrophes(text, u"You cannot use apostrophe in term names"_s))
+        ui::setQuietly(cmbName, text);
+    LoadTerm();
+}
+
+void frmTermsEntry::cmbName_Click() { LoadTerm(); }
+
+void frmTermsEntry::LoadTerm()
+{
+    const QString typed = cmbName->currentText();
+    if (typed.isEmpty())
+        return;
+    std::optional<TermFields> stored;
+    if (!ui::guarded([&] { stored = masterdata::LoadTerm(shell::AppState.db(), typed); }))
+        return;
+    if (!stored) {
+        cmbName->deselectKeepText();
+        txtDescription->clear();
+        setNumbers(u"0"_s, u"0"_s, u"0"_s);
+        return;
+    }
+    // The stored spelling replaces the typed one.
+    if (stored->name != typed)
+        ui::setQuietly(cmbName, stored->name);
+    txtDescription->setPlainText(stored->description);
+    setNumbers(stored->dueDays, stored->discountDays, stored->discountPercent);
+}
+
+bool frmTermsEntry::numberBoxLeft(QLineEdit* box)
+{
+    box->setText(numberOrZero(box->text()));
+    const bool percent = box == txtDiscountPercent;
+    if (percent ? validPercent(box->text()) : validDays(box->text()))
+        return true;
+    ui::Messages::ok(percent ? percentRefusal() : daysRefusal(), invalidEntryTitle());
+    ui::FocusChecks::focusBack(box);
+    return false;
+}
+
+void frmTermsEntry::txtDueDays_LostFocus() { numberBoxLeft(txtDueDays); }
+void frmTermsEntry::txtDiscountDays_LostFocus() { numberBoxLeft(txtDiscountDays); }
+void frmTermsEntry::txtDiscountPercent_LostFocus() { numberBoxLeft(txtDiscountPercent); }
+
+void frmTermsEntry::showProblem(TermProblem problem)
+{
+    switch (problem) {
+    case TermProblem::None:
+        return;
+    case TermProblem::Required:
+        ui::Messages::ok(u"Term Name and DueDays are Required Fields."_s, u"Required Fields"_s);
+        return;
+    case TermProblem::DaysNotWhole:
+        ui::Messages::ok(daysRefusal(), invalidEntryTitle());
+        ui::FocusChecks::focusBack(validDays(txtDueDays->text()) ? txtDiscountDays : txtDueDays);
+        return;
+    case TermProblem::PercentOutOfRange:
+        ui::Messages::ok(percentRefusal(), invalidEntryTitle());
+        ui::FocusChecks::focusBack(txtDiscountPercent);
+        return;
+    case TermProblem::DiscountDaysRequired:
+        ui::Messages::ok(u"Discount(Days) is required if Discount(%) is selected."_s, u"Required Fields"_s);
+        return;
+    case TermProblem::DiscountPercentRequired:
+        ui::Messages::ok(u"Discount(%) is required if Discount(Days) is selected."_s, u"Required Fields"_s);
+        return;
+    }
+}
+
+void frmTermsEntry::btnSave_Click()
+{
+    // Enter saves without leaving the box it was pressed in: that box's
+    // leave rule runs first, as a click on the button would run it.
+    for (QLineEdit* box : {txtDueDays, txtDiscountDays, txtDiscountPercent})
+        if (box->hasFocus())
+            box->setText(numberOrZero(box->text()));
+    if (!shell::RequirePermission(QString::fromLatin1(perm::TermsEntry), shell::Refusal::Save))
+        return;
+    TermFields f;
+    f.name = cmbName->currentText();
+    f.description = txtDescription->toPlainText();
+    f.dueDays = txtDueDays->text();
+    f.discountDays = txtDiscountDays->text();
+    f.discountPercent = txtDiscountPercent->text();
+    if (const TermProblem problem = CheckTerm(f); problem != TermProblem::None) {
+        showProblem(problem);
+        return;
+    }
+    if (ui::guarded([&] { SaveTerm(shell::AppState.db(), f); }))
+        Unload();
+}
+
+void frmTermsEntry::btnExit_Click() { Unload(); }
+
+} // namespace masterdata
