@@ -1,0 +1,109 @@
+#include "masterdata/RetainedPrices.h"
+
+#include "masterdata/NamedRows.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+std::optional<Money> optionalMoney(const db::Query& q, const QString& column)
+{
+    if (q.isNull(column))
+        return std::nullopt;
+    return q.money(column);
+}
+
+QStringList namesOf(db::Connection& c, const QString& sql)
+{
+    QStringList out;
+    db::Query q(c, sql);
+    q.exec();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QVariant priceValue(db::Connection& c, const std::optional<Money>& price)
+{
+    return price ? db::moneyValue(c, *price) : QVariant();
+}
+
+} // namespace
+
+QStringList RetainingCustomerNames(db::Connection& c)
+{
+    return namesOf(c, u"SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 ORDER BY Name"_s);
+}
+
+QStringList ActiveItemNames(db::Connection& c)
+{
+    return namesOf(c, u"SELECT Name FROM Item WHERE Inactive = 0 ORDER BY Name"_s);
+}
+
+QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& customer)
+{
+    // The item ID comes from the price row itself, so a row whose item is
+    // gone keeps its ID and is stored again by the next save.
+    db::Query q(c, u"SELECT p.ItemID AS ItemID, i.Name AS Name, i.Description AS Description, "
+                   "p.WarehousePrice AS CustomerPriceHistoryWarehousePrice, p.FOBPrice AS CustomerPriceHistoryFOBPrice, "
+                   "i.WarehousePrice AS ItemWarehousePrice, i.FOBPrice AS ItemFOBPrice, p.Modified AS Modified "
+                   "FROM CustomerPriceHistory p LEFT JOIN Item i ON i.ID = p.ItemID "
+                   "WHERE p.Customer = ? ORDER BY i.Name NULLS FIRST, p.ItemID"_s);
+    q.exec({db::nameKey(storedName(customer))});
+    QList<RetainedPrice> out;
+    while (q.next()) {
+        RetainedPrice p;
+        if (!q.isNull(u"ItemID"_s))
+            p.itemId = q.toInt64(u"ItemID"_s);
+        p.name = q.text(u"Name"_s);
+        p.description = q.text(u"Description"_s);
+        p.warehousePrice = optionalMoney(q, u"CustomerPriceHistoryWarehousePrice"_s);
+        p.fobPrice = optionalMoney(q, u"CustomerPriceHistoryFOBPrice"_s);
+        p.itemWarehousePrice = optionalMoney(q, u"ItemWarehousePrice"_s);
+        p.itemFOBPrice = optionalMoney(q, u"ItemFOBPrice"_s);
+        p.modified = q.dateTime(u"Modified"_s);
+        out.append(p);
+    }
+    return out;
+}
+
+std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& itemName, const QDateTime& now)
+{
+    db::Query q(c, u"SELECT ID, Name, Description, WarehousePrice, FOBPrice FROM Item WHERE Name = ? ORDER BY ID"_s);
+    q.exec({db::nameKey(storedName(itemName))});
+    if (!q.next())
+        return std::nullopt;
+    RetainedPrice p;
+    p.itemId = q.toInt64(u"ID"_s);
+    p.name = q.text(u"Name"_s);
+    p.description = q.text(u"Description"_s);
+    p.itemWarehousePrice = optionalMoney(q, u"WarehousePrice"_s);
+    p.itemFOBPrice = optionalMoney(q, u"FOBPrice"_s);
+    p.warehousePrice = p.itemWarehousePrice;
+    p.fobPrice = p.itemFOBPrice;
+    p.modified = now;
+    return p;
+}
+
+void SaveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
+                        const QDateTime& now)
+{
+    const QString name = storedName(customer);
+    db::Transaction tx(c);
+    db::exec(c, u"DELETE FROM CustomerPriceHistory WHERE Customer = ?"_s, {db::nameKey(name)});
+    db::Query insert(c, u"INSERT INTO CustomerPriceHistory (Customer, ItemID, WarehousePrice, FOBPrice, Modified) "
+                        "VALUES (?, ?, ?, ?, ?)"_s);
+    for (const RetainedPrice& p : prices) {
+        if (!p.itemId)
+            continue;
+        insert.exec({name, *p.itemId, priceValue(c, p.warehousePrice), priceValue(c, p.fobPrice), now});
+    }
+    tx.commit();
+}
+
+} // namespace masterdata

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/format/Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace masterdata {
+
+// The prices a customer with "Retain Item Pricing" buys at, one pair per
+// item: WarehousePrice for sales of type "Regular", FOBPrice for every other
+// sales type. No price (NULL) means the item's own price applies.
+struct RetainedPrice {
+    std::optional<qint64> itemId;         // the row's ItemID
+    QString name, description;            // "" when the item row is gone
+    std::optional<Money> warehousePrice;  // the customer's "Cust. FOB Price"
+    std::optional<Money> fobPrice;        // the customer's "Cust. Fact. Price"
+    std::optional<Money> itemWarehousePrice; // the item's "FOB Price"
+    std::optional<Money> itemFOBPrice;       // the item's "Fact. Price"
+    QDateTime modified;
+};
+
+// Active customers that retain their prices, by name.
+QStringList RetainingCustomerNames(db::Connection& c);
+// Active items, by name.
+QStringList ActiveItemNames(db::Connection& c);
+
+// The customer's retained prices in ascending order of the item's name (rows
+// whose item is gone first), each beside the item's own prices.
+QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& customer);
+
+// The item of that name with its own prices as the customer's starting
+// prices, modified `now`; nothing when no item has the name.
+std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& itemName, const QDateTime& now);
+
+// Replaces every retained price of the customer with `prices`, each stamped
+// `now`, in one transaction: a failure leaves the stored prices as they were.
+// Rows without an item ID are not stored. Throws db::Error (an item listed
+// twice among them).
+void SaveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
+                        const QDateTime& now);
+
+} // namespace masterdata

@@ -1,0 +1,234 @@
+#include "masterdata/frmCustomerPriceHistory.h"
+
+#include "masterdata/RetainedPrices.h"
+#include "platform/core/Clock.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+namespace {
+
+const QStringList priceGridHeaders = {u"Item ID"_s,         u"Name"_s,      u"Description"_s,
+                                      u"Cust. FOB Price"_s, u"Cust. Fact. Price"_s, u"FOB Price"_s,
+                                      u"Fact. Price"_s,     u"Last Modified"_s};
+
+QString priceCell(const std::optional<Money>& price)
+{
+    return price ? price->toString() : QString();
+}
+
+// An empty cell is no price; any other text its number (0 when it is none).
+std::optional<Money> cellPrice(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return format::toMoney(text).value_or(Money());
+}
+
+QStringList priceRow(const RetainedPrice& p)
+{
+    return {p.itemId ? QString::number(*p.itemId) : QString(),
+            p.name,
+            p.description,
+            priceCell(p.warehousePrice),
+            priceCell(p.fobPrice),
+            priceCell(p.itemWarehousePrice),
+            priceCell(p.itemFOBPrice),
+            format::shortDateTime(p.modified)};
+}
+
+} // namespace
+
+frmCustomerPriceHistory::frmCustomerPriceHistory(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmCustomerPriceHistory"_s);
+    setWindowTitle(u"Customer Price History"_s);
+
+    cmbCustomer = ui::pickList(this, u"cmbCustomer"_s);
+    vsfgItems = new grid::Grid(this);
+    vsfgItems->setObjectName(u"vsfgItems"_s);
+    vsfgItems->setEditable(true);
+    cmbItem = ui::pickList(this, u"cmbItem"_s);
+    btnAdd = ui::button(this, u"btnAdd"_s, u"Add"_s);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    setCancelButton(btnExit);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"Customer:"_s, this));
+    top->addWidget(cmbCustomer, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(u"Item"_s, this));
+    bottom->addWidget(cmbItem, 1);
+    for (QPushButton* b : {btnAdd, btnDelete, btnSave, btnExit})
+        bottom->addWidget(b);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(vsfgItems, 1);
+    page->addLayout(bottom);
+
+    connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    connect(vsfgItems, &grid::Grid::afterEdit, this, [this](int r, int c) { vsfgItems_AfterEdit(r, c); });
+    vsfgItems->setBeforeEdit([this](int r, int c, bool& cancel) { vsfgItems_BeforeEdit(r, c, cancel); });
+}
+
+void frmCustomerPriceHistory::Form_Load()
+{
+    placeTopLeft();
+    setSizeTwips(8490, 6585);
+    vsfgItems->setRows(0);
+    vsfgItems->setCols(0);
+    const ui::WaitCursor wait;
+    ui::guarded([&] {
+        db::Connection& c = shell::AppState.db();
+        ui::fill(cmbCustomer, RetainingCustomerNames(c));
+        ui::fill(cmbItem, ActiveItemNames(c));
+    });
+}
+
+void frmCustomerPriceHistory::cmbCustomer_Click() { FillPriceGrid(); }
+
+void frmCustomerPriceHistory::startGrid()
+{
+    vsfgItems->setRedraw(false);
+    vsfgItems->setRows(0);
+    vsfgItems->setCols(ColCount);
+    vsfgItems->setFixedRows(1);
+    vsfgItems->addRow(priceGridHeaders);
+}
+
+void frmCustomerPriceHistory::finishGrid()
+{
+    vsfgItems->setRedraw(false);
+    vsfgItems->setColsAlignment(0, ColCount - 1, Qt::AlignCenter);
+    for (int col = ColCustomerFOB; col <= ColFactory; ++col)
+        vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
+    vsfgItems->setFixedRows(1);
+    if (vsfgItems->rows() > 1)
+        vsfgItems->setCellBackColor(1, ColCustomerFOB, vsfgItems->rows() - 1, ColCustomerFactory,
+                                    grid::EditableShade);
+    vsfgItems->autoSizeCols();
+    vsfgItems->setRedraw(true);
+}
+
+void frmCustomerPriceHistory::FillPriceGrid()
+{
+    const ui::WaitCursor wait;
+    QList<RetainedPrice> prices;
+    const QString customer = ui::chosenText(cmbCustomer);
+    if (!customer.isEmpty() && !ui::guarded([&] { prices = LoadRetainedPrices(shell::AppState.db(), customer); }))
+        return;
+    startGrid();
+    QList<QStringList> rows;
+    for (const RetainedPrice& p : prices)
+        rows.append(priceRow(p));
+    vsfgItems->addRows(rows);
+    finishGrid();
+}
+
+void frmCustomerPriceHistory::ClearPriceForm()
+{
+    cmbCustomer->chooseIndex(-1);
+    vsfgItems->setRows(0);
+    vsfgItems->setCols(0);
+    cmbItem->chooseIndex(-1);
+}
+
+void frmCustomerPriceHistory::btnAdd_Click()
+{
+    const QString customer = ui::chosenText(cmbCustomer);
+    const QString item = ui::chosenText(cmbItem);
+    if (customer.isEmpty() || item.isEmpty())
+        return;
+    for (int r = 1; r < vsfgItems->rows(); ++r)
+        if (vsfgItems->text(r, ColName).compare(item, Qt::CaseInsensitive) == 0) {
+            ui::Messages::ok(u"Item already exists in grid, please modify existing entry."_s,
+                             u"Item Already Exists"_s);
+            return;
+        }
+    std::optional<RetainedPrice> added;
+    if (!ui::guarded([&] { added = NewRetainedPrice(shell::AppState.db(), item, core::Clock::now()); }) || !added)
+        return;
+    // A customer whose grid was emptied by a save starts again from the header.
+    if (vsfgItems->cols() != ColCount)
+        startGrid();
+    vsfgItems->addRow(priceRow(*added));
+    finishGrid();
+    cmbItem->chooseIndex(-1);
+}
+
+void frmCustomerPriceHistory::btnDelete_Click()
+{
+    const int row = vsfgItems->row();
+    if (row < 1 || row >= vsfgItems->rows()) {
+        ui::Messages::ok(u"No Item selected."_s, u"No Row Selected"_s);
+        return;
+    }
+    if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Item?"_s, u"Delete Confirmation"_s))
+        return;
+    vsfgItems->removeRow(row);
+}
+
+void frmCustomerPriceHistory::btnSave_Click()
+{
+    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+        return;
+    const QString customer = ui::chosenText(cmbCustomer);
+    if (customer.isEmpty() || vsfgItems->rows() < 2) {
+        ui::Messages::ok(u"Customr Name and one or more items are required."_s, u"Required Fields"_s);
+        return;
+    }
+    QList<RetainedPrice> prices;
+    for (int r = 1; r < vsfgItems->rows(); ++r) {
+        RetainedPrice p;
+        bool ok = false;
+        const qint64 id = vsfgItems->text(r, ColItemID).toLongLong(&ok);
+        if (ok)
+            p.itemId = id;
+        p.warehousePrice = cellPrice(vsfgItems->text(r, ColCustomerFOB));
+        p.fobPrice = cellPrice(vsfgItems->text(r, ColCustomerFactory));
+        prices.append(p);
+    }
+    if (ui::guarded([&] { SaveRetainedPrices(shell::AppState.db(), customer, prices, core::Clock::now()); }))
+        ClearPriceForm();
+}
+
+void frmCustomerPriceHistory::btnExit_Click() { Unload(); }
+
+void frmCustomerPriceHistory::vsfgItems_BeforeEdit(int, int col, bool& cancel)
+{
+    cancel = col != ColCustomerFOB && col != ColCustomerFactory;
+}
+
+// The cell keeps the plain value it was given; anything that is not a
+// number, an emptied cell included, becomes 0.
+void frmCustomerPriceHistory::vsfgItems_AfterEdit(int row, int col)
+{
+    const std::optional<Money> price = format::toMoney(vsfgItems->text(row, col));
+    vsfgItems->setText(row, col, price ? price->toString() : u"0"_s);
+}
+
+} // namespace masterdata
