@@ -1,0 +1,70 @@
+#include "masterdata/PartNumbers.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace masterdata {
+
+QList<CustomerEntry> PartNumberCustomers(db::Connection& c)
+{
+    db::Query q(c, u"SELECT ID, Name FROM Customer WHERE COALESCE(Inactive, 0) <> 1 ORDER BY Name, ID"_s);
+    q.exec();
+    QList<CustomerEntry> out;
+    while (q.next())
+        out.append({q.toInt64(u"ID"_s), q.text(u"Name"_s)});
+    return out;
+}
+
+QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId)
+{
+    db::Query q(c, u"SELECT p.ID AS ID, i.ID AS ItemID, i.Name AS Name, i.Category AS Category, "
+                   "i.Description AS Description, p.CustomerPartNumber1 AS CustomerPartNumber1, "
+                   "p.CustomerPartNumber2 AS CustomerPartNumber2, p.CustomerPartNumber3 AS CustomerPartNumber3 "
+                   "FROM Item i LEFT JOIN ItemCustomerPartNumber p ON p.ItemID = i.ID AND p.CustomerID = ? "
+                   "WHERE i.Inactive = 0 ORDER BY i.Name, i.Category NULLS FIRST, p.ItemID, p.ID"_s);
+    q.exec({customerId});
+    QList<PartNumberLine> out;
+    while (q.next()) {
+        PartNumberLine line;
+        if (!q.isNull(u"ID"_s))
+            line.id = q.toInt64(u"ID"_s);
+        line.itemId = q.toInt64(u"ItemID"_s);
+        line.itemName = q.text(u"Name"_s);
+        line.category = q.text(u"Category"_s);
+        line.description = q.text(u"Description"_s);
+        line.partNumber1 = q.text(u"CustomerPartNumber1"_s);
+        line.partNumber2 = q.text(u"CustomerPartNumber2"_s);
+        line.partNumber3 = q.text(u"CustomerPartNumber3"_s);
+        out.append(line);
+    }
+    return out;
+}
+
+void SavePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
+                     const QDateTime& now)
+{
+    db::Transaction tx(c);
+    db::Query byId(c, u"UPDATE ItemCustomerPartNumber SET ItemID = ?, CustomerID = ?, CustomerPartNumber1 = ?, "
+                      "CustomerPartNumber2 = ?, CustomerPartNumber3 = ?, EditedBy = ?, EditedDate = ? WHERE ID = ?"_s);
+    db::Query byItem(c, u"UPDATE ItemCustomerPartNumber SET CustomerPartNumber1 = ?, CustomerPartNumber2 = ?, "
+                        "CustomerPartNumber3 = ?, EditedBy = ?, EditedDate = ? WHERE CustomerID = ? AND ItemID = ?"_s);
+    db::Query add(c, u"INSERT INTO ItemCustomerPartNumber (ItemID, CustomerID, CustomerPartNumber1, "
+                     "CustomerPartNumber2, CustomerPartNumber3, EnteredBy, EnteredDate, EditedBy, EditedDate) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    for (const PartNumberLine& l : lines) {
+        if (l.id) {
+            byId.exec({l.itemId, customerId, l.partNumber1, l.partNumber2, l.partNumber3, user, now, *l.id});
+            continue;
+        }
+        if (l.partNumber1.isEmpty() && l.partNumber2.isEmpty() && l.partNumber3.isEmpty())
+            continue;
+        byItem.exec({l.partNumber1, l.partNumber2, l.partNumber3, user, now, customerId, l.itemId});
+        if (byItem.rowsAffected() == 0)
+            add.exec({l.itemId, customerId, l.partNumber1, l.partNumber2, l.partNumber3, user, now, user, now});
+    }
+    tx.commit();
+}
+
+} // namespace masterdata

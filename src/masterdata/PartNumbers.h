@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace masterdata {
+
+// One line of the part-number cross reference: an active item and the
+// customer's own part numbers for it. Part numbers are free text, stored as
+// typed ("" when blank).
+struct PartNumberLine {
+    std::optional<qint64> id; // the ItemCustomerPartNumber row, none when the customer has none for the item
+    qint64 itemId = 0;
+    QString itemName, category, description;
+    QString partNumber1, partNumber2, partNumber3;
+};
+
+struct CustomerEntry {
+    qint64 id = 0;
+    QString name;
+};
+// Customers not marked inactive, by name.
+QList<CustomerEntry> PartNumberCustomers(db::Connection& c);
+
+// Every active item with the customer's part numbers, by item name, then
+// category.
+QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId);
+
+// Stores the lines in one transaction: a line with a row rewrites that row,
+// a line without one adds a row when it has a part number (or rewrites the
+// row another workstation added for the customer and item meanwhile); lines
+// without a row and without part numbers are skipped. Every row written
+// carries `user` and `now` as its last edit, a new row also as its entry.
+// Nothing is deleted. Throws db::Error.
+void SavePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
+                     const QDateTime& now);
+
+} // namespace masterdata
