@@ -13,11 +13,11 @@
 //
 // The goal: the rebuild within twice its floor on both engines.
 
-#include "app/AppSchema.h"
 #include "gendata/Generator.h"
+#include "BenchTiming.h"
+#include "gendata/Target.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
 #include "shell/InventoryRebuild.h"
 
 #include <QCommandLineParser>
@@ -34,13 +34,8 @@ namespace {
 
 QTextStream out(stdout);
 
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
+using bench::seconds;
 
 // The floor: every step's figures computed and summed on the server.
 double floorTime(db::Connection& c, std::vector<double>* perStep)
@@ -95,39 +90,19 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    db::ConnectionSpec spec;
     const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
-    if (target.contains(u'=')) {
-        QString error;
-        QString text = target;
-        if (!text.contains(u"PWD="_s, Qt::CaseInsensitive))
-            text += (text.endsWith(u';') ? u""_s : u";"_s) + QString::fromLatin1(db::PasswordClause);
-        auto parsed = db::ConnectionSpec::parse(text, &error);
-        if (!parsed) {
-            out << error << Qt::endl;
-            return 2;
-        }
-        spec = *parsed;
-    } else {
-        spec.database = target;
+    QString error;
+    const auto parsed = gendata::targetSpec(target, &error);
+    if (!parsed) {
+        out << error << Qt::endl;
+        return 2;
     }
+    const db::ConnectionSpec spec = *parsed;
 
     try {
         db::Connection c;
-        c.open(spec);
-        db::ensureSchema(c, app::schema(), app::SchemaVersion);
-        if (p.isSet(fresh))
-            db::resetData(c, app::schema());
-        if (!db::exists(c, u"SELECT 1 FROM Orders"_s)) {
-            gendata::Options o;
-            o.scale = gendata::Scale().scaled(p.value(scale).toDouble());
-            o.log = [](const QString& line) { out << "  " << line << Qt::endl; };
-            QElapsedTimer t;
-            t.start();
-            out << "Generating on " << spec.describe() << Qt::endl;
-            out << gendata::generate(c, o).text() << Qt::endl;
-            out << QStringLiteral("generated in %1 s").arg(seconds(t), 0, 'f', 1) << Qt::endl;
-        }
+        gendata::openGenerated(c, spec, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
+                               [](const QString& line) { out << line << Qt::endl; });
 
         out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << spec.describe() << Qt::endl;
         // The first rebuild takes in what only the rebuild counts (the roll counts).

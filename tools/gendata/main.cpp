@@ -13,6 +13,7 @@
 
 #include "app/AppSchema.h"
 #include "gendata/Generator.h"
+#include "gendata/Target.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
@@ -73,22 +74,13 @@ int main(int argc, char** argv)
     o.log = [&err](const QString& line) { err << line << '\n'; err.flush(); };
 
     const QString target = p.positionalArguments().first();
-    db::ConnectionSpec spec;
-    if (target.contains(u'=')) {
-        QString error;
-        QString text = target;
-        if (!text.contains(u"PWD="_s, Qt::CaseInsensitive))
-            text += (text.endsWith(u';') ? u""_s : u";"_s) + QString::fromLatin1(db::PasswordClause);
-        auto parsed = db::ConnectionSpec::parse(text, &error);
-        if (!parsed) {
-            err << error << '\n';
-            return 2;
-        }
-        spec = *parsed;
-    } else {
-        spec.driver = db::Driver::SQLite;
-        spec.database = target;
+    QString error;
+    const auto parsed = gendata::targetSpec(target, &error);
+    if (!parsed) {
+        err << error << '\n';
+        return 2;
     }
+    const db::ConnectionSpec spec = *parsed;
 
     try {
         db::Connection c;
