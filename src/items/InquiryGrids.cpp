@@ -1,0 +1,85 @@
+#include "items/InquiryGrids.h"
+
+#include "platform/format/NumberFormat.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/WaitCursor.h"
+
+using namespace Qt::StringLiterals;
+
+namespace items {
+
+namespace {
+
+// Empties a grid and gives it its columns and header row, repainting off.
+void restartInquiryGrid(grid::Grid* g, const QStringList& headers)
+{
+    g->setRedraw(false);
+    g->setRows(0);
+    g->setCols(int(headers.size()));
+    g->setFixedRows(1);
+    g->addRow(headers);
+}
+
+} // namespace
+
+void fillInquiryList(grid::Grid* g, const InquiryList& list, const ListLook& look)
+{
+    ui::WaitCursor wait;
+    restartInquiryGrid(g, list.headers);
+    g->addRows(list.rows);
+    const int cols = g->cols();
+    for (int c = 0; c < cols; ++c)
+        g->setColHidden(c, look.hidden.contains(c));
+    const int lastCentred = look.centredUpTo < 0 ? cols - 1 : look.centredUpTo;
+    g->setColsAlignment(0, lastCentred, Qt::AlignCenter);
+    for (const auto& [col, pattern] : look.formats)
+        g->setColFormat(col, pattern);
+    g->autoSizeCols();
+    g->setRedraw(true);
+}
+
+void fillStockGrid(grid::Grid* g, const QList<QStringList>& lines, StockGrid kind, const StockGridView& view)
+{
+    ui::WaitCursor wait;
+    const bool navigator = kind == StockGrid::Navigator;
+    restartInquiryGrid(g, stockHeaders(kind));
+    g->addRows(lines);
+
+    grid::SubtotalSpec summary;
+    summary.groupCol = stockcol::Item;
+    summary.sumCols = {stockcol::OnHand, stockcol::Committed, stockcol::OnOrder};
+    if (navigator)
+        summary.sumCols << stockcol::RollQty;
+    summary.copyCols = {stockcol::ID};
+    // The navigator's summary line also names the item's description.
+    if (navigator)
+        summary.copyCols << stockcol::Description;
+    summary.format = u"0.00"_s;
+    g->subtotal(summary);
+    g->setOutlineCol(stockcol::Item);
+    g->setAllCollapsed(true);
+
+    // Available on every line below the header, summary lines from their sums.
+    for (int r = 1; r < g->rows(); ++r)
+        g->setText(r, stockcol::Available,
+                   format::generalNumber(g->number(r, stockcol::OnHand) - g->number(r, stockcol::Committed)));
+
+    const int cols = g->cols();
+    g->setColsAlignment(0, cols - 1, Qt::AlignCenter);
+    for (int c = stockcol::FactoryCost; c <= stockcol::WarehousePrice; ++c)
+        g->setColFormat(c, QString::fromUtf16(format::GridMoneyFormat));
+    if (navigator)
+        g->setColFormat(stockcol::RollQty, u"#,###.##"_s);
+    for (int c = 0; c < cols; ++c) {
+        bool hide = c == stockcol::CommittedAgain || c == stockcol::ID;
+        if (c == stockcol::FactoryCost || c == stockcol::LandedCost)
+            hide = view.hideCosts;
+        if (navigator && (c == stockcol::FOBPrice || c == stockcol::WarehousePrice))
+            hide = view.hidePricing;
+        g->setColHidden(c, hide);
+    }
+    g->autoSizeCols();
+    g->setRedraw(true);
+}
+
+} // namespace items

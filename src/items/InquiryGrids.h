@@ -1,0 +1,43 @@
+#pragma once
+
+#include "items/InquiryLists.h"
+#include "items/ItemStock.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace grid {
+class Grid;
+}
+
+namespace items {
+
+// How an inquiry list looks once its rows are in.
+struct ListLook {
+    int centredUpTo = -1;                    // columns 0..centredUpTo centred, cells and header; -1: all
+    QList<int> hidden;                       // hidden columns (they keep their data)
+    QList<QPair<int, QString>> formats;      // display formats by column
+};
+
+// Rebuilds a read-only list whole: no rows, its columns, the header as the
+// one fixed row, the rows in order, then its look, and every column fitted to
+// its widest text; repainted once at the end.
+void fillInquiryList(grid::Grid* g, const InquiryList& list, const ListLook& look = {});
+
+// What the user may see of a stock grid at a search.
+struct StockGridView {
+    bool hidePricing = false; // "Hide Pricing" ticked: FOB and warehouse prices hidden
+    bool hideCosts = false;   // the user lacks "Item Entry": factory and landed costs hidden
+};
+
+// Rebuilds a stock grid from the location lines of a search: the header,
+// the lines, a grey bold summary line above each item's lines (its name, the
+// sums of on hand, committed, on order and, in the navigator, roll yards as
+// "0.00", and its ID; in the navigator also the description of its first
+// line), folded to the summary lines; "Qty Avail" on every line the on-hand
+// cell less the committed cell; money columns "$#,###.##", roll yards
+// "#,###.##", all columns centred, the second committed column and the ID hidden.
+void fillStockGrid(grid::Grid* g, const QList<QStringList>& lines, StockGrid kind, const StockGridView& view);
+
+} // namespace items

@@ -1,0 +1,90 @@
+#include "items/ItemStock.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace items {
+
+QStringList stockHeaders(StockGrid kind)
+{
+    QStringList headers{u"Item"_s,         u"Description"_s,  u"Factory Cost"_s, u"Landed Cost"_s,
+                        u"FOB Price"_s,    u"Warehouse Price"_s, u"Location"_s,   u"Qty On Hand"_s,
+                        u"Qty Committed"_s, u"Qty On Order"_s, u"Qty Avail"_s,    u"Weight"_s,
+                        QString()};
+    if (kind == StockGrid::Navigator)
+        headers << u"ID"_s << u"Roll Qty"_s;
+    else
+        headers << QString();
+    return headers;
+}
+
+BoundStatement stockStatement(const StockSearch& search, StockGrid kind)
+{
+    const bool navigator = kind == StockGrid::Navigator;
+    // The columns in the order stockLines reads them.
+    QString sql = u"SELECT Item.ID, Item.Name, Item.Description, Item.FactoryCost, Item.LandedCost, Item.FOBPrice, "
+                  "Item.WarehousePrice, ItemLocation.Location, "_s;
+    sql += navigator ? u"ROUND(ItemLocation.Quantity, 2) AS Quantity, "_s : u"ItemLocation.Quantity, "_s;
+    sql += u"ItemLocation.SpokenFor, ItemLocation.OnOrder, Item.Weight"_s;
+    if (navigator) {
+        // A correlated sum rather than a grouped pass over every roll: a
+        // search for one item then reads that item's rolls only, through the
+        // index on (ItemID, Location); rolls at a location where the item
+        // has no stock row are never reached, as in the grouped form.
+        sql += u", COALESCE((SELECT SUM(RollSN.Yards) FROM RollSN WHERE RollSN.ItemID = Item.ID"
+               " AND RollSN.Location = ItemLocation.Location AND COALESCE(RollSN.Received, 0) = 1"
+               " AND COALESCE(RollSN.Shipped, 0) = 0 AND COALESCE(RollSN.Deleted, 0) = 0), 0) AS TotalYards"_s;
+    }
+    sql += u" FROM Item LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item WHERE Item.NonInventory = 0"_s;
+
+    BoundStatement out;
+    if (!search.location.isEmpty()) {
+        sql += u" AND ItemLocation.Location = ?"_s;
+        out.values << db::nameKey(search.location);
+    }
+    if (!search.partNumber.isEmpty()) {
+        sql += u" AND Item.Name = ?"_s;
+        out.values << db::nameKey(search.partNumber);
+    }
+    if (!search.partText.isEmpty()) {
+        sql += u" AND Item.Name LIKE ?"_s + QString::fromLatin1(db::LikeEscape);
+        out.values << db::likeContains(search.partText);
+    }
+    sql += u" ORDER BY Item.Name, ItemLocation.Location NULLS FIRST"_s;
+    out.sql = sql;
+    return out;
+}
+
+QList<QStringList> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind)
+{
+    const BoundStatement statement = stockStatement(search, kind);
+    db::Query q(c, statement.sql);
+    for (const QVariant& v : statement.values)
+        q.bind(v);
+    q.exec();
+
+    const bool navigator = kind == StockGrid::Navigator;
+    const int cols = navigator ? stockcol::RollQty + 1 : stockcol::ID + 1;
+    QList<QStringList> lines;
+    while (q.next()) {
+        auto number = [&](int i) { return cellText(q.value(i), Cell::Number); };
+        QStringList cells;
+        cells.reserve(cols);
+        const QString committed = number(9);
+        cells << cellText(q.value(1), Cell::Text) // Item
+              << cellText(q.value(2), Cell::Text) // Description
+              << number(3) << number(4) << number(5) << number(6)
+              << cellText(q.value(7), Cell::Text) // Location
+              << number(8) << committed << number(10)
+              << QString()                         // Qty Avail
+              << number(11) << committed << cellText(q.value(0), Cell::Text);
+        if (navigator)
+            cells << number(12);
+        lines << cells;
+    }
+    return lines;
+}
+
+} // namespace items

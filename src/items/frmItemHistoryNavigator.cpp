@@ -1,0 +1,71 @@
+#include "items/frmItemHistoryNavigator.h"
+
+#include "items/InquiryHandOffs.h"
+#include "platform/grid/Grid.h"
+#include "shell/AppState.h"
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace items {
+
+frmItemHistoryNavigator::frmItemHistoryNavigator(QWidget* parent)
+    : ItemInquiryForm(u"frmItemHistoryNavigator"_s, u"Item History Navigator"_s, StockGrid::History, parent)
+{
+    vsfgShipments = addList(u"vsfgShipments"_s, u"Shipments"_s);
+    vsfgPurchaseOrders = addList(u"vsfgPurchaseOrders"_s, u"PO Receipts"_s);
+    vsfgAdjustments = addList(u"vsfgAdjustments"_s, u"Adjustments"_s);
+    for (grid::Grid* list : {vsfgShipments, vsfgAdjustments}) {
+        list->setSelection(grid::Selection::Row);
+        list->setSortOnHeaderClick(true);
+    }
+    vsfgPurchaseOrders->setSelection(grid::Selection::Cells);
+
+    connect(vsfgShipments, &grid::Grid::doubleClicked, this, &frmItemHistoryNavigator::vsfgShipments_DblClick);
+    connect(vsfgPurchaseOrders, &grid::Grid::doubleClicked, this, &frmItemHistoryNavigator::vsfgPurchaseOrders_DblClick);
+}
+
+void frmItemHistoryNavigator::fillListsFor(int itemId)
+{
+    UpdateShipmentGrid(itemId);
+    UpdatePurchaseOrderGrid(itemId);
+    UpdateAdjustmentsGrid(itemId);
+}
+
+void frmItemHistoryNavigator::UpdateShipmentGrid(int itemId)
+{
+    fillInquiryList(vsfgShipments, shipmentLines(AppState.db(), itemId, earliestShownDate()));
+}
+
+void frmItemHistoryNavigator::UpdatePurchaseOrderGrid(int itemId)
+{
+    fillInquiryList(vsfgPurchaseOrders, purchaseReceipts(AppState.db(), itemId, earliestShownDate()));
+}
+
+void frmItemHistoryNavigator::UpdateAdjustmentsGrid(int itemId)
+{
+    fillInquiryList(vsfgAdjustments, manualAdjustments(AppState.db(), itemId, earliestShownDate()));
+}
+
+void frmItemHistoryNavigator::ClearItemHistoryNavigator()
+{
+    clearInquiry();
+}
+
+void frmItemHistoryNavigator::vsfgShipments_DblClick()
+{
+    const int row = vsfgShipments->selectionEndRow();
+    if (row < 1)
+        return;
+    openShipmentFromInquiry(vsfgShipments->text(row, shipmentcol::Shipment));
+}
+
+void frmItemHistoryNavigator::vsfgPurchaseOrders_DblClick()
+{
+    const int row = vsfgPurchaseOrders->selectionEndRow();
+    if (row < 1)
+        return;
+    openPurchaseOrderFromInquiry(vsfgPurchaseOrders->text(row, receiptcol::PO).trimmed().toInt());
+}
+
+} // namespace items
