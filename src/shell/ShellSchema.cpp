@@ -152,10 +152,18 @@ void declareStockLedger(db::Schema& s)
         .quantity(u"AdjOrder"_s)
         .text(u"Notes"_s)
         .text(u"AdjBy"_s)
-        .date(u"AdjDate"_s)
+        .dateTime(u"AdjDate"_s) // the moment the roll count logged the row
         .index(u"ix_adjustments_item"_s, {u"Item"_s, u"Location"_s})
         .index(u"ix_adjustments_location"_s, {u"Location"_s})
         .index(u"ix_adjustments_entrydate"_s, {u"EntryDate"_s});
+
+    // Version 3: AdjDate keeps the time of day the roll count stamps. SQLite
+    // stores the value as given under either declared type (both have the
+    // same affinity); PostgreSQL converts the column, dates becoming midnight.
+    s.upgrade(3, [](db::Connection& c) {
+        if (c.dialect().isPostgres())
+            c.execDirect(u"ALTER TABLE Adjustments ALTER COLUMN AdjDate TYPE TIMESTAMP"_s);
+    });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
 #include "platform/db/Query.h"
@@ -49,8 +50,7 @@ TEST(SchemaUpgrade, AVersionOneDatabaseReachesTheCurrentVersionKeepingItsRows)
                                           {u"Ann"_s, u"ann"_s, u"pw"_s, u"Admin"_s, main});
 
     db::ensureSchema(c, app::schema(), app::SchemaVersion);
-    EXPECT_EQ(app::SchemaVersion, 2);
-    EXPECT_EQ(db::storedSchemaVersion(c), 2);
+    EXPECT_EQ(db::storedSchemaVersion(c), app::SchemaVersion);
 
     // The old rows are all there, as they were.
     EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Company"_s).toInt(), 1);
@@ -77,6 +77,50 @@ TEST(SchemaUpgrade, AVersionOneDatabaseReachesTheCurrentVersionKeepingItsRows)
     EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM \"user\""_s).toInt(), 3);
     EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Permission"_s).toInt(), 68);
     EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt(), 1);
+}
+
+// The schema of version 2: today's, before the roll count's stamp in
+// Adjustments.AdjDate kept its time of day.
+db::Schema versionTwo()
+{
+    db::Schema s = app::schema();
+    for (db::ColumnDef& column : s.findMutable(u"Adjustments"_s)->columns)
+        if (column.name == u"AdjDate"_s)
+            column.type = db::ColumnType::Date;
+    return s;
+}
+
+TEST(SchemaUpgrade, AVersionTwoDatabaseKeepsItsRowsAndItsStampsGainTheTimeOfDay)
+{
+    db::Connection c;
+    c.open(blankDatabaseSpec());
+    db::ensureSchema(c, versionTwo(), 2);
+    const int item = addItem(c, u"Velvet Blue"_s);
+    const int order = addOrder(c, u"ZUROVE CONTRACT"_s, {{.item = item, .quantity = 3, .priceEach = Money::fromWhole(5)}});
+    const int roll = addRoll(c, item, 61.25, u"VQP - MS"_s);
+    const QString logRow = u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, Notes, AdjBy, AdjDate) "
+                           "VALUES (?, ?, 'VQP - MS', -5, ?, 'ann', ?)"_s;
+    db::exec(c, logRow, {QDate(2026, 3, 1), QString::number(item), u"Spring count SN: 1"_s, QDate(2026, 3, 1)});
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+    EXPECT_EQ(db::storedSchemaVersion(c), app::SchemaVersion);
+
+    db::Query o(c, u"SELECT Customer, Total FROM Orders WHERE ID = ?"_s);
+    o.exec({order});
+    ASSERT_TRUE(o.next());
+    EXPECT_EQ(o.text(u"Customer"_s), u"ZUROVE CONTRACT"_s);
+    EXPECT_EQ(o.money(u"Total"_s), Money::fromWhole(15));
+    EXPECT_DOUBLE_EQ(db::scalar(c, u"SELECT Yards FROM RollSN WHERE ID = ?"_s, {roll}).toDouble(), 61.25);
+
+    // The old stamp reads as that day at midnight; a new one keeps its time.
+    db::exec(c, logRow, {QDate(2026, 3, 2), QString::number(item), u"Spring count SN: 2"_s, QDateTime(QDate(2026, 3, 2), QTime(14, 30))});
+    db::Query log(c, u"SELECT AdjDate FROM Adjustments ORDER BY ID"_s);
+    log.exec();
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.dateTime(u"AdjDate"_s), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.dateTime(u"AdjDate"_s), QDateTime(QDate(2026, 3, 2), QTime(14, 30)));
+    EXPECT_FALSE(log.next());
 }
 
 } // namespace
