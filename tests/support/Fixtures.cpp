@@ -281,9 +281,10 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
                                              {u"InvoiceDate"_s, core::Clock::today()}},
                                             more));
     for (const ShipmentLine& line : lines) {
-        db::Query ol(c, u"SELECT Item, ItemName FROM OrderItems WHERE OrderID = ? AND ItemNumber = ?"_s);
+        db::Query ol(c, u"SELECT Item, ItemName, CostEach FROM OrderItems WHERE OrderID = ? AND ItemNumber = ?"_s);
         ol.exec({orderId, line.orderLine});
         const bool found = ol.next();
+        const Money costExt = found ? ol.money(u"CostEach"_s).times(line.quantity).roundedHalfEven() : Money();
         insert(c, u"ShipmentItems"_s,
                {{u"ShipmentID"_s, id},
                 {u"OrderID"_s, orderId},
@@ -291,7 +292,7 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
                 {u"Item"_s, found ? ol.value(u"Item"_s) : QVariant()},
                 {u"ItemName"_s, found ? ol.text(u"ItemName"_s) : QString()},
                 {u"Qty"_s, line.quantity},
-                {u"CostExt"_s, 0}});
+                {u"CostExt"_s, money(costExt)}});
         for (const auto& [rolls, yardsPerRoll] : line.rolls)
             insert(c, u"ShipmentItemsDetail"_s,
                    {{u"ShipmentID"_s, id},
@@ -363,6 +364,25 @@ int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment,
 int addPurchaseOrder(db::Connection& c, const QString& location, const QList<PurchaseLine>& lines, const Columns& more)
 {
     db::Transaction tx(c);
+    QList<Columns> lineRows;
+    Money subTotal;
+    double totalWeight = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ItemRow item = readItem(c, lines[i].item);
+        const Money priceExt = item.landedCost.times(lines[i].quantity).roundedHalfEven();
+        subTotal += priceExt;
+        totalWeight += item.weight * lines[i].quantity;
+        lineRows << Columns{{u"ItemNumber"_s, int(i + 1)},
+                            {u"ItemName"_s, item.name},
+                            {u"VendorPartNumber"_s, item.vendorPartNumber},
+                            {u"Quantity"_s, lines[i].quantity},
+                            {u"Received"_s, 0},
+                            {u"PriceEach"_s, money(item.landedCost)},
+                            {u"PriceExt"_s, money(priceExt)},
+                            {u"WeightEach"_s, item.weight},
+                            {u"WeightExt"_s, item.weight * lines[i].quantity},
+                            {u"Item"_s, lines[i].item}};
+    }
     const Columns header = merged({{u"Status"_s, u"Open"_s},
                                    {u"Vendor"_s, u"Other"_s},
                                    {u"PODate"_s, core::Clock::today()},
@@ -370,6 +390,9 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
                                    {u"ShipToLocation"_s, location},
                                    {u"Freight"_s, 0},
                                    {u"Misc"_s, 0},
+                                   {u"SubTotal"_s, money(subTotal)},
+                                   {u"Total"_s, money(subTotal)},
+                                   {u"TotalWeight"_s, totalWeight},
                                    {u"EntryDate"_s, core::Clock::today()},
                                    {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
                                   more);
@@ -380,17 +403,9 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
     if (!q.next())
         throw db::Error(u"No PO came back from the insert into PurchaseOrder."_s);
     const int po = q.value(0).toInt();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const ItemRow item = readItem(c, lines[i].item);
-        insert(c, u"PurchaseOrderItems"_s,
-               {{u"PO"_s, po},
-                {u"ItemNumber"_s, int(i + 1)},
-                {u"ItemName"_s, item.name},
-                {u"VendorPartNumber"_s, item.vendorPartNumber},
-                {u"Quantity"_s, lines[i].quantity},
-                {u"Received"_s, 0},
-                {u"PriceEach"_s, money(item.landedCost)},
-                {u"Item"_s, lines[i].item}});
+    for (Columns& row : lineRows) {
+        row.prepend({u"PO"_s, po});
+        insert(c, u"PurchaseOrderItems"_s, row);
     }
     tx.commit();
     return po;

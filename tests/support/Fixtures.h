@@ -71,7 +71,8 @@ struct ShipmentLine {
 };
 
 // A shipment of the order, today, from the order's location unless `more`
-// names another, with the lines' item and name taken from the order lines.
+// names another, with the lines' item and name taken from the order lines
+// and each line's cost its yards times the order line's cost each.
 // Rows only: no stock, order-line, roll or invoice postings. Returns its ID.
 int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines, const Columns& more = {});
 
@@ -91,7 +92,9 @@ struct PurchaseLine {
 };
 
 // An "Open" purchase order of today from vendor "Other" shipping to
-// `location`, lines numbered 1, 2, 3 … with nothing received. Rows only.
+// `location`, lines numbered 1, 2, 3 … with nothing received, each priced at
+// the item's landed cost and weighed by its weight, SubTotal = Total = the
+// sum of the lines' extensions. Rows only.
 int addPurchaseOrder(db::Connection& c, const QString& location, const QList<PurchaseLine>& lines,
                      const Columns& more = {});
 
