@@ -42,8 +42,10 @@ TEST(Services, FileDialogAndProgramStartsCanBeAnswered)
     EXPECT_TRUE(ui::Programs::start({QStringLiteral("transfer.sh"), {QStringLiteral("a b")}, {}, true}));
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started[0].arguments, QStringList{QStringLiteral("a b")});
-    ui::Programs::setStarter(before);
+    // The real starter refuses a request that names no program.
+    ui::Programs::setStarter({});
     EXPECT_FALSE(ui::Programs::start({}));
+    ui::Programs::setStarter(before);
 }
 
 TEST(Services, WaitCursorNestsAndShowsProgressForLongWork)

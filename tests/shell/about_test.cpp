@@ -22,12 +22,12 @@ class AboutBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::Programs::setStarter([this](const ui::ProgramStart& start) {
+        previousStarter = ui::Programs::setStarter([this](const ui::ProgramStart& start) {
             started << start.program;
             return toolInstalled;
         });
     }
-    void TearDown() override { ui::Programs::setStarter({}); }
+    void TearDown() override { ui::Programs::setStarter(previousStarter); }
 
     frmAbout* open()
     {
@@ -40,6 +40,7 @@ protected:
     ScriptedMessages messages;
     QStringList started;
     bool toolInstalled = false;
+    ui::Programs::Starter previousStarter;
 };
 
 } // namespace
@@ -85,7 +86,7 @@ TEST_F(AboutBox, SystemInformationUnavailableSaysSo)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
-    EXPECT_TRUE(messages.last().title.isEmpty() || messages.last().title == QStringLiteral("Selvage"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Selvage"));
 
     // A tool that starts is not waited for; nothing is said.
     toolInstalled = true;

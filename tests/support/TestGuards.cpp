@@ -1,0 +1,57 @@
+#include "TestGuards.h"
+
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PrintService.h"
+#include "platform/ui/Programs.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+namespace {
+
+class UnscriptedMessages final : public ui::MessageHandler {
+public:
+    ui::Answer show(const ui::ShownBox& box) override
+    {
+        ADD_FAILURE() << "Unexpected message box \"" << box.title.toStdString() << "\": " << box.text.toStdString()
+                      << " (no ScriptedMessages answers it)";
+        return box.kind == ui::BoxKind::YesNo ? ui::Answer::No : ui::Answer::Ok;
+    }
+};
+
+class UncapturedPrints final : public ui::PrintSink {
+public:
+    bool confirmPrintDialog(const ui::PrintDocument& doc) override
+    {
+        ADD_FAILURE() << "Unexpected print dialog for \"" << doc.name.toStdString() << "\" (no CapturedPrints answers it)";
+        return false;
+    }
+    bool printJob(const ui::PrintDocument& doc, int copies, bool) override
+    {
+        ADD_FAILURE() << "Unexpected print job \"" << doc.name.toStdString() << "\", " << copies
+                      << " copies (no CapturedPrints catches it)";
+        return false;
+    }
+};
+
+} // namespace
+
+void installTestGuards()
+{
+    static UnscriptedMessages messages;
+    static UncapturedPrints prints;
+    ui::Messages::setHandler(&messages);
+    ui::PrintService::setSink(&prints);
+    ui::FileDialogs::setAnswerer([](const ui::FileOpenRequest& r) {
+        ADD_FAILURE() << "Unexpected file dialog \"" << r.title.toStdString() << "\" (no answerer installed)";
+        return QString();
+    });
+    ui::Programs::setStarter([](const ui::ProgramStart& s) {
+        ADD_FAILURE() << "Unexpected start of the program \"" << s.program.toStdString() << "\" (no starter installed)";
+        return false;
+    });
+}
+
+} // namespace testing_support
