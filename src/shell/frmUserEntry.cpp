@@ -12,6 +12,7 @@
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/AppState.h"
+#include "shell/LoginWindows.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
 
@@ -69,8 +70,8 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     // list would make a new user's name impossible to enter.
     cmbName->setCompleter(nullptr);
     txtUsername = ui::textBox(this, u"txtUsername"_s, 50);
-    txtPassword = ui::textBox(this, u"txtPassword"_s, 50);
-    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword = newPasswordBox(this, u"txtPassword"_s);
+    txtPassword->setMaxLength(50);
     txtPhone = new ui::PhoneBox(this);
     txtPhone->setObjectName(u"txtPhone"_s);
     txtFax = new ui::PhoneBox(this);
@@ -244,7 +245,7 @@ void frmUserEntry::Form_Load()
     UpdateWebCustomerControls();
     resetAccessDate(core::Clock::today());
     FillPermissionList();
-    if (AppState.CurrentUserType != u"Admin"_s && !HasPermission(QString::fromUtf8(perm::UserEntry)))
+    if (!mayEditUsers())
         enterRestrictedMode();
     if (!m_restricted)
         cmbName->setFocus();
@@ -441,14 +442,30 @@ UserEdits frmUserEntry::edits() const
     return e;
 }
 
+bool frmUserEntry::mayEditUsers() const
+{
+    return AppState.CurrentUserType == u"Admin"_s || HasPermission(QString::fromUtf8(perm::UserEntry));
+}
+
 void frmUserEntry::btnSave_Click()
 {
     ui::guarded([&] {
         const QString required = u"Name, State, and Type are Required."_s;
+        // The window may have been opened by a user who logged off since: the
+        // save is made as the user logged in now, who may edit every user, or
+        // only their own password.
+        if (!m_restricted && !mayEditUsers()) {
+            ShowRefusal(Refusal::Save);
+            return;
+        }
         if (m_restricted) {
             // Only the own password can change here; everything else stays as stored.
             if (txtUserID->text().isEmpty()) {
                 ui::Messages::ok(required, u"Required Fields"_s);
+                return;
+            }
+            if (txtUserID->text().toInt() != AppState.CurrentUserID && !mayEditUsers()) {
+                ShowRefusal(Refusal::Save);
                 return;
             }
             UserEditor::changeOwnPassword(AppState.db(), txtUserID->text().toInt(), txtPassword->text());

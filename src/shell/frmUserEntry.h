@@ -111,6 +111,8 @@ public:
     void setWebLevel(WebAccess::Level level);
 
 private:
+    // Whether the user logged in now may edit every user ("Admin" or "User Entry").
+    bool mayEditUsers() const;
     void fillNames();
     void enterRestrictedMode();
     void showUser(const UserRecord& user);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include "Text.h"
 
@@ -385,6 +386,48 @@ TEST_F(UserEditorTest, WithoutUserEntryOnlyTheOwnPasswordCanChange)
     messages.answerOk(qs("Name, State, and Type are Required."));
     f->btnSave_Click();
     EXPECT_EQ(openWindows(), QStringList{qs("frmUserEntry")});
+}
+
+TEST_F(UserEditorTest, AnEditorLeftOpenAcrossALogOffSavesWithTheRightsOfTheUserLoggedInNow)
+{
+    const int ann = addUser(conn(), qs("ann"), {}, qs("User"), {{qs("State"), qs("NC")}});
+    const int bob = addUser(conn(), qs("bob"), {}, qs("User"), {{qs("State"), qs("NC")}});
+    const QString refusal = qs("You do not have permission to save this record.");
+
+    // Opened in full by the administrator; after a log-off ann, who may not
+    // edit users, is logged in.
+    frmUserEntry* f = load(qs("Carl New"));
+    fillRequired(f);
+    f->txtUsername->setText(qs("carl"));
+    signInAs(ann);
+    messages.answerOk(refusal);
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().title, qs("Invalid Permission"));
+    EXPECT_EQ(openWindows(), QStringList{qs("frmUserEntry")});
+    EXPECT_FALSE(userIdOf(qs("Carl New")).has_value());
+    f->Unload();
+
+    // Opened restricted by ann for her own password; bob may not change it.
+    f = open();
+    ASSERT_TRUE(f->isRestricted());
+    f->txtPassword->setText(qs("n3w"));
+    signInAs(bob);
+    messages.answerOk(refusal);
+    f->btnSave_Click();
+    EXPECT_EQ(column(ann, qs("Password")).toString(), qs("secret"));
+    EXPECT_EQ(openWindows(), QStringList{qs("frmUserEntry")});
+    // Back as ann, the save goes through.
+    signInAs(ann);
+    f->btnSave_Click();
+    EXPECT_EQ(column(ann, qs("Password")).toString(), qs("n3w"));
+    EXPECT_TRUE(openWindows().isEmpty());
+}
+
+TEST_F(UserEditorTest, ThePasswordShowsAStarForEveryCharacter)
+{
+    frmUserEntry* f = open();
+    EXPECT_EQ(f->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f->txtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, f->txtPassword), int(u'*'));
 }
 
 } // namespace
