@@ -29,15 +29,12 @@ frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
     setObjectName(u"frmKitEntry"_s);
     setWindowTitle(u"Kit Entry/Edit"_s);
 
-    cmbKitName = new ui::ComboBox(this);
-    cmbKitName->setObjectName(u"cmbKitName"_s);
-    cmbKitName->setEditable(true);
-    chkInActive = new QCheckBox(u"InActive"_s, this);
-    chkInActive->setObjectName(u"chkInActive"_s);
-    lstAllItems = new ui::ListBox(this);
-    lstAllItems->setObjectName(u"lstAllItems"_s);
-    lstKitItems = new ui::ListBox(this);
-    lstKitItems->setObjectName(u"lstKitItems"_s);
+    // A typed name is never completed from the stored kits: a new kit named
+    // like the start of another would otherwise be saved over that one.
+    cmbKitName = ui::nameBox(this, u"cmbKitName"_s);
+    chkInActive = ui::checkBox(this, u"chkInActive"_s, u"InActive"_s);
+    lstAllItems = ui::listBox(this, u"lstAllItems"_s);
+    lstKitItems = ui::listBox(this, u"lstKitItems"_s);
     btnAdd = ui::button(this, u"btnAdd"_s, u">"_s);
     btnRemove = ui::button(this, u"btnRemove"_s, u"<"_s);
     btnNew = ui::button(this, u"btnNew"_s, u"New"_s);

@@ -145,6 +145,8 @@ TEST_F(ItemEditor, OpensEmptyWithTheListsFilled)
     EXPECT_EQ(f->cmbCategory->findText(u"UPHOLSTERY"_s) >= 0, true);
     EXPECT_EQ(f->cmbVendor->findText(u"Mill One"_s) >= 0, true);
     EXPECT_EQ(f->cmbCustomer->findText(u"O'Hara Mills"_s) >= 0, true);
+    for (ui::ComboBox* list : {f->cmbCategory, f->cmbVendor, f->cmbCustomer})
+        EXPECT_TRUE(list->typeAhead()) << list->objectName().toStdString();
     QStringList tabs;
     for (int i = 0; i < f->SSTab1->count(); ++i)
         tabs << f->SSTab1->tabText(i);
@@ -356,6 +358,44 @@ TEST_F(ItemEditor, ChoosingARowLoadsTheItemWithItsStockAndInactivesShowAfterRefr
     EXPECT_TRUE(f->txtLandedCost->isHidden());
     EXPECT_FALSE(f->lblFactoryCost->isHidden());
     EXPECT_FALSE(f->txtFOBPrice->isHidden());
+}
+
+TEST_F(ItemEditor, TheQuickSearchScrollsToTheFirstNameBeginningWithTheTextAndLoadsNothing)
+{
+    for (const char* name : {"AA-1", "AB-2", "XAB-3"})
+        addItem(conn(), QString::fromLatin1(name));
+    for (int i = 0; i < 60; ++i)
+        addItem(conn(), u"M-%1"_s.arg(i, 2, 10, QLatin1Char('0')));
+    frmItemEntry* f = open();
+    const int m30 = f->vsfgItems->findRow(u"M-30"_s, 1);
+    ASSERT_GT(m30, 5);
+
+    f->txtSearch->setText(u"m-3"_s);
+    EXPECT_EQ(f->vsfgItems->topRow(), m30);
+    f->txtSearch->setText(u"ab"_s);
+    EXPECT_EQ(f->vsfgItems->text(f->vsfgItems->topRow(), 1), u"AB-2"_s) << "not XAB-3";
+    f->txtSearch->setText(u"m-30"_s);
+    f->txtSearch->setText(u"zz"_s);
+    EXPECT_EQ(f->vsfgItems->topRow(), m30) << "no match leaves the list where it was";
+    f->txtSearch->clear();
+    EXPECT_EQ(f->vsfgItems->topRow(), 1);
+    EXPECT_EQ(f->txtItemID->text(), u"0"_s) << "nothing is loaded";
+}
+
+TEST_F(ItemEditor, AFileNameWithoutAThumbnailIsNoPictureAndTheNextSaveForgetsIt)
+{
+    const int apple = idOf(u"Apple Linen"_s);
+    swatchFile(u"items/apple.png"_s);
+    db::exec(conn(), u"UPDATE Item SET Image = 'apple.png', ImageBlob = NULL, Category = 'UPHOLSTERY', "
+                     "VendorPartNumber = 'AL', Description = 'green' WHERE ID = ?"_s,
+             {apple});
+    frmItemEntry* f = open();
+    show(f, apple);
+    EXPECT_EQ(f->txtImage->text(), QString());
+    EXPECT_TRUE(f->ImageBox1->isEmpty());
+    f->btnSave_Click();
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(db::scalar(conn(), u"SELECT Image FROM Item WHERE ID = ?"_s, {apple}).isNull());
 }
 
 TEST_F(ItemEditor, DeleteNeedsThePermissionAndRefusesAUsedItemNamingTheUse)

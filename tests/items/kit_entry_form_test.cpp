@@ -1,11 +1,14 @@
 #include "ItemsFixture.h"
 #include "TestWorkspace.h"
+#include "items/Kits.h"
 #include "items/frmKitEntry.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Workspace.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -41,7 +44,7 @@ protected:
         return out;
     }
 
-    TestWorkspace workspace;
+    std::optional<TestWorkspace> workspace{std::in_place};
     frmKitEntry* form = nullptr;
     int apple = 0;
     int obrien = 0;
@@ -81,6 +84,22 @@ TEST_F(KitEntry, AKitIsNamedFilledSavedAndShownAgain)
     // Another name that matches no kit empties the members.
     form->cmbKitName->setEditText(u"bob's bundle 2"_s);
     EXPECT_TRUE(kitTexts().isEmpty());
+}
+
+TEST_F(KitEntry, ANewNameTypedKeyByKeyIsNotCompletedFromTheStoredKits)
+{
+    ASSERT_EQ(saveKit(conn(), u"Bob's Bundle"_s, false, {apple}), KitSave::Saved);
+    workspace.reset();
+    workspace.emplace();
+    form = ui::Workspace::open<frmKitEntry>().first;
+    form->cmbKitName->setFocus();
+    QTest::keyClicks(form->cmbKitName->lineEdit(), u"Bo"_s);
+    EXPECT_EQ(form->cmbKitName->currentText(), u"Bo"_s);
+    EXPECT_TRUE(form->lstKitItems->count() == 0) << "no kit is named Bo";
+    pick(obrien);
+    form->btnSave_Click();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM KitItems WHERE KitName = 'Bo'"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM KitItems WHERE KitName = ?"_s, {u"Bob's Bundle"_s}), 1);
 }
 
 TEST_F(KitEntry, SaveAndDeleteNeedItemEntryAndANameWithMembers)

@@ -97,6 +97,11 @@ TEST_F(CustomerEditor, OpensWithEveryCustomerAndItsListsAndNothingChosen)
     EXPECT_EQ(f->txtDiscount->text(), u"0"_s);
     EXPECT_FALSE(f->btnChangeName->isVisibleTo(f));
     EXPECT_FALSE(f->chkInActive->isEnabled()) << "no \"Customer Status Change\"";
+    // Typed keys search six of the lists; the type list and the name box take them as they are.
+    for (ui::ComboBox* list : {f->cmbState, f->cmbBillState, f->cmbShipState, f->cmbTerms, f->cmbSalesRep, f->cmbZone})
+        EXPECT_TRUE(list->typeAhead()) << list->objectName().toStdString();
+    EXPECT_FALSE(f->cmbType->typeAhead());
+    EXPECT_FALSE(f->cmbCustomer->typeAhead());
 }
 
 TEST_F(CustomerEditor, TheInactiveBoxNeedsTheStatusChangePermission)

@@ -330,4 +330,21 @@ TEST_F(LocationEditor, TheDeleteMovesDocumentsToDeletedAndEmptiesTheWindow)
     EXPECT_EQ(f->cmbName->count(), 1);
 }
 
+TEST_F(LocationEditor, AFailedDeleteShowsTheDatabasesMessageAndKeepsTheWindowAsItWas)
+{
+    frmLocationEntry* f = open({qs(perm::DeleteLocation)});
+    f->cmbName->choose(u"Dock 2"_s);
+    {
+        FailingTable failing(conn(), u"Location"_s, u"DELETE"_s);
+        messages.answerYes(u"It cannot be undone."_s).answerOk(u"injected failure"_s);
+        f->btnDelete_Click();
+    }
+    EXPECT_EQ(messages.last().title, u"Database Error"_s);
+    EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
+    EXPECT_EQ(f->cmbName->currentText(), u"Dock 2"_s);
+    EXPECT_EQ(f->txtCity->text(), u"Austin"_s);
+    EXPECT_EQ(text(u"SELECT Location FROM Orders WHERE ID = ?"_s, {order}), u"Dock 2"_s);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
 } // namespace
