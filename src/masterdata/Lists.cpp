@@ -6,7 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-namespace {
 QStringList firstColumn(db::Connection& c, const QString& sql)
 {
     QStringList out;
@@ -16,7 +15,6 @@ QStringList firstColumn(db::Connection& c, const QString& sql)
         out << q.value(0).toString();
     return out;
 }
-} // namespace
 
 QStringList CustomerNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Customer ORDER BY Name"_s); }
 QStringList VendorNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Vendor ORDER BY Name"_s); }
@@ -27,6 +25,15 @@ QStringList ZoneNames(db::Connection& c) { return firstColumn(c, u"SELECT Name F
 QStringList CustomerTypeNames(db::Connection& c)
 {
     return firstColumn(c, u"SELECT Name FROM CustomerType ORDER BY Name"_s);
+}
+QStringList ShipMethodNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM ShipMethod ORDER BY Name"_s); }
+QStringList RetainingCustomerNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 ORDER BY Name"_s);
+}
+QStringList ActiveItemNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT Name FROM Item WHERE Inactive = 0 ORDER BY Name"_s);
 }
 
 QList<SalesRep> SalesReps(db::Connection& c)

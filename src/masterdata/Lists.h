@@ -19,6 +19,13 @@ QStringList StateNames(db::Connection& c);
 QStringList TermNames(db::Connection& c);
 QStringList ZoneNames(db::Connection& c);
 QStringList CustomerTypeNames(db::Connection& c);
+QStringList ShipMethodNames(db::Connection& c);
+// Active customers that retain their prices; active items.
+QStringList RetainingCustomerNames(db::Connection& c);
+QStringList ActiveItemNames(db::Connection& c);
+
+// The first column of every row the query returns, in its order.
+QStringList firstColumn(db::Connection& c, const QString& sql);
 
 struct SalesRep {
     int id = 0;

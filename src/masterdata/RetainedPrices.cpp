@@ -18,32 +18,12 @@ std::optional<Money> optionalMoney(const db::Query& q, const QString& column)
     return q.money(column);
 }
 
-QStringList namesOf(db::Connection& c, const QString& sql)
-{
-    QStringList out;
-    db::Query q(c, sql);
-    q.exec();
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 QVariant priceValue(db::Connection& c, const std::optional<Money>& price)
 {
     return price ? db::moneyValue(c, *price) : QVariant();
 }
 
 } // namespace
-
-QStringList RetainingCustomerNames(db::Connection& c)
-{
-    return namesOf(c, u"SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 ORDER BY Name"_s);
-}
-
-QStringList ActiveItemNames(db::Connection& c)
-{
-    return namesOf(c, u"SELECT Name FROM Item WHERE Inactive = 0 ORDER BY Name"_s);
-}
 
 QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& customer)
 {

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 namespace db {
@@ -26,11 +25,6 @@ struct RetainedPrice {
     std::optional<Money> itemFOBPrice;       // the item's "Fact. Price"
     QDateTime modified;
 };
-
-// Active customers that retain their prices, by name.
-QStringList RetainingCustomerNames(db::Connection& c);
-// Active items, by name.
-QStringList ActiveItemNames(db::Connection& c);
 
 // The customer's retained prices in ascending order of the item's name (rows
 // whose item is gone first), each beside the item's own prices.

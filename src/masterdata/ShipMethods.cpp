@@ -23,16 +23,6 @@ bool shipMethodExists(db::Connection& c, const QString& name)
 
 } // namespace
 
-QStringList ShipMethodNames(db::Connection& c)
-{
-    QStringList out;
-    db::Query q(c, u"SELECT Name FROM ShipMethod ORDER BY Name"_s);
-    q.exec();
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const QString& newName)
 {
     const QString name = storedName(newName);

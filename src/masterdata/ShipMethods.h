@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace db {
 class Connection;
@@ -10,8 +9,7 @@ class Connection;
 namespace masterdata {
 
 // The ship methods that orders and shipments carry by name
-// (Orders.ShipMethod, Shipment.ShipMethod), by name.
-QStringList ShipMethodNames(db::Connection& c);
+// (Orders.ShipMethod, Shipment.ShipMethod); their list is ShipMethodNames (Lists.h).
 
 enum class ShipMethodSave {
     Saved,

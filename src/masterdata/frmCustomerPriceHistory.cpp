@@ -1,5 +1,6 @@
 #include "masterdata/frmCustomerPriceHistory.h"
 
+#include "masterdata/Lists.h"
 #include "masterdata/RetainedPrices.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"

@@ -1,5 +1,6 @@
 #include "masterdata/frmShipMethodEntry.h"
 
+#include "masterdata/Lists.h"
 #include "masterdata/ShipMethods.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"

@@ -1,13 +1,18 @@
 #include "MasterDataFixture.h"
 #include "TestWorkspace.h"
 #include "app/Wiring.h"
+#include "Text.h"
+#include "masterdata/LookupListEditor.h"
 #include "masterdata/frmCustomerEntry.h"
+#include "masterdata/frmCustomerPartNumber.h"
 #include "masterdata/frmLocationEntry.h"
 #include "masterdata/frmVendorEntry.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MenuActions.h"
+#include "shell/PermissionNames.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -15,6 +20,16 @@ using namespace masterdata;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The object names of the open windows, sorted.
+QStringList openWindowNames()
+{
+    QStringList names;
+    for (QMdiSubWindow* sub : ui::Workspace::area()->subWindowList())
+        names << sub->widget()->objectName();
+    names.sort();
+    return names;
+}
 
 class MasterDataMenu : public MasterDataTest {
 protected:
@@ -51,6 +66,35 @@ TEST_F(MasterDataMenu, TheAdministrativeItemsOpenTheEditorsForAUserWithoutPermis
     shell::MenuActions::choose(u"CustomerEntry"_s);
     EXPECT_EQ(ui::Workspace::find<frmCustomerEntry>(), editor);
     EXPECT_EQ(editor->txtAddress1->text(), u"typed"_s);
+}
+
+// The reference-list editors, like the others, open without a permission test.
+TEST_F(MasterDataMenu, TheReferenceListItemsOpenTheirEditorsForAUserWithoutPermissions)
+{
+    signIn({});
+    for (const char* command : {"CustomerPriceHistory", "TermsEntry", "ShipMethodEntry", "CategoryEntry",
+                                "CustomerTypeEntry", "mnuOrderTypeEntry", "PaymentMethodEntry", "ProductCategory",
+                                "StateEntry", "TerritoryEntry", "ZoneEntry"})
+        shell::MenuActions::choose(qs(command));
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(openWindowNames(), (QStringList{u"frmCategoryEntry"_s, u"frmCustomerPriceHistory"_s,
+                                              u"frmCustomerTypeEntry"_s, u"frmOrderTypeEntry"_s,
+                                              u"frmPaymentMethodEntry"_s, u"frmProductCategoryForContainerEntry"_s,
+                                              u"frmShipMethodEntry"_s, u"frmStateEntry"_s, u"frmTermsEntry"_s,
+                                              u"frmTerritoryEntry"_s, u"frmZoneEntry"_s}));
+}
+
+TEST_F(MasterDataMenu, ThePartNumberWindowNeedsItemEntry)
+{
+    signIn({});
+    messages.answerOk(u"You do not have permission to view this screen."_s);
+    shell::MenuActions::choose(u"mnuItemCustomerCrossReference"_s);
+    EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
+    EXPECT_EQ(ui::Workspace::find<frmCustomerPartNumber>(), nullptr);
+
+    signIn({qs(perm::ItemEntry)});
+    shell::MenuActions::choose(u"mnuItemCustomerCrossReference"_s);
+    EXPECT_NE(ui::Workspace::find<frmCustomerPartNumber>(), nullptr);
 }
 
 } // namespace
