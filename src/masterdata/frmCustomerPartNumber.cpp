@@ -72,9 +72,9 @@ void frmCustomerPartNumber::SetupGrid()
                        u"Customer Part Number 1"_s, u"Customer Part Number 2"_s, u"Customer Part Number 3"_s});
 }
 
+// Ends what SetupGrid began: repainting comes back on.
 void frmCustomerPartNumber::FinishGrid()
 {
-    vsfgItems->setRedraw(false);
     for (int col : {ColID, ColItemID, ColDescription})
         vsfgItems->setColHidden(col, true);
     vsfgItems->setColsAlignment(0, ColCount - 1, Qt::AlignCenter);

@@ -114,7 +114,6 @@ void frmCustomerPriceHistory::cmbCustomer_Click() { FillPriceGrid(); }
 
 void frmCustomerPriceHistory::startGrid()
 {
-    vsfgItems->setRedraw(false);
     vsfgItems->setRows(0);
     vsfgItems->setCols(ColCount);
     vsfgItems->setFixedRows(1);
@@ -123,7 +122,6 @@ void frmCustomerPriceHistory::startGrid()
 
 void frmCustomerPriceHistory::finishGrid()
 {
-    vsfgItems->setRedraw(false);
     vsfgItems->setColsAlignment(0, ColCount - 1, Qt::AlignCenter);
     for (int col = ColCustomerFOB; col <= ColFactory; ++col)
         vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
@@ -132,7 +130,6 @@ void frmCustomerPriceHistory::finishGrid()
         vsfgItems->setCellBackColor(1, ColCustomerFOB, vsfgItems->rows() - 1, ColCustomerFactory,
                                     grid::EditableShade);
     vsfgItems->autoSizeCols();
-    vsfgItems->setRedraw(true);
 }
 
 void frmCustomerPriceHistory::FillPriceGrid()
@@ -142,12 +139,14 @@ void frmCustomerPriceHistory::FillPriceGrid()
     const QString customer = ui::chosenText(cmbCustomer);
     if (!customer.isEmpty() && !ui::guarded([&] { prices = LoadRetainedPrices(shell::AppState.db(), customer); }))
         return;
+    vsfgItems->setRedraw(false);
     startGrid();
     QList<QStringList> rows;
     for (const RetainedPrice& p : prices)
         rows.append(priceRow(p));
     vsfgItems->addRows(rows);
     finishGrid();
+    vsfgItems->setRedraw(true);
 }
 
 void frmCustomerPriceHistory::ClearPriceForm()
@@ -173,11 +172,13 @@ void frmCustomerPriceHistory::btnAdd_Click()
     std::optional<RetainedPrice> added;
     if (!ui::guarded([&] { added = NewRetainedPrice(shell::AppState.db(), item, core::Clock::now()); }) || !added)
         return;
+    vsfgItems->setRedraw(false);
     // A customer whose grid was emptied by a save starts again from the header.
     if (vsfgItems->cols() != ColCount)
         startGrid();
     vsfgItems->addRow(priceRow(*added));
     finishGrid();
+    vsfgItems->setRedraw(true);
     cmbItem->chooseIndex(-1);
 }
 
@@ -191,6 +192,8 @@ void frmCustomerPriceHistory::btnDelete_Click()
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Item?"_s, u"Delete Confirmation"_s))
         return;
     vsfgItems->removeRow(row);
+    // No row is current after a removal: the next Delete acts only on a row the user picks again.
+    vsfgItems->setCurrentCell(-1, -1);
 }
 
 void frmCustomerPriceHistory::btnSave_Click()

@@ -8,6 +8,7 @@
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -103,6 +104,7 @@ TEST_F(PartNumbers, LeavingTheCustomerListLoadsEveryActiveItemWithItsPartNumbers
     for (int col : {PartCol::ColID, PartCol::ColItemID, PartCol::ColDescription})
         EXPECT_TRUE(g->isColHidden(col)) << col;
     EXPECT_EQ(g->cellBackColor(v, PartCol::ColPart3), grid::EditableShade);
+    EXPECT_TRUE(g->view()->updatesEnabled()) << "the filled grid is painted";
     for (int col = 0; col < PartCol::ColCount; ++col) {
         bool cancel = false;
         f->vsfgItems_BeforeEdit(v, col, cancel);

@@ -9,6 +9,7 @@
 #include "platform/ui/Workspace.h"
 #include "shell/PermissionNames.h"
 
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -118,6 +119,8 @@ TEST_F(RetainedPrices, ACustomersGridShowsItsPricesBesideTheItemsInNameOrder)
     EXPECT_EQ(g->cellBackColor(2, PriceCol::ColCustomerFactory), grid::EditableShade);
     EXPECT_NE(g->cellBackColor(2, PriceCol::ColFOB), grid::EditableShade);
 
+    EXPECT_TRUE(g->view()->updatesEnabled()) << "the filled grid is painted";
+
     f->cmbCustomer->choose(u"Bolt Mills"_s);
     EXPECT_EQ(g->rows(), 1) << "the header alone";
 }
@@ -155,6 +158,7 @@ TEST_F(RetainedPrices, AddStartsAnItemAtItsOwnPricesOnceAndDeleteAsksFirst)
                                            u"18.5"_s, u"3/15/2026 10:00:00 AM"_s}));
     EXPECT_EQ(g->cellBackColor(3, PriceCol::ColCustomerFOB), grid::EditableShade);
     EXPECT_EQ(f->cmbItem->currentIndex(), -1);
+    EXPECT_TRUE(g->view()->updatesEnabled());
 
     f->cmbItem->choose(u"Velvet"_s);
     messages.answerOk(u"Item already exists in grid, please modify existing entry."_s);
@@ -176,6 +180,9 @@ TEST_F(RetainedPrices, AddStartsAnItemAtItsOwnPricesOnceAndDeleteAsksFirst)
     EXPECT_EQ(messages.last().title, u"Delete Confirmation"_s);
     EXPECT_EQ(g->rows(), 3);
     EXPECT_EQ(g->text(1, PriceCol::ColName), u"Velvet"_s);
+    messages.answerOk(u"No Item selected."_s);
+    f->btnDelete_Click(); // the removed row is no longer current, and no other row became it
+    EXPECT_EQ(g->rows(), 3);
     EXPECT_EQ(stored(u"ACME"_s, linen), u"3.9 / NULL"_s) << "nothing stored before Save";
 }
 
