@@ -3,12 +3,14 @@
 #include "platform/report/ListingBuilder.h"
 #include "platform/report/Report.h"
 #include "platform/report/ViewerControl.h"
+#include "platform/ui/FileDialogs.h"
 
 #include "CapturedPrints.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -91,4 +93,35 @@ TEST(ReportViewer, PagesZoomPrintAndExport)
     // A file that cannot be written is said, not thrown.
     messages.answerOk(QStringLiteral("could not be written"));
     EXPECT_FALSE(viewer.exportReport(QStringLiteral("/nonexistent-folder/x.csv")));
+}
+
+TEST(ReportViewer, ToolbarExportAsksForTheFileAndPrintAsksForThePrinter)
+{
+    report::ViewerControl viewer;
+    viewer.setReportSource(longListing(3));
+    viewer.viewReport();
+    QTemporaryDir dir;
+    QList<ui::FileOpenRequest> asked;
+    QString answer; // cancelled first
+    const auto previous = ui::FileDialogs::setAnswerer([&](const ui::FileOpenRequest& r) {
+        asked << r;
+        return answer;
+    });
+    auto* exportButton = viewer.findChild<QToolButton*>(QStringLiteral("btnExport"));
+    exportButton->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].startFile, QStringLiteral("crptTestViewer.pdf"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    answer = dir.filePath(QStringLiteral("rolls.csv"));
+    exportButton->click();
+    EXPECT_TRUE(QFile::exists(answer));
+    ui::FileDialogs::setAnswerer(previous);
+
+    testing_support::CapturedPrints prints;
+    prints.answerDialog(true);
+    viewer.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+    EXPECT_EQ(prints.dialogsShown(), 1);
+    EXPECT_EQ(prints.jobs().size(), 1u);
 }

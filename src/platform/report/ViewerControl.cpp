@@ -4,11 +4,11 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintService.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -242,8 +242,11 @@ void ViewerControl::btnExport_Click()
 {
     if (!m_document)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export Report"), m_document->name + QStringLiteral(".pdf"),
-                                                      tr("PDF (*.pdf);;Comma-separated values (*.csv)"));
+    const QString path = ui::FileDialogs::saveFile({tr("Export Report"),
+                                                    {{tr("PDF (*.pdf)"), QStringLiteral("*.pdf")},
+                                                     {tr("Comma-separated values (*.csv)"), QStringLiteral("*.csv")}},
+                                                    0,
+                                                    m_document->name + QStringLiteral(".pdf")});
     exportReport(path);
 }
 

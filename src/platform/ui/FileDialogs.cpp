@@ -16,21 +16,31 @@ QString nameFilter(const FileFilter& f)
     patterns.replace(u';', u' ');
     return QStringLiteral("%1 [%2] (%3)").arg(f.label, f.patterns, patterns);
 }
-} // namespace
 
-QString FileDialogs::openFile(const FileOpenRequest& request)
+QString showDialog(const FileOpenRequest& request)
 {
     if (g_answerer)
         return g_answerer(request);
     QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QStringList filters;
     for (const FileFilter& f : request.filters)
         filters << nameFilter(f);
     dialog.setNameFilters(filters);
-    if (request.selectedFilter >= 0 && request.selectedFilter < filters.size())
+    // A name typed without an ending takes the chosen type's first one.
+    auto suffixOf = [&](int i) {
+        const QString first = i >= 0 && i < request.filters.size() ? request.filters[i].patterns.section(u';', 0, 0) : QString();
+        return first.startsWith(QStringLiteral("*.")) && !first.mid(2).contains(u'*') ? first.mid(2) : QString();
+    };
+    if (request.selectedFilter >= 0 && request.selectedFilter < filters.size()) {
         dialog.selectNameFilter(filters[request.selectedFilter]);
+        if (request.save)
+            dialog.setDefaultSuffix(suffixOf(request.selectedFilter));
+    }
+    if (request.save)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(int(filters.indexOf(filter)))); });
     if (!request.startFile.isEmpty()) {
         const QFileInfo start(request.startFile);
         dialog.setDirectory(start.absolutePath());
@@ -39,6 +49,21 @@ QString FileDialogs::openFile(const FileOpenRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString FileDialogs::openFile(const FileOpenRequest& request)
+{
+    FileOpenRequest open = request;
+    open.save = false;
+    return showDialog(open);
+}
+
+QString FileDialogs::saveFile(FileOpenRequest request)
+{
+    request.save = true;
+    return showDialog(request);
 }
 
 FileDialogs::Answerer FileDialogs::setAnswerer(Answerer answerer)

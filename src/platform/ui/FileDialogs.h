@@ -18,13 +18,16 @@ struct FileOpenRequest {
     QList<FileFilter> filters;
     int selectedFilter = 0;
     QString startFile; // the file name the dialog starts at
+    bool save = false; // set by saveFile: the dialog names a file to write
 };
 
-// The file-open dialog. Answers the chosen file, or "" when cancelled.
-// Tests install an answerer in place of the dialog.
+// The file dialogs: open an existing file, or name a file to save to (the
+// dialog asks before an existing file is replaced). Each answers the chosen
+// file, or "" when cancelled. Tests install an answerer in place of both.
 class FileDialogs {
 public:
     static QString openFile(const FileOpenRequest& request);
+    static QString saveFile(FileOpenRequest request);
     using Answerer = std::function<QString(const FileOpenRequest&)>;
     // Replaces the dialog (an empty function restores it); returns the previous answerer.
     static Answerer setAnswerer(Answerer answerer);
