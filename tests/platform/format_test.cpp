@@ -186,6 +186,9 @@ TEST(Rounding, HalvesAndLineAmounts)
     EXPECT_DOUBLE_EQ(format::roundHalfAway(2.675, 2), 2.68);
     EXPECT_EQ(format::wholeHalfEven(2.5), 2);
     EXPECT_EQ(format::wholeHalfEven(-3.5), -4);
+    EXPECT_EQ(format::wholeHalfEven(1e30), INT64_MAX);
+    EXPECT_EQ(format::wholeHalfEven(-1e30), -INT64_MAX);
+    EXPECT_EQ(format::wholeHalfEven(NAN), 0);
 
     const Money a = format::lineAmount(12.5, Money::fromUnits(33700));
     const Money b = format::lineAmount(-1, Money::fromUnits(20050));

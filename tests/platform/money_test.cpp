@@ -1,6 +1,8 @@
 #include "platform/format/Money.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -16,6 +18,9 @@ TEST(Money, ParsesExactDecimalsAndRefusesTheRest)
         {"-0", 0},           {"", std::nullopt}, {"abc", std::nullopt}, {"1,234.50", std::nullopt},
         {"$12.00", std::nullopt}, {"1e3", std::nullopt}, {"12.", 120000}, {".", std::nullopt},
         {"99999999999999999999", std::nullopt},
+        // The largest amount 64 bits of ten-thousandths hold, and one past it.
+        {"922337203685477.5807", INT64_MAX}, {"-922337203685477.5807", -INT64_MAX},
+        {"922337203685477.5808", std::nullopt}, {"922337203685478", std::nullopt},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -57,6 +62,24 @@ TEST(Money, TextAndArithmetic)
     EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("10.5000"))), Money::fromUnits(105000));
     EXPECT_EQ(Money::fromVariant(QVariant(2.675)), Money::fromUnits(26750));
     EXPECT_LT(Money::fromCents(-1), Money());
+}
+
+TEST(Money, ValuesBeyondItsRangeNeverTurnIntoAmountsOfTheOtherSign)
+{
+    const struct {
+        double value;
+        std::int64_t units;
+    } cases[] = {
+        {1e20, INT64_MAX}, {-1e20, -INT64_MAX}, {HUGE_VAL, INT64_MAX}, {-HUGE_VAL, -INT64_MAX}, {NAN, 0}, {-0.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(Money::fromDouble(c.value).units(), c.units);
+        EXPECT_EQ(Money::fromVariant(QVariant(c.value)).units(), c.units);
+    }
+    EXPECT_EQ(Money::fromWhole(5).times(1e30).units(), INT64_MAX);
+    EXPECT_EQ(Money::fromWhole(5).times(-1e30).units(), -INT64_MAX);
+    EXPECT_EQ(Money::fromWhole(5).times(NAN).units(), 0);
 }
 
 } // namespace

@@ -2,8 +2,25 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
+
+// A number of ten-thousandths that may lie beyond 64 bits: NaN gives 0, a
+// value past either end gives the largest amount of its sign (never one of
+// the other sign, as a plain conversion would).
+template <typename Real>
+std::int64_t saturatedUnits(Real units)
+{
+    constexpr auto Max = std::numeric_limits<std::int64_t>::max();
+    if (std::isnan(units))
+        return 0;
+    if (units >= Real(9223372036854775807.0L))
+        return Max;
+    if (units <= -Real(9223372036854775807.0L))
+        return -Max;
+    return std::int64_t(std::llround(units));
+}
 
 // Round n / d to a whole number, half away from zero or half to even.
 std::int64_t divideRounded(std::int64_t n, std::int64_t d, bool halfEven)
@@ -26,7 +43,7 @@ std::int64_t divideRounded(std::int64_t n, std::int64_t d, bool halfEven)
 
 Money Money::fromDouble(double value)
 {
-    return fromUnits(std::int64_t(std::llround(value * Scale)));
+    return fromUnits(saturatedUnits(value * Scale));
 }
 
 std::optional<Money> Money::parse(const QString& input)
@@ -46,9 +63,8 @@ std::optional<Money> Money::parse(const QString& input)
     bool anyDigit = false;
     bool roundUp = false;
     for (; i < text.size() && text[i].isDigit(); ++i) {
-        if (whole > 92233720368546LL) // would overflow the scaled value
+        if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, text[i].digitValue(), &whole))
             return std::nullopt;
-        whole = whole * 10 + text[i].digitValue();
         anyDigit = true;
     }
     if (i < text.size() && text[i] == u'.') {
@@ -68,7 +84,9 @@ std::optional<Money> Money::parse(const QString& input)
         return std::nullopt;
     for (int k = std::min(fracDigits, 4); k < 4; ++k)
         frac *= 10;
-    std::int64_t units = whole * Scale + frac + (roundUp ? 1 : 0);
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(whole, Scale, &units) || __builtin_add_overflow(units, frac + (roundUp ? 1 : 0), &units))
+        return std::nullopt; // beyond the amounts money can hold
     return fromUnits(negative ? -units : units);
 }
 
@@ -137,5 +155,5 @@ Money Money::times(double factor) const
     // long double keeps the product exact enough for any realistic amount
     // before it is rounded back to ten-thousandths.
     const long double p = static_cast<long double>(m_units) * static_cast<long double>(factor);
-    return fromUnits(std::int64_t(std::llroundl(p)));
+    return fromUnits(saturatedUnits(p));
 }

@@ -17,9 +17,11 @@ public:
     static constexpr Money fromUnits(std::int64_t tenThousandths) { Money m; m.m_units = tenThousandths; return m; }
     static constexpr Money fromCents(std::int64_t cents) { return fromUnits(cents * 100); }
     static constexpr Money fromWhole(std::int64_t whole) { return fromUnits(whole * Scale); }
-    // Nearest ten-thousandth of a double (half away from zero).
+    // Nearest ten-thousandth of a double (half away from zero). NaN gives 0;
+    // a value beyond what money holds gives the largest amount of its sign.
     static Money fromDouble(double value);
-    // Exact decimal text: "-1234.5", "12.3456", "1e3" is refused. Empty or bad text gives nullopt.
+    // Exact decimal text: "-1234.5", "12.3456", "1e3" is refused. Empty or bad
+    // text, and an amount beyond what money holds, give nullopt.
     static std::optional<Money> parse(const QString& text);
     // A database value: NULL and unreadable values give 0 (sums treat missing rows as 0).
     static Money fromVariant(const QVariant& value);
@@ -43,7 +45,8 @@ public:
     constexpr Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }
     Money& operator+=(Money o) { m_units += o.m_units; return *this; }
     Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
-    // Product with a quantity or a rate; the exact product is rounded to ten-thousandths half away from zero.
+    // Product with a quantity or a rate; the exact product is rounded to
+    // ten-thousandths half away from zero (beyond the range: as fromDouble).
     Money times(double factor) const;
     constexpr Money operator*(std::int64_t n) const { return fromUnits(m_units * n); }
 

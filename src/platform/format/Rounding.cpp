@@ -3,6 +3,7 @@
 #include "platform/format/Decimal.h"
 
 #include <cmath>
+#include <limits>
 
 namespace format {
 
@@ -22,7 +23,14 @@ double roundHalfAway(double value, int places)
 
 std::int64_t wholeHalfEven(double value)
 {
-    return std::int64_t(roundHalfEven(value, 0));
+    // Past 64 bits the largest whole number of the sign, not an undefined conversion.
+    constexpr auto Max = std::numeric_limits<std::int64_t>::max();
+    const double r = roundHalfEven(value, 0);
+    if (r >= 9223372036854775807.0)
+        return Max;
+    if (r <= -9223372036854775807.0)
+        return -Max;
+    return std::int64_t(r);
 }
 
 Money lineAmount(double quantity, const Money& price)

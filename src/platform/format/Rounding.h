@@ -13,7 +13,8 @@ namespace format {
 double roundHalfEven(double value, int places);
 // Halves away from zero: 2.5 -> 3, -2.5 -> -3.
 double roundHalfAway(double value, int places);
-// A whole number, halves to even (a kit quantity of 2.5 is 2).
+// A whole number, halves to even (a kit quantity of 2.5 is 2); NaN and
+// infinities give 0, values past 64 bits the largest of their sign.
 std::int64_t wholeHalfEven(double value);
 
 // A line amount: quantity x price, plus 0.001 when the quantity is 0 or more
