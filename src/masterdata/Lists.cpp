@@ -26,7 +26,10 @@ QStringList CustomerTypeNames(db::Connection& c)
 {
     return firstColumn(c, u"SELECT Name FROM CustomerType ORDER BY Name"_s);
 }
-QStringList ShipMethodNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM ShipMethod ORDER BY Name"_s); }
+QStringList ShipMethodNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT Name FROM ShipMethod ORDER BY Name"_s);
+}
 QStringList RetainingCustomerNames(db::Connection& c)
 {
     return firstColumn(c, u"SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 ORDER BY Name"_s);

@@ -30,7 +30,8 @@ QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& custom
     // The item ID comes from the price row itself, so a row whose item is
     // gone keeps its ID and is stored again by the next save.
     db::Query q(c, u"SELECT p.ItemID AS ItemID, i.Name AS Name, i.Description AS Description, "
-                   "p.WarehousePrice AS CustomerPriceHistoryWarehousePrice, p.FOBPrice AS CustomerPriceHistoryFOBPrice, "
+                   "p.WarehousePrice AS CustomerPriceHistoryWarehousePrice, "
+                   "p.FOBPrice AS CustomerPriceHistoryFOBPrice, "
                    "i.WarehousePrice AS ItemWarehousePrice, i.FOBPrice AS ItemFOBPrice, p.Modified AS Modified "
                    "FROM CustomerPriceHistory p LEFT JOIN Item i ON i.ID = p.ItemID "
                    "WHERE p.Customer = ? ORDER BY i.Name NULLS FIRST, p.ItemID"_s);

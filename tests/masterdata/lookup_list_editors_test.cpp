@@ -1,5 +1,4 @@
-#include "MasterDataFixture.h"
-#include "TestWorkspace.h"
+#include "EditorFixture.h"
 #include "Text.h"
 #include "masterdata/LookupListEditor.h"
 #include "platform/db/Query.h"
@@ -29,55 +28,34 @@ struct EditorCase {
 };
 
 template <typename F>
-LookupListEditor* openEditor()
+LookupListEditor* openListWindow()
 {
     return ui::Workspace::open<F>().first;
 }
 
 const QList<EditorCase> editorCases = {
     {"Category Entry", "cmbCategory", "Delete Save Exit", false, perm::CategoryEntry, "Category Name is Required.",
-     openEditor<frmCategoryEntry>},
+     openListWindow<frmCategoryEntry>},
     {"Customer Type Entry", "cmbCategory", "Delete Save Exit", false, perm::CustomerTypeEntry, "Name is Required.",
-     openEditor<frmCustomerTypeEntry>},
+     openListWindow<frmCustomerTypeEntry>},
     {"Order Type Entry", "cmbCategory", "Delete Save Exit", false, perm::OrderTypeEntry,
-     "Order Type Name is Required.", openEditor<frmOrderTypeEntry>},
+     "Order Type Name is Required.", openListWindow<frmOrderTypeEntry>},
     {"Payment Method  Entry", "cmbName", "Save Delete Exit", true, perm::PaymentmethodEntry,
-     "Payment Name is Required.", openEditor<frmPaymentMethodEntry>},
+     "Payment Name is Required.", openListWindow<frmPaymentMethodEntry>},
     {"Product Category for Container  Entry", "cmbName", "Save Delete Exit", true,
      perm::ProductCategoryForContainerEntry, "Product Category Name is Required.",
-     openEditor<frmProductCategoryForContainerEntry>},
+     openListWindow<frmProductCategoryForContainerEntry>},
     {"State Entry", "cmbState", "Save Exit", true, perm::StateEntry, "State Name is Required.",
-     openEditor<frmStateEntry>},
+     openListWindow<frmStateEntry>},
     {"Shipping Zone  Entry", "cmbName", "Save Exit", true, perm::ZoneEntry, "Zone Name is Required.",
-     openEditor<frmZoneEntry>},
+     openListWindow<frmZoneEntry>},
     {"Territory  Entry", "cmbName", "Save Exit", true, perm::TerritoryEntry, "Territory Name is Required.",
-     openEditor<frmTerritoryEntry>},
+     openListWindow<frmTerritoryEntry>},
 };
 
-class LookupEditors : public MasterDataTest {
+class LookupEditors : public EditorTest {
 protected:
-    void TearDown() override
-    {
-        workspace.reset();
-        MasterDataTest::TearDown();
-    }
-    // A fresh workspace with the user holding `permissions`.
-    void restart(const QStringList& permissions)
-    {
-        workspace.reset();
-        settle();
-        signIn(permissions);
-        workspace = std::make_unique<TestWorkspace>();
-    }
-    template <typename F>
-    F* open(const QStringList& permissions)
-    {
-        restart(permissions);
-        return ui::Workspace::open<F>().first;
-    }
     int rows(const LookupList& l) { return number(u"SELECT COUNT(*) FROM %1"_s.arg(l.table)); }
-
-    std::unique_ptr<TestWorkspace> workspace;
 };
 
 QString buttonRow(const LookupListEditor* f)
@@ -143,7 +121,7 @@ TEST_F(LookupEditors, ACategoryInUseListsItsItemsInNameOrderUntilTheyMove)
     addRow(u"Category"_s, {{u"Name"_s, u"VELVET"_s}});
     addItem(conn(), u"Velvet Red"_s, {{u"Category"_s, u"VELVET"_s}});
     addItem(conn(), u"velvet blue"_s, {{u"Category"_s, u"velvet"_s}});
-    auto* f = open<frmCategoryEntry>({qs(perm::CategoryEntry)});
+    auto* f = openEditor<frmCategoryEntry>({qs(perm::CategoryEntry)});
 
     f->cmbCategory->setEditText(u"Velvet"_s);
     messages.answerYes(u"Are you sure you want to delete the selected category?"_s)
@@ -174,7 +152,7 @@ TEST_F(LookupEditors, AnOrderTypeInUseListsItsOrdersInNumberOrderAndTheProgramsT
     for (int i = 0; i < 10; ++i)
         orders << addOrder(conn(), u"ACME"_s, {{.item = item, .quantity = 1}},
                            {{u"OrderType"_s, i == 1 || i == 9 ? u"SAMPLE"_s : u"REGULAR"_s}});
-    auto* f = open<frmOrderTypeEntry>({qs(perm::OrderTypeEntry)});
+    auto* f = openEditor<frmOrderTypeEntry>({qs(perm::OrderTypeEntry)});
     f->cmbCategory->choose(u"SAMPLE"_s);
     const QString refusal = u"The Order Type cannot be deleted because it is assigned to the following Orders:\n"
                             "%1\n%2\n"_s.arg(orders[1]).arg(orders[9]);
@@ -197,7 +175,7 @@ TEST_F(LookupEditors, ACustomerTypeInUseListsItsCustomers)
 {
     addCustomer(conn(), u"Zeta"_s, {{u"CustomerType"_s, u"RETAIL"_s}});
     addCustomer(conn(), u"Alpha"_s, {{u"CustomerType"_s, u"RETAIL"_s}});
-    auto* f = open<frmCustomerTypeEntry>({qs(perm::CustomerTypeEntry)});
+    auto* f = openEditor<frmCustomerTypeEntry>({qs(perm::CustomerTypeEntry)});
     f->cmbCategory->choose(u"RETAIL"_s);
     messages.answerYes(u"Customer Type"_s)
         .answerOk(u"The Customer Type cannot be deleted because it is assigned to the following Customers:\n"
@@ -209,7 +187,7 @@ TEST_F(LookupEditors, ACustomerTypeInUseListsItsCustomers)
 TEST_F(LookupEditors, TheGuardedDeletesDoNothingWithAnEmptyBoxAndRefuseWithTheirOwnText)
 {
     // An empty box: no permission test, no question.
-    auto* category = open<frmCategoryEntry>({});
+    auto* category = openEditor<frmCategoryEntry>({});
     category->btnDelete_Click();
     auto* orderType = ui::Workspace::open<frmOrderTypeEntry>().first;
     orderType->btnDelete_Click();
@@ -224,7 +202,7 @@ TEST_F(LookupEditors, TheGuardedDeletesDoNothingWithAnEmptyBoxAndRefuseWithTheir
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
 
     // Answered No, nothing happens.
-    auto* f = open<frmCategoryEntry>({qs(perm::CategoryEntry)});
+    auto* f = openEditor<frmCategoryEntry>({qs(perm::CategoryEntry)});
     f->cmbCategory->setEditText(u"OTHER"_s);
     messages.answerNo();
     f->btnDelete_Click();
@@ -239,10 +217,10 @@ TEST_F(LookupEditors, PaymentMethodsAndProductCategoriesGoAtOnceAndTheirDocument
     addRow(u"ProductCategoryForContainer"_s, {{u"ProductCategory"_s, u"Drapery"_s}});
 
     // The permission first, then the missing name.
-    auto* f = open<frmPaymentMethodEntry>({});
+    auto* f = openEditor<frmPaymentMethodEntry>({});
     messages.answerOk(u"You do not have permission to save this record."_s);
     f->btnDelete_Click();
-    f = open<frmPaymentMethodEntry>({qs(perm::PaymentmethodEntry)});
+    f = openEditor<frmPaymentMethodEntry>({qs(perm::PaymentmethodEntry)});
     messages.answerOk(u"Payment Name is Required."_s);
     f->btnDelete_Click();
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
@@ -254,7 +232,7 @@ TEST_F(LookupEditors, PaymentMethodsAndProductCategoriesGoAtOnceAndTheirDocument
     EXPECT_EQ(f->cmbName->count(), 0);
     EXPECT_EQ(text(u"SELECT PaymentMethod FROM ReceivePayment"_s), u"Check"_s);
 
-    auto* p = open<frmProductCategoryForContainerEntry>({qs(perm::ProductCategoryForContainerEntry)});
+    auto* p = openEditor<frmProductCategoryForContainerEntry>({qs(perm::ProductCategoryForContainerEntry)});
     p->cmbName->setEditText(u"drapery"_s);
     messages.answerNo(u"Are you sure you want to delete this Product Category?"_s);
     p->btnDelete_Click();
@@ -266,7 +244,7 @@ TEST_F(LookupEditors, PaymentMethodsAndProductCategoriesGoAtOnceAndTheirDocument
 
 TEST_F(LookupEditors, AStateNameOfMoreThanTwentyCharactersIsRefusedOnLeaveAndAtSave)
 {
-    auto* f = open<frmStateEntry>({qs(perm::StateEntry)});
+    auto* f = openEditor<frmStateEntry>({qs(perm::StateEntry)});
     const int before = number(u"SELECT COUNT(*) FROM State"_s);
     const QString tooLong = u"North Carolina Coast"_s + u"X"_s; // 21
     const QString refusal = u"State Name cannot be longer than 20 characters. Please Re-Enter."_s;

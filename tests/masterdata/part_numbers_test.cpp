@@ -1,5 +1,4 @@
-#include "MasterDataFixture.h"
-#include "TestWorkspace.h"
+#include "EditorFixture.h"
 #include "masterdata/frmCustomerPartNumber.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -20,7 +19,7 @@ namespace {
 using PartCol = frmCustomerPartNumber::Col;
 
 // ACME has part numbers for Velvet; Linen and Silk have none; Retired is inactive.
-class PartNumbers : public MasterDataTest {
+class PartNumbers : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -43,17 +42,7 @@ protected:
                                              {u"CustomerPartNumber1"_s, u"OLD"_s},
                                              {u"EditedBy"_s, u"earlier"_s}});
     }
-    void TearDown() override
-    {
-        workspace.reset();
-        MasterDataTest::TearDown();
-    }
-    frmCustomerPartNumber* open()
-    {
-        signIn({});
-        workspace = std::make_unique<TestWorkspace>();
-        return ui::Workspace::open<frmCustomerPartNumber>().first;
-    }
+    frmCustomerPartNumber* open() { return openEditor<frmCustomerPartNumber>(); }
     // The grid row of an item.
     static int rowOf(frmCustomerPartNumber* f, const QString& item)
     {
@@ -74,7 +63,6 @@ protected:
             + q.text(u"CustomerPartNumber3"_s) + u" by "_s + q.text(u"EditedBy"_s);
     }
 
-    std::unique_ptr<TestWorkspace> workspace;
     int acme = 0, velvet = 0, linen = 0, silk = 0, retired = 0;
 };
 
@@ -144,7 +132,8 @@ TEST_F(PartNumbers, ALineAnotherWorkstationGaveARowMeanwhileRewritesThatRow)
     f->cmbCustomer->choose(u"ACME"_s);
     f->cmbCustomer_LostFocus();
     f->vsfgItems->setText(rowOf(f, u"Silk"_s), PartCol::ColPart1, u"S-1"_s);
-    addRow(u"ItemCustomerPartNumber"_s, {{u"ItemID"_s, silk}, {u"CustomerID"_s, acme}, {u"CustomerPartNumber1"_s, u"S-0"_s}});
+    addRow(u"ItemCustomerPartNumber"_s,
+           {{u"ItemID"_s, silk}, {u"CustomerID"_s, acme}, {u"CustomerPartNumber1"_s, u"S-0"_s}});
     f->btnSave_Click();
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ItemCustomerPartNumber WHERE ItemID = ?"_s, {silk}), 1);

@@ -1,5 +1,4 @@
-#include "MasterDataFixture.h"
-#include "TestWorkspace.h"
+#include "EditorFixture.h"
 #include "Text.h"
 #include "masterdata/frmCustomerPriceHistory.h"
 #include "platform/db/DbError.h"
@@ -22,7 +21,7 @@ using PriceCol = frmCustomerPriceHistory::Col;
 
 // ACME retains prices on Velvet (both set) and Linen (no factory price);
 // Silk is not in its list yet. The clock stands at 15 March 2026, 10:00.
-class RetainedPrices : public MasterDataTest {
+class RetainedPrices : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -42,21 +41,13 @@ protected:
                                            {u"WarehousePrice"_s, 8},
                                            {u"FOBPrice"_s, 7},
                                            {u"Modified"_s, QDateTime(QDate(2025, 1, 2), QTime(9, 0))}});
-        addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"ACME"_s}, {u"ItemID"_s, linen}, {u"WarehousePrice"_s, 3.9}});
+        addRow(u"CustomerPriceHistory"_s,
+               {{u"Customer"_s, u"ACME"_s}, {u"ItemID"_s, linen}, {u"WarehousePrice"_s, 3.9}});
         addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"Gone Away"_s}, {u"ItemID"_s, linen}, {u"FOBPrice"_s, 1}});
-    }
-    void TearDown() override
-    {
-        workspace.reset();
-        MasterDataTest::TearDown();
     }
     frmCustomerPriceHistory* open(const QStringList& permissions)
     {
-        workspace.reset();
-        settle();
-        signIn(permissions);
-        workspace = std::make_unique<TestWorkspace>();
-        return ui::Workspace::open<frmCustomerPriceHistory>().first;
+        return openEditor<frmCustomerPriceHistory>(permissions);
     }
     // What a user's edit of a price cell does.
     static void editCell(frmCustomerPriceHistory* f, int row, int col, const QString& typed)
@@ -70,7 +61,8 @@ protected:
     // The customer's two prices of a stored row ("NULL" for none), "none" without a row.
     QString stored(const QString& customer, int item)
     {
-        db::Query q(conn(), u"SELECT WarehousePrice, FOBPrice FROM CustomerPriceHistory WHERE Customer = ? AND ItemID = ?"_s);
+        db::Query q(conn(), u"SELECT WarehousePrice, FOBPrice FROM CustomerPriceHistory "
+                            "WHERE Customer = ? AND ItemID = ?"_s);
         q.exec({customer, item});
         if (!q.next())
             return u"none"_s;
@@ -78,7 +70,6 @@ protected:
         return price(u"WarehousePrice"_s) + u" / "_s + price(u"FOBPrice"_s);
     }
 
-    std::unique_ptr<TestWorkspace> workspace;
     int velvet = 0, linen = 0, silk = 0;
 };
 

@@ -1,5 +1,4 @@
-#include "MasterDataFixture.h"
-#include "TestWorkspace.h"
+#include "EditorFixture.h"
 #include "Text.h"
 #include "masterdata/frmShipMethodEntry.h"
 #include "platform/db/Query.h"
@@ -18,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "UPS" and "FedEx", UPS on two orders (one of them shipped) and FedEx on a third.
-class ShipMethodEditor : public MasterDataTest {
+class ShipMethodEditor : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -32,19 +31,7 @@ protected:
         addOrder(conn(), u"ACME"_s, {{.item = item, .quantity = 5}}, {{u"ShipMethod"_s, u"FedEx"_s}});
         addShipment(conn(), ups, {{.orderLine = 1, .quantity = 5}}, {{u"ShipMethod"_s, u"UPS"_s}});
     }
-    void TearDown() override
-    {
-        workspace.reset();
-        MasterDataTest::TearDown();
-    }
-    frmShipMethodEntry* open(const QStringList& permissions)
-    {
-        workspace.reset();
-        settle();
-        signIn(permissions);
-        workspace = std::make_unique<TestWorkspace>();
-        return ui::Workspace::open<frmShipMethodEntry>().first;
-    }
+    frmShipMethodEntry* open(const QStringList& permissions) { return openEditor<frmShipMethodEntry>(permissions); }
     // How many orders and shipments carry the name (by the comparison of names).
     int orders(const QString& name) { return number(u"SELECT COUNT(*) FROM Orders WHERE ShipMethod = ?"_s, {name}); }
     int shipments(const QString& name)
@@ -61,7 +48,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TestWorkspace> workspace;
 };
 
 TEST_F(ShipMethodEditor, TheWindowListsTheMethodsAndNewStartsAnAddition)

@@ -1,5 +1,4 @@
-#include "MasterDataFixture.h"
-#include "TestWorkspace.h"
+#include "EditorFixture.h"
 #include "Text.h"
 #include "masterdata/Terms.h"
 #include "masterdata/frmTermsEntry.h"
@@ -59,7 +58,7 @@ TEST(TermCheck, TheDiscountIsBothDaysAndPercentOrNeitherAndDaysAreWhole)
     EXPECT_EQ(CheckTerm({u"   "_s, {}, u"30"_s, u"0"_s, u"0"_s}), TermProblem::Required);
 }
 
-class TermsEditor : public MasterDataTest {
+class TermsEditor : public EditorTest {
 protected:
     void SetUp() override
     {
@@ -71,19 +70,7 @@ protected:
                            {u"Discount"_s, 2.5}});
         addRow(u"Term"_s, {{u"Name"_s, u"Open"_s}}); // no due days
     }
-    void TearDown() override
-    {
-        workspace.reset();
-        MasterDataTest::TearDown();
-    }
-    frmTermsEntry* open(const QStringList& permissions)
-    {
-        workspace.reset();
-        settle();
-        signIn(permissions);
-        workspace = std::make_unique<TestWorkspace>();
-        return ui::Workspace::open<frmTermsEntry>().first;
-    }
+    frmTermsEntry* open(const QStringList& permissions) { return openEditor<frmTermsEntry>(permissions); }
     void fill(frmTermsEntry* f, const QString& due, const QString& days, const QString& percent)
     {
         f->txtDueDays->setText(due);
@@ -92,7 +79,6 @@ protected:
     }
     int terms() { return number(u"SELECT COUNT(*) FROM Term"_s); }
 
-    std::unique_ptr<TestWorkspace> workspace;
 };
 
 TEST_F(TermsEditor, AStoredNameFillsTheBoxesAndAnyOtherStartsFromZeros)
