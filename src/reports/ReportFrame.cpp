@@ -157,7 +157,7 @@ QString fieldType(const report::DataTable& data, int column)
 
 } // namespace
 
-void ReportFrame::writeFieldDefFile(const report::DataTable& data, const QString& fileName) const
+void writeFieldDefFile(const report::DataTable& data, const QString& fileName)
 {
     // Nothing reads the file back: it only tells a layout designer the columns.
     QDir().mkpath(fieldDefFolder());

@@ -12,6 +12,12 @@
 
 namespace reports {
 
+// Writes a field-definition file describing the rows' columns (name and kind,
+// one line each) into fieldDefFolder(), for whoever designs the layout; the
+// report procedures and the partner exchange write theirs from the live
+// rows. A trailing blank of the name is dropped; a failure is not noticed.
+void writeFieldDefFile(const report::DataTable& data, const QString& fileName);
+
 // The steps every report procedure runs, with the options its catalogue
 // entry gives it. A procedure is one call of run() holding its own steps:
 //
@@ -50,9 +56,8 @@ public:
     // query() then layout().
     std::unique_ptr<report::Report> open(const QString& sql, const QVariantList& values = {}, const QString& layoutName = {}) const;
 
-    // Writes a field-definition file describing the rows' columns into the
-    // "ttx" folder beside the program; a failure is not noticed.
-    void writeFieldDefFile(const report::DataTable& data, const QString& fileName) const;
+    // The free writeFieldDefFile below, as a step of the frame.
+    void writeFieldDefFile(const report::DataTable& data, const QString& fileName) const { reports::writeFieldDefFile(data, fileName); }
 
     // Hides the objects tagged "cost" when flagged and the user lacks "Item
     // Entry", then shows the report in the viewer window (preview) or prints
@@ -71,5 +76,6 @@ void fillCompanyHeader(report::Report& report);
 
 // The folder field-definition files are written to: "ttx" beside the program.
 QString fieldDefFolder();
+
 
 } // namespace reports

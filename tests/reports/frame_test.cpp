@@ -16,6 +16,7 @@
 
 #include "CapturedPrints.h"
 #include "Fixtures.h"
+#include "SampleCompany.h"
 #include "TestDatabase.h"
 #include "TestWorkspace.h"
 
@@ -48,14 +49,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        AppState.CompanyName = QStringLiteral("Farndale Textiles");
-        AppState.CompanyAddress1 = QStringLiteral("12 Mill Lane");
-        AppState.CompanyAddress2 = QStringLiteral("Suite 4");
-        AppState.CompanyCity = QStringLiteral("Burlington");
-        AppState.CompanyState = QStringLiteral("NC");
-        AppState.CompanyZip = QStringLiteral("27215");
-        AppState.CompanyPhone = QStringLiteral("555-1234");
-        AppState.CompanyFax = QStringLiteral("555-9876");
+        useSampleCompany();
         AppState.CurrentUserAccessDate = QDate(2026, 3, 10);
         logInAs({});
     }
@@ -217,13 +211,16 @@ TEST_F(ReportFrameTest, CompanyHeaderLines)
     EXPECT_EQ(r->text("txtCompanyName"), QStringLiteral("Farndale Textiles"));
     EXPECT_EQ(r->text("txtCompanyAddress"), QStringLiteral("12 Mill Lane"));
     EXPECT_EQ(r->text("txtCompanyCityLine"), QStringLiteral("Burlington, NC  27215"));
-    EXPECT_EQ(r->text("txtCompanyPhoneLine"), QStringLiteral("555-1234  *  555-9876"));
+    EXPECT_EQ(r->text("txtCompanyPhoneLine"), QStringLiteral("336-555-1234  *  336-555-9876"));
+    // The second address line is never printed.
+    for (const report::Page& page : r->render().pages)
+        EXPECT_FALSE(page.texts().join(u'|').contains(QStringLiteral("Suite 4")));
 
     AppState.CompanyFax.clear();
     AppState.CompanyCity.clear();
     reports::fillCompanyHeader(*r);
     EXPECT_EQ(r->text("txtCompanyCityLine"), QStringLiteral(", NC  27215"));
-    EXPECT_EQ(r->text("txtCompanyPhoneLine"), QStringLiteral("555-1234  *  "));
+    EXPECT_EQ(r->text("txtCompanyPhoneLine"), QStringLiteral("336-555-1234  *  "));
 
     // Three lines: no phone line is set (the layout has none).
     report::Layout three = r->layout();

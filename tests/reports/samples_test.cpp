@@ -10,6 +10,7 @@
 
 #include "CapturedPrints.h"
 #include "Fixtures.h"
+#include "SampleCompany.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -66,13 +67,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        AppState.CompanyName = QStringLiteral("Farndale Textiles");
-        AppState.CompanyAddress1 = QStringLiteral("12 Mill Lane");
-        AppState.CompanyCity = QStringLiteral("Burlington");
-        AppState.CompanyState = QStringLiteral("NC");
-        AppState.CompanyZip = QStringLiteral("27215");
-        AppState.CompanyPhone = QStringLiteral("336-555-1234");
-        AppState.CompanyFax = QStringLiteral("336-555-9876");
+        useSampleCompany();
 
         const int velvet = addItem(conn(), QStringLiteral("Velvet Blue"), {{"LandedCost", mv("2.10")}});
         const int linen = addItem(conn(), QStringLiteral("Linen Natural"), {{"LandedCost", mv("3.3333")}});

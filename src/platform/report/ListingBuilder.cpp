@@ -217,6 +217,30 @@ Layout ListingBuilder::build() const
         return width;
     }();
 
+    // The totals of a group footer (`group` named) or of the report footer:
+    // under each summed or counted column its rules and its bold figure.
+    auto addTotals = [&](SectionDef& section, std::initializer_list<double> rules, double y, const QString& group) {
+        for (const PlacedColumn& p : cols) {
+            if (!p.c.sum && !p.c.count)
+                continue;
+            for (double ly : rules) {
+                ObjectDef rule = lineObject(p.x, ly, p.x + p.w);
+                rule.tags = p.c.tags;
+                section.objects.push_back(rule);
+            }
+            const char* fn = p.c.sum ? "Sum" : "Count";
+            ObjectDef t = group.isEmpty()
+                ? fieldObject(QStringLiteral("sum") + p.base, QStringLiteral("%1(%2)").arg(fn, p.c.value), p.x, y, p.w, LineHeight)
+                : fieldObject(QStringLiteral("sum%1_%2").arg(p.base, group), QStringLiteral("%1(%2, \"%3\")").arg(fn, p.c.value, group),
+                              p.x, y, p.w, LineHeight);
+            t.format = p.c.sum ? p.c.format : QStringLiteral("0");
+            t.align = Align::Right;
+            t.font.bold = true;
+            t.tags = p.c.tags;
+            section.objects.push_back(t);
+        }
+    };
+
     // Page header: print date, company header, title, criteria, column headings.
     SectionDef ph;
     ph.name = QStringLiteral("PageHeader");
@@ -300,21 +324,7 @@ Layout ListingBuilder::build() const
                                         std::max(24.0, firstTotalX - indent - Gap), LineHeight);
         caption.font.bold = true;
         gf.objects.push_back(caption);
-        for (const PlacedColumn& p : cols) {
-            if (!p.c.sum && !p.c.count)
-                continue;
-            ObjectDef rule = lineObject(p.x, 1, p.x + p.w);
-            rule.tags = p.c.tags;
-            gf.objects.push_back(rule);
-            ObjectDef t = fieldObject(QStringLiteral("sum%1_%2").arg(p.base, gd.name),
-                                      QStringLiteral("%1(%2, \"%3\")").arg(p.c.sum ? "Sum" : "Count", p.c.value, gd.name), p.x, 3, p.w,
-                                      LineHeight);
-            t.format = p.c.sum ? p.c.format : QStringLiteral("0");
-            t.align = Align::Right;
-            t.font.bold = true;
-            t.tags = p.c.tags;
-            gf.objects.push_back(t);
-        }
+        addTotals(gf, {1.0}, 3, gd.name);
         footers.insert(footers.begin(), gf);
     }
 
@@ -338,22 +348,7 @@ Layout ListingBuilder::build() const
         ObjectDef caption = textObject(QStringLiteral("txtGrandTotal"), m_grandTotal, 0, 6, std::max(24.0, firstTotalX - Gap), LineHeight);
         caption.font.bold = true;
         rf.objects.push_back(caption);
-        for (const PlacedColumn& p : cols) {
-            if (!p.c.sum && !p.c.count)
-                continue;
-            for (double ly : {2.0, 4.0}) {
-                ObjectDef rule = lineObject(p.x, ly, p.x + p.w);
-                rule.tags = p.c.tags;
-                rf.objects.push_back(rule);
-            }
-            ObjectDef t = fieldObject(QStringLiteral("sum") + p.base, QStringLiteral("%1(%2)").arg(p.c.sum ? "Sum" : "Count", p.c.value),
-                                      p.x, 6, p.w, LineHeight);
-            t.format = p.c.sum ? p.c.format : QStringLiteral("0");
-            t.align = Align::Right;
-            t.font.bold = true;
-            t.tags = p.c.tags;
-            rf.objects.push_back(t);
-        }
+        addTotals(rf, {2.0, 4.0}, 6, {});
     }
 
     SectionDef pf;
