@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -106,11 +105,7 @@ void LookupListEditor::Form_Load()
 
 void LookupListEditor::FillNameList()
 {
-    const QStringList names = LookupNames(shell::AppState.db(), m_list);
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(names);
-    box->setEditText(QString());
+    ui::refillNameBox(box, LookupNames(shell::AppState.db(), m_list));
 }
 
 void LookupListEditor::emptyBox()

@@ -91,13 +91,7 @@ void frmTermsEntry::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     setNumbers(u"0"_s, u"0"_s, u"0"_s);
-    ui::guarded([&] {
-        const QStringList names = TermNames(shell::AppState.db());
-        const QSignalBlocker block(cmbName);
-        cmbName->clear();
-        cmbName->addItems(names);
-        cmbName->setEditText(QString());
-    });
+    ui::guarded([&] { ui::refillNameBox(cmbName, TermNames(shell::AppState.db())); });
 }
 
 void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QString& percent)
@@ -109,9 +103,7 @@ void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QS
 
 void frmTermsEntry::cmbName_Change()
 {
-    QString text = cmbName->currentText();
-    if (cutApostrophes(text, u"You cannot use apostrophe in term names"_s))
-        ui::setQuietly(cmbName, text);
+    guardApostrophes(cmbName, u"You cannot use apostrophe in term names"_s);
     LoadTerm();
 }
 
