@@ -23,21 +23,33 @@ QStringList stockHeaders(StockGrid kind)
 BoundStatement stockStatement(const StockSearch& search, StockGrid kind)
 {
     const bool navigator = kind == StockGrid::Navigator;
+    const bool everyItem = search.location.isEmpty() && search.partNumber.isEmpty() && search.partText.isEmpty();
+    // The rolls on hand: received, not shipped, not deleted, a NULL flag counting as 0.
+    const QString onHand = u"COALESCE(RollSN.Received, 0) = 1 AND COALESCE(RollSN.Shipped, 0) = 0"
+                           " AND COALESCE(RollSN.Deleted, 0) = 0"_s;
     // The columns in the order stockLines reads them.
     QString sql = u"SELECT Item.ID, Item.Name, Item.Description, Item.FactoryCost, Item.LandedCost, Item.FOBPrice, "
                   "Item.WarehousePrice, ItemLocation.Location, "_s;
     sql += navigator ? u"ROUND(ItemLocation.Quantity, 2) AS Quantity, "_s : u"ItemLocation.Quantity, "_s;
     sql += u"ItemLocation.SpokenFor, ItemLocation.OnOrder, Item.Weight"_s;
-    if (navigator) {
-        // A correlated sum rather than a grouped pass over every roll: a
-        // search for one item then reads that item's rolls only, through the
-        // index on (ItemID, Location); rolls at a location where the item
-        // has no stock row are never reached, as in the grouped form.
+    // Rolls at a location where the item has no stock row are never reached.
+    // A search of every item sums every roll on hand in one grouped pass; a
+    // search by criteria sums only the rolls of the stock rows it finds,
+    // through the index on (ItemID, Location), which for one item or a few
+    // reads a few dozen rolls instead of all of them.
+    if (navigator && everyItem)
+        sql += u", COALESCE(Roll.TotalYards, 0) AS TotalYards"_s;
+    else if (navigator)
         sql += u", COALESCE((SELECT SUM(RollSN.Yards) FROM RollSN WHERE RollSN.ItemID = Item.ID"
-               " AND RollSN.Location = ItemLocation.Location AND COALESCE(RollSN.Received, 0) = 1"
-               " AND COALESCE(RollSN.Shipped, 0) = 0 AND COALESCE(RollSN.Deleted, 0) = 0), 0) AS TotalYards"_s;
-    }
-    sql += u" FROM Item LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item WHERE Item.NonInventory = 0"_s;
+               " AND RollSN.Location = ItemLocation.Location AND "_s
+               + onHand + u"), 0) AS TotalYards"_s;
+    sql += u" FROM Item LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item"_s;
+    if (navigator && everyItem)
+        sql += u" LEFT JOIN (SELECT RollSN.ItemID, RollSN.Location, SUM(RollSN.Yards) AS TotalYards FROM RollSN WHERE "_s
+               + onHand
+               + u" GROUP BY RollSN.ItemID, RollSN.Location) Roll"
+                 " ON Roll.ItemID = Item.ID AND Roll.Location = ItemLocation.Location"_s;
+    sql += u" WHERE Item.NonInventory = 0"_s;
 
     BoundStatement out;
     if (!search.location.isEmpty()) {
@@ -45,7 +57,8 @@ BoundStatement stockStatement(const StockSearch& search, StockGrid kind)
         out.values << db::nameKey(search.location);
     }
     if (!search.partNumber.isEmpty()) {
-        sql += u" AND Item.Name = ?"_s;
+        // The form of the unique name index: one item is found through it.
+        sql += u" AND LOWER(RTRIM(Item.Name)) = LOWER(?)"_s;
         out.values << db::nameKey(search.partNumber);
     }
     if (!search.partText.isEmpty()) {

@@ -50,8 +50,9 @@ QStringList stockHeaders(StockGrid kind);
 // inactive ones included) matching the criteria, one row per stock row, an
 // item without any stock row once with empty location and figures; by item
 // name, then location. The roll yards on hand at the row's location (rolls
-// received, not shipped, not deleted, a NULL flag counting as 0) are summed
-// per stock row through the index on the rolls' item and location.
+// received, not shipped, not deleted, a NULL flag counting as 0) come from one
+// grouped pass over the rolls when the search has no criteria, else per stock
+// row through the index on the rolls' item and location.
 BoundStatement stockStatement(const StockSearch& search, StockGrid kind);
 
 // The location lines of a search, each a cell per column of the grid

@@ -127,6 +127,13 @@ TEST_F(ItemInquiryQueries, StockLinesCarryTheLedgerFiguresAndTheRollYardsOnHandA
                                          u"MAIN"_s, u"98.75"_s, u"30"_s, u"40"_s, u""_s, u"0.45"_s, u"30"_s, id,
                                          u"60.5"_s}));
 
+    // The search of every item sums the rolls in one pass, to the same figures.
+    QList<QStringList> everyItem;
+    for (const QStringList& line : stockLines(conn(), {}, StockGrid::Navigator))
+        if (line[stockcol::Item] == u"Linen Natural"_s)
+            everyItem << line;
+    EXPECT_EQ(everyItem, navigator);
+
     // The history shows on hand as stored and has no roll column.
     const QList<QStringList> history = stockLines(conn(), {.partNumber = u"Linen Natural"_s}, StockGrid::History);
     ASSERT_EQ(history.size(), 2);

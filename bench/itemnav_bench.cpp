@@ -1,0 +1,168 @@
+// selvage-bench-itemnav: times the item navigator's search and its stock grid
+// for one item on a generated business, each against its floor: the same
+// statement with the same values run bare through the database (prepared,
+// executed, every value of every row read) in the same session.
+//
+//   selvage-bench-itemnav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = 5,000 items, 200,000
+//                rolls, 100,000 orders)
+//     --runs N   timed rounds (default 15); medians are compared
+//     --fresh    empty the database and generate again
+//     --sql      print the statements (for EXPLAIN) and stop
+//
+// The goal: each search within twice its floor on both engines. The grid
+// fill (summary lines, fold, column fit on an offscreen grid) is timed
+// apart, as it costs the same whatever the database.
+
+#include "BenchTiming.h"
+#include "gendata/Target.h"
+#include "items/InquiryGrids.h"
+#include "items/ItemStock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "shell/AppState.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::seconds;
+
+// The floor: the statement prepared, bound, run and read to the end, with no
+// conversion of the values.
+int runBare(db::Connection& c, const items::BoundStatement& s)
+{
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(s.sql))
+        throw db::Error(q.lastError().text(), s.sql);
+    for (const QVariant& v : s.values)
+        q.addBindValue(db::bindable(c.driver(), v));
+    if (!q.exec())
+        throw db::Error(q.lastError().text(), s.sql);
+    int rows = 0;
+    const int cols = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < cols; ++i)
+            (void)q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+struct Case {
+    QString name;
+    items::StockSearch search;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
+    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
+    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"15"_s);
+    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
+    p.addOptions({scale, runs, fresh, sql});
+    p.process(app);
+
+    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
+    QString error;
+    const auto spec = gendata::targetSpec(target, &error);
+    if (!spec) {
+        out << error << Qt::endl;
+        return 2;
+    }
+
+    try {
+        db::Connection c;
+        gendata::openGenerated(c, *spec, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
+                               [](const QString& line) { out << line << Qt::endl; });
+        shell::AppState.DatabaseConnection = &c;
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << spec->describe() << Qt::endl;
+        out << QStringLiteral("items %1, rolls %2, orders %3")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
+            << Qt::endl;
+
+        // The item with the most rolls: the stock grid of one item at its largest.
+        const QString busiest = db::scalar(c, u"SELECT Item.Name FROM Item JOIN RollSN ON RollSN.ItemID = Item.ID "
+                                              "GROUP BY Item.Name ORDER BY COUNT(*) DESC, Item.Name LIMIT 1"_s)
+                                    .toString();
+        const std::vector<Case> cases = {
+            {u"search by name part \"-01\""_s, {.partText = u"-01"_s}},
+            {u"search by name part at one location"_s, {.location = u"MAIN"_s, .partText = u"UPH"_s}},
+            {u"stock grid of one item (%1)"_s.arg(busiest), {.partNumber = busiest}},
+            {u"every item"_s, {}},
+        };
+        if (p.isSet(sql)) {
+            for (const Case& k : cases) {
+                const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
+                out << "-- " << k.name << "\n" << s.sql << ";\n";
+            }
+            return 0;
+        }
+
+        grid::Grid g;
+        g.resize(1000, 600);
+        g.show();
+        const int n = std::max(1, p.value(runs).toInt());
+        for (const Case& k : cases) {
+            const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
+            std::vector<double> bare, ours, fill;
+            QList<QStringList> lines;
+            runBare(c, s); // warm the caches for both
+            for (int r = 0; r < n; ++r) {
+                QElapsedTimer t;
+                t.start();
+                runBare(c, s);
+                bare.push_back(seconds(t));
+                t.restart();
+                lines = items::stockLines(c, k.search, items::StockGrid::Navigator);
+                ours.push_back(seconds(t));
+                t.restart();
+                items::fillStockGrid(&g, lines, items::StockGrid::Navigator, {});
+                QApplication::processEvents();
+                fill.push_back(seconds(t));
+            }
+            const double b = median(bare), o = median(ours);
+            out << k.name << QStringLiteral(" (%1 lines)").arg(lines.size()) << Qt::endl;
+            out << QStringLiteral("  bare SQL %1 s   search %2 s   ratio %3 (goal: at most 2)   grid fill %4 s")
+                       .arg(b, 0, 'f', 4)
+                       .arg(o, 0, 'f', 4)
+                       .arg(o / b, 0, 'f', 2)
+                       .arg(median(fill), 0, 'f', 4)
+                << Qt::endl;
+        }
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
