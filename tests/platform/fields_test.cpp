@@ -110,6 +110,52 @@ TEST_F(FocusChecksTest, RefusalPutsTheFocusBackWithoutLooping)
     EXPECT_EQ(messages.shown().size(), 1u);
 }
 
+// A real box is a window of its own: it takes the focus while it is shown and
+// the window system gives it back to the control that had it when it closes.
+// Neither move may start a check again.
+class ModalBoxStandIn : public ui::MessageHandler {
+public:
+    ui::Answer show(const ui::ShownBox& box) override
+    {
+        shown << box.text;
+        QPointer<QWidget> before = QApplication::focusWidget();
+        {
+            QPushButton ok(QStringLiteral("OK"));
+            ok.setObjectName(QStringLiteral("boxOK"));
+            ok.show();
+            QApplication::setActiveWindow(&ok);
+            ok.setFocus();
+            QApplication::processEvents();
+            focusedWhileShown = QApplication::focusWidget() == &ok;
+        }
+        if (before) {
+            QApplication::setActiveWindow(before->window());
+            before->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        QApplication::processEvents();
+        return ui::Answer::Ok;
+    }
+    QStringList shown;
+    bool focusedWhileShown = false;
+};
+
+TEST_F(FocusChecksTest, ABoxTakingAndGivingBackTheFocusDoesNotLoop)
+{
+    ModalBoxStandIn box;
+    ui::MessageHandler* previous = ui::Messages::setHandler(&box);
+    form->txtYards->setText(QStringLiteral("abc"));
+    QTest::keyClick(form->txtYards, Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ui::Messages::setHandler(previous);
+
+    EXPECT_TRUE(box.focusedWhileShown);
+    EXPECT_EQ(box.shown, QStringList{QStringLiteral("This field must be numeric.")});
+    EXPECT_EQ(form->log, QStringList{QStringLiteral("yards")});
+    EXPECT_TRUE(form->txtYards->hasFocus());
+    EXPECT_EQ(form->txtYards->selectedText(), QStringLiteral("abc"));
+}
+
 TEST_F(FocusChecksTest, ARefusedCheckDropsTheClickThatLeftTheBox)
 {
     form->txtYards->setText(QStringLiteral("abc"));
