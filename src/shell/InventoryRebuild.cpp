@@ -34,64 +34,93 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
                                       "ON h.PO = pi.PO AND h.ItemNumber = pi.ItemNumber "
                                       "GROUP BY pi.PO, pi.ItemNumber"_s;
 
-// The three figures of every ItemLocation row.
-const QString StockFigures =
-    u"SELECT il.Item, il.Location, ROUND(COALESCE(sf.v, 0), 4) AS SpokenFor, ROUND(COALESCE(oo.v, 0), 4) AS OnOrder, "
-    "ROUND(COALESCE(ma.v, 0) + COALESCE(rc.v, 0) - COALESCE(sh.v, 0), 4) AS Quantity "
-    "FROM ItemLocation il "
-    // committed: ordered less shipped on orders at the location that are not void
-    "LEFT JOIN (SELECT k.Item, k.Location, SUM(COALESCE(oi.Quantity, 0) - COALESCE(oi.Shipped, 0)) AS v "
+// The grouped sums behind the three figures, each keyed by the ItemLocation
+// row it belongs to.
+
+// committed: ordered less shipped on orders at the location that are not void
+const QString Committed =
+    u"SELECT k.Item, k.Location, SUM(COALESCE(oi.Quantity, 0) - COALESCE(oi.Shipped, 0)) AS v "
     "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
     "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
-    "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location) sf "
-    "ON sf.Item = il.Item AND sf.Location = il.Location "
-    // on order: ordered less received on purchase orders shipping to it that are not void
-    "LEFT JOIN (SELECT k.Item, k.Location, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
+    "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
+
+// on order: ordered less received on purchase orders shipping to it that are not void
+const QString OnOrder =
+    u"SELECT k.Item, k.Location, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
     "FROM ItemLocation k JOIN PurchaseOrderItems pi ON pi.Item = k.Item "
     "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
-    "WHERE p.Status <> 'Void' GROUP BY k.Item, k.Location) oo "
-    "ON oo.Item = il.Item AND oo.Location = il.Location "
-    // manual movements: the log rows that do not mirror a document
-    "LEFT JOIN (SELECT k.Item, k.Location, SUM(COALESCE(a.AdjQty, 0)) AS v "
+    "WHERE p.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
+
+// manual movements: the log rows that do not mirror a document
+const QString ManualMovements =
+    u"SELECT k.Item, k.Location, SUM(COALESCE(a.AdjQty, 0)) AS v "
     "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
-    "WHERE LOWER(SUBSTR(a.Notes, 1, 4)) NOT IN ('ship', 'purc', 'orde') GROUP BY k.Item, k.Location) ma "
-    "ON ma.Item = il.Item AND ma.Location = il.Location "
-    // received there on purchase orders that are not void
-    "LEFT JOIN (SELECT k.Item, k.Location, SUM(COALESCE(h.Received, 0)) AS v "
+    "WHERE LOWER(SUBSTR(a.Notes, 1, 4)) NOT IN ('ship', 'purc', 'orde') GROUP BY k.Item, k.Location"_s;
+
+// received there on purchase orders that are not void
+const QString Received =
+    u"SELECT k.Item, k.Location, SUM(COALESCE(h.Received, 0)) AS v "
     "FROM ItemLocation k JOIN PurchaseOrderReceiptHistory h ON h.Item = k.Item "
     "JOIN PurchaseOrder p ON p.PO = h.PO AND k.Location = p.ShipToLocation "
-    "WHERE p.Status <> 'Void' GROUP BY k.Item, k.Location) rc "
-    "ON rc.Item = il.Item AND rc.Location = il.Location "
-    // shipped from there (the shipment's location, else the order's) on orders that are not void
-    "LEFT JOIN (SELECT k.Item, k.Location, SUM(si.Qty) AS v "
+    "WHERE p.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
+
+// shipped from there (the shipment's location, else the order's) on orders that are not void
+const QString Shipped =
+    u"SELECT k.Item, k.Location, SUM(si.Qty) AS v "
     "FROM ShipmentItems si JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem "
     "JOIN Orders o ON o.ID = si.OrderID LEFT JOIN Shipment s ON s.ID = si.ShipmentID "
     "JOIN ItemLocation k ON k.Item = oi.Item AND k.Location = COALESCE(NULLIF(s.Location, ''), o.Location) "
-    "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location) sh "
-    "ON sh.Item = il.Item AND sh.Location = il.Location"_s;
+    "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
+
+// One figure of every ItemLocation row, as `Value`: the sum of the grouped
+// terms (each 0 where it has no row) of `terms`, signed.
+QString stockFigure(const QList<std::pair<QChar, QString>>& terms)
+{
+    QString sum, joins;
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        const QString alias = u"t%1"_s.arg(i);
+        if (!sum.isEmpty() || terms[i].first == u'-')
+            sum += u" %1 "_s.arg(terms[i].first);
+        sum += u"COALESCE(%1.v, 0)"_s.arg(alias);
+        joins += u" LEFT JOIN (%1) %2 ON %2.Item = il.Item AND %2.Location = il.Location"_s.arg(terms[i].second, alias);
+    }
+    return u"SELECT il.Item, il.Location, ROUND(%1, 4) AS Value FROM ItemLocation il"_s.arg(sum) + joins;
+}
+
+// The step that stores one figure of every ItemLocation row.
+RebuildStep stockStep(const QString& column, const QList<std::pair<QChar, QString>>& terms)
+{
+    const QString figures = stockFigure(terms);
+    return {u"ItemLocation.%1"_s.arg(column), figures, {u"Value"_s},
+            u"UPDATE ItemLocation SET %1 = f.Value FROM (%2) f "
+            "WHERE ItemLocation.Item = f.Item AND ItemLocation.Location = f.Location AND ItemLocation.%1 <> f.Value"_s
+                .arg(column, figures)};
+}
 
 } // namespace
 
 std::vector<RebuildStep> rebuildSteps()
 {
+    // The shipped yards of every line first: the on-hand figure and the
+    // order lines' shipped quantities are summed from them. The on-hand
+    // figure, the longest step, comes next, so the progress shown still
+    // moves through the steps after it.
     return {
         {u"ShipmentItems.Qty"_s, ShipmentLineYards, {u"Yards"_s},
          u"UPDATE ShipmentItems SET Qty = f.Yards FROM (%1) f "
          "WHERE ShipmentItems.ShipmentID = f.ShipmentID AND ShipmentItems.OrderLineItem = f.OrderLineItem "
          "AND ShipmentItems.Qty <> f.Yards"_s.arg(ShipmentLineYards)},
+        stockStep(u"Quantity"_s, {{u'+', ManualMovements}, {u'+', Received}, {u'-', Shipped}}),
         {u"OrderItems.Shipped"_s, OrderLineShipped, {u"Yards"_s},
          u"UPDATE OrderItems SET Shipped = f.Yards FROM (%1) f "
          "WHERE OrderItems.OrderID = f.OrderID AND OrderItems.ItemNumber = f.ItemNumber "
          "AND OrderItems.Shipped <> f.Yards"_s.arg(OrderLineShipped)},
+        stockStep(u"SpokenFor"_s, {{u'+', Committed}}),
         {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
          u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
          "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
          "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived)},
-        {u"ItemLocation"_s, StockFigures, {u"SpokenFor"_s, u"OnOrder"_s, u"Quantity"_s},
-         u"UPDATE ItemLocation SET SpokenFor = f.SpokenFor, OnOrder = f.OnOrder, Quantity = f.Quantity FROM (%1) f "
-         "WHERE ItemLocation.Item = f.Item AND ItemLocation.Location = f.Location "
-         "AND (ItemLocation.SpokenFor <> f.SpokenFor OR ItemLocation.OnOrder <> f.OnOrder "
-         "OR ItemLocation.Quantity <> f.Quantity)"_s.arg(StockFigures)},
+        stockStep(u"OnOrder"_s, {{u'+', OnOrder}}),
     };
 }
 
