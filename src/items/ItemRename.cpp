@@ -1,5 +1,7 @@
 #include "items/ItemRename.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -17,18 +19,27 @@ RenameCheck checkNewItemName(db::Connection& c, const QString& typedName)
     return RenameCheck::Ok;
 }
 
-bool renameItem(db::Connection& c, int id, const QString& typedName)
+RenameResult renameItem(db::Connection& c, int id, const QString& typedName)
 {
     const QString name = typedName.trimmed();
-    db::Transaction tx(c);
-    if (db::exec(c, u"UPDATE Item SET Name = ? WHERE ID = ?"_s, {name, id}) == 0)
-        return false;
-    // Receipts, rolls and requisition lines keep the name they were made with.
-    db::exec(c, u"UPDATE OrderItems SET ItemName = ? WHERE Item = ?"_s, {name, id});
-    db::exec(c, u"UPDATE PurchaseOrderItems SET ItemName = ? WHERE Item = ?"_s, {name, id});
-    db::exec(c, u"UPDATE ShipmentItems SET ItemName = ? WHERE Item = ?"_s, {name, id});
-    tx.commit();
-    return true;
+    const int outer = c.transactionDepth();
+    try {
+        db::Transaction tx(c);
+        if (db::exec(c, u"UPDATE Item SET Name = ? WHERE ID = ?"_s, {name, id}) == 0)
+            return RenameResult::NoSuchItem;
+        // Receipts, rolls and requisition lines keep the name they were made with.
+        db::exec(c, u"UPDATE OrderItems SET ItemName = ? WHERE Item = ?"_s, {name, id});
+        db::exec(c, u"UPDATE PurchaseOrderItems SET ItemName = ? WHERE Item = ?"_s, {name, id});
+        db::exec(c, u"UPDATE ShipmentItems SET ItemName = ? WHERE Item = ?"_s, {name, id});
+        tx.commit();
+        return RenameResult::Renamed;
+    } catch (const db::Error& e) {
+        // The unique name index refused the name: inside a caller's
+        // transaction the failed statement spoils it, so only there it is thrown on.
+        if (e.isUniqueViolation() && outer == 0)
+            return RenameResult::NameExists;
+        throw;
+    }
 }
 
 } // namespace items

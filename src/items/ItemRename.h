@@ -17,9 +17,16 @@ enum class RenameCheck {
 // Checks a new name as typed (reads only).
 RenameCheck checkNewItemName(db::Connection& c, const QString& typedName);
 
+enum class RenameResult {
+    Renamed,
+    NoSuchItem, // deleted by another user meanwhile
+    NameExists, // another user gave the name to an item since the check
+};
+
 // Renames item `id` to the typed name without its outer blanks, and the
 // copies of its name on sales order, purchase order and shipment lines, in
-// one transaction. False, with nothing written, when no item has that ID.
-bool renameItem(db::Connection& c, int id, const QString& typedName);
+// one transaction. Nothing is written unless the answer is Renamed. Throws
+// db::Error for other failures, having written nothing.
+RenameResult renameItem(db::Connection& c, int id, const QString& typedName);
 
 } // namespace items

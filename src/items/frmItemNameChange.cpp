@@ -83,22 +83,26 @@ void frmItemNameChange::btnChange_Click()
         return;
     }
     if (check == RenameCheck::NameExists) {
-        ui::Messages::ok(u"The new item name you have entered already exists in the database.  Please choose another name."_s,
-                         u"Item Exists"_s);
-        txtNewName->setFocus();
+        nameExists();
         return;
     }
     if (!ui::Messages::yesNo(u"Are you sure you want to change this item's name to "_s + typed + u"?"_s,
                              u"Confirm Change"_s))
         return;
 
-    bool renamed = false;
+    RenameResult result = RenameResult::Renamed;
     {
         ui::WaitCursor wait;
-        if (!ui::guarded([&] { renamed = renameItem(c, txtID->text().trimmed().toInt(), typed); }))
+        if (!ui::guarded([&] { result = renameItem(c, txtID->text().trimmed().toInt(), typed); }))
             return;
     }
-    if (!renamed) {
+    switch (result) {
+    case RenameResult::Renamed:
+        break;
+    case RenameResult::NameExists:
+        nameExists();
+        return;
+    case RenameResult::NoSuchItem:
         // Deleted by another user since the editor showed it.
         ui::Messages::ok(u"The item no longer exists. Its name has not been changed."_s, u"Item Not Found"_s);
         return;
@@ -107,6 +111,13 @@ void frmItemNameChange::btnChange_Click()
     if (frmItemEntry* editor = ui::Workspace::find<frmItemEntry>())
         editor->ClearForm();
     Unload();
+}
+
+void frmItemNameChange::nameExists()
+{
+    ui::Messages::ok(u"The new item name you have entered already exists in the database.  Please choose another name."_s,
+                     u"Item Exists"_s);
+    txtNewName->setFocus();
 }
 
 void frmItemNameChange::btnExit_Click()

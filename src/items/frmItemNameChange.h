@@ -23,6 +23,10 @@ public:
     void Form_Load() override;
     void btnChange_Click();
     void btnExit_Click();
+
+private:
+    // Refuses a name an item bears already; the focus goes back to the new name.
+    void nameExists();
 };
 
 } // namespace items

@@ -1,4 +1,6 @@
+#include "InjectedFailures.h"
 #include "ItemsFixture.h"
+#include "platform/db/DbError.h"
 #include "items/ItemRecord.h"
 #include "items/ItemRename.h"
 
@@ -117,7 +119,7 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
     db::exec(conn(), u"INSERT INTO OrderReqItems (ReqID, ItemNumber, Item, ItemName) VALUES (1, 1, ?, 'Velvet Blue')"_s,
              {id});
 
-    ASSERT_TRUE(renameItem(conn(), id, u"  O'Brien Twill "_s));
+    ASSERT_EQ(renameItem(conn(), id, u"  O'Brien Twill "_s), RenameResult::Renamed);
 
     EXPECT_EQ(itemText(id, u"Name"_s), u"O'Brien Twill"_s);
     EXPECT_EQ(itemText(other, u"Name"_s), u"Velvet Red"_s);
@@ -147,8 +149,35 @@ TEST_F(ItemRenameTest, AMissingItemIsNoSuccessAndChangesNoLine)
     const int id = addItem(conn(), u"Velvet Blue"_s);
     addOrder(conn(), u"ACME"_s, {{.item = id, .quantity = 5}});
     db::exec(conn(), u"DELETE FROM Item WHERE ID = ?"_s, {id});
-    EXPECT_FALSE(renameItem(conn(), id, u"Velvet Green"_s));
+    EXPECT_EQ(renameItem(conn(), id, u"Velvet Green"_s), RenameResult::NoSuchItem);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ItemName FROM OrderItems"_s).toString(), u"Velvet Blue"_s);
+}
+
+// Order and shipment lines of the item; the rename fails at the last of its
+// statements, or finds its name taken by another workstation meanwhile.
+TEST_F(ItemRenameTest, AFailureOrARaceForTheNameLeavesEveryTableAsItWas)
+{
+    addCustomer(conn(), u"ACME"_s);
+    const int id = addItem(conn(), u"Velvet Blue"_s);
+    const int order = addOrder(conn(), u"ACME"_s, {{.item = id, .quantity = 5}});
+    addShipment(conn(), order, {{.orderLine = 1, .quantity = 5}});
+    auto names = [&] {
+        return QStringList{itemText(id, u"Name"_s),
+                           db::scalar(conn(), u"SELECT ItemName FROM OrderItems"_s).toString(),
+                           db::scalar(conn(), u"SELECT ItemName FROM ShipmentItems"_s).toString()};
+    };
+    const QStringList before = names();
+    {
+        FailingTable failing(conn(), u"ShipmentItems"_s, u"UPDATE"_s);
+        EXPECT_THROW(renameItem(conn(), id, u"Velvet Green"_s), db::Error);
+    }
+    EXPECT_EQ(names(), before);
+    {
+        ConcurrentName race(conn(), u"Item"_s);
+        EXPECT_EQ(renameItem(conn(), id, u"Velvet Green"_s), RenameResult::NameExists);
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(conn().transactionDepth(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fixtures.h"
+#include "InjectedFailures.h"
 #include "TestDatabase.h"
 
 #include <QString>
@@ -33,31 +34,6 @@ protected:
 
 private:
     int m_signIns = 0;
-};
-
-// Makes every UPDATE or DELETE of one table fail, as a lost connection or a
-// refused value would half-way through a cascade; removed again when it goes.
-class FailingTable {
-public:
-    FailingTable(db::Connection& c, const QString& table, const QString& event);
-    ~FailingTable();
-
-private:
-    db::Connection& m_c;
-    QString m_table;
-};
-
-// Makes the next UPDATE of Customer or Vendor first give the new name to
-// another row, as another workstation saving that name at the same moment
-// would; removed again when it goes.
-class ConcurrentName {
-public:
-    ConcurrentName(db::Connection& c, const QString& table);
-    ~ConcurrentName();
-
-private:
-    db::Connection& m_c;
-    QString m_table;
 };
 
 } // namespace testing_support
