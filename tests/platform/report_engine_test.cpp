@@ -238,6 +238,14 @@ TEST_F(ReportEngine, BindingByNameWithoutCaseAndByPositionForRepeatedNames)
     EXPECT_EQ(row[3].toDate(), QDate(2026, 1, 31));
     EXPECT_EQ(row[4].toMoney().units(), 123456);
 
+    // A repeated name bound under a field name of its own, used by formulas.
+    const char* twoNames = R"json({"name": "crptTestNames", "fields": ["Name", {"name": "RepName", "column": "Name"}],
+      "sections": [{"name": "Detail", "kind": "detail", "height": 12, "objects": [
+        {"name": "fldLine", "type": "field", "value": "{Name} & \" (\" & {RepName} & \")\"", "w": 200, "h": 12}]}]})json";
+    Report names(report::parseLayout(twoNames, QStringLiteral("test")));
+    names.setData(table({"name", "NAME"}, {{"ACME", "Dana"}}));
+    EXPECT_EQ(names.render().textsOf("fldLine"), QStringList{"ACME (Dana)"});
+
     try {
         r.setData(table({"id", "name", "id", "amount"}, {}));
         FAIL() << "a missing column must be refused";

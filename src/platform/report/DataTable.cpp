@@ -86,13 +86,13 @@ Value fieldValue(const QVariant& raw, FieldType type, bool* ok)
 
 BoundTable bindTable(const Layout& layout, const DataTable& data)
 {
-    // Column index for each field: the n-th field of a name takes the n-th column of that name.
+    // Column index for each field: the n-th field binding a column name takes the n-th column of that name.
     std::vector<int> columnOf;
     for (int f = 0; f < int(layout.fields.size()); ++f) {
-        const QString& name = layout.fields[f].name;
+        const QString& name = layout.fields[f].columnName();
         int occurrence = 0;
         for (int e = 0; e < f; ++e)
-            if (layout.fields[e].name.compare(name, Qt::CaseInsensitive) == 0)
+            if (layout.fields[e].columnName().compare(name, Qt::CaseInsensitive) == 0)
                 ++occurrence;
         int found = -1;
         for (int c = 0, seen = 0; c < data.columns.size(); ++c) {

@@ -28,8 +28,9 @@ struct BoundTable {
     std::vector<std::vector<Value>> rows;
 };
 
-// Binds by column name without regard to case; where the query repeats a
-// name, the n-th field of that name takes the n-th column of that name.
+// Binds by column name without regard to case (a field's column, else its
+// name); where the query repeats a name, the n-th field binding that name
+// takes the n-th column of that name.
 // Throws report::Error naming the layout and the column it lacks, or the
 // field whose value does not convert.
 BoundTable bindTable(const Layout& layout, const DataTable& data);

@@ -29,12 +29,17 @@ struct FontSpec {
     bool italic = false;
 };
 
-// One column of the record layout, in order. `format` is the form the column
+// One field of the record layout, in order. `format` is the form the field
 // takes in a comma-separated export (a FieldFormat pattern; empty: plain).
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
     QString format;
+    // The query column it binds when that is not its name: a query that
+    // repeats a column name ("Name" of the customer and "Name" of its rep)
+    // gives each its own field name ({"name": "RepName", "column": "Name"}).
+    QString column;
+    const QString& columnName() const { return column.isEmpty() ? name : column; }
 };
 
 // A formula field: reached by its 1-based position; its text may be replaced at run time.

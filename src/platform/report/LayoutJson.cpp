@@ -145,6 +145,7 @@ FieldDef readField(const QJsonValue& v, const QString& where)
     if (!ok)
         o.fail(QStringLiteral("unknown field type \"%1\"").arg(type));
     f.format = o.str(QStringLiteral("format"));
+    f.column = o.str(QStringLiteral("column"));
     return f;
 }
 
