@@ -1,7 +1,9 @@
+#include "InjectedFailures.h"
 #include "ItemsFixture.h"
 #include "items/ContinuityPeriods.h"
 #include "items/Kits.h"
 #include "platform/core/Clock.h"
+#include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,23 @@ TEST_F(KitRecords, SavingAgainRewritesTheMembersUnderTheStoredName)
     EXPECT_EQ(db::scalar(conn(), u"SELECT KitName FROM KitItems"_s).toString(), u"Linens"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT Status FROM Kit"_s).toString(), u"InActive"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT DateAdded FROM Kit"_s).toDate(), QDate(2026, 4, 1));
+}
+
+TEST_F(KitRecords, AFailedSaveOrDeleteLeavesTheKitAndItsMembersAsTheyWere)
+{
+    const int a = addItem(conn(), u"Apple Linen"_s);
+    const int b = addItem(conn(), u"Blue Linen"_s);
+    ASSERT_EQ(saveKit(conn(), u"Linens"_s, false, {a, b}), KitSave::Saved);
+    {
+        FailingTable failing(conn(), u"KitItems"_s, u"INSERT"_s);
+        EXPECT_THROW(saveKit(conn(), u"Linens"_s, true, {b}), db::Error);
+    }
+    {
+        FailingTable failing(conn(), u"KitItems"_s, u"DELETE"_s);
+        EXPECT_THROW(deleteKit(conn(), u"Linens"_s), db::Error);
+    }
+    EXPECT_EQ(storedMembers(u"Linens"_s), (QList<int>{a, b}));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT Status FROM Kit"_s).toString(), u"Active"_s);
 }
 
 TEST_F(KitRecords, ANameAndOneMemberAreRequired)
