@@ -1,5 +1,4 @@
-#include "MasterDataFixture.h"
-#include "TestWorkspace.h"
+#include "EditorFixture.h"
 #include "masterdata/HandBack.h"
 #include "masterdata/frmCustomerEntry.h"
 #include "masterdata/frmCustomerNameChange.h"
@@ -31,11 +30,11 @@ public:
     QStringList names;
 };
 
-class CustomerEditor : public MasterDataTest {
+class CustomerEditor : public EditorTest {
 protected:
     void SetUp() override
     {
-        MasterDataTest::SetUp();
+        EditorTest::SetUp();
         addCustomer(conn(), u"ACME"_s,
                     {{u"Address1"_s, u"1 Loom Rd"_s},
                      {u"Phone"_s, u"555-0100"_s},
@@ -54,15 +53,11 @@ protected:
     void TearDown() override
     {
         setCustomerHandBack(nullptr);
-        workspace.reset();
-        MasterDataTest::TearDown();
+        EditorTest::TearDown();
     }
     frmCustomerEntry* open(const QStringList& permissions = {qs(perm::CustomerEntry)})
     {
-        workspace.reset();
-        signIn(permissions);
-        workspace = std::make_unique<TestWorkspace>();
-        return ui::Workspace::open<frmCustomerEntry>().first;
+        return openEditor<frmCustomerEntry>(permissions);
     }
     static void type(frmCustomerEntry* f, const QString& name) { f->cmbCustomer->setEditText(name); }
     // Chooses every list entry a save requires.
@@ -74,8 +69,6 @@ protected:
         f->cmbZone->choose(u"EAST"_s);
         f->cmbType->choose(u"RETAIL"_s);
     }
-
-    std::unique_ptr<TestWorkspace> workspace;
 };
 
 TEST_F(CustomerEditor, OpensWithEveryCustomerAndItsListsAndNothingChosen)
@@ -261,7 +254,6 @@ TEST_F(CustomerEditor, TheSaveRefusesWithoutPermissionRequiredEntriesOrNumbers)
          "Disc. % must be a number.", "Invalid Entry", ui::BoxKind::Ok},
     };
     for (const Case& c : cases) {
-        workspace.reset();
         frmCustomerEntry* f = open(c.permissions);
         c.fill(f);
         messages.clear();
@@ -279,8 +271,7 @@ TEST_F(CustomerEditor, OpenedFromOrderEntryTheSaveHandsTheStoredNameBackAndClose
 {
     OrderEntryDouble orderEntry;
     setCustomerHandBack(&orderEntry);
-    signIn({qs(perm::CustomerEntry)});
-    workspace = std::make_unique<TestWorkspace>();
+    restart({qs(perm::CustomerEntry)});
     OpenCustomerEntryFromOrderEntry();
     EXPECT_TRUE(shell::AppState.CustomerEntryFromOrderEntry);
     frmCustomerEntry* f = ui::Workspace::find<frmCustomerEntry>();
@@ -296,8 +287,7 @@ TEST_F(CustomerEditor, ClosingWithoutSavingHandsNothingBackAndClearsTheFlag)
 {
     OrderEntryDouble orderEntry;
     setCustomerHandBack(&orderEntry);
-    signIn({qs(perm::CustomerEntry)});
-    workspace = std::make_unique<TestWorkspace>();
+    restart({qs(perm::CustomerEntry)});
     OpenCustomerEntryFromOrderEntry();
     ui::Workspace::find<frmCustomerEntry>()->btnExit_Click();
     EXPECT_FALSE(shell::AppState.CustomerEntryFromOrderEntry);
@@ -372,7 +362,6 @@ TEST_F(CustomerRenameWindow, RefusalsAndNoLeaveTheWindowOpenAndTheDatabaseUntouc
          "Are you sure you want to change this customer's name to Acme Textiles?", "Confirm Change"},
     };
     for (const Case& c : cases) {
-        workspace.reset();
         frmCustomerNameChange* w = openRename(QStringList{qs(perm::CustomerEntry)} + c.permissions);
         ASSERT_NE(w, nullptr);
         w->txtNewName->setText(QString::fromLatin1(c.newName));

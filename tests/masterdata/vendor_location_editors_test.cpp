@@ -1,5 +1,4 @@
-#include "MasterDataFixture.h"
-#include "TestWorkspace.h"
+#include "EditorFixture.h"
 #include "masterdata/HandBack.h"
 #include "masterdata/frmLocationEntry.h"
 #include "masterdata/frmVendorEntry.h"
@@ -33,11 +32,11 @@ public:
     QStringList names;
 };
 
-class VendorEditor : public MasterDataTest {
+class VendorEditor : public EditorTest {
 protected:
     void SetUp() override
     {
-        MasterDataTest::SetUp();
+        EditorTest::SetUp();
         addRow(u"Vendor"_s, {{u"Name"_s, u"Weaver"_s},
                              {u"Phone"_s, u"(555) 123-4567"_s},
                              {u"City"_s, u"Lyon"_s},
@@ -47,17 +46,12 @@ protected:
     void TearDown() override
     {
         setVendorHandBack(nullptr);
-        workspace.reset();
-        MasterDataTest::TearDown();
+        EditorTest::TearDown();
     }
     frmVendorEntry* open(const QStringList& permissions)
     {
-        workspace.reset();
-        signIn(permissions);
-        workspace = std::make_unique<TestWorkspace>();
-        return ui::Workspace::open<frmVendorEntry>().first;
+        return openEditor<frmVendorEntry>(permissions);
     }
-    std::unique_ptr<TestWorkspace> workspace;
     int item = 0;
 };
 
@@ -131,8 +125,7 @@ TEST_F(VendorEditor, OpenedFromPurchaseOrderEntryTheSaveHandsTheVendorBack)
 {
     PurchaseOrderEntryDouble purchasing;
     setVendorHandBack(&purchasing);
-    signIn({qs(perm::VendorEntry)});
-    workspace = std::make_unique<TestWorkspace>();
+    restart({qs(perm::VendorEntry)});
     OpenVendorEntryFromPurchaseOrder();
     EXPECT_TRUE(shell::AppState.VendorEntryFromPurchaseOrder);
     frmVendorEntry* f = ui::Workspace::find<frmVendorEntry>();
@@ -227,27 +220,18 @@ TEST_F(VendorEditor, TheRenameWindowRefusesWithoutPermissionAndForATakenName)
     EXPECT_EQ(text(u"SELECT Vendor FROM Item WHERE ID = ?"_s, {item}), u"Weaver"_s);
 }
 
-class LocationEditor : public MasterDataTest {
+class LocationEditor : public EditorTest {
 protected:
     void SetUp() override
     {
-        MasterDataTest::SetUp();
+        EditorTest::SetUp();
         addLocation(conn(), u"Dock 2"_s, {{u"City"_s, u"Austin"_s}, {u"Description"_s, u"North dock"_s}, {u"InActive"_s, 1}});
         order = addOrder(conn(), u"ZUROVE CONTRACT"_s, {}, {{u"Location"_s, u"Dock 2"_s}});
     }
-    void TearDown() override
-    {
-        workspace.reset();
-        MasterDataTest::TearDown();
-    }
     frmLocationEntry* open(const QStringList& permissions)
     {
-        workspace.reset();
-        signIn(permissions);
-        workspace = std::make_unique<TestWorkspace>();
-        return ui::Workspace::open<frmLocationEntry>().first;
+        return openEditor<frmLocationEntry>(permissions);
     }
-    std::unique_ptr<TestWorkspace> workspace;
     int order = 0;
 };
 
