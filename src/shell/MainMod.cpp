@@ -34,6 +34,15 @@ StartResult fail(const QString& message)
     return StartResult::Failed;
 }
 
+// The database opened but cannot serve this program: the connection goes, and
+// the message names the database.
+StartResult failOnDatabase(const db::ConnectionSpec& spec, const db::Error& e)
+{
+    AppState.DatabaseConnection = nullptr;
+    g_connection.reset();
+    return fail(QStringLiteral("The database %1 cannot be used: %2").arg(spec.describe(), e.message()));
+}
+
 MDI* mainWindow()
 {
     if (!g_mainWindow) {
@@ -74,20 +83,25 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     try {
         g_connection = std::make_unique<db::Connection>();
         g_connection->open(*spec);
-        s.DatabaseConnection = g_connection.get();
-        db::ensureSchema(*g_connection, schema, schemaVersion);
     } catch (const db::Error& e) {
-        s.DatabaseConnection = nullptr;
         g_connection.reset();
         return fail(e.message());
     }
+    try {
+        // One transaction: a database that cannot take this program's tables
+        // is left exactly as it was.
+        db::ensureSchema(*g_connection, schema, schemaVersion);
+    } catch (const db::Error& e) {
+        return failOnDatabase(*spec, e);
+    }
+    s.DatabaseConnection = g_connection.get();
 
     // 3. The company settings; with no Company row its window opens.
     try {
         if (!LoadCompanySettings())
             StartupHooks::openCompanySettings(mainWindow());
     } catch (const db::Error& e) {
-        return fail(e.message());
+        return failOnDatabase(*spec, e);
     }
 
     // 4. The constants.
@@ -96,7 +110,7 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     s.PurchaseOrderCopyPending = false;
 
     // 5. One copy per session and database.
-    auto lock = std::make_unique<SingleInstance>(spec->describe());
+    auto lock = std::make_unique<SingleInstance>(spec->identity());
     if (!lock->acquire()) {
         ui::Messages::ok(QStringLiteral("This application is already running."), QStringLiteral("Application Already Running"));
         return StartResult::Refused;

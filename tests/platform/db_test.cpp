@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace testing_support;
 
@@ -84,6 +85,21 @@ TEST_F(DbLayer, NamesCompareWithoutCaseAndCollideInTheUniqueIndex)
 
 TEST_F(DbLayer, TransactionGuardLeavesNothingOfAFailedPosting)
 {
+    // A failure of the program's own between two writes: the first is undone too.
+    db::exec(c, QStringLiteral("INSERT INTO Note (Body, Qty) VALUES (?, ?)"), {QStringLiteral("stock"), 5});
+    EXPECT_THROW(
+        {
+            db::Transaction tx(c);
+            db::exec(c, QStringLiteral("UPDATE Note SET Qty = Qty - ? WHERE Body = ?"), {2, QStringLiteral("stock")});
+            throw std::runtime_error("interrupted");
+            db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("moved")});
+            tx.commit();
+        },
+        std::runtime_error);
+    EXPECT_DOUBLE_EQ(db::scalar(c, QStringLiteral("SELECT Qty FROM Note")).toDouble(), 5);
+    db::exec(c, QStringLiteral("DELETE FROM Note"));
+
+    // The database refuses the second write.
     try {
         db::Transaction tx(c);
         db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("first")});
@@ -154,7 +170,23 @@ TEST_F(DbLayer, DropTableIgnoresAMissingTableAndTimeoutIsKept)
     c.setCommandTimeout(0);
     if (c.dialect().isPostgres()) {
         EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), QStringLiteral("0"));
+        // The limit holds for the statements of this connection, and the
+        // connection goes on after one is cancelled.
+        c.setCommandTimeout(1);
+        EXPECT_THROW(db::scalar(c, QStringLiteral("SELECT pg_sleep(5)")), db::Error);
+        c.setCommandTimeout(0);
+        EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT 1")).toInt(), 1);
     }
+}
+
+TEST(ConnectionSpec, OneDatabaseHasOneIdentityHoweverItIsSpelled)
+{
+    const auto identity = [](const char* text) { return db::ConnectionSpec::parse(QString::fromUtf8(text))->identity(); };
+    EXPECT_EQ(identity("Driver=SQLite;Database=/tmp/x/../s.db;"), identity("driver=sqlite;database=/tmp/./s.db;"));
+    EXPECT_EQ(identity("Driver=PostgreSQL;Server=DB1;Database=s;UID=a;"), identity("Driver=PostgreSQL;Server=db1;Port=5432;Database=s;UID=b;"));
+    EXPECT_NE(identity("Driver=PostgreSQL;Server=db1;Database=s;"), identity("Driver=PostgreSQL;Server=db1;Database=s;Schema=other;"));
+    EXPECT_NE(identity("Driver=PostgreSQL;Server=db1;Database=s;"), identity("Driver=PostgreSQL;Server=db2;Database=s;"));
+    EXPECT_NE(identity("Driver=SQLite;Database=/tmp/a.db;"), identity("Driver=SQLite;Database=/tmp/b.db;"));
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 #include "TestDatabase.h"
+#include "Text.h"
 #include "app/AppSchema.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
 #include "shell/ProgramSettings.h"
+#include "shell/SingleInstance.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -116,29 +121,127 @@ TEST_F(Startup, SecondCopyIsRefused)
 {
     ASSERT_EQ(start(), StartResult::Running);
     MDI* first = MDI::instance();
-    // A second copy on the same session and database, while the first holds its lock.
-    ProgramState firstState = AppState;
+    // A second copy on the same session and database, while the first holds
+    // its lock, however its configuration spells the database.
+    if (body.contains(QStringLiteral("SQLite")))
+        writeConfig(QStringLiteral("x\nDatabase\nDriver=SQLite;Database=%1/./selvage.db;\n").arg(dir.path()));
     messages.answerOk(QStringLiteral("This application is already running."));
-    StartOptions o;
-    o.configPath = configPath();
-    EXPECT_EQ(Main(o, app::schema(), app::SchemaVersion), StartResult::Refused);
+    EXPECT_EQ(start(), StartResult::Refused);
     EXPECT_EQ(messages.last().title, QStringLiteral("Application Already Running"));
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
     EXPECT_EQ(MDI::instance(), first);
-    Q_UNUSED(firstState);
 }
 
-TEST_F(Startup, UnusableConfigurationOrDatabaseFailsNamingIt)
+TEST_F(Startup, UnusableConfigurationOrDatabaseStopsNamingItAndWritesNothing)
 {
-    writeConfig(QStringLiteral("x\nonly a label\n"));
-    messages.answerOk(configPath());
-    EXPECT_EQ(start(), StartResult::Failed);
-    EXPECT_EQ(MDI::instance(), nullptr);
+    // A file that is not a database must come out of a failed start unchanged.
+    const QString notADatabase = dir.filePath(QStringLiteral("notes.db"));
+    const QByteArray notes("These are not the droids.\n");
+    {
+        QFile f(notADatabase);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(notes);
+    }
+    QDir(dir.path()).mkpath(QStringLiteral("folder.txt"));
+    struct Case {
+        const char* name;
+        QString config;     // the file's text; empty: `path` is used as it is
+        QString path;       // the configuration file named with --config
+        QString named;      // what the message must name
+    };
+    const Case cases[] = {
+        {"fewer than three fields", qs("x\nonly a label\n"), configPath(), configPath()},
+        {"no such file", {}, dir.filePath(qs("missing.txt")), dir.filePath(qs("missing.txt"))},
+        {"a folder", {}, dir.filePath(qs("folder.txt")), dir.filePath(qs("folder.txt"))},
+        {"unknown driver", qs("x\nDatabase\nDriver=Oracle;Database=s;\n"), configPath(), configPath()},
+        {"file in a missing folder", qs("x\nDatabase\nDriver=SQLite;Database=/no/such/folder/s.db;\n"), configPath(),
+         qs("/no/such/folder/s.db")},
+        {"no server listening", qs("x\nDatabase\nDriver=PostgreSQL;Server=127.0.0.1;Port=1;Database=books;UID=clerk;\n"),
+         configPath(), qs("books on 127.0.0.1:1")},
+        {"not a database", qs("x\nDatabase\nDriver=SQLite;Database=%1;\n").arg(notADatabase), configPath(), notADatabase},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!k.config.isEmpty())
+            writeConfig(k.config);
+        messages.answerOk(k.named);
+        StartOptions o;
+        o.configPath = k.path;
+        EXPECT_EQ(Main(o, app::schema(), app::SchemaVersion), StartResult::Failed);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(AppState.DatabaseConnection, nullptr);
+        EXPECT_EQ(MDI::instance(), nullptr);
+    }
+    QFile f(notADatabase);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), notes);
+}
 
-    writeConfig(QStringLiteral("x\nDatabase\nDriver=SQLite;Database=/no/such/folder/s.db;\n"));
-    messages.answerOk(QStringLiteral("/no/such/folder/s.db"));
+TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
+{
+    ASSERT_EQ(start(), StartResult::Running);
+    db::Connection& c = *AppState.DatabaseConnection;
+    db::exec(c, QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {app::SchemaVersion + 1});
+    db::DropTable(c, QStringLiteral("Zone"));
+    resetProgram();
+    AppState = ProgramState{};
+
+    const db::ConnectionSpec spec = *db::ConnectionSpec::parse(body + QString::fromLatin1(db::PasswordClause));
+    messages.answerOk(spec.describe());
     EXPECT_EQ(start(), StartResult::Failed);
-    EXPECT_EQ(AppState.DatabaseConnection, nullptr);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("newer version"))) << messages.last().text.toStdString();
+
+    // Nothing was created or upgraded: the missing table stays missing.
+    db::Connection check;
+    check.open(spec);
+    EXPECT_FALSE(db::existingTables(check).contains(QStringLiteral("zone")));
+    EXPECT_EQ(db::storedSchemaVersion(check), app::SchemaVersion + 1);
+}
+
+TEST_F(Startup, WithoutAConfigurationFileTheEmbeddedDefaultIsUsed)
+{
+    QTemporaryDir program, configHome, dataHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    StartOptions o;
+    o.programDir = program.path();
+    const StartResult result = Main(o, app::schema(), app::SchemaVersion);
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(result, StartResult::Running);
+    const QString file = QDir(dataHome.path()).filePath(QStringLiteral("selvage/selvage.db"));
+    EXPECT_EQ(AppState.ConfigConnectionString, QStringLiteral("Driver=SQLite;Database=%1;").arg(file));
+    EXPECT_EQ(AppState.LabelPrinterName, QString());
+    EXPECT_EQ(AppState.DatabaseConnection->driver(), db::Driver::SQLite);
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST_F(Startup, ShutDownClosesTheConnection)
+{
+    ASSERT_EQ(start(), StartResult::Running);
+    int ended = 0;
+    setShutDownAction([&] { ++ended; });
+    ShutDown();
+    setShutDownAction({});
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(AppState.DatabaseConnection->isOpen());
+}
+
+TEST(SingleInstanceLock, OneRunningCopyPerDatabase)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    {
+        SingleInstance running(QStringLiteral("sqlite:/data/a.db"));
+        SingleInstance second(QStringLiteral("sqlite:/data/a.db"));
+        SingleInstance otherDatabase(QStringLiteral("sqlite:/data/b.db"));
+        EXPECT_TRUE(running.acquire());
+        EXPECT_FALSE(second.acquire());
+        EXPECT_TRUE(otherDatabase.acquire());
+    }
+    // The copy has ended: the next one runs.
+    SingleInstance next(QStringLiteral("sqlite:/data/a.db"));
+    EXPECT_TRUE(next.acquire());
 }
 
 class UserDefaults : public DbTest {};

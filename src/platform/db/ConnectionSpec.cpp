@@ -1,5 +1,6 @@
 #include "platform/db/ConnectionSpec.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace db {
@@ -67,6 +68,21 @@ QString ConnectionSpec::describe() const
         return database;
     return QStringLiteral("%1 on %2%3").arg(database, server.isEmpty() ? QStringLiteral("localhost") : server,
                                             port ? QStringLiteral(":%1").arg(port) : QString());
+}
+
+QString ConnectionSpec::identity() const
+{
+    if (driver == Driver::SQLite) {
+        if (database == QLatin1String(":memory:"))
+            return QStringLiteral("sqlite::memory:");
+        const QFileInfo file(database);
+        const QString canonical = file.canonicalFilePath();
+        return QStringLiteral("sqlite:") + (canonical.isEmpty() ? file.absoluteFilePath() : canonical);
+    }
+    return QStringLiteral("postgresql://%1:%2/%3/%4")
+        .arg(server.isEmpty() ? QStringLiteral("localhost") : server.toLower())
+        .arg(port ? port : 5432)
+        .arg(database, schema.isEmpty() ? QStringLiteral("public") : schema.toLower());
 }
 
 } // namespace db

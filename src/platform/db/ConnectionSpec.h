@@ -23,6 +23,10 @@ struct ConnectionSpec {
     static std::optional<ConnectionSpec> parse(const QString& text, QString* error = nullptr);
     // A readable name for messages: the file, or host/database.
     QString describe() const;
+    // The database reached, the same text however the connection text spells
+    // it (a relative or absolute file, the default port written or not, the
+    // letter case of the host): what one running copy per database is keyed on.
+    QString identity() const;
 };
 
 // The program's fixed password clause, appended to the configured body.
