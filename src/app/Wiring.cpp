@@ -2,6 +2,7 @@
 
 #include "items/ItemsMenu.h"
 #include "masterdata/MasterDataMenu.h"
+#include "reports/ReportsMenu.h"
 #include "shell/AdminMenu.h"
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
@@ -17,6 +18,7 @@ void wireProgram()
     shell::registerMaintenanceMenu();
     masterdata::registerMenuActions();
     items::registerMenuActions();
+    reports::registerMenuActions();
 }
 
 } // namespace app

@@ -301,8 +301,8 @@ TEST_F(Menu, AnItemNothingIsBoundToSaysSoAfterItsPermissionTest)
 TEST_F(Menu, EveryWindowItemOfTheProgramOpensItsOwnWindowOrSaysItIsNotAvailable)
 {
     // The program's own wiring (ShellTest), for an administrator: each item
-    // opens the window its row names, never a neighbour's; the items whose
-    // screens this version lacks say so, reports included.
+    // opens the window its row names (a report item the report viewer), never
+    // a neighbour's; the items whose screens this version lacks say so.
     mdi().UnlockMenu();
     signInAs(addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin")));
     int opened = 0, missing = 0;
@@ -320,10 +320,10 @@ TEST_F(Menu, EveryWindowItemOfTheProgramOpensItsOwnWindowOrSaysItIsNotAvailable)
             ++missing;
             continue;
         }
-        ASSERT_EQ(e.kind, MenuKind::Window) << "a report item is bound: extend this test to its viewer";
         choose(name);
         EXPECT_TRUE(messages.shown().empty());
-        EXPECT_EQ(openWindows(), QStringList{str(e.target)});
+        // A report shows in the report viewer window.
+        EXPECT_EQ(openWindows(), QStringList{e.kind == MenuKind::Report ? QStringLiteral("Viewer") : str(e.target)});
         ui::Workspace::closeAll();
         ++opened;
     }
