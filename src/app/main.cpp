@@ -1,13 +1,13 @@
 #include "app/AppSchema.h"
+#include "app/Application.h"
 #include "app/Wiring.h"
 #include "shell/MainMod.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    app::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("selvage"));
     QApplication::setApplicationDisplayName(QStringLiteral("Selvage"));
 
