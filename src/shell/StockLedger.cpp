@@ -16,7 +16,7 @@ QVariant figure(const std::optional<Money>& change)
     return change ? QVariant::fromValue(*change) : QVariant();
 }
 
-QVariant date(const QDate& d)
+QVariant adjustmentStamp(const QDateTime& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
 }
@@ -49,7 +49,7 @@ void StockLedger::logOnly(db::Connection& c, const StockMovement& m)
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {m.entryDate.isValid() ? m.entryDate : core::Clock::today(), QString::number(m.item),
               db::nameKey(m.location), figure(m.onHand), figure(m.committed), figure(m.onOrder), m.notes,
-              AppState.CurrentUserName, date(m.adjDate)});
+              AppState.CurrentUserName, adjustmentStamp(m.adjDate)});
 }
 
 namespace ledgerNotes {

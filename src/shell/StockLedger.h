@@ -3,6 +3,7 @@
 #include "platform/format/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -50,7 +51,7 @@ struct StockMovement {
     std::optional<Money> onOrder = {};    // change of OnOrder
     QString notes = {};                   // Adjustments.Notes, stored exactly as given
     QDate entryDate = {};                 // Adjustments.EntryDate; empty: today
-    QDate adjDate = {};                   // Adjustments.AdjDate; empty: NULL (only the count by roll stamps it)
+    QDateTime adjDate = {};               // Adjustments.AdjDate; empty: NULL (only the count by roll stamps it, with the time)
 };
 
 class StockLedger {
