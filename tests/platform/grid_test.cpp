@@ -274,6 +274,9 @@ TEST_F(GridTest, PrintsShownRowsAfterTheDialog)
     EXPECT_TRUE(vsfgStock.print(options));
     ASSERT_EQ(prints.jobs().size(), 1u);
     EXPECT_EQ(prints.jobs()[0].name, qs("Item Navigator - Bolt"));
+    EXPECT_EQ(prints.jobs()[0].layout.orientation(), QPageLayout::Portrait);
+    EXPECT_NEAR(prints.jobs()[0].layout.margins(QPageLayout::Inch).left(), 500.0 / 1440, 1e-6);
+    EXPECT_NEAR(prints.jobs()[0].layout.margins(QPageLayout::Inch).top(), 500.0 / 1440, 1e-6);
     const QString text = testing_support::CapturedPrints::pdfText(prints.jobs()[0].pdfPath);
     EXPECT_TRUE(text.contains(qs("On Hand")));
     EXPECT_TRUE(text.contains(qs("Crepe")));
@@ -285,6 +288,9 @@ TEST_F(GridTest, PrintsShownRowsAfterTheDialog)
         vsfgStock.addRow(QStringLiteral("Row %1\tMain\t1\t1\t1").arg(i));
     const ui::PrintDocument doc = grid::gridDocument(vsfgStock, options);
     EXPECT_GT(doc.pageCount, 2);
+    // A count printout of a wide grid goes landscape.
+    EXPECT_EQ(grid::gridDocument(vsfgStock, {qs("Inventory Count"), QPageLayout::Landscape}).layout.orientation(),
+              QPageLayout::Landscape);
 }
 
 } // namespace
