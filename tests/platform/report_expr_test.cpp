@@ -155,6 +155,9 @@ TEST(ReportExpr, OperatorsFunctionsAndNulls)
         {"2 <= 2", "True"},
         {"Abs(-3)", "3"},
         {"Trim('  x  ')", "x"},
+        {"Chr(65) & Chr(-1) & Chr(99999999) & Chr(55296)", "A"}, // codes that are no character give nothing
+        {"ToText(1.5, 400)", "1.500000000000000"},             // no more decimals than a double holds
+        {"ToText(1.5, -3)", "2"},
         {"1 / 0", ""},                                     // shows nothing rather than stopping the report
         {"IF 1 = 1 THEN TRUE ELSE FALSE", "True"},
         {"ToText(PrintDate)", "3/15/2026"},

@@ -188,7 +188,8 @@ Value toText(const std::vector<Value>& a)
     if (x.isNumeric()) {
         if (a.size() >= 2 && a[1].type() == Value::Type::String)
             return Value::string(formatValue(x, a[1].toString()));
-        const int decimals = a.size() >= 2 ? int(std::lround(a[1].toDouble())) : 2;
+        // More decimals than a double's 15 digits would only print noise.
+        const int decimals = a.size() >= 2 ? int(std::clamp(std::round(a[1].toDouble()), 0.0, 15.0)) : 2;
         const QString separator = a.size() >= 3 ? a[2].toString() : QStringLiteral(",");
         return Value::string(fixedNumber(x, decimals, separator));
     }
@@ -217,8 +218,16 @@ Value call(Function fn, const std::vector<Value>& a)
         return a[0].isNull() ? Value() : Value::number(std::fabs(a[0].toDouble()));
     case Function::Trim:
         return a[0].isNull() ? Value() : Value::string(a[0].toString().trimmed());
-    case Function::Chr:
-        return Value::string(QString(QChar(char16_t(std::lround(a[0].toDouble())))));
+    case Function::Chr: {
+        // A code that is no character (a negative or huge number, half a
+        // surrogate pair) gives no text.
+        if (a[0].isNull())
+            return {};
+        const double code = std::round(a[0].toDouble());
+        if (!(code >= 1 && code <= 0xFFFF) || QChar::isSurrogate(char32_t(code)))
+            return Value::string({});
+        return Value::string(QString(QChar(char16_t(code))));
+    }
     }
     return {};
 }
