@@ -13,12 +13,12 @@ export QT_QPA_PLATFORM=offscreen
 
 unset SELVAGE_TEST_PG
 echo "== Tests on SQLite"
-(cd build-test && ctest -j "$jobs" --output-on-failure)
+(cd build-test && ctest -j "$jobs" --output-on-failure --no-tests=error)
 
 echo "== Tests on PostgreSQL"
 pgdir=$(mktemp -d /tmp/selvage-pg.XXXXXX)
 trap './tools/pg-test-server.sh stop "$pgdir"' EXIT
 SELVAGE_TEST_PG=$(./tools/pg-test-server.sh start "$pgdir")
 export SELVAGE_TEST_PG
-(cd build-test && ctest -j "$jobs" --output-on-failure)
-echo "== All tests passed on SQLite and PostgreSQL"
+(cd build-test && ctest -j "$jobs" --output-on-failure --no-tests=error)
+echo "== All tests passed on SQLite and PostgreSQL (${SECONDS}s in all)"

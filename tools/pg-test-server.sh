@@ -11,20 +11,43 @@ bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
+# A loopback port nothing listens on (bash's /dev/tcp: no other tool needed).
+free_port() {
+  local port
+  for _ in $(seq 1 50); do
+    port=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return
+    fi
+  done
+  echo "no free loopback port found" >&2
+  return 1
+}
 case "$cmd" in
 start)
   mkdir -p "$dir"
-  [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
-  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 55432)
+  dir=$(cd "$dir" && pwd)
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
+  # The server's own user may not be allowed into the caller's folder.
+  cd "$dir"
+  port=$(free_port)
   as_owner "$bin/initdb" -D "$dir/data" -A trust -U selvage -E UTF8 --locale=C.UTF-8 >/dev/null
-  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o \
+  if ! as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o \
     "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-    start >/dev/null
+    start >/dev/null; then
+    echo "The test PostgreSQL server did not start:" >&2
+    cat "$dir/server.log" >&2 || true
+    exit 1
+  fi
   as_owner "$bin/createdb" -h 127.0.0.1 -p "$port" -U selvage selvage_test
   as_owner "$bin/psql" -q -h 127.0.0.1 -p "$port" -U selvage -d selvage_test -c 'CREATE EXTENSION IF NOT EXISTS citext SCHEMA public' >/dev/null
   echo "Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=selvage_test;UID=selvage;"
   ;;
 stop)
+  [ -d "$dir" ] || exit 0
+  dir=$(cd "$dir" && pwd)
+  cd /
   as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$dir"
   ;;
