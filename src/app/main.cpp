@@ -22,15 +22,21 @@ int main(int argc, char** argv)
     shell::StartOptions options;
     options.configPath = parser.value(configOption);
     options.programDir = QCoreApplication::applicationDirPath();
+    int rc = 0;
     switch (shell::Main(options, app::schema(), app::SchemaVersion)) {
     case shell::StartResult::Failed:
-        return 2;
+        rc = 2;
+        break;
     case shell::StartResult::Refused:
-        return 1;
+        rc = 1;
+        break;
     case shell::StartResult::Running:
+        rc = QApplication::exec();
         break;
     }
-    const int rc = QApplication::exec();
+    // On every way out: the connection and the windows start-up made go while
+    // the application object still exists (after it, closing the connection
+    // crashes, as a refused copy did).
     shell::resetProgram();
     return rc;
 }

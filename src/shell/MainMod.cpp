@@ -48,6 +48,9 @@ MDI* mainWindow()
     if (!g_mainWindow) {
         g_mainWindow = new MDI();
         g_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Locked from the start: with no Company row the window shows before
+        // the menu lock of the start-up order, and nobody has logged in.
+        g_mainWindow->LockMenu();
         StartupHooks::mainWindowCreated(g_mainWindow);
         g_mainWindow->show();
     }

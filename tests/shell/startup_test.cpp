@@ -10,6 +10,7 @@
 #include "shell/MainMod.h"
 #include "shell/ProgramSettings.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartupHooks.h"
 
 #include <QAction>
 #include <QDir>
@@ -94,6 +95,23 @@ TEST_F(Startup, NewDatabaseOpensLockedMainWindowWithCompanyAndFirstAdministrator
     EXPECT_EQ(AppState.CompanyName, QString());
     EXPECT_EQ(AppState.InvoicePrintQty, 0);
     EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(Startup, WithoutACompanyRowTheMainWindowShowsLockedBeforeTheSingleInstanceGuard)
+{
+    // A copy that the guard will refuse shows its main window with the
+    // company window: nothing in its menu may be usable meanwhile.
+    QStringList enabledWhenShown;
+    StartupHooks::onOpenCompanySettings = [&](MDI* mdi) {
+        EXPECT_TRUE(mdi->isVisible());
+        for (QAction* a : mdi->menuControls())
+            if (a->isEnabled())
+                enabledWhenShown << a->objectName();
+    };
+    const StartResult result = start();
+    StartupHooks::onOpenCompanySettings = {};
+    ASSERT_EQ(result, StartResult::Running);
+    EXPECT_EQ(enabledWhenShown, (QStringList{QStringLiteral("File"), QStringLiteral("Exit")}));
 }
 
 TEST_F(Startup, CompanyRowIsCachedAndOnlyTheLoginWindowOpens)
