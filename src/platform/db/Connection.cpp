@@ -48,7 +48,8 @@ void Connection::open(const ConnectionSpec& spec)
             db.setConnectOptions(spec.options.isEmpty() ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") : spec.options);
         }
         if (!db.open()) {
-            const QString why = errorText(db.lastError());
+            // libpq's reasons span lines with indented hints: one line reads better in a box.
+            const QString why = errorText(db.lastError()).simplified();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
             throw Error(QStringLiteral("Cannot open the database %1: %2").arg(spec.describe(), why));
