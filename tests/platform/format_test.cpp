@@ -196,6 +196,10 @@ TEST(Rounding, HalvesAndLineAmounts)
     EXPECT_EQ(b, Money::fromCents(-201));
     EXPECT_EQ(a + b, Money::fromCents(4012));
     EXPECT_EQ(format::lineAmount(1, Money::fromUnits(1240)), Money::fromCents(12));
+    // The product is rounded once: 0.999 yards at 1.2352 is 1.2339648, which
+    // gives 1.23, not the cent more a first rounding to ten-thousandths (1.2340,
+    // then a tie at 1.2350) would give.
+    EXPECT_EQ(format::lineAmount(0.999, Money::fromUnits(12352)), Money::fromCents(123));
     // A return invoice decides the sign once: every line takes -0.001.
     EXPECT_EQ(format::lineAmount(12.5, Money::fromUnits(33700), true), Money::fromCents(4212));
 }

@@ -40,10 +40,11 @@ Money lineAmount(double quantity, const Money& price)
 
 Money lineAmount(double quantity, const Money& price, bool subtract)
 {
-    // A thousandth is ten units of a ten-thousandth.
-    const Money thousandth = Money::fromUnits(10);
-    const Money exact = price.times(quantity);
-    return (subtract ? exact - thousandth : exact + thousandth).roundedHalfEven();
+    // Rounded once, from the product's own decimal digits: rounding it to
+    // ten-thousandths first could turn 1.2339995 + 0.001 into a tie at
+    // 1.2350 and add a cent.
+    const double amount = price.toDouble() * quantity + (subtract ? -0.001 : 0.001);
+    return Money::fromDouble(roundHalfEven(amount, 2));
 }
 
 } // namespace format
