@@ -83,6 +83,23 @@ TEST_F(DbLayer, NamesCompareWithoutCaseAndCollideInTheUniqueIndex)
     EXPECT_THROW(db::exec(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("acme  ")}), db::Error);
 }
 
+// A second row of a stored name or key is told apart from other failures, so
+// a save that lost a race with another workstation says "already exists".
+TEST_F(DbLayer, UniqueIndexAndPrimaryKeyRefusalsAreRecognised)
+{
+    const qint64 id = db::insertReturningId(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QStringLiteral("ACME")});
+    const QString inserts[] = {QStringLiteral("INSERT INTO Note (Body) VALUES ('acme')"),
+                               QStringLiteral("INSERT INTO Note (ID, Body) VALUES (%1, 'other')").arg(id)};
+    for (const QString& sql : inserts) {
+        try {
+            db::exec(c, sql);
+            ADD_FAILURE() << sql.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.isUniqueViolation()) << sql.toStdString() << ": " << e.nativeCode().toStdString();
+        }
+    }
+}
+
 TEST_F(DbLayer, TransactionGuardLeavesNothingOfAFailedPosting)
 {
     // A failure of the program's own between two writes: the first is undone too.

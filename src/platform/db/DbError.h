@@ -21,7 +21,8 @@ public:
     // its own message when two workstations write the same name at once.
     bool isUniqueViolation() const
     {
-        if (m_code == QLatin1String("23505") || m_code == QLatin1String("2067"))
+        // PostgreSQL's unique_violation; SQLite's unique index and primary key.
+        if (m_code == QLatin1String("23505") || m_code == QLatin1String("2067") || m_code == QLatin1String("1555"))
             return true;
         // SQLite without extended result codes reports any constraint as 19.
         return m_code == QLatin1String("19") && m_message.contains(QLatin1String("UNIQUE constraint failed"));
