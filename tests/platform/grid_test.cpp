@@ -244,6 +244,22 @@ TEST_F(GridTest, MouseDownCanCancelAndDragARow)
     EXPECT_EQ(vsfgStock.text(1, 0), qs("New"));
 }
 
+// Removing rows keeps the current row on the line the view highlights, so a
+// second Delete takes the line the user sees.
+TEST_F(GridTest, CurrentRowFollowsRemovedRows)
+{
+    vsfgStock.setCurrentCell(3, 0);
+    vsfgStock.removeRow(1);
+    EXPECT_EQ(vsfgStock.row(), 2);
+    EXPECT_EQ(vsfgStock.text(vsfgStock.row(), 0), qs("Crepe"));
+
+    vsfgStock.setCurrentCell(1, 0);
+    vsfgStock.removeRow(1);
+    ASSERT_EQ(vsfgStock.rows(), 2);
+    EXPECT_EQ(vsfgStock.view()->currentIndex().row() + 1, vsfgStock.row());
+    EXPECT_EQ(vsfgStock.text(vsfgStock.row(), 0), qs("Crepe"));
+}
+
 TEST_F(GridTest, RedrawOffFillsManyRowsAtOnce)
 {
     vsfgStock.setRedraw(false);

@@ -209,6 +209,16 @@ void Grid::removeRow(int row)
 {
     m_model->removeGridRow(row);
     updateHeaderVisible();
+    // The view moves its current cell off a removed row before the rows
+    // below it move up, so the row it named then is one too far: read the
+    // current cell again, or the next Delete would take the wrong row.
+    const QModelIndex now = m_view->selectionModel()->currentIndex();
+    if (now.isValid()) {
+        m_row = m_rowSel = m_model->toGrid(now.row());
+        m_col = now.column();
+    } else {
+        m_row = m_col = m_rowSel = -1;
+    }
 }
 
 void Grid::moveRow(int from, int to)
