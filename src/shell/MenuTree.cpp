@@ -10,7 +10,8 @@ namespace {
 // window or report procedure they reach; several items share a permission or
 // refuse with a text other than their window's kind suggests, on purpose.
 // Sales Orders' "Requisition Navigator", "Zurove Data" and "Available Inventory
-// By Customer Cross Reference" are shown like every other item.
+// By Customer Cross Reference" are shown like every other item. A single "&"
+// marks an access key, so captions that show an ampersand double it.
 constexpr MenuEntry Tree[] = {
     {"File", "", 1, "File", nullptr, Refusal::None, MenuKind::Menu, ""},
     {"CompanyInfo", "File", 1, "Setup", perm::CompanyInfo, Refusal::Screen, MenuKind::Window, "frmCompanyInfo"},
@@ -61,7 +62,7 @@ constexpr MenuEntry Tree[] = {
     {"UserEntry", "Administrative", 13, "User Entry", nullptr, Refusal::None, MenuKind::Window, "frmUserEntry"},
     {"VendorEntry", "Administrative", 14, "Vendor Entry", nullptr, Refusal::None, MenuKind::Window, "frmVendorEntry"},
     {"ZoneEntry", "Administrative", 15, "Zone Entry", nullptr, Refusal::None, MenuKind::Window, "frmZoneEntry"},
-    {"UpdateWeights", "Administrative", 16, "Update Weights & Yards On Open Orders", perm::UpdateWeightsAndYardsOnOpenOrders, Refusal::Screen, MenuKind::Command, ""},
+    {"UpdateWeights", "Administrative", 16, "Update Weights && Yards On Open Orders", perm::UpdateWeightsAndYardsOnOpenOrders, Refusal::Screen, MenuKind::Command, ""},
     {"UpdateInvoiceTotalsMnu", "Administrative", 17, "Update Invoice Totals", perm::ShipmentEntry, Refusal::Screen, MenuKind::Command, ""},
     {"mnuUpdateInvoicePayments", "Administrative", 18, "Update Invoice Payments", perm::ReceivePayment, Refusal::Screen, MenuKind::Command, ""},
     {"Reports", "", 8, "Reports", nullptr, Refusal::None, MenuKind::Menu, ""},
@@ -120,7 +121,7 @@ constexpr MenuEntry Tree[] = {
     {"InventoryReports", "Reports", 7, "Inventory", nullptr, Refusal::None, MenuKind::Menu, ""},
     {"ItemPriceList", "InventoryReports", 1, "Item Price List", perm::ItemPriceListReport, Refusal::Report, MenuKind::Window, "frmItemPriceListReport"},
     {"ItemListing", "InventoryReports", 2, "Item Listing Detail", perm::ItemDetailReport, Refusal::Report, MenuKind::Report, "ShowItemDetailReport"},
-    {"ItemListingDetailReport2", "InventoryReports", 3, "Item Listing Detail - Yards & Weight", perm::ItemDetailReportWeightYards, Refusal::Report, MenuKind::Report, "ShowItemDetailReport2"},
+    {"ItemListingDetailReport2", "InventoryReports", 3, "Item Listing Detail - Yards && Weight", perm::ItemDetailReportWeightYards, Refusal::Report, MenuKind::Report, "ShowItemDetailReport2"},
     {"DiscontinuedItemDetailReport", "InventoryReports", 4, "Discontinued Item Detail Report", perm::DiscontinuedItemDetailReport, Refusal::Report, MenuKind::Report, "ShowDiscontinuedItemDetailReport"},
     {"AvailableInventory", "InventoryReports", 5, "Available Inventory", perm::AvailableInventoryReport, Refusal::Report, MenuKind::Window, "frmAvailableInventoryReport"},
     {"mnuAvailableInventoryAsOf", "InventoryReports", 6, "Available Inventory As Of Date", perm::AvailableInventoryReport, Refusal::Report, MenuKind::Window, "frmAvailableInventoryAsOfReport"},

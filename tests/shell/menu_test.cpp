@@ -153,7 +153,7 @@ TEST_F(Menu, ItemsTestThePermissionsAndRefuseWithTheTextsTheirRowsGive)
         {"CustomerEntry", nullptr, Refusal::None},
         {"UserEntry", nullptr, Refusal::None},
         {"ProductCategory", nullptr, Refusal::None, "Product Categoy for Container Entry"},
-        {"UpdateWeights", perm::UpdateWeightsAndYardsOnOpenOrders, Refusal::Screen, "Update Weights & Yards On Open Orders"},
+        {"UpdateWeights", perm::UpdateWeightsAndYardsOnOpenOrders, Refusal::Screen, "Update Weights && Yards On Open Orders"},
         {"UpdateInvoiceTotalsMnu", perm::ShipmentEntry, Refusal::Screen},
         {"mnuUpdateInvoicePayments", perm::ReceivePayment, Refusal::Screen},
         {"About", nullptr, Refusal::None, "About", "frmAbout"},
