@@ -54,7 +54,8 @@ std::optional<CompanySettingsRecord> CompanySettings::load(db::Connection& c)
     r.TaxID = q.text(u"TaxID"_s);
     r.Logo = q.text(u"Logo"_s);
     r.KeyPressDelay = optionalDouble(q, u"KeyPressDelay"_s);
-    r.ImageDirectory = q.text(u"ImageDirectory"_s);
+    if (!q.isNull(u"ImageDirectory"_s))
+        r.ImageDirectory = q.text(u"ImageDirectory"_s);
     r.SalesOrderFooter = q.text(u"SalesOrderFooter"_s);
     r.InvoiceFooter = q.text(u"InvoiceFooter"_s);
     r.PackingSlipFooter = q.text(u"PackingSlipFooter"_s);
@@ -103,7 +104,7 @@ void CompanySettings::save(db::Connection& c, const CompanySettingsRecord& s)
         s.TaxID,
         s.Logo,
         s.KeyPressDelay.value_or(0),
-        imageDirectoryToStore(s.ImageDirectory),
+        imageDirectoryToStore(s.ImageDirectory.value_or(QString())),
         s.SalesOrderFooter,
         s.InvoiceFooter,
         s.PackingSlipFooter,

@@ -25,7 +25,7 @@ struct CompanySettingsRecord {
     QString TaxID;
     QString Logo;
     std::optional<double> KeyPressDelay;
-    QString ImageDirectory;
+    std::optional<QString> ImageDirectory; // NULL: none chosen yet
     QString SalesOrderFooter;
     QString InvoiceFooter;
     QString PackingSlipFooter;

@@ -2,43 +2,40 @@
 
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
+#include "shell/CompanySettings.h"
 
 namespace shell {
 
 bool LoadCompanySettings()
 {
-    ProgramState& s = AppState;
-    db::Query q(s.db(), QStringLiteral("SELECT * FROM Company LIMIT 1"));
-    q.exec();
-    if (!q.next())
+    const std::optional<CompanySettingsRecord> row = CompanySettings::load(AppState.db());
+    if (!row)
         return false;
     // NULL texts read as "" and NULL numbers as 0: a half-filled row must not
     // stop the program from starting.
-    s.CompanyName = q.text(QStringLiteral("Name"));
-    s.CompanyAddress1 = q.text(QStringLiteral("Address1"));
-    s.CompanyAddress2 = q.text(QStringLiteral("Address2"));
-    s.CompanyCity = q.text(QStringLiteral("City"));
-    s.CompanyState = q.text(QStringLiteral("State"));
-    s.CompanyZip = q.text(QStringLiteral("Zip"));
-    s.CompanyPhone = q.text(QStringLiteral("Phone"));
-    s.CompanyFax = q.text(QStringLiteral("Fax"));
-    s.CompanyEmail = q.text(QStringLiteral("Email"));
-    s.CompanyWebsite = q.text(QStringLiteral("Website"));
-    s.CompanyTaxID = q.text(QStringLiteral("TaxID"));
-    s.CompanyLogo = q.text(QStringLiteral("Logo"));
-    s.KeyPressDelay = q.toDouble(QStringLiteral("KeyPressDelay"));
-    if (q.isNull(QStringLiteral("ImageDirectory")))
-        s.ImageDirectory.reset();
-    else
-        s.ImageDirectory = q.text(QStringLiteral("ImageDirectory"));
-    s.SalesOrderFooter = q.text(QStringLiteral("SalesOrderFooter"));
-    s.InvoiceFooter = q.text(QStringLiteral("InvoiceFooter"));
-    s.PackingSlipFooter = q.text(QStringLiteral("PackingSlipFooter"));
-    s.AcknowledgementFooter = q.text(QStringLiteral("AcknowledgementFooter"));
-    s.SalesOrderPrintQty = q.toInt(QStringLiteral("SalesOrderPrintQty"));
-    s.InvoicePrintQty = q.toInt(QStringLiteral("InvoicePrintQty"));
-    s.PackingSlipPrintQty = q.toInt(QStringLiteral("PackingSlipPrintQty"));
-    s.PickTicketPrintQty = q.toInt(QStringLiteral("PickTicketPrintQty"));
+    ProgramState& s = AppState;
+    s.CompanyName = row->Name;
+    s.CompanyAddress1 = row->Address1;
+    s.CompanyAddress2 = row->Address2;
+    s.CompanyCity = row->City;
+    s.CompanyState = row->State;
+    s.CompanyZip = row->Zip;
+    s.CompanyPhone = row->Phone;
+    s.CompanyFax = row->Fax;
+    s.CompanyEmail = row->Email;
+    s.CompanyWebsite = row->Website;
+    s.CompanyTaxID = row->TaxID;
+    s.CompanyLogo = row->Logo;
+    s.KeyPressDelay = row->KeyPressDelay.value_or(0);
+    s.ImageDirectory = row->ImageDirectory;
+    s.SalesOrderFooter = row->SalesOrderFooter;
+    s.InvoiceFooter = row->InvoiceFooter;
+    s.PackingSlipFooter = row->PackingSlipFooter;
+    s.AcknowledgementFooter = row->AcknowledgementFooter;
+    s.SalesOrderPrintQty = row->SalesOrderPrintQty.value_or(0);
+    s.InvoicePrintQty = row->InvoicePrintQty.value_or(0);
+    s.PackingSlipPrintQty = row->PackingSlipPrintQty.value_or(0);
+    s.PickTicketPrintQty = row->PickTicketPrintQty.value_or(0);
     return true;
 }
 

@@ -166,7 +166,7 @@ void frmCompanyInfo::LoadCompanyFields()
     txtWebsite->setText(r.Website);
     txtTaxID->setText(r.TaxID);
     txtLogo->setText(r.Logo);
-    txtImageDirectory->setText(r.ImageDirectory);
+    txtImageDirectory->setText(r.ImageDirectory.value_or(QString()));
     txtKeyPressDelay->setText(numberText(r.KeyPressDelay));
     txtSalesOrderFooter->setText(r.SalesOrderFooter);
     txtInvoiceFooter->setText(r.InvoiceFooter);
