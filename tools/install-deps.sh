@@ -3,12 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-image-formats-plugins
   libzint-dev libcups2-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib
-  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
