@@ -97,11 +97,11 @@ int main(int argc, char** argv)
     time("sort by a number column", runs, [&] { fill(g, rows, true); }, [&] { g.sort(2, Qt::DescendingOrder); });
     time("sort by a text column", runs, [&] { fill(g, rows, true); }, [&] { g.sort(5, Qt::AscendingOrder); });
     time("subtotals + fold to summaries", runs, [&] { fill(g, rows, true); }, [&] {
-        grid::SubtotalSpec spec;
-        spec.groupCol = 0;
-        spec.sumCols = {2, 3, 4};
-        spec.copyCols = {6};
-        g.subtotal(spec);
+        grid::SubtotalRule rule;
+        rule.groupCol = 0;
+        rule.sumCols = {2, 3, 4};
+        rule.copyCols = {6};
+        g.subtotal(rule);
         g.setAllCollapsed(true);
         QApplication::processEvents();
     });

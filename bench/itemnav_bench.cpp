@@ -93,18 +93,18 @@ int main(int argc, char** argv)
 
     const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
     QString error;
-    const auto spec = gendata::targetSpec(target, &error);
-    if (!spec) {
+    const auto settings = gendata::targetSettings(target, &error);
+    if (!settings) {
         out << error << Qt::endl;
         return 2;
     }
 
     try {
         db::Connection c;
-        gendata::openGenerated(c, *spec, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
+        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
                                [](const QString& line) { out << line << Qt::endl; });
         shell::AppState.DatabaseConnection = &c;
-        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << spec->describe() << Qt::endl;
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe() << Qt::endl;
         out << QStringLiteral("items %1, rolls %2, orders %3")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())

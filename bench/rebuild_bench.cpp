@@ -92,19 +92,19 @@ int main(int argc, char** argv)
 
     const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
     QString error;
-    const auto parsed = gendata::targetSpec(target, &error);
+    const auto parsed = gendata::targetSettings(target, &error);
     if (!parsed) {
         out << error << Qt::endl;
         return 2;
     }
-    const db::ConnectionSpec spec = *parsed;
+    const db::ConnectionSettings settings = *parsed;
 
     try {
         db::Connection c;
-        gendata::openGenerated(c, spec, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
+        gendata::openGenerated(c, settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
                                [](const QString& line) { out << line << Qt::endl; });
 
-        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << spec.describe() << Qt::endl;
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings.describe() << Qt::endl;
         // The first rebuild takes in what only the rebuild counts (the roll counts).
         out << QStringLiteral("first rebuild            %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
 

@@ -45,7 +45,7 @@ void fillStockGrid(grid::Grid* g, const QList<QStringList>& lines, StockGrid kin
     restartInquiryGrid(g, stockHeaders(kind));
     g->addRows(lines);
 
-    grid::SubtotalSpec summary;
+    grid::SubtotalRule summary;
     summary.groupCol = stockcol::Item;
     summary.sumCols = {stockcol::OnHand, stockcol::Committed, stockcol::OnOrder};
     if (navigator)

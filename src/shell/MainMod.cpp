@@ -36,11 +36,11 @@ StartResult fail(const QString& message)
 
 // The database opened but cannot serve this program: the connection goes, and
 // the message names the database.
-StartResult failOnDatabase(const db::ConnectionSpec& spec, const db::Error& e)
+StartResult failOnDatabase(const db::ConnectionSettings& settings, const db::Error& e)
 {
     AppState.DatabaseConnection = nullptr;
     g_connection.reset();
-    return fail(QStringLiteral("The database %1 cannot be used: %2").arg(spec.describe(), e.message()));
+    return fail(QStringLiteral("The database %1 cannot be used: %2").arg(settings.describe(), e.message()));
 }
 
 MDI* mainWindow()
@@ -78,14 +78,14 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     }
 
     // 2. The database, created or upgraded to this program's schema.
-    QString specError;
-    const auto spec = db::ConnectionSpec::parse(s.ConfigConnectionString + QString::fromLatin1(db::PasswordClause), &specError);
-    if (!spec)
+    QString settingsError;
+    const auto settings = db::ConnectionSettings::parse(s.ConfigConnectionString + QString::fromLatin1(db::PasswordClause), &settingsError);
+    if (!settings)
         return fail(QStringLiteral("The connection text in %1 cannot be used: %2")
-                        .arg(configPath.isEmpty() ? QStringLiteral("the default configuration") : configPath, specError));
+                        .arg(configPath.isEmpty() ? QStringLiteral("the default configuration") : configPath, settingsError));
     try {
         g_connection = std::make_unique<db::Connection>();
-        g_connection->open(*spec);
+        g_connection->open(*settings);
     } catch (const db::Error& e) {
         g_connection.reset();
         return fail(e.message());
@@ -95,7 +95,7 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
         // is left exactly as it was.
         db::ensureSchema(*g_connection, schema, schemaVersion);
     } catch (const db::Error& e) {
-        return failOnDatabase(*spec, e);
+        return failOnDatabase(*settings, e);
     }
     s.DatabaseConnection = g_connection.get();
 
@@ -104,7 +104,7 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
         if (!LoadCompanySettings())
             StartupHooks::openCompanySettings(mainWindow());
     } catch (const db::Error& e) {
-        return failOnDatabase(*spec, e);
+        return failOnDatabase(*settings, e);
     }
 
     // 4. The constants.
@@ -113,7 +113,7 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     s.PurchaseOrderCopyPending = false;
 
     // 5. One copy per session and database.
-    auto lock = std::make_unique<SingleInstance>(spec->identity());
+    auto lock = std::make_unique<SingleInstance>(settings->identity());
     if (!lock->acquire()) {
         ui::Messages::ok(QStringLiteral("This application is already running."), QStringLiteral("Application Already Running"));
         return StartResult::Refused;

@@ -15,7 +15,7 @@ class DbLayer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        c.open(blankDatabaseSpec());
+        c.open(blankDatabaseSettings());
         db::Schema s;
         s.table(QStringLiteral("Note")).id().text(QStringLiteral("Body")).money(QStringLiteral("Amount"))
             .date(QStringLiteral("Day")).dateTime(QStringLiteral("Stamp")).flag(QStringLiteral("Done"))
@@ -25,7 +25,7 @@ protected:
     db::Connection c;
 };
 
-TEST(ConnectionSpec, ParsesTheConfiguredBodyWithThePasswordClause)
+TEST(ConnectionSettings, ParsesTheConfiguredBodyWithThePasswordClause)
 {
     struct Case {
         QString text;
@@ -44,21 +44,21 @@ TEST(ConnectionSpec, ParsesTheConfiguredBodyWithThePasswordClause)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text.toStdString());
-        const auto spec = db::ConnectionSpec::parse(k.text);
-        ASSERT_TRUE(spec.has_value());
-        EXPECT_EQ(spec->driver, k.driver);
-        EXPECT_EQ(spec->database, k.database);
-        EXPECT_EQ(spec->server, k.server);
-        EXPECT_EQ(spec->user, k.user);
-        EXPECT_EQ(spec->password, k.password);
-        EXPECT_EQ(spec->port, k.port);
+        const auto settings = db::ConnectionSettings::parse(k.text);
+        ASSERT_TRUE(settings.has_value());
+        EXPECT_EQ(settings->driver, k.driver);
+        EXPECT_EQ(settings->database, k.database);
+        EXPECT_EQ(settings->server, k.server);
+        EXPECT_EQ(settings->user, k.user);
+        EXPECT_EQ(settings->password, k.password);
+        EXPECT_EQ(settings->port, k.port);
     }
     QString error;
-    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Database=x;"), &error));
+    EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Database=x;"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Driver")));
-    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Driver=Oracle;Database=x;"), &error));
-    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Driver=SQLite;"), &error));
-    EXPECT_FALSE(db::ConnectionSpec::parse(QStringLiteral("Driver=PostgreSQL;Database=x;Schema=a-b"), &error));
+    EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=Oracle;Database=x;"), &error));
+    EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=SQLite;"), &error));
+    EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=PostgreSQL;Database=x;Schema=a-b"), &error));
 }
 
 TEST_F(DbLayer, HostileTextRoundTripsThroughBoundValues)
@@ -196,9 +196,9 @@ TEST_F(DbLayer, DropTableIgnoresAMissingTableAndTimeoutIsKept)
     }
 }
 
-TEST(ConnectionSpec, OneDatabaseHasOneIdentityHoweverItIsSpelled)
+TEST(ConnectionSettings, OneDatabaseHasOneIdentityHoweverItIsSpelled)
 {
-    const auto identity = [](const char* text) { return db::ConnectionSpec::parse(QString::fromUtf8(text))->identity(); };
+    const auto identity = [](const char* text) { return db::ConnectionSettings::parse(QString::fromUtf8(text))->identity(); };
     EXPECT_EQ(identity("Driver=SQLite;Database=/tmp/x/../s.db;"), identity("driver=sqlite;database=/tmp/./s.db;"));
     EXPECT_EQ(identity("Driver=PostgreSQL;Server=DB1;Database=s;UID=a;"), identity("Driver=PostgreSQL;Server=db1;Port=5432;Database=s;UID=b;"));
     EXPECT_NE(identity("Driver=PostgreSQL;Server=db1;Database=s;"), identity("Driver=PostgreSQL;Server=db1;Database=s;Schema=other;"));

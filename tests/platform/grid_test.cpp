@@ -155,11 +155,11 @@ TEST_F(GridTest, SortingMovesWholeRowsWithTheirLooks)
 TEST_F(GridTest, SubtotalsStandAboveTheirGroupsAndFold)
 {
     vsfgStock.setColHidden(4, true);
-    grid::SubtotalSpec spec;
-    spec.groupCol = 0;
-    spec.sumCols = {2, 3};
-    spec.copyCols = {4};
-    vsfgStock.subtotal(spec);
+    grid::SubtotalRule rule;
+    rule.groupCol = 0;
+    rule.sumCols = {2, 3};
+    rule.copyCols = {4};
+    vsfgStock.subtotal(rule);
     ASSERT_EQ(vsfgStock.rows(), 6);
     EXPECT_TRUE(vsfgStock.isSummaryRow(1));
     EXPECT_EQ(vsfgStock.rowCells(1), (QStringList{qs("Bolt"), qs(""), qs("12.25"), qs("4.00"), qs("7")}));

@@ -30,7 +30,7 @@ db::Schema versionTwo()
 TEST(Schema, UpgradeKeepsRowsAddsColumnsAndRunsItsSteps)
 {
     db::Connection c;
-    c.open(blankDatabaseSpec());
+    c.open(blankDatabaseSettings());
     db::ensureSchema(c, versionOne(), 1);
     EXPECT_EQ(db::storedSchemaVersion(c), 1);
     db::exec(c, QStringLiteral("INSERT INTO Vendor (Name) VALUES (?)"), {QStringLiteral("Mill Co")});
@@ -60,7 +60,7 @@ TEST(Schema, UpgradeKeepsRowsAddsColumnsAndRunsItsSteps)
 TEST(Schema, ResetDataEmptiesTablesAndPutsTheSeedsBack)
 {
     db::Connection c;
-    c.open(blankDatabaseSpec());
+    c.open(blankDatabaseSettings());
     db::ensureSchema(c, versionTwo(), 2);
     db::exec(c, QStringLiteral("INSERT INTO Vendor (Name) VALUES (?)"), {QStringLiteral("Mill Co")});
     db::resetData(c, versionTwo());

@@ -40,7 +40,7 @@ db::Schema versionOne()
 TEST(SchemaUpgrade, AVersionOneDatabaseReachesTheCurrentVersionKeepingItsRows)
 {
     db::Connection c;
-    c.open(blankDatabaseSpec());
+    c.open(blankDatabaseSettings());
     db::ensureSchema(c, versionOne(), 1);
     db::exec(c, u"INSERT INTO Company (Name, State, InvoicePrintQty) VALUES (?, ?, ?)"_s,
              {u"Bolt & Bobbin"_s, u"MS"_s, 2});
@@ -93,7 +93,7 @@ db::Schema versionTwo()
 TEST(SchemaUpgrade, AVersionTwoDatabaseKeepsItsRowsAndItsStampsGainTheTimeOfDay)
 {
     db::Connection c;
-    c.open(blankDatabaseSpec());
+    c.open(blankDatabaseSettings());
     db::ensureSchema(c, versionTwo(), 2);
     const int item = addItem(c, u"Velvet Blue"_s);
     const int order = addOrder(c, u"ZUROVE CONTRACT"_s, {{.item = item, .quantity = 3, .priceEach = Money::fromWhole(5)}});

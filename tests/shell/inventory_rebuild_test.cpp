@@ -281,15 +281,15 @@ TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
 TEST(RebuildLock, KeepsOtherWorkstationsPostingsOutWhileItRuns)
 {
     QTemporaryDir dir;
-    db::ConnectionSpec spec = blankDatabaseSpec();
-    if (spec.driver == db::Driver::SQLite)
-        spec.database = dir.filePath(u"shared.db"_s);
+    db::ConnectionSettings settings = blankDatabaseSettings();
+    if (settings.driver == db::Driver::SQLite)
+        settings.database = dir.filePath(u"shared.db"_s);
     db::Connection rebuilding, posting;
-    rebuilding.open(spec);
+    rebuilding.open(settings);
     db::ensureSchema(rebuilding, app::schema(), app::SchemaVersion);
-    if (spec.driver == db::Driver::SQLite)
-        spec.options = u"QSQLITE_BUSY_TIMEOUT=50"_s;
-    posting.open(spec);
+    if (settings.driver == db::Driver::SQLite)
+        settings.options = u"QSQLITE_BUSY_TIMEOUT=50"_s;
+    posting.open(settings);
     if (posting.dialect().isPostgres())
         posting.execDirect(u"SET lock_timeout = '200ms'"_s);
     db::exec(rebuilding, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (1, 'MAIN', 0, 0, 0)"_s);

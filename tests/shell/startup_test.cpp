@@ -34,11 +34,11 @@ protected:
     {
         AppState = ProgramState{};
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        const db::ConnectionSpec spec = blankDatabaseSpec();
-        if (spec.driver == db::Driver::SQLite)
+        const db::ConnectionSettings settings = blankDatabaseSettings();
+        if (settings.driver == db::Driver::SQLite)
             body = QStringLiteral("Driver=SQLite;Database=%1;").arg(dir.filePath(QStringLiteral("selvage.db")));
         else
-            body = qEnvironmentVariable("SELVAGE_TEST_PG") + QStringLiteral("Schema=%1;").arg(spec.schema);
+            body = qEnvironmentVariable("SELVAGE_TEST_PG") + QStringLiteral("Schema=%1;").arg(settings.schema);
         writeConfig(QStringLiteral("x\nDatabase\n\"%1\"\nLabel Printer\nfile:/tmp/labels.zpl\n").arg(body));
     }
     void TearDown() override
@@ -207,14 +207,14 @@ TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
     resetProgram();
     AppState = ProgramState{};
 
-    const db::ConnectionSpec spec = *db::ConnectionSpec::parse(body + QString::fromLatin1(db::PasswordClause));
-    messages.answerOk(spec.describe());
+    const db::ConnectionSettings settings = *db::ConnectionSettings::parse(body + QString::fromLatin1(db::PasswordClause));
+    messages.answerOk(settings.describe());
     EXPECT_EQ(start(), StartResult::Failed);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("newer version"))) << messages.last().text.toStdString();
 
     // Nothing was created or upgraded: the missing table stays missing.
     db::Connection check;
-    check.open(spec);
+    check.open(settings);
     EXPECT_FALSE(db::existingTables(check).contains(QStringLiteral("zone")));
     EXPECT_EQ(db::storedSchemaVersion(check), app::SchemaVersion + 1);
 }

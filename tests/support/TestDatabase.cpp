@@ -29,14 +29,14 @@ QString newSchemaName()
     return name;
 }
 
-db::ConnectionSpec postgresSpec(const QString& schema)
+db::ConnectionSettings postgresSettings(const QString& schema)
 {
     QString error;
-    auto spec = db::ConnectionSpec::parse(qEnvironmentVariable("SELVAGE_TEST_PG") + QString::fromLatin1(db::PasswordClause), &error);
-    if (!spec)
+    auto settings = db::ConnectionSettings::parse(qEnvironmentVariable("SELVAGE_TEST_PG") + QString::fromLatin1(db::PasswordClause), &error);
+    if (!settings)
         throw db::Error(QStringLiteral("SELVAGE_TEST_PG: ") + error);
-    spec->schema = schema;
-    return *spec;
+    settings->schema = schema;
+    return *settings;
 }
 
 // Drops the PostgreSQL schemas this process made when the tests end.
@@ -47,7 +47,7 @@ public:
         if (!onPostgres() || createdSchemas().isEmpty())
             return;
         db::Connection c;
-        c.open(postgresSpec({}));
+        c.open(postgresSettings({}));
         for (const QString& s : createdSchemas())
             c.execDirect(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
     }
@@ -62,14 +62,14 @@ bool onPostgres()
     return !qEnvironmentVariable("SELVAGE_TEST_PG").isEmpty();
 }
 
-db::ConnectionSpec blankDatabaseSpec()
+db::ConnectionSettings blankDatabaseSettings()
 {
     if (onPostgres())
-        return postgresSpec(newSchemaName());
-    db::ConnectionSpec spec;
-    spec.driver = db::Driver::SQLite;
-    spec.database = QStringLiteral(":memory:");
-    return spec;
+        return postgresSettings(newSchemaName());
+    db::ConnectionSettings settings;
+    settings.driver = db::Driver::SQLite;
+    settings.database = QStringLiteral(":memory:");
+    return settings;
 }
 
 std::unique_ptr<db::Connection> openProgramDatabase()
@@ -80,13 +80,13 @@ std::unique_ptr<db::Connection> openProgramDatabase()
         const bool fresh = sharedSchema.isEmpty();
         if (fresh)
             sharedSchema = newSchemaName();
-        c->open(postgresSpec(sharedSchema));
+        c->open(postgresSettings(sharedSchema));
         if (fresh)
             db::ensureSchema(*c, app::schema(), app::SchemaVersion);
         else
             db::resetData(*c, app::schema());
     } else {
-        c->open(blankDatabaseSpec());
+        c->open(blankDatabaseSettings());
         db::ensureSchema(*c, app::schema(), app::SchemaVersion);
     }
     return c;

@@ -14,9 +14,9 @@ namespace testing_support {
 // ("Driver=PostgreSQL;Server=127.0.0.1;Port=5432;Database=selvage_test;UID=me;").
 bool onPostgres();
 
-// A connection spec for a new, empty database: a fresh SQLite memory
+// A connection settings for a new, empty database: a fresh SQLite memory
 // database, or a PostgreSQL schema of its own (dropped when the tests end).
-db::ConnectionSpec blankDatabaseSpec();
+db::ConnectionSettings blankDatabaseSettings();
 
 // A connection to a database holding the whole program schema and its rows
 // (and nothing else). SQLite: created anew; PostgreSQL: one schema per test

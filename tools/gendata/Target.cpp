@@ -11,24 +11,24 @@ using namespace Qt::StringLiterals;
 
 namespace gendata {
 
-std::optional<db::ConnectionSpec> targetSpec(const QString& target, QString* error)
+std::optional<db::ConnectionSettings> targetSettings(const QString& target, QString* error)
 {
     if (!target.contains(u'=')) {
-        db::ConnectionSpec spec;
-        spec.driver = db::Driver::SQLite;
-        spec.database = target;
-        return spec;
+        db::ConnectionSettings settings;
+        settings.driver = db::Driver::SQLite;
+        settings.database = target;
+        return settings;
     }
     QString text = target;
     if (!text.contains(u"PWD="_s, Qt::CaseInsensitive))
         text += (text.endsWith(u';') ? u""_s : u";"_s) + QString::fromLatin1(db::PasswordClause);
-    return db::ConnectionSpec::parse(text, error);
+    return db::ConnectionSettings::parse(text, error);
 }
 
-void openGenerated(db::Connection& c, const db::ConnectionSpec& spec, const Scale& scale, bool fresh,
+void openGenerated(db::Connection& c, const db::ConnectionSettings& settings, const Scale& scale, bool fresh,
                    const std::function<void(const QString&)>& say)
 {
-    c.open(spec);
+    c.open(settings);
     db::ensureSchema(c, app::schema(), app::SchemaVersion);
     if (fresh)
         db::resetData(c, app::schema());
@@ -39,7 +39,7 @@ void openGenerated(db::Connection& c, const db::ConnectionSpec& spec, const Scal
     o.log = [&say](const QString& line) { say(u"  "_s + line); };
     QElapsedTimer t;
     t.start();
-    say(u"Generating on "_s + spec.describe());
+    say(u"Generating on "_s + settings.describe());
     say(generate(c, o).text());
     say(u"generated in %1 s"_s.arg(double(t.nsecsElapsed()) / 1e9, 0, 'f', 1));
 }

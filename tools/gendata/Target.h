@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gendata/Generator.h"
-#include "platform/db/ConnectionSpec.h"
+#include "platform/db/ConnectionSettings.h"
 
 #include <QString>
 #include <functional>
@@ -17,12 +17,12 @@ namespace gendata {
 // text ("Driver=PostgreSQL;Server=…;Database=…;UID=…;", the program's
 // password clause appended unless it names one) or the path of a SQLite
 // file. Nothing, with *error set, when the connection text is not valid.
-std::optional<db::ConnectionSpec> targetSpec(const QString& target, QString* error = nullptr);
+std::optional<db::ConnectionSettings> targetSettings(const QString& target, QString* error = nullptr);
 
 // Opens the target for a benchmark: the program's schema created or
 // upgraded, emptied first when `fresh`, and filled with a generated business
 // of that scale when it holds no orders. `say` hears what is done.
-void openGenerated(db::Connection& c, const db::ConnectionSpec& spec, const Scale& scale, bool fresh,
+void openGenerated(db::Connection& c, const db::ConnectionSettings& settings, const Scale& scale, bool fresh,
                    const std::function<void(const QString&)>& say);
 
 } // namespace gendata

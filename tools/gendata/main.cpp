@@ -75,16 +75,16 @@ int main(int argc, char** argv)
 
     const QString target = p.positionalArguments().first();
     QString error;
-    const auto parsed = gendata::targetSpec(target, &error);
+    const auto parsed = gendata::targetSettings(target, &error);
     if (!parsed) {
         err << error << '\n';
         return 2;
     }
-    const db::ConnectionSpec spec = *parsed;
+    const db::ConnectionSettings settings = *parsed;
 
     try {
         db::Connection c;
-        c.open(spec);
+        c.open(settings);
         db::ensureSchema(c, app::schema(), app::SchemaVersion);
         if (p.isSet(reset))
             db::resetData(c, app::schema());

@@ -24,43 +24,43 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const ConnectionSpec& spec)
+void Connection::open(const ConnectionSettings& settings)
 {
     close();
-    m_spec = spec;
-    m_dialect = Dialect(spec.driver);
+    m_settings = settings;
+    m_dialect = Dialect(settings.driver);
     m_depth = 0;
     m_rollbackOnly = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
-            spec.driver == Driver::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(spec.database);
-        if (spec.driver == Driver::PostgreSQL) {
-            if (!spec.server.isEmpty())
-                db.setHostName(spec.server);
-            if (spec.port)
-                db.setPort(spec.port);
-            db.setUserName(spec.user);
-            db.setPassword(spec.password);
-            db.setConnectOptions(spec.options.isEmpty() ? QStringLiteral("connect_timeout=10") : spec.options);
+            settings.driver == Driver::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(settings.database);
+        if (settings.driver == Driver::PostgreSQL) {
+            if (!settings.server.isEmpty())
+                db.setHostName(settings.server);
+            if (settings.port)
+                db.setPort(settings.port);
+            db.setUserName(settings.user);
+            db.setPassword(settings.password);
+            db.setConnectOptions(settings.options.isEmpty() ? QStringLiteral("connect_timeout=10") : settings.options);
         } else {
             // Several workstations may share the file: wait for a writer rather than fail at once.
-            db.setConnectOptions(spec.options.isEmpty() ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") : spec.options);
+            db.setConnectOptions(settings.options.isEmpty() ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") : settings.options);
         }
         if (!db.open()) {
             // libpq's reasons span lines with indented hints: one line reads better in a box.
             const QString why = errorText(db.lastError()).simplified();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw Error(QStringLiteral("Cannot open the database %1: %2").arg(spec.describe(), why));
+            throw Error(QStringLiteral("Cannot open the database %1: %2").arg(settings.describe(), why));
         }
     }
-    if (spec.driver == Driver::PostgreSQL) {
+    if (settings.driver == Driver::PostgreSQL) {
         execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
         execDirect(QStringLiteral("SET DateStyle TO ISO, MDY"));
-        if (!spec.schema.isEmpty()) {
-            execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(spec.schema));
-            execDirect(QStringLiteral("SET search_path TO %1, public").arg(spec.schema));
+        if (!settings.schema.isEmpty()) {
+            execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(settings.schema));
+            execDirect(QStringLiteral("SET search_path TO %1, public").arg(settings.schema));
         }
     }
     setCommandTimeout(0);

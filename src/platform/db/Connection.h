@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/ConnectionSpec.h"
+#include "platform/db/ConnectionSettings.h"
 #include "platform/db/Dialect.h"
 
 #include <QSqlDatabase>
@@ -19,14 +19,14 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Throws db::Error naming the database when it cannot be opened.
-    void open(const ConnectionSpec& spec);
+    void open(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;
 
     Driver driver() const { return m_dialect.driver(); }
     const Dialect& dialect() const { return m_dialect; }
     QSqlDatabase database() const;
-    const ConnectionSpec& spec() const { return m_spec; }
+    const ConnectionSettings& settings() const { return m_settings; }
 
     // Seconds a statement may run; 0 = no limit. PostgreSQL enforces it;
     // SQLite has no statement time-out and only keeps the value.
@@ -51,7 +51,7 @@ public:
 
 private:
     QString m_name;
-    ConnectionSpec m_spec;
+    ConnectionSettings m_settings;
     Dialect m_dialect;
     int m_timeout = 0;
     int m_depth = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/ConnectionSpec.h"
+#include "platform/db/ConnectionSettings.h"
 
 #include <QString>
 

@@ -632,9 +632,9 @@ void Grid::sort(int col, Qt::SortOrder order)
     Q_EMIT afterSort(col, order);
 }
 
-void Grid::subtotal(const SubtotalSpec& spec)
+void Grid::subtotal(const SubtotalRule& rule)
 {
-    if (spec.groupCol < 0 || spec.groupCol >= cols())
+    if (rule.groupCol < 0 || rule.groupCol >= cols())
         return;
     const int fixed = fixedRows();
     m_model->rebuild([&](std::vector<GridModel::Row>& all) {
@@ -648,29 +648,29 @@ void Grid::subtotal(const SubtotalSpec& spec)
                 out.push_back(std::move(all[i++]));
                 continue;
             }
-            const QString key = all[i].cells.value(spec.groupCol);
+            const QString key = all[i].cells.value(rule.groupCol);
             size_t end = i;
-            while (end < all.size() && !all[end].summary && all[end].cells.value(spec.groupCol) == key)
+            while (end < all.size() && !all[end].summary && all[end].cells.value(rule.groupCol) == key)
                 ++end;
             QStringList cells;
             for (int c = 0; c < cols(); ++c)
                 cells << QString();
-            cells[spec.groupCol] = key;
-            for (int c : spec.copyCols)
+            cells[rule.groupCol] = key;
+            for (int c : rule.copyCols)
                 if (c >= 0 && c < cols())
                     cells[c] = all[i].cells.value(c);
-            for (int c : spec.sumCols) {
+            for (int c : rule.sumCols) {
                 if (c < 0 || c >= cols())
                     continue;
                 double sum = 0;
                 for (size_t k = i; k < end; ++k)
                     sum += format::NumericOrZero(all[k].cells.value(c));
-                cells[c] = format::number(sum, spec.format);
+                cells[c] = format::number(sum, rule.format);
             }
             GridModel::Row summary = GridModel::makeRow(cells);
             summary.summary = true;
-            summary.back = spec.back;
-            summary.bold = spec.bold;
+            summary.back = rule.back;
+            summary.bold = rule.bold;
             out.push_back(std::move(summary));
             for (size_t k = i; k < end; ++k)
                 out.push_back(std::move(all[k]));
@@ -679,7 +679,7 @@ void Grid::subtotal(const SubtotalSpec& spec)
         all = std::move(out);
     });
     if (m_model->outlineCol < 0)
-        m_model->outlineCol = spec.groupCol;
+        m_model->outlineCol = rule.groupCol;
 }
 
 void Grid::removeSubtotals()

@@ -24,7 +24,7 @@ enum class Selection {
 // Summary lines above each group of consecutive rows with the same text in
 // `groupCol`: the group's text in groupCol, the sums of `sumCols` written as
 // text under `format`, the first row's text of `copyCols`, nothing else.
-struct SubtotalSpec {
+struct SubtotalRule {
     int groupCol = 0;
     QList<int> sumCols;
     QString format = QStringLiteral("0.00");
@@ -162,7 +162,7 @@ public:
     void sort(int col, Qt::SortOrder order);
 
     // Outline
-    void subtotal(const SubtotalSpec& spec);
+    void subtotal(const SubtotalRule& rule);
     // Removes every summary line (and shows the rows they had folded away).
     void removeSubtotals();
     bool isSummaryRow(int row) const;

@@ -146,24 +146,24 @@ struct Accumulator {
 void DataPass::compute(int slotIndex) const
 {
     Slot& slot = m_slots[slotIndex];
-    const AggregateSpec& spec = m_program.aggregates[slotIndex];
+    const AggregateDef& agg = m_program.aggregates[slotIndex];
     if (slot.computing)
-        throw Error(QStringLiteral("%1: a total depends on itself.").arg(spec.owner));
+        throw Error(QStringLiteral("%1: a total depends on itself.").arg(agg.owner));
     slot.computing = true;
 
     const PageInfo page{0, 0, m_printDate};
-    const bool running = spec.kind == AggregateKind::RunningSum || spec.kind == AggregateKind::RunningCount;
-    const bool counting = spec.kind == AggregateKind::Count || spec.kind == AggregateKind::RunningCount;
+    const bool running = agg.kind == AggregateKind::RunningSum || agg.kind == AggregateKind::RunningCount;
+    const bool counting = agg.kind == AggregateKind::Count || agg.kind == AggregateKind::RunningCount;
     auto result = [&](const Accumulator& a) { return counting ? Value::number(double(a.count)) : a.sum(); };
-    auto instanceOf = [&](int pos) { return spec.level < 0 ? 0 : m_instanceOf[spec.level][pos]; };
-    const int instanceCount = spec.level < 0 ? 1 : int(m_instances[spec.level].size());
+    auto instanceOf = [&](int pos) { return agg.level < 0 ? 0 : m_instanceOf[agg.level][pos]; };
+    const int instanceCount = agg.level < 0 ? 1 : int(m_instances[agg.level].size());
 
     std::vector<Accumulator> acc(std::max(1, instanceCount));
     slot.perRow.clear();
     for (int pos = 0; pos < size(); ++pos) {
         RecordContext ctx(*this, pos, page);
         Accumulator& a = acc[instanceOf(pos)];
-        a.add(report::evaluate(*spec.argument, ctx, spec.owner));
+        a.add(report::evaluate(*agg.argument, ctx, agg.owner));
         if (running)
             slot.perRow.push_back(result(a));
     }
@@ -179,13 +179,13 @@ Value DataPass::aggregate(int slotIndex, int pos) const
     if (!m_slots[slotIndex].done)
         compute(slotIndex);
     const Slot& slot = m_slots[slotIndex];
-    const AggregateSpec& spec = m_program.aggregates[slotIndex];
-    const bool running = spec.kind == AggregateKind::RunningSum || spec.kind == AggregateKind::RunningCount;
+    const AggregateDef& agg = m_program.aggregates[slotIndex];
+    const bool running = agg.kind == AggregateKind::RunningSum || agg.kind == AggregateKind::RunningCount;
     if (pos < 0 || pos >= size())
-        return spec.level < 0 && !running ? slot.perInstance.front() : Value::number(0);
+        return agg.level < 0 && !running ? slot.perInstance.front() : Value::number(0);
     if (running)
         return slot.perRow[pos];
-    return slot.perInstance[spec.level < 0 ? 0 : m_instanceOf[spec.level][pos]];
+    return slot.perInstance[agg.level < 0 ? 0 : m_instanceOf[agg.level][pos]];
 }
 
 } // namespace report

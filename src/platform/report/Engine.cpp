@@ -44,7 +44,7 @@ QString linkKey(const Value& v)
 
 bool isGroupSection(SectionKind k) { return k == SectionKind::GroupHeader || k == SectionKind::GroupFooter; }
 
-ResolvedFont resolveFont(const Layout& layout, const FontSpec& f)
+ResolvedFont resolveFont(const Layout& layout, const FontStyle& f)
 {
     ResolvedFont r;
     r.family = f.family.isEmpty() ? layout.font.family : f.family;

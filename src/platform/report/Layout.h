@@ -22,7 +22,7 @@ enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFoo
 enum class ObjectType { Text, Field, Line, Box, Image, Barcode, PageNumber, Subreport };
 enum class Align { Left, Center, Right };
 
-struct FontSpec {
+struct FontStyle {
     QString family; // empty: the layout's
     double size = 0; // 0: the layout's
     bool bold = false;
@@ -64,7 +64,7 @@ struct ObjectDef {
     double x = 0, y = 0, w = 0, h = 0;
     double x2 = 0, y2 = 0; // Line: the end point
     double lineWidth = 0.5;
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     bool canGrow = false;  // Text/Field: wraps within the width and grows the section
     QString text;          // Text: the static text, replaceable at run time
@@ -118,7 +118,7 @@ struct Layout {
     QString fieldDefFile; // informative: the field-definition file the layout was made for
     PageSetup page;
     HeaderKind header = HeaderKind::None;
-    FontSpec font{QStringLiteral("DejaVu Sans"), 9, false, false};
+    FontStyle font{QStringLiteral("DejaVu Sans"), 9, false, false};
     std::vector<FieldDef> fields;
     std::vector<FormulaDef> formulas;
     std::vector<GroupDef> groups;

@@ -120,7 +120,7 @@ const std::pair<const char*, QPageSize::PageSizeId> pageSizes[] = {
 const std::pair<const char*, QPageLayout::Orientation> orientations[] = {
     {"portrait", QPageLayout::Portrait}, {"landscape", QPageLayout::Landscape}};
 
-FontSpec readFont(const QJsonValue& v, const QString& where, FontSpec font = {})
+FontStyle readFont(const QJsonValue& v, const QString& where, FontStyle font = {})
 {
     if (v.isUndefined())
         return font;
@@ -135,7 +135,7 @@ FontSpec readFont(const QJsonValue& v, const QString& where, FontSpec font = {})
 FieldDef readField(const QJsonValue& v, const QString& where)
 {
     if (v.isString())
-        return parseFieldSpec(v.toString());
+        return parseFieldText(v.toString());
     Obj o(v, where);
     FieldDef f;
     f.name = o.str(QStringLiteral("name"));

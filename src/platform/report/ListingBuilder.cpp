@@ -19,9 +19,9 @@ FieldType parseFieldType(const QString& name, bool* ok)
     return FieldType::String;
 }
 
-FieldDef parseFieldSpec(const QString& spec)
+FieldDef parseFieldText(const QString& text)
 {
-    const QStringList parts = spec.split(u':');
+    const QStringList parts = text.split(u':');
     FieldDef f;
     f.name = parts.value(0).trimmed();
     if (parts.size() > 1) {
@@ -57,11 +57,11 @@ ListingBuilder& ListingBuilder::landscape(bool on)
     m_layout.page.orientation = on ? QPageLayout::Landscape : QPageLayout::Portrait;
     return *this;
 }
-ListingBuilder& ListingBuilder::field(const QString& spec) { m_layout.fields.push_back(parseFieldSpec(spec)); return *this; }
+ListingBuilder& ListingBuilder::field(const QString& text) { m_layout.fields.push_back(parseFieldText(text)); return *this; }
 ListingBuilder& ListingBuilder::field(const FieldDef& f) { m_layout.fields.push_back(f); return *this; }
-ListingBuilder& ListingBuilder::fields(const QStringList& specs)
+ListingBuilder& ListingBuilder::fields(const QStringList& texts)
 {
-    for (const QString& s : specs)
+    for (const QString& s : texts)
         field(s);
     return *this;
 }

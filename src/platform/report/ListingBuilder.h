@@ -49,10 +49,10 @@ public:
     ListingBuilder& table(const QString& name);
     ListingBuilder& header(HeaderKind kind);
     ListingBuilder& landscape(bool on = true);
-    // A field of the record layout, in order; `spec` may carry its type: "Total:money".
-    ListingBuilder& field(const QString& spec);
+    // A field of the record layout, in order; `text` may carry its type: "Total:money".
+    ListingBuilder& field(const QString& text);
     ListingBuilder& field(const FieldDef& field);
-    ListingBuilder& fields(const QStringList& specs);
+    ListingBuilder& fields(const QStringList& texts);
     ListingBuilder& formula(const QString& name, const QString& text);
     // A run-time text object `objectName` on its own line after `label`.
     ListingBuilder& criterion(const QString& objectName, const QString& label);
@@ -83,7 +83,7 @@ private:
 
 // "Total:money" → {"Total", Money}. Types: string, integer, number, money,
 // date, datetime, bool, bytes; a third part is the export format.
-FieldDef parseFieldSpec(const QString& spec);
+FieldDef parseFieldText(const QString& text);
 FieldType parseFieldType(const QString& name, bool* ok);
 
 } // namespace report

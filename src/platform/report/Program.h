@@ -15,7 +15,7 @@ struct CompiledExpr {
     explicit operator bool() const { return bool(root); }
 };
 
-struct AggregateSpec {
+struct AggregateDef {
     AggregateKind kind;
     const Node* argument;
     int level; // -1 the whole report, else the group's index
@@ -43,7 +43,7 @@ public:
     CompiledExpr recordSuppress;
     std::vector<CompiledExpr> sectionSuppress;        // by section
     std::vector<std::vector<ObjectExprs>> objects;    // by section, by object
-    std::vector<AggregateSpec> aggregates;
+    std::vector<AggregateDef> aggregates;
 
     // "Layout crptX, formula 5 {@Name}" — how messages name a formula.
     static QString formulaOwner(const Layout& layout, int index);

@@ -1,13 +1,13 @@
-#include "platform/db/ConnectionSpec.h"
+#include "platform/db/ConnectionSettings.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
 namespace db {
 
-std::optional<ConnectionSpec> ConnectionSpec::parse(const QString& text, QString* error)
+std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& text, QString* error)
 {
-    ConnectionSpec spec;
+    ConnectionSettings settings;
     QString driver;
     bool havePassword = false;
     const QStringList pairs = text.split(u';', Qt::SkipEmptyParts);
@@ -20,49 +20,49 @@ std::optional<ConnectionSpec> ConnectionSpec::parse(const QString& text, QString
         if (key == u"driver" || key == u"provider")
             driver = value.toLower();
         else if (key == u"database" || key == u"data source" || key == u"dbq")
-            spec.database = value;
+            settings.database = value;
         else if (key == u"server" || key == u"host")
-            spec.server = value;
+            settings.server = value;
         else if (key == u"port")
-            spec.port = value.toInt();
+            settings.port = value.toInt();
         else if (key == u"uid" || key == u"user" || key == u"user id")
-            spec.user = value;
+            settings.user = value;
         else if (key == u"pwd" || key == u"password") {
             // The first password clause wins: one already in the configured body
             // comes before the program's own.
             if (!havePassword)
-                spec.password = value;
+                settings.password = value;
             havePassword = true;
         } else if (key == u"options")
-            spec.options = value;
+            settings.options = value;
         else if (key == u"schema")
-            spec.schema = value;
+            settings.schema = value;
     }
     if (driver == u"sqlite" || driver == u"sqlite3")
-        spec.driver = Driver::SQLite;
+        settings.driver = Driver::SQLite;
     else if (driver == u"postgresql" || driver == u"postgres" || driver == u"psql")
-        spec.driver = Driver::PostgreSQL;
+        settings.driver = Driver::PostgreSQL;
     else {
         if (error)
             *error = driver.isEmpty() ? QStringLiteral("The connection text names no Driver.")
                                       : QStringLiteral("Unknown database driver \"%1\".").arg(driver);
         return std::nullopt;
     }
-    for (QChar ch : spec.schema)
+    for (QChar ch : settings.schema)
         if (!(ch.isLetterOrNumber() || ch == u'_')) {
             if (error)
-                *error = QStringLiteral("The schema name \"%1\" may hold only letters, digits and _.").arg(spec.schema);
+                *error = QStringLiteral("The schema name \"%1\" may hold only letters, digits and _.").arg(settings.schema);
             return std::nullopt;
         }
-    if (spec.database.isEmpty()) {
+    if (settings.database.isEmpty()) {
         if (error)
             *error = QStringLiteral("The connection text names no Database.");
         return std::nullopt;
     }
-    return spec;
+    return settings;
 }
 
-QString ConnectionSpec::describe() const
+QString ConnectionSettings::describe() const
 {
     if (driver == Driver::SQLite)
         return database;
@@ -70,7 +70,7 @@ QString ConnectionSpec::describe() const
                                             port ? QStringLiteral(":%1").arg(port) : QString());
 }
 
-QString ConnectionSpec::identity() const
+QString ConnectionSettings::identity() const
 {
     if (driver == Driver::SQLite) {
         if (database == QLatin1String(":memory:"))

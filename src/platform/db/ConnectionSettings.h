@@ -9,7 +9,7 @@ enum class Driver { SQLite, PostgreSQL };
 
 // The connection text of config.txt: ';'-separated key=value pairs, keys
 // without regard to case ("Driver=PostgreSQL;Server=host;Port=5432;Database=selvage;UID=selvage;").
-struct ConnectionSpec {
+struct ConnectionSettings {
     Driver driver = Driver::SQLite;
     QString database;
     QString server;
@@ -20,7 +20,7 @@ struct ConnectionSpec {
     QString schema;  // PostgreSQL: the schema to work in (first on the search path)
 
     // nullopt with *error set when the text names no known driver or lacks a database.
-    static std::optional<ConnectionSpec> parse(const QString& text, QString* error = nullptr);
+    static std::optional<ConnectionSettings> parse(const QString& text, QString* error = nullptr);
     // A readable name for messages: the file, or host/database.
     QString describe() const;
     // The database reached, the same text however the connection text spells
