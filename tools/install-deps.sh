@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages selvage builds, runs and tests with.
+# Installs the Debian 12 packages selvage builds, runs and tests with,
+# including every program a test or script starts.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
@@ -8,6 +9,7 @@ packages=(
   libzint-dev libcups2-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib
+  poppler-utils # pdftotext: tests read the text of the PDFs they print
 )
 missing=()
 for p in "${packages[@]}"; do

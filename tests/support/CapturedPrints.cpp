@@ -2,6 +2,7 @@
 
 #include <QPdfWriter>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -49,9 +50,20 @@ bool CapturedPrints::printJob(const ui::PrintDocument& doc, int copies, bool aft
 
 QString CapturedPrints::pdfText(const QString& pdfPath)
 {
+    // A tool that cannot start reads as empty text, which a check for some
+    // text would report as a wrong document: say what is missing instead.
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    if (!p.waitForStarted(30000)) {
+        ADD_FAILURE() << "pdftotext could not be started (" << p.errorString().toStdString()
+                      << "): install the Debian package poppler-utils (tools/install-deps.sh)";
+        return {};
+    }
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << pdfPath.toStdString() << ": "
+                      << QString::fromLocal8Bit(p.readAllStandardError()).trimmed().toStdString();
+        return {};
+    }
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

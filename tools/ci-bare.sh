@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# CI on a clean machine: builds a bare Debian 12 root (debootstrap minbase,
+# from the Debian mirror this machine's apt is configured with), copies the
+# working tree into it (tracked and not ignored files: no build folders) and
+# runs .ci/run there as root, as CI does. Only what the project's own scripts
+# install is there, so a program they forget fails here. Nothing is kept.
+#   tools/ci-bare.sh        (as root)
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, is passed on to the build.
+set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+  echo "tools/ci-bare.sh builds a root file system and needs to run as root." >&2
+  exit 1
+fi
+src=$(cd "$(dirname "$0")/.." && pwd)
+export DEBIAN_FRONTEND=noninteractive
+
+# "URI SUITE" for every enabled binary Debian 12 source of the host's apt,
+# from one-line lists and deb822 .sources files alike.
+host_sources() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/ && i < NF) i++; i++ } print $i, $(i + 1) }' "$f"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk '
+      function flush(  n, m, a, b, u, s) {
+        if (types ~ /(^| )deb( |$)/ && enabled != "no") {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (a = 1; a <= n; a++) for (b = 1; b <= m; b++) print u[a], s[b]
+        }
+        types = uris = suites = enabled = ""
+      }
+      /^#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      { key = tolower($1); $1 = "" }
+      key == "types:" { types = $0 }
+      key == "uris:" { uris = $0 }
+      key == "suites:" { suites = $0 }
+      key == "enabled:" { enabled = tolower($2) }
+      END { flush() }' "$f"
+  done | awk '$2 ~ /^bookworm(-[a-z]+)?$/' | sort -u
+}
+
+sources=$(host_sources)
+mirror=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$sources")
+if [ -z "$mirror" ]; then
+  mirror=http://deb.debian.org/debian
+  sources="$mirror bookworm"
+  echo "No Debian 12 (bookworm) source in the host's apt configuration; using $mirror" >&2
+fi
+
+if ! command -v debootstrap >/dev/null; then
+  echo "== Installing debootstrap on this machine" >&2
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/selvage-bare.XXXXXX")
+root=$work/root
+finish() {
+  local status=$?
+  # The mounts belong to the run's own mount namespace and ended with it;
+  # never remove a tree that still has something mounted inside it.
+  if findmnt -rn -o TARGET | grep -qF "$work/"; then
+    echo "Something is still mounted under $work; it is left in place." >&2
+  else
+    rm -rf "$work"
+  fi
+  if [ "$status" -eq 0 ]; then
+    echo "== ci-bare: passed in ${SECONDS}s"
+  else
+    echo "== ci-bare: FAILED (exit $status) after ${SECONDS}s" >&2
+  fi
+  exit "$status"
+}
+trap finish EXIT
+
+echo "== Bare Debian 12 root from $mirror"
+if ! debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
+  tail -n 30 "$work/debootstrap.log" >&2
+  exit 1
+fi
+# The sources a fresh install has (release, updates, security), main only.
+awk '{ print "deb", $1, $2, "main" }' <<<"$sources" >"$root/etc/apt/sources.list"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# Packages install without starting their services, which would compete with
+# this machine's own (PostgreSQL's port); the tests start what they need.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
+echo "== Root ready after ${SECONDS}s"
+
+mkdir "$root/selvage"
+(
+  cd "$src"
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null --no-recursion -T - -cf -
+) | tar -C "$root/selvage" -xf -
+
+# A private mount and process namespace: its mounts and any process left
+# inside (a test server) end with the run, however it ends.
+unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pipefail -c '
+  root=$1
+  shift
+  mount -t proc proc "$root/proc"
+  mount -t sysfs -o ro sysfs "$root/sys"
+  mount -t tmpfs -o mode=755,nosuid dev "$root/dev"
+  for d in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+    IFS=: read -r name major minor <<<"$d"
+    mknod -m 666 "$root/dev/$name" c "$major" "$minor"
+  done
+  ln -s /proc/self/fd "$root/dev/fd"
+  ln -s /proc/self/fd/0 "$root/dev/stdin"
+  ln -s /proc/self/fd/1 "$root/dev/stdout"
+  ln -s /proc/self/fd/2 "$root/dev/stderr"
+  mkdir "$root/dev/pts" "$root/dev/shm"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
+  ln -s pts/ptmx "$root/dev/ptmx"
+  mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+  chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && exec .ci/run"
+' ci-bare "$root" \
+  HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL}
