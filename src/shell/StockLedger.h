@@ -33,9 +33,9 @@ namespace shell {
 //   tx.commit();
 //
 // Only the figures a movement names change, each by a relative amount, and
-// only they are logged (the others stay NULL in the Adjustments row). The
-// Parts' documents log on-hand and committed changes as separate rows, so a
-// posting that moves both makes two calls.
+// only they are logged (the others stay NULL in the Adjustments row). On-hand
+// and committed changes are logged as separate rows, so a posting that moves
+// both makes two calls.
 //
 // The first four characters of the notes decide what "Rebuild Inventory
 // Numbers" does with the row: notes beginning "Ship", "Purc" or "Orde" only

@@ -108,8 +108,8 @@ TEST_F(ReportFrameTest, CatalogueHoldsEveryProcedureWithItsFlags)
 
 TEST_F(ReportFrameTest, StoredLayoutsLoadAndCarryTheirCompanyHeader)
 {
-    // Layouts arrive with the issues that build their reports; each one that
-    // exists must load, check and carry the header the catalogue gives it.
+    // The catalogue also names layouts of reports not built yet; each one
+    // that exists must load, check and carry the header the catalogue gives it.
     reports::registerLayouts();
     int present = 0;
     for (const QString& name : reports::storedLayouts()) {
