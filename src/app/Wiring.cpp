@@ -2,8 +2,10 @@
 
 #include "items/ItemsMenu.h"
 #include "masterdata/MasterDataMenu.h"
+#include "platform/core/HandOff.h"
 #include "reports/ReportsMenu.h"
 #include "shell/AdminMenu.h"
+#include "shell/HandOffServices.h"
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
 
@@ -11,6 +13,8 @@ namespace app {
 
 void wireProgram()
 {
+    handoff::setServices(shell::handOffServices());
+
     // Each subsystem binds the menu items that reach its windows, reports and
     // commands; an item nobody binds says its screen is not available.
     shell::registerMenuActions();

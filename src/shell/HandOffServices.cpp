@@ -1,0 +1,20 @@
+#include "shell/HandOffServices.h"
+
+#include "platform/ui/Messages.h"
+#include "shell/Permissions.h"
+
+namespace shell {
+
+handoff::Services handOffServices()
+{
+    return {
+        .permits =
+            [](const char* permission, handoff::Kind kind) {
+                return RequirePermission(QString::fromUtf8(permission),
+                                         kind == handoff::Kind::Report ? Refusal::Report : Refusal::Screen);
+            },
+        .say = [](const QString& text) { ui::Messages::ok(text); },
+    };
+}
+
+} // namespace shell

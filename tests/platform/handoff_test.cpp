@@ -1,0 +1,76 @@
+#include "platform/core/HandOff.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct PrintOrderWindow {
+    std::function<void(int orderId, const QString& note)> open;
+    std::function<void()> close;
+};
+
+// The program's services replaced by a record of what a hand-off asked and
+// said, with the user holding the permissions of `held`.
+class HandOffSlots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = handoff::services();
+        handoff::setServices({.permits =
+                                  [this](const char* permission, handoff::Kind) {
+                                      log << u"test "_s + QString::fromUtf8(permission);
+                                      return held.contains(QString::fromUtf8(permission));
+                                  },
+                              .say = [this](const QString& text) { log << u"say "_s + text; }});
+    }
+    void TearDown() override { handoff::setServices(program); }
+
+    handoff::Services program;
+    QStringList held;
+    QStringList log;
+};
+
+TEST_F(HandOffSlots, ACallTestsThePermissionThenCallsWhatIsProvidedOrSaysWhatIsMissing)
+{
+    handoff::Slot<PrintOrderWindow> window{handoff::Kind::Screen, "Order Entry"};
+    // Refused: nothing else happens, the refusal being the permission test's own message.
+    EXPECT_FALSE(window.call(&PrintOrderWindow::open, 7, u"rush"_s));
+    EXPECT_EQ(log, QStringList{u"test Order Entry"_s});
+
+    held << u"Order Entry"_s;
+    log.clear();
+    EXPECT_FALSE(window.call(&PrintOrderWindow::open, 7, u"rush"_s));
+    EXPECT_EQ(log, (QStringList{u"test Order Entry"_s, u"say This screen is not available in this version."_s}));
+
+    window.provide({.open = [this](int id, const QString& note) { log << u"open %1 %2"_s.arg(id).arg(note); },
+                    .close = {}});
+    log.clear();
+    EXPECT_TRUE(window.call(&PrintOrderWindow::open, 7, u"rush"_s));
+    EXPECT_EQ(log, (QStringList{u"test Order Entry"_s, u"open 7 rush"_s}));
+    // A function the owner left empty is not available either.
+    log.clear();
+    EXPECT_FALSE(window.call(&PrintOrderWindow::close));
+    EXPECT_EQ(log, (QStringList{u"test Order Entry"_s, u"say This screen is not available in this version."_s}));
+}
+
+TEST_F(HandOffSlots, AReportSaysItsOwnTextAHandBackSaysNothingAndADoubleLastsItsScope)
+{
+    handoff::Slot<PrintOrderWindow> report{handoff::Kind::Report};
+    handoff::Slot<PrintOrderWindow> handBack{handoff::Kind::HandBack};
+    EXPECT_FALSE(report.call(&PrintOrderWindow::close));
+    EXPECT_FALSE(handBack.call(&PrintOrderWindow::close));
+    EXPECT_EQ(log, QStringList{u"say This report is not available in this version."_s});
+
+    report.provide({.open = {}, .close = [this] { log << u"owner"_s; }});
+    {
+        handoff::Provided standIn{report, {.open = {}, .close = [this] { log << u"double"_s; }}};
+        report.call(&PrintOrderWindow::close);
+    }
+    report.call(&PrintOrderWindow::close);
+    EXPECT_EQ(log.mid(1), (QStringList{u"double"_s, u"owner"_s}));
+}
+
+} // namespace
