@@ -15,8 +15,9 @@ void wireProgram()
 {
     handoff::setServices(shell::handOffServices());
 
-    // Each subsystem binds the menu items that reach its windows, reports and
-    // commands; an item nobody binds says its screen is not available.
+    // Each subsystem provides the menu items that reach its windows, reports
+    // and commands; an item nobody provides says its screen or report is not
+    // available in this version.
     shell::registerMenuActions();
     shell::registerAdminMenuActions();
     shell::registerMaintenanceMenu();

@@ -1,7 +1,7 @@
 #include "items/InquiryHandOffs.h"
 
+#include "platform/core/HandOff.h"
 #include "platform/ui/Messages.h"
-#include "shell/MenuActions.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
 
@@ -23,7 +23,7 @@ bool handOff(const char* permission, Opener* opener, Call call)
     if (!shell::RequirePermission(QString::fromUtf8(permission), shell::Refusal::Screen))
         return false;
     if (!opener) {
-        ui::Messages::ok(shell::notAvailableText());
+        ui::Messages::ok(handoff::notAvailableText(handoff::Kind::Screen));
         return false;
     }
     call(*opener);
@@ -40,7 +40,7 @@ PurchaseOrderEntryOpener* purchaseOrderEntryOpener() { return g_purchaseOrderOpe
 void setItemInquiryReports(ItemInquiryReports* reports) { g_inquiryReports = reports; }
 ItemInquiryReports* itemInquiryReports() { return g_inquiryReports; }
 
-QString reportNotAvailableText() { return u"This report is not available in this version."_s; }
+QString reportNotAvailableText() { return handoff::notAvailableText(handoff::Kind::Report); }
 
 bool openOrderFromInquiry(int orderId)
 {

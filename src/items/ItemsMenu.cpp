@@ -4,7 +4,7 @@
 #include "items/frmItemHistoryNavigator.h"
 #include "items/frmItemNavigator.h"
 #include "items/frmKitEntry.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,11 +13,11 @@ namespace items {
 void registerMenuActions()
 {
     // The menu tests "Item Entry" for both before it opens them.
-    shell::MenuActions::bindWindow<frmItemEntry>(u"ItemEntry"_s);
-    shell::MenuActions::bindWindow<frmKitEntry>(u"KitEntry"_s);
+    shell::menuCommand(u"ItemEntry"_s).provide(shell::windowCommand<frmItemEntry>());
+    shell::menuCommand(u"KitEntry"_s).provide(shell::windowCommand<frmKitEntry>());
     // Each tests the permission of its own name.
-    shell::MenuActions::bindWindow<frmItemNavigator>(u"ItemNavigator"_s);
-    shell::MenuActions::bindWindow<frmItemHistoryNavigator>(u"ItemHistoryNavigator"_s);
+    shell::menuCommand(u"ItemNavigator"_s).provide(shell::windowCommand<frmItemNavigator>());
+    shell::menuCommand(u"ItemHistoryNavigator"_s).provide(shell::windowCommand<frmItemHistoryNavigator>());
 }
 
 } // namespace items

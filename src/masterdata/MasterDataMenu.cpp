@@ -8,7 +8,7 @@
 #include "masterdata/frmShipMethodEntry.h"
 #include "masterdata/frmTermsEntry.h"
 #include "masterdata/frmVendorEntry.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,21 +16,21 @@ namespace masterdata {
 
 void registerMenuActions()
 {
-    shell::MenuActions::bindWindow<frmCustomerEntry>(u"CustomerEntry"_s);
-    shell::MenuActions::bindWindow<frmVendorEntry>(u"VendorEntry"_s);
-    shell::MenuActions::bindWindow<frmLocationEntry>(u"LocationEntry"_s);
-    shell::MenuActions::bindWindow<frmCustomerPriceHistory>(u"CustomerPriceHistory"_s);
-    shell::MenuActions::bindWindow<frmCustomerPartNumber>(u"mnuItemCustomerCrossReference"_s);
-    shell::MenuActions::bindWindow<frmTermsEntry>(u"TermsEntry"_s);
-    shell::MenuActions::bindWindow<frmShipMethodEntry>(u"ShipMethodEntry"_s);
-    shell::MenuActions::bindWindow<frmCategoryEntry>(u"CategoryEntry"_s);
-    shell::MenuActions::bindWindow<frmCustomerTypeEntry>(u"CustomerTypeEntry"_s);
-    shell::MenuActions::bindWindow<frmOrderTypeEntry>(u"mnuOrderTypeEntry"_s);
-    shell::MenuActions::bindWindow<frmPaymentMethodEntry>(u"PaymentMethodEntry"_s);
-    shell::MenuActions::bindWindow<frmProductCategoryForContainerEntry>(u"ProductCategory"_s);
-    shell::MenuActions::bindWindow<frmStateEntry>(u"StateEntry"_s);
-    shell::MenuActions::bindWindow<frmTerritoryEntry>(u"TerritoryEntry"_s);
-    shell::MenuActions::bindWindow<frmZoneEntry>(u"ZoneEntry"_s);
+    shell::menuCommand(u"CustomerEntry"_s).provide(shell::windowCommand<frmCustomerEntry>());
+    shell::menuCommand(u"VendorEntry"_s).provide(shell::windowCommand<frmVendorEntry>());
+    shell::menuCommand(u"LocationEntry"_s).provide(shell::windowCommand<frmLocationEntry>());
+    shell::menuCommand(u"CustomerPriceHistory"_s).provide(shell::windowCommand<frmCustomerPriceHistory>());
+    shell::menuCommand(u"mnuItemCustomerCrossReference"_s).provide(shell::windowCommand<frmCustomerPartNumber>());
+    shell::menuCommand(u"TermsEntry"_s).provide(shell::windowCommand<frmTermsEntry>());
+    shell::menuCommand(u"ShipMethodEntry"_s).provide(shell::windowCommand<frmShipMethodEntry>());
+    shell::menuCommand(u"CategoryEntry"_s).provide(shell::windowCommand<frmCategoryEntry>());
+    shell::menuCommand(u"CustomerTypeEntry"_s).provide(shell::windowCommand<frmCustomerTypeEntry>());
+    shell::menuCommand(u"mnuOrderTypeEntry"_s).provide(shell::windowCommand<frmOrderTypeEntry>());
+    shell::menuCommand(u"PaymentMethodEntry"_s).provide(shell::windowCommand<frmPaymentMethodEntry>());
+    shell::menuCommand(u"ProductCategory"_s).provide(shell::windowCommand<frmProductCategoryForContainerEntry>());
+    shell::menuCommand(u"StateEntry"_s).provide(shell::windowCommand<frmStateEntry>());
+    shell::menuCommand(u"TerritoryEntry"_s).provide(shell::windowCommand<frmTerritoryEntry>());
+    shell::menuCommand(u"ZoneEntry"_s).provide(shell::windowCommand<frmZoneEntry>());
 }
 
 } // namespace masterdata

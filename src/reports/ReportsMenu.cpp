@@ -1,7 +1,7 @@
 #include "reports/ReportsMenu.h"
 
 #include "reports/MasterDataListings.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,19 +9,19 @@ namespace reports {
 
 void registerMenuActions()
 {
-    using shell::MenuActions;
+    using shell::menuCommand;
     // "Administrative": each item passes the switch that matches its caption.
-    MenuActions::bind(u"CustomerContact"_s, [] { ShowCustomerContactReport(false); });
-    MenuActions::bind(u"mnuCustomerContactInfoActive"_s, [] { ShowCustomerContactReport(true); });
-    MenuActions::bind(u"CustomerListing"_s, [] { ShowCustomerListingReport(-1); });
-    MenuActions::bind(u"CustomerListingActive"_s, [] { ShowCustomerListingReport(0); });
-    MenuActions::bind(u"VendorListing"_s, ShowVendorListingReport);
-    MenuActions::bind(u"SalesRepListing"_s, ShowSalesRepListingReport);
-    MenuActions::bind(u"CategoryListing"_s, ShowCategoryListingReport);
-    MenuActions::bind(u"LocationListing"_s, ShowLocationListingReport);
-    MenuActions::bind(u"TermsListing"_s, ShowTermsListingReport);
-    MenuActions::bind(u"SalesTypeListing"_s, ShowSalesTypeListingReport);
-    MenuActions::bind(u"UserPrivilegeListing"_s, ShowUserPrivilegeReport);
+    menuCommand(u"CustomerContact"_s).provide({[] { ShowCustomerContactReport(false); }});
+    menuCommand(u"mnuCustomerContactInfoActive"_s).provide({[] { ShowCustomerContactReport(true); }});
+    menuCommand(u"CustomerListing"_s).provide({[] { ShowCustomerListingReport(-1); }});
+    menuCommand(u"CustomerListingActive"_s).provide({[] { ShowCustomerListingReport(0); }});
+    menuCommand(u"VendorListing"_s).provide({ShowVendorListingReport});
+    menuCommand(u"SalesRepListing"_s).provide({ShowSalesRepListingReport});
+    menuCommand(u"CategoryListing"_s).provide({ShowCategoryListingReport});
+    menuCommand(u"LocationListing"_s).provide({ShowLocationListingReport});
+    menuCommand(u"TermsListing"_s).provide({ShowTermsListingReport});
+    menuCommand(u"SalesTypeListing"_s).provide({ShowSalesTypeListingReport});
+    menuCommand(u"UserPrivilegeListing"_s).provide({ShowUserPrivilegeReport});
 }
 
 } // namespace reports

@@ -1,6 +1,6 @@
 #include "shell/AdminMenu.h"
 
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/frmUserEntry.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +11,7 @@ void registerAdminMenuActions()
 {
     // No test at the menu: the editor itself decides what a user without
     // "User Entry" may change.
-    MenuActions::bindWindow<frmUserEntry>(u"UserEntry"_s);
+    menuCommand(u"UserEntry"_s).provide(windowCommand<frmUserEntry>());
 }
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
 #include "shell/frmLogin.h"
 
@@ -83,7 +83,7 @@ void MDI::UnlockMenu()
 
 void MDI::menu_Click(const QString& name)
 {
-    ui::guarded([&] { MenuActions::choose(name); });
+    ui::guarded([&] { chooseMenuItem(name); });
 }
 
 void MDI::LogOff_Click()

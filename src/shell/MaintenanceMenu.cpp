@@ -6,7 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/InventoryRebuild.h"
 #include "shell/InvoiceTotals.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/OpenOrderWeights.h"
 
 using namespace Qt::StringLiterals;
@@ -62,11 +62,11 @@ void mnuClearPrevInventoryScans_Click()
 
 void registerMaintenanceMenu()
 {
-    MenuActions::bind(u"RebuildInventoryNumbers"_s, RebuildInventoryNumbers_Click);
-    MenuActions::bind(u"UpdateInvoiceTotalsMnu"_s, UpdateInvoiceTotalsMnu_Click);
-    MenuActions::bind(u"mnuUpdateInvoicePayments"_s, mnuUpdateInvoicePayments_Click);
-    MenuActions::bind(u"UpdateWeights"_s, UpdateWeights_Click);
-    MenuActions::bind(u"mnuClearPrevInventoryScans"_s, mnuClearPrevInventoryScans_Click);
+    menuCommand(u"RebuildInventoryNumbers"_s).provide({RebuildInventoryNumbers_Click});
+    menuCommand(u"UpdateInvoiceTotalsMnu"_s).provide({UpdateInvoiceTotalsMnu_Click});
+    menuCommand(u"mnuUpdateInvoicePayments"_s).provide({mnuUpdateInvoicePayments_Click});
+    menuCommand(u"UpdateWeights"_s).provide({UpdateWeights_Click});
+    menuCommand(u"mnuClearPrevInventoryScans"_s).provide({mnuClearPrevInventoryScans_Click});
 }
 
 } // namespace shell

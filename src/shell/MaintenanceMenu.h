@@ -4,7 +4,7 @@ namespace shell {
 
 // The maintenance commands of the "Inventory" and "Administrative" menus.
 // The menu item tests the permission of its row before it calls one of these
-// (MenuActions::choose); each then asks its question, where it has one, runs
+// (chooseMenuItem); each then asks its question, where it has one, runs
 // under the hourglass and ends without a message. A database error is shown
 // and leaves everything as it was.
 void RebuildInventoryNumbers_Click();

@@ -2,7 +2,7 @@
 
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/frmAbout.h"
 #include "shell/frmCompanyInfo.h"
 
@@ -12,13 +12,13 @@ namespace shell {
 
 void registerMenuActions()
 {
-    MenuActions::bindWindow<frmCompanyInfo>(u"CompanyInfo"_s);
-    MenuActions::bind(u"LogOff"_s, [] {
+    menuCommand(u"CompanyInfo"_s).provide(windowCommand<frmCompanyInfo>());
+    menuCommand(u"LogOff"_s).provide({[] {
         if (MDI* mdi = MDI::instance())
             mdi->LogOff_Click();
-    });
-    MenuActions::bind(u"Exit"_s, [] { ShutDown(); });
-    MenuActions::bindWindow<frmAbout>(u"About"_s);
+    }});
+    menuCommand(u"Exit"_s).provide({[] { ShutDown(); }});
+    menuCommand(u"About"_s).provide(windowCommand<frmAbout>());
 }
 
 } // namespace shell

@@ -13,7 +13,7 @@
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         ui::FileDialogs::setAnswerer(previousAnswerer);
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         ItemsTest::TearDown();
     }
 
@@ -117,7 +117,7 @@ TEST_F(ItemEditor, TheMenuOpensTheWindowsOnlyForUsersHoldingItemEntry)
     signIn(u"viewer"_s, {});
     for (const QString& command : {u"ItemEntry"_s, u"KitEntry"_s}) {
         messages.answerOk(u"You do not have permission to view this screen."_s);
-        shell::MenuActions::choose(command);
+        shell::chooseMenuItem(command);
         EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
         EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
     }
@@ -125,14 +125,14 @@ TEST_F(ItemEditor, TheMenuOpensTheWindowsOnlyForUsersHoldingItemEntry)
     EXPECT_EQ(ui::Workspace::find<frmKitEntry>(), nullptr);
 
     signIn(u"buyer"_s, {u"Item Entry"_s});
-    shell::MenuActions::choose(u"ItemEntry"_s);
-    shell::MenuActions::choose(u"KitEntry"_s);
+    shell::chooseMenuItem(u"ItemEntry"_s);
+    shell::chooseMenuItem(u"KitEntry"_s);
     frmItemEntry* editor = ui::Workspace::find<frmItemEntry>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowTitle(), u"Item Entry/Edit"_s);
     ASSERT_NE(ui::Workspace::find<frmKitEntry>(), nullptr);
     editor->txtItem->setText(u"typed"_s);
-    shell::MenuActions::choose(u"ItemEntry"_s);
+    shell::chooseMenuItem(u"ItemEntry"_s);
     EXPECT_EQ(ui::Workspace::find<frmItemEntry>(), editor);
     EXPECT_EQ(editor->txtItem->text(), u"typed"_s) << "choosing it again leaves the window as it is";
 }

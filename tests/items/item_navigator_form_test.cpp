@@ -10,7 +10,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 #include "shell/StockLedger.h"
 
@@ -102,7 +102,7 @@ protected:
         setShipmentEntryOpener(nullptr);
         setPurchaseOrderEntryOpener(nullptr);
         setItemInquiryReports(nullptr);
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         ItemsTest::TearDown();
     }
 
@@ -154,15 +154,15 @@ TEST_F(ItemInquiryWindows, TheMenuOpensEachWindowForItsPermissionAtTheTopLeftAtN
     registerMenuActions();
     signIn(u"viewer"_s, {});
     messages.answerOk(u"You do not have permission to view this screen."_s);
-    shell::MenuActions::choose(u"ItemNavigator"_s);
+    shell::chooseMenuItem(u"ItemNavigator"_s);
     messages.answerOk(u"You do not have permission to view this report."_s);
-    shell::MenuActions::choose(u"ItemHistoryNavigator"_s);
+    shell::chooseMenuItem(u"ItemHistoryNavigator"_s);
     EXPECT_EQ(ui::Workspace::find<frmItemNavigator>(), nullptr);
     EXPECT_EQ(ui::Workspace::find<frmItemHistoryNavigator>(), nullptr);
 
     signIn(u"buyer"_s, {permName(perm::ItemNavigator), permName(perm::ItemHistoryNavigator)});
-    shell::MenuActions::choose(u"ItemNavigator"_s);
-    shell::MenuActions::choose(u"ItemHistoryNavigator"_s);
+    shell::chooseMenuItem(u"ItemNavigator"_s);
+    shell::chooseMenuItem(u"ItemHistoryNavigator"_s);
     for (ItemInquiryForm* f : std::initializer_list<ItemInquiryForm*>{ui::Workspace::find<frmItemNavigator>(),
                                                                       ui::Workspace::find<frmItemHistoryNavigator>()}) {
         ASSERT_NE(f, nullptr);
@@ -378,7 +378,7 @@ TEST_F(ItemInquiryWindows, DoubleClickedRowsOpenTheirDocumentOnlyForUsersHolding
     setOrderEntryOpener(nullptr);
     signIn(u"manager"_s, {permName(perm::OrderEntry)});
     nav->vsfgSalesOrders->setCurrentCell(1, 0);
-    messages.answerOk(shell::notAvailableText());
+    messages.answerOk(u"This screen is not available in this version."_s);
     nav->vsfgSalesOrders_DblClick();
     EXPECT_EQ(messages.pending(), 0);
 }

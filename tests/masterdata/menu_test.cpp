@@ -8,7 +8,7 @@
 #include "masterdata/frmLocationEntry.h"
 #include "masterdata/frmVendorEntry.h"
 #include "platform/ui/Workspace.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 
 #include <QLineEdit>
@@ -36,13 +36,13 @@ protected:
     void SetUp() override
     {
         MasterDataTest::SetUp();
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         app::wireProgram();
     }
     void TearDown() override
     {
         workspace.reset();
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         MasterDataTest::TearDown();
     }
     std::unique_ptr<TestWorkspace> workspace = std::make_unique<TestWorkspace>();
@@ -52,9 +52,9 @@ protected:
 TEST_F(MasterDataMenu, TheAdministrativeItemsOpenTheEditorsForAUserWithoutPermissions)
 {
     signIn({});
-    shell::MenuActions::choose(u"CustomerEntry"_s);
-    shell::MenuActions::choose(u"VendorEntry"_s);
-    shell::MenuActions::choose(u"LocationEntry"_s);
+    shell::chooseMenuItem(u"CustomerEntry"_s);
+    shell::chooseMenuItem(u"VendorEntry"_s);
+    shell::chooseMenuItem(u"LocationEntry"_s);
     EXPECT_NE(ui::Workspace::find<frmCustomerEntry>(), nullptr);
     EXPECT_NE(ui::Workspace::find<frmVendorEntry>(), nullptr);
     EXPECT_NE(ui::Workspace::find<frmLocationEntry>(), nullptr);
@@ -63,7 +63,7 @@ TEST_F(MasterDataMenu, TheAdministrativeItemsOpenTheEditorsForAUserWithoutPermis
     // Choosing an open editor again leaves it as it is.
     frmCustomerEntry* editor = ui::Workspace::find<frmCustomerEntry>();
     editor->txtAddress1->setText(u"typed"_s);
-    shell::MenuActions::choose(u"CustomerEntry"_s);
+    shell::chooseMenuItem(u"CustomerEntry"_s);
     EXPECT_EQ(ui::Workspace::find<frmCustomerEntry>(), editor);
     EXPECT_EQ(editor->txtAddress1->text(), u"typed"_s);
 }
@@ -75,7 +75,7 @@ TEST_F(MasterDataMenu, TheReferenceListItemsOpenTheirEditorsForAUserWithoutPermi
     for (const char* command : {"CustomerPriceHistory", "TermsEntry", "ShipMethodEntry", "CategoryEntry",
                                 "CustomerTypeEntry", "mnuOrderTypeEntry", "PaymentMethodEntry", "ProductCategory",
                                 "StateEntry", "TerritoryEntry", "ZoneEntry"})
-        shell::MenuActions::choose(qs(command));
+        shell::chooseMenuItem(qs(command));
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(openWindowNames(), (QStringList{u"frmCategoryEntry"_s, u"frmCustomerPriceHistory"_s,
                                               u"frmCustomerTypeEntry"_s, u"frmOrderTypeEntry"_s,
@@ -88,12 +88,12 @@ TEST_F(MasterDataMenu, ThePartNumberWindowNeedsItemEntry)
 {
     signIn({});
     messages.answerOk(u"You do not have permission to view this screen."_s);
-    shell::MenuActions::choose(u"mnuItemCustomerCrossReference"_s);
+    shell::chooseMenuItem(u"mnuItemCustomerCrossReference"_s);
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
     EXPECT_EQ(ui::Workspace::find<frmCustomerPartNumber>(), nullptr);
 
     signIn({qs(perm::ItemEntry)});
-    shell::MenuActions::choose(u"mnuItemCustomerCrossReference"_s);
+    shell::chooseMenuItem(u"mnuItemCustomerCrossReference"_s);
     EXPECT_NE(ui::Workspace::find<frmCustomerPartNumber>(), nullptr);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Workspace.h"
 #include "reports/ReportsMenu.h"
 #include "shell/AppState.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 #include "shell/Viewer.h"
 
@@ -31,14 +31,14 @@ protected:
     {
         DbTest::SetUp();
         useSampleCompany();
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         reports::registerMenuActions();
         AppState.CurrentUserID = addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin"));
         AppState.CurrentUserType = QStringLiteral("Admin");
     }
     void TearDown() override
     {
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         DbTest::TearDown();
     }
 
@@ -47,7 +47,7 @@ protected:
     {
         ui::Workspace::closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::MenuActions::choose(QString::fromLatin1(item));
+        shell::chooseMenuItem(QString::fromLatin1(item));
         const auto* viewer = ui::Workspace::find<shell::Viewer>();
         if (!viewer || !viewer->CRViewer->document())
             return {QStringLiteral("(no report shown)")};

@@ -2,7 +2,7 @@
 
 #include "app/Wiring.h"
 #include "shell/Login.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/frmLogin.h"
 
 #include <QAction>
@@ -13,7 +13,7 @@ namespace testing_support {
 void ShellTest::SetUp()
 {
     DbTest::SetUp();
-    shell::MenuActions::unbindAll();
+    shell::withdrawMenuCommands();
     app::wireProgram();
     shell::setShutDownAction([this] { ++shutDowns; });
     m_mdi = std::make_unique<shell::MDI>();
@@ -26,7 +26,7 @@ void ShellTest::TearDown()
     m_mdi.reset();
     settle();
     shell::setShutDownAction({});
-    shell::MenuActions::unbindAll();
+    shell::withdrawMenuCommands();
     DbTest::TearDown();
 }
 

@@ -3,7 +3,7 @@
 #include "platform/ui/PhoneBox.h"
 #include "shell/CompanySettings.h"
 #include "shell/Login.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 #include "shell/ProgramSettings.h"
 #include "shell/frmCompanyInfo.h"
@@ -201,13 +201,13 @@ TEST_F(CompanySettingsTest, TheSetupItemNeedsCompanyInfoWhileTheUserEditorOpensF
 {
     signInAs(addUser(conn(), QStringLiteral("plain")));
     messages.answerOk(QStringLiteral("You do not have permission to view this screen."));
-    MenuActions::choose(QStringLiteral("CompanyInfo"));
+    chooseMenuItem(QStringLiteral("CompanyInfo"));
     EXPECT_TRUE(openWindows().isEmpty());
-    MenuActions::choose(QStringLiteral("UserEntry"));
+    chooseMenuItem(QStringLiteral("UserEntry"));
     EXPECT_EQ(openWindows(), QStringList{QStringLiteral("frmUserEntry")});
 
     signInAdmin();
-    MenuActions::choose(QStringLiteral("CompanyInfo"));
+    chooseMenuItem(QStringLiteral("CompanyInfo"));
     EXPECT_EQ(openWindows(), (QStringList{QStringLiteral("frmUserEntry"), QStringLiteral("frmCompanyInfo")}));
 }
 

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 #include "platform/ui/Form.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 #include "shell/FirstAdministrator.h"
 #include "shell/StartupHooks.h"
@@ -36,7 +36,7 @@ class LogOff : public ShellTest {};
 
 TEST_F(LogOff, OpenWindowsWaitDisabledUntilTheNextLoginWhichTheyThenServe)
 {
-    MenuActions::bindWindow<frmOrderStandIn>(QStringLiteral("OrderEntry"));
+    menuCommand(QStringLiteral("OrderEntry")).provide(windowCommand<frmOrderStandIn>());
     addUser(conn(), QStringLiteral("ada"), {}, QStringLiteral("Admin"));
     const int bob = addUser(conn(), QStringLiteral("bob"));
 

@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
 #include "shell/MaintenanceMenu.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,13 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         shell::registerMaintenanceMenu();
         addCustomer(conn(), u"ACME"_s);
     }
     void TearDown() override
     {
-        shell::MenuActions::unbindAll();
+        shell::withdrawMenuCommands();
         DbTest::TearDown();
     }
 
@@ -53,7 +53,7 @@ TEST_F(MaintenanceMenuTest, EachCommandTestsItsPermissionFirst)
     for (const QString& command : commands) {
         SCOPED_TRACE(command.toStdString());
         messages.answerOk(NoPermission);
-        shell::MenuActions::choose(command);
+        shell::chooseMenuItem(command);
         EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
         EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
     }
@@ -71,13 +71,13 @@ TEST_F(MaintenanceMenuTest, RebuildRunsOnlyWhenConfirmed)
                              "Are you sure you want to continue?"_s;
 
     messages.answerNo(question);
-    shell::MenuActions::choose(u"RebuildInventoryNumbers"_s);
+    shell::chooseMenuItem(u"RebuildInventoryNumbers"_s);
     EXPECT_EQ(messages.last().title, u"Confirmation"_s);
     EXPECT_EQ(messages.last().kind, ui::BoxKind::YesNo);
     EXPECT_EQ(value(u"SELECT Quantity + SpokenFor + OnOrder FROM ItemLocation"_s).toDouble(), 18);
 
     messages.answerYes(question);
-    shell::MenuActions::choose(u"RebuildInventoryNumbers"_s);
+    shell::chooseMenuItem(u"RebuildInventoryNumbers"_s);
     EXPECT_EQ(value(u"SELECT Quantity + SpokenFor + OnOrder FROM ItemLocation"_s).toDouble(), 0);
     EXPECT_EQ(messages.shown().size(), 2u); // no message when done
 }
@@ -98,7 +98,7 @@ TEST_F(MaintenanceMenuTest, WeightsAndYardsReachOnlyOrdersStillToShip)
 
     messages.answerYes(u"This will recalculate all Weights & Yards Per Roll for ALL Open Or Partially Shipped Orders. "
                        "This cannot be undone. Are you sure you want to continue?"_s);
-    shell::MenuActions::choose(u"UpdateWeights"_s);
+    shell::chooseMenuItem(u"UpdateWeights"_s);
     EXPECT_EQ(messages.last().title, u"Confirmation"_s);
 
     auto line = [&](int order) {
@@ -128,11 +128,11 @@ TEST_F(MaintenanceMenuTest, ClearScansMarksEveryScanDeletedWhenConfirmed)
                              "undone. Are you sure you want to continue?"_s;
 
     messages.answerNo(question);
-    shell::MenuActions::choose(u"mnuClearPrevInventoryScans"_s);
+    shell::chooseMenuItem(u"mnuClearPrevInventoryScans"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM InventoryCountRoll WHERE Deleted = 0"_s).toInt(), 2);
 
     messages.answerYes(question);
-    shell::MenuActions::choose(u"mnuClearPrevInventoryScans"_s);
+    shell::chooseMenuItem(u"mnuClearPrevInventoryScans"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM InventoryCountRoll WHERE Deleted = 0"_s).toInt(), 0);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM InventoryCountRoll"_s).toInt(), 3);
 }
@@ -146,8 +146,8 @@ TEST_F(MaintenanceMenuTest, InvoiceCommandsRunWithoutAQuestion)
                                    {{u"Freight"_s, 5}, {u"Tax"_s, 10}});
     addPayment(conn(), invoice, Money::fromWhole(3));
 
-    shell::MenuActions::choose(u"UpdateInvoiceTotalsMnu"_s);
-    shell::MenuActions::choose(u"mnuUpdateInvoicePayments"_s);
+    shell::chooseMenuItem(u"UpdateInvoiceTotalsMnu"_s);
+    shell::chooseMenuItem(u"mnuUpdateInvoicePayments"_s);
 
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(Money::fromVariant(value(u"SELECT Total FROM Invoice WHERE ID = ?"_s, {invoice})), Money::fromCents(2750));

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 #include "platform/ui/Form.h"
-#include "shell/MenuActions.h"
+#include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
 #include "shell/PermissionNames.h"
 
@@ -212,10 +212,10 @@ TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdmin
 {
     // Every item's action recorded instead of run, so only the menu's own test shows.
     QStringList ran;
-    MenuActions::unbindAll();
+    withdrawMenuCommands();
     for (const MenuEntry& e : menuTree())
         if (e.kind != MenuKind::Menu)
-            MenuActions::bind(str(e.name), [&ran, name = str(e.name)] { ran << name; });
+            menuCommand(str(e.name)).provide({[&ran, name = str(e.name)] { ran << name; }});
     mdi().UnlockMenu();
     const QStringList allowed{refusalText(Refusal::Screen), refusalText(Refusal::Report), refusalText(Refusal::RunReport)};
 
@@ -279,7 +279,7 @@ TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdmin
 TEST_F(Menu, AnItemNothingIsBoundToSaysSoAfterItsPermissionTest)
 {
     mdi().UnlockMenu();
-    MenuActions::unbindAll();
+    withdrawMenuCommands();
     const int ann = addUser(conn(), QStringLiteral("ann"));
     signInAs(ann);
     messages.answerOk(QStringLiteral("You do not have permission to view this screen."));
@@ -287,14 +287,17 @@ TEST_F(Menu, AnItemNothingIsBoundToSaysSoAfterItsPermissionTest)
     EXPECT_EQ(messages.shown().size(), 1u);
 
     grant(ann, str(perm::OrderEntry));
-    messages.answerOk(notAvailableText());
+    messages.answerOk(QStringLiteral("This screen is not available in this version."));
     choose(QStringLiteral("OrderEntry"));
     EXPECT_EQ(messages.last().title, QStringLiteral("Selvage"));
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
 
-    messages.answerOk(notAvailableText());
+    messages.answerOk(QStringLiteral("This screen is not available in this version."));
     choose(QStringLiteral("mnuZuroveData"));
-    EXPECT_EQ(messages.shown().size(), 3u);
+    // A report item speaks of its report.
+    messages.answerOk(QStringLiteral("This report is not available in this version."));
+    choose(QStringLiteral("VendorListing"));
+    EXPECT_EQ(messages.shown().size(), 4u);
     EXPECT_EQ(openWindows(), QStringList());
 }
 
@@ -312,8 +315,9 @@ TEST_F(Menu, EveryWindowItemOfTheProgramOpensItsOwnWindowOrSaysItIsNotAvailable)
         const QString name = str(e.name);
         SCOPED_TRACE(e.name);
         messages.clear();
-        if (!MenuActions::isBound(name)) {
-            messages.answerOk(notAvailableText());
+        if (!menuCommand(name).provided()) {
+            messages.answerOk(e.kind == MenuKind::Report ? QStringLiteral("This report is not available in this version.")
+                                                         : QStringLiteral("This screen is not available in this version."));
             choose(name);
             EXPECT_EQ(messages.shown().size(), 1u);
             EXPECT_EQ(openWindows(), QStringList());
@@ -329,19 +333,19 @@ TEST_F(Menu, EveryWindowItemOfTheProgramOpensItsOwnWindowOrSaysItIsNotAvailable)
     }
     // The shell's own windows are among those that open.
     for (const char* own : {"CompanyInfo", "UserEntry", "About"})
-        EXPECT_TRUE(MenuActions::isBound(str(own))) << own;
+        EXPECT_TRUE(menuCommand(str(own)).provided()) << own;
     EXPECT_EQ(opened + missing, 103 - 7); // every item but the seven commands
     // Each command item is bound to its command.
     for (const MenuEntry& e : menuTree())
         if (e.kind == MenuKind::Command) {
-            EXPECT_TRUE(MenuActions::isBound(str(e.name))) << e.name;
+            EXPECT_TRUE(menuCommand(str(e.name)).provided()) << e.name;
         }
 }
 
 TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndLeavesTheWindowAsItIs)
 {
-    MenuActions::bindWindow<frmTestOne>(QStringLiteral("OrderEntry"));
-    MenuActions::bindWindow<frmTestTwo>(QStringLiteral("mnuZuroveData"));
+    menuCommand(QStringLiteral("OrderEntry")).provide(windowCommand<frmTestOne>());
+    menuCommand(QStringLiteral("mnuZuroveData")).provide(windowCommand<frmTestTwo>());
     mdi().UnlockMenu();
     const int ann = addUser(conn(), QStringLiteral("ann"), {str(perm::OrderEntry)});
     signInAs(ann);
