@@ -1,7 +1,7 @@
 #include "items/frmItemEntry.h"
 
 #include "items/ContinuityPeriods.h"
-#include "items/ItemEntryHandBack.h"
+#include "items/HandOffs.h"
 #include "items/ItemPicture.h"
 #include "items/ItemPictureBox.h"
 #include "items/frmItemNameChange.h"
@@ -562,20 +562,15 @@ void frmItemEntry::btnSave_Click()
 
 void frmItemEntry::handBack(const QString& name)
 {
-    std::optional<ItemEntryOpener> opener;
+    // The window that asked may have been closed meanwhile: then it takes
+    // nothing, and the editor still closes.
     if (AppState.ItemEntryFromOrderEntry)
-        opener = ItemEntryOpener::OrderEntry;
+        newItemToOrderEntry.call(&NewItemHandBack::itemSaved, name);
     else if (AppState.ItemEntryFromPurchaseOrder)
-        opener = ItemEntryOpener::PurchaseOrder;
-    if (!opener) {
+        newItemToPurchaseOrder.call(&NewItemHandBack::itemSaved, name);
+    else {
         ClearForm();
         return;
-    }
-    // The window that asked may have been closed meanwhile: then there is
-    // nobody to hand the item to, and the editor still closes.
-    if (NewItemReceiver* receiver = newItemReceiver(*opener)) {
-        receiver->BindItems();
-        receiver->ChooseNewItem(name);
     }
     Unload();
 }
@@ -883,6 +878,28 @@ void frmItemEntry::btnContinuityDelete_Click()
     emptyContinuityFields();
     cmbCustomer->setFocus();
     UpdateContGrid();
+}
+
+// ---------------------------------------------------------------------------
+// Opened for "(Add New Item)"
+
+frmItemEntry* openItemEntryFromOrderEntry()
+{
+    AppState.ItemEntryFromOrderEntry = true;
+    return ui::Workspace::open<frmItemEntry>().first;
+}
+
+frmItemEntry* openItemEntryFromPurchaseOrder(const QString& vendor)
+{
+    AppState.ItemEntryFromPurchaseOrder = true;
+    frmItemEntry* editor = ui::Workspace::open<frmItemEntry>().first;
+    if (!editor->cmbVendor->choose(vendor))
+        editor->cmbVendor->chooseIndex(editor->cmbVendor->ensureItem(vendor));
+    editor->cmbVendor->setEnabled(false);
+    QPalette greyed = editor->cmbVendor->palette();
+    greyed.setColor(QPalette::Base, greyed.color(QPalette::Button));
+    editor->cmbVendor->setPalette(greyed);
+    return editor;
 }
 
 } // namespace items

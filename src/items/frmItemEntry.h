@@ -145,4 +145,14 @@ private:
     QString m_lastPictureFile;
 };
 
+// What "(Add New Item)" of order entry and of purchase order entry open
+// (their subsystems reach them through hand-offs provided at wiring): each
+// sets its AppState flag (ItemEntryFromOrderEntry, ItemEntryFromPurchaseOrder)
+// and opens the editor (an editor already open stays as it is); its next save
+// hands the item back (newItemToOrderEntry, newItemToPurchaseOrder) and
+// closes it. Purchase order entry passes its vendor: the editor's vendor list
+// then shows it and stays disabled, greyed, for the life of the window.
+frmItemEntry* openItemEntryFromOrderEntry();
+frmItemEntry* openItemEntryFromPurchaseOrder(const QString& vendor);
+
 } // namespace items

@@ -1,6 +1,6 @@
 #include "items/frmItemHistoryNavigator.h"
 
-#include "items/InquiryHandOffs.h"
+#include "items/HandOffs.h"
 #include "platform/grid/Grid.h"
 #include "shell/AppState.h"
 
@@ -57,7 +57,7 @@ void frmItemHistoryNavigator::vsfgShipments_DblClick()
     const int row = vsfgShipments->selectionEndRow();
     if (row < 1)
         return;
-    openShipmentFromInquiry(vsfgShipments->text(row, shipmentcol::Shipment));
+    shipmentEntryWindow.call(&ShipmentEntryWindow::openShipment, vsfgShipments->text(row, shipmentcol::Shipment));
 }
 
 void frmItemHistoryNavigator::vsfgPurchaseOrders_DblClick()
@@ -65,7 +65,8 @@ void frmItemHistoryNavigator::vsfgPurchaseOrders_DblClick()
     const int row = vsfgPurchaseOrders->selectionEndRow();
     if (row < 1)
         return;
-    openPurchaseOrderFromInquiry(vsfgPurchaseOrders->text(row, receiptcol::PO).trimmed().toInt());
+    purchaseOrderEntryWindow.call(&PurchaseOrderEntryWindow::openPurchaseOrder,
+                                  vsfgPurchaseOrders->text(row, receiptcol::PO).trimmed().toInt());
 }
 
 } // namespace items

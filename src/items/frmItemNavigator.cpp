@@ -1,6 +1,6 @@
 #include "items/frmItemNavigator.h"
 
-#include "items/InquiryHandOffs.h"
+#include "items/HandOffs.h"
 #include "items/frmItemEntry.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
@@ -123,7 +123,9 @@ void frmItemNavigator::btnPrintPickTicket_Click()
                          u"No Sales Order Selected"_s);
         return;
     }
-    printPickTicketFromInquiry(vsfgSalesOrders->text(row, salesordercol::OrderID));
+    // Always one copy straight to the printer: the print quantities are not used here.
+    itemInquiryReports.call(&ItemInquiryReports::PrintPickTicket, vsfgSalesOrders->text(row, salesordercol::OrderID),
+                            false, 1);
 }
 
 void frmItemNavigator::btnPrintSO_Click()
@@ -131,7 +133,7 @@ void frmItemNavigator::btnPrintSO_Click()
     const int row = vsfgItems->row();
     if (row < 1)
         return;
-    printItemOpenOrdersFromInquiry(itemIdAt(row), vsfgItems->text(row, stockcol::Item));
+    itemInquiryReports.call(&ItemInquiryReports::PrintItemOpenOrders, itemIdAt(row), vsfgItems->text(row, stockcol::Item));
 }
 
 void frmItemNavigator::printList(grid::Grid* list)
@@ -182,7 +184,7 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
     const int row = vsfgSalesOrders->selectionEndRow();
     if (row < 1)
         return;
-    openOrderFromInquiry(vsfgSalesOrders->text(row, salesordercol::OrderID).trimmed().toInt());
+    orderEntryWindow.call(&OrderEntryWindow::openOrder, vsfgSalesOrders->text(row, salesordercol::OrderID).trimmed().toInt());
 }
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()
@@ -190,7 +192,8 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
     const int row = vsfgPurchaseOrders->selectionEndRow();
     if (row < 1)
         return;
-    openPurchaseOrderFromInquiry(vsfgPurchaseOrders->text(row, purchasecol::PO).trimmed().toInt());
+    purchaseOrderEntryWindow.call(&PurchaseOrderEntryWindow::openPurchaseOrder,
+                                  vsfgPurchaseOrders->text(row, purchasecol::PO).trimmed().toInt());
 }
 
 } // namespace items

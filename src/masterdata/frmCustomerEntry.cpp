@@ -1,7 +1,7 @@
 #include "masterdata/frmCustomerEntry.h"
 
 #include "platform/ui/Controls.h"
-#include "masterdata/HandBack.h"
+#include "masterdata/HandOffs.h"
 #include "masterdata/Lists.h"
 #include "masterdata/NameGuard.h"
 #include "masterdata/frmCustomerNameChange.h"
@@ -466,8 +466,7 @@ void frmCustomerEntry::btnSave_Click()
         return;
 
     if (shell::AppState.CustomerEntryFromOrderEntry) {
-        if (CustomerHandBack* handBack = customerHandBack())
-            ui::guarded([&] { handBack->customerSaved(saved.name); });
+        ui::guarded([&] { customerToOrderEntry.call(&CustomerHandBack::customerSaved, saved.name); });
         Unload();
         return;
     }
@@ -493,5 +492,11 @@ void frmCustomerEntry::btnChangeName_Click()
 }
 
 void frmCustomerEntry::btnExit_Click() { Unload(); }
+
+void OpenCustomerEntryFromOrderEntry()
+{
+    shell::AppState.CustomerEntryFromOrderEntry = true;
+    ui::Workspace::open<frmCustomerEntry>();
+}
 
 } // namespace masterdata

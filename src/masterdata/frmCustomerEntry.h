@@ -130,4 +130,10 @@ private:
     void showChangeName();
 };
 
+// What "(Add New Customer)" of order entry opens (orders reaches it through a
+// hand-off provided at wiring): sets AppState.CustomerEntryFromOrderEntry and
+// opens the editor; an open editor is left as it is but still hands its next
+// save back (customerToOrderEntry) and closes. Closing the editor clears the flag.
+void OpenCustomerEntryFromOrderEntry();
+
 } // namespace masterdata

@@ -1,7 +1,7 @@
 #include "masterdata/frmVendorEntry.h"
 
 #include "platform/ui/Controls.h"
-#include "masterdata/HandBack.h"
+#include "masterdata/HandOffs.h"
 #include "masterdata/Lists.h"
 #include "masterdata/NameGuard.h"
 #include "masterdata/NamedRows.h"
@@ -207,10 +207,8 @@ void frmVendorEntry::btnSave_Click()
     SavedVendor saved;
     if (!ui::guarded([&] { saved = SaveVendor(shell::AppState.db(), f); }))
         return;
-    if (shell::AppState.VendorEntryFromPurchaseOrder) {
-        if (VendorHandBack* handBack = vendorHandBack())
-            ui::guarded([&] { handBack->vendorSaved(saved.name); });
-    }
+    if (shell::AppState.VendorEntryFromPurchaseOrder)
+        ui::guarded([&] { vendorToPurchaseOrder.call(&VendorHandBack::vendorSaved, saved.name); });
     Unload();
 }
 
@@ -248,5 +246,11 @@ void frmVendorEntry::btnChangeName_Click()
 }
 
 void frmVendorEntry::btnExit_Click() { Unload(); }
+
+void OpenVendorEntryFromPurchaseOrder()
+{
+    shell::AppState.VendorEntryFromPurchaseOrder = true;
+    ui::Workspace::open<frmVendorEntry>();
+}
 
 } // namespace masterdata

@@ -58,4 +58,11 @@ private:
     VendorFields readFields() const;
 };
 
+// What "(Add New Vendor)" of purchase order entry opens (purchasing reaches it
+// through a hand-off provided at wiring): sets
+// AppState.VendorEntryFromPurchaseOrder and opens the editor; an open editor
+// is left as it is but still hands its next save back (vendorToPurchaseOrder).
+// Closing the editor clears the flag.
+void OpenVendorEntryFromPurchaseOrder();
+
 } // namespace masterdata

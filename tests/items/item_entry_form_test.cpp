@@ -1,6 +1,6 @@
 #include "ItemsFixture.h"
 #include "TestWorkspace.h"
-#include "items/ItemEntryHandBack.h"
+#include "items/HandOffs.h"
 #include "items/ItemPicture.h"
 #include "items/ItemPictureBox.h"
 #include "items/ItemsMenu.h"
@@ -532,27 +532,20 @@ TEST_F(ItemEditor, ContinuityPeriodsAreAddedChangedAndDeletedFromTheTab)
     EXPECT_EQ(f->vsfgCont->rows(), 1);
 }
 
-// A stand-in for the order window: what the editor hands a new item to.
-class FakeOrderEntry : public QWidget, public NewItemReceiver {
-public:
-    FakeOrderEntry() { setObjectName(u"frmOrderEntry"_s); }
-    void BindItems() override { calls << u"BindItems"_s; }
-    void ChooseNewItem(const QString& name) override { calls << u"Choose "_s + name; }
-    QStringList calls;
-};
-
 TEST_F(ItemEditor, ASaveHandsTheNewItemBackToTheWindowThatAskedAndCloses)
 {
-    auto* order = new FakeOrderEntry;
-    ui::Workspace::addChild(order);
-    frmItemEntry* f = openItemEntryForNewItem(ItemEntryOpener::OrderEntry);
+    // Stand-ins for the order and purchase order windows: what the editor hands a new item to.
+    QStringList toOrder, toPurchaseOrder;
+    handoff::Provided order{newItemToOrderEntry, {.itemSaved = [&](const QString& name) { toOrder << name; }}};
+    handoff::Provided purchase{newItemToPurchaseOrder,
+                               {.itemSaved = [&](const QString& name) { toPurchaseOrder << name; }}};
+    frmItemEntry* f = openItemEntryFromOrderEntry();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(AppState.ItemEntryFromOrderEntry);
-    EXPECT_EQ(newItemReceiver(ItemEntryOpener::OrderEntry), order);
-    EXPECT_EQ(newItemReceiver(ItemEntryOpener::PurchaseOrder), nullptr);
     typeItem(f, u"  Velvet Blue "_s);
     f->btnSave_Click();
-    EXPECT_EQ(order->calls, QStringList({u"BindItems"_s, u"Choose Velvet Blue"_s}));
+    EXPECT_EQ(toOrder, QStringList{u"Velvet Blue"_s});
+    EXPECT_TRUE(toPurchaseOrder.isEmpty());
     EXPECT_TRUE(f->isUnloaded());
     EXPECT_FALSE(AppState.ItemEntryFromOrderEntry);
     EXPECT_GT(idOf(u"Velvet Blue"_s), 0);
@@ -561,7 +554,7 @@ TEST_F(ItemEditor, ASaveHandsTheNewItemBackToTheWindowThatAskedAndCloses)
 TEST_F(ItemEditor, OpenedForAPurchaseOrderTheVendorIsFixedAndRefreshKeepsToIt)
 {
     addItem(conn(), u"Cotton Duck"_s, {{u"Vendor"_s, u"Mill One"_s}});
-    frmItemEntry* f = openItemEntryForNewItem(ItemEntryOpener::PurchaseOrder, u"Mill One"_s);
+    frmItemEntry* f = openItemEntryFromPurchaseOrder(u"Mill One"_s);
     EXPECT_TRUE(AppState.ItemEntryFromPurchaseOrder);
     EXPECT_FALSE(f->cmbVendor->isEnabled());
     EXPECT_EQ(f->cmbVendor->currentText(), u"Mill One"_s);
@@ -570,7 +563,7 @@ TEST_F(ItemEditor, OpenedForAPurchaseOrderTheVendorIsFixedAndRefreshKeepsToIt)
     ASSERT_EQ(f->vsfgItems->rows(), 3);
     EXPECT_EQ(f->vsfgItems->text(1, 1), u"Apple Linen"_s);
     EXPECT_EQ(f->vsfgItems->text(2, 1), u"Cotton Duck"_s);
-    // No purchase order window is open any more: the save still closes the editor.
+    // No purchase order window takes the item back: the save still closes the editor.
     typeItem(f, u"Canvas"_s);
     f->btnSave_Click();
     EXPECT_TRUE(f->isUnloaded());

@@ -2,7 +2,7 @@
 #include "ItemsFixture.h"
 #include "TestWorkspace.h"
 #include "Text.h"
-#include "items/InquiryHandOffs.h"
+#include "items/HandOffs.h"
 #include "items/ItemsMenu.h"
 #include "items/frmItemEntry.h"
 #include "items/frmItemHistoryNavigator.h"
@@ -33,18 +33,29 @@ QString permName(const char* p) { return QString::fromUtf8(p); }
 
 // Stands in for the entry windows and report procedures, recording what the
 // inquiries hand them.
-struct RecordingHandOffs : OrderEntryOpener, ShipmentEntryOpener, PurchaseOrderEntryOpener, ItemInquiryReports {
+struct RecordingHandOffs {
     QStringList calls;
-    void openOrder(int orderId) override { calls << u"order %1"_s.arg(orderId); }
-    void openShipment(const QString& id) override { calls << u"shipment "_s + id; }
-    void openPurchaseOrder(int po) override { calls << u"po %1"_s.arg(po); }
-    void PrintPickTicket(const QString& orderId, bool preview, int copies) override
+    OrderEntryWindow orderEntry()
     {
-        calls << u"pick ticket %1 preview %2 copies %3"_s.arg(orderId).arg(preview ? 1 : 0).arg(copies);
+        return {.openOrder = [this](int orderId) { calls << u"order %1"_s.arg(orderId); }};
     }
-    void PrintItemOpenOrders(int itemId, const QString& name) override
+    ShipmentEntryWindow shipmentEntry()
     {
-        calls << u"open orders %1 %2"_s.arg(itemId).arg(name);
+        return {.openShipment = [this](const QString& id) { calls << u"shipment "_s + id; }};
+    }
+    PurchaseOrderEntryWindow purchaseOrderEntry()
+    {
+        return {.openPurchaseOrder = [this](int po) { calls << u"po %1"_s.arg(po); }};
+    }
+    ItemInquiryReports reports()
+    {
+        return {.PrintPickTicket =
+                    [this](const QString& orderId, bool preview, int copies) {
+                        calls << u"pick ticket %1 preview %2 copies %3"_s.arg(orderId).arg(preview ? 1 : 0).arg(copies);
+                    },
+                .PrintItemOpenOrders = [this](int itemId, const QString& name) {
+                    calls << u"open orders %1 %2"_s.arg(itemId).arg(name);
+                }};
     }
 };
 
@@ -90,18 +101,9 @@ protected:
         addReceipt(conn(), po, 1, 25, QDate(2026, 3, 12));
         db::exec(conn(), u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, Notes, AdjBy) VALUES (?, ?, 'MAIN', -2, 'INV. ADJ: Damaged', 'kim')"_s,
                  {QDate(2026, 3, 13), QString::number(velvet)});
-
-        setOrderEntryOpener(&handOffs);
-        setShipmentEntryOpener(&handOffs);
-        setPurchaseOrderEntryOpener(&handOffs);
-        setItemInquiryReports(&handOffs);
     }
     void TearDown() override
     {
-        setOrderEntryOpener(nullptr);
-        setShipmentEntryOpener(nullptr);
-        setPurchaseOrderEntryOpener(nullptr);
-        setItemInquiryReports(nullptr);
         shell::withdrawMenuCommands();
         ItemsTest::TearDown();
     }
@@ -146,6 +148,11 @@ protected:
     TestWorkspace workspace;
     CapturedPrints prints;
     RecordingHandOffs handOffs;
+    handoff::Provided<OrderEntryWindow> orderEntry{orderEntryWindow, handOffs.orderEntry()};
+    handoff::Provided<ShipmentEntryWindow> shipmentEntry{shipmentEntryWindow, handOffs.shipmentEntry()};
+    handoff::Provided<PurchaseOrderEntryWindow> purchaseOrderEntry{purchaseOrderEntryWindow,
+                                                                   handOffs.purchaseOrderEntry()};
+    handoff::Provided<ItemInquiryReports> reports{itemInquiryReports, handOffs.reports()};
     int velvet = 0, sheer = 0, oldRoll = 0, earlyOrder = 0, order1 = 0, order2 = 0, po = 0, shipment = 0;
 };
 
@@ -375,7 +382,7 @@ TEST_F(ItemInquiryWindows, DoubleClickedRowsOpenTheirDocumentOnlyForUsersHolding
     EXPECT_EQ(messages.pending(), 0);
 
     // While order entry is not in this version the hand-off says so.
-    setOrderEntryOpener(nullptr);
+    orderEntryWindow.withdraw();
     signIn(u"manager"_s, {permName(perm::OrderEntry)});
     nav->vsfgSalesOrders->setCurrentCell(1, 0);
     messages.answerOk(u"This screen is not available in this version."_s);
@@ -455,9 +462,10 @@ TEST_F(ItemInquiryWindows, PrintoutsGoToTheReportProceduresAndTheListsToThePrint
     EXPECT_EQ(shownHeaders(nav->vsfgSalesOrders), before);
 
     // While the report procedures are not in this version the buttons say so.
-    setItemInquiryReports(nullptr);
+    itemInquiryReports.withdraw();
     nav->vsfgSalesOrders->setCurrentCell(1, 0);
-    messages.answerOk(reportNotAvailableText()).answerOk(reportNotAvailableText());
+    messages.answerOk(u"This report is not available in this version."_s)
+        .answerOk(u"This report is not available in this version."_s);
     nav->btnPrintSO_Click();
     nav->btnPrintPickTicket_Click();
     EXPECT_EQ(messages.pending(), 0);

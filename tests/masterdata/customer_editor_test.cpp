@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "masterdata/HandBack.h"
+#include "masterdata/HandOffs.h"
 #include "masterdata/frmCustomerEntry.h"
 #include "masterdata/frmCustomerNameChange.h"
 #include "platform/ui/ComboBox.h"
@@ -24,10 +24,12 @@ namespace {
 
 
 // Order entry as far as the customer editor sees it.
-class OrderEntryDouble : public CustomerHandBack {
-public:
-    void customerSaved(const QString& name) override { names << name; }
+struct OrderEntryDouble {
     QStringList names;
+    CustomerHandBack handBack()
+    {
+        return {.customerSaved = [this](const QString& name) { names << name; }};
+    }
 };
 
 class CustomerEditor : public EditorTest {
@@ -52,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        setCustomerHandBack(nullptr);
+        customerToOrderEntry.withdraw();
         EditorTest::TearDown();
     }
     frmCustomerEntry* open(const QStringList& permissions = {qs(perm::CustomerEntry)})
@@ -270,7 +272,7 @@ TEST_F(CustomerEditor, TheSaveRefusesWithoutPermissionRequiredEntriesOrNumbers)
 TEST_F(CustomerEditor, OpenedFromOrderEntryTheSaveHandsTheStoredNameBackAndCloses)
 {
     OrderEntryDouble orderEntry;
-    setCustomerHandBack(&orderEntry);
+    customerToOrderEntry.provide(orderEntry.handBack());
     restart({qs(perm::CustomerEntry)});
     OpenCustomerEntryFromOrderEntry();
     EXPECT_TRUE(shell::AppState.CustomerEntryFromOrderEntry);
@@ -286,7 +288,7 @@ TEST_F(CustomerEditor, OpenedFromOrderEntryTheSaveHandsTheStoredNameBackAndClose
 TEST_F(CustomerEditor, ClosingWithoutSavingHandsNothingBackAndClearsTheFlag)
 {
     OrderEntryDouble orderEntry;
-    setCustomerHandBack(&orderEntry);
+    customerToOrderEntry.provide(orderEntry.handBack());
     restart({qs(perm::CustomerEntry)});
     OpenCustomerEntryFromOrderEntry();
     ui::Workspace::find<frmCustomerEntry>()->btnExit_Click();

@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "masterdata/HandBack.h"
+#include "masterdata/HandOffs.h"
 #include "masterdata/frmLocationEntry.h"
 #include "masterdata/frmVendorEntry.h"
 #include "masterdata/frmVendorNameChange.h"
@@ -26,10 +26,12 @@ namespace {
 
 
 // Purchase order entry as far as the vendor editor sees it.
-class PurchaseOrderEntryDouble : public VendorHandBack {
-public:
-    void vendorSaved(const QString& name) override { names << name; }
+struct PurchaseOrderEntryDouble {
     QStringList names;
+    VendorHandBack handBack()
+    {
+        return {.vendorSaved = [this](const QString& name) { names << name; }};
+    }
 };
 
 class VendorEditor : public EditorTest {
@@ -45,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        setVendorHandBack(nullptr);
+        vendorToPurchaseOrder.withdraw();
         EditorTest::TearDown();
     }
     frmVendorEntry* open(const QStringList& permissions)
@@ -124,7 +126,7 @@ TEST_F(VendorEditor, TheSaveRefusesWithoutPermissionOrName)
 TEST_F(VendorEditor, OpenedFromPurchaseOrderEntryTheSaveHandsTheVendorBack)
 {
     PurchaseOrderEntryDouble purchasing;
-    setVendorHandBack(&purchasing);
+    vendorToPurchaseOrder.provide(purchasing.handBack());
     restart({qs(perm::VendorEntry)});
     OpenVendorEntryFromPurchaseOrder();
     EXPECT_TRUE(shell::AppState.VendorEntryFromPurchaseOrder);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/HandOff.h"
+#include "shell/PermissionNames.h"
+
+#include <QString>
+#include <functional>
+
+// The windows and report procedures of other subsystems that the item
+// screens reach (docs/HANDOFFS.md). Their owners provide them when the
+// program is wired; until then a call says that the screen or report is not
+// available in this version.
+namespace items {
+
+// The inquiries' double-clicks open a document in its entry window. Each
+// tests the entry window's permission first ("You do not have permission to
+// view this screen." titled "Invalid Permission"). The hand-off neither
+// clears an entry window that was open nor brings it to the front: the
+// function loads the document into it.
+
+// Order entry: opens its one window and loads the stored order (OpenOrder).
+struct OrderEntryWindow {
+    std::function<void(int orderId)> openOrder;
+};
+inline handoff::Slot<OrderEntryWindow> orderEntryWindow{handoff::Kind::Screen, perm::OrderEntry};
+
+// Shipment entry: opens its one window and shows the stored shipment (OpenShipment).
+struct ShipmentEntryWindow {
+    std::function<void(const QString& shipmentId)> openShipment;
+};
+inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Kind::Screen, perm::ShipmentEntry};
+
+// Purchase order entry: opens its one window and loads the purchase order (OpenPurchaseOrder).
+struct PurchaseOrderEntryWindow {
+    std::function<void(int po)> openPurchaseOrder;
+};
+inline handoff::Slot<PurchaseOrderEntryWindow> purchaseOrderEntryWindow{handoff::Kind::Screen,
+                                                                        perm::PurchaseOrderEntry};
+
+// The report procedures the item navigator prints with; no permission is
+// tested at the hand-off (the procedures test none).
+struct ItemInquiryReports {
+    // The order's pick ticket: previewed, or `copies` printed without a
+    // dialog; either way the order is marked as having its pick ticket printed.
+    std::function<void(const QString& orderId, bool preview, int copies)> PrintPickTicket;
+    // The item's open sales orders in the report viewer, the item's name in the heading.
+    std::function<void(int itemId, const QString& itemName)> PrintItemOpenOrders;
+};
+inline handoff::Slot<ItemInquiryReports> itemInquiryReports{handoff::Kind::Report};
+
+// The item editor opened for "(Add New Item)" of order entry or purchase
+// order entry (openItemEntryFromOrderEntry, openItemEntryFromPurchaseOrder)
+// hands the saved item back to the window that asked, then closes. That
+// window refills its item list (BindItems) and puts the new item into it as
+// its own rule says; when it was closed meanwhile it does nothing.
+struct NewItemHandBack {
+    std::function<void(const QString& itemName)> itemSaved;
+};
+inline handoff::Slot<NewItemHandBack> newItemToOrderEntry{handoff::Kind::HandBack};
+inline handoff::Slot<NewItemHandBack> newItemToPurchaseOrder{handoff::Kind::HandBack};
+
+} // namespace items
