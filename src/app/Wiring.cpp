@@ -1,8 +1,13 @@
 #include "app/Wiring.h"
 
 #include "items/ItemsMenu.h"
+#include "items/frmItemEntry.h"
 #include "masterdata/MasterDataMenu.h"
+#include "masterdata/frmCustomerEntry.h"
+#include "masterdata/frmVendorEntry.h"
+#include "orders/HandOffs.h"
 #include "platform/core/HandOff.h"
+#include "purchasing/HandOffs.h"
 #include "reports/ReportsMenu.h"
 #include "shell/AdminMenu.h"
 #include "shell/HandOffServices.h"
@@ -24,6 +29,15 @@ void wireProgram()
     masterdata::registerMenuActions();
     items::registerMenuActions();
     reports::registerMenuActions();
+
+    // The hand-offs between subsystems (docs/HANDOFFS.md): what a caller
+    // declares, provided by the subsystem that owns the window or report.
+    // Those whose owner is not in this version stay empty.
+    orders::customerEntryWindow.provide({.openForNewCustomer = masterdata::OpenCustomerEntryFromOrderEntry});
+    orders::itemEntryWindow.provide({.openForNewItem = [] { items::openItemEntryFromOrderEntry(); }});
+    purchasing::vendorEntryWindow.provide({.openForNewVendor = masterdata::OpenVendorEntryFromPurchaseOrder});
+    purchasing::itemEntryWindow.provide(
+        {.openForNewItem = [](const QString& vendor) { items::openItemEntryFromPurchaseOrder(vendor); }});
 }
 
 } // namespace app

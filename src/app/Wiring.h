@@ -2,8 +2,9 @@
 
 namespace app {
 
-// Connects the subsystems: the menu's actions and the windows start-up opens.
-// Called once before start-up, by the program and by tests of the whole program.
+// Connects the subsystems: the services every hand-off uses, the menu's
+// items and the hand-offs between subsystems (docs/HANDOFFS.md). Called once
+// before start-up, by the program and by tests of the whole program.
 void wireProgram();
 
 } // namespace app
