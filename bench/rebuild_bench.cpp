@@ -16,9 +16,9 @@
 #include "gendata/Generator.h"
 #include "BenchTiming.h"
 #include "gendata/Target.h"
+#include "ledger/InventoryRebuild.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "shell/InventoryRebuild.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ double floorTime(db::Connection& c, std::vector<double>* perStep)
 {
     double total = 0;
     int i = 0;
-    for (const shell::RebuildStep& step : shell::rebuildSteps()) {
+    for (const ledger::RebuildStep& step : ledger::rebuildSteps()) {
         QStringList sums;
         for (const QString& col : step.columns)
             sums << u"SUM(f.%1)"_s.arg(col);
@@ -62,7 +62,7 @@ double rebuildTime(db::Connection& c)
 {
     QElapsedTimer t;
     t.start();
-    shell::RecalculateInventoryNumbers(c);
+    ledger::RecalculateInventoryNumbers(c);
     return seconds(t);
 }
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     p.process(app);
 
     if (p.isSet(sql)) {
-        for (const shell::RebuildStep& step : shell::rebuildSteps())
+        for (const ledger::RebuildStep& step : ledger::rebuildSteps())
             out << "-- " << step.target << "\n" << step.update << ";\n";
         return 0;
     }
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         out << QStringLiteral("first rebuild            %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
 
         const int n = std::max(1, p.value(runs).toInt());
-        const auto steps = shell::rebuildSteps();
+        const auto steps = ledger::rebuildSteps();
         std::vector<double> floors, rebuilds, perStep(steps.size(), 0.0);
         for (int r = 0; r < n; ++r) {
             floors.push_back(floorTime(c, &perStep));

@@ -1,13 +1,13 @@
 #include "shell/MaintenanceMenu.h"
 
+#include "ledger/InventoryRebuild.h"
+#include "ledger/InvoiceTotals.h"
+#include "ledger/OpenOrderWeights.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/AppState.h"
-#include "shell/InventoryRebuild.h"
-#include "shell/InvoiceTotals.h"
 #include "shell/MenuCommands.h"
-#include "shell/OpenOrderWeights.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,19 +26,19 @@ void RebuildInventoryNumbers_Click()
                              Confirmation))
         return;
     ui::WaitCursor wait(u"Rebuilding inventory numbers"_s);
-    ui::guarded([&] { RecalculateInventoryNumbers(AppState.db(), [&](int done, int total) { wait.progress(done, total); }); });
+    ui::guarded([&] { ledger::RecalculateInventoryNumbers(AppState.db(), [&](int done, int total) { wait.progress(done, total); }); });
 }
 
 void UpdateInvoiceTotalsMnu_Click()
 {
     ui::WaitCursor wait;
-    ui::guarded([] { UpdateInvoiceTotals(AppState.db()); });
+    ui::guarded([] { ledger::UpdateInvoiceTotals(AppState.db()); });
 }
 
 void mnuUpdateInvoicePayments_Click()
 {
     ui::WaitCursor wait;
-    ui::guarded([] { UpdateInvoicePayments(AppState.db()); });
+    ui::guarded([] { ledger::UpdateInvoicePayments(AppState.db()); });
 }
 
 void UpdateWeights_Click()
@@ -48,7 +48,7 @@ void UpdateWeights_Click()
                              Confirmation))
         return;
     ui::WaitCursor wait;
-    ui::guarded([] { UpdateOpenOrderWeights(AppState.db()); });
+    ui::guarded([] { ledger::UpdateOpenOrderWeights(AppState.db()); });
 }
 
 void mnuClearPrevInventoryScans_Click()
@@ -57,7 +57,7 @@ void mnuClearPrevInventoryScans_Click()
                              "undone. Are you sure you want to continue?"_s,
                              Confirmation))
         return;
-    ui::guarded([] { ClearPreviousInventoryScans(AppState.db()); });
+    ui::guarded([] { ledger::ClearPreviousInventoryScans(AppState.db()); });
 }
 
 void registerMaintenanceMenu()

@@ -2,8 +2,8 @@
 #include "Text.h"
 #include "items/InquiryLists.h"
 #include "items/ItemStock.h"
+#include "ledger/StockLedger.h"
 #include "platform/core/Clock.h"
-#include "shell/StockLedger.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,9 @@ QVariant exactly(double v) { return QVariant::fromValue(Money::fromDouble(v)); }
 class ItemInquiryQueries : public ItemsTest {
 protected:
     QDate today() const { return core::Clock::today(); }
+
+    // The signed-in user posts the stock the tests start from.
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
 
     // "item @ location" for every line of a search, in order.
     QStringList search(const StockSearch& s, StockGrid kind = StockGrid::Navigator)
@@ -41,8 +44,8 @@ protected:
 
     void stock(int item, const QString& location, double onHand)
     {
-        shell::StockLedger::post(conn(), {.item = item, .location = location, .onHand = Money::fromDouble(onHand),
-                                          .notes = u"INV. ADJ: count"_s});
+        ledger::StockLedger::post(conn(), {.item = item, .location = location, .onHand = Money::fromDouble(onHand),
+                                           .notes = u"INV. ADJ: count"_s}, by);
     }
 };
 
@@ -101,13 +104,13 @@ TEST_F(ItemInquiryQueries, StockLinesCarryTheLedgerFiguresAndTheRollYardsOnHandA
                              {{u"Description"_s, u"Natural linen"_s}, {u"FactoryCost"_s, exactly(2.5)},
                               {u"WarehousePrice"_s, exactly(6.75)}, {u"Weight"_s, exactly(0.45)}});
     // A hand-made ledger: receipts, a reservation, an order on the way and a count.
-    using shell::StockLedger;
-    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(100), .notes = u"Purchase Order 1 Edit"_s});
-    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromDouble(-1.25), .notes = u"INV. ADJ: cut"_s});
-    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .committed = Money::fromWhole(30), .notes = u"Order 4 Entry"_s});
-    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onOrder = Money::fromWhole(40), .notes = u"Purchase Order 2 Entry"_s});
-    StockLedger::post(conn(), {.item = item, .location = u"DALLAS"_s, .onHand = Money::fromUnits(51255), .notes = u"Purchase Order 3 Edit"_s});
-    StockLedger::post(conn(), {.item = item, .location = u"DALLAS"_s, .committed = Money::fromWhole(8), .notes = u"Order 5 Entry"_s});
+    using ledger::StockLedger;
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(100), .notes = u"Purchase Order 1 Edit"_s}, by);
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromDouble(-1.25), .notes = u"INV. ADJ: cut"_s}, by);
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .committed = Money::fromWhole(30), .notes = u"Order 4 Entry"_s}, by);
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onOrder = Money::fromWhole(40), .notes = u"Purchase Order 2 Entry"_s}, by);
+    StockLedger::post(conn(), {.item = item, .location = u"DALLAS"_s, .onHand = Money::fromUnits(51255), .notes = u"Purchase Order 3 Edit"_s}, by);
+    StockLedger::post(conn(), {.item = item, .location = u"DALLAS"_s, .committed = Money::fromWhole(8), .notes = u"Order 5 Entry"_s}, by);
     // Rolls: on hand at MAIN (a NULL flag counts as 0), gone ones, and one
     // at a location without a stock row.
     addRoll(conn(), item, 40, u"MAIN"_s);

@@ -7,12 +7,13 @@
 #include "items/frmItemEntry.h"
 #include "items/frmItemHistoryNavigator.h"
 #include "items/frmItemNavigator.h"
+#include "ledger/StockLedger.h"
+#include "platform/core/Clock.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
-#include "shell/StockLedger.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,13 +78,14 @@ protected:
         sheer = addItem(conn(), u"Sheer White"_s, {{u"Description"_s, u"White sheer"_s}});
         addItem(conn(), u"Cutting Fee"_s, {{u"NonInventory"_s, 1}});
 
-        using shell::StockLedger;
+        using ledger::StockLedger;
+        const ledger::PostedBy by{AppState.CurrentUserName, core::Clock::today()};
         StockLedger::post(conn(), {.item = velvet, .location = u"MAIN"_s, .onHand = Money::fromDouble(120.256),
-                                   .notes = u"INV. ADJ: count"_s});
+                                   .notes = u"INV. ADJ: count"_s}, by);
         StockLedger::post(conn(), {.item = velvet, .location = u"MAIN"_s, .committed = Money::fromWhole(20),
-                                   .onOrder = Money::fromWhole(60), .notes = u"Order 1 Entry"_s});
+                                   .onOrder = Money::fromWhole(60), .notes = u"Order 1 Entry"_s}, by);
         StockLedger::post(conn(), {.item = velvet, .location = u"DALLAS"_s, .onHand = Money::fromWhole(5),
-                                   .committed = Money::fromWhole(12), .notes = u"Order 2 Entry"_s});
+                                   .committed = Money::fromWhole(12), .notes = u"Order 2 Entry"_s}, by);
         addRoll(conn(), velvet, 60, u"MAIN"_s, {{u"WarehouseLocation"_s, u"B-2"_s}});
         oldRoll = addRoll(conn(), velvet, 55.5, u"MAIN"_s, {{u"ReceivedDate"_s, QDateTime(QDate(2020, 1, 2), QTime(9, 0))}});
 

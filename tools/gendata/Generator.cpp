@@ -2,14 +2,14 @@
 
 #include "app/AppSchema.h"
 #include "gendata/BatchInsert.h"
+#include "ledger/InvoiceTotals.h"
+#include "ledger/StockLedger.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Rounding.h"
-#include "shell/InvoiceTotals.h"
-#include "shell/StockLedger.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -342,11 +342,11 @@ void Generator::salesOrders()
             subtotal += format::lineAmount(q.toDouble(), price);
             totalCost += format::lineAmount(q.toDouble(), it.cost);
         }
-        const Money orderTotal = shell::invoiceTotal({.subtotal = subtotal, .discountPercent = cu.discount, .taxPercent = cu.tax});
+        const Money orderTotal = ledger::invoiceTotal({.subtotal = subtotal, .discountPercent = cu.discount, .taxPercent = cu.tax});
 
         // The reservation of the new order.
         for (const Line& l : ls)
-            post(orderDate, l.item->id, loc, std::nullopt, l.quantity, std::nullopt, shell::ledgerNotes::order(orderId, true), by);
+            post(orderDate, l.item->id, loc, std::nullopt, l.quantity, std::nullopt, ledger::ledgerNotes::order(orderId, true), by);
 
         // What happened to it since.
         const bool isVoid = !directSale && m_rng.chance(0.03);
@@ -407,11 +407,11 @@ void Generator::salesOrders()
                     if (!cut.isZero())
                         details.add({detailId++, s.id, orderId, int(n) + 1, money(Money::fromWhole(1)), money(cut)});
                 }
-                const QString notes = directSale ? shell::ledgerNotes::directSale(s.id) : shell::ledgerNotes::shipment(s.id, true);
+                const QString notes = directSale ? ledger::ledgerNotes::directSale(s.id) : ledger::ledgerNotes::shipment(s.id, true);
                 post(s.date, l.item->id, s.location, -q, std::nullopt, std::nullopt, notes, shipBy);
                 post(s.date, l.item->id, loc, std::nullopt, -q, std::nullopt, notes, shipBy);
             }
-            const Money total = shell::invoiceTotal(
+            const Money total = ledger::invoiceTotal(
                 {.subtotal = shipSubtotal, .freight = freight, .discountPercent = cu.discount, .taxPercent = cu.tax});
             shipments.add({s.id, orderId, cu.name, shipBy, s.date, money(freight), money(Money()), m_locations[std::size_t(s.location)],
                            u"UPS Ground"_s, cu.name, money(cu.tax), money(cu.discount), money(shipSubtotal), money(total),
@@ -460,7 +460,7 @@ void Generator::salesOrders()
             status = u"Void"_s;
             const QDate voided = orderDate.addDays(m_rng.between(0, std::min(age, 20)));
             for (const Line& l : ls)
-                post(voided, l.item->id, loc, std::nullopt, -l.quantity, std::nullopt, shell::ledgerNotes::order(orderId, false), by);
+                post(voided, l.item->id, loc, std::nullopt, -l.quantity, std::nullopt, ledger::ledgerNotes::order(orderId, false), by);
         } else if (!allShipped)
             status = anyShipped ? u"Partially Shipped"_s : u"Open"_s;
         else if (paid.isZero())
@@ -541,7 +541,7 @@ void Generator::purchaseOrders()
             l.quantity = l.item->ypr * m_rng.between(1, 2 * rollsPerLine - 1);
 
         for (const Line& l : ls)
-            post(poDate, l.item->id, loc, std::nullopt, std::nullopt, l.quantity, shell::ledgerNotes::purchaseOrder(po, true), by);
+            post(poDate, l.item->id, loc, std::nullopt, std::nullopt, l.quantity, ledger::ledgerNotes::purchaseOrder(po, true), by);
 
         const bool isVoid = m_rng.chance(0.03);
         // Receipts: older orders arrived in full, in one or two deliveries; recent ones in part or not yet.
@@ -569,8 +569,8 @@ void Generator::purchaseOrders()
                 history.add({po, receiptDay, d, int(n) + 1, l.item->name, l.item->vendorPart, l.item->id, money(r),
                              money(l.item->cost), money(format::lineAmount(r.toDouble(), l.item->cost)), money(l.item->weight),
                              money(r.times(l.item->weight.toDouble())), receiver});
-                post(receiptDay, l.item->id, loc, std::nullopt, std::nullopt, -r, shell::ledgerNotes::purchaseOrder(po, false), by);
-                post(receiptDay, l.item->id, loc, r, std::nullopt, std::nullopt, shell::ledgerNotes::purchaseOrder(po, false), by);
+                post(receiptDay, l.item->id, loc, std::nullopt, std::nullopt, -r, ledger::ledgerNotes::purchaseOrder(po, false), by);
+                post(receiptDay, l.item->id, loc, r, std::nullopt, std::nullopt, ledger::ledgerNotes::purchaseOrder(po, false), by);
                 // The rolls of the delivery, full rolls and the rest.
                 for (Money left = r; !left.isZero() && !left.isNegative(); left -= l.item->ypr) {
                     const Money y = std::min(left, l.item->ypr);
@@ -589,7 +589,7 @@ void Generator::purchaseOrders()
         if (isVoid)
             for (const Line& l : ls)
                 post(poDate.addDays(m_rng.between(0, std::min(age, 10))), l.item->id, loc, std::nullopt, std::nullopt,
-                     -l.quantity, shell::ledgerNotes::purchaseOrder(po, false), by);
+                     -l.quantity, ledger::ledgerNotes::purchaseOrder(po, false), by);
 
         bool allIn = true;
         Money subtotal, weight;

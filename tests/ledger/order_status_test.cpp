@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "ledger/OrderStatus.h"
 #include "platform/db/Query.h"
-#include "shell/OrderStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_F(OrderStatusTest, DerivedFromShipmentLinesAndPayments)
         for (const auto& [amount, adjustment] : k.payments)
             addPayment(conn(), invoice, amount, adjustment);
 
-        shell::UpdateOrderStatus(conn(), order);
+        ledger::UpdateOrderStatusByOrder(conn(), order);
         EXPECT_EQ(status(order), QString::fromLatin1(k.expected));
     }
 }
@@ -96,14 +96,14 @@ TEST_F(OrderStatusTest, ByInvoiceFindsTheOrderAndHandsItBack)
     addPayment(conn(), invoice, cents(10000));
 
     int found = 0;
-    shell::UpdateOrderStatus(conn(), found, invoice);
+    ledger::UpdateOrderStatusByInvoice(conn(), found, invoice);
     EXPECT_EQ(found, order);
     EXPECT_EQ(status(order), u"Paid"_s);
 
     // No such invoice: no order is found and nothing is written.
     db::exec(conn(), u"UPDATE Orders SET Status = 'Open'"_s);
     int none = 0;
-    shell::UpdateOrderStatus(conn(), none, invoice + 100);
+    ledger::UpdateOrderStatusByInvoice(conn(), none, invoice + 100);
     EXPECT_EQ(none, 0);
     EXPECT_EQ(status(order), u"Open"_s);
 }
@@ -114,13 +114,13 @@ TEST_F(OrderStatusTest, OrderMarks)
     const int other = addOrder(conn(), u"ACME"_s, {});
     auto flagged = [&](int id) { return db::scalar(conn(), u"SELECT Flagged FROM Orders WHERE ID = ?"_s, {id}).toInt(); };
 
-    shell::ToggleOrderFlag(conn(), order); // an empty flag counts as not flagged
+    ledger::ToggleOrderFlag(conn(), order); // an empty flag counts as not flagged
     EXPECT_EQ(flagged(order), 1);
-    shell::ToggleOrderFlag(conn(), order);
+    ledger::ToggleOrderFlag(conn(), order);
     EXPECT_EQ(flagged(order), 0);
-    shell::ToggleOrderFlag(conn(), order + 1000); // no such order: nothing happens
+    ledger::ToggleOrderFlag(conn(), order + 1000); // no such order: nothing happens
 
-    shell::MarkPickTicketPrinted(conn(), order);
+    ledger::MarkPickTicketPrinted(conn(), order);
     EXPECT_EQ(db::scalar(conn(), u"SELECT PickTicketPrinted FROM Orders WHERE ID = ?"_s, {order}).toInt(), 1);
     EXPECT_EQ(db::scalar(conn(), u"SELECT PickTicketPrinted FROM Orders WHERE ID = ?"_s, {other}).toInt(), 0);
     EXPECT_EQ(flagged(other), 0);

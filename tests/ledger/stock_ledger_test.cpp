@@ -1,16 +1,15 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "ledger/StockLedger.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "shell/AppState.h"
-#include "shell/StockLedger.h"
 
 #include <gtest/gtest.h>
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
-using shell::StockLedger;
+using ledger::StockLedger;
 
 namespace {
 
@@ -19,7 +18,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        shell::AppState.CurrentUserName = u"clerk"_s;
         item = addItem(conn(), u"Velvet Blue"_s);
         addLocation(conn(), u"MAIN"_s);
     }
@@ -38,19 +36,20 @@ protected:
     }
     int adjustments() { return db::scalar(conn(), u"SELECT COUNT(*) FROM Adjustments"_s).toInt(); }
 
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
     int item = 0;
 };
 
 TEST_F(StockLedgerTest, PostAddsTheMissingRowAndThenMovesFiguresByTheirAmounts)
 {
     StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .committed = Money::fromWhole(40),
-                               .notes = shell::ledgerNotes::order(7, true)});
+                               .notes = ledger::ledgerNotes::order(7, true)}, by);
     EXPECT_EQ(figures(u"MAIN"_s), (Row{{}, Money::fromWhole(40), {}}));
 
     StockLedger::post(conn(), {.item = item, .location = u"main  "_s, .onHand = Money::fromUnits(-125000),
-                               .notes = shell::ledgerNotes::shipment(3, true)});
+                               .notes = ledger::ledgerNotes::shipment(3, true)}, by);
     StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onOrder = Money::fromWhole(100),
-                               .notes = shell::ledgerNotes::purchaseOrder(12, true)});
+                               .notes = ledger::ledgerNotes::purchaseOrder(12, true)}, by);
     EXPECT_EQ(figures(u"MAIN"_s), (Row{Money::fromUnits(-125000), Money::fromWhole(40), Money::fromWhole(100)}));
     EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM ItemLocation"_s).toInt(), 1);
 
@@ -82,7 +81,7 @@ TEST_F(StockLedgerTest, LogOnlyLeavesTheFiguresForTheRebuild)
 {
     StockLedger::logOnly(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(-60),
                                   .notes = u"Spring count SN: 1234"_s, .entryDate = QDate(2026, 3, 1),
-                                  .adjDate = QDateTime(QDate(2026, 3, 2), QTime(16, 45))});
+                                  .adjDate = QDateTime(QDate(2026, 3, 2), QTime(16, 45))}, by);
     EXPECT_FALSE(figures(u"MAIN"_s));
     db::Query log(conn(), u"SELECT EntryDate, AdjQty, Notes, AdjDate FROM Adjustments"_s);
     log.exec();
@@ -95,13 +94,13 @@ TEST_F(StockLedgerTest, LogOnlyLeavesTheFiguresForTheRebuild)
 
 TEST_F(StockLedgerTest, APostingRolledBackLeavesNeitherFigureNorLog)
 {
-    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(10), .notes = u"INV. ADJ: found"_s});
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(10), .notes = u"INV. ADJ: found"_s}, by);
     try {
         db::Transaction tx(conn());
         StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(-4),
-                                   .notes = shell::ledgerNotes::directSale(9)});
+                                   .notes = ledger::ledgerNotes::directSale(9)}, by);
         StockLedger::post(conn(), {.item = item, .location = u"EAST"_s, .onHand = Money::fromWhole(4),
-                                   .notes = u"Roll Edit:77"_s});
+                                   .notes = u"Roll Edit:77"_s}, by);
         db::exec(conn(), u"INSERT INTO NoSuchTable VALUES (1)"_s); // the posting's next write fails
         tx.commit();
     } catch (const db::Error&) {

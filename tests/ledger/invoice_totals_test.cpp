@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "ledger/InvoiceTotals.h"
 #include "platform/db/Query.h"
-#include "shell/InvoiceTotals.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(InvoiceTotalRule, PercentDiscountOffTheSubtotalAndTaxOnTheRest)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.total);
-        const Money total = shell::invoiceTotal({.subtotal = money(k.subtotal),
+        const Money total = ledger::invoiceTotal({.subtotal = money(k.subtotal),
                                                  .freight = money(k.freight),
                                                  .miscellaneous = money(k.misc),
                                                  .discountPercent = money(k.discount),
@@ -66,13 +66,13 @@ protected:
 TEST_F(InvoiceTotalsTest, TheTwoRecomputationsKeepTheirOwnRounding)
 {
     // Each line by its own sign: 42.13 - 2.01.
-    shell::RecalculateOrderInvoices(conn(), order);
+    ledger::RecalculateOrderInvoices(conn(), order);
     EXPECT_EQ(column(u"Subtotal"_s, invoice), money("40.12"));
     EXPECT_EQ(column(u"Total"_s, invoice), money("48.11")); // 40.12 + 10 - 2.006
     EXPECT_EQ(column(u"Revision"_s, invoice), Money::fromWhole(3));
 
     // The sign decided once on the sum: 42.13 - 2.00.
-    shell::RecalculateInvoiceTotal(conn(), invoice);
+    ledger::RecalculateInvoiceTotal(conn(), invoice);
     EXPECT_EQ(column(u"Subtotal"_s, invoice), money("40.13"));
     EXPECT_EQ(column(u"Total"_s, invoice), money("48.12")); // 40.13 + 10 - 2.0065
     EXPECT_EQ(column(u"Revision"_s, invoice), Money::fromWhole(3));
@@ -85,7 +85,7 @@ TEST_F(InvoiceTotalsTest, OrderInvoicesFollowTheOrderLinesCurrentPrices)
     db::exec(conn(), u"UPDATE OrderItems SET PriceEach = 4 WHERE OrderID = ? AND ItemNumber = 1"_s, {order});
 
     for (int save = 0; save < 3; ++save)
-        shell::RecalculateOrderInvoices(conn(), order);
+        ledger::RecalculateOrderInvoices(conn(), order);
 
     EXPECT_EQ(column(u"Subtotal"_s, invoice), money("47.99")); // 50.001 -> 50.00, less 2.01
     EXPECT_EQ(column(u"Subtotal"_s, second), money("8.00")); // the line 9 matches no order line
@@ -99,9 +99,9 @@ TEST_F(InvoiceTotalsTest, ReturnInvoiceTakesEveryLineDownwards)
     const int credit = addInvoice(conn(), shipment);
     db::exec(conn(), u"UPDATE OrderItems SET PriceEach = 2.004 WHERE OrderID = ?"_s, {order});
 
-    shell::RecalculateInvoiceTotal(conn(), credit); // each -2.004 - 0.001 = -2.005, half away from zero
+    ledger::RecalculateInvoiceTotal(conn(), credit); // each -2.004 - 0.001 = -2.005, half away from zero
     EXPECT_EQ(column(u"Subtotal"_s, credit), money("-4.02"));
-    shell::RecalculateOrderInvoices(conn(), order); // each -2.005, half to even
+    ledger::RecalculateOrderInvoices(conn(), order); // each -2.005, half to even
     EXPECT_EQ(column(u"Subtotal"_s, credit), money("-4.00"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(InvoiceTotalsTest, UpdateInvoiceTotalsSkipsWhatIsPaidExactly)
     addPayment(conn(), paid, Money::fromWhole(98), Money::fromWhole(1));
     db::exec(conn(), u"UPDATE Invoice SET Total = NULL WHERE ID = ?"_s, {invoice});
 
-    shell::UpdateInvoiceTotals(conn());
+    ledger::UpdateInvoiceTotals(conn());
 
     EXPECT_EQ(column(u"Total"_s, paid), Money::fromWhole(99)); // stale, but exactly paid: left alone
     EXPECT_EQ(column(u"Total"_s, invoice), money("48.12"));    // no total stored: recomputed
@@ -125,12 +125,12 @@ TEST_F(InvoiceTotalsTest, UpdateInvoicePaymentsSumsThePaymentRows)
     addPayment(conn(), invoice, Money::fromWhole(25), money("0.5"));
     db::exec(conn(), u"UPDATE Invoice SET Paid = 7"_s);
 
-    shell::UpdateInvoicePayments(conn());
+    ledger::UpdateInvoicePayments(conn());
 
     EXPECT_EQ(column(u"Paid"_s, invoice), money("75.5"));
     EXPECT_EQ(column(u"Paid"_s, other), Money()); // no payments: nothing paid
 
-    shell::MarkInvoicePrinted(conn(), other);
+    ledger::MarkInvoicePrinted(conn(), other);
     EXPECT_EQ(column(u"Printed"_s, other), Money::fromWhole(1));
     EXPECT_EQ(column(u"Printed"_s, invoice), Money());
 }

@@ -9,7 +9,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace ledger {
 
 // Told after each statement of the rebuild: statements done, statements in
 // all. It may throw to abandon the rebuild, which then stores nothing.
@@ -42,4 +42,4 @@ struct RebuildStep {
 };
 std::vector<RebuildStep> rebuildSteps();
 
-} // namespace shell
+} // namespace ledger

@@ -1,10 +1,10 @@
-#include "shell/OrderStatus.h"
+#include "ledger/OrderStatus.h"
 
 #include "platform/db/Query.h"
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace ledger {
 
 namespace {
 
@@ -39,13 +39,13 @@ QString derivedStatus(db::Connection& c, int orderId)
 
 } // namespace
 
-void UpdateOrderStatus(db::Connection& c, int orderId)
+void UpdateOrderStatusByOrder(db::Connection& c, int orderId)
 {
     db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ? AND (Status IS NULL OR Status NOT IN ('Void', 'Closed'))"_s,
              {derivedStatus(c, orderId), orderId});
 }
 
-void UpdateOrderStatus(db::Connection& c, int& orderId, int invoiceId)
+void UpdateOrderStatusByInvoice(db::Connection& c, int& orderId, int invoiceId)
 {
     if (orderId == 0) {
         const QVariant found = db::scalar(c, u"SELECT OrderID FROM Invoice WHERE ID = ?"_s, {invoiceId});
@@ -53,7 +53,7 @@ void UpdateOrderStatus(db::Connection& c, int& orderId, int invoiceId)
             return;
         orderId = found.toInt();
     }
-    UpdateOrderStatus(c, orderId);
+    UpdateOrderStatusByOrder(c, orderId);
 }
 
 void MarkPickTicketPrinted(db::Connection& c, int orderId)
@@ -67,4 +67,4 @@ void ToggleOrderFlag(db::Connection& c, int orderId)
              {orderId});
 }
 
-} // namespace shell
+} // namespace ledger

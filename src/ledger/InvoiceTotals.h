@@ -6,7 +6,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace ledger {
 
 // What a document's total is made of. The percents are percents (5 = 5 %).
 struct Charges {
@@ -48,4 +48,4 @@ void UpdateInvoiceTotals(db::Connection& c);
 // payment rows (amount plus adjustment) rounded to cents; 0 without any.
 void UpdateInvoicePayments(db::Connection& c);
 
-} // namespace shell
+} // namespace ledger

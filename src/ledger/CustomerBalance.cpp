@@ -1,12 +1,10 @@
-#include "shell/CustomerBalance.h"
+#include "ledger/CustomerBalance.h"
 
-#include "platform/core/Clock.h"
 #include "platform/db/Query.h"
-#include "shell/AppState.h"
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace ledger {
 
 namespace {
 
@@ -25,9 +23,9 @@ Money openBalance(db::Connection& c, const QString& condition, std::initializer_
 
 } // namespace
 
-Money GetCustomerPastDueBalance(db::Connection& c, const QString& customer)
+Money GetCustomerPastDueBalance(db::Connection& c, const QString& customer, const QDate& today, int pastDueDays)
 {
-    const QDate cutOff = core::Clock::today().addDays(-AppState.PastDueDays);
+    const QDate cutOff = today.addDays(-pastDueDays);
     return openBalance(c, u" AND i.DueDate <= ?"_s, {db::nameKey(customer), cutOff});
 }
 
@@ -55,4 +53,4 @@ QString GetAverageDaysToPay(db::Connection& c, const QString& customer)
     return QString::number(q.toInt64(u"TotalDays"_s) / q.toInt64(u"Payments"_s));
 }
 
-} // namespace shell
+} // namespace ledger

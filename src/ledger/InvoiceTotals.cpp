@@ -1,4 +1,4 @@
-#include "shell/InvoiceTotals.h"
+#include "ledger/InvoiceTotals.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace ledger {
 
 namespace {
 
@@ -189,4 +189,4 @@ void UpdateInvoicePayments(db::Connection& c)
                 "FROM Payments p WHERE p.Invoice = Invoice.ID), 0)"_s);
 }
 
-} // namespace shell
+} // namespace ledger

@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "ledger/CustomerBalance.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
-#include "shell/CustomerBalance.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Today is 3/15/2026 and PastDueDays 10 (DbTest), so the cut-off is 3/5/2026.
+// Today is 3/15/2026 and invoices are past due after 10 days, so the cut-off is 3/5/2026.
 class CustomerBalanceTest : public DbTest {
 protected:
+    const QDate today{2026, 3, 15};
+    const int pastDueDays = 10;
+
     void SetUp() override
     {
         DbTest::SetUp();
@@ -35,10 +38,10 @@ protected:
 
 TEST_F(CustomerBalanceTest, ACustomerWithoutInvoicesOwesNothing)
 {
-    EXPECT_EQ(shell::GetCustomerBalance(conn(), u"ACME"_s), Money());
-    EXPECT_EQ(shell::GetCustomerPastDueBalance(conn(), u"ACME"_s), Money());
-    EXPECT_EQ(shell::GetCustomerBalanceForPeriod(conn(), u"ACME"_s, QDate(2026, 1, 1), QDate(2026, 3, 15)), Money());
-    EXPECT_EQ(shell::GetAverageDaysToPay(conn(), u"ACME"_s), u"N/A"_s);
+    EXPECT_EQ(ledger::GetCustomerBalance(conn(), u"ACME"_s), Money());
+    EXPECT_EQ(ledger::GetCustomerPastDueBalance(conn(), u"ACME"_s, today, pastDueDays), Money());
+    EXPECT_EQ(ledger::GetCustomerBalanceForPeriod(conn(), u"ACME"_s, QDate(2026, 1, 1), QDate(2026, 3, 15)), Money());
+    EXPECT_EQ(ledger::GetAverageDaysToPay(conn(), u"ACME"_s), u"N/A"_s);
 }
 
 TEST_F(CustomerBalanceTest, BalancesAreBilledLessPaid)
@@ -54,14 +57,14 @@ TEST_F(CustomerBalanceTest, BalancesAreBilledLessPaid)
     addPayment(conn(), overpaid, Money::fromWhole(45));
     invoice(u"Other Co"_s, Money::fromWhole(999), QDate(2026, 1, 1), QDate(2026, 1, 31));
 
-    EXPECT_EQ(shell::GetCustomerBalance(conn(), u"ACME"_s), Money::fromWhole(0 + 180 + 70 - 5));
-    EXPECT_EQ(shell::GetCustomerPastDueBalance(conn(), u"ACME"_s), Money::fromWhole(180 - 5));
+    EXPECT_EQ(ledger::GetCustomerBalance(conn(), u"ACME"_s), Money::fromWhole(0 + 180 + 70 - 5));
+    EXPECT_EQ(ledger::GetCustomerPastDueBalance(conn(), u"ACME"_s, today, pastDueDays), Money::fromWhole(180 - 5));
     // The name as typed, in other letters and with blanks after it, is the same customer.
-    EXPECT_EQ(shell::GetCustomerBalance(conn(), u"acme  "_s), Money::fromWhole(245));
+    EXPECT_EQ(ledger::GetCustomerBalance(conn(), u"acme  "_s), Money::fromWhole(245));
     // Both ends of the period count.
-    EXPECT_EQ(shell::GetCustomerBalanceForPeriod(conn(), u"ACME"_s, QDate(2026, 2, 3), QDate(2026, 3, 14)),
+    EXPECT_EQ(ledger::GetCustomerBalanceForPeriod(conn(), u"ACME"_s, QDate(2026, 2, 3), QDate(2026, 3, 14)),
               Money::fromWhole(180 + 70 - 5));
-    EXPECT_EQ(shell::GetCustomerBalanceForPeriod(conn(), u"ACME"_s, QDate(2026, 2, 4), QDate(2026, 3, 13)),
+    EXPECT_EQ(ledger::GetCustomerBalanceForPeriod(conn(), u"ACME"_s, QDate(2026, 2, 4), QDate(2026, 3, 13)),
               Money::fromWhole(70));
 }
 
@@ -70,7 +73,7 @@ TEST_F(CustomerBalanceTest, AnInvoiceWithoutATotalCountsWhatWasPaidOnIt)
     const int id = invoice(u"ACME"_s, Money::fromWhole(100), QDate(2026, 3, 1), QDate(2026, 3, 31));
     db::exec(conn(), u"UPDATE Invoice SET Total = NULL WHERE ID = ?"_s, {id});
     addPayment(conn(), id, Money::fromCents(2550));
-    EXPECT_EQ(shell::GetCustomerBalance(conn(), u"ACME"_s), -Money::fromCents(2550));
+    EXPECT_EQ(ledger::GetCustomerBalance(conn(), u"ACME"_s), -Money::fromCents(2550));
 }
 
 TEST_F(CustomerBalanceTest, AverageDaysToPayDropsTheFraction)
@@ -80,20 +83,20 @@ TEST_F(CustomerBalanceTest, AverageDaysToPayDropsTheFraction)
     const int b = invoice(u"ACME"_s, Money::fromWhole(10), dated, dated.addDays(30));
     addPayment(conn(), a, Money::fromWhole(5), {}, dated.addDays(10));
     addPayment(conn(), a, Money::fromWhole(5), {}, dated.addDays(11));
-    EXPECT_EQ(shell::GetAverageDaysToPay(conn(), u"ACME"_s), u"10"_s); // 10.5
+    EXPECT_EQ(ledger::GetAverageDaysToPay(conn(), u"ACME"_s), u"10"_s); // 10.5
 
     addPayment(conn(), b, Money::fromWhole(10), {}, dated.addDays(12));
-    EXPECT_EQ(shell::GetAverageDaysToPay(conn(), u"ACME"_s), u"11"_s);
+    EXPECT_EQ(ledger::GetAverageDaysToPay(conn(), u"ACME"_s), u"11"_s);
 
     // A payment without a receipt (a direct sale's) counts nowhere.
     db::exec(conn(), u"INSERT INTO Payments (Invoice, Amount, Adjustment, EntryDate, Customer) VALUES (?, 1, 0, ?, 'ACME')"_s,
              {b, dated.addDays(100)});
-    EXPECT_EQ(shell::GetAverageDaysToPay(conn(), u"ACME"_s), u"11"_s);
+    EXPECT_EQ(ledger::GetAverageDaysToPay(conn(), u"ACME"_s), u"11"_s);
 
     // Paid before the invoice date: negative days.
     const int early = invoice(u"Other Co"_s, Money::fromWhole(10), dated, dated);
     addPayment(conn(), early, Money::fromWhole(10), {}, dated.addDays(-3));
-    EXPECT_EQ(shell::GetAverageDaysToPay(conn(), u"Other Co"_s), u"-3"_s);
+    EXPECT_EQ(ledger::GetAverageDaysToPay(conn(), u"Other Co"_s), u"-3"_s);
 }
 
 } // namespace

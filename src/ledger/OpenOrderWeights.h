@@ -4,7 +4,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace ledger {
 
 // Copies each item's current weight and yards per roll into the lines of the
 // orders still to ship ("Open" or "Partially Shipped"): WeightEach and
@@ -16,4 +16,4 @@ void UpdateOpenOrderWeights(db::Connection& c);
 // roll starts from the scans that arrive after it.
 void ClearPreviousInventoryScans(db::Connection& c);
 
-} // namespace shell
+} // namespace ledger

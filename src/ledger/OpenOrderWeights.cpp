@@ -1,10 +1,10 @@
-#include "shell/OpenOrderWeights.h"
+#include "ledger/OpenOrderWeights.h"
 
 #include "platform/db/Query.h"
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace ledger {
 
 void UpdateOpenOrderWeights(db::Connection& c)
 {
@@ -20,4 +20,4 @@ void ClearPreviousInventoryScans(db::Connection& c)
     db::exec(c, u"UPDATE InventoryCountRoll SET Deleted = 1"_s);
 }
 
-} // namespace shell
+} // namespace ledger

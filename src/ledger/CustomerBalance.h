@@ -9,15 +9,16 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace ledger {
 
 // What a customer owes, summed over the customer's invoices as billed less
 // paid (amount plus adjustment of its payment rows; nothing paid counts 0,
 // so a fully paid invoice adds 0 and an overpaid one a negative amount).
 // The customer is matched by name, without regard to case or trailing blanks.
 
-// Invoices due AppState.PastDueDays or more days before today.
-Money GetCustomerPastDueBalance(db::Connection& c, const QString& customer);
+// Invoices due pastDueDays or more days before today (the program passes
+// its clock's today and the company's past-due days).
+Money GetCustomerPastDueBalance(db::Connection& c, const QString& customer, const QDate& today, int pastDueDays);
 // Every invoice.
 Money GetCustomerBalance(db::Connection& c, const QString& customer);
 // Invoices dated from first to last, both included.
@@ -28,4 +29,4 @@ Money GetCustomerBalanceForPeriod(db::Connection& c, const QString& customer, co
 // ("37"); "N/A" when there is none.
 QString GetAverageDaysToPay(db::Connection& c, const QString& customer);
 
-} // namespace shell
+} // namespace ledger

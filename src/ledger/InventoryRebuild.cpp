@@ -1,11 +1,11 @@
-#include "shell/InventoryRebuild.h"
+#include "ledger/InventoryRebuild.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace ledger {
 
 namespace {
 
@@ -143,4 +143,4 @@ void RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progr
     tx.commit();
 }
 
-} // namespace shell
+} // namespace ledger

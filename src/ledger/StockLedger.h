@@ -11,7 +11,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace ledger {
 
 // The stock ledger: ItemLocation holds three running figures per item and
 // location, Adjustments logs every movement of them.
@@ -26,10 +26,11 @@ namespace shell {
 //
 //   db::Transaction tx(conn);
 //   ... write the shipment ...
+//   const ledger::PostedBy by{user, today};
 //   StockLedger::post(conn, {.item = 17, .location = shipFrom, .onHand = -qty,
-//                            .notes = ledgerNotes::shipment(shipmentId, true)});
+//                            .notes = ledgerNotes::shipment(shipmentId, true)}, by);
 //   StockLedger::post(conn, {.item = 17, .location = orderLocation, .committed = -qty,
-//                            .notes = ledgerNotes::shipment(shipmentId, true)});
+//                            .notes = ledgerNotes::shipment(shipmentId, true)}, by);
 //   tx.commit();
 //
 // Only the figures a movement names change, each by a relative amount, and
@@ -50,8 +51,15 @@ struct StockMovement {
     std::optional<Money> committed = {};  // change of SpokenFor
     std::optional<Money> onOrder = {};    // change of OnOrder
     QString notes = {};                   // Adjustments.Notes, stored exactly as given
-    QDate entryDate = {};                 // Adjustments.EntryDate; empty: today
+    QDate entryDate = {};                 // Adjustments.EntryDate; empty: PostedBy::today
     QDateTime adjDate = {};               // Adjustments.AdjDate; empty: NULL (only the count by roll stamps it, with the time)
+};
+
+// Who posts a movement and on which day: the program passes the logged-in
+// user's name and its clock's today.
+struct PostedBy {
+    QString user;  // Adjustments.AdjBy
+    QDate today;   // Adjustments.EntryDate of a movement that names none
 };
 
 class StockLedger {
@@ -59,13 +67,13 @@ public:
     // Changes the named figures of the item at the location by the given
     // amounts, adding the ItemLocation row (all figures 0) when there is
     // none, so no movement is ever lost; then writes the movement's
-    // Adjustments row with the logged-in user's name (AppState.CurrentUserName).
-    static void post(db::Connection& c, const StockMovement& m);
+    // Adjustments row, signed by `by.user`.
+    static void post(db::Connection& c, const StockMovement& m, const PostedBy& by);
 
     // Writes the Adjustments row only and leaves ItemLocation alone: the
     // stock-take by roll logs the rolls it did not find, and the figures take
     // them in at the next rebuild.
-    static void logOnly(db::Connection& c, const StockMovement& m);
+    static void logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by);
 };
 
 // The notes of the document postings (the rebuild leaves these rows out).
@@ -80,4 +88,4 @@ QString directSale(int shipmentId);
 QString purchaseOrder(int po, bool newPurchaseOrder);
 } // namespace ledgerNotes
 
-} // namespace shell
+} // namespace ledger

@@ -4,7 +4,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace ledger {
 
 // Stores in Orders.Status what has been shipped against the order's lines and
 // paid on its invoices, the first that holds of:
@@ -18,13 +18,14 @@ namespace shell {
 // order's invoices; the total is Orders.Total; all compared exactly. An order
 // that is "Void" or "Closed" keeps that status: those are set by order entry
 // alone, and a derived status would bring a void order back into the stock
-// figures. Callers: order save (unless void) and shipment save, by order.
-void UpdateOrderStatus(db::Connection& c, int orderId);
+// figures. Callers: order save (unless void) and shipment save.
+void UpdateOrderStatusByOrder(db::Connection& c, int orderId);
 
-// The payment windows' form: with orderId 0 the order is the invoice's, and
-// orderId receives it. An invoice that does not exist or names no order
-// leaves orderId 0 and writes nothing. A non-zero orderId works by order.
-void UpdateOrderStatus(db::Connection& c, int& orderId, int invoiceId);
+// The payment windows' form, by invoice: with orderId 0 the order is the
+// invoice's, and orderId receives it. An invoice that does not exist or names
+// no order leaves orderId 0 and writes nothing. A non-zero orderId is used as
+// it is (UpdateOrderStatusByOrder).
+void UpdateOrderStatusByInvoice(db::Connection& c, int& orderId, int invoiceId);
 
 // The order's pick ticket was printed or shown (never cleared).
 void MarkPickTicketPrinted(db::Connection& c, int orderId);
@@ -33,4 +34,4 @@ void MarkPickTicketPrinted(db::Connection& c, int orderId);
 // order is left alone.
 void ToggleOrderFlag(db::Connection& c, int orderId);
 
-} // namespace shell
+} // namespace ledger

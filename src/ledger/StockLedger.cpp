@@ -1,13 +1,11 @@
-#include "shell/StockLedger.h"
+#include "ledger/StockLedger.h"
 
-#include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "shell/AppState.h"
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace ledger {
 
 namespace {
 
@@ -23,7 +21,7 @@ QVariant adjustmentStamp(const QDateTime& d)
 
 } // namespace
 
-void StockLedger::post(db::Connection& c, const StockMovement& m)
+void StockLedger::post(db::Connection& c, const StockMovement& m, const PostedBy& by)
 {
     // The figures and their log row are stored together: inside the caller's
     // transaction this joins it, and a lone call is atomic on its own.
@@ -38,18 +36,18 @@ void StockLedger::post(db::Connection& c, const StockMovement& m)
              "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s,
              {m.item, db::nameKey(m.location), QVariant::fromValue(m.onHand.value_or(Money())),
               QVariant::fromValue(m.committed.value_or(Money())), QVariant::fromValue(m.onOrder.value_or(Money()))});
-    logOnly(c, m);
+    logOnly(c, m, by);
     tx.commit();
 }
 
-void StockLedger::logOnly(db::Connection& c, const StockMovement& m)
+void StockLedger::logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by)
 {
     db::exec(c,
              u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-             {m.entryDate.isValid() ? m.entryDate : core::Clock::today(), QString::number(m.item),
+             {m.entryDate.isValid() ? m.entryDate : by.today, QString::number(m.item),
               db::nameKey(m.location), figure(m.onHand), figure(m.committed), figure(m.onOrder), m.notes,
-              AppState.CurrentUserName, adjustmentStamp(m.adjDate)});
+              by.user, adjustmentStamp(m.adjDate)});
 }
 
 namespace ledgerNotes {
@@ -76,4 +74,4 @@ QString purchaseOrder(int po, bool newPurchaseOrder)
 
 } // namespace ledgerNotes
 
-} // namespace shell
+} // namespace ledger

@@ -1,12 +1,11 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
-#include "platform/db/Schema.h"
+#include "ledger/InventoryRebuild.h"
+#include "ledger/StockLedger.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "shell/AppState.h"
-#include "shell/InventoryRebuild.h"
-#include "shell/StockLedger.h"
+#include "platform/db/Schema.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,7 +13,7 @@
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
-using shell::StockLedger;
+using ledger::StockLedger;
 
 namespace {
 
@@ -51,7 +50,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        shell::AppState.CurrentUserName = u"clerk"_s;
         addCustomer(conn(), u"ACME"_s);
         addLocation(conn(), u"MAIN"_s);
         addLocation(conn(), u"EAST"_s);
@@ -59,11 +57,13 @@ protected:
             item[name[0]] = addItem(conn(), QString::fromLatin1(name));
     }
 
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
+
     void post(int it, const QString& location, std::optional<Money> onHand, std::optional<Money> committed,
               std::optional<Money> onOrder, const QString& notes)
     {
         StockLedger::post(conn(), {.item = it, .location = location, .onHand = onHand, .committed = committed,
-                                   .onOrder = onOrder, .notes = notes});
+                                   .onOrder = onOrder, .notes = notes}, by);
     }
 
     // Order entry: the order and the reservation of its lines.
@@ -74,7 +74,7 @@ protected:
             rows.append({.item = it, .quantity = q, .priceEach = Money::fromWhole(3)});
         const int id = addOrder(conn(), u"ACME"_s, rows, {{u"Location"_s, location}});
         for (const auto& [it, q] : lines)
-            post(it, location, std::nullopt, yards(q), std::nullopt, shell::ledgerNotes::order(id, true));
+            post(it, location, std::nullopt, yards(q), std::nullopt, ledger::ledgerNotes::order(id, true));
         return id;
     }
 
@@ -83,7 +83,7 @@ protected:
     {
         db::exec(conn(), u"UPDATE Orders SET Status = 'Void' WHERE ID = ?"_s, {id});
         for (const auto& [it, q] : lines)
-            post(it, location, std::nullopt, -yards(q), std::nullopt, shell::ledgerNotes::order(id, false));
+            post(it, location, std::nullopt, -yards(q), std::nullopt, ledger::ledgerNotes::order(id, false));
     }
 
     // Shipment entry: the shipment with its rolls (none for a direct sale),
@@ -97,7 +97,7 @@ protected:
             rows.append({.orderLine = line, .quantity = q, .rolls = directSale ? QList<QPair<double, double>>{}
                                                                               : QList<QPair<double, double>>{{1, q}}});
         const int id = addShipment(conn(), orderId, rows, {{u"Location"_s, from}});
-        const QString notes = directSale ? shell::ledgerNotes::directSale(id) : shell::ledgerNotes::shipment(id, true);
+        const QString notes = directSale ? ledger::ledgerNotes::directSale(id) : ledger::ledgerNotes::shipment(id, true);
         for (const auto& [line, it, q] : lines) {
             db::exec(conn(), u"UPDATE OrderItems SET Shipped = Shipped + ? WHERE OrderID = ? AND ItemNumber = ?"_s,
                      {q, orderId, line});
@@ -114,7 +114,7 @@ protected:
             rows.append({.item = it, .quantity = q});
         const int po = addPurchaseOrder(conn(), location, rows);
         for (const auto& [it, q] : lines)
-            post(it, location, std::nullopt, std::nullopt, yards(q), shell::ledgerNotes::purchaseOrder(po, true));
+            post(it, location, std::nullopt, std::nullopt, yards(q), ledger::ledgerNotes::purchaseOrder(po, true));
         return po;
     }
 
@@ -123,8 +123,8 @@ protected:
     {
         addReceipt(conn(), po, line, q, {}, line);
         db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = Received + ? WHERE PO = ? AND ItemNumber = ?"_s, {q, po, line});
-        post(it, location, std::nullopt, std::nullopt, -yards(q), shell::ledgerNotes::purchaseOrder(po, false));
-        post(it, location, yards(q), std::nullopt, std::nullopt, shell::ledgerNotes::purchaseOrder(po, false));
+        post(it, location, std::nullopt, std::nullopt, -yards(q), ledger::ledgerNotes::purchaseOrder(po, false));
+        post(it, location, yards(q), std::nullopt, std::nullopt, ledger::ledgerNotes::purchaseOrder(po, false));
     }
 
     // The documents of the business and the figures its postings leave.
@@ -177,9 +177,9 @@ TEST_F(RebuildTest, GivesWhatThePostingsWroteAndTheSameAgain)
     };
     ASSERT_EQ(posted, expected);
 
-    shell::RecalculateInventoryNumbers(conn());
+    ledger::RecalculateInventoryNumbers(conn());
     EXPECT_EQ(readLedger(conn()), expected);
-    shell::RecalculateInventoryNumbers(conn());
+    ledger::RecalculateInventoryNumbers(conn());
     EXPECT_EQ(readLedger(conn()), expected);
     EXPECT_EQ(column(u"SELECT COUNT(*) FROM ItemLocation WHERE Item = %1"_s.arg(item['G'])), Money());
 }
@@ -195,7 +195,7 @@ TEST_F(RebuildTest, RepairsEveryFigureFromTheDocuments)
     // line has none and keeps its yards, so it is left right here.
     db::exec(conn(), u"UPDATE ShipmentItems SET Qty = Qty + 1 WHERE Item <> ?"_s, {item['E']});
 
-    shell::RecalculateInventoryNumbers(conn());
+    ledger::RecalculateInventoryNumbers(conn());
 
     EXPECT_EQ(readLedger(conn()), posted);
     EXPECT_EQ(column(u"SELECT Qty FROM ShipmentItems WHERE Item = %1"_s.arg(item['A'])), yards(30));
@@ -212,8 +212,8 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
     const int A = item['A'], F = item['F'];
     // Roll counts are logged without posting; one whose description begins
     // like a document's note is taken for an audit row.
-    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-12), .notes = u"Aisle 4 SN: 78"_s});
-    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-3), .notes = u"Order shelf SN: 79"_s});
+    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-12), .notes = u"Aisle 4 SN: 78"_s}, by);
+    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-3), .notes = u"Order shelf SN: 79"_s}, by);
     db::exec(conn(), u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty) VALUES (?, ?, 'MAIN', -4)"_s,
              {QDate(2026, 3, 1), QString::number(A)}); // no notes: not a movement either
     // A void order that had shipped 10 of its 40 yards counts in neither figure.
@@ -221,7 +221,7 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
     ship(v, u"EAST"_s, u"EAST"_s, {{1, F, 10}});
     voidOrder(v, u"EAST"_s, {{F, 40}});
 
-    shell::RecalculateInventoryNumbers(conn());
+    ledger::RecalculateInventoryNumbers(conn());
 
     const Ledger after = readLedger(conn());
     EXPECT_EQ(after.at({A, u"MAIN"_s}), (Figures{yards(55), yards(20), {}}));
@@ -249,7 +249,7 @@ TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)
     EXPECT_EQ(exactRows(), 2) << "as posted";
     db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 9, OnOrder = 9, SpokenFor = 9"_s);
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 9"_s);
-    shell::RecalculateInventoryNumbers(conn());
+    ledger::RecalculateInventoryNumbers(conn());
     EXPECT_EQ(exactRows(), 2) << "as rebuilt";
     EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ? AND Shipped = 0.3"_s, {sale}).toInt(), 1);
 }
@@ -263,7 +263,7 @@ TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
     const Ledger before = readLedger(conn());
 
     int reached = 0;
-    EXPECT_THROW(shell::RecalculateInventoryNumbers(conn(),
+    EXPECT_THROW(ledger::RecalculateInventoryNumbers(conn(),
                                                     [&](int done, int total) {
                                                         reached = done;
                                                         if (done == total - 1)
@@ -294,18 +294,19 @@ TEST(RebuildLock, KeepsOtherWorkstationsPostingsOutWhileItRuns)
         posting.execDirect(u"SET lock_timeout = '200ms'"_s);
     db::exec(rebuilding, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (1, 'MAIN', 0, 0, 0)"_s);
 
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
     bool refused = false;
-    shell::RecalculateInventoryNumbers(rebuilding, [&](int done, int) {
+    ledger::RecalculateInventoryNumbers(rebuilding, [&](int done, int) {
         if (done != 1)
             return;
         try {
-            StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s});
+            StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s}, by);
         } catch (const db::Error&) {
             refused = true;
         }
     });
     EXPECT_TRUE(refused);
-    StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s});
+    StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s}, by);
     EXPECT_EQ(Money::fromVariant(db::scalar(posting, u"SELECT Quantity FROM ItemLocation"_s)), yards(5));
 }
 
