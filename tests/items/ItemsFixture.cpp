@@ -7,7 +7,7 @@ namespace testing_support {
 
 void ItemsTest::SetUp()
 {
-    DbTest::SetUp();
+    ProgramTest::SetUp();
     signIn(QStringLiteral("clerk"), {QString::fromUtf8(perm::ItemEntry), QString::fromUtf8(perm::ItemNameChange)});
 }
 

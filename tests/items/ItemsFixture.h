@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fixtures.h"
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
 
@@ -12,7 +12,7 @@ namespace testing_support {
 
 // The program database with a user signed in (no window): "clerk", who
 // holds the permissions a test gives.
-class ItemsTest : public DbTest {
+class ItemsTest : public ProgramTest {
 protected:
     void SetUp() override;
 

@@ -15,7 +15,7 @@ namespace testing_support {
 
 void MasterDataTest::SetUp()
 {
-    DbTest::SetUp();
+    ProgramTest::SetUp();
     addRow(u"Term"_s, {{u"Name"_s, u"Net 30"_s}, {u"DueDays"_s, 30}});
     addRow(u"Zone"_s, {{u"Name"_s, u"EAST"_s}});
     addRow(u"CustomerType"_s, {{u"Name"_s, u"RETAIL"_s}});

@@ -2,7 +2,7 @@
 
 #include "Fixtures.h"
 #include "InjectedFailures.h"
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,7 @@ namespace testing_support {
 // The program database with the lookup rows a customer needs (terms
 // "Net 30", zone "EAST", customer type "RETAIL", sales rep "Rita Rep"), and
 // a way to sign a user in without the login window.
-class MasterDataTest : public DbTest {
+class MasterDataTest : public ProgramTest {
 protected:
     void SetUp() override;
 

@@ -16,8 +16,8 @@
 
 #include "CapturedPrints.h"
 #include "Fixtures.h"
+#include "ProgramTest.h"
 #include "SampleCompany.h"
-#include "TestDatabase.h"
 #include "TestWorkspace.h"
 
 #include <QApplication>
@@ -44,11 +44,11 @@ report::DataTable listingRows(int rows = 2)
     return t;
 }
 
-class ReportFrameTest : public DbTest {
+class ReportFrameTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ProgramTest::SetUp();
         useSampleCompany();
         AppState.CurrentUserAccessDate = QDate(2026, 3, 10);
         logInAs({});

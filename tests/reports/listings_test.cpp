@@ -12,8 +12,8 @@
 #include "shell/Viewer.h"
 
 #include "Fixtures.h"
+#include "ProgramTest.h"
 #include "SampleCompany.h"
-#include "TestDatabase.h"
 #include "TestWorkspace.h"
 
 #include <QApplication>
@@ -25,11 +25,11 @@ using shell::AppState;
 
 namespace {
 
-class MasterDataListings : public DbTest {
+class MasterDataListings : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ProgramTest::SetUp();
         useSampleCompany();
         shell::withdrawMenuCommands();
         reports::registerMenuActions();
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         shell::withdrawMenuCommands();
-        DbTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // Chooses the menu item and answers the texts of `object` in the report it shows.

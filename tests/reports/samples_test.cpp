@@ -10,8 +10,8 @@
 
 #include "CapturedPrints.h"
 #include "Fixtures.h"
+#include "ProgramTest.h"
 #include "SampleCompany.h"
-#include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,11 +62,11 @@ void saveForReview(const report::Document& doc, const QString& name)
         EXPECT_TRUE(report::pageImage(doc.pages[p], 100).save(base + QStringLiteral("-page%1.png").arg(p + 1))) << p;
 }
 
-class SampleLayouts : public DbTest {
+class SampleLayouts : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ProgramTest::SetUp();
         useSampleCompany();
 
         const int velvet = addItem(conn(), QStringLiteral("Velvet Blue"), {{"LandedCost", mv("2.10")}});

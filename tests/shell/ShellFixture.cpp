@@ -12,7 +12,7 @@ namespace testing_support {
 
 void ShellTest::SetUp()
 {
-    DbTest::SetUp();
+    ProgramTest::SetUp();
     shell::withdrawMenuCommands();
     app::wireProgram();
     shell::setShutDownAction([this] { ++shutDowns; });
@@ -27,7 +27,7 @@ void ShellTest::TearDown()
     settle();
     shell::setShutDownAction({});
     shell::withdrawMenuCommands();
-    DbTest::TearDown();
+    ProgramTest::TearDown();
 }
 
 void ShellTest::grant(int userId, const QString& permission)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fixtures.h"
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
@@ -19,7 +19,7 @@ namespace testing_support {
 // The program database plus the main window (menu locked, as start-up
 // leaves it), the program's menu wiring, and ShutDown recorded instead of
 // ending the test.
-class ShellTest : public DbTest {
+class ShellTest : public ProgramTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,5 +1,5 @@
 #include "Fixtures.h"
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
 #include "shell/MaintenanceMenu.h"
@@ -15,11 +15,11 @@ namespace {
 
 const QString NoPermission = u"You do not have permission to view this screen."_s;
 
-class MaintenanceMenuTest : public DbTest {
+class MaintenanceMenuTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ProgramTest::SetUp();
         shell::withdrawMenuCommands();
         shell::registerMaintenanceMenu();
         addCustomer(conn(), u"ACME"_s);
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         shell::withdrawMenuCommands();
-        DbTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     void signIn(const QStringList& permissions)

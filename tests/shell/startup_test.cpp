@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 #include "Text.h"
 #include "app/AppSchema.h"
 #include "platform/db/Query.h"
@@ -265,7 +265,7 @@ TEST(SingleInstanceLock, OneRunningCopyPerDatabase)
     EXPECT_TRUE(next.acquire());
 }
 
-class ProgramGoesOn : public DbTest {};
+class ProgramGoesOn : public ProgramTest {};
 
 TEST_F(ProgramGoesOn, ADatabaseErrorAHandlerLetThroughIsShownAndUndone)
 {
@@ -294,7 +294,7 @@ TEST_F(ProgramGoesOn, ADatabaseErrorAHandlerLetThroughIsShownAndUndone)
     EXPECT_EQ(messages.shown().size(), 2u);
 }
 
-class UserDefaults : public DbTest {};
+class UserDefaults : public ProgramTest {};
 
 TEST_F(UserDefaults, LoadUserDefaultsReadsLocationAndSalesType)
 {

@@ -4,7 +4,6 @@
 #include "platform/core/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
-#include "shell/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,16 +103,11 @@ QString testOutputDir()
 void DbTest::SetUp()
 {
     core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-    shell::AppState = shell::ProgramState{};
     m_conn = openProgramDatabase();
-    shell::AppState.DatabaseConnection = m_conn.get();
-    shell::AppState.PastDueDays = 10;
-    shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
 }
 
 void DbTest::TearDown()
 {
-    shell::AppState = shell::ProgramState{};
     m_conn.reset();
     core::Clock::set({});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptedMessages.h"
+#include "QtPrinters.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -27,16 +27,15 @@ std::unique_ptr<db::Connection> openProgramDatabase();
 QString testOutputDir();
 
 // The base of every test that touches the database: a fresh program database
-// installed as AppState.DatabaseConnection, a fixed clock (15 March 2026,
-// 10:00), fresh program-wide state, and scripted message boxes.
+// and a fixed clock (15 March 2026, 10:00). Widget-free: tests of the rules
+// use it as it is; tests of the program's windows and commands use
+// ProgramTest, which installs it as the program's connection.
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     db::Connection& conn() { return *m_conn; }
-
-    ScriptedMessages messages;
 
 private:
     std::unique_ptr<db::Connection> m_conn;
