@@ -195,7 +195,19 @@ int Grid::addRow(const QStringList& cells)
     return r;
 }
 
+int Grid::addCells(const Cells& cells)
+{
+    const int r = m_model->appendRow(cells);
+    updateHeaderVisible();
+    return r;
+}
+
 void Grid::addRows(const QList<QStringList>& list)
+{
+    m_model->appendRows(list);
+}
+
+void Grid::addRows(const QList<Cells>& list)
 {
     m_model->appendRows(list);
 }
@@ -251,6 +263,17 @@ void Grid::setColFormat(int col, const QString& pattern)
 QString Grid::colFormat(int col) const
 {
     return col >= 0 && col < cols() ? m_model->column(col).format : QString();
+}
+
+void Grid::setColKind(int col, Value::Kind kind)
+{
+    if (col >= 0 && col < cols())
+        m_model->column(col).kind = kind;
+}
+
+Value::Kind Grid::colKind(int col) const
+{
+    return col >= 0 && col < cols() ? m_model->column(col).kind : Value::Kind::Text;
 }
 
 void Grid::setColAlignment(int col, Qt::Alignment align, bool header)
@@ -581,42 +604,59 @@ void Grid::sort(int col, Qt::SortOrder order)
 {
     if (col < 0 || col >= cols())
         return;
-    // Decide once for the column how its cells compare.
+    // Decide once for the column how its cells compare: a cell with a value
+    // by its value, a text cell by what its text reads as.
     enum Kind { Number, Date, Text };
     struct Key {
         int row;
         bool empty;
-        double value;
+        std::optional<Money> number;
+        std::optional<QDateTime> when;
         QString text;
     };
     std::vector<Key> keys;
-    Kind kind = Number;
+    keys.reserve(size_t(std::max(0, rows() - fixedRows())));
+    bool numbers = true;
     for (int r = fixedRows(); r < rows(); ++r) {
-        const QString t = text(r, col).trimmed();
-        keys.push_back(Key{r, t.isEmpty(), 0, t});
-        if (t.isEmpty())
-            continue;
-        if (kind == Number && !format::IsNumeric(t))
-            kind = Date;
-        if (kind == Date && !format::parseDateTime(t))
-            kind = Text;
+        const GridModel::Row& row = m_model->row(r);
+        Key k{r, false, {}, {}, row.cells[col].trimmed()};
+        if (const Value* v = row.typedValue(col); v && !v->isNull()) {
+            k.number = v->number();
+            k.when = v->dateTime();
+        } else if (k.text.isEmpty()) {
+            k.empty = true;
+        } else {
+            k.number = format::toMoney(k.text);
+            if (!k.number)
+                if (const auto d = format::toNumber(k.text))
+                    k.number = Money::fromDouble(*d);
+        }
+        numbers = numbers && (k.empty || k.number);
+        keys.push_back(std::move(k));
     }
-    for (Key& k : keys) {
-        if (k.empty)
-            continue;
-        if (kind == Number)
-            k.value = format::NumericOrZero(k.text);
-        else if (kind == Date)
-            k.value = double(format::parseDateTime(k.text)->toSecsSinceEpoch());
+    Kind kind = Number;
+    if (!numbers) {
+        kind = Date;
+        for (Key& k : keys) {
+            if (k.empty || k.when)
+                continue;
+            // A number held as a value is no date; text may read as one.
+            if (k.number || !(k.when = format::parseDateTime(k.text))) {
+                kind = Text;
+                break;
+            }
+        }
     }
     auto less = [kind](const Key& a, const Key& b) {
         if (a.empty != b.empty)
             return a.empty;
         if (a.empty)
             return false;
-        if (kind == Text)
-            return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
-        return a.value < b.value;
+        if (kind == Number)
+            return *a.number < *b.number;
+        if (kind == Date)
+            return *a.when < *b.when;
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
     };
     std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         return order == Qt::AscendingOrder ? less(a, b) : less(b, a);

@@ -44,8 +44,15 @@ struct GridPrint {
 // screens count them: with one fixed row (the default) row 0 is the header
 // and the data rows are 1..rows()-1; "no rows at all" (rows() == 0) and
 // "header only" (rows() == 1) are different states. A grid without a fixed
-// row counts its rows from 0. Every cell holds text; a column's format only
-// changes how its numbers are shown.
+// row counts its rows from 0.
+//
+// Every cell holds the text it shows and may hold a value beside it (see
+// Cell.h): screens fill number, date and ID cells with values, and code reads
+// them back with value(), never from the text. A column's format only
+// changes how its numbers are shown. A column given a kind (setColKind)
+// reads text typed into its cells once into a value of that kind. Typed
+// rows: a screen's lines are records shown one per row, filled and read back
+// through grid::RecordColumns (RecordColumns.h).
 //
 // The events are signals (afterEdit, afterRowColChange, clicked,
 // doubleClicked) or hooks that can cancel (setBeforeEdit, setBeforeMouseDown);
@@ -68,9 +75,16 @@ public:
 
     // Cells
     QString text(int row, int col) const { return m_model->text(row, col); }
+    // Text as typed (see setColKind); in a text column the cell holds the text.
     void setText(int row, int col, const QString& text) { m_model->setText(row, col, text); }
     // The cell's number (NumericOrZero: an empty or unreadable cell is 0).
     double number(int row, int col) const;
+    // The cell's value: what it was given, or its text for a text cell.
+    Value value(int row, int col) const { return m_model->value(row, col); }
+    // A value shown as its plain text ("12.5", "3/15/2026").
+    void setValue(int row, int col, const Value& value) { m_model->setCell(row, col, Cell(value)); }
+    // A value with text of its own (a total shown "120" under format "0").
+    void setCell(int row, int col, const Cell& cell) { m_model->setCell(row, col, cell); }
     // The cell as shown on screen (its format applied).
     QString shownText(int row, int col) const { return m_model->shownText(row, col); }
     QStringList rowCells(int row) const;
@@ -78,8 +92,11 @@ public:
     // dropped, missing ones are empty); its row index.
     int addRow(const QString& tabText);
     int addRow(const QStringList& cells);
+    // Appends a row of cells with their values; its row index.
+    int addCells(const Cells& cells);
     // Appends many rows with one repaint.
     void addRows(const QList<QStringList>& rows);
+    void addRows(const QList<Cells>& rows);
     void insertRow(int at, const QStringList& cells = {});
     void removeRow(int row);
     // Moves a data row to position `to` (the row's index afterwards).
@@ -90,6 +107,14 @@ public:
     bool isColHidden(int col) const;
     void setColFormat(int col, const QString& pattern);
     QString colFormat(int col) const;
+    // What text typed into the column's data cells (by the user, or through
+    // setText) becomes: for Money, Integer, Date and DateTime it is read once
+    // by the format layer (Value::read), and the cell keeps the value and its
+    // plain text ("$1,234.50" -> 1234.5 shown "1234.5"); text that is no such
+    // value stays as typed with a Null value, for afterEdit to judge. Text
+    // (the default) keeps the text.
+    void setColKind(int col, Value::Kind kind);
+    Value::Kind colKind(int col) const;
     // Alignment of a column's cells, and of its header when `header` is true;
     // columns without one show numbers on the right, text on the left.
     void setColAlignment(int col, Qt::Alignment align, bool header = true);

@@ -24,10 +24,40 @@ QPixmap foldButton(bool collapsed)
     return pm;
 }
 
+// What a row's values hold for a cell whose value is its text.
+const Value TextMark{QString()};
+
 } // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
 {
+}
+
+Value GridModel::Row::value(int c) const
+{
+    const Value* v = typedValue(c);
+    return v ? *v : Value(cells[c]);
+}
+
+const Value* GridModel::Row::typedValue(int c) const
+{
+    if (values.empty())
+        return nullptr;
+    const Value& v = values[size_t(c)];
+    return v.kind() == Value::Kind::Text ? nullptr : &v;
+}
+
+void GridModel::Row::set(int c, const Cell& cell)
+{
+    cells[c] = cell.text;
+    if (cell.value.kind() == Value::Kind::Text) {
+        if (!values.empty())
+            values[size_t(c)] = TextMark;
+        return;
+    }
+    if (values.empty())
+        values.assign(size_t(cells.size()), TextMark);
+    values[size_t(c)] = cell.value;
 }
 
 void GridModel::fit(QStringList& cells) const
@@ -36,6 +66,13 @@ void GridModel::fit(QStringList& cells) const
         cells.resize(m_cols);
     while (cells.size() < m_cols)
         cells.append(QString());
+}
+
+void GridModel::fit(Row& row) const
+{
+    fit(row.cells);
+    if (!row.values.empty())
+        row.values.resize(size_t(m_cols), TextMark);
 }
 
 void GridModel::beginBatch()
@@ -60,7 +97,7 @@ void GridModel::setRows(int n)
     m_rows.resize(size_t(n));
     for (Row& r : m_rows)
         if (r.cells.size() != cols)
-            fit(r.cells);
+            fit(r);
     endBatch();
 }
 
@@ -71,7 +108,7 @@ void GridModel::setCols(int n)
     m_cols = n;
     m_columns.resize(size_t(n));
     for (Row& r : m_rows) {
-        fit(r.cells);
+        fit(r);
         for (auto it = r.cellBack.begin(); it != r.cellBack.end();)
             it = it.key() >= n ? r.cellBack.erase(it) : std::next(it);
     }
@@ -99,26 +136,56 @@ void GridModel::setText(int r, int c, const QString& text)
 {
     if (r < 0 || r >= rows() || c < 0 || c >= m_cols)
         return;
-    m_rows[size_t(r)].cells[c] = text;
+    const Value::Kind kind = m_columns[size_t(c)].kind;
+    if (r < m_fixedRows || kind == Value::Kind::Text) {
+        setCell(r, c, Cell(text));
+        return;
+    }
+    const std::optional<Value> typed = Value::read(kind, text);
+    setCell(r, c, typed ? Cell(*typed) : Cell(Value(), text));
+}
+
+Value GridModel::value(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= m_cols)
+        return Value();
+    return m_rows[size_t(r)].value(c);
+}
+
+void GridModel::setCell(int r, int c, const Cell& cell)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= m_cols)
+        return;
+    m_rows[size_t(r)].set(c, cell);
     if (r < m_fixedRows)
         touchHeader();
     else
         touch(r, c, r, c);
 }
 
-int GridModel::appendRow(QStringList cells)
+int GridModel::appendMade(Row row)
 {
-    fit(cells);
+    fit(row);
     const int r = rows();
     const bool visible = r >= m_fixedRows && !inBatch();
     if (visible)
         beginInsertRows({}, toView(r), toView(r));
-    m_rows.push_back(makeRow(std::move(cells)));
+    m_rows.push_back(std::move(row));
     if (visible)
         endInsertRows();
     else if (r < m_fixedRows)
         touchHeader();
     return r;
+}
+
+int GridModel::appendRow(QStringList cells)
+{
+    return appendMade(makeRow(std::move(cells)));
+}
+
+int GridModel::appendRow(const Cells& cells)
+{
+    return appendMade(makeRow(cells));
 }
 
 void GridModel::appendRows(const QList<QStringList>& list)
@@ -128,6 +195,17 @@ void GridModel::appendRows(const QList<QStringList>& list)
     for (QStringList cells : list) {
         fit(cells);
         m_rows.push_back(makeRow(std::move(cells)));
+    }
+    endBatch();
+}
+
+void GridModel::appendRows(const QList<Cells>& list)
+{
+    beginBatch();
+    m_rows.reserve(m_rows.size() + size_t(list.size()));
+    for (const Cells& cells : list) {
+        m_rows.push_back(makeRow(cells));
+        fit(m_rows.back());
     }
     endBatch();
 }
@@ -191,12 +269,24 @@ GridModel::Row GridModel::makeRow(QStringList cells)
     return r;
 }
 
+GridModel::Row GridModel::makeRow(const Cells& cells)
+{
+    Row r;
+    r.cells.reserve(cells.size());
+    for (const Cell& cell : cells)
+        r.cells.append(cell.text);
+    for (qsizetype c = 0; c < cells.size(); ++c)
+        if (cells[c].value.kind() != Value::Kind::Text)
+            r.set(int(c), cells[c]);
+    return r;
+}
+
 void GridModel::rebuild(const std::function<void(std::vector<Row>&)>& change)
 {
     beginBatch();
     change(m_rows);
     for (Row& r : m_rows)
-        fit(r.cells);
+        fit(r);
     endBatch();
 }
 
@@ -249,7 +339,13 @@ QString GridModel::shownText(int r, int c) const
     const Column& col = m_columns[size_t(c)];
     if (col.checkBox)
         return QString();
-    return col.format.isEmpty() ? t : format::displayText(t, col.format);
+    if (col.format.isEmpty())
+        return t;
+    // A number is shown from its value; text under the format as it reads.
+    if (const Value* v = m_rows[size_t(r)].typedValue(c))
+        if (const auto number = v->number())
+            return format::number(*number, col.format);
+    return format::displayText(t, col.format);
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
@@ -287,7 +383,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole: {
         if (col.align)
             return int(col.align | Qt::AlignVCenter);
-        const bool number = format::IsNumeric(row.cells[c]);
+        const Value* v = row.typedValue(c);
+        const bool number = v ? v->isNumber() : format::IsNumeric(row.cells[c]);
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::DecorationRole:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/Cell.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
@@ -13,11 +15,18 @@ namespace grid {
 // count them: with one fixed row, row 0 is the header (shown in the view's
 // header) and the data rows start at 1; without one, rows start at 0. The
 // view sees only the data rows.
+//
+// Every cell has its text; a cell given a value (see Cell) keeps it beside
+// the text. A row filled with text only holds no values at all, so text
+// grids cost what they did.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Row {
         QStringList cells;
+        // One per column once any cell of the row holds a value; empty
+        // otherwise. A Text entry stands for the cell's text.
+        std::vector<Value> values;
         QColor back;
         QColor fore;
         bool bold = false;
@@ -25,9 +34,18 @@ public:
         bool collapsed = false; // a summary line whose group is folded away
         bool hidden = false;    // hidden by the screen
         QHash<int, QColor> cellBack;
+
+        // The cell's value: a text cell's is its text.
+        Value value(int c) const;
+        // The value held beside the text, or nullptr for a text cell.
+        const Value* typedValue(int c) const;
+        // Writes a cell's text and value.
+        void set(int c, const Cell& cell);
     };
     struct Column {
         QString format;
+        // What text put into the column's data cells becomes (see setText).
+        Value::Kind kind = Value::Kind::Text;
         Qt::Alignment align;        // empty: numbers right, text left
         Qt::Alignment headerAlign;  // empty: left
         bool checkBox = false;
@@ -45,12 +63,20 @@ public:
     void setFixedRows(int n);
 
     QString text(int r, int c) const;
+    // Text as typed: in a data cell of a column of another kind than Text it
+    // is read once as that kind (Value::read), and the cell keeps the value
+    // and its plain text; text that is no such value stays as typed, with no
+    // value. Elsewhere the cell holds the text.
     void setText(int r, int c, const QString& text);
+    Value value(int r, int c) const;
+    void setCell(int r, int c, const Cell& cell);
     int appendRow(QStringList cells);
+    int appendRow(const Cells& cells);
     void insertGridRow(int at, QStringList cells);
     void removeGridRow(int r);
     void moveGridRow(int from, int to);
     void appendRows(const QList<QStringList>& rows);
+    void appendRows(const QList<Cells>& rows);
 
     Row& row(int r) { return m_rows[size_t(r)]; }
     const Row& row(int r) const { return m_rows[size_t(r)]; }
@@ -65,6 +91,7 @@ public:
     // Rewrites all rows at once (one reset of the views).
     void rebuild(const std::function<void(std::vector<Row>& rows)>& change);
     static Row makeRow(QStringList cells);
+    static Row makeRow(const Cells& cells);
 
     // While a batch runs the views are told nothing; its end resets them once.
     void beginBatch();
@@ -95,6 +122,8 @@ public:
 
 private:
     void fit(QStringList& cells) const;
+    void fit(Row& row) const;
+    int appendMade(Row row);
 
     std::vector<Row> m_rows;
     std::vector<Column> m_columns;
