@@ -136,7 +136,7 @@ int main(int argc, char** argv)
         for (const Case& k : cases) {
             const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
             std::vector<double> bare, ours, fill;
-            QList<QStringList> lines;
+            QList<grid::Cells> lines;
             runBare(c, s); // warm the caches for both
             for (int r = 0; r < n; ++r) {
                 QElapsedTimer t;

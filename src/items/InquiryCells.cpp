@@ -1,27 +1,33 @@
 #include "items/InquiryCells.h"
 
 #include "platform/db/Query.h"
-#include "platform/format/Dates.h"
 #include "platform/format/Money.h"
 #include "shell/AppState.h"
 
 namespace items {
 
-QString cellText(const QVariant& value, Cell kind)
+grid::Cell inquiryCell(const QVariant& value, grid::Value::Kind kind)
 {
+    using Kind = grid::Value::Kind;
     if (!value.isValid() || value.isNull())
-        return QString();
+        return grid::Cell(grid::Value());
     switch (kind) {
-    case Cell::Number:
-        return Money::fromVariant(value).toString();
-    case Cell::Date:
-        return format::shortDate(db::toDate(value));
-    case Cell::DateTime:
-        return format::shortDateTime(db::toDateTime(value));
-    case Cell::Text:
+    case Kind::Integer: {
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        return ok ? grid::Cell(n) : grid::Cell(value.toString());
+    }
+    case Kind::Money:
+        return grid::Cell(Money::fromVariant(value));
+    case Kind::Date:
+        return grid::Cell(db::toDate(value));
+    case Kind::DateTime:
+        return grid::Cell(db::toDateTime(value));
+    case Kind::Null:
+    case Kind::Text:
         break;
     }
-    return value.toString();
+    return grid::Cell(value.toString());
 }
 
 QDate earliestShownDate()

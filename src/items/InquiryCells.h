@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/Cell.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -8,13 +10,13 @@
 
 namespace items {
 
-// How a value read for an inquiry grid becomes the text of its cell: NULL is
-// an empty cell; numbers are plain number text ("12.5", "40"); dates are
-// short dates, timestamps short dates with the time of day when they have
-// one ("3/15/2026", "3/15/2026 9:00:00 AM"); anything else as it stands.
-enum class Cell { Text, Number, Date, DateTime };
-
-QString cellText(const QVariant& value, Cell kind);
+// How a value read for an item grid becomes its cell, read as `kind`: NULL
+// is an empty cell with no value; Money (amounts and NUMERIC figures) and
+// Integer (IDs) hold their numbers, shown as plain number text ("12.5",
+// "40"); dates are short dates, timestamps short dates with the time of day
+// when they have one ("3/15/2026", "3/15/2026 9:00:00 AM"); Text as it
+// stands. An Integer column holding something else keeps it as text.
+grid::Cell inquiryCell(const QVariant& value, grid::Value::Kind kind);
 
 // A statement with its values, in the order of its placeholders.
 struct BoundStatement {

@@ -38,7 +38,7 @@ void fillInquiryList(grid::Grid* g, const InquiryList& list, const ListLook& loo
     g->setRedraw(true);
 }
 
-void fillStockGrid(grid::Grid* g, const QList<QStringList>& lines, StockGrid kind, const StockGridView& view)
+void fillStockGrid(grid::Grid* g, const QList<grid::Cells>& lines, StockGrid kind, const StockGridView& view)
 {
     ui::WaitCursor wait;
     const bool navigator = kind == StockGrid::Navigator;
@@ -59,13 +59,20 @@ void fillStockGrid(grid::Grid* g, const QList<QStringList>& lines, StockGrid kin
     g->setOutlineCol(stockcol::Item);
     g->setAllCollapsed(true);
 
-    // Available on every line below the header, summary lines from their sums.
-    for (int r = 1; r < g->rows(); ++r)
-        g->setText(r, stockcol::Available,
-                   format::generalNumber(g->number(r, stockcol::OnHand) - g->number(r, stockcol::Committed)));
+    // Available on every line below the header; a summary line's from its
+    // sums as they are shown, so that its three figures agree.
+    for (int r = 1; r < g->rows(); ++r) {
+        Money onHand = g->value(r, stockcol::OnHand).number().value_or(Money());
+        Money committed = g->value(r, stockcol::Committed).number().value_or(Money());
+        if (g->isSummaryRow(r)) {
+            onHand = onHand.roundedHalfAwayFromZero();
+            committed = committed.roundedHalfAwayFromZero();
+        }
+        g->setValue(r, stockcol::Available, onHand - committed);
+    }
 
     const int cols = g->cols();
-    g->setColsAlignment(0, cols - 1, Qt::AlignCenter);
+    g->setColsAlignment(stockcol::Item, cols - 1, Qt::AlignCenter);
     for (int c = stockcol::FactoryCost; c <= stockcol::WarehousePrice; ++c)
         g->setColFormat(c, QString::fromUtf16(format::GridMoneyFormat));
     if (navigator)

@@ -35,9 +35,10 @@ struct StockGridView {
 // the lines, a grey bold summary line above each item's lines (its name, the
 // sums of on hand, committed, on order and, in the navigator, roll yards as
 // "0.00", and its ID; in the navigator also the description of its first
-// line), folded to the summary lines; "Qty Avail" on every line the on-hand
-// cell less the committed cell; money columns "$#,###.##", roll yards
-// "#,###.##", all columns centred, the second committed column and the ID hidden.
-void fillStockGrid(grid::Grid* g, const QList<QStringList>& lines, StockGrid kind, const StockGridView& view);
+// line), folded to the summary lines; "Qty Avail" on every line its on hand
+// less its committed (a summary line: of its sums as it shows them, to the
+// cent); money columns "$#,###.##", roll yards "#,###.##", all columns
+// centred, the second committed column and the ID hidden.
+void fillStockGrid(grid::Grid* g, const QList<grid::Cells>& lines, StockGrid kind, const StockGridView& view);
 
 } // namespace items

@@ -12,7 +12,7 @@ namespace {
 
 // Runs a list's statement and turns each result row into its cells.
 InquiryList runInquiryList(db::Connection& c, const QString& sql, std::initializer_list<QVariant> values,
-                           QStringList headers, const std::function<QStringList(const db::Query&)>& row)
+                           QStringList headers, const std::function<grid::Cells(const db::Query&)>& row)
 {
     db::Query q(c, sql);
     q.exec(values);
@@ -22,23 +22,24 @@ InquiryList runInquiryList(db::Connection& c, const QString& sql, std::initializ
     return list;
 }
 
-// The cells of result columns 0, 1, 2 … in the order given, each read as its kind.
-std::function<QStringList(const db::Query&)> inquiryColumns(std::initializer_list<std::pair<int, Cell>> columns)
+// The cells of result columns 0, 1, 2 … (one per grid column, in order), each read as its kind.
+std::function<grid::Cells(const db::Query&)> inquiryColumns(std::initializer_list<grid::Value::Kind> kinds)
 {
-    std::vector<std::pair<int, Cell>> cols(columns);
+    std::vector<grid::Value::Kind> cols(kinds);
     return [cols](const db::Query& q) {
-        QStringList cells;
+        grid::Cells cells;
         cells.reserve(qsizetype(cols.size()));
-        for (const auto& [index, kind] : cols)
-            cells << cellText(q.value(index), kind);
+        for (size_t i = 0; i < cols.size(); ++i)
+            cells << inquiryCell(q.value(int(i)), cols[i]);
         return cells;
     };
 }
 
-constexpr Cell CText = Cell::Text;
-constexpr Cell CNum = Cell::Number;
-constexpr Cell CDate = Cell::Date;
-constexpr Cell CStamp = Cell::DateTime;
+constexpr grid::Value::Kind CText = grid::Value::Kind::Text;
+constexpr grid::Value::Kind CNum = grid::Value::Kind::Money;
+constexpr grid::Value::Kind CID = grid::Value::Kind::Integer;
+constexpr grid::Value::Kind CDate = grid::Value::Kind::Date;
+constexpr grid::Value::Kind CStamp = grid::Value::Kind::DateTime;
 
 } // namespace
 
@@ -58,8 +59,8 @@ InquiryList openOrderLines(db::Connection& c, int itemId, const QDate& earliest)
         {u"Location"_s, u"Order"_s, u"Customer"_s, u"Phone"_s, u"Order Date"_s, u"Req. Ship Date"_s, u"ETA"_s,
          u"Qty Open"_s, u"Status"_s, u"Sales Type"_s, u"Sales Rep"_s, u"Term"_s, u"Subtotal"_s, u"Freight"_s, u"Misc"_s,
          u"Total"_s, u"Memo"_s, QString()},
-        inquiryColumns({{0, CText}, {1, CText}, {2, CText}, {3, CText}, {4, CDate}, {5, CDate}, {6, CText}, {7, CNum}, {8, CText}, {9, CText}, {10, CText},
-                        {11, CText}, {12, CNum}, {13, CNum}, {14, CNum}, {15, CNum}, {16, CText}, {17, CText}}));
+        inquiryColumns({CText, CText, CText, CText, CDate, CDate, CText, CNum, CText, CText, CID, CText, CNum, CNum, CNum, CNum,
+                        CText, CID}));
 }
 
 InquiryList openPurchaseLines(db::Connection& c, int itemId, const QDate& earliest)
@@ -79,8 +80,7 @@ InquiryList openPurchaseLines(db::Connection& c, int itemId, const QDate& earlie
         {u"PO"_s, u"Vendor"_s, u"Order Date"_s, u"Ship Date"_s, u"ETA"_s, u"Status"_s, u"Ship Location"_s,
          u"Subtotal"_s, u"Freight"_s, u"Miscellaneous"_s, u"Total"_s, u"Memo"_s, u"Qty Open"_s, u"Due Date"_s,
          u"Notes"_s},
-        inquiryColumns({{0, CText}, {1, CText}, {2, CDate}, {3, CDate}, {4, CText}, {5, CText}, {6, CText}, {7, CNum}, {8, CNum}, {9, CNum}, {10, CNum},
-                        {11, CText}, {12, CNum}, {13, CText}, {14, CText}}));
+        inquiryColumns({CID, CText, CDate, CDate, CText, CText, CText, CNum, CNum, CNum, CNum, CText, CNum, CText, CText}));
 }
 
 InquiryList rollsOnHand(db::Connection& c, int itemId)
@@ -94,15 +94,16 @@ InquiryList rollsOnHand(db::Connection& c, int itemId)
         {u"SN"_s, u"ALU"_s, u"Receiver Number"_s, u"PO/Line"_s, u"Yards"_s, u"Received Date"_s, u"Location"_s,
          u"Warehouse Location"_s, u"Printed"_s},
         [](const db::Query& q) {
-            return QStringList{cellText(q.value(0), CText),
-                               cellText(q.value(1), CText),
-                               cellText(q.value(2), CText),
-                               cellText(q.value(3), CText) + u"/"_s + cellText(q.value(4), CText),
-                               cellText(q.value(5), CNum),
-                               cellText(q.value(6), CStamp),
-                               cellText(q.value(7), CText),
-                               cellText(q.value(8), CText),
-                               cellText(q.value(9), CText) + u" - "_s + cellText(q.value(10), CStamp)};
+            auto text = [&](int i, grid::Value::Kind kind) { return inquiryCell(q.value(i), kind).text; };
+            return grid::Cells{inquiryCell(q.value(0), CID),
+                               inquiryCell(q.value(1), CText),
+                               inquiryCell(q.value(2), CText),
+                               text(3, CText) + u"/"_s + text(4, CText),
+                               inquiryCell(q.value(5), CNum),
+                               inquiryCell(q.value(6), CStamp),
+                               inquiryCell(q.value(7), CText),
+                               inquiryCell(q.value(8), CText),
+                               text(9, CText) + u" - "_s + text(10, CStamp)};
         });
 }
 
@@ -118,7 +119,7 @@ InquiryList shipmentLines(db::Connection& c, int itemId, const QDate& earliest)
         {itemId, earliest},
         {u"Location"_s, u"Customer"_s, u"Shipment"_s, u"OrderID"_s, u"Ship Date"_s, u"Line Item"_s, u"Qty"_s,
          u"Memo"_s},
-        inquiryColumns({{0, CText}, {1, CText}, {2, CText}, {3, CText}, {4, CDate}, {5, CText}, {6, CNum}, {7, CText}}));
+        inquiryColumns({CText, CText, CID, CID, CDate, CID, CNum, CText}));
 }
 
 InquiryList purchaseReceipts(db::Connection& c, int itemId, const QDate& earliest)
@@ -135,7 +136,7 @@ InquiryList purchaseReceipts(db::Connection& c, int itemId, const QDate& earlies
         "POH.ReceiptDate NULLS FIRST, POH.PODateCount NULLS FIRST"_s,
         {itemId, earliest},
         {u"Ship Location"_s, u"PO"_s, u"Vendor"_s, u"Order Date"_s, u"Ship Date"_s, u"Receipt Date Date"_s, u"Qty"_s},
-        inquiryColumns({{0, CText}, {1, CText}, {2, CText}, {3, CDate}, {4, CDate}, {5, CDate}, {6, CNum}}));
+        inquiryColumns({CText, CID, CText, CDate, CDate, CDate, CNum}));
 }
 
 InquiryList manualAdjustments(db::Connection& c, int itemId, const QDate& earliest)
@@ -149,7 +150,7 @@ InquiryList manualAdjustments(db::Connection& c, int itemId, const QDate& earlie
         "ORDER BY EntryDate, ID"_s,
         {QString::number(itemId), earliest},
         {u"Location"_s, u"ID"_s, u"Date"_s, u"Qty"_s, u"Notes"_s, u"Adj. By"_s},
-        inquiryColumns({{0, CText}, {1, CText}, {2, CDate}, {3, CNum}, {4, CText}, {5, CText}}));
+        inquiryColumns({CText, CID, CDate, CNum, CText, CText}));
 }
 
 } // namespace items

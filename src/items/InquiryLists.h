@@ -13,12 +13,13 @@ class Connection;
 namespace items {
 
 // The lists under the stock grids of the item inquiries: one statement per
-// list for one item, its rows as the list shows them (see cellText). The
+// list for one item, its rows as the list shows them, each cell with its
+// value (see inquiryCell). The
 // dated lists show nothing dated before `earliest` (the user's access date);
 // the roll list is not limited by date.
 struct InquiryList {
     QStringList headers;
-    QList<QStringList> rows;
+    QList<grid::Cells> rows;
 };
 
 // Item navigator, "Sales Orders": one row per order line of the item whose
@@ -27,17 +28,12 @@ struct InquiryList {
 // by order date. The money columns are the order's header figures.
 InquiryList openOrderLines(db::Connection& c, int itemId, const QDate& earliest);
 namespace salesordercol {
-inline constexpr int Phone = 3;
-inline constexpr int Status = 8;
-inline constexpr int SalesType = 9;
-inline constexpr int SalesRep = 10;
-inline constexpr int Term = 11;
-inline constexpr int Subtotal = 12;
-inline constexpr int Freight = 13;
-inline constexpr int Misc = 14;
-inline constexpr int Total = 15;
-inline constexpr int Memo = 16;    // hidden
-inline constexpr int OrderID = 17; // hidden: the order's ID
+enum Col : int {
+    Location, Order, Customer, Phone, OrderDate, ReqShipDate, ETA, QtyOpen, Status, SalesType, SalesRep, Term,
+    Subtotal, Freight, Misc, Total,
+    Memo,    // hidden
+    OrderID, // hidden: the order's ID
+};
 } // namespace salesordercol
 
 // Item navigator, "Purchase Orders ": one row per line of the item with a
@@ -45,11 +41,11 @@ inline constexpr int OrderID = 17; // hidden: the order's ID
 // purchase order dated on or after `earliest` that is not "Void".
 InquiryList openPurchaseLines(db::Connection& c, int itemId, const QDate& earliest);
 namespace purchasecol {
-inline constexpr int PO = 0;
-inline constexpr int Subtotal = 7; // the four money columns, hidden from users without "Item Entry"
-inline constexpr int Total = 10;
-inline constexpr int DueDate = 13;
-inline constexpr int Notes = 14;
+enum Col : int {
+    PO, Vendor, OrderDate, ShipDate, ETA, Status, ShipLocation,
+    Subtotal, Freight, Misc, Total, // the money columns, hidden from users without "Item Entry"
+    Memo, QtyOpen, DueDate, Notes,
+};
 } // namespace purchasecol
 
 // Item navigator, "Rolls": the item's rolls with Received 1, Shipped 0 and
@@ -57,14 +53,14 @@ inline constexpr int Notes = 14;
 // warehouse location.
 InquiryList rollsOnHand(db::Connection& c, int itemId);
 namespace rollcol {
-inline constexpr int Printed = 8;
+enum Col : int { SN, ALU, ReceiverNumber, POLine, Yards, ReceivedDate, Location, WarehouseLocation, Printed };
 }
 
 // Item history, "Shipments": the item's shipment lines with a quantity other
 // than 0 on shipments dated on or after `earliest`, by ship date.
 InquiryList shipmentLines(db::Connection& c, int itemId, const QDate& earliest);
 namespace shipmentcol {
-inline constexpr int Shipment = 2;
+enum Col : int { Location, Customer, Shipment, OrderID, ShipDate, LineItem, Qty, Memo };
 }
 
 // Item history, "PO Receipts": every line of the item on a purchase order
@@ -73,7 +69,7 @@ inline constexpr int Shipment = 2;
 // order's ship date.
 InquiryList purchaseReceipts(db::Connection& c, int itemId, const QDate& earliest);
 namespace receiptcol {
-inline constexpr int PO = 1;
+enum Col : int { ShipLocation, PO, Vendor, OrderDate, ShipDate, ReceiptDate, Qty };
 }
 
 // Item history, "Adjustments": the item's stock movements entered on or
@@ -81,5 +77,8 @@ inline constexpr int PO = 1;
 // "Purc" or "Orde", letter case ignored; NULL notes are left out too), by
 // entry date.
 InquiryList manualAdjustments(db::Connection& c, int itemId, const QDate& earliest);
+namespace adjustmentcol {
+enum Col : int { Location, ID, Date, Qty, Notes, AdjBy };
+}
 
 } // namespace items

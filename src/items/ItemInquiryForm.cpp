@@ -125,7 +125,7 @@ void ItemInquiryForm::UpdateItemGrid()
     search.partNumber = ui::chosenText(cmbPartNumber);
     search.partText = txtPartNumber->text();
     ui::guarded([&] {
-        const QList<QStringList> lines = stockLines(AppState.db(), search, m_kind);
+        const QList<grid::Cells> lines = stockLines(AppState.db(), search, m_kind);
         fillStockGrid(vsfgItems, lines, m_kind, stockView());
     });
 }
@@ -160,7 +160,7 @@ int ItemInquiryForm::itemIdAt(int row) const
 {
     if (row < 1 || row >= vsfgItems->rows())
         return 0;
-    return vsfgItems->text(row, stockcol::ID).trimmed().toInt();
+    return int(vsfgItems->value(row, stockcol::ID).integer().value_or(0));
 }
 
 void ItemInquiryForm::vsfgItems_AfterRowColChange()

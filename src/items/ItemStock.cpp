@@ -70,7 +70,7 @@ BoundStatement stockStatement(const StockSearch& search, StockGrid kind)
     return out;
 }
 
-QList<QStringList> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind)
+QList<grid::Cells> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind)
 {
     const BoundStatement statement = stockStatement(search, kind);
     db::Query q(c, statement.sql);
@@ -78,23 +78,28 @@ QList<QStringList> stockLines(db::Connection& c, const StockSearch& search, Stoc
         q.bind(v);
     q.exec();
 
+    using Kind = grid::Value::Kind;
     const bool navigator = kind == StockGrid::Navigator;
-    const int cols = navigator ? stockcol::RollQty + 1 : stockcol::ID + 1;
-    QList<QStringList> lines;
+    QList<grid::Cells> lines;
     while (q.next()) {
-        auto number = [&](int i) { return cellText(q.value(i), Cell::Number); };
-        QStringList cells;
-        cells.reserve(cols);
-        const QString committed = number(9);
-        cells << cellText(q.value(1), Cell::Text) // Item
-              << cellText(q.value(2), Cell::Text) // Description
-              << number(3) << number(4) << number(5) << number(6)
-              << cellText(q.value(7), Cell::Text) // Location
-              << number(8) << committed << number(10)
-              << QString()                         // Qty Avail
-              << number(11) << committed << cellText(q.value(0), Cell::Text);
+        // The result columns in the order stockStatement selects them.
+        auto cell = [&](int i, Kind k) { return inquiryCell(q.value(i), k); };
+        grid::Cells cells(navigator ? stockcol::RollQty + 1 : stockcol::ID + 1);
+        cells[stockcol::ID] = cell(0, Kind::Integer);
+        cells[stockcol::Item] = cell(1, Kind::Text);
+        cells[stockcol::Description] = cell(2, Kind::Text);
+        cells[stockcol::FactoryCost] = cell(3, Kind::Money);
+        cells[stockcol::LandedCost] = cell(4, Kind::Money);
+        cells[stockcol::FOBPrice] = cell(5, Kind::Money);
+        cells[stockcol::WarehousePrice] = cell(6, Kind::Money);
+        cells[stockcol::Location] = cell(7, Kind::Text);
+        cells[stockcol::OnHand] = cell(8, Kind::Money);
+        cells[stockcol::Committed] = cell(9, Kind::Money);
+        cells[stockcol::CommittedAgain] = cells[stockcol::Committed];
+        cells[stockcol::OnOrder] = cell(10, Kind::Money);
+        cells[stockcol::Weight] = cell(11, Kind::Money);
         if (navigator)
-            cells << number(12);
+            cells[stockcol::RollQty] = cell(12, Kind::Money);
         lines << cells;
     }
     return lines;

@@ -26,21 +26,14 @@ enum class StockGrid { Navigator, History };
 
 // The columns of a stock grid line. The history's grid stops before RollQty.
 namespace stockcol {
-inline constexpr int Item = 0;
-inline constexpr int Description = 1;
-inline constexpr int FactoryCost = 2;
-inline constexpr int LandedCost = 3;
-inline constexpr int FOBPrice = 4;
-inline constexpr int WarehousePrice = 5;
-inline constexpr int Location = 6;
-inline constexpr int OnHand = 7;
-inline constexpr int Committed = 8;
-inline constexpr int OnOrder = 9;
-inline constexpr int Available = 10;
-inline constexpr int Weight = 11;
-inline constexpr int CommittedAgain = 12; // hidden
-inline constexpr int ID = 13;             // hidden
-inline constexpr int RollQty = 14;
+enum Col : int {
+    Item, Description, FactoryCost, LandedCost, FOBPrice, WarehousePrice, Location, OnHand, Committed, OnOrder,
+    Available,
+    Weight,
+    CommittedAgain, // hidden
+    ID,             // hidden: the item's ID
+    RollQty,
+};
 } // namespace stockcol
 
 // The header line of the grid: 15 titles, or 14 for the history.
@@ -55,8 +48,9 @@ QStringList stockHeaders(StockGrid kind);
 // row through the index on the rolls' item and location.
 BoundStatement stockStatement(const StockSearch& search, StockGrid kind);
 
-// The location lines of a search, each a cell per column of the grid
-// ("Qty Avail" left empty: the grid computes it with its summary lines).
-QList<QStringList> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind);
+// The location lines of a search, each a cell per column of the grid, with
+// its value: the prices and figures Money, the ID an Integer ("Qty Avail"
+// left empty: the grid computes it with its summary lines).
+QList<grid::Cells> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind);
 
 } // namespace items

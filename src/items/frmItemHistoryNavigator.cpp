@@ -66,7 +66,7 @@ void frmItemHistoryNavigator::vsfgPurchaseOrders_DblClick()
     if (row < 1)
         return;
     purchaseOrderEntryWindow.call(&PurchaseOrderEntryWindow::openPurchaseOrder,
-                                  vsfgPurchaseOrders->text(row, receiptcol::PO).trimmed().toInt());
+                                  int(vsfgPurchaseOrders->value(row, receiptcol::PO).integer().value_or(0)));
 }
 
 } // namespace items

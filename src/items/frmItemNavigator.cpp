@@ -169,7 +169,7 @@ void frmItemNavigator::Command1_Click()
 void frmItemNavigator::vsfgItems_DblClick()
 {
     const int row = vsfgItems->selectionEndRow();
-    if (row < 1 || vsfgItems->text(row, stockcol::ID).isEmpty())
+    if (row < 1 || !vsfgItems->value(row, stockcol::ID).integer())
         return;
     // No permission test here: the editor's own actions keep theirs.
     frmItemEntry* editor = ui::Workspace::open<frmItemEntry>().first;
@@ -184,7 +184,8 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
     const int row = vsfgSalesOrders->selectionEndRow();
     if (row < 1)
         return;
-    orderEntryWindow.call(&OrderEntryWindow::openOrder, vsfgSalesOrders->text(row, salesordercol::OrderID).trimmed().toInt());
+    orderEntryWindow.call(&OrderEntryWindow::openOrder,
+                          int(vsfgSalesOrders->value(row, salesordercol::OrderID).integer().value_or(0)));
 }
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()
@@ -193,7 +194,7 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
     if (row < 1)
         return;
     purchaseOrderEntryWindow.call(&PurchaseOrderEntryWindow::openPurchaseOrder,
-                                  vsfgPurchaseOrders->text(row, purchasecol::PO).trimmed().toInt());
+                                  int(vsfgPurchaseOrders->value(row, purchasecol::PO).integer().value_or(0)));
 }
 
 } // namespace items

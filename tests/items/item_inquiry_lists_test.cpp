@@ -28,8 +28,8 @@ protected:
     QStringList search(const StockSearch& s, StockGrid kind = StockGrid::Navigator)
     {
         QStringList out;
-        for (const QStringList& line : stockLines(conn(), s, kind))
-            out << line[stockcol::Item] + u" @ "_s + line[stockcol::Location];
+        for (const grid::Cells& line : stockLines(conn(), s, kind))
+            out << line[stockcol::Item].text + u" @ "_s + line[stockcol::Location].text;
         return out;
     }
 
@@ -37,8 +37,8 @@ protected:
     static QStringList column(const InquiryList& list, int col)
     {
         QStringList out;
-        for (const QStringList& row : list.rows)
-            out << row.value(col);
+        for (const grid::Cells& row : list.rows)
+            out << row.value(col).text;
         return out;
     }
 
@@ -120,28 +120,32 @@ TEST_F(ItemInquiryQueries, StockLinesCarryTheLedgerFiguresAndTheRollYardsOnHandA
     addRoll(conn(), item, 70, u"MAIN"_s, {{u"Received"_s, 0}});
     addRoll(conn(), item, 80, u"CHICAGO"_s);
 
-    const QList<QStringList> navigator = stockLines(conn(), {.partNumber = u"Linen Natural"_s}, StockGrid::Navigator);
+    const QList<grid::Cells> navigator = stockLines(conn(), {.partNumber = u"Linen Natural"_s}, StockGrid::Navigator);
     ASSERT_EQ(navigator.size(), 2);
     const QString id = QString::number(item);
     //                      item              description        FC     LC    FOB  WP      loc        on hand    comm  order avail weight comm  id  rolls
-    EXPECT_EQ(navigator[0], (QStringList{u"Linen Natural"_s, u"Natural linen"_s, u"2.5"_s, u"0"_s, u"0"_s, u"6.75"_s,
+    EXPECT_EQ(grid::texts(navigator[0]), (QStringList{u"Linen Natural"_s, u"Natural linen"_s, u"2.5"_s, u"0"_s, u"0"_s, u"6.75"_s,
                                          u"DALLAS"_s, u"5.13"_s, u"8"_s, u"0"_s, u""_s, u"0.45"_s, u"8"_s, id, u"0"_s}));
-    EXPECT_EQ(navigator[1], (QStringList{u"Linen Natural"_s, u"Natural linen"_s, u"2.5"_s, u"0"_s, u"0"_s, u"6.75"_s,
+    EXPECT_EQ(grid::texts(navigator[1]), (QStringList{u"Linen Natural"_s, u"Natural linen"_s, u"2.5"_s, u"0"_s, u"0"_s, u"6.75"_s,
                                          u"MAIN"_s, u"98.75"_s, u"30"_s, u"40"_s, u""_s, u"0.45"_s, u"30"_s, id,
                                          u"60.5"_s}));
 
     // The search of every item sums the rolls in one pass, to the same figures.
     QList<QStringList> everyItem;
-    for (const QStringList& line : stockLines(conn(), {}, StockGrid::Navigator))
-        if (line[stockcol::Item] == u"Linen Natural"_s)
-            everyItem << line;
-    EXPECT_EQ(everyItem, navigator);
+    for (const grid::Cells& line : stockLines(conn(), {}, StockGrid::Navigator))
+        if (line[stockcol::Item].text == u"Linen Natural"_s)
+            everyItem << grid::texts(line);
+    EXPECT_EQ(everyItem, (QList<QStringList>{grid::texts(navigator[0]), grid::texts(navigator[1])}));
 
     // The history shows on hand as stored and has no roll column.
-    const QList<QStringList> history = stockLines(conn(), {.partNumber = u"Linen Natural"_s}, StockGrid::History);
+    const QList<grid::Cells> history = stockLines(conn(), {.partNumber = u"Linen Natural"_s}, StockGrid::History);
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history[0].size(), 14);
-    EXPECT_EQ(history[0][stockcol::OnHand], u"5.1255"_s);
+    EXPECT_EQ(history[0][stockcol::OnHand].text, u"5.1255"_s);
+    // The cells hold their values: the figures exact, the ID a number.
+    EXPECT_EQ(history[0][stockcol::OnHand].value, grid::Value(Money::fromUnits(51255)));
+    EXPECT_EQ(history[0][stockcol::ID].value, grid::Value(item));
+    EXPECT_TRUE(navigator[0][stockcol::LandedCost].value.money()) << "a zero price is a price";
     EXPECT_EQ(stockHeaders(StockGrid::History).size(), 14);
     EXPECT_EQ(stockHeaders(StockGrid::Navigator).size(), 15);
 }
@@ -177,9 +181,9 @@ TEST_F(ItemInquiryQueries, OpenOrderLinesFollowTheOpenQuantityDateAndStatusRules
     // The order's own figures on each of its rows; the key in the last column.
     EXPECT_EQ(column(list, salesordercol::Freight).mid(3), (QStringList{u"12"_s, u"12"_s}));
     EXPECT_EQ(column(list, salesordercol::Total).mid(3), (QStringList{u"112"_s, u"112"_s}));
-    EXPECT_EQ(list.rows[1][salesordercol::OrderID], QString::number(over));
-    EXPECT_EQ(list.rows[0][4], u"3/1/2026"_s);
-    EXPECT_EQ(list.rows[1][salesordercol::SalesRep], u"34"_s);
+    EXPECT_EQ(list.rows[1][salesordercol::OrderID].text, QString::number(over));
+    EXPECT_EQ(list.rows[0][4].text, u"3/1/2026"_s);
+    EXPECT_EQ(list.rows[1][salesordercol::SalesRep].text, u"34"_s);
 
     // Without an access date the user sees orders from 1/1/2000 on.
     shell::AppState.CurrentUserAccessDate = QDate();
@@ -229,13 +233,13 @@ TEST_F(ItemInquiryQueries, TheRollListIsNotLimitedByDateAndTakesOnlyExactFlags)
     const InquiryList list = rollsOnHand(conn(), item);
     // By location, then yards.
     EXPECT_EQ(column(list, 0), (QStringList{QString::number(dallas), QString::number(plain), QString::number(old)}));
-    const QStringList& first = list.rows[2];
+    const QStringList first = grid::texts(list.rows[2]);
     EXPECT_EQ(first[3], u"77/2"_s);
     EXPECT_EQ(first[5], u"6/1/1999 2:30:00 PM"_s);
     EXPECT_EQ(first[7], u"A-3"_s);
     EXPECT_EQ(first[8], u"tester - 3/15/2026 10:00:00 AM"_s);
-    EXPECT_EQ(list.rows[1][3], u"/"_s);
-    EXPECT_EQ(list.rows[1][rollcol::Printed], u" - "_s);
+    EXPECT_EQ(list.rows[1][3].text, u"/"_s);
+    EXPECT_EQ(list.rows[1][rollcol::Printed].text, u" - "_s);
 }
 
 TEST_F(ItemInquiryQueries, ShipmentLinesOfTheItemWithAQuantityFromTheAccessDateOn)
@@ -254,9 +258,9 @@ TEST_F(ItemInquiryQueries, ShipmentLinesOfTheItemWithAQuantityFromTheAccessDateO
                                          u"Line Item"_s, u"Qty"_s, u"Memo"_s}));
     EXPECT_EQ(column(list, shipmentcol::Shipment),
               (QStringList{QString::number(first), QString::number(first), QString::number(reversal)}));
-    EXPECT_EQ(list.rows[0], (QStringList{u"VQP - MS"_s, u"ACME"_s, QString::number(first), QString::number(order),
+    EXPECT_EQ(grid::texts(list.rows[0]), (QStringList{u"VQP - MS"_s, u"ACME"_s, QString::number(first), QString::number(order),
                                          u"3/2/2026"_s, u"1"_s, u"12"_s, u"first"_s}));
-    EXPECT_EQ(list.rows[2][6], u"-4"_s);
+    EXPECT_EQ(list.rows[2][6].text, u"-4"_s);
 }
 
 TEST_F(ItemInquiryQueries, ReceiptRowsPerReceiptAndOneForALineNeverReceivedWhateverTheStatus)
@@ -275,7 +279,7 @@ TEST_F(ItemInquiryQueries, ReceiptRowsPerReceiptAndOneForALineNeverReceivedWhate
     EXPECT_EQ(list.headers.value(5), u"Receipt Date Date"_s);
     EXPECT_EQ(column(list, receiptcol::PO),
               (QStringList{QString::number(never), QString::number(thrice), QString::number(thrice), QString::number(thrice)}));
-    EXPECT_EQ(list.rows[0].mid(5), (QStringList{u""_s, u""_s}));
+    EXPECT_EQ(grid::texts(list.rows[0]).mid(5), (QStringList{u""_s, u""_s}));
     EXPECT_EQ(column(list, 5).mid(1), (QStringList{u"3/6/2026"_s, u"3/7/2026"_s, u"3/8/2026"_s}));
     EXPECT_EQ(column(list, 6).mid(1), (QStringList{u"30"_s, u"30"_s, u"30"_s}));
 }
@@ -301,9 +305,9 @@ TEST_F(ItemInquiryQueries, AdjustmentsListOnlyManualMovementsFromTheAccessDateOn
 
     const InquiryList list = manualAdjustments(conn(), item, QDate(2026, 3, 1));
     EXPECT_EQ(column(list, 4), (QStringList{u""_s, u"INV. ADJ: Damaged"_s, u"Roll Split: SN00000012"_s}));
-    EXPECT_EQ(list.rows[1][2], u"3/10/2026"_s);
-    EXPECT_EQ(list.rows[1][3], u"5"_s);
-    EXPECT_EQ(list.rows[1][5], u"kim"_s);
+    EXPECT_EQ(list.rows[1][2].text, u"3/10/2026"_s);
+    EXPECT_EQ(list.rows[1][3].text, u"5"_s);
+    EXPECT_EQ(list.rows[1][5].text, u"kim"_s);
 }
 
 } // namespace

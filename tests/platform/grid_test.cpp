@@ -19,7 +19,8 @@ namespace {
 using grid::Grid;
 
 
-// A stock grid as the item screens fill it: header row, then lines.
+// A stock grid as the item screens fill it: header row, then lines whose
+// figures and IDs are values.
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,9 +29,9 @@ protected:
         vsfgStock.resize(600, 400);
         vsfgStock.setCols(5);
         vsfgStock.addRow(qs("Item\tLocation\tOn Hand\tCommitted\tID"));
-        vsfgStock.addRow(qs("Bolt\tMain\t10\t4\t7"));
-        vsfgStock.addRow(qs("Bolt\tAnnex\t2.25\t\t7"));
-        vsfgStock.addRow(qs("Crepe\tMain\t1234.5\t1\t9\textra field"));
+        vsfgStock.addCells({qs("Bolt"), qs("Main"), Money::fromWhole(10), Money::fromWhole(4), 7});
+        vsfgStock.addCells({qs("Bolt"), qs("Annex"), Money::fromCents(225), grid::Value(), 7});
+        vsfgStock.addCells({qs("Crepe"), qs("Main"), Money::fromUnits(12345000), Money::fromWhole(1), 9, qs("extra field")});
         vsfgStock.show();
     }
     Grid vsfgStock;

@@ -208,4 +208,32 @@ TEST_F(GridValues, RecordsRoundTripThroughTheirRows)
     EXPECT_EQ(vsfgLines.value(1, ColCount + 1), Value(QString()));
 }
 
+TEST_F(GridValues, SubtotalsSumTheValuesExactly)
+{
+    // A large amount and many ten-thousandths: a binary double loses these.
+    vsfgLines.addCells({1, qs("Bolt"), units(1), Money::fromWhole(900000000000), units(9000000000000000)});
+    for (int i = 0; i < 999; ++i)
+        vsfgLines.addCells({1, qs("Bolt"), units(1), Value(), units(1)});
+    vsfgLines.addCells({2, qs("Crepe"), 3, qs("12"), Value()}); // an Integer sums as whole money
+
+    grid::SubtotalRule rule;
+    rule.groupCol = ColItem;
+    rule.sumCols = {ColQty, ColPrice, ColAmount};
+    rule.copyCols = {ColID};
+    vsfgLines.subtotal(rule);
+    ASSERT_TRUE(vsfgLines.isSummaryRow(1));
+    EXPECT_EQ(vsfgLines.value(1, ColQty), Value(units(1000)));
+    EXPECT_EQ(vsfgLines.value(1, ColPrice), Value(Money::fromWhole(900000000000)));
+    EXPECT_EQ(vsfgLines.value(1, ColAmount), Value(units(9000000000000999)));
+    EXPECT_EQ(vsfgLines.text(1, ColAmount), qs("900000000000.10"));
+    EXPECT_EQ(vsfgLines.value(1, ColID), Value(1)) << "copied cells keep their values";
+
+    const int crepe = vsfgLines.rows() - 2;
+    ASSERT_TRUE(vsfgLines.isSummaryRow(crepe));
+    EXPECT_EQ(vsfgLines.value(crepe, ColQty), Value(Money::fromWhole(3)));
+    EXPECT_EQ(vsfgLines.text(crepe, ColPrice), qs("0.00")) << "text is not summed";
+
+    EXPECT_EQ(priceLineColumns().readAll(vsfgLines).size(), 1001) << "summary lines are no records";
+}
+
 } // namespace grid_values_test

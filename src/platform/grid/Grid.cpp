@@ -688,26 +688,26 @@ void Grid::subtotal(const SubtotalRule& rule)
                 out.push_back(std::move(all[i++]));
                 continue;
             }
-            const QString key = all[i].cells.value(rule.groupCol);
+            const GridModel::Row& first = all[i];
+            const QString key = first.cells.value(rule.groupCol);
             size_t end = i;
             while (end < all.size() && !all[end].summary && all[end].cells.value(rule.groupCol) == key)
                 ++end;
-            QStringList cells;
-            for (int c = 0; c < cols(); ++c)
-                cells << QString();
-            cells[rule.groupCol] = key;
+            GridModel::Row summary = GridModel::makeRow(QStringList());
+            summary.cells.resize(cols());
+            summary.set(rule.groupCol, Cell(first.value(rule.groupCol), key));
             for (int c : rule.copyCols)
                 if (c >= 0 && c < cols())
-                    cells[c] = all[i].cells.value(c);
+                    summary.set(c, Cell(first.value(c), first.cells[c]));
             for (int c : rule.sumCols) {
                 if (c < 0 || c >= cols())
                     continue;
-                double sum = 0;
+                Money sum;
                 for (size_t k = i; k < end; ++k)
-                    sum += format::NumericOrZero(all[k].cells.value(c));
-                cells[c] = format::number(sum, rule.format);
+                    if (const Value* v = all[k].typedValue(c))
+                        sum += v->number().value_or(Money());
+                summary.set(c, Cell(sum, format::number(sum, rule.format)));
             }
-            GridModel::Row summary = GridModel::makeRow(cells);
             summary.summary = true;
             summary.back = rule.back;
             summary.bold = rule.bold;

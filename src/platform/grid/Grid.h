@@ -22,8 +22,10 @@ enum class Selection {
 };
 
 // Summary lines above each group of consecutive rows with the same text in
-// `groupCol`: the group's text in groupCol, the sums of `sumCols` written as
-// text under `format`, the first row's text of `copyCols`, nothing else.
+// `groupCol`: the group's cell in groupCol, in each of `sumCols` the exact sum
+// of the group's numbers (Money and Integer values; text cells add nothing)
+// as a Money value shown under `format`, the first row's cells of
+// `copyCols`, nothing else.
 struct SubtotalRule {
     int groupCol = 0;
     QList<int> sumCols;
