@@ -2,6 +2,7 @@
 
 #include "items/ContinuityPeriods.h"
 #include "items/HandOffs.h"
+#include "items/InquiryCells.h"
 #include "items/ItemPicture.h"
 #include "items/ItemPictureBox.h"
 #include "items/frmItemNameChange.h"
@@ -10,6 +11,7 @@
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileDialogs.h"
@@ -69,6 +71,24 @@ void finishGrid(grid::Grid* g)
 {
     g->autoSizeCols();
     g->setRedraw(true);
+}
+
+// A continuity period's row: who entered and who last edited it, with when, are shown only.
+const grid::RecordColumns<ContinuityPeriod>& continuityColumns()
+{
+    auto stamp = [](const QString& by, const QDateTime& when) { return by + u" - "_s + format::shortDateTime(when); };
+    static const grid::RecordColumns<ContinuityPeriod> columns =
+        grid::RecordColumns<ContinuityPeriod>()
+            .field(continuitycol::ID, &ContinuityPeriod::ID)
+            .field(continuitycol::Customer, &ContinuityPeriod::Customer)
+            .field(continuitycol::StartDate, &ContinuityPeriod::StartDate)
+            .field(continuitycol::EndDate, &ContinuityPeriod::EndDate)
+            .field(continuitycol::Notes, &ContinuityPeriod::Notes)
+            .shown(continuitycol::Entered,
+                   [stamp](const ContinuityPeriod& p) { return grid::Cell(stamp(p.EnteredBy, p.EnteredDate)); })
+            .shown(continuitycol::Edited,
+                   [stamp](const ContinuityPeriod& p) { return grid::Cell(stamp(p.EditedBy, p.EditedDate)); });
+    return columns;
 }
 
 } // namespace
@@ -535,16 +555,8 @@ void frmItemEntry::btnSave_Click()
     if (refused)
         return;
     QList<ContinuityPeriod> periods;
-    if (CopyPending) {
-        for (int r = 1; r < vsfgCont->rows(); ++r) {
-            ContinuityPeriod p;
-            p.Customer = vsfgCont->text(r, 1);
-            p.StartDate = vsfgCont->text(r, 2);
-            p.EndDate = vsfgCont->text(r, 3);
-            p.Notes = vsfgCont->text(r, 4);
-            periods.append(p);
-        }
-    }
+    if (CopyPending)
+        periods = continuityColumns().readAll(*vsfgCont);
 
     bool saved = false;
     try {
@@ -685,34 +697,38 @@ void frmItemEntry::UpdateItemGrid()
         startGrid(vsfgItems, {u"ID"_s, u"Item"_s, u"Description"_s, u"Status"_s, u"Category"_s, u"Vendor"_s,
                               u"Vendor Part No."_s, u"Factory Cost"_s, u"Landed Cost"_s, u"FOB Price"_s,
                               u"Warehouse Price"_s, u"Weight"_s, u"Yards Per Roll"_s, u"Reorder Point"_s});
-        QList<QStringList> rows;
+        using Kind = grid::Value::Kind;
+        QList<grid::Cells> rows;
         QList<bool> inactive;
         while (q.next()) {
             const bool off = q.flag(u"Inactive"_s);
             inactive << off;
-            rows << QStringList{q.text(u"ID"_s),
-                                q.text(u"Name"_s),
-                                q.text(u"Description"_s),
-                                off ? u"Inactive"_s : u"Active"_s,
-                                q.text(u"Category"_s),
-                                q.text(u"Vendor"_s),
-                                q.text(u"VendorPartNumber"_s),
-                                numberCell(q, u"FactoryCost"_s),
-                                numberCell(q, u"LandedCost"_s),
-                                numberCell(q, u"FOBPrice"_s),
-                                numberCell(q, u"WarehousePrice"_s),
-                                numberCell(q, u"Weight"_s),
-                                numberCell(q, u"YardsPerRoll"_s),
-                                numberCell(q, u"ReorderPoint"_s)};
+            auto figure = [&](const QString& column) { return inquiryCell(q.value(column), Kind::Money); };
+            grid::Cells cells(itemlistcol::Count);
+            cells[itemlistcol::ID] = inquiryCell(q.value(u"ID"_s), Kind::Integer);
+            cells[itemlistcol::Item] = q.text(u"Name"_s);
+            cells[itemlistcol::Description] = q.text(u"Description"_s);
+            cells[itemlistcol::Status] = off ? u"Inactive"_s : u"Active"_s;
+            cells[itemlistcol::Category] = q.text(u"Category"_s);
+            cells[itemlistcol::Vendor] = q.text(u"Vendor"_s);
+            cells[itemlistcol::VendorPartNumber] = q.text(u"VendorPartNumber"_s);
+            cells[itemlistcol::FactoryCost] = figure(u"FactoryCost"_s);
+            cells[itemlistcol::LandedCost] = figure(u"LandedCost"_s);
+            cells[itemlistcol::FOBPrice] = figure(u"FOBPrice"_s);
+            cells[itemlistcol::WarehousePrice] = figure(u"WarehousePrice"_s);
+            cells[itemlistcol::Weight] = figure(u"Weight"_s);
+            cells[itemlistcol::YardsPerRoll] = figure(u"YardsPerRoll"_s);
+            cells[itemlistcol::ReorderPoint] = figure(u"ReorderPoint"_s);
+            rows << cells;
         }
         vsfgItems->addRows(rows);
         for (int i = 0; i < inactive.size(); ++i)
             if (inactive[i])
                 vsfgItems->setRowForeColor(i + 1, InactiveRowText);
-        vsfgItems->setColsAlignment(0, 11, Qt::AlignCenter);
-        for (int col = 7; col <= 10; ++col)
+        vsfgItems->setColsAlignment(itemlistcol::ID, itemlistcol::Weight, Qt::AlignCenter);
+        for (int col = itemlistcol::FactoryCost; col <= itemlistcol::WarehousePrice; ++col)
             vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
-        vsfgItems->setColFormat(11, u"#,###.##"_s);
+        vsfgItems->setColFormat(itemlistcol::Weight, u"#,###.##"_s);
         finishGrid(vsfgItems);
     });
 }
@@ -724,7 +740,7 @@ void frmItemEntry::txtSearch_Change()
         vsfgItems->setTopRow(1);
         return;
     }
-    const int row = vsfgItems->findRow(text, 1, 1);
+    const int row = vsfgItems->findRow(text, itemlistcol::Item, 1);
     if (row >= 1)
         vsfgItems->setTopRow(row);
 }
@@ -735,7 +751,7 @@ void frmItemEntry::vsfgItems_AfterRowColChange()
     const int row = vsfgItems->row();
     if (row < 1)
         return;
-    txtItemID->setText(vsfgItems->text(row, 0));
+    txtItemID->setText(QString::number(vsfgItems->value(row, itemlistcol::ID).integer().value_or(0)));
     ImageBox1->Clear();
     FillForm();
 }
@@ -747,8 +763,9 @@ void frmItemEntry::UpdateLocationGrid()
         db::Query q(AppState.db(), u"SELECT * FROM ItemLocation WHERE Item = ? ORDER BY Location"_s);
         q.exec({shownItemId()});
         startGrid(vsfgLocations, {u"Location"_s, u"Quantity"_s, u"Spoken For"_s, u"Avail."_s, u"On Order"_s});
+        using Kind = grid::Value::Kind;
         Money onHand, committed, available, onOrder;
-        QList<QStringList> rows;
+        QList<grid::Cells> rows;
         while (q.next()) {
             const Money quantity = q.money(u"Quantity"_s);
             const Money spokenFor = q.money(u"SpokenFor"_s);
@@ -757,16 +774,21 @@ void frmItemEntry::UpdateLocationGrid()
             committed += spokenFor;
             available += quantity - spokenFor;
             onOrder += ordered;
-            rows << QStringList{q.text(u"Location"_s), numberCell(q, u"Quantity"_s), numberCell(q, u"SpokenFor"_s),
-                                (quantity - spokenFor).toString(), numberCell(q, u"OnOrder"_s)};
+            grid::Cells cells(locationcol::Count);
+            cells[locationcol::Location] = q.text(u"Location"_s);
+            cells[locationcol::Quantity] = inquiryCell(q.value(u"Quantity"_s), Kind::Money);
+            cells[locationcol::SpokenFor] = inquiryCell(q.value(u"SpokenFor"_s), Kind::Money);
+            cells[locationcol::Available] = quantity - spokenFor;
+            cells[locationcol::OnOrder] = inquiryCell(q.value(u"OnOrder"_s), Kind::Money);
+            rows << cells;
         }
         vsfgLocations->addRows(rows);
-        vsfgLocations->setColsAlignment(0, 4, Qt::AlignCenter);
-        const int total = vsfgLocations->addRow(QStringList{u"Total"_s, format::number(onHand, u"0"),
-                                                            format::number(committed, u"0"),
-                                                            format::number(available, u"0"),
-                                                            format::number(onOrder, u"0")});
-        vsfgLocations->setRowBackColor(total, TotalRowBack);
+        vsfgLocations->setColsAlignment(locationcol::Location, locationcol::OnOrder, Qt::AlignCenter);
+        // The totals are shown as whole numbers.
+        auto total = [](const Money& m) { return grid::Cell(m, format::number(m, u"0")); };
+        const int totalRow = vsfgLocations->addCells({u"Total"_s, total(onHand), total(committed), total(available),
+                                                      total(onOrder)});
+        vsfgLocations->setRowBackColor(totalRow, TotalRowBack);
         finishGrid(vsfgLocations);
     });
 }
@@ -797,19 +819,10 @@ void frmItemEntry::UpdateContGrid()
         const QList<ContinuityPeriod> periods = readPeriods(AppState.db(), shownItemId());
         startGrid(vsfgCont, {u"ID"_s, u"Customer"_s, u"Start Date"_s, u"End Date"_s, u"Notes"_s, u"Entered"_s,
                              u"Edited"_s});
-        QList<QStringList> rows;
-        for (const ContinuityPeriod& p : periods)
-            rows << QStringList{QString::number(p.ID),
-                                p.Customer,
-                                p.StartDate,
-                                p.EndDate,
-                                p.Notes,
-                                p.EnteredBy + u" - "_s + format::shortDateTime(p.EnteredDate),
-                                p.EditedBy + u" - "_s + format::shortDateTime(p.EditedDate)};
-        vsfgCont->addRows(rows);
-        vsfgCont->setColsAlignment(0, 6, Qt::AlignCenter);
-        vsfgCont->setColsAlignment(4, 6, Qt::AlignLeft | Qt::AlignVCenter, false);
-        vsfgCont->setColHidden(0, true);
+        vsfgCont->addRows(continuityColumns().cells(periods));
+        vsfgCont->setColsAlignment(continuitycol::ID, continuitycol::Edited, Qt::AlignCenter);
+        vsfgCont->setColsAlignment(continuitycol::Notes, continuitycol::Edited, Qt::AlignLeft | Qt::AlignVCenter, false);
+        vsfgCont->setColHidden(continuitycol::ID, true);
         finishGrid(vsfgCont);
     });
 }
@@ -821,11 +834,12 @@ void frmItemEntry::vsfgCont_AfterRowColChange()
         emptyContinuityFields();
         return;
     }
-    txtContID->setText(vsfgCont->text(row, 0));
-    ui::showInList(cmbCustomer, vsfgCont->text(row, 1));
-    txtStartDate->setText(vsfgCont->text(row, 2));
-    txtEndDate->setText(vsfgCont->text(row, 3));
-    txtContinuityNotes->setText(vsfgCont->text(row, 4));
+    const ContinuityPeriod p = continuityColumns().read(*vsfgCont, row);
+    txtContID->setText(QString::number(p.ID));
+    ui::showInList(cmbCustomer, p.Customer);
+    txtStartDate->setText(p.StartDate);
+    txtEndDate->setText(p.EndDate);
+    txtContinuityNotes->setText(p.Notes);
 }
 
 void frmItemEntry::btnContinuityNew_Click()

@@ -23,6 +23,20 @@ namespace items {
 
 class ItemPictureBox;
 
+// The columns of the editor's grids.
+namespace itemlistcol {
+enum Col : int {
+    ID, Item, Description, Status, Category, Vendor, VendorPartNumber, FactoryCost, LandedCost, FOBPrice,
+    WarehousePrice, Weight, YardsPerRoll, ReorderPoint, Count,
+};
+}
+namespace locationcol {
+enum Col : int { Location, Quantity, SpokenFor, Available, OnOrder, Count };
+}
+namespace continuitycol {
+enum Col : int { ID, Customer, StartDate, EndDate, Notes, Entered, Edited, Count };
+}
+
 // The item editor ("Item Entry/Edit"): the item list, one item's record on
 // four tabs (details with the picture, pricing and stock per location,
 // customer continuity periods, notes) and the commands New, Copy, Save,
