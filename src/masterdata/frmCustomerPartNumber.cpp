@@ -3,6 +3,7 @@
 #include "masterdata/PartNumbers.h"
 #include "platform/core/Clock.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
@@ -20,6 +21,26 @@
 using namespace Qt::StringLiterals;
 
 namespace masterdata {
+
+namespace {
+
+// A line's row: the IDs are hidden, the three part numbers edited as text.
+const grid::RecordColumns<PartNumberLine>& partColumns()
+{
+    using F = frmCustomerPartNumber;
+    static const grid::RecordColumns<PartNumberLine> columns = grid::RecordColumns<PartNumberLine>()
+                                                                   .field(F::ColID, &PartNumberLine::id)
+                                                                   .field(F::ColItemID, &PartNumberLine::itemId)
+                                                                   .field(F::ColItemName, &PartNumberLine::itemName)
+                                                                   .field(F::ColCategory, &PartNumberLine::category)
+                                                                   .field(F::ColDescription, &PartNumberLine::description)
+                                                                   .field(F::ColPart1, &PartNumberLine::partNumber1)
+                                                                   .field(F::ColPart2, &PartNumberLine::partNumber2)
+                                                                   .field(F::ColPart3, &PartNumberLine::partNumber3);
+    return columns;
+}
+
+} // namespace
 
 frmCustomerPartNumber::frmCustomerPartNumber(QWidget* parent) : ui::Form(parent)
 {
@@ -67,6 +88,7 @@ void frmCustomerPartNumber::SetupGrid()
     vsfgItems->setRedraw(false);
     vsfgItems->setRows(0);
     vsfgItems->setCols(ColCount);
+    partColumns().setColKinds(*vsfgItems);
     vsfgItems->setFixedRows(1);
     vsfgItems->addRow({u"ID"_s, u"ItemID"_s, u"Item Name"_s, u"Category"_s, u"Item Description"_s,
                        u"Customer Part Number 1"_s, u"Customer Part Number 2"_s, u"Customer Part Number 3"_s});
@@ -77,7 +99,7 @@ void frmCustomerPartNumber::FinishGrid()
 {
     for (int col : {ColID, ColItemID, ColDescription})
         vsfgItems->setColHidden(col, true);
-    vsfgItems->setColsAlignment(0, ColCount - 1, Qt::AlignCenter);
+    vsfgItems->setColsAlignment(ColID, ColCount - 1, Qt::AlignCenter);
     if (vsfgItems->rows() > 1)
         vsfgItems->setCellBackColor(1, ColPart1, vsfgItems->rows() - 1, ColPart3, grid::EditableShade);
     vsfgItems->autoSizeCols();
@@ -94,11 +116,7 @@ void frmCustomerPartNumber::FillForm()
         const qint64 customer = cmbCustomer->chosenKey().toLongLong();
         QList<PartNumberLine> lines;
         if (ui::guarded([&] { lines = LoadPartNumbers(shell::AppState.db(), customer); })) {
-            QList<QStringList> rows;
-            for (const PartNumberLine& l : lines)
-                rows.append({l.id ? QString::number(*l.id) : QString(), QString::number(l.itemId), l.itemName,
-                             l.category, l.description, l.partNumber1, l.partNumber2, l.partNumber3});
-            vsfgItems->addRows(rows);
+            vsfgItems->addRows(partColumns().cells(lines));
             m_shownCustomer = customer;
         }
     }
@@ -116,17 +134,7 @@ void frmCustomerPartNumber::btnSave_Click()
 {
     const ui::WaitCursor wait;
     if (m_shownCustomer) {
-        QList<PartNumberLine> lines;
-        for (int r = 1; r < vsfgItems->rows(); ++r) {
-            PartNumberLine l;
-            if (!vsfgItems->text(r, ColID).isEmpty())
-                l.id = vsfgItems->text(r, ColID).toLongLong();
-            l.itemId = vsfgItems->text(r, ColItemID).toLongLong();
-            l.partNumber1 = vsfgItems->text(r, ColPart1);
-            l.partNumber2 = vsfgItems->text(r, ColPart2);
-            l.partNumber3 = vsfgItems->text(r, ColPart3);
-            lines.append(l);
-        }
+        const QList<PartNumberLine> lines = partColumns().readAll(*vsfgItems);
         if (!ui::guarded([&] {
                 SavePartNumbers(shell::AppState.db(), *m_shownCustomer, lines, shell::AppState.CurrentUserName,
                                 core::Clock::now());

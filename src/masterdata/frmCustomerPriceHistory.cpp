@@ -7,6 +7,7 @@
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
@@ -31,29 +32,20 @@ const QStringList priceGridHeaders = {u"Item ID"_s,         u"Name"_s,      u"De
                                       u"Cust. FOB Price"_s, u"Cust. Fact. Price"_s, u"FOB Price"_s,
                                       u"Fact. Price"_s,     u"Last Modified"_s};
 
-QString priceCell(const std::optional<Money>& price)
+// A retained price's row; an empty price cell is no price.
+const grid::RecordColumns<RetainedPrice>& priceColumns()
 {
-    return price ? price->toString() : QString();
-}
-
-// An empty cell is no price; any other text its number (0 when it is none).
-std::optional<Money> cellPrice(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    return format::toMoney(text).value_or(Money());
-}
-
-QStringList priceRow(const RetainedPrice& p)
-{
-    return {p.itemId ? QString::number(*p.itemId) : QString(),
-            p.name,
-            p.description,
-            priceCell(p.warehousePrice),
-            priceCell(p.fobPrice),
-            priceCell(p.itemWarehousePrice),
-            priceCell(p.itemFOBPrice),
-            format::shortDateTime(p.modified)};
+    using F = frmCustomerPriceHistory;
+    static const grid::RecordColumns<RetainedPrice> columns = grid::RecordColumns<RetainedPrice>()
+                                                                  .field(F::ColItemID, &RetainedPrice::itemId)
+                                                                  .field(F::ColName, &RetainedPrice::name)
+                                                                  .field(F::ColDescription, &RetainedPrice::description)
+                                                                  .field(F::ColCustomerFOB, &RetainedPrice::warehousePrice)
+                                                                  .field(F::ColCustomerFactory, &RetainedPrice::fobPrice)
+                                                                  .field(F::ColFOB, &RetainedPrice::itemWarehousePrice)
+                                                                  .field(F::ColFactory, &RetainedPrice::itemFOBPrice)
+                                                                  .field(F::ColModified, &RetainedPrice::modified);
+    return columns;
 }
 
 } // namespace
@@ -116,13 +108,14 @@ void frmCustomerPriceHistory::startGrid()
 {
     vsfgItems->setRows(0);
     vsfgItems->setCols(ColCount);
+    priceColumns().setColKinds(*vsfgItems);
     vsfgItems->setFixedRows(1);
     vsfgItems->addRow(priceGridHeaders);
 }
 
 void frmCustomerPriceHistory::finishGrid()
 {
-    vsfgItems->setColsAlignment(0, ColCount - 1, Qt::AlignCenter);
+    vsfgItems->setColsAlignment(ColItemID, ColCount - 1, Qt::AlignCenter);
     for (int col = ColCustomerFOB; col <= ColFactory; ++col)
         vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
     vsfgItems->setFixedRows(1);
@@ -141,10 +134,7 @@ void frmCustomerPriceHistory::FillPriceGrid()
         return;
     vsfgItems->setRedraw(false);
     startGrid();
-    QList<QStringList> rows;
-    for (const RetainedPrice& p : prices)
-        rows.append(priceRow(p));
-    vsfgItems->addRows(rows);
+    vsfgItems->addRows(priceColumns().cells(prices));
     finishGrid();
     vsfgItems->setRedraw(true);
 }
@@ -176,7 +166,7 @@ void frmCustomerPriceHistory::btnAdd_Click()
     // A customer whose grid was emptied by a save starts again from the header.
     if (vsfgItems->cols() != ColCount)
         startGrid();
-    vsfgItems->addRow(priceRow(*added));
+    vsfgItems->addCells(priceColumns().cells(*added));
     finishGrid();
     vsfgItems->setRedraw(true);
     cmbItem->chooseIndex(-1);
@@ -205,17 +195,7 @@ void frmCustomerPriceHistory::btnSave_Click()
         ui::Messages::ok(u"Customr Name and one or more items are required."_s, u"Required Fields"_s);
         return;
     }
-    QList<RetainedPrice> prices;
-    for (int r = 1; r < vsfgItems->rows(); ++r) {
-        RetainedPrice p;
-        bool ok = false;
-        const qint64 id = vsfgItems->text(r, ColItemID).toLongLong(&ok);
-        if (ok)
-            p.itemId = id;
-        p.warehousePrice = cellPrice(vsfgItems->text(r, ColCustomerFOB));
-        p.fobPrice = cellPrice(vsfgItems->text(r, ColCustomerFactory));
-        prices.append(p);
-    }
+    const QList<RetainedPrice> prices = priceColumns().readAll(*vsfgItems);
     if (ui::guarded([&] { SaveRetainedPrices(shell::AppState.db(), customer, prices, core::Clock::now()); }))
         ClearPriceForm();
 }
@@ -227,12 +207,12 @@ void frmCustomerPriceHistory::vsfgItems_BeforeEdit(int, int col, bool& cancel)
     cancel = col != ColCustomerFOB && col != ColCustomerFactory;
 }
 
-// The cell keeps the plain value it was given; anything that is not a
-// number, an emptied cell included, becomes 0.
+// The grid has read the typed price (a Money column); anything that is not
+// a number, an emptied cell included, becomes 0.
 void frmCustomerPriceHistory::vsfgItems_AfterEdit(int row, int col)
 {
-    const std::optional<Money> price = format::toMoney(vsfgItems->text(row, col));
-    vsfgItems->setText(row, col, price ? price->toString() : u"0"_s);
+    if (!vsfgItems->value(row, col).money())
+        vsfgItems->setValue(row, col, Money());
 }
 
 } // namespace masterdata
