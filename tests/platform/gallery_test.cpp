@@ -3,7 +3,9 @@
 #include "TestWorkspace.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Rounding.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
@@ -24,6 +26,29 @@
 namespace {
 
 using testing_support::TestWorkspace;
+
+// A line of the sample order, as the document windows keep their lines.
+struct SampleLine {
+    int Line = 0;
+    QString Item;
+    QString Description;
+    Money Qty;
+    Money Price;
+    Money Amount;
+};
+enum SampleLineCol : int { ColLine, ColItem, ColDescription, ColQty, ColPrice, ColAmount, ColCount };
+
+const grid::RecordColumns<SampleLine>& sampleLineColumns()
+{
+    static const grid::RecordColumns<SampleLine> columns = grid::RecordColumns<SampleLine>()
+                                                               .field(ColLine, &SampleLine::Line)
+                                                               .field(ColItem, &SampleLine::Item)
+                                                               .field(ColDescription, &SampleLine::Description)
+                                                               .field(ColQty, &SampleLine::Qty)
+                                                               .field(ColPrice, &SampleLine::Price)
+                                                               .field(ColAmount, &SampleLine::Amount);
+    return columns;
+}
 
 // A sample screen built the way the program's screens are: a form, named
 // controls, handlers as public methods that the widgets' signals call.
@@ -92,16 +117,19 @@ public:
         setSizeTwips(9600, 8400);
         for (auto [name, id] : {std::pair{"Amber Mills", 12}, {"Bayside Drapery", 31}, {"Bolton Fabrics", 7}, {"Crest Interiors", 44}})
             cmbCustomer->addItem(QString::fromLatin1(name), id);
-        vsfgItems->setCols(6);
+        vsfgItems->setCols(ColCount);
+        sampleLineColumns().setColKinds(*vsfgItems);
         vsfgItems->setRedraw(false);
         vsfgItems->addRow(QStringLiteral("#\tItem\tDescription\tQty\tPrice Each\tPrice Ext."));
-        vsfgItems->addRow(QStringLiteral("1\tLINEN-54\tNatural linen, 54in\t12.5\t3.37\t42.13"));
-        vsfgItems->addRow(QStringLiteral("2\tVELVET-BLK\tCotton velvet, black\t40\t8.95\t358"));
-        vsfgItems->addRow(QStringLiteral("3\tSCRIM-W\tTheatre scrim, white\t-1\t2.005\t-2.01"));
-        vsfgItems->setColsAlignment(0, 5, Qt::AlignCenter);
-        vsfgItems->setColFormat(4, QStringLiteral("$#,###.##"));
-        vsfgItems->setColFormat(5, QStringLiteral("$#,###.##"));
-        vsfgItems->setCellBackColor(1, 3, vsfgItems->rows() - 1, 4, grid::EditableShade);
+        const QList<SampleLine> lines{
+            {1, QStringLiteral("LINEN-54"), QStringLiteral("Natural linen, 54in"), Money::fromUnits(125000), Money::fromCents(337), Money::fromCents(4213)},
+            {2, QStringLiteral("VELVET-BLK"), QStringLiteral("Cotton velvet, black"), Money::fromWhole(40), Money::fromCents(895), Money::fromWhole(358)},
+            {3, QStringLiteral("SCRIM-W"), QStringLiteral("Theatre scrim, white"), Money::fromWhole(-1), Money::fromUnits(20050), Money::fromCents(-201)}};
+        vsfgItems->addRows(sampleLineColumns().cells(lines));
+        vsfgItems->setColsAlignment(ColLine, ColAmount, Qt::AlignCenter);
+        vsfgItems->setColFormat(ColPrice, QStringLiteral("$#,###.##"));
+        vsfgItems->setColFormat(ColAmount, QStringLiteral("$#,###.##"));
+        vsfgItems->setCellBackColor(1, ColQty, vsfgItems->rows() - 1, ColPrice, grid::EditableShade);
         vsfgItems->setEditable(true);
         vsfgItems->autoSizeCols();
         vsfgItems->setRedraw(true);
@@ -116,12 +144,13 @@ public:
             ui::FocusChecks::focusBack(txtFreight);
         }
     }
-    void vsfgItems_BeforeEdit(int, int col, bool& cancel) { cancel = col != 3 && col != 4; }
-    void vsfgItems_AfterEdit(int row, int col)
+    void vsfgItems_BeforeEdit(int, int col, bool& cancel) { cancel = col != ColQty && col != ColPrice; }
+    // The typed figure is already the cell's value; what is no number counts as 0.
+    void vsfgItems_AfterEdit(int row, int)
     {
-        if (!format::IsNumeric(vsfgItems->text(row, col)))
-            vsfgItems->setText(row, col, QStringLiteral("0"));
-        vsfgItems->setText(row, 5, QString::number(vsfgItems->number(row, 3) * vsfgItems->number(row, 4)));
+        SampleLine line = sampleLineColumns().read(*vsfgItems, row);
+        line.Amount = format::lineAmount(line.Qty.toDouble(), line.Price);
+        sampleLineColumns().write(*vsfgItems, row, line);
     }
 
     ui::ComboBox* cmbCustomer;

@@ -45,8 +45,8 @@ TEST_F(GridTest, RowsCountTheHeaderAndCellsHoldText)
     EXPECT_EQ(vsfgStock.view()->horizontalHeader()->model()->headerData(2, Qt::Horizontal).toString(), qs("On Hand"));
     EXPECT_EQ(vsfgStock.text(3, 4), qs("9")); // the sixth field was dropped
     EXPECT_EQ(vsfgStock.text(2, 3), qs(""));
-    EXPECT_DOUBLE_EQ(vsfgStock.number(2, 3), 0);
-    EXPECT_DOUBLE_EQ(vsfgStock.number(3, 2), 1234.5);
+    EXPECT_TRUE(vsfgStock.value(2, 3).isNull());
+    EXPECT_EQ(vsfgStock.value(3, 2), grid::Value(Money::fromUnits(12345000)));
     EXPECT_EQ(vsfgStock.text(9, 9), qs("")); // outside: empty, no crash
 
     vsfgStock.setColFormat(2, qs("$#,###.##"));

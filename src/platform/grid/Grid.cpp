@@ -173,11 +173,6 @@ void Grid::updateHeaderVisible()
     m_view->horizontalHeader()->setVisible(fixedRows() > 0 && rows() > 0);
 }
 
-double Grid::number(int row, int col) const
-{
-    return format::NumericOrZero(text(row, col));
-}
-
 QStringList Grid::rowCells(int row) const
 {
     return row >= 0 && row < rows() ? m_model->row(row).cells : QStringList();

@@ -79,8 +79,6 @@ public:
     QString text(int row, int col) const { return m_model->text(row, col); }
     // Text as typed (see setColKind); in a text column the cell holds the text.
     void setText(int row, int col, const QString& text) { m_model->setText(row, col, text); }
-    // The cell's number (NumericOrZero: an empty or unreadable cell is 0).
-    double number(int row, int col) const;
     // The cell's value: what it was given, or its text for a text cell.
     Value value(int row, int col) const { return m_model->value(row, col); }
     // A value shown as its plain text ("12.5", "3/15/2026").
