@@ -7,6 +7,8 @@
 //
 // The goal: a fill with its column fit, a sort, and the subtotals with the
 // fold to summary lines, each within a quarter of a second at 5000 rows.
+// Grids are timed filled with text (tab-separated rows) and with values
+// (the figures Money, the ID an Integer, as the screens fill them).
 
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridPrinter.h"
@@ -34,15 +36,33 @@ QString rowText(int i)
         .arg(i);
 }
 
-void fill(grid::Grid& g, int rows, bool redrawOff)
+// The same row with its values: the same texts.
+grid::Cells rowCells(int i)
+{
+    return {QStringLiteral("ITEM-%1").arg(i / 4),
+            QStringLiteral("Location %1").arg(i % 4),
+            Money::fromUnits(std::int64_t(i) * 12500),
+            qint64(i % 17),
+            Money::fromUnits(std::int64_t(i % 5) * 25000),
+            QStringLiteral("A description of item %1").arg(i),
+            qint64(i)};
+}
+
+enum class Fill { Text, Values };
+
+void fill(grid::Grid& g, int rows, bool redrawOff, Fill kind = Fill::Text)
 {
     if (redrawOff)
         g.setRedraw(false);
     g.clear();
     g.setCols(7);
     g.addRow(QStringLiteral("Item\tLocation\tOn Hand\tCommitted\tOn Order\tDescription\tID"));
-    for (int i = 0; i < rows; ++i)
-        g.addRow(rowText(i));
+    for (int i = 0; i < rows; ++i) {
+        if (kind == Fill::Values)
+            g.addCells(rowCells(i));
+        else
+            g.addRow(rowText(i));
+    }
     g.setColFormat(2, QStringLiteral("#,###.##"));
     g.setColHidden(6, true);
     g.autoSizeCols();
@@ -55,7 +75,7 @@ void report(const char* what, std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     out << QStringLiteral("%1  median %2 s  best %3 s\n")
-               .arg(QString::fromLatin1(what), -34)
+               .arg(QString::fromLatin1(what), -38)
                .arg(times[times.size() / 2], 0, 'f', 4)
                .arg(times.front(), 0, 'f', 4);
     out.flush();
@@ -92,11 +112,7 @@ int main(int argc, char** argv)
     g.show();
     out << QStringLiteral("%1 rows, %2 runs\n").arg(rows).arg(runs);
 
-    time("fill row by row + fit", runs, [] {}, [&] { fill(g, rows, false); });
-    time("fill with redraw off + fit", runs, [] {}, [&] { fill(g, rows, true); });
-    time("sort by a number column", runs, [&] { fill(g, rows, true); }, [&] { g.sort(2, Qt::DescendingOrder); });
-    time("sort by a text column", runs, [&] { fill(g, rows, true); }, [&] { g.sort(5, Qt::AscendingOrder); });
-    time("subtotals + fold to summaries", runs, [&] { fill(g, rows, true); }, [&] {
+    auto subtotals = [&] {
         grid::SubtotalRule rule;
         rule.groupCol = 0;
         rule.sumCols = {2, 3, 4};
@@ -104,7 +120,16 @@ int main(int argc, char** argv)
         g.subtotal(rule);
         g.setAllCollapsed(true);
         QApplication::processEvents();
-    });
+    };
+    time("fill row by row + fit", runs, [] {}, [&] { fill(g, rows, false); });
+    time("fill with redraw off + fit", runs, [] {}, [&] { fill(g, rows, true); });
+    time("values: fill row by row + fit", runs, [] {}, [&] { fill(g, rows, false, Fill::Values); });
+    time("values: fill with redraw off + fit", runs, [] {}, [&] { fill(g, rows, true, Fill::Values); });
+    time("sort by a number column", runs, [&] { fill(g, rows, true); }, [&] { g.sort(2, Qt::DescendingOrder); });
+    time("values: sort by a number column", runs, [&] { fill(g, rows, true, Fill::Values); },
+         [&] { g.sort(2, Qt::DescendingOrder); });
+    time("sort by a text column", runs, [&] { fill(g, rows, true); }, [&] { g.sort(5, Qt::AscendingOrder); });
+    time("values: subtotals + fold to summaries", runs, [&] { fill(g, rows, true, Fill::Values); }, subtotals);
     time("clip text of the whole grid", runs, [&] { fill(g, rows, true); }, [&] { (void)g.clipText(); });
     time("printout built (pages laid out)", runs, [&] { fill(g, rows, true); },
          [&] { (void)grid::gridDocument(g, grid::GridPrint{QStringLiteral("bench"), QPageLayout::Portrait, 500}); });
