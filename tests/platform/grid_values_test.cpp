@@ -208,6 +208,29 @@ TEST_F(GridValues, RecordsRoundTripThroughTheirRows)
     EXPECT_EQ(vsfgLines.value(1, ColCount + 1), Value(QString()));
 }
 
+TEST_F(GridValues, SortingComparesValuesAndACellOfAnotherKindMakesTheColumnText)
+{
+    vsfgLines.addCells({3, qs("c"), units(2), Value(), Value(), QDate(2026, 1, 5)});
+    vsfgLines.addCells({1, qs("a"), units(1), Value(), Value(), QDate(2025, 12, 1)});
+    vsfgLines.addCells({2, qs("b"), Value(), Value(), Value(), qs("2/1/2025")}); // a date typed as text
+    vsfgLines.sort(ColQty, Qt::DescendingOrder);
+    EXPECT_EQ(vsfgLines.rowCells(1).first(), qs("3")) << "ten-thousandths apart, by value";
+    EXPECT_EQ(vsfgLines.rowCells(3).first(), qs("2")) << "empty last when descending";
+    vsfgLines.sort(ColDue, Qt::AscendingOrder);
+    EXPECT_EQ(vsfgLines.value(1, ColID).integer(), 2);
+    EXPECT_EQ(vsfgLines.value(3, ColID).integer(), 3);
+
+    // A number among dates: the column compares as text (it once read a
+    // missing date for the number).
+    vsfgLines.setCell(1, ColNote, Cell(qs("12")));
+    vsfgLines.setCell(2, ColNote, Cell(qs("1/5/2015")));
+    vsfgLines.setCell(3, ColNote, Cell(qs("2/1/2014")));
+    vsfgLines.sort(ColNote, Qt::AscendingOrder);
+    EXPECT_EQ(vsfgLines.text(1, ColNote), qs("1/5/2015"));
+    EXPECT_EQ(vsfgLines.text(2, ColNote), qs("12"));
+    EXPECT_EQ(vsfgLines.text(3, ColNote), qs("2/1/2014"));
+}
+
 TEST_F(GridValues, SubtotalsSumTheValuesExactly)
 {
     // A large amount and many ten-thousandths: a binary double loses these.
