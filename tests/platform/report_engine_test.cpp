@@ -331,6 +331,61 @@ TEST_F(ReportEngine, GrowingTextPushesTheNextSectionDown)
     EXPECT_DOUBLE_EQ(doc.pages[0].textItems(QStringLiteral("fldLine")).at(0)->rect.top(), note->rect.bottom());
 }
 
+TEST_F(ReportEngine, LineHeadingsRepeatOnEveryPageTheirGroupContinuesOn)
+{
+    // A document: its addresses once, its line headings on every page of its
+    // lines, its totals once at the end.
+    const char* json = R"json({"name": "crptTestLines", "fields": ["Doc:integer", "Line:integer"],
+      "groups": [{"name": "grpDoc", "key": "{Doc}", "newPageAfter": true}],
+      "sections": [
+        {"name": "Top", "kind": "pageHeader", "height": 20, "objects": [
+          {"name": "txtTitle", "type": "text", "text": "ORDER", "w": 200, "h": 12}]},
+        {"name": "Addresses", "kind": "groupHeader", "group": "grpDoc", "height": 300, "objects": [
+          {"name": "fldAddress", "type": "field", "value": "\"Doc \" & {Doc}", "w": 200, "h": 12}]},
+        {"name": "Headings", "kind": "groupHeader", "group": "grpDoc", "height": 16, "repeatOnEachPage": true, "objects": [
+          {"name": "hdrLine", "type": "text", "text": "Line", "w": 60, "h": 12}]},
+        {"name": "Detail", "kind": "detail", "height": 14, "objects": [
+          {"name": "fldLine", "type": "field", "value": "{Line}", "w": 60, "h": 12}]},
+        {"name": "Totals", "kind": "groupFooter", "group": "grpDoc", "height": 40, "objects": [
+          {"name": "fldCount", "type": "field", "value": "Count({Line}, {Doc})", "w": 60, "h": 12}]},
+        {"name": "Bottom", "kind": "pageFooter", "height": 14, "objects": [
+          {"name": "fldPage", "type": "pageNumber", "w": 100, "h": 12}]}]})json";
+    Report r(report::parseLayout(json, QStringLiteral("test")));
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 70; ++i)
+        rows.push_back({1, i});
+    rows.push_back({2, 1});
+    r.setData(table({"Doc", "Line"}, std::move(rows)));
+    const report::Document doc = r.render();
+
+    // Document 1 fills pages 1 and 2, document 2 starts page 3.
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(doc.textsOf(QStringLiteral("fldAddress")), QStringList({"Doc 1", "Doc 2"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("hdrLine")), QStringList({"Line", "Line", "Line"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("fldCount")), QStringList({"70", "1"}));
+    for (const report::Page& page : doc.pages) {
+        // The headings come right under the page header (or the addresses) and above every line.
+        const report::TextItem* heading = page.textItems(QStringLiteral("hdrLine")).at(0);
+        for (const report::TextItem* line : page.textItems(QStringLiteral("fldLine")))
+            EXPECT_GE(line->rect.top(), heading->rect.bottom());
+    }
+    EXPECT_DOUBLE_EQ(doc.pages[1].textItems(QStringLiteral("hdrLine")).at(0)->rect.top(), 36 + 20);
+    EXPECT_EQ(doc.pages[1].textItems(QStringLiteral("fldLine")).front()->lines.at(0).toInt(),
+              int(doc.pages[0].textItems(QStringLiteral("fldLine")).size()) + 1);
+    // A group's own headings starting a page are not doubled.
+    EXPECT_EQ(doc.pages[2].textItems(QStringLiteral("hdrLine")).size(), 1u);
+
+    // Only a group header repeats.
+    report::Layout bad = r.layout();
+    bad.sections[3].repeatOnEachPage = true;
+    try {
+        report::checkLayout(bad);
+        FAIL() << "a detail section cannot repeat";
+    } catch (const report::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Layout crptTestLines: section \"Detail\" repeats on each page, which only a group header can."));
+    }
+}
+
 TEST_F(ReportEngine, BarcodesImagesAndTheirErrors)
 {
     const char* json = R"json({"name": "crptTestCodes", "fields": ["ID:integer", "Picture:bytes"],

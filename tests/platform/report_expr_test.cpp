@@ -162,6 +162,13 @@ TEST(ReportExpr, OperatorsFunctionsAndNulls)
         {"IF 1 = 1 THEN TRUE ELSE FALSE", "True"},
         {"ToText(PrintDate)", "3/15/2026"},
         {"PageNumber & \" of \" & TotalPageCount", "1 of 1"},
+        {"Truncate({Total}, 2)", "1234.56"},               // money cut exactly
+        {"Truncate(-{Total}, 1)", "-1234.5"},              // towards zero
+        {"Truncate(1.23, 2)", "1.23"},                     // 1.2299999… is still 1.23
+        {"Truncate(2.999)", "2"},
+        {"Truncate({Shipped}, 2)", ""},
+        {"Lines({Name}, \"\", {Shipped}, \"  \", \"12 Mill Lane  \", \"Burlington\")", "Acme\n12 Mill Lane\nBurlington"},
+        {"Lines({Shipped})", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(evalText(QString::fromUtf8(c.text), r).toString(), c.expected) << c.text;

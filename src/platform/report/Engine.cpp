@@ -356,13 +356,46 @@ Document Engine::paginate(const std::vector<Band>& bands, int totalPages)
         page = nullptr;
     };
 
+    // The group headers that print again below the page header when a page
+    // starts with this band: those of every group the band lies inside (a
+    // group's own header band starts its group and is not repeated).
+    auto repeatHeaders = [&](const Band& band) {
+        if (band.mainPos < 0)
+            return;
+        int levels = int(layout.groups.size());
+        if (band.run == &main) {
+            const SectionDef& own = layout.sections[band.section];
+            switch (own.kind) {
+            case SectionKind::GroupHeader: levels = layout.groupIndex(own.group); break;
+            case SectionKind::GroupFooter: levels = layout.groupIndex(own.group) + 1; break;
+            case SectionKind::Detail: break;
+            default: return;
+            }
+        }
+        for (int level = 0; level < levels; ++level) {
+            for (int s = 0; s < int(layout.sections.size()); ++s) {
+                const SectionDef& sd = layout.sections[s];
+                if (sd.kind != SectionKind::GroupHeader || !sd.repeatOnEachPage || layout.groupIndex(sd.group) != level
+                    || !shown(s, band.mainPos))
+                    continue;
+                Block b = renderSection(main, s, band.mainPos, info);
+                const double h = b.height;
+                place(std::move(b), 0, y);
+                y += h;
+            }
+        }
+    };
+
     for (const Band& band : bands) {
-        if (!page)
+        if (!page) {
             openPage(band.mainPos);
+            repeatHeaders(band);
+        }
         Block block = renderSection(*band.run, band.section, band.pos, info);
         if (bodyOnPage && y + block.height > bodyBottom + 0.01) {
             closePage();
             openPage(band.mainPos);
+            repeatHeaders(band);
             block = renderSection(*band.run, band.section, band.pos, info);
         }
         const double h = block.height;

@@ -13,7 +13,8 @@ namespace report {
 //   {Table.Field} {Field}  {@Formula}  123  1.5  "text"  'text'  true  false
 //   if c then a [else b]   (a missing else gives false, 0 or "" after a's kind)
 //   and or not   = <> < <= > >=   + - * /   & (joins texts)   ( )
-//   IsNull(x) Round(x[,n]) ToText(x[,decimals|pattern[,separator]]) Abs(x) Trim(s) Chr(n)
+//   IsNull(x) Round(x[,n]) Truncate(x[,n]) ToText(x[,decimals|pattern[,separator]]) Abs(x) Trim(s) Chr(n)
+//   Lines(a, b, ...)      the arguments' texts that are not blank, one per line (an address block)
 //   Sum(x[,group]) Count(x[,group]) RunningSum(x[,group]) RunningCount(x[,group])
 //   PageNumber TotalPageCount PrintDate
 // A group is named by its key field ({Customer}) or by its name ("grpCustomer").
@@ -22,7 +23,7 @@ namespace report {
 enum class NodeKind { Literal, Field, Formula, Special, Unary, Binary, If, Call, Aggregate };
 enum class Op { Neg, Not, Add, Sub, Mul, Div, Concat, Eq, Ne, Lt, Le, Gt, Ge, And, Or };
 enum class Special { PageNumber, TotalPageCount, PrintDate };
-enum class Function { IsNull, Round, ToText, Abs, Trim, Chr };
+enum class Function { IsNull, Round, Truncate, ToText, Abs, Trim, Chr, Lines };
 enum class AggregateKind { Sum, Count, RunningSum, RunningCount };
 
 struct Node {

@@ -2,6 +2,8 @@
 #include "platform/report/FieldFormat.h"
 #include "platform/report/ReportError.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -21,8 +23,9 @@ struct FunctionInfo {
 };
 
 constexpr FunctionInfo functions[] = {
-    {"IsNull", Function::IsNull, 1, 1}, {"Round", Function::Round, 1, 2}, {"ToText", Function::ToText, 1, 3},
-    {"Abs", Function::Abs, 1, 1},       {"Trim", Function::Trim, 1, 1},   {"Chr", Function::Chr, 1, 1},
+    {"IsNull", Function::IsNull, 1, 1}, {"Round", Function::Round, 1, 2}, {"Truncate", Function::Truncate, 1, 2},
+    {"ToText", Function::ToText, 1, 3}, {"Abs", Function::Abs, 1, 1},     {"Trim", Function::Trim, 1, 1},
+    {"Chr", Function::Chr, 1, 1},       {"Lines", Function::Lines, 1, 32},
 };
 
 struct AggregateInfo {
@@ -201,6 +204,27 @@ Value toText(const std::vector<Value>& a)
     return Value::string(x.toString());
 }
 
+// Cuts the decimals beyond `decimals` off, towards zero (money exactly).
+Value truncated(const Value& x, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 15);
+    if (x.type() == Value::Type::Money) {
+        if (decimals >= 4)
+            return x;
+        std::int64_t factor = 1;
+        for (int i = decimals; i < 4; ++i)
+            factor *= 10;
+        const std::int64_t units = x.toMoney().units();
+        return Value::money(::Money::fromUnits(units / factor * factor));
+    }
+    if (x.type() != Value::Type::Number)
+        return x;
+    // A decimal such as 1.23 is held as 1.2299999…: nudge it before cutting.
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = x.toDouble() * scale;
+    return Value::number(std::trunc(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / scale);
+}
+
 Value call(Function fn, const std::vector<Value>& a)
 {
     switch (fn) {
@@ -210,6 +234,10 @@ Value call(Function fn, const std::vector<Value>& a)
         if (a[0].isNull())
             return {};
         return roundHalfEven(a[0], a.size() > 1 ? int(std::lround(a[1].toDouble())) : 0);
+    case Function::Truncate:
+        if (a[0].isNull())
+            return {};
+        return truncated(a[0], a.size() > 1 ? int(std::lround(a[1].toDouble())) : 0);
     case Function::ToText:
         return toText(a);
     case Function::Abs:
@@ -227,6 +255,17 @@ Value call(Function fn, const std::vector<Value>& a)
         if (!(code >= 1 && code <= 0xFFFF) || QChar::isSurrogate(char32_t(code)))
             return Value::string({});
         return Value::string(QString(QChar(char16_t(code))));
+    }
+    case Function::Lines: {
+        QStringList lines;
+        for (const Value& v : a) {
+            QString line = v.toString();
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+            if (!line.trimmed().isEmpty())
+                lines << line;
+        }
+        return Value::string(lines.join(u'\n'));
     }
     }
     return {};

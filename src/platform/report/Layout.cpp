@@ -85,6 +85,8 @@ void checkLayout(const Layout& layout)
         const bool grouped = s.kind == SectionKind::GroupHeader || s.kind == SectionKind::GroupFooter;
         if (grouped && layout.groupIndex(s.group) < 0)
             fail(QStringLiteral("section \"%1\" belongs to no group of the layout (\"%2\").").arg(s.name, s.group));
+        if (s.repeatOnEachPage && s.kind != SectionKind::GroupHeader)
+            fail(QStringLiteral("section \"%1\" repeats on each page, which only a group header can.").arg(s.name));
         for (const auto& o : s.objects) {
             if (!o.name.isEmpty())
                 objectNames << o.name;

@@ -86,6 +86,9 @@ struct SectionDef {
     double height = 0;
     bool suppress = false;
     QString suppressIf;
+    // GroupHeader: printed again at the top of every page its group continues
+    // on, below the page header (a document's line headings).
+    bool repeatOnEachPage = false;
     std::vector<ObjectDef> objects;
 };
 

@@ -190,6 +190,7 @@ SectionDef readSection(const QJsonValue& v, const QString& where)
     s.height = o.num(QStringLiteral("height"));
     s.suppress = o.flag(QStringLiteral("suppress"));
     s.suppressIf = o.str(QStringLiteral("suppressIf"));
+    s.repeatOnEachPage = o.flag(QStringLiteral("repeatOnEachPage"));
     for (const QJsonValue& ov : o.arr(QStringLiteral("objects")))
         s.objects.push_back(readObject(ov, at + QStringLiteral(", object")));
     return s;
