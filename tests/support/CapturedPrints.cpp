@@ -34,6 +34,8 @@ bool CapturedPrints::confirmPrintDialog(const ui::PrintDocument&)
 
 bool CapturedPrints::printJob(const ui::PrintDocument& doc, int copies, bool afterDialog)
 {
+    if (m_refuse)
+        return false;
     Job job{doc.name, m_dir.filePath(QStringLiteral("job%1.pdf").arg(m_jobs.size() + 1)), copies, afterDialog, doc.layout,
             doc.pageCount};
     {

@@ -30,6 +30,12 @@ public:
     // The answer to the next print dialog: true = Print, false = Cancel.
     CapturedPrints& answerDialog(bool print);
     int dialogsShown() const { return m_dialogs; }
+    // While on, every job fails as a printer that refuses it would (nothing is recorded).
+    CapturedPrints& refuseJobs(bool refuse = true)
+    {
+        m_refuse = refuse;
+        return *this;
+    }
 
     const std::vector<Job>& jobs() const { return m_jobs; }
     QString folder() const { return m_dir.path(); }
@@ -44,6 +50,7 @@ private:
     std::vector<Job> m_jobs;
     std::deque<bool> m_dialogAnswers;
     int m_dialogs = 0;
+    bool m_refuse = false;
     ui::PrintSink* m_previous = nullptr;
 };
 

@@ -333,7 +333,7 @@ int addInvoice(db::Connection& c, int shipmentId, const Columns& more)
                                     more));
 }
 
-int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment, const QDate& day)
+int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment, const QDate& day, const Columns& more)
 {
     const QDate on = day.isValid() ? day : core::Clock::today();
     const QString customer = db::scalar(c, u"SELECT Customer FROM Invoice WHERE ID = ?"_s, {invoiceId}).toString();
@@ -348,15 +348,16 @@ int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment,
                                            {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)},
                                            {u"EnteredDate"_s, core::Clock::now()}});
     const int id = insertReturningId(c, u"Payments"_s,
-                                     {{u"ReceivePaymentID"_s, receipt},
-                                      {u"Invoice"_s, invoiceId},
-                                      {u"Amount"_s, money(amount)},
-                                      {u"EntryDate"_s, on},
-                                      {u"Adjustment"_s, money(adjustment)},
-                                      {u"Method"_s, u"Check"_s},
-                                      {u"CheckNum"_s, u"1001"_s},
-                                      {u"Customer"_s, customer},
-                                      {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}});
+                                     merged({{u"ReceivePaymentID"_s, receipt},
+                                             {u"Invoice"_s, invoiceId},
+                                             {u"Amount"_s, money(amount)},
+                                             {u"EntryDate"_s, on},
+                                             {u"Adjustment"_s, money(adjustment)},
+                                             {u"Method"_s, u"Check"_s},
+                                             {u"CheckNum"_s, u"1001"_s},
+                                             {u"Customer"_s, customer},
+                                             {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
+                                            more));
     tx.commit();
     return id;
 }

@@ -82,8 +82,10 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
 int addInvoice(db::Connection& c, int shipmentId, const Columns& more = {});
 
 // A receipt (ReceivePayment row of `day`, today when empty) of one payment
-// on the invoice. Invoice.Paid is left as it is. Returns the Payments ID.
-int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment = {}, const QDate& day = {});
+// on the invoice, by cheque 1001 unless `more` states the Payments row's
+// Method and CheckNum. Invoice.Paid is left as it is. Returns the Payments ID.
+int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment = {}, const QDate& day = {},
+               const Columns& more = {});
 
 // One line of addPurchaseOrder.
 struct PurchaseLine {
