@@ -130,43 +130,56 @@ QString fieldDefFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/ttx");
 }
 
+QString placeholders(qsizetype count)
+{
+    if (count == 0)
+        return QStringLiteral("NULL");
+    QStringList marks(count, QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList boundList(const QList<int>& values)
+{
+    QVariantList out;
+    for (int v : values)
+        out << v;
+    return out;
+}
+
 namespace {
 
-QString fieldType(const report::DataTable& data, int column)
+QString fieldType(report::FieldType type)
 {
-    for (const QVariantList& row : data.rows) {
-        const QVariant& v = row.value(column);
-        if (v.isNull())
-            continue;
-        switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Double:
-            return QStringLiteral("Number");
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            return QStringLiteral("Date");
-        case QMetaType::QByteArray:
-            return QStringLiteral("Blob");
-        default:
-            return QStringLiteral("String");
-        }
+    switch (type) {
+    case report::FieldType::Integer:
+    case report::FieldType::Number:
+    case report::FieldType::Money:
+        return QStringLiteral("Number");
+    case report::FieldType::Date:
+    case report::FieldType::DateTime:
+        return QStringLiteral("Date");
+    case report::FieldType::Bool:
+        return QStringLiteral("Boolean");
+    case report::FieldType::Bytes:
+        return QStringLiteral("Blob");
+    case report::FieldType::String:
+        break;
     }
     return QStringLiteral("String");
 }
 
 } // namespace
 
-void writeFieldDefFile(const report::DataTable& data, const QString& fileName)
+void writeFieldDefFile(const report::Report& report, const QString& fileName)
 {
-    // Nothing reads the file back: it only tells a layout designer the columns.
+    // Nothing reads the file back: it only tells a layout designer the fields.
     QDir().mkpath(fieldDefFolder());
     QSaveFile file(fieldDefFolder() + u'/' + fileName.trimmed());
     if (!file.open(QIODevice::WriteOnly))
         return;
     QString text;
-    for (int c = 0; c < data.columns.size(); ++c)
-        text += data.columns.at(c) + u'\t' + fieldType(data, c) + QStringLiteral("\r\n");
+    for (const report::FieldDef& f : report.layout().fields)
+        text += f.name + u'\t' + fieldType(f.type) + QStringLiteral("\r\n");
     file.write(text.toUtf8());
     file.commit();
 }

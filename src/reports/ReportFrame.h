@@ -12,11 +12,12 @@
 
 namespace reports {
 
-// Writes a field-definition file describing the rows' columns (name and kind,
-// one line each) into fieldDefFolder(), for whoever designs the layout; the
-// report procedures and the partner exchange write theirs from the live
-// rows. A trailing blank of the name is dropped; a failure is not noticed.
-void writeFieldDefFile(const report::DataTable& data, const QString& fileName);
+// Writes a field-definition file describing the fields a report binds from
+// its live rows (name and kind, one line each, in the record layout's order
+// and spelling whatever the engine calls the columns) into fieldDefFolder(),
+// for whoever designs the layout. A trailing blank of the name is dropped; a
+// failure is not noticed.
+void writeFieldDefFile(const report::Report& report, const QString& fileName);
 
 // The steps every report procedure runs, with the options its catalogue
 // entry gives it. A procedure is one call of run() holding its own steps:
@@ -56,8 +57,8 @@ public:
     // query() then layout().
     std::unique_ptr<report::Report> open(const QString& sql, const QVariantList& values = {}, const QString& layoutName = {}) const;
 
-    // The free writeFieldDefFile below, as a step of the frame.
-    void writeFieldDefFile(const report::DataTable& data, const QString& fileName) const { reports::writeFieldDefFile(data, fileName); }
+    // The free writeFieldDefFile above, as a step of the frame.
+    void writeFieldDefFile(const report::Report& report, const QString& fileName) const { reports::writeFieldDefFile(report, fileName); }
 
     // Hides the objects tagged "cost" when flagged and the user lacks "Item
     // Entry", then shows the report in the viewer window (preview) or prints
@@ -76,6 +77,11 @@ void fillCompanyHeader(report::Report& report);
 
 // The folder field-definition files are written to: "ttx" beside the program.
 QString fieldDefFolder();
+
+// A list bound value by value, for "x IN (...)": the placeholders "?, ?, ?"
+// and the values. An empty list gives "NULL", which matches nothing.
+QString placeholders(qsizetype count);
+QVariantList boundList(const QList<int>& values);
 
 
 } // namespace reports

@@ -358,7 +358,7 @@ TEST_F(ReportFrameTest, FieldDefinitionFileAndWorkSessionRows)
     const QString path = reports::fieldDefFolder() + QStringLiteral("/SalesOrderReport.ttx");
     QFile::remove(path);
     const ReportFrame f(QStringLiteral("PrintSalesOrder"));
-    f.writeFieldDefFile(listingRows(1), QStringLiteral("SalesOrderReport.ttx "));
+    f.writeFieldDefFile(*f.layout(listingRows(1), QStringLiteral("crptSampleListing")), QStringLiteral("SalesOrderReport.ttx "));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).first(),
