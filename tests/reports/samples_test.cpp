@@ -8,6 +8,7 @@
 #include "reports/ReportFrame.h"
 #include "shell/AppState.h"
 
+#include "Amounts.h"
 #include "CapturedPrints.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
@@ -22,9 +23,6 @@ using namespace testing_support;
 using shell::AppState;
 
 namespace {
-
-Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
-QVariant mv(const char* text) { return QVariant::fromValue(m(text)); }
 
 // Every item of every page in a stable text form: kind, object, place, content.
 QString dump(const report::Document& doc)
