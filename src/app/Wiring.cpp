@@ -1,5 +1,6 @@
 #include "app/Wiring.h"
 
+#include "items/HandOffs.h"
 #include "items/ItemsMenu.h"
 #include "items/frmItemEntry.h"
 #include "masterdata/MasterDataMenu.h"
@@ -8,6 +9,7 @@
 #include "orders/HandOffs.h"
 #include "platform/core/HandOff.h"
 #include "purchasing/HandOffs.h"
+#include "reports/Documents.h"
 #include "reports/ReportsMenu.h"
 #include "shell/AdminMenu.h"
 #include "shell/HandOffServices.h"
@@ -38,6 +40,11 @@ void wireProgram()
     purchasing::vendorEntryWindow.provide({.openForNewVendor = masterdata::OpenVendorEntryFromPurchaseOrder});
     purchasing::itemEntryWindow.provide(
         {.openForNewItem = [](const QString& vendor) { items::openItemEntryFromPurchaseOrder(vendor); }});
+    items::itemInquiryReports.provide({.PrintPickTicket = [](const QString& orderId, bool preview, int copies) {
+                                           reports::PrintPickTicket(orderId.toInt(), preview, copies);
+                                       },
+                                       // Comes with the sales analyses.
+                                       .PrintItemOpenOrders = {}});
 }
 
 } // namespace app

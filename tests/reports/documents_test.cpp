@@ -3,6 +3,8 @@
 // Each is checked on its page model (the texts of named objects, the bar
 // code's data), its output path and the rows it marks; page 1 of each
 // layout is saved as PNG for review.
+#include "app/Wiring.h"
+#include "items/HandOffs.h"
 #include "platform/db/Query.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
@@ -11,6 +13,7 @@
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
 #include "shell/AppState.h"
+#include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 #include "shell/Viewer.h"
 
@@ -112,6 +115,13 @@ protected:
         db::exec(conn(), u"UPDATE PurchaseOrderReceiptHistory SET PriceEach = ?, PriceExt = ? WHERE PO = ? AND ItemNumber = 1 "
                          "AND PODateCount = 2"_s,
                  {mv("2.10"), mv("63"), po});
+    }
+
+    void TearDown() override
+    {
+        items::itemInquiryReports.withdraw();
+        shell::withdrawMenuCommands();
+        ProgramTest::TearDown();
     }
 
     void logInAs(const QStringList& permissions, const QString& type = u"User"_s)
@@ -605,6 +615,23 @@ TEST_F(Documents, RefusalsPrintAndMarkNothing)
     EXPECT_FALSE(hide);
     EXPECT_TRUE(prints.jobs().empty());
     EXPECT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr);
+    EXPECT_EQ(messages.pending(), 0);
+}
+
+TEST_F(Documents, ItemNavigatorPrintsPickTicketsThroughTheWiring)
+{
+    CapturedPrints prints;
+    app::wireProgram();
+    // The item navigator's "Print PT": one copy, straight to the printer.
+    ASSERT_TRUE(items::itemInquiryReports.call(&items::ItemInquiryReports::PrintPickTicket, QString::number(order), false, 1));
+    ASSERT_EQ(prints.jobs().size(), 1u);
+    EXPECT_EQ(prints.jobs()[0].name, u"crptPickTicketReport"_s);
+    EXPECT_EQ(prints.jobs()[0].copies, 1);
+    EXPECT_EQ(pickTicketPrinted(), 1);
+    EXPECT_TRUE(CapturedPrints::pdfText(prints.jobs()[0].pdfPath).contains(u"*PT%1*"_s.arg(order)));
+    // "Print SO's" waits for the sales analyses.
+    messages.answerOk(u"This report is not available in this version."_s);
+    EXPECT_FALSE(items::itemInquiryReports.call(&items::ItemInquiryReports::PrintItemOpenOrders, velvet, u"Velvet Blue"_s));
     EXPECT_EQ(messages.pending(), 0);
 }
 
