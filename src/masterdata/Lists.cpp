@@ -1,5 +1,6 @@
 #include "masterdata/Lists.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,10 @@ QStringList firstColumn(db::Connection& c, const QString& sql)
 QStringList CustomerNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Customer ORDER BY Name"_s); }
 QStringList VendorNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Vendor ORDER BY Name"_s); }
 QStringList LocationNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Location ORDER BY Name"_s); }
+QStringList ActiveLocationNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT Name FROM Location WHERE InActive = 0 ORDER BY Name"_s);
+}
 QStringList StateNames(db::Connection& c) { return firstColumn(c, u"SELECT State FROM State ORDER BY State"_s); }
 QStringList TermNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Term ORDER BY Name"_s); }
 QStringList ZoneNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Zone ORDER BY Name"_s); }
@@ -37,6 +42,19 @@ QStringList RetainingCustomerNames(db::Connection& c)
 QStringList ActiveItemNames(db::Connection& c)
 {
     return firstColumn(c, u"SELECT Name FROM Item WHERE Inactive = 0 ORDER BY Name"_s);
+}
+QStringList VendorItemNames(db::Connection& c, const QString& vendor)
+{
+    QStringList out;
+    db::Query q(c, u"SELECT Name FROM Item WHERE Vendor = ? AND Inactive <> 1 ORDER BY Name"_s);
+    q.exec({db::nameKey(vendor)});
+    while (q.next())
+        out << q.text(u"Name"_s);
+    return out;
+}
+QStringList ActiveKitNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT KitName FROM Kit WHERE Status = 'Active' ORDER BY KitName"_s);
 }
 
 QList<SalesRep> SalesReps(db::Connection& c)

@@ -15,6 +15,7 @@ namespace masterdata {
 QStringList CustomerNames(db::Connection& c); // every customer, inactive ones included
 QStringList VendorNames(db::Connection& c);
 QStringList LocationNames(db::Connection& c); // inactive ones included
+QStringList ActiveLocationNames(db::Connection& c);
 QStringList StateNames(db::Connection& c);
 QStringList TermNames(db::Connection& c);
 QStringList ZoneNames(db::Connection& c);
@@ -23,6 +24,10 @@ QStringList ShipMethodNames(db::Connection& c);
 // Active customers that retain their prices; active items.
 QStringList RetainingCustomerNames(db::Connection& c);
 QStringList ActiveItemNames(db::Connection& c);
+// The vendor's items that are not inactive (an Inactive of NULL leaves an item out).
+QStringList VendorItemNames(db::Connection& c, const QString& vendor);
+// The kits whose Status is "Active".
+QStringList ActiveKitNames(db::Connection& c);
 
 // The first column of every row the query returns, in its order.
 QStringList firstColumn(db::Connection& c, const QString& sql);

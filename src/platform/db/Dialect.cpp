@@ -64,4 +64,9 @@ QString nameKey(const QString& name)
     return name.left(n);
 }
 
+bool sameName(const QString& a, const QString& b)
+{
+    return QString::compare(nameKey(a), nameKey(b), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace db

@@ -41,5 +41,8 @@ QString likeContains(const QString& text);
 QString likeStartsWith(const QString& text);
 // Names are compared without trailing blanks.
 QString nameKey(const QString& name);
+// Two names are the same name without regard to letter case and trailing
+// blanks, as the database compares them.
+bool sameName(const QString& a, const QString& b);
 
 } // namespace db
