@@ -3,12 +3,15 @@
 #include "items/HandOffs.h"
 #include "items/ItemsMenu.h"
 #include "items/frmItemEntry.h"
+#include "masterdata/HandOffs.h"
 #include "masterdata/MasterDataMenu.h"
 #include "masterdata/frmCustomerEntry.h"
 #include "masterdata/frmVendorEntry.h"
 #include "orders/HandOffs.h"
 #include "platform/core/HandOff.h"
 #include "purchasing/HandOffs.h"
+#include "purchasing/PurchasingMenu.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
 #include "reports/Documents.h"
 #include "reports/ReportsMenu.h"
 #include "shell/AdminMenu.h"
@@ -30,6 +33,7 @@ void wireProgram()
     shell::registerMaintenanceMenu();
     masterdata::registerMenuActions();
     items::registerMenuActions();
+    purchasing::registerMenuActions();
     reports::registerMenuActions();
 
     // The hand-offs between subsystems (docs/HANDOFFS.md): what a caller
@@ -45,6 +49,9 @@ void wireProgram()
                                        },
                                        // Comes with the sales analyses.
                                        .PrintItemOpenOrders = {}});
+    items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderFromInquiry});
+    masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
+    items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
 }
 
 } // namespace app

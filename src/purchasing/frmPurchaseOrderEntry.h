@@ -1,0 +1,189 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "purchasing/PurchaseOrderDocument.h"
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace grid {
+class Grid;
+}
+namespace ui {
+class ComboBox;
+class DatePicker;
+class NumberBox;
+}
+
+namespace purchasing {
+
+// The first entries of the vendor and item lists for users who may add one.
+inline constexpr auto AddNewVendor = "(Add New Vendor)";
+inline constexpr auto AddNewItem = "(Add New Item)";
+
+// "Purchase Order Entry/Receipt": one purchase order at a time, new or
+// stored. The header (vendor, dates, ship-to location and address, memo,
+// charges) lives in the boxes; the order itself (number, status, lines, and
+// the order as loaded) in the document, which the grid and the labels show.
+class frmPurchaseOrderEntry : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmPurchaseOrderEntry(QWidget* parent = nullptr);
+
+    // Header block, "PO Details"
+    QGroupBox* fraPODetails = nullptr;
+    ui::ComboBox* cmbVendor = nullptr;
+    ui::DatePicker* dtPODate = nullptr;
+    ui::DatePicker* dtShipDate = nullptr;
+    QLineEdit* txtETA = nullptr; // a date as typed
+    QLineEdit* txtTrackNumber = nullptr;
+    QLineEdit* txtPONumber = nullptr; // shows the number only: always disabled
+    QLabel* lblStatus = nullptr;
+    QCheckBox* chkSalesOrder = nullptr;
+    QPushButton* btnUpdateItemETA = nullptr;
+
+    // Ship-to block, "Ship Address", and the received rolls beside it
+    QGroupBox* fraShipAddress = nullptr;
+    ui::ComboBox* cmbLocation = nullptr;
+    QLineEdit* txtShipto = nullptr;
+    QLineEdit* txtAddress1 = nullptr;
+    QLineEdit* txtAddress2 = nullptr;
+    QLineEdit* txtCity = nullptr;
+    ui::ComboBox* cmbState = nullptr;
+    QLineEdit* txtZip = nullptr;
+    ui::ComboBox* cmbReceiverNumber2 = nullptr; // receiver numbers of received rolls
+    QPushButton* btnUnReceive = nullptr;
+
+    // Line area: the line editor above the line grid
+    QGroupBox* fraLines = nullptr;
+    QLabel* lblItem = nullptr; // the "#" of the line loaded into the editor; empty for a new line
+    ui::ComboBox* cmbItem = nullptr;
+    ui::ComboBox* cmbKit = nullptr;
+    QLineEdit* txtQty = nullptr;
+    ui::NumberBox* txtPriceEach = nullptr;
+    ui::NumberBox* lblPriceExt = nullptr;
+    ui::NumberBox* lblWeightExt = nullptr;
+    QLineEdit* txtDueDate = nullptr;
+    QLineEdit* txtNote = nullptr;
+    ui::DatePicker* dtDueDate2 = nullptr; // the line's ETA
+    QPushButton* btnInsert = nullptr;
+    QPushButton* btnRemove = nullptr;
+    QPushButton* btnClear = nullptr;
+    grid::Grid* vsfgItems = nullptr;
+
+    // Bottom bar
+    QGroupBox* fraBottomBar = nullptr;
+    ui::ComboBox* cmbReceiverNumber = nullptr; // receiver numbers of rolls not yet received
+    QPushButton* btnReceiveRolls = nullptr;
+    QPushButton* btnPrintRollLabels = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnOpenOrder = nullptr;
+    QPushButton* btnVoidOrder = nullptr;
+    QPushButton* btnReceive = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+    ui::NumberBox* txtTotalWeight = nullptr;
+    ui::NumberBox* txtTotalYards = nullptr;
+    ui::NumberBox* lblSubTotal = nullptr;
+    ui::NumberBox* txtFreight = nullptr;
+    ui::NumberBox* txtMisc = nullptr;
+    ui::NumberBox* lblTotal = nullptr;
+    QLineEdit* txtMemo = nullptr;
+
+    // What the line editor holds besides its boxes: the item's ID, the
+    // yards received that came with a loaded line, the vendor's part number
+    // and the weight per yard (no box shows them), and the line it loaded,
+    // by its place in the grid (rows below the header, from 0), -1 while it
+    // holds a new line.
+    struct LineEditor {
+        int ItemID = 0;
+        Money Received;
+        QString VendorPartNumber;
+        std::optional<Money> WeightEach;
+        int line = -1;
+    };
+    const LineEditor& lineEditor() const { return m_editor; }
+
+    // The order the window holds.
+    const PurchaseOrderDocument& document() const { return m_doc; }
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // Public operations of the one window
+    void BindVendors();
+    void BindItems();
+    void BindKits();
+    // The stored lines of the order number shown (none for a new order).
+    void RefreshGrid();
+    // Loads stored order `po` (as a new copy while AppState.PurchaseOrderCopyPending
+    // is set) into a window reset to a new order. A number with no order
+    // changes nothing.
+    void OpenPurchaseOrder(int po);
+
+    // The header
+    void cmbVendor_Click();
+    void cmbLocation_Click();
+    void cmbLocation_Change() { cmbLocation_Click(); }
+    void txtFreight_LostFocus();
+    void txtMisc_LostFocus();
+
+    // The line editor and the grid
+    void cmbItem_Click();
+    void cmbItem_Change() { cmbItem_Click(); }
+    void cmbItem_LostFocus();
+    void txtQty_Change();
+    void txtQty_LostFocus();
+    void txtPriceEach_LostFocus();
+    void vsfgItems_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    void vsfgItems_BeforeEdit(int row, int col, bool& cancel);
+    void vsfgItems_AfterEdit(int row, int col);
+    void btnInsert_Click();
+    void btnClear_Click();
+
+    void btnExit_Click();
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void startNewOrder();
+    void makeReadOnly();
+    void showStatus();
+    void showLines();
+    void shadeReceived();
+    void setDefaultDates();
+    void ClearPurchaseOrderForm();
+    void ClearShipToAddress();
+    void FillShipToFromLocation();
+    void RecalcPurchaseOrderTotals();
+    void ClearLineFields();
+    void ReopenPurchaseOrder();
+    PurchaseOrderLine editorLine() const;
+    void addEditorLine();
+    void updateEditorLine();
+    void insertKit();
+    void focusItemList();
+
+    PurchaseOrderDocument m_doc;
+    LineEditor m_editor;
+    // The location the list showed before the current choice, put back when
+    // the user keeps the order at its location.
+    int m_shownLocation = -1;
+    // A void order is shown read-only; choosing its vendor does not enable the lines.
+    bool m_readOnly = false;
+};
+
+// The hand-offs this window takes (wired by the program): an order opened
+// from the item inquiries; the vendor and the item saved by the editors that
+// "(Add New Vendor)" and "(Add New Item)" opened, chosen in the open window
+// (nothing happens when it was closed meanwhile).
+void openPurchaseOrderFromInquiry(int po);
+void vendorSavedForPurchaseOrder(const QString& name);
+void itemSavedForPurchaseOrder(const QString& name);
+
+} // namespace purchasing
