@@ -49,7 +49,7 @@ void wireProgram()
                                        },
                                        // Comes with the sales analyses.
                                        .PrintItemOpenOrders = {}});
-    items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderFromInquiry});
+    items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
 }

@@ -932,7 +932,7 @@ void frmPurchaseOrderEntry::insertKit()
 // ---------------------------------------------------------------------------
 // Hand-offs
 
-void openPurchaseOrderFromInquiry(int po)
+void openPurchaseOrderWindow(int po)
 {
     ui::Workspace::open<frmPurchaseOrderEntry>().first->OpenPurchaseOrder(po);
 }

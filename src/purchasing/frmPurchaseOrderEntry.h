@@ -182,7 +182,7 @@ private:
 // from the item inquiries; the vendor and the item saved by the editors that
 // "(Add New Vendor)" and "(Add New Item)" opened, chosen in the open window
 // (nothing happens when it was closed meanwhile).
-void openPurchaseOrderFromInquiry(int po);
+void openPurchaseOrderWindow(int po);
 void vendorSavedForPurchaseOrder(const QString& name);
 void itemSavedForPurchaseOrder(const QString& name);
 
