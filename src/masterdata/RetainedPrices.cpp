@@ -11,13 +11,6 @@ namespace masterdata {
 
 namespace {
 
-std::optional<Money> optionalMoney(const db::Query& q, const QString& column)
-{
-    if (q.isNull(column))
-        return std::nullopt;
-    return q.money(column);
-}
-
 QVariant priceValue(db::Connection& c, const std::optional<Money>& price)
 {
     return price ? db::moneyValue(c, *price) : QVariant();
@@ -43,10 +36,10 @@ QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& custom
             p.itemId = q.toInt64(u"ItemID"_s);
         p.name = q.text(u"Name"_s);
         p.description = q.text(u"Description"_s);
-        p.warehousePrice = optionalMoney(q, u"CustomerPriceHistoryWarehousePrice"_s);
-        p.fobPrice = optionalMoney(q, u"CustomerPriceHistoryFOBPrice"_s);
-        p.itemWarehousePrice = optionalMoney(q, u"ItemWarehousePrice"_s);
-        p.itemFOBPrice = optionalMoney(q, u"ItemFOBPrice"_s);
+        p.warehousePrice = q.optionalMoney(u"CustomerPriceHistoryWarehousePrice"_s);
+        p.fobPrice = q.optionalMoney(u"CustomerPriceHistoryFOBPrice"_s);
+        p.itemWarehousePrice = q.optionalMoney(u"ItemWarehousePrice"_s);
+        p.itemFOBPrice = q.optionalMoney(u"ItemFOBPrice"_s);
         p.modified = q.dateTime(u"Modified"_s);
         out.append(p);
     }
@@ -63,8 +56,8 @@ std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& 
     p.itemId = q.toInt64(u"ID"_s);
     p.name = q.text(u"Name"_s);
     p.description = q.text(u"Description"_s);
-    p.itemWarehousePrice = optionalMoney(q, u"WarehousePrice"_s);
-    p.itemFOBPrice = optionalMoney(q, u"FOBPrice"_s);
+    p.itemWarehousePrice = q.optionalMoney(u"WarehousePrice"_s);
+    p.itemFOBPrice = q.optionalMoney(u"FOBPrice"_s);
     p.warehousePrice = p.itemWarehousePrice;
     p.fobPrice = p.itemFOBPrice;
     p.modified = now;

@@ -9,21 +9,14 @@ namespace purchasing {
 
 namespace {
 
-std::optional<Money> optionalMoney(const db::Query& q, const QString& column)
-{
-    if (q.isNull(column))
-        return std::nullopt;
-    return q.money(column);
-}
-
 ItemCosting costingFrom(const db::Query& q)
 {
     ItemCosting item;
     item.ID = q.toInt(u"ID"_s);
     item.Name = q.text(u"Name"_s);
     item.VendorPartNumber = q.text(u"VendorPartNumber"_s);
-    item.FactoryCost = optionalMoney(q, u"FactoryCost"_s);
-    item.Weight = optionalMoney(q, u"Weight"_s);
+    item.FactoryCost = q.optionalMoney(u"FactoryCost"_s);
+    item.Weight = q.optionalMoney(u"Weight"_s);
     return item;
 }
 

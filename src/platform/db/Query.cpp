@@ -200,6 +200,14 @@ std::optional<int> Query::optionalInt(const QString& column) const
     return v.toInt();
 }
 
+std::optional<Money> Query::optionalMoney(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return std::nullopt;
+    return Money::fromVariant(v);
+}
+
 int exec(Connection& c, const QString& sql, std::initializer_list<QVariant> values)
 {
     Query q(c, sql);

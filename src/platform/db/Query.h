@@ -56,6 +56,7 @@ public:
     QDateTime dateTime(const QString& column) const;
     bool flag(const QString& column) const; // value 1
     std::optional<int> optionalInt(const QString& column) const;
+    std::optional<Money> optionalMoney(const QString& column) const; // NULL: none
 
     const QString& sql() const { return m_sql; }
 
