@@ -172,9 +172,10 @@ TEST_F(OpeningTest, AVoidOrderOpensReadOnlyAndTheNextOrderInTheWindowIsEditableA
     EXPECT_TRUE(cancel);
 
     f->OpenPurchaseOrder(open_);
-    for (QWidget* w : locked)
-        if (w != f->cmbVendor && w != f->dtPODate && w != f->dtShipDate)
-            EXPECT_TRUE(w->isEnabled()) << qPrintable(w->objectName());
+    for (QWidget* w : locked) {
+        const bool keptByTheOpening = w == f->cmbVendor || w == f->dtPODate || w == f->dtShipDate;
+        EXPECT_EQ(w->isEnabled(), !keptByTheOpening) << qPrintable(w->objectName());
+    }
     EXPECT_EQ(f->lblStatus->text(), u"Open"_s);
     EXPECT_EQ(f->cmbLocation->currentText(), u"VQP - MS"_s);
     EXPECT_EQ(f->vsfgItems->rows(), 2);
