@@ -128,7 +128,7 @@ void RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progr
 {
     const std::vector<RebuildStep> steps = rebuildSteps();
     const int total = int(steps.size());
-    db::Transaction tx(c, db::Transaction::Immediate);
+    db::Transaction tx(c);
     if (c.dialect().isPostgres()) {
         // Postings read and write these in this order; waiting for them here,
         // before anything is read, lets each finish or wait for the rebuild

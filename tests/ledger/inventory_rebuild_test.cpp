@@ -287,25 +287,24 @@ TEST(RebuildLock, KeepsOtherWorkstationsPostingsOutWhileItRuns)
     db::Connection rebuilding, posting;
     rebuilding.open(settings);
     db::ensureSchema(rebuilding, app::schema(), app::SchemaVersion);
-    if (settings.driver == db::Driver::SQLite)
-        settings.options = u"QSQLITE_BUSY_TIMEOUT=50"_s;
     posting.open(settings);
-    if (posting.dialect().isPostgres())
-        posting.execDirect(u"SET lock_timeout = '200ms'"_s);
+    posting.setBusyTimeout(200);
     db::exec(rebuilding, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (1, 'MAIN', 0, 0, 0)"_s);
 
     const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
-    bool refused = false;
+    QString refusal;
     ledger::RecalculateInventoryNumbers(rebuilding, [&](int done, int) {
         if (done != 1)
             return;
         try {
             StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s}, by);
-        } catch (const db::Error&) {
-            refused = true;
+        } catch (const db::Error& e) {
+            refusal = e.message();
         }
     });
-    EXPECT_TRUE(refused);
+    // Past the busy time-out the posting gives up, says why, and wrote nothing.
+    EXPECT_EQ(refusal, QString::fromLatin1(db::BusyMessage));
+    EXPECT_EQ(db::scalar(posting, u"SELECT COUNT(*) FROM Adjustments"_s).toInt(), 0);
     StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s}, by);
     EXPECT_EQ(Money::fromVariant(db::scalar(posting, u"SELECT Quantity FROM ItemLocation"_s)), yards(5));
 }

@@ -1,16 +1,32 @@
 #include "platform/db/Connection.h"
 
-#include "platform/db/DbError.h"
-
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimeZone>
 
 namespace db {
 
 namespace {
 QAtomicInt g_connectionCounter;
+
+// libpq's words for a dropped connection: its first line, without the
+// severity in front or the SQLSTATE Qt appends ("FATAL:  terminating
+// connection due to administrator command\nserver closed …\n()").
+QString lostReason(const QSqlError& e)
+{
+    QString first = errorText(e).section(u'\n', 0, 0).trimmed();
+    for (const char* severity : {"FATAL:", "ERROR:", "PANIC:"})
+        if (first.startsWith(QLatin1String(severity)))
+            first = first.mid(int(qstrlen(severity))).trimmed();
+    if (first.endsWith(QLatin1String("()")))
+        first.chop(2);
+    first = first.trimmed();
+    while (first.endsWith(u'.'))
+        first.chop(1);
+    return first;
+}
 
 } // namespace
 
@@ -31,6 +47,16 @@ void Connection::open(const ConnectionSettings& settings)
     m_dialect = Dialect(settings.driver);
     m_depth = 0;
     m_rollbackOnly = false;
+    m_timeout = 0;
+    m_busyTimeout = DefaultBusyTimeout;
+    if (settings.isSqliteFile()) {
+        // SQLite creates a missing file without a word: a mistyped folder must
+        // not become a new, empty database somewhere else.
+        const QFileInfo file(settings.database);
+        if (!file.absoluteDir().exists())
+            throw Error(QStringLiteral("Cannot open the database %1: the folder %2 does not exist.")
+                            .arg(settings.describe(), QDir::toNativeSeparators(file.absolutePath())));
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
             settings.driver == Driver::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
@@ -44,30 +70,66 @@ void Connection::open(const ConnectionSettings& settings)
             db.setPassword(settings.password);
             db.setConnectOptions(settings.options.isEmpty() ? QStringLiteral("connect_timeout=10") : settings.options);
         } else {
-            // Several workstations may share the file: wait for a writer rather than fail at once.
-            db.setConnectOptions(settings.options.isEmpty() ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") : settings.options);
-        }
-        if (!db.open()) {
-            // libpq's reasons span lines with indented hints: one line reads better in a box.
-            const QString why = errorText(db.lastError()).simplified();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            throw Error(QStringLiteral("Cannot open the database %1: %2").arg(settings.describe(), why));
+            db.setConnectOptions(settings.options);
         }
     }
-    if (settings.driver == Driver::PostgreSQL) {
-        execDirect(QStringLiteral("SET client_min_messages TO WARNING"));
-        execDirect(QStringLiteral("SET DateStyle TO ISO, MDY"));
-        if (!settings.schema.isEmpty()) {
-            execDirect(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(settings.schema));
-            execDirect(QStringLiteral("SET search_path TO %1, public").arg(settings.schema));
-        }
+    m_opened = true;
+    try {
+        openSession();
+    } catch (const Error& e) {
+        close();
+        throw Error(QStringLiteral("Cannot open the database %1: %2").arg(settings.describe(), e.message()));
     }
-    setCommandTimeout(0);
+}
+
+// Opens the driver's connection and sets up the session the program expects;
+// the first open and every reconnect alike.
+void Connection::openSession()
+{
+    QSqlDatabase db = database();
+    if (!db.open()) {
+        // libpq's reasons span lines with indented hints: one line reads better in a box.
+        const QString why = errorText(db.lastError()).simplified();
+        throw Error(why.isEmpty() ? QStringLiteral("The database does not answer.") : why);
+    }
+    const auto setUp = [&db](const QString& sql) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw Error(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+    };
+    if (m_settings.driver == Driver::PostgreSQL) {
+        setUp(QStringLiteral("SET client_min_messages TO WARNING"));
+        setUp(QStringLiteral("SET DateStyle TO ISO, MDY"));
+        if (!m_settings.schema.isEmpty()) {
+            setUp(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_settings.schema));
+            setUp(QStringLiteral("SET search_path TO %1, public").arg(m_settings.schema));
+        }
+        setUp(QStringLiteral("SET statement_timeout = %1").arg(qint64(m_timeout) * 1000));
+        setUp(QStringLiteral("SET lock_timeout = %1").arg(m_busyTimeout));
+    } else {
+        // Several workstations may share the file. In WAL mode readers never
+        // wait for a writer, and a writer waits its busy time-out for another.
+        if (m_settings.isSqliteFile())
+            setUp(QStringLiteral("PRAGMA journal_mode = WAL"));
+        setUp(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeout));
+    }
+}
+
+void Connection::reconnect()
+{
+    database().close();
+    m_rollbackOnly = false;
+    try {
+        openSession();
+    } catch (const Error& e) {
+        database().close();
+        throw Error(QStringLiteral("The connection to the database was lost and cannot be made again: %1").arg(e.message()));
+    }
 }
 
 void Connection::close()
 {
+    m_opened = false;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -88,41 +150,74 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+QSqlDatabase Connection::liveDatabase()
+{
+    if (!m_opened)
+        throw Error(QStringLiteral("The connection to the database is closed."));
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        return db;
+    // The statements before the loss went with the server's transaction; the
+    // rest must not run on their own on a new connection.
+    if (m_depth > 0)
+        throw Error(QString::fromLatin1(ConnectionLostMessage));
+    reconnect();
+    return database();
+}
+
+Error Connection::failure(const QSqlError& e, const QString& statement)
+{
+    const QString code = e.nativeErrorCode();
+    if (isBusyCode(code))
+        return Error(QString::fromLatin1(BusyMessage), statement, code);
+    if (m_opened && !database().isOpen()) {
+        // The driver closed the connection: the server went away.
+        const QString why = lostReason(e);
+        if (why.isEmpty())
+            return Error(QString::fromLatin1(ConnectionLostMessage), statement, code);
+        return Error(QStringLiteral("The connection to the database was lost: %1.").arg(why), statement, code);
+    }
+    const QString why = errorText(e);
+    return Error(why.isEmpty() ? QStringLiteral("The database refused the statement without giving a reason.") : why,
+                 statement, code);
+}
+
 void Connection::setCommandTimeout(int seconds)
 {
-    if (m_dialect.isPostgres() && isOpen())
+    if (m_dialect.isPostgres() && m_opened)
         execDirect(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
     m_timeout = seconds;
 }
 
+void Connection::setBusyTimeout(int milliseconds)
+{
+    if (m_opened)
+        execDirect(m_dialect.isPostgres() ? QStringLiteral("SET lock_timeout = %1").arg(milliseconds)
+                                          : QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+    m_busyTimeout = milliseconds;
+}
+
 void Connection::execDirect(const QString& sql)
 {
-    QSqlQuery q(database());
+    QSqlQuery q(liveDatabase());
     if (!q.exec(sql))
-        throw Error(errorText(q.lastError()), sql);
+        throw failure(q.lastError(), sql);
 }
 
 void Connection::begin()
 {
     if (m_depth == 0) {
-        QSqlDatabase db = database();
-        if (!db.transaction())
-            throw Error(errorText(db.lastError()), QStringLiteral("BEGIN"));
+        if (driver() == Driver::SQLite) {
+            // QSQLITE's own commit and rollback end it like any other transaction.
+            execDirect(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            QSqlDatabase db = liveDatabase();
+            if (!db.transaction())
+                throw failure(db.lastError(), QStringLiteral("BEGIN"));
+        }
         m_rollbackOnly = false;
     }
     ++m_depth;
-}
-
-void Connection::beginImmediate()
-{
-    if (m_depth == 0 && driver() == Driver::SQLite) {
-        // QSQLITE's own commit and rollback end it like any other transaction.
-        execDirect(QStringLiteral("BEGIN IMMEDIATE"));
-        m_rollbackOnly = false;
-        ++m_depth;
-        return;
-    }
-    begin();
 }
 
 void Connection::commit()
@@ -133,14 +228,18 @@ void Connection::commit()
         return;
     QSqlDatabase db = database();
     if (m_rollbackOnly) {
-        db.rollback();
+        if (db.isOpen())
+            db.rollback();
         m_rollbackOnly = false;
         throw Error(QStringLiteral("The transaction was rolled back by an inner failure."));
     }
+    if (!db.isOpen())
+        throw Error(QString::fromLatin1(ConnectionLostMessage), QStringLiteral("COMMIT"));
     if (!db.commit()) {
-        const QString why = errorText(db.lastError());
-        db.rollback();
-        throw Error(why, QStringLiteral("COMMIT"));
+        const Error why = failure(db.lastError(), QStringLiteral("COMMIT"));
+        if (db.isOpen())
+            db.rollback();
+        throw why;
     }
 }
 
@@ -152,7 +251,10 @@ void Connection::rollback()
         m_rollbackOnly = true;
         return;
     }
-    database().rollback();
+    // A connection the server dropped took its transaction with it.
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        db.rollback();
     m_rollbackOnly = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 
 #include <QSqlDatabase>
@@ -18,7 +19,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Throws db::Error naming the database when it cannot be opened.
+    // Throws db::Error naming the database when it cannot be opened: a
+    // SQLite file whose folder does not exist is refused, not created.
     void open(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;
@@ -33,15 +35,19 @@ public:
     void setCommandTimeout(int seconds);
     int commandTimeout() const { return m_timeout; }
 
+    // How long a write waits for another workstation's lock before it gives
+    // up with BusyMessage (SQLite: the busy time-out; PostgreSQL: lock_timeout).
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeout; }
+    static constexpr int DefaultBusyTimeout = 15000;
+
     // Transactions (see Transaction for the guard). Inner levels only count;
-    // a rollback at any level makes the outermost commit fail.
+    // a rollback at any level makes the outermost commit fail. On SQLite the
+    // outermost level starts BEGIN IMMEDIATE: it takes the write lock at once,
+    // waiting its busy time-out for another workstation's save, so a
+    // transaction that reads and then writes never fails half-way because it
+    // cannot upgrade a read lock (SQLite does not wait there).
     void begin();
-    // As begin(), but an outermost transaction takes the database's write lock
-    // at once (SQLite: BEGIN IMMEDIATE), so a long rewrite neither waits
-    // half-way for another workstation nor lets one write in between. Inside
-    // an open transaction it joins it like begin(). On PostgreSQL the same as
-    // begin(): lock the tables with LOCK TABLE inside the transaction.
-    void beginImmediate();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -49,12 +55,26 @@ public:
     // Runs a statement without parameters (DDL, SET, PRAGMA). Throws on failure.
     void execDirect(const QString& sql);
 
+    // The database for the next statement. A connection the server dropped is
+    // made again here once nothing of a transaction is pending (the server's
+    // reason is thrown when it still does not answer); inside the transaction
+    // the loss cut off, it throws, so nothing runs outside that transaction.
+    QSqlDatabase liveDatabase();
+    // The error to throw for a failed statement: the busy and lost-connection
+    // cases get their own sentences, every other failure the database's words.
+    Error failure(const QSqlError& e, const QString& statement);
+
 private:
+    void openSession();
+    void reconnect();
+
     QString m_name;
     ConnectionSettings m_settings;
     Dialect m_dialect;
     int m_timeout = 0;
+    int m_busyTimeout = DefaultBusyTimeout;
     int m_depth = 0;
+    bool m_opened = false;
     bool m_rollbackOnly = false;
 };
 

@@ -62,6 +62,11 @@ std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& text,
     return settings;
 }
 
+bool ConnectionSettings::isSqliteFile() const
+{
+    return driver == Driver::SQLite && database != QLatin1String(":memory:") && !database.startsWith(QLatin1String("file:"));
+}
+
 QString ConnectionSettings::describe() const
 {
     if (driver == Driver::SQLite)

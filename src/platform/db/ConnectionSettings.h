@@ -21,6 +21,8 @@ struct ConnectionSettings {
 
     // nullopt with *error set when the text names no known driver or lacks a database.
     static std::optional<ConnectionSettings> parse(const QString& text, QString* error = nullptr);
+    // A SQLite database in a file of its own (not in memory, not a URI).
+    bool isSqliteFile() const;
     // A readable name for messages: the file, or host/database.
     QString describe() const;
     // The database reached, the same text however the connection text spells

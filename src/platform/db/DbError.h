@@ -34,6 +34,12 @@ private:
     QString m_code;
 };
 
+// What a workstation is told when another one holds the database's write
+// lock (SQLite) or the rows it needs (PostgreSQL) past the busy time-out.
+inline constexpr auto BusyMessage = "The database is busy: another workstation is saving. Try again in a moment.";
+// What is shown when the server went away and gave no reason.
+inline constexpr auto ConnectionLostMessage = "The connection to the database was lost.";
+
 // The database's own words for a failure, or the driver's where it gave none.
 inline QString errorText(const QSqlError& e)
 {
@@ -41,6 +47,18 @@ inline QString errorText(const QSqlError& e)
     if (t.isEmpty())
         t = e.text().trimmed();
     return t;
+}
+
+// True when the engine gave up waiting for another connection's lock:
+// SQLite's SQLITE_BUSY and SQLITE_LOCKED (with their extended codes), or
+// PostgreSQL's lock_not_available (the lock time-out) and deadlock_detected.
+inline bool isBusyCode(const QString& nativeCode)
+{
+    if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01"))
+        return true;
+    bool isNumber = false;
+    const int code = nativeCode.toInt(&isNumber);
+    return isNumber && ((code & 0xff) == 5 || (code & 0xff) == 6);
 }
 
 } // namespace db

@@ -84,12 +84,12 @@ QDateTime toDateTime(const QVariant& v)
 }
 
 Query::Query(Connection& connection, const QString& sql)
-    : m_connection(connection), m_sql(sql), m_query(connection.database())
+    : m_connection(connection), m_sql(sql), m_query(connection.liveDatabase())
 {
     m_query.setForwardOnly(!isWriteReturningRows(sql));
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_query.prepare(sql))
-        throw Error(errorText(m_query.lastError()), sql);
+        throw m_connection.failure(m_query.lastError(), sql);
 }
 
 Query& Query::bind(const QVariant& value)
@@ -106,10 +106,8 @@ Query& Query::bind(const Money& value)
 
 Query& Query::exec()
 {
-    if (!m_query.exec()) {
-        const QSqlError e = m_query.lastError();
-        throw Error(errorText(e), m_sql, e.nativeErrorCode());
-    }
+    if (!m_query.exec())
+        throw m_connection.failure(m_query.lastError(), m_sql);
     if (!m_query.isForwardOnly()) {
         // An INSERT ... RETURNING is not done in SQLite until its last row has
         // been stepped, and a COMMIT meanwhile fails with "SQL statements in

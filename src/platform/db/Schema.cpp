@@ -299,7 +299,7 @@ void ensureSchema(Connection& c, const Schema& schema, int version)
     // Workstations that start together on a new or older database take turns:
     // the first creates or upgrades, the others then find nothing to do (two
     // at once would both add the same table and one of them would fail).
-    Transaction tx(c, Transaction::Immediate);
+    Transaction tx(c);
     if (d.isPostgres())
         exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
     const QStringList tables = existingTables(c);

@@ -5,18 +5,12 @@
 namespace db {
 
 // Commit or roll back on scope exit: everything a posting writes between
-// construction and commit() is stored together, or not at all.
+// construction and commit() is stored together, or not at all. It is a write
+// transaction: on SQLite it holds the write lock from the start (see
+// Connection::begin), so another workstation's save waits for it.
 class Transaction {
 public:
-    enum Mode { Deferred, Immediate };
-    // Immediate: see Connection::beginImmediate (long rewrites of shared figures).
-    explicit Transaction(Connection& c, Mode mode = Deferred) : m_c(c)
-    {
-        if (mode == Immediate)
-            m_c.beginImmediate();
-        else
-            m_c.begin();
-    }
+    explicit Transaction(Connection& c) : m_c(c) { m_c.begin(); }
     ~Transaction()
     {
         if (!m_done)
