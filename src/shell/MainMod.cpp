@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <cstdio>
 #include <memory>
@@ -79,10 +81,15 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
 
     // 2. The database, created or upgraded to this program's schema.
     QString settingsError;
-    const auto settings = db::ConnectionSettings::parse(s.ConfigConnectionString + QString::fromLatin1(db::PasswordClause), &settingsError);
+    const auto settings = db::ConnectionSettings::parse(db::withPasswordClause(s.ConfigConnectionString), &settingsError);
     if (!settings)
         return fail(QStringLiteral("The connection text in %1 cannot be used: %2")
                         .arg(configPath.isEmpty() ? QStringLiteral("the default configuration") : configPath, settingsError));
+    // A SQLite file that is not there yet is made now: say which, so a
+    // mistyped path is seen at once rather than as an empty database.
+    QString newFile;
+    if (settings->isSqliteFile() && !QFileInfo::exists(settings->database))
+        newFile = QDir::toNativeSeparators(QFileInfo(settings->database).absoluteFilePath());
     try {
         g_connection = std::make_unique<db::Connection>();
         g_connection->open(*settings);
@@ -98,6 +105,8 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
         return failOnDatabase(*settings, e);
     }
     s.DatabaseConnection = g_connection.get();
+    if (!newFile.isEmpty())
+        std::fprintf(stderr, "selvage: Creating the new database file %s.\n", qPrintable(newFile));
 
     // 3. The company settings; with no Company row its window opens.
     try {
@@ -123,6 +132,8 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     // 6.-10. The locked main window and the login window, under the hourglass.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MDI* mdi = mainWindow();
+    if (!newFile.isEmpty())
+        mdi->setWindowTitle(mdi->windowTitle() + QStringLiteral(" - new database %1").arg(newFile));
     mdi->LockMenu();
     StartupHooks::beforeLogin(mdi);
     StartupHooks::showLogin(mdi);

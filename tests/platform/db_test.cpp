@@ -39,8 +39,6 @@ TEST(ConnectionSettings, ParsesTheConfiguredBodyWithThePasswordClause)
          "clerk", "QZJ", 5433},
         // A PWD already in the body wins over the program's own clause.
         {"Driver=PostgreSQL;Database=s;UID=u;PWD=secret;PWD=QZJ;", db::Driver::PostgreSQL, "s", "", "u", "secret", 0},
-        // Without the trailing semicolon the body runs into the password clause.
-        {"Driver=PostgreSQL;Database=s;UID=uPWD=QZJ;", db::Driver::PostgreSQL, "s", "", "uPWD=QZJ", "", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text.toStdString());
@@ -59,6 +57,32 @@ TEST(ConnectionSettings, ParsesTheConfiguredBodyWithThePasswordClause)
     EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=Oracle;Database=x;"), &error));
     EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=SQLite;"), &error));
     EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=PostgreSQL;Database=x;Schema=a-b"), &error));
+}
+
+// A configured body that lacks its final ';' must not let the password
+// clause run into its last value (a SQLite file "selvage.dbPWD=QZJ" beside
+// the real one, a user "clerkPWD=QZJ").
+TEST(ConnectionSettings, ThePasswordClauseIsAppendedAfterASemicolon)
+{
+    struct Case {
+        QString body;
+        QString database, user, password;
+    };
+    const Case cases[] = {
+        {"Driver=SQLite;Database=/data/selvage.db;", "/data/selvage.db", "", "QZJ"},
+        {"Driver=SQLite;Database=/data/selvage.db", "/data/selvage.db", "", "QZJ"},
+        {"Driver=SQLite;Database=/data/selvage.db  \n", "/data/selvage.db", "", "QZJ"},
+        {"Driver=PostgreSQL;Server=db1;Database=selvage;UID=clerk", "selvage", "clerk", "QZJ"},
+        {"Driver=PostgreSQL;Server=db1;Database=selvage;UID=clerk;PWD=secret", "selvage", "clerk", "secret"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.body.toStdString());
+        const auto settings = db::ConnectionSettings::parse(db::withPasswordClause(k.body));
+        ASSERT_TRUE(settings.has_value());
+        EXPECT_EQ(settings->database, k.database);
+        EXPECT_EQ(settings->user, k.user);
+        EXPECT_EQ(settings->password, k.password);
+    }
 }
 
 TEST_F(DbLayer, HostileTextRoundTripsThroughBoundValues)

@@ -86,7 +86,12 @@ TEST_F(Startup, NewDatabaseOpensLockedMainWindowWithCompanyAndFirstAdministrator
     MDI* mdi = MDI::instance();
     ASSERT_NE(mdi, nullptr);
     EXPECT_TRUE(mdi->isVisible());
-    EXPECT_EQ(mdi->windowTitle(), QStringLiteral(" QUILLON Loomhall - BRX"));
+    // A SQLite file made by this start is named in the title, so a mistyped path shows.
+    if (AppState.DatabaseConnection->driver() == db::Driver::SQLite)
+        EXPECT_EQ(mdi->windowTitle(),
+                  QStringLiteral(" QUILLON Loomhall - BRX - new database %1").arg(dir.filePath(QStringLiteral("selvage.db"))));
+    else
+        EXPECT_EQ(mdi->windowTitle(), QStringLiteral(" QUILLON Loomhall - BRX"));
     for (QAction* a : mdi->menuControls())
         EXPECT_EQ(a->isEnabled(), a->objectName() == QStringLiteral("File") || a->objectName() == QStringLiteral("Exit"))
             << a->objectName().toStdString();
@@ -128,6 +133,7 @@ TEST_F(Startup, CompanyRowIsCachedAndOnlyTheLoginWindowOpens)
     AppState = ProgramState{};
 
     ASSERT_EQ(start(), StartResult::Running);
+    EXPECT_EQ(MDI::instance()->windowTitle(), QStringLiteral(" QUILLON Loomhall - BRX"));
     EXPECT_EQ(AppState.CompanyName, QStringLiteral("Bolt & Bobbin"));
     EXPECT_EQ(AppState.CompanyCity, QString());
     EXPECT_DOUBLE_EQ(AppState.KeyPressDelay, 1.5);
@@ -176,7 +182,7 @@ TEST_F(Startup, UnusableConfigurationOrDatabaseStopsNamingItAndWritesNothing)
         {"a folder", {}, dir.filePath(qs("folder.txt")), dir.filePath(qs("folder.txt"))},
         {"unknown driver", qs("x\nDatabase\nDriver=Oracle;Database=s;\n"), configPath(), configPath()},
         {"file in a missing folder", qs("x\nDatabase\nDriver=SQLite;Database=/no/such/folder/s.db;\n"), configPath(),
-         qs("/no/such/folder/s.db")},
+         qs("/no/such/folder/s.db: the folder /no/such/folder does not exist.")},
         {"no server listening", qs("x\nDatabase\nDriver=PostgreSQL;Server=127.0.0.1;Port=1;Database=books;UID=clerk;\n"),
          configPath(), qs("books on 127.0.0.1:1")},
         {"not a database", qs("x\nDatabase\nDriver=SQLite;Database=%1;\n").arg(notADatabase), configPath(), notADatabase},
@@ -198,6 +204,26 @@ TEST_F(Startup, UnusableConfigurationOrDatabaseStopsNamingItAndWritesNothing)
     EXPECT_EQ(f.readAll(), notes);
 }
 
+// The configured body without its final ';' opens the database it names,
+// with the program's password: no file "selvage.dbPWD=QZJ" beside it, no
+// user or schema with the clause run into its name.
+TEST_F(Startup, ABodyWithoutItsFinalSemicolonOpensTheDatabaseItNames)
+{
+    const QString configured = body;
+    body.chop(1);
+    writeConfig(QStringLiteral("x\nDatabase\n\"%1\"\n").arg(body));
+    ASSERT_EQ(start(), StartResult::Running);
+    const db::ConnectionSettings& opened = AppState.DatabaseConnection->settings();
+    const db::ConnectionSettings expected = *db::ConnectionSettings::parse(configured + QString::fromLatin1(db::PasswordClause));
+    EXPECT_EQ(opened.database, expected.database);
+    EXPECT_EQ(opened.user, expected.user);
+    EXPECT_EQ(opened.schema, expected.schema);
+    EXPECT_EQ(opened.password, QStringLiteral("QZJ"));
+    for (const QString& file : QDir(dir.path()).entryList(QDir::Files))
+        EXPECT_TRUE(file == QStringLiteral("config.txt") || file.startsWith(QStringLiteral("selvage.db"))) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("selvage.dbPWD=QZJ"))));
+}
+
 TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
 {
     ASSERT_EQ(start(), StartResult::Running);
@@ -207,7 +233,7 @@ TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
     resetProgram();
     AppState = ProgramState{};
 
-    const db::ConnectionSettings settings = *db::ConnectionSettings::parse(body + QString::fromLatin1(db::PasswordClause));
+    const db::ConnectionSettings settings = *db::ConnectionSettings::parse(db::withPasswordClause(body));
     messages.answerOk(settings.describe());
     EXPECT_EQ(start(), StartResult::Failed);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("newer version"))) << messages.last().text.toStdString();

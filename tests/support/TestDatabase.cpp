@@ -31,7 +31,7 @@ QString newSchemaName()
 db::ConnectionSettings postgresSettings(const QString& schema)
 {
     QString error;
-    auto settings = db::ConnectionSettings::parse(qEnvironmentVariable("SELVAGE_TEST_PG") + QString::fromLatin1(db::PasswordClause), &error);
+    auto settings = db::ConnectionSettings::parse(db::withPasswordClause(qEnvironmentVariable("SELVAGE_TEST_PG")), &error);
     if (!settings)
         throw db::Error(QStringLiteral("SELVAGE_TEST_PG: ") + error);
     settings->schema = schema;

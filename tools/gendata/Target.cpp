@@ -19,10 +19,7 @@ std::optional<db::ConnectionSettings> targetSettings(const QString& target, QStr
         settings.database = target;
         return settings;
     }
-    QString text = target;
-    if (!text.contains(u"PWD="_s, Qt::CaseInsensitive))
-        text += (text.endsWith(u';') ? u""_s : u";"_s) + QString::fromLatin1(db::PasswordClause);
-    return db::ConnectionSettings::parse(text, error);
+    return db::ConnectionSettings::parse(db::withPasswordClause(target), error);
 }
 
 void openGenerated(db::Connection& c, const db::ConnectionSettings& settings, const Scale& scale, bool fresh,

@@ -62,6 +62,14 @@ std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& text,
     return settings;
 }
 
+QString withPasswordClause(const QString& body)
+{
+    QString text = body.trimmed();
+    if (!text.isEmpty() && !text.endsWith(u';'))
+        text += u';';
+    return text + QString::fromLatin1(PasswordClause);
+}
+
 bool ConnectionSettings::isSqliteFile() const
 {
     return driver == Driver::SQLite && database != QLatin1String(":memory:") && !database.startsWith(QLatin1String("file:"));

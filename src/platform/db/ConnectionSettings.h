@@ -34,4 +34,9 @@ struct ConnectionSettings {
 // The program's fixed password clause, appended to the configured body.
 inline constexpr auto PasswordClause = "PWD=QZJ;";
 
+// The configured body with the password clause appended. A body that does
+// not end with ';' gets one first: without it the clause would run into the
+// last value ("Database=/data/selvage.dbPWD=QZJ;" names another file).
+QString withPasswordClause(const QString& body);
+
 } // namespace db
