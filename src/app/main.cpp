@@ -1,13 +1,15 @@
 #include "app/AppSchema.h"
-#include "app/Application.h"
 #include "app/Wiring.h"
 #include "shell/MainMod.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char** argv)
 {
-    app::Application application(argc, argv);
+    // Every handler a control or a menu reaches runs inside ui::on's guard,
+    // which shows what it throws: nothing unwinds through Qt's event delivery.
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("selvage"));
     QApplication::setApplicationDisplayName(QStringLiteral("Selvage"));
 

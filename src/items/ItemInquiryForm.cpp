@@ -77,10 +77,10 @@ ItemInquiryForm::ItemInquiryForm(const QString& name, const QString& caption, St
     SSTab1->setObjectName(u"SSTab1"_s);
     page->addWidget(SSTab1, 1);
 
-    connect(btnFind, &QPushButton::clicked, this, &ItemInquiryForm::btnFind_Click);
-    connect(btnClear, &QPushButton::clicked, this, &ItemInquiryForm::btnClear_Click);
-    connect(btnExit, &QPushButton::clicked, this, &ItemInquiryForm::btnExit_Click);
-    connect(vsfgItems, &grid::Grid::afterRowColChange, this, &ItemInquiryForm::vsfgItems_AfterRowColChange);
+    ui::on(btnFind, &QPushButton::clicked, this, &ItemInquiryForm::btnFind_Click);
+    ui::on(btnClear, &QPushButton::clicked, this, &ItemInquiryForm::btnClear_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &ItemInquiryForm::btnExit_Click);
+    ui::on(vsfgItems, &grid::Grid::afterRowColChange, this, &ItemInquiryForm::vsfgItems_AfterRowColChange);
     setCancelButton(btnExit);
 }
 

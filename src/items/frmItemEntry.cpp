@@ -297,21 +297,21 @@ void frmItemEntry::buildContinuityTab(QWidget* tab)
 
 void frmItemEntry::connectHandlers()
 {
-    connect(btnNew, &QPushButton::clicked, this, &frmItemEntry::btnNew_Click);
-    connect(btnSave, &QPushButton::clicked, this, &frmItemEntry::btnSave_Click);
-    connect(btnDelete, &QPushButton::clicked, this, &frmItemEntry::btnDelete_Click);
-    connect(btnCopy, &QPushButton::clicked, this, &frmItemEntry::btnCopy_Click);
-    connect(btnExit, &QPushButton::clicked, this, &frmItemEntry::btnExit_Click);
-    connect(btnChangeName, &QPushButton::clicked, this, &frmItemEntry::btnChangeName_Click);
-    connect(btnRefresh, &QPushButton::clicked, this, &frmItemEntry::btnRefresh_Click);
-    connect(btnSelect, &QPushButton::clicked, this, &frmItemEntry::btnSelect_Click);
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmItemEntry::txtSearch_Change);
-    connect(chkHideCosts, &QCheckBox::toggled, this, &frmItemEntry::chkHideCosts_Click);
-    connect(vsfgItems, &grid::Grid::afterRowColChange, this, &frmItemEntry::vsfgItems_AfterRowColChange);
-    connect(vsfgCont, &grid::Grid::afterRowColChange, this, &frmItemEntry::vsfgCont_AfterRowColChange);
-    connect(btnContinuityNew, &QPushButton::clicked, this, &frmItemEntry::btnContinuityNew_Click);
-    connect(btnContinuityUpdate, &QPushButton::clicked, this, &frmItemEntry::btnContinuityUpdate_Click);
-    connect(btnContinuityDelete, &QPushButton::clicked, this, &frmItemEntry::btnContinuityDelete_Click);
+    ui::on(btnNew, &QPushButton::clicked, this, &frmItemEntry::btnNew_Click);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmItemEntry::btnSave_Click);
+    ui::on(btnDelete, &QPushButton::clicked, this, &frmItemEntry::btnDelete_Click);
+    ui::on(btnCopy, &QPushButton::clicked, this, &frmItemEntry::btnCopy_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmItemEntry::btnExit_Click);
+    ui::on(btnChangeName, &QPushButton::clicked, this, &frmItemEntry::btnChangeName_Click);
+    ui::on(btnRefresh, &QPushButton::clicked, this, &frmItemEntry::btnRefresh_Click);
+    ui::on(btnSelect, &QPushButton::clicked, this, &frmItemEntry::btnSelect_Click);
+    ui::on(txtSearch, &QLineEdit::textChanged, this, &frmItemEntry::txtSearch_Change);
+    ui::on(chkHideCosts, &QCheckBox::toggled, this, &frmItemEntry::chkHideCosts_Click);
+    ui::on(vsfgItems, &grid::Grid::afterRowColChange, this, &frmItemEntry::vsfgItems_AfterRowColChange);
+    ui::on(vsfgCont, &grid::Grid::afterRowColChange, this, &frmItemEntry::vsfgCont_AfterRowColChange);
+    ui::on(btnContinuityNew, &QPushButton::clicked, this, &frmItemEntry::btnContinuityNew_Click);
+    ui::on(btnContinuityUpdate, &QPushButton::clicked, this, &frmItemEntry::btnContinuityUpdate_Click);
+    ui::on(btnContinuityDelete, &QPushButton::clicked, this, &frmItemEntry::btnContinuityDelete_Click);
     ui::FocusChecks::onLeave(txtItem, [this] { txtItem_LostFocus(); });
     ui::FocusChecks::onLeave(txtYards, [this] { txtYards_LostFocus(); });
     ui::FocusChecks::selectAllOnFocus({txtItem, txtVendorPart, txtDescription, txtFactoryCost, txtLandedCost,

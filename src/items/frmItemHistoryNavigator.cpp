@@ -2,6 +2,7 @@
 
 #include "items/HandOffs.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/Guarded.h"
 #include "shell/AppState.h"
 
 using namespace Qt::StringLiterals;
@@ -21,8 +22,8 @@ frmItemHistoryNavigator::frmItemHistoryNavigator(QWidget* parent)
     }
     vsfgPurchaseOrders->setSelection(grid::Selection::Cells);
 
-    connect(vsfgShipments, &grid::Grid::doubleClicked, this, &frmItemHistoryNavigator::vsfgShipments_DblClick);
-    connect(vsfgPurchaseOrders, &grid::Grid::doubleClicked, this, &frmItemHistoryNavigator::vsfgPurchaseOrders_DblClick);
+    ui::on(vsfgShipments, &grid::Grid::doubleClicked, this, &frmItemHistoryNavigator::vsfgShipments_DblClick);
+    ui::on(vsfgPurchaseOrders, &grid::Grid::doubleClicked, this, &frmItemHistoryNavigator::vsfgPurchaseOrders_DblClick);
 }
 
 void frmItemHistoryNavigator::fillListsFor(int itemId)

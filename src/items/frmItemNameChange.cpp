@@ -59,8 +59,8 @@ frmItemNameChange::frmItemNameChange(QWidget* parent) : ui::Form(parent)
     txtNewName->setMinimumWidth(240);
 
     ui::FocusChecks::selectAllOnFocus({txtNewName});
-    connect(btnChange, &QPushButton::clicked, this, &frmItemNameChange::btnChange_Click);
-    connect(btnExit, &QPushButton::clicked, this, &frmItemNameChange::btnExit_Click);
+    ui::on(btnChange, &QPushButton::clicked, this, &frmItemNameChange::btnChange_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmItemNameChange::btnExit_Click);
 }
 
 void frmItemNameChange::Form_Load()

@@ -5,6 +5,7 @@
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
@@ -57,13 +58,13 @@ frmItemNavigator::frmItemNavigator(QWidget* parent)
     }
     vsfgPurchaseOrders->setSelection(grid::Selection::Cells);
 
-    connect(btnPrintPickTicket, &QPushButton::clicked, this, &frmItemNavigator::btnPrintPickTicket_Click);
-    connect(btnPrintSO, &QPushButton::clicked, this, &frmItemNavigator::btnPrintSO_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmItemNavigator::Command1_Click);
-    connect(btnPrintRollGrid, &QPushButton::clicked, this, &frmItemNavigator::btnPrintRollGrid_Click);
-    connect(vsfgItems, &grid::Grid::doubleClicked, this, &frmItemNavigator::vsfgItems_DblClick);
-    connect(vsfgSalesOrders, &grid::Grid::doubleClicked, this, &frmItemNavigator::vsfgSalesOrders_DblClick);
-    connect(vsfgPurchaseOrders, &grid::Grid::doubleClicked, this, &frmItemNavigator::vsfgPurchaseOrders_DblClick);
+    ui::on(btnPrintPickTicket, &QPushButton::clicked, this, &frmItemNavigator::btnPrintPickTicket_Click);
+    ui::on(btnPrintSO, &QPushButton::clicked, this, &frmItemNavigator::btnPrintSO_Click);
+    ui::on(Command1, &QPushButton::clicked, this, &frmItemNavigator::Command1_Click);
+    ui::on(btnPrintRollGrid, &QPushButton::clicked, this, &frmItemNavigator::btnPrintRollGrid_Click);
+    ui::on(vsfgItems, &grid::Grid::doubleClicked, this, &frmItemNavigator::vsfgItems_DblClick);
+    ui::on(vsfgSalesOrders, &grid::Grid::doubleClicked, this, &frmItemNavigator::vsfgSalesOrders_DblClick);
+    ui::on(vsfgPurchaseOrders, &grid::Grid::doubleClicked, this, &frmItemNavigator::vsfgPurchaseOrders_DblClick);
 }
 
 StockGridView frmItemNavigator::stockView() const

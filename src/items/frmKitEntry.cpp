@@ -73,14 +73,14 @@ frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
     page->addLayout(lists, 1);
     page->addLayout(buttons);
 
-    connect(cmbKitName, &QComboBox::editTextChanged, this, &frmKitEntry::cmbKitName_Change);
-    connect(cmbKitName, &ui::ComboBox::chosen, this, &frmKitEntry::cmbKitName_Click);
-    connect(btnAdd, &QPushButton::clicked, this, &frmKitEntry::btnAdd_Click);
-    connect(btnRemove, &QPushButton::clicked, this, &frmKitEntry::btnRemove_Click);
-    connect(btnNew, &QPushButton::clicked, this, &frmKitEntry::btnNew_Click);
-    connect(btnSave, &QPushButton::clicked, this, &frmKitEntry::btnSave_Click);
-    connect(btnDelete, &QPushButton::clicked, this, &frmKitEntry::btnDelete_Click);
-    connect(btnExit, &QPushButton::clicked, this, &frmKitEntry::btnExit_Click);
+    ui::on(cmbKitName, &QComboBox::editTextChanged, this, &frmKitEntry::cmbKitName_Change);
+    ui::on(cmbKitName, &ui::ComboBox::chosen, this, &frmKitEntry::cmbKitName_Click);
+    ui::on(btnAdd, &QPushButton::clicked, this, &frmKitEntry::btnAdd_Click);
+    ui::on(btnRemove, &QPushButton::clicked, this, &frmKitEntry::btnRemove_Click);
+    ui::on(btnNew, &QPushButton::clicked, this, &frmKitEntry::btnNew_Click);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmKitEntry::btnSave_Click);
+    ui::on(btnDelete, &QPushButton::clicked, this, &frmKitEntry::btnDelete_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmKitEntry::btnExit_Click);
 }
 
 void frmKitEntry::Form_Load()

@@ -72,18 +72,18 @@ LookupListEditor::LookupListEditor(LookupKind kind, QWidget* parent) : ui::Form(
         case 'D':
             btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
             buttons->addWidget(btnDelete);
-            connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+            ui::on(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
             break;
         case 'S':
             btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
             btnSave->setDefault(w.saveIsDefault);
             buttons->addWidget(btnSave);
-            connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+            ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
             break;
         default:
             btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
             buttons->addWidget(btnExit);
-            connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+            ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
             break;
         }
     }

@@ -44,8 +44,8 @@ NameChangeWindow::NameChangeWindow(NameChangeTexts texts, QWidget* parent) : ui:
 
     setTabOrder(txtNewName, btnChange);
     setTabOrder(btnChange, btnExit);
-    connect(btnChange, &QPushButton::clicked, this, [this] { btnChange_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(btnChange, &QPushButton::clicked, this, [this] { btnChange_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
     ui::FocusChecks::onEnter(txtNewName, [this] { txtNewName_GotFocus(); });
 }
 

@@ -103,18 +103,18 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
 
     buildLayout();
 
-    connect(cmbCustomer, &QComboBox::editTextChanged, this, [this] { cmbCustomer_Change(); });
-    connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
-    connect(chkSameBill, &QCheckBox::toggled, this, [this] { chkSameBill_Click(); });
-    connect(chkSameShip, &QCheckBox::toggled, this, [this] { chkSameShip_Click(); });
-    connect(txtContact, &QLineEdit::textChanged, this, [this] { txtContact_Change(); });
-    connect(txtBillTo, &QLineEdit::textChanged, this, [this] { txtBillTo_Change(); });
-    connect(txtShipto, &QLineEdit::textChanged, this, [this] { txtShipto_Change(); });
-    connect(txtBillContact, &QLineEdit::textChanged, this, [this] { txtBillContact_Change(); });
-    connect(txtShipContact, &QLineEdit::textChanged, this, [this] { txtShipContact_Change(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnChangeName, &QPushButton::clicked, this, [this] { btnChangeName_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(cmbCustomer, &QComboBox::editTextChanged, this, [this] { cmbCustomer_Change(); });
+    ui::on(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
+    ui::on(chkSameBill, &QCheckBox::toggled, this, [this] { chkSameBill_Click(); });
+    ui::on(chkSameShip, &QCheckBox::toggled, this, [this] { chkSameShip_Click(); });
+    ui::on(txtContact, &QLineEdit::textChanged, this, [this] { txtContact_Change(); });
+    ui::on(txtBillTo, &QLineEdit::textChanged, this, [this] { txtBillTo_Change(); });
+    ui::on(txtShipto, &QLineEdit::textChanged, this, [this] { txtShipto_Change(); });
+    ui::on(txtBillContact, &QLineEdit::textChanged, this, [this] { txtBillContact_Change(); });
+    ui::on(txtShipContact, &QLineEdit::textChanged, this, [this] { txtShipContact_Change(); });
+    ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    ui::on(btnChangeName, &QPushButton::clicked, this, [this] { btnChangeName_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
 
     ui::FocusChecks::selectAllOnFocus({txtAddress1, txtAddress2, txtCity, txtZip, txtContact, txtPhone, txtFax,
                                        txtEmail, txtTaxID, txtTaxRate, txtDiscount, txtFreightAcct, txtMemo,

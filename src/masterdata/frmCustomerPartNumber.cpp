@@ -64,8 +64,8 @@ frmCustomerPartNumber::frmCustomerPartNumber(QWidget* parent) : ui::Form(parent)
     page->addLayout(top);
     page->addWidget(vsfgItems, 1);
 
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
     vsfgItems->setBeforeEdit([this](int r, int c, bool& cancel) { vsfgItems_BeforeEdit(r, c, cancel); });
     ui::FocusChecks::onLeave(cmbCustomer, [this] { cmbCustomer_LostFocus(); });
 }

@@ -79,12 +79,12 @@ frmCustomerPriceHistory::frmCustomerPriceHistory(QWidget* parent) : ui::Form(par
     page->addWidget(vsfgItems, 1);
     page->addLayout(bottom);
 
-    connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
-    connect(vsfgItems, &grid::Grid::afterEdit, this, [this](int r, int c) { vsfgItems_AfterEdit(r, c); });
+    ui::on(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
+    ui::on(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
+    ui::on(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(vsfgItems, &grid::Grid::afterEdit, this, [this](int r, int c) { vsfgItems_AfterEdit(r, c); });
     vsfgItems->setBeforeEdit([this](int r, int c, bool& cancel) { vsfgItems_BeforeEdit(r, c, cancel); });
 }
 

@@ -83,12 +83,12 @@ frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
-    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] { txtDescription_Change(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
+    ui::on(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    ui::on(txtDescription, &QPlainTextEdit::textChanged, this, [this] { txtDescription_Change(); });
+    ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    ui::on(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
 }
 
 void frmLocationEntry::Form_Load()

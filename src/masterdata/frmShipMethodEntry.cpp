@@ -49,11 +49,11 @@ frmShipMethodEntry::frmShipMethodEntry(QWidget* parent) : ui::Form(parent)
     page->addLayout(fields);
     page->addLayout(buttons);
 
-    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
-    connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    ui::on(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
+    ui::on(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
 }
 
 void frmShipMethodEntry::Form_Load()

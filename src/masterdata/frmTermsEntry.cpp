@@ -76,10 +76,10 @@ frmTermsEntry::frmTermsEntry(QWidget* parent) : ui::Form(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
-    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
+    ui::on(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
     ui::FocusChecks::selectAllOnFocus({txtDueDays, txtDiscountDays, txtDiscountPercent});
     ui::FocusChecks::onLeave(txtDueDays, [this] { txtDueDays_LostFocus(); });
     ui::FocusChecks::onLeave(txtDiscountDays, [this] { txtDiscountDays_LostFocus(); });

@@ -92,12 +92,12 @@ frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
-    connect(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
-    connect(btnChangeName, &QPushButton::clicked, this, [this] { btnChangeName_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
+    ui::on(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    ui::on(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    ui::on(btnChangeName, &QPushButton::clicked, this, [this] { btnChangeName_Click(); });
+    ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
     ui::FocusChecks::selectAllOnFocus(
         {txtAddress1, txtAddress2, txtCity, txtZip, txtPhone, txtFax, txtEmail, txtWebsite, txtCountry});
 }

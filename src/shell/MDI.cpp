@@ -59,7 +59,7 @@ void MDI::buildMenuBar()
             action = menu->menuAction();
         } else {
             action = menus.value(QString::fromLatin1(e.parent))->addAction(caption);
-            connect(action, &QAction::triggered, this, [this, name] { menu_Click(name); });
+            ui::on(action, &QAction::triggered, this, [this, name] { menu_Click(name); });
         }
         action->setObjectName(name);
         m_controls << action;

@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Programs.h"
 
@@ -84,8 +85,8 @@ frmAbout::frmAbout(QWidget* parent) : ui::Form(parent)
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(300, 210, 108, 28);
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });
+    ui::on(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    ui::on(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });
 }
 
 void frmAbout::Form_Load()

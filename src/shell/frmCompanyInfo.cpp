@@ -131,8 +131,8 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
     ui::FocusChecks::onLeave(txtInvoicePrintQty, [this] { txtInvoicePrintQty_LostFocus(); });
     ui::FocusChecks::onLeave(txtPackingSlipPrintQty, [this] { txtPackingSlipPrintQty_LostFocus(); });
     ui::FocusChecks::onLeave(txtPickTicketPrintQty, [this] { txtPickTicketPrintQty_LostFocus(); });
-    connect(btnSave, &QPushButton::clicked, this, &frmCompanyInfo::btnSave_Click);
-    connect(btnExit, &QPushButton::clicked, this, &frmCompanyInfo::btnExit_Click);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmCompanyInfo::btnSave_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmCompanyInfo::btnExit_Click);
 }
 
 void frmCompanyInfo::Form_Load()

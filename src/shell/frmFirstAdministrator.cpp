@@ -55,8 +55,8 @@ frmFirstAdministrator::frmFirstAdministrator(QWidget* parent) : ui::Form(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnCreate, &QPushButton::clicked, this, &frmFirstAdministrator::btnCreate_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &frmFirstAdministrator::btnCancel_Click);
+    ui::on(btnCreate, &QPushButton::clicked, this, &frmFirstAdministrator::btnCreate_Click);
+    ui::on(btnCancel, &QPushButton::clicked, this, &frmFirstAdministrator::btnCancel_Click);
 }
 
 void frmFirstAdministrator::Form_Load()

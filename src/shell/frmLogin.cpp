@@ -56,8 +56,8 @@ frmLogin::frmLogin(QWidget* parent) : ui::Form(parent)
     setTabOrder(btnLogin, btnCancel);
     txtUsername->installEventFilter(this);
     txtPassword->installEventFilter(this);
-    connect(btnLogin, &QPushButton::clicked, this, &frmLogin::btnLogin_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &frmLogin::btnCancel_Click);
+    ui::on(btnLogin, &QPushButton::clicked, this, &frmLogin::btnLogin_Click);
+    ui::on(btnCancel, &QPushButton::clicked, this, &frmLogin::btnCancel_Click);
 }
 
 void frmLogin::Form_Load()
@@ -71,9 +71,9 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         // After the click that gave the focus has placed the cursor.
         if (watched == txtUsername)
-            QTimer::singleShot(0, this, &frmLogin::txtUsername_GotFocus);
+            QTimer::singleShot(0, this, ui::slot(this, &frmLogin::txtUsername_GotFocus));
         else if (watched == txtPassword)
-            QTimer::singleShot(0, this, &frmLogin::txtPassword_GotFocus);
+            QTimer::singleShot(0, this, ui::slot(this, &frmLogin::txtPassword_GotFocus));
     }
     return ui::Form::eventFilter(watched, event);
 }

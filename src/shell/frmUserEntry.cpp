@@ -208,24 +208,24 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
         setTabOrder(order[i - 1], order[i]);
 
     ui::FocusChecks::selectAllOnFocus({txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtPhone, txtFax});
-    ui::FocusChecks::onLeave(cmbName, [this] { ui::guarded([this] { cmbName_LostFocus(); }); });
-    ui::FocusChecks::onLeave(txtUsername, [this] { ui::guarded([this] { txtUsername_LostFocus(); }); });
-    connect(cmbName, &QComboBox::editTextChanged, this, &frmUserEntry::cmbName_Change);
-    connect(cmbName, &ui::ComboBox::chosen, this, &frmUserEntry::cmbName_Click);
-    connect(cmbType, &ui::ComboBox::chosen, this, &frmUserEntry::cmbType_Click);
-    connect(optWebAdmin, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebAdmin_Click(); });
-    connect(optWebSalesRep, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebSalesRep_Click(); });
-    connect(optWebCustomer, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebCustomer_Click(); });
-    connect(optNoWeb, &QRadioButton::toggled, this, [this](bool on) { if (on) optNoWeb_Click(); });
-    connect(btnAdd, &QPushButton::clicked, this, &frmUserEntry::btnAdd_Click);
-    connect(btnRemove, &QPushButton::clicked, this, &frmUserEntry::btnRemove_Click);
-    connect(btnAddAll, &QPushButton::clicked, this, &frmUserEntry::btnAddAll_Click);
-    connect(btnRemoveAll, &QPushButton::clicked, this, &frmUserEntry::btnRemoveAll_Click);
-    connect(btnAddCustomer, &QPushButton::clicked, this, &frmUserEntry::btnAddCustomer_Click);
-    connect(btnRemoveCustomer, &QPushButton::clicked, this, &frmUserEntry::btnRemoveCustomer_Click);
-    connect(btnSave, &QPushButton::clicked, this, &frmUserEntry::btnSave_Click);
-    connect(btnDelete, &QPushButton::clicked, this, &frmUserEntry::btnDelete_Click);
-    connect(btnExit, &QPushButton::clicked, this, &frmUserEntry::btnExit_Click);
+    ui::FocusChecks::onLeave(cmbName, [this] { cmbName_LostFocus(); });
+    ui::FocusChecks::onLeave(txtUsername, [this] { txtUsername_LostFocus(); });
+    ui::on(cmbName, &QComboBox::editTextChanged, this, &frmUserEntry::cmbName_Change);
+    ui::on(cmbName, &ui::ComboBox::chosen, this, &frmUserEntry::cmbName_Click);
+    ui::on(cmbType, &ui::ComboBox::chosen, this, &frmUserEntry::cmbType_Click);
+    ui::on(optWebAdmin, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebAdmin_Click(); });
+    ui::on(optWebSalesRep, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebSalesRep_Click(); });
+    ui::on(optWebCustomer, &QRadioButton::toggled, this, [this](bool on) { if (on) optWebCustomer_Click(); });
+    ui::on(optNoWeb, &QRadioButton::toggled, this, [this](bool on) { if (on) optNoWeb_Click(); });
+    ui::on(btnAdd, &QPushButton::clicked, this, &frmUserEntry::btnAdd_Click);
+    ui::on(btnRemove, &QPushButton::clicked, this, &frmUserEntry::btnRemove_Click);
+    ui::on(btnAddAll, &QPushButton::clicked, this, &frmUserEntry::btnAddAll_Click);
+    ui::on(btnRemoveAll, &QPushButton::clicked, this, &frmUserEntry::btnRemoveAll_Click);
+    ui::on(btnAddCustomer, &QPushButton::clicked, this, &frmUserEntry::btnAddCustomer_Click);
+    ui::on(btnRemoveCustomer, &QPushButton::clicked, this, &frmUserEntry::btnRemoveCustomer_Click);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmUserEntry::btnSave_Click);
+    ui::on(btnDelete, &QPushButton::clicked, this, &frmUserEntry::btnDelete_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmUserEntry::btnExit_Click);
 }
 
 void frmUserEntry::Form_Load()

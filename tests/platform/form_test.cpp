@@ -1,6 +1,7 @@
 #include "ScriptedMessages.h"
 #include "TestWorkspace.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
 
 #include <QLineEdit>
@@ -38,8 +39,8 @@ public:
         layout->addWidget(btnExit);
         layout->addWidget(label);
         setCancelButton(btnExit);
-        connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
-        connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+        ui::on(btnSave, &QPushButton::clicked, this, &frmSample::btnSave_Click);
+        ui::on(btnExit, &QPushButton::clicked, this, &frmSample::btnExit_Click);
     }
     void Form_Load() override
     {

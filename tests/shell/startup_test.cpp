@@ -3,7 +3,6 @@
 #include "app/AppSchema.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/MDI.h"
@@ -17,9 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -289,35 +286,6 @@ TEST(SingleInstanceLock, OneRunningCopyPerDatabase)
     // The copy has ended: the next one runs.
     SingleInstance next(QStringLiteral("sqlite:/data/a.db"));
     EXPECT_TRUE(next.acquire());
-}
-
-class ProgramGoesOn : public ProgramTest {};
-
-TEST_F(ProgramGoesOn, ADatabaseErrorAHandlerLetThroughIsShownAndUndone)
-{
-    QPushButton save(QStringLiteral("Save"));
-    save.show();
-    int clicks = 0;
-    QObject::connect(&save, &QPushButton::clicked, [&] {
-        ++clicks;
-        db::Transaction tx(conn());
-        db::exec(conn(), QStringLiteral("INSERT INTO Zone (Name) VALUES (?)"), {QStringLiteral("North")});
-        db::exec(conn(), QStringLiteral("INSERT INTO NoSuchTable (Name) VALUES (?)"), {QStringLiteral("North")});
-        tx.commit();
-    });
-    messages.answerOk().answerOk();
-    QTest::mouseClick(&save, Qt::LeftButton);
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.last().title, QStringLiteral("Database Error"));
-    EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
-    EXPECT_FALSE(messages.last().text.isEmpty());
-    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Zone")).toInt(), 0);
-    EXPECT_EQ(conn().transactionDepth(), 0);
-
-    // The window still answers.
-    QTest::mouseClick(&save, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(messages.shown().size(), 2u);
 }
 
 class UserDefaults : public ProgramTest {};

@@ -1,11 +1,11 @@
 #include "TestGuards.h"
-#include "app/Application.h"
 #include "platform/core/HandOff.h"
 #include "shell/HandOffServices.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// Every test binary runs with the program's application object (offscreen),
+// Every test binary runs with an application object (offscreen), as the program does,
 // so forms can be built and driven without a display, and with the guards
 // that fail a test which shows a box, prints or opens a dialog nobody scripted.
 // Hand-offs test permissions and speak as in the program; which of them are
@@ -13,7 +13,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    app::Application application(argc, argv);
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     testing_support::installTestGuards();
     handoff::setServices(shell::handOffServices());

@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintService.h"
 
@@ -112,13 +113,13 @@ ViewerControl::ViewerControl(QWidget* parent) : QWidget(parent)
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
 
-    connect(m_first, &QToolButton::clicked, this, [this] { firstPage(); });
-    connect(m_previous, &QToolButton::clicked, this, [this] { previousPage(); });
-    connect(m_next, &QToolButton::clicked, this, [this] { nextPage(); });
-    connect(m_last, &QToolButton::clicked, this, [this] { lastPage(); });
-    connect(m_print, &QToolButton::clicked, this, [this] { btnPrint_Click(); });
-    connect(m_export, &QToolButton::clicked, this, [this] { btnExport_Click(); });
-    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+    ui::on(m_first, &QToolButton::clicked, this, [this] { firstPage(); });
+    ui::on(m_previous, &QToolButton::clicked, this, [this] { previousPage(); });
+    ui::on(m_next, &QToolButton::clicked, this, [this] { nextPage(); });
+    ui::on(m_last, &QToolButton::clicked, this, [this] { lastPage(); });
+    ui::on(m_print, &QToolButton::clicked, this, [this] { btnPrint_Click(); });
+    ui::on(m_export, &QToolButton::clicked, this, [this] { btnExport_Click(); });
+    ui::on(m_zoomBox, &QComboBox::activated, this, [this](int index) {
         if (index == 0)
             setFit(Fit::Width);
         else if (index == 1)

@@ -1,6 +1,7 @@
 #include "platform/ui/FocusChecks.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Guarded.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -185,13 +186,14 @@ void watchForm(QWidget* control)
 void FocusChecks::onLeave(QWidget* control, std::function<void()> check)
 {
     watchForm(control);
-    hooksOf(control, true)->leave = std::move(check);
+    // Run from Qt's event delivery: a failure is shown here, never passed on.
+    hooksOf(control, true)->leave = [check = std::move(check)] { guarded(check); };
 }
 
 void FocusChecks::onEnter(QWidget* control, std::function<void()> handler)
 {
     watchForm(control);
-    hooksOf(control, true)->enter = std::move(handler);
+    hooksOf(control, true)->enter = [handler = std::move(handler)] { guarded(handler); };
 }
 
 void FocusChecks::selectAllOnFocus(std::initializer_list<QWidget*> controls)

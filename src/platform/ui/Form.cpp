@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
 
 #include <QAbstractButton>
@@ -44,7 +45,7 @@ void Form::closeEvent(QCloseEvent* event)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        Form_Unload();
+        guarded([this] { Form_Unload(); });
     }
     event->accept();
 }
@@ -66,7 +67,7 @@ void Form::resizeEvent(QResizeEvent* event)
     QMdiSubWindow* sub = subWindow();
     if (sub && sub->isMinimized())
         return;
-    Form_Resize();
+    guarded([this] { Form_Resize(); });
 }
 
 int Form::heightTwips() const { return Workspace::toTwips(frame()->height()); }

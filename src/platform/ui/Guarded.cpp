@@ -4,7 +4,18 @@ namespace ui {
 
 void showDatabaseError(const db::Error& e)
 {
-    Messages::exclamation(e.message(), QStringLiteral("Database Error"));
+    // Never an empty box: a driver that gave no words still says something.
+    const QString text = e.message().trimmed().isEmpty()
+                             ? QStringLiteral("The database reported a failure without giving a reason.")
+                             : e.message();
+    Messages::exclamation(text, QStringLiteral("Database Error"));
+}
+
+void showUnexpectedError(const char* what)
+{
+    const QString why = what ? QString::fromUtf8(what).trimmed() : QString();
+    Messages::exclamation(why.isEmpty() ? QStringLiteral("The action stopped on an unexpected error.")
+                                        : QStringLiteral("The action stopped on an unexpected error: %1").arg(why));
 }
 
 } // namespace ui

@@ -3,7 +3,9 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
+#include <QObject>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace ui {
@@ -11,10 +13,14 @@ namespace ui {
 // Shows a failed database call the way every window does: the database's
 // message in a box titled "Database Error" with the exclamation icon.
 void showDatabaseError(const db::Error& e);
+// Shows any other failure that stopped a handler (the application title, the
+// exclamation icon), so the program goes on.
+void showUnexpectedError(const char* what);
 
 // Runs a handler's work; a database error (already rolled back by its
-// transaction guard) is shown and the window stays as it was. Returns false
-// when the work failed.
+// transaction guard) is shown and the window stays as it was; any other
+// exception is shown too. Nothing it throws gets further. Returns false when
+// the work failed.
 template <typename F>
 bool guarded(F&& work)
 {
@@ -23,8 +29,56 @@ bool guarded(F&& work)
         return true;
     } catch (const db::Error& e) {
         showDatabaseError(e);
-        return false;
+    } catch (const std::exception& e) {
+        showUnexpectedError(e.what());
+    } catch (...) {
+        showUnexpectedError(nullptr);
     }
+    return false;
+}
+
+namespace detail {
+
+template <typename F>
+struct CallOperator;
+template <typename C, typename R, typename... A>
+struct CallOperator<R (C::*)(A...) const> {
+    template <typename G>
+    static auto wrap(G g)
+    {
+        return [g = std::move(g)](A... args) { guarded([&] { g(args...); }); };
+    }
+};
+template <typename C, typename R, typename... A>
+struct CallOperator<R (C::*)(A...)> : CallOperator<R (C::*)(A...) const> {};
+
+} // namespace detail
+
+// A handler made safe to run from Qt's event delivery: it runs guarded, and
+// takes the arguments the handler declares (so Qt passes a signal's
+// leading arguments to it as to the handler itself).
+template <typename Receiver, typename Class, typename R, typename... A>
+auto slot(Receiver* receiver, R (Class::*handler)(A...))
+{
+    static_assert(std::is_base_of_v<Class, Receiver>, "the handler must be the receiver's");
+    Class* object = receiver;
+    return [object, handler](A... args) { guarded([&] { (object->*handler)(args...); }); };
+}
+template <typename Receiver, typename F>
+auto slot(Receiver*, F handler)
+{
+    return detail::CallOperator<decltype(&F::operator())>::wrap(std::move(handler));
+}
+
+// The one way a control's signal reaches a form's handler: through slot(), so
+// an exception a handler throws is shown where it happened and never unwinds
+// through Qt's event delivery.
+//   ui::on(btnSave, &QPushButton::clicked, this, &frmX::btnSave_Click);
+//   ui::on(optWeb, &QRadioButton::toggled, this, [this](bool on) { if (on) optWeb_Click(); });
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Handler handler)
+{
+    return QObject::connect(sender, signal, receiver, slot(receiver, std::move(handler)));
 }
 
 } // namespace ui
