@@ -1,13 +1,14 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
-#include "app/AppSchema.h"
 #include "ledger/InventoryRebuild.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
-#include <QTemporaryDir>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -280,14 +281,9 @@ TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
 // Two workstations on one database: postings wait until the rebuild ends.
 TEST(RebuildLock, KeepsOtherWorkstationsPostingsOutWhileItRuns)
 {
-    QTemporaryDir dir;
-    db::ConnectionSettings settings = blankDatabaseSettings();
-    if (settings.driver == db::Driver::SQLite)
-        settings.database = dir.filePath(u"shared.db"_s);
-    db::Connection rebuilding, posting;
-    rebuilding.open(settings);
-    db::ensureSchema(rebuilding, app::schema(), app::SchemaVersion);
-    posting.open(settings);
+    const SharedDatabase shared;
+    const auto rebuildingConnection = shared.connect(), postingConnection = shared.connect();
+    db::Connection &rebuilding = *rebuildingConnection, &posting = *postingConnection;
     posting.setBusyTimeout(200);
     db::exec(rebuilding, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (1, 'MAIN', 0, 0, 0)"_s);
 
@@ -307,6 +303,42 @@ TEST(RebuildLock, KeepsOtherWorkstationsPostingsOutWhileItRuns)
     EXPECT_EQ(db::scalar(posting, u"SELECT COUNT(*) FROM Adjustments"_s).toInt(), 0);
     StockLedger::post(posting, {.item = 1, .location = u"MAIN"_s, .onHand = yards(5), .notes = u"INV. ADJ: x"_s}, by);
     EXPECT_EQ(Money::fromVariant(db::scalar(posting, u"SELECT Quantity FROM ItemLocation"_s)), yards(5));
+}
+
+// Postings made while other workstations rebuild the figures wait for the
+// rebuild and go through, and none is lost or counted twice.
+TEST(RebuildLock, PostingsWhileTheRebuildRunsWaitTheirTurn)
+{
+    const SharedDatabase shared;
+    db::exec(*shared.connect(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (1, 'MAIN', 0, 0, 0)"_s);
+    constexpr int Postings = 150;
+    std::atomic<bool> postingDone = false;
+    int rebuilds = 0;
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
+    runAsWorkstations(shared, {
+        [&](db::Connection& c) {
+            while (!postingDone || rebuilds == 0) {
+                ledger::RecalculateInventoryNumbers(c);
+                ++rebuilds;
+            }
+        },
+        [&](db::Connection& c) {
+            // However the postings end, the rebuilding stops after them.
+            const std::unique_ptr<void, std::function<void(void*)>> done(&postingDone, [&](void*) { postingDone = true; });
+            // Shaped as a document's posting: it reads, then moves stock.
+            for (int i = 0; i < Postings; ++i) {
+                db::Transaction tx(c);
+                db::scalar(c, u"SELECT Quantity FROM ItemLocation WHERE Item = 1"_s);
+                StockLedger::post(c, {.item = 1, .location = u"MAIN"_s, .onHand = yards(1), .notes = u"INV. ADJ: count"_s}, by);
+                tx.commit();
+            }
+        },
+    });
+    const auto c = shared.connect();
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM Adjustments"_s).toInt(), Postings);
+    EXPECT_EQ(Money::fromVariant(db::scalar(*c, u"SELECT Quantity FROM ItemLocation"_s)), yards(Postings));
+    ledger::RecalculateInventoryNumbers(*c);
+    EXPECT_EQ(Money::fromVariant(db::scalar(*c, u"SELECT Quantity FROM ItemLocation"_s)), yards(Postings));
 }
 
 } // namespace

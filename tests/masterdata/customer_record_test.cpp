@@ -211,3 +211,27 @@ TEST_F(CustomerRecordTest, TheUniqueNameIndexRefusesASecondRowOfTheSameName)
 }
 
 } // namespace
+
+// Two workstations saving customers into one database at the same moment
+// take turns: every save goes through, none fails on the other's lock.
+TEST(SharedCustomerSaves, TwoWorkstationsSavingAtOnceNeverFail)
+{
+    const SharedDatabase shared;
+    addCustomer(*shared.connect(), u"ACME"_s);
+    constexpr int Saves = 300;
+    const auto workstation = [](const QString& memo) {
+        return [memo](db::Connection& c) {
+            CustomerFields f;
+            f.name = u"ACME"_s;
+            f.terms = u"Net 30"_s;
+            for (int i = 0; i < Saves; ++i) {
+                f.memo = u"%1 %2"_s.arg(memo).arg(i);
+                SaveCustomer(c, f, memo, core::Clock::now());
+            }
+        };
+    };
+    runAsWorkstations(shared, {workstation(u"A"_s), workstation(u"B"_s)});
+    const auto c = shared.connect();
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM Customer WHERE Name = 'ACME'"_s).toInt(), 1);
+    EXPECT_TRUE(db::scalar(*c, u"SELECT Memo FROM Customer WHERE Name = 'ACME'"_s).toString().endsWith(u" 299"_s));
+}

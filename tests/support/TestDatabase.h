@@ -4,8 +4,11 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace testing_support {
 
@@ -23,6 +26,51 @@ db::ConnectionSettings blankDatabaseSettings();
 // process, emptied and re-seeded for every test.
 std::unique_ptr<db::Connection> openProgramDatabase();
 
+// One program database that several connections reach, as the workstations
+// of a shop share one: a SQLite file in a folder of its own (removed with
+// it), or a PostgreSQL schema of its own.
+class SharedDatabase {
+public:
+    SharedDatabase();
+    const db::ConnectionSettings& settings() const { return m_settings; }
+    // A new connection to it: one workstation.
+    std::unique_ptr<db::Connection> connect() const;
+
+private:
+    QTemporaryDir m_dir;
+    db::ConnectionSettings m_settings;
+};
+
+// Runs every piece of work at the same time, each on a thread of its own with
+// a connection of its own to `shared`, and waits for all of them. What a
+// piece throws fails the test, naming the piece.
+void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::function<void(db::Connection&)>>& work);
+
+// A PostgreSQL server of the test's own (tools/pg-test-server.sh in a
+// folder of its own), which the test may stop and start again without
+// disturbing the tests that run beside it on the shared server. It is
+// removed with the object.
+class OwnPostgresServer {
+public:
+    OwnPostgresServer();
+    ~OwnPostgresServer();
+    OwnPostgresServer(const OwnPostgresServer&) = delete;
+    OwnPostgresServer& operator=(const OwnPostgresServer&) = delete;
+
+    // Settings for its database; throws db::Error when it did not start.
+    db::ConnectionSettings settings() const;
+    // Stops the server (fast shutdown: sessions are ended) and starts it again.
+    void halt();
+    void resume();
+
+private:
+    QString run(const QString& command) const;
+
+    QTemporaryDir m_dir;
+    QString m_connectionText;
+    QString m_failure;
+};
+
 // The folder where tests leave files for review (screenshots, PDFs).
 QString testOutputDir();
 
@@ -34,6 +82,8 @@ class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The program database the test runs on (openProgramDatabase()).
+    virtual std::unique_ptr<db::Connection> openDatabase() { return openProgramDatabase(); }
 
     db::Connection& conn() { return *m_conn; }
 
