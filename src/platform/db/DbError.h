@@ -50,15 +50,15 @@ inline QString errorText(const QSqlError& e)
 }
 
 // True when the engine gave up waiting for another connection's lock:
-// SQLite's SQLITE_BUSY and SQLITE_LOCKED (with their extended codes), or
-// PostgreSQL's lock_not_available (the lock time-out) and deadlock_detected.
+// SQLite's SQLITE_BUSY (with its extended codes), or PostgreSQL's
+// lock_not_available (the lock time-out) and deadlock_detected.
 inline bool isBusyCode(const QString& nativeCode)
 {
     if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01"))
         return true;
     bool isNumber = false;
     const int code = nativeCode.toInt(&isNumber);
-    return isNumber && ((code & 0xff) == 5 || (code & 0xff) == 6);
+    return isNumber && (code & 0xff) == 5;
 }
 
 } // namespace db
