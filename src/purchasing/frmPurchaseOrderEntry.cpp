@@ -362,19 +362,19 @@ void frmPurchaseOrderEntry::buildLayout()
 
 void frmPurchaseOrderEntry::connectHandlers()
 {
-    connect(cmbVendor, &ui::ComboBox::chosen, this, [this] { ui::guarded([&] { cmbVendor_Click(); }); });
-    connect(cmbLocation, &ui::ComboBox::chosen, this, [this] { ui::guarded([&] { cmbLocation_Click(); }); });
-    connect(cmbItem, &ui::ComboBox::chosen, this, [this] { cmbItem_Click(); });
-    connect(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
-    connect(vsfgItems, &grid::Grid::afterRowColChange, this,
+    ui::on(cmbVendor, &ui::ComboBox::chosen, this, &frmPurchaseOrderEntry::cmbVendor_Click);
+    ui::on(cmbLocation, &ui::ComboBox::chosen, this, &frmPurchaseOrderEntry::cmbLocation_Click);
+    ui::on(cmbItem, &ui::ComboBox::chosen, this, &frmPurchaseOrderEntry::cmbItem_Click);
+    ui::on(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
+    ui::on(vsfgItems, &grid::Grid::afterRowColChange, this,
             [this](int oldRow, int oldCol, int newRow, int newCol) {
                 vsfgItems_AfterRowColChange(oldRow, oldCol, newRow, newCol);
             });
     vsfgItems->setBeforeEdit([this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
-    connect(vsfgItems, &grid::Grid::afterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    connect(btnInsert, &QPushButton::clicked, this, [this] { btnInsert_Click(); });
-    connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+    ui::on(vsfgItems, &grid::Grid::afterEdit, this, &frmPurchaseOrderEntry::vsfgItems_AfterEdit);
+    ui::on(btnInsert, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnInsert_Click);
+    ui::on(btnClear, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnClear_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnExit_Click);
 
     ui::FocusChecks::onLeave(cmbItem, [this] { cmbItem_LostFocus(); });
     ui::FocusChecks::onLeave(txtQty, [this] { txtQty_LostFocus(); });
