@@ -1,9 +1,12 @@
+#include "FieldFit.h"
 #include "ScriptedMessages.h"
 #include "TestWorkspace.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FieldWidths.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListBox.h"
@@ -12,6 +15,8 @@
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/Workspace.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -298,6 +303,58 @@ TEST(Fields, ComboClickRunsForCodeAndUserChoicesButNotForFilling)
     EXPECT_EQ(cmbTerms.ensureItem(QStringLiteral("Net 10")), 0);
     EXPECT_EQ(cmbTerms.ensureItem(QStringLiteral("Net 10")), 0);
     EXPECT_EQ(cmbTerms.count(), 1);
+}
+
+TEST(Fields, DropDownsShowTheirLongestEntryUpToTheCapAndTheirPopupAlways)
+{
+    using namespace testing_support;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    ui::ComboBox* pick = ui::pickList(&window, QStringLiteral("cmbTerms"));
+    ui::ComboBox* names = ui::nameBox(&window, QStringLiteral("cmbCustomer"));
+    layout->addWidget(pick);
+    layout->addWidget(names);
+    window.show();
+    const QString longName = QStringLiteral("ZUROVE CROSS REFERENCE");
+    const QString tooLong = QStringLiteral("WHOLESALE FABRIC AND FURNISHING SUPPLY COMPANY OF THE NORTH");
+    struct Case {
+        QStringList entries;
+        bool capped;
+    };
+    const Case cases[] = {{{QStringLiteral("COD"), longName, QStringLiteral("Net 30")}, false},
+                          {{QStringLiteral("COD"), tooLong}, true},
+                          {{}, false}};
+    for (ui::ComboBox* box : {pick, names}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((box->objectName() + u' ' + c.entries.join(u'|')).toStdString());
+            ui::fill(box, c.entries);
+            // Filled after the window was laid out, as Form_Load fills its lists.
+            window.resize(window.minimumSizeHint());
+            QApplication::sendPostedEvents();
+            const int widest = widestEntry(box);
+            EXPECT_GE(shownTextRoom(box), std::min(widest, ui::fieldTextCap(box)));
+            if (c.capped)
+                EXPECT_LT(shownTextRoom(box), widest);
+            EXPECT_GE(popupTextRoom(box), widest);
+        }
+    }
+}
+
+TEST(Fields, TextBoxesAreAsWideAsTheirColumnUpToTheCap)
+{
+    QWidget window;
+    QLineEdit* zip = ui::textBox(&window, QStringLiteral("txtZip"), 10);
+    QLineEdit* name = ui::textBox(&window, QStringLiteral("txtName"), 30);
+    QLineEdit* footer = ui::textBox(&window, QStringLiteral("txtFooter"), 250);
+    QLineEdit* memo = ui::textBox(&window, QStringLiteral("txtMemo"));
+    const QLineEdit plain;
+    EXPECT_LT(zip->sizeHint().width(), name->sizeHint().width());
+    EXPECT_LT(name->sizeHint().width(), footer->sizeHint().width());
+    // Thirty average characters fit in a box of thirty.
+    EXPECT_GE(name->sizeHint().width(), ui::charsWidth(name, 30));
+    EXPECT_EQ(footer->sizeHint().width(), ui::textBoxWidthFor(footer, ui::fieldTextCap(footer)));
+    EXPECT_EQ(memo->sizeHint(), plain.sizeHint());
+    EXPECT_EQ(footer->maxLength(), 250);
 }
 
 TEST(Fields, ListBoxTicksSelectionAndKeys)

@@ -1,10 +1,15 @@
 #include "platform/ui/ComboBox.h"
 
+#include "platform/ui/FieldWidths.h"
 #include "platform/ui/TypeAhead.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace ui {
 
@@ -33,13 +38,61 @@ void ComboBox::watchModel()
 {
     QAbstractItemModel* m = model();
     auto begin = [this] { ++m_contentChanging; };
-    auto end = [this] { m_contentChanging = std::max(0, m_contentChanging - 1); };
+    auto end = [this] {
+        m_contentChanging = std::max(0, m_contentChanging - 1);
+        entriesChanged();
+    };
     connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
     connect(m, &QAbstractItemModel::rowsInserted, this, end);
     connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
     connect(m, &QAbstractItemModel::rowsRemoved, this, end);
     connect(m, &QAbstractItemModel::modelAboutToBeReset, this, begin);
     connect(m, &QAbstractItemModel::modelReset, this, end);
+    connect(m, &QAbstractItemModel::dataChanged, this, [this] { entriesChanged(); });
+}
+
+void ComboBox::entriesChanged()
+{
+    m_longest = -1;
+    updateGeometry();
+}
+
+int ComboBox::longestEntryWidth() const
+{
+    if (m_longest < 0) {
+        const QFontMetrics fm = fontMetrics();
+        m_longest = 0;
+        for (int i = 0; i < count(); ++i)
+            m_longest = std::max(m_longest, fm.horizontalAdvance(itemText(i)));
+    }
+    return m_longest;
+}
+
+QSize ComboBox::fitted(QSize base) const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QSize text(std::min(longestEntryWidth(), fieldTextCap(this)), fontMetrics().height());
+    const QSize needed = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, this);
+    base.setWidth(std::max(base.width(), needed.width()));
+    return base;
+}
+
+QSize ComboBox::minimumSizeHint() const
+{
+    return fitted(QComboBox::minimumSizeHint());
+}
+
+QSize ComboBox::sizeHint() const
+{
+    return fitted(QComboBox::sizeHint());
+}
+
+void ComboBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        entriesChanged();
+    QComboBox::changeEvent(event);
 }
 
 bool ComboBox::choose(const QString& text)
@@ -95,6 +148,11 @@ void ComboBox::deselectKeepText()
 void ComboBox::showPopup()
 {
     m_changesAtInteraction = m_changes;
+    // Qt makes the popup of an editable list only as wide as the box and
+    // elides the entries in the middle; the longest entry sets its width.
+    QAbstractItemView* list = view();
+    const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    list->setMinimumWidth(longestEntryWidth() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + frame + 8);
     QComboBox::showPopup();
 }
 

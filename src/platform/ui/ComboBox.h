@@ -17,6 +17,9 @@ namespace ui {
 //   chooses nothing and emits nothing: a filled list starts with no entry chosen.
 // - setTypeAhead(true) sends every typed character (Backspace too) to
 //   ComboTypeAhead instead of the list.
+// - It is at least as wide as its longest entry, up to FieldCapChars
+//   (platform/ui/FieldWidths.h); its popup is always as wide as the longest
+//   entry, so no entry is cut there.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -44,19 +47,29 @@ public:
 
     void showPopup() override;
 
+    // The width in pixels of the longest entry's text.
+    int longestEntryWidth() const;
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     void chosen();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void watchModel();
+    void entriesChanged();
+    // `base` widened to show the longest entry (up to the cap).
+    QSize fitted(QSize base) const;
 
     bool m_typeAhead = false;
     int m_contentChanging = 0;
     quint64 m_changes = 0;
     quint64 m_changesAtInteraction = 0;
+    mutable int m_longest = -1; // -1: to be measured again
 };
 
 } // namespace ui

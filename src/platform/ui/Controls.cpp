@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/FieldWidths.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,12 +14,43 @@
 
 namespace ui {
 
+namespace {
+
+// A text box of a limited column is preferably as wide as the column is long
+// (up to the cap of every field); one without a limit keeps Qt's width.
+class TextBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QSize sizeHint() const override
+    {
+        QSize s = QLineEdit::sizeHint();
+        if (m_columnLength > 0) {
+            const int chars = std::max(m_columnLength, MinimumChars);
+            s.setWidth(textBoxWidthFor(this, std::min(charsWidth(this, chars), fieldTextCap(this))));
+        }
+        return s;
+    }
+
+    void setColumnLength(int length)
+    {
+        m_columnLength = length;
+        setMaxLength(length);
+    }
+
+private:
+    static constexpr int MinimumChars = 6;
+    int m_columnLength = 0;
+};
+
+} // namespace
+
 QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength)
 {
-    auto* box = new QLineEdit(parent);
+    auto* box = new TextBox(parent);
     box->setObjectName(name);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        box->setColumnLength(maxLength);
     return box;
 }
 

@@ -24,7 +24,8 @@ class ComboBox;
 // The controls every screen is made of, each created under the name the
 // screen gives it (its objectName), so tests and accessibility tools find it.
 
-// A text box; maxLength 0: no limit.
+// A text box; maxLength 0: no limit. A limited box is preferably as wide as
+// its column is long, up to FieldCapChars (platform/ui/FieldWidths.h).
 QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);
 // A label the code writes to (`lbl…`).
 QLabel* label(QWidget* parent, const QString& name, const QString& caption = {});
