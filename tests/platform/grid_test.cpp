@@ -59,7 +59,10 @@ TEST_F(GridTest, RowsCountTheHeaderAndCellsHoldText)
     EXPECT_TRUE(vsfgStock.view()->horizontalHeader()->isVisible());
     vsfgStock.clear();
     EXPECT_EQ(vsfgStock.rows(), 0);
-    EXPECT_FALSE(vsfgStock.view()->horizontalHeader()->isVisible());
+    EXPECT_EQ(vsfgStock.text(0, 2), qs(""));
+    // On screen the columns keep their captions while there are no rows.
+    EXPECT_TRUE(vsfgStock.view()->horizontalHeader()->isVisible());
+    EXPECT_EQ(vsfgStock.view()->model()->headerData(2, Qt::Horizontal).toString(), qs("On Hand"));
     EXPECT_EQ(vsfgStock.addRow(qs("Item\tLocation")), 0);
     EXPECT_EQ(vsfgStock.cols(), 5);
 }

@@ -160,6 +160,7 @@ void Grid::setRows(int n)
 void Grid::setCols(int n)
 {
     m_model->setCols(n);
+    updateHeaderVisible();
 }
 
 void Grid::setFixedRows(int n)
@@ -170,7 +171,8 @@ void Grid::setFixedRows(int n)
 
 void Grid::updateHeaderVisible()
 {
-    m_view->horizontalHeader()->setVisible(fixedRows() > 0 && rows() > 0);
+    // A grid with columns shows its header also while it has no rows.
+    m_view->horizontalHeader()->setVisible(fixedRows() > 0 && cols() > 0);
 }
 
 QStringList Grid::rowCells(int row) const

@@ -72,7 +72,8 @@ public:
     void setCols(int n);
     int fixedRows() const { return m_model->fixedRows(); }
     void setFixedRows(int n);
-    // No rows at all, not even a header; columns and their settings stay.
+    // No rows at all, not even a header; columns and their settings stay, and
+    // the screen still shows the columns' last captions.
     void clear() { setRows(0); }
 
     // Cells

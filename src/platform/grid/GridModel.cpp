@@ -94,6 +94,8 @@ void GridModel::setRows(int n)
         return;
     beginBatch();
     const int cols = m_cols;
+    if (n < m_fixedRows && rows() >= m_fixedRows)
+        m_emptyHeader = m_rows.front().cells;
     m_rows.resize(size_t(n));
     for (Row& r : m_rows)
         if (r.cells.size() != cols)
@@ -405,7 +407,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (role) {
     case Qt::DisplayRole:
-        return m_fixedRows > 0 && rows() > 0 ? m_rows[0].cells[section] : QString();
+        if (m_fixedRows == 0)
+            return QString();
+        return rows() > 0 ? m_rows[0].cells[section] : m_emptyHeader.value(section);
     case Qt::TextAlignmentRole: {
         const Qt::Alignment a = m_columns[size_t(section)].headerAlign;
         return int((a ? a : Qt::Alignment(Qt::AlignLeft)) | Qt::AlignVCenter);

@@ -126,6 +126,9 @@ private:
     int appendMade(Row row);
 
     std::vector<Row> m_rows;
+    // The header row's texts while the grid holds no rows at all: its
+    // columns keep their captions on screen.
+    QStringList m_emptyHeader;
     std::vector<Column> m_columns;
     int m_cols = 0;
     int m_fixedRows = 1;
