@@ -178,7 +178,8 @@ TEST_F(ItemInquiryWindows, TheMenuOpensEachWindowForItsPermissionAtTheTopLeftAtN
         SCOPED_TRACE(f->objectName().toStdString());
         EXPECT_EQ(f->subWindow()->pos(), QPoint(0, 0));
         EXPECT_NEAR(f->heightTwips(), ui::Workspace::mainSizeTwips().height() * 0.9, 20);
-        EXPECT_NEAR(f->widthTwips(), 9000, 20);
+        // At least the design width; wider where its fields need the room.
+        EXPECT_GE(f->widthTwips(), 9000 - 20);
         // Active locations and inventory items only; no search yet.
         EXPECT_EQ(f->cmbLocation->count(), 3);
         EXPECT_EQ(f->cmbLocation->findText(u"CLOSED WAREHOUSE"_s), -1);

@@ -1,10 +1,13 @@
 #include "ScriptedMessages.h"
 #include "TestWorkspace.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -56,6 +59,30 @@ public:
     QPushButton* btnSave;
     QPushButton* btnExit;
     int saves = 0;
+};
+
+// A screen whose layout needs `fieldChars` characters of width, given a
+// design size in pixels before it opens and a size in twips in Form_Load.
+class frmDesign : public ui::Form {
+    Q_OBJECT
+public:
+    frmDesign(int fieldChars, QSize designPixels, QSize loadTwips) : m_load(loadTwips)
+    {
+        setObjectName(QStringLiteral("frmDesign"));
+        if (fieldChars > 0)
+            (new QVBoxLayout(this))->addWidget(ui::textBox(this, QStringLiteral("txtName"), fieldChars));
+        if (designPixels.isValid())
+            resize(designPixels);
+    }
+    void Form_Load() override
+    {
+        if (m_load.isValid())
+            setSizeTwips(m_load.width(), m_load.height());
+        moveTwips(3000, 0);
+    }
+
+private:
+    QSize m_load;
 };
 
 class FormTest : public ::testing::Test {
@@ -123,6 +150,53 @@ TEST_F(FormTest, PlacementRulesInTwips)
     EXPECT_EQ(form->subWindow()->pos(), QPoint(0, 0));
     EXPECT_NEAR(form->heightTwips(), main.height() * 9 / 10, tolerance);
     EXPECT_NEAR(form->widthTwips(), 9000, tolerance);
+}
+
+TEST_F(FormTest, AWindowOpensAtLeastAtItsDesignSizeWithinTheWorkspace)
+{
+    const QSize room = ui::Workspace::roomPixels();
+    struct Case {
+        const char* what;
+        int fieldChars;
+        QSize designPixels, loadTwips;
+    };
+    const Case cases[] = {
+        {"a layout wider than the size Form_Load gives", 40, {}, {1500, 900}},
+        {"no layout, sized before it opens", 0, {500, 300}, {}},
+        {"larger than the workspace", 0, {2000, 1500}, {}},
+        {"Form_Load's size larger than the layout's", 10, {}, {9000, 6000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* form = ui::Workspace::open<frmDesign>(c.fieldChars, c.designPixels, c.loadTwips).first;
+        QMdiSubWindow* sub = form->subWindow();
+        ASSERT_NE(sub, nullptr);
+        const QSize size = sub->size();
+        EXPECT_GE(size.width(), std::min(sub->sizeHint().width(), room.width()));
+        EXPECT_GE(size.height(), std::min(sub->sizeHint().height(), room.height()));
+        const QSize frame = size - form->size();
+        if (c.designPixels.isValid()) {
+            EXPECT_GE(form->width(), std::min(c.designPixels.width(), room.width() - frame.width()));
+            EXPECT_GE(form->height(), std::min(c.designPixels.height(), room.height() - frame.height()));
+        }
+        if (c.loadTwips.isValid())
+            EXPECT_GE(form->widthTwips(), std::min(c.loadTwips.width(), ui::Workspace::toTwips(room.width())) - 20);
+        // Inside the workspace, moved back from its right edge where needed.
+        EXPECT_LE(sub->geometry().right(), room.width() - 1);
+        EXPECT_LE(sub->geometry().bottom(), room.height() - 1);
+        form->Unload();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FormTest, AWindowCanCoverMostOfTheWorkspace)
+{
+    auto* form = ui::Workspace::open<frmDesign>(0, QSize(100, 100), QSize()).first;
+    form->placeOverWorkspace(0.9);
+    const QSize room = ui::Workspace::roomPixels();
+    EXPECT_EQ(form->subWindow()->pos(), QPoint(0, 0));
+    EXPECT_NEAR(form->subWindow()->width(), room.width() * 0.9, 1);
+    EXPECT_NEAR(form->subWindow()->height(), room.height() * 0.9, 1);
 }
 
 TEST_F(FormTest, DisablingControlsKeepsLabelsAndFrames)

@@ -105,6 +105,15 @@ void Form::centreOverMain()
     moveTwips(std::max(0, left), std::max(0, top));
 }
 
+void Form::placeOverWorkspace(double share)
+{
+    const QSize room = Workspace::roomPixels();
+    if (room.isEmpty())
+        return;
+    frame()->resize(int(std::lround(room.width() * share)), int(std::lround(room.height() * share)));
+    placeTopLeft();
+}
+
 void Form::setControlsEnabled(bool enabled, const QStringList& keepPrefixes)
 {
     const QList<QWidget*> controls = findChildren<QWidget*>();

@@ -56,6 +56,8 @@ public:
     // Top = (main height - 600) / 2 - own height / 2, Left = main width / 2 - own width / 2,
     // never above or left of the workspace.
     void centreOverMain();
+    // Top-left, covering `share` of the workspace's width and height.
+    void placeOverWorkspace(double share);
 
     // Enables or disables every named control of the form, except those whose
     // name begins with one of `keepPrefixes` ("Label", "Frame").

@@ -4,6 +4,9 @@
 #include "platform/ui/Guarded.h"
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QPointer>
 #include <QScreen>
 #include <cmath>
@@ -11,8 +14,40 @@
 namespace ui {
 
 namespace {
+
 QPointer<QMdiArea> g_area;
+
+// Lists filled in Form_Load are wider than when the window was put
+// together: every layout of the form measures its fields again.
+void remeasure(QWidget* form)
+{
+    const QList<QLayout*> layouts = form->findChildren<QLayout*>();
+    for (QLayout* l : layouts)
+        l->invalidate();
 }
+
+// A child window opens at least at its design size (the size its form was
+// given, and the size its layout asks for so that every field shows what it
+// holds), as far as the workspace has room; a window that would reach past
+// the workspace's right or bottom edge moves back inside it.
+void fitOpeningSize(QMdiSubWindow* sub, QWidget* form, QSize designed)
+{
+    remeasure(form);
+    const QSize frame = sub->size() - sub->contentsRect().size();
+    QSize wanted = sub->size().expandedTo(sub->sizeHint());
+    if (designed.isValid())
+        wanted = wanted.expandedTo(designed + frame);
+    const QSize room = g_area->viewport()->size();
+    if (room.isEmpty())
+        return;
+    wanted = wanted.boundedTo(room);
+    sub->resize(wanted);
+    const int x = std::clamp(sub->x(), 0, std::max(0, room.width() - wanted.width()));
+    const int y = std::clamp(sub->y(), 0, std::max(0, room.height() - wanted.height()));
+    sub->move(x, y);
+}
+
+} // namespace
 
 void Workspace::setArea(QMdiArea* area) { g_area = area; }
 QMdiArea* Workspace::area() { return g_area.data(); }
@@ -23,6 +58,7 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
         form->show();
         return nullptr;
     }
+    const QSize designed = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
     QMdiSubWindow* sub = g_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
@@ -37,6 +73,7 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
     // Form_Load may have unloaded the form again.
     if (!guard)
         return nullptr;
+    fitOpeningSize(sub, form, designed);
     sub->show();
     return sub;
 }
@@ -58,6 +95,17 @@ void Workspace::closeAll()
 QWidget* Workspace::mainWindow()
 {
     return g_area ? g_area->window() : nullptr;
+}
+
+void Workspace::showStatus(const QString& text)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(mainWindow()))
+        main->statusBar()->showMessage(text);
+}
+
+QSize Workspace::roomPixels()
+{
+    return g_area ? g_area->viewport()->size() : QSize();
 }
 
 QSize Workspace::mainSizeTwips()

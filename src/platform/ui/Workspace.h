@@ -40,7 +40,9 @@ public:
 
     // Puts a widget into the workspace as a child window and shows it. A
     // ui::Form runs its Form_Load first (a database error there is shown and
-    // the window still opens).
+    // the window still opens). The window opens at least at its design size:
+    // the size the form was given and the size its layout asks for, within
+    // the workspace.
     static QMdiSubWindow* addChild(QWidget* form);
     // Enables or disables every open child window (log-off keeps them open but idle).
     static void setChildrenEnabled(bool enabled);
@@ -50,8 +52,12 @@ public:
 
     // The main window holding the workspace (nullptr without one).
     static QWidget* mainWindow();
+    // Says something on the main window's status bar (what long work finished).
+    static void showStatus(const QString& text);
     // The main window's outer size (frame, title and menu bar included) in twips.
     static QSize mainSizeTwips();
+    // The room the workspace gives its child windows, in pixels.
+    static QSize roomPixels();
 
     // Twips (1/1440 inch) and pixels, by the logical DPI of the main window's
     // screen (the primary screen without a main window).
