@@ -98,13 +98,18 @@ QString FindConfigFile(const QString& explicitPath, const QString& programDir)
     const QString beside = QDir(programDir).filePath(QStringLiteral("config.txt"));
     if (QFileInfo::exists(beside))
         return beside;
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
-        configHome = QDir::home().filePath(QStringLiteral(".config"));
-    const QString user = QDir(configHome).filePath(QStringLiteral("selvage/config.txt"));
+    const QString user = QDir(UserConfigFolder()).filePath(QStringLiteral("config.txt"));
     if (QFileInfo::exists(user))
         return user;
     return {};
+}
+
+QString UserConfigFolder()
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty())
+        configHome = QDir::home().filePath(QStringLiteral(".config"));
+    return QDir(configHome).filePath(QStringLiteral("selvage"));
 }
 
 QString DefaultConnectionBody()

@@ -26,4 +26,7 @@ QString FindConfigFile(const QString& explicitPath, const QString& programDir);
 // The embedded default: a SQLite file selvage.db in $XDG_DATA_HOME/selvage/.
 QString DefaultConnectionBody();
 
+// The user's own settings folder, $XDG_CONFIG_HOME/selvage (not created here).
+QString UserConfigFolder();
+
 } // namespace shell

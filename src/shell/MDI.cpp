@@ -2,6 +2,7 @@
 
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
+#include "shell/Config.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
 #include "shell/frmLogin.h"
@@ -11,15 +12,21 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
 #include <QPointer>
+#include <QSettings>
+#include <QStatusBar>
 
 using namespace Qt::StringLiterals;
 
 namespace shell {
 
 namespace {
+
 QPointer<MDI> g_instance;
-}
+const QString PlacementKey = u"MainWindow/Geometry"_s;
+
+} // namespace
 
 MDI::MDI(QWidget* parent) : QMainWindow(parent)
 {
@@ -32,7 +39,8 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     ui::Workspace::setArea(m_area);
     buildMenuBar();
-    resize(1100, 800);
+    // Where finished long work says what it did.
+    statusBar()->setObjectName(u"StatusBar"_s);
     g_instance = this;
 }
 
@@ -43,6 +51,20 @@ MDI::~MDI()
 }
 
 MDI* MDI::instance() { return g_instance.data(); }
+
+QString MDI::placementFile()
+{
+    return QDir(UserConfigFolder()).filePath(u"window.ini"_s);
+}
+
+void MDI::showAtLastPlace()
+{
+    const QSettings settings(placementFile(), QSettings::IniFormat);
+    if (restoreGeometry(settings.value(PlacementKey).toByteArray()))
+        show();
+    else
+        showMaximized();
+}
 
 void MDI::buildMenuBar()
 {
@@ -65,6 +87,12 @@ void MDI::buildMenuBar()
         m_controls << action;
         m_byName.insert(name, action);
     }
+}
+
+void MDI::keepPlace()
+{
+    QDir().mkpath(UserConfigFolder());
+    QSettings(placementFile(), QSettings::IniFormat).setValue(PlacementKey, saveGeometry());
 }
 
 void MDI::LockMenu()
@@ -101,6 +129,7 @@ void MDI::UserLoggedIn()
 
 void MDI::closeEvent(QCloseEvent* event)
 {
+    keepPlace();
     ui::Workspace::closeAll();
     event->accept();
 }

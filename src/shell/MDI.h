@@ -18,6 +18,14 @@ public:
     ~MDI() override;
 
     static MDI* instance();
+
+    // Shows the window maximised the first time, and afterwards at the size
+    // and place it had when it was last closed (kept in the user's settings
+    // folder, placementFile()).
+    void showAtLastPlace();
+    // Keeps the current size and place for the next start (on closing and on "Exit").
+    void keepPlace();
+    static QString placementFile();
     QMdiArea* workspace() const { return m_area; }
 
     // Every menu control (top-level menus, submenus, commands) in collection order.
@@ -41,7 +49,8 @@ public:
 
 protected:
     // Closing the main window closes every child window through its own
-    // closing, then the program ends.
+    // closing, keeps its size and place for the next start, then the
+    // program ends.
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -54,7 +54,7 @@ MDI* mainWindow()
         // the menu lock of the start-up order, and nobody has logged in.
         g_mainWindow->LockMenu();
         StartupHooks::mainWindowCreated(g_mainWindow);
-        g_mainWindow->show();
+        g_mainWindow->showAtLastPlace();
     }
     return g_mainWindow;
 }
@@ -143,6 +143,8 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
 
 void ShutDown()
 {
+    if (g_mainWindow)
+        g_mainWindow->keepPlace();
     if (g_connection)
         g_connection->close();
     if (g_shutDownAction) {

@@ -25,7 +25,8 @@ enum class StartResult {
 // refuse a second copy, show the locked main window and the login window.
 StartResult Main(const StartOptions& options, const db::Schema& schema, int schemaVersion);
 
-// Closes the connection and ends the program at once, without asking any window.
+// Keeps the main window's place, closes the connection and ends the program
+// at once, without asking any window.
 void ShutDown();
 // Tests replace what ending the program means.
 void setShutDownAction(std::function<void()> action);

@@ -245,13 +245,14 @@ TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
 TEST_F(Startup, WithoutAConfigurationFileTheEmbeddedDefaultIsUsed)
 {
     QTemporaryDir program, configHome, dataHome;
+    const QByteArray runConfigHome = qgetenv("XDG_CONFIG_HOME"), runDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     StartOptions o;
     o.programDir = program.path();
     const StartResult result = Main(o, app::schema(), app::SchemaVersion);
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_HOME", runConfigHome);
+    qputenv("XDG_DATA_HOME", runDataHome);
     ASSERT_EQ(result, StartResult::Running);
     const QString file = QDir(dataHome.path()).filePath(QStringLiteral("selvage/selvage.db"));
     EXPECT_EQ(AppState.ConfigConnectionString, QStringLiteral("Driver=SQLite;Database=%1;").arg(file));
@@ -269,6 +270,26 @@ TEST_F(Startup, ShutDownClosesTheConnection)
     setShutDownAction({});
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(AppState.DatabaseConnection->isOpen());
+}
+
+TEST_F(Startup, TheMainWindowOpensMaximisedTheFirstTimeThenWhereItWasLeft)
+{
+    QFile::remove(MDI::placementFile());
+    ASSERT_EQ(start(), StartResult::Running);
+    EXPECT_TRUE(MDI::instance()->isMaximized());
+
+    const QRect left(40, 50, 700, 500);
+    MDI::instance()->showNormal();
+    MDI::instance()->setGeometry(left);
+    setShutDownAction([] {});
+    ShutDown(); // "Exit" keeps the place as closing the window does
+    setShutDownAction({});
+    resetProgram();
+    ASSERT_TRUE(QFileInfo::exists(MDI::placementFile()));
+
+    ASSERT_EQ(start(), StartResult::Running);
+    EXPECT_FALSE(MDI::instance()->isMaximized());
+    EXPECT_EQ(MDI::instance()->geometry(), left);
 }
 
 TEST(SingleInstanceLock, OneRunningCopyPerDatabase)

@@ -5,6 +5,7 @@
 #include "platform/ui/PrintService.h"
 #include "platform/ui/Programs.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -40,6 +41,11 @@ public:
 
 void installTestGuards()
 {
+    // What the program keeps in the user's folders (the main window's place,
+    // the embedded database) goes to a folder of the test run's own.
+    static QTemporaryDir userFolders;
+    qputenv("XDG_CONFIG_HOME", userFolders.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", userFolders.filePath(QStringLiteral("data")).toUtf8());
     static UnscriptedMessages messages;
     static UncapturedPrints prints;
     ui::Messages::setHandler(&messages);
