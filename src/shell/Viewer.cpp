@@ -23,6 +23,11 @@ Viewer* Viewer::showReport(std::shared_ptr<report::Report> report)
     return viewer;
 }
 
+void Viewer::Form_Load()
+{
+    placeOverWorkspace(0.9);
+}
+
 void Viewer::Form_Resize()
 {
     CRViewer->setGeometry(0, 0, width(), height());

@@ -23,6 +23,8 @@ public:
     // the report and shows it. Throws report::Error when it cannot be laid out.
     static Viewer* showReport(std::shared_ptr<report::Report> report);
 
+    // Opens over most of the workspace, so a page is readable at once.
+    void Form_Load() override;
     void Form_Resize() override;
 
     report::ViewerControl* CRViewer;

@@ -8,8 +8,14 @@
 #include "CapturedPrints.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
+#include "TestWorkspace.h"
+#include "platform/ui/Workspace.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -93,6 +99,51 @@ TEST(ReportViewer, PagesZoomPrintAndExport)
     // A file that cannot be written is said, not thrown.
     messages.answerOk(QStringLiteral("could not be written"));
     EXPECT_FALSE(viewer.exportReport(QStringLiteral("/nonexistent-folder/x.csv")));
+}
+
+// The drawn page's width in pixels, and the room the page area gives.
+int pageWidth(const report::ViewerControl& viewer)
+{
+    return viewer.findChild<QWidget*>(QStringLiteral("pageCanvas"))->width();
+}
+QSize pageRoom(const report::ViewerControl& viewer)
+{
+    return viewer.findChild<QScrollArea*>(QStringLiteral("pageArea"))->viewport()->size();
+}
+
+TEST(ReportViewer, FitWidthAndWholePageRefitOnEveryResizeOfTheWindow)
+{
+    testing_support::TestWorkspace workspace(QSize(1400, 1000));
+    // A child window that opens small, as a window without a design size does.
+    auto* form = new QWidget;
+    auto* viewer = new report::ViewerControl(form);
+    (new QVBoxLayout(form))->addWidget(viewer);
+    QMdiSubWindow* sub = ui::Workspace::addChild(form);
+    sub->resize(160, 120);
+    viewer->setReportSource(longListing(120));
+    viewer->viewReport();
+
+    auto settle = [] { QApplication::sendPostedEvents(); QApplication::processEvents(); };
+    for (const auto fit : {report::ViewerControl::Fit::Width, report::ViewerControl::Fit::WholePage}) {
+        SCOPED_TRACE(fit == report::ViewerControl::Fit::Width ? "Fit Width" : "Whole Page");
+        viewer->setFit(fit);
+        for (const bool maximised : {true, false}) {
+            if (maximised)
+                sub->showMaximized();
+            else {
+                sub->showNormal();
+                sub->resize(700, 500);
+            }
+            settle();
+            const QSize room = pageRoom(*viewer);
+            // The page and its border fill the width (or the height, whole).
+            if (fit == report::ViewerControl::Fit::Width)
+                EXPECT_NEAR(pageWidth(*viewer), room.width(), 40);
+            else
+                EXPECT_NEAR(viewer->findChild<QWidget*>(QStringLiteral("pageCanvas"))->height(), room.height(), 40);
+            EXPECT_LE(pageWidth(*viewer), room.width());
+        }
+    }
 }
 
 TEST(ReportViewer, ToolbarExportAsksForTheFileAndPrintAsksForThePrinter)

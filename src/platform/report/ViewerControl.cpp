@@ -106,6 +106,9 @@ ViewerControl::ViewerControl(QWidget* parent) : QWidget(parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_canvas = new Canvas(this);
     m_scroll->setWidget(m_canvas);
+    // The page area's own size, whatever changed it (the window resized,
+    // maximised, the toolbar wrapping), refits the page.
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -184,7 +187,12 @@ void ViewerControl::refit()
 {
     if (m_fit != Fit::None && m_document && !m_document->pages.empty()) {
         const QSizeF page = m_document->pages.front().size * (logicalDpiX() / 72.0);
-        const QSize room = m_scroll->viewport()->size() - QSize(2 * Canvas::Border + 4, 2 * Canvas::Border + 4);
+        QSize room = m_scroll->viewport()->size() - QSize(2 * Canvas::Border + 4, 2 * Canvas::Border + 4);
+        // Fitted to the width, the page is measured as if the vertical scroll
+        // bar were shown: showing or hiding it then never refits it again.
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        if (m_fit == Fit::Width && !bar->isVisible())
+            room.rwidth() -= bar->sizeHint().width();
         const double byWidth = room.width() / page.width();
         const double byHeight = room.height() / page.height();
         m_zoom = std::max(0.1, m_fit == Fit::Width ? byWidth : std::min(byWidth, byHeight));
@@ -192,10 +200,11 @@ void ViewerControl::refit()
     m_canvas->refreshSize();
 }
 
-void ViewerControl::resizeEvent(QResizeEvent* event)
+bool ViewerControl::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    refit();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        refit();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ViewerControl::updatePage()

@@ -44,7 +44,8 @@ public:
     void setFit(Fit fit);
     void setZoomPercent(int percent);
     double zoomFactor() const { return m_zoom; }
-    // Re-applies the fit mode to the control's current size (after a resize).
+    // Re-applies the fit mode to the page area's current size; runs by itself
+    // whenever the page area changes size.
     void refit();
 
     // Print through the print dialog; export as PDF or comma-separated values
@@ -57,7 +58,7 @@ public:
     void btnExport_Click();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updatePage();
