@@ -88,13 +88,14 @@ QString stockFigure(const QList<std::pair<QChar, QString>>& terms)
 }
 
 // The step that stores one figure of every ItemLocation row.
-RebuildStep stockStep(const QString& column, const QList<std::pair<QChar, QString>>& terms)
+RebuildStep stockStep(const QString& column, const QList<std::pair<QChar, QString>>& terms, const QString& caption)
 {
     const QString figures = stockFigure(terms);
     return {u"ItemLocation.%1"_s.arg(column), figures, {u"Value"_s},
             u"UPDATE ItemLocation SET %1 = f.Value FROM (%2) f "
             "WHERE ItemLocation.Item = f.Item AND ItemLocation.Location = f.Location AND ItemLocation.%1 <> f.Value"_s
-                .arg(column, figures)};
+                .arg(column, figures),
+            caption};
 }
 
 } // namespace
@@ -109,22 +110,25 @@ std::vector<RebuildStep> rebuildSteps()
         {u"ShipmentItems.Qty"_s, ShipmentLineYards, {u"Yards"_s},
          u"UPDATE ShipmentItems SET Qty = f.Yards FROM (%1) f "
          "WHERE ShipmentItems.ShipmentID = f.ShipmentID AND ShipmentItems.OrderLineItem = f.OrderLineItem "
-         "AND ShipmentItems.Qty <> f.Yards"_s.arg(ShipmentLineYards)},
-        stockStep(u"Quantity"_s, {{u'+', ManualMovements}, {u'+', Received}, {u'-', Shipped}}),
+         "AND ShipmentItems.Qty <> f.Yards"_s.arg(ShipmentLineYards),
+         u"Yards of the shipment lines"_s},
+        stockStep(u"Quantity"_s, {{u'+', ManualMovements}, {u'+', Received}, {u'-', Shipped}}, u"Stock on hand"_s),
         {u"OrderItems.Shipped"_s, OrderLineShipped, {u"Yards"_s},
          u"UPDATE OrderItems SET Shipped = f.Yards FROM (%1) f "
          "WHERE OrderItems.OrderID = f.OrderID AND OrderItems.ItemNumber = f.ItemNumber "
-         "AND OrderItems.Shipped <> f.Yards"_s.arg(OrderLineShipped)},
-        stockStep(u"SpokenFor"_s, {{u'+', Committed}}),
+         "AND OrderItems.Shipped <> f.Yards"_s.arg(OrderLineShipped),
+         u"Shipped yards of the order lines"_s},
+        stockStep(u"SpokenFor"_s, {{u'+', Committed}}, u"Stock spoken for"_s),
         {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
          u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
          "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
-         "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived)},
-        stockStep(u"OnOrder"_s, {{u'+', OnOrder}}),
+         "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived),
+         u"Received yards of the purchase order lines"_s},
+        stockStep(u"OnOrder"_s, {{u'+', OnOrder}}, u"Stock on order"_s),
     };
 }
 
-void RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress)
+int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress)
 {
     const std::vector<RebuildStep> steps = rebuildSteps();
     const int total = int(steps.size());
@@ -135,12 +139,16 @@ void RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progr
         // as a whole. Readers are not held up.
         c.execDirect(u"LOCK TABLE ShipmentItems, OrderItems, PurchaseOrderItems, ItemLocation IN EXCLUSIVE MODE"_s);
     }
+    if (progress)
+        progress(0, total);
     for (int i = 0; i < total; ++i) {
         db::exec(c, steps[std::size_t(i)].update);
         if (progress)
             progress(i + 1, total);
     }
+    const int stockRows = db::scalar(c, u"SELECT COUNT(*) FROM ItemLocation"_s).toInt();
     tx.commit();
+    return stockRows;
 }
 
 } // namespace ledger

@@ -11,8 +11,9 @@ class Connection;
 
 namespace ledger {
 
-// Told after each statement of the rebuild: statements done, statements in
-// all. It may throw to abandon the rebuild, which then stores nothing.
+// Told before the first statement of the rebuild and after each: statements
+// done, statements in all. It may throw to abandon the rebuild, which then
+// stores nothing.
 using RebuildProgress = std::function<void(int done, int total)>;
 
 // "Rebuild Inventory Numbers": recomputes from the documents
@@ -29,8 +30,9 @@ using RebuildProgress = std::function<void(int done, int total)>;
 // Rows are neither added nor removed, and only figures that differ are
 // written. Everything runs in one transaction that keeps other workstations'
 // postings waiting until it ends, so none is lost or counted twice; a failure
-// leaves every figure as it was.
-void RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress = {});
+// leaves every figure as it was. Answers how many stock rows (ItemLocation)
+// it recomputed.
+int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress = {});
 
 // The rebuild's statements in their order, each with the query that computes
 // its figures (the benchmark times those alone as the rebuild's floor).
@@ -39,6 +41,7 @@ struct RebuildStep {
     QString figures; // SELECT of the new figures, keyed as the target's rows
     QStringList columns; // the figure columns of that SELECT
     QString update;  // the statement the rebuild runs
+    QString caption; // what it recomputes, in words for the progress shown
 };
 std::vector<RebuildStep> rebuildSteps();
 

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/ViewerControl.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
@@ -49,23 +50,40 @@ bool ReportFrame::run(const std::function<void(ReportFrame&)>& steps)
 {
     if (m_procedure.has(OwnPermission) && !shell::RequirePermission(m_procedure.permission, shell::Refusal::Report))
         return false;
+    // A report is long work: its progress shows at once, step by step.
     std::optional<ui::WaitCursor> hourglass;
     if (!m_procedure.has(NoHourglass))
-        hourglass.emplace();
+        hourglass.emplace(QStringLiteral("Preparing the report"), ui::WaitCursor::AtOnce);
+    m_wait = hourglass ? &*hourglass : nullptr;
     std::optional<TimeoutGuard> timeout;
     if (m_procedure.has(LongTimeout))
         timeout.emplace(AppState.db(), LongTimeoutSeconds);
     try {
         steps(*this);
+        m_wait = nullptr;
         return true;
     } catch (const db::Error& e) {
+        m_wait = nullptr;
         hourglass.reset();
         ui::showDatabaseError(e);
     } catch (const report::Error& e) {
+        m_wait = nullptr;
         hourglass.reset();
         ui::Messages::exclamation(e.message(), QStringLiteral("Report Error"));
     }
     return false;
+}
+
+void ReportFrame::step(const QString& what) const
+{
+    if (m_wait)
+        m_wait->step(what);
+}
+
+void ReportFrame::finished(const report::Document& document, const QString& how) const
+{
+    if (m_wait)
+        m_wait->finished(QStringLiteral("%1 %2: %3 page(s)").arg(document.name, how).arg(document.pages.size()));
 }
 
 void ReportFrame::clampStart(QString& startDate) const
@@ -83,6 +101,7 @@ void ReportFrame::clampStart(QDate& startDate) const
 
 report::DataTable ReportFrame::query(const QString& sql, const QVariantList& values) const
 {
+    step(QStringLiteral("Reading the rows"));
     db::Query q(AppState.db(), sql);
     for (const QVariant& v : values)
         q.bind(v);
@@ -107,12 +126,19 @@ bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, i
 {
     if (m_procedure.has(HideCosts) && !shell::HasPermission(perm::ItemEntry))
         report->suppressTag(QStringLiteral("cost"));
+    step(QStringLiteral("Laying out the pages"));
     if (preview) {
-        shell::Viewer::showReport(std::shared_ptr<report::Report>(std::move(report)));
+        const shell::Viewer* viewer = shell::Viewer::showReport(std::shared_ptr<report::Report>(std::move(report)));
+        if (const report::Document* shown = viewer->CRViewer->document())
+            finished(*shown, QStringLiteral("shown"));
         return true;
     }
     const auto document = std::make_shared<const report::Document>(report->render());
-    return ui::PrintService::print(report::printDocument(document), copies);
+    step(QStringLiteral("Printing"));
+    const bool printed = ui::PrintService::print(report::printDocument(document), copies);
+    if (printed)
+        finished(*document, QStringLiteral("printed"));
+    return printed;
 }
 
 void fillCompanyHeader(report::Report& report)

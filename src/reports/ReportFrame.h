@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 
+namespace ui {
+class WaitCursor;
+}
+
 namespace reports {
 
 // Writes a field-definition file describing the fields a report binds from
@@ -30,9 +34,10 @@ void writeFieldDefFile(const report::Report& report, const QString& fileName);
 //       f.output(std::move(r));                       // hidden costs, then viewer or printer
 //   });
 //
-// run() tests the permission first (flag P), shows the hourglass (unless H),
-// sets the 600-second command time-out (T) and puts back the pointer and the
-// time-out however the steps end. A database error or a report that cannot
+// run() tests the permission first (flag P), shows the hourglass and the
+// progress of its steps at once (unless H), sets the 600-second command
+// time-out (T) and puts back the pointer and the time-out however the steps
+// end; the status bar says what was shown or printed. A database error or a report that cannot
 // be built is shown in a message box and ends the run; the program goes on.
 class ReportFrame {
 public:
@@ -67,7 +72,12 @@ public:
     bool output(std::unique_ptr<report::Report> report, bool preview = true, int copies = 1) const;
 
 private:
+    // Names the step under way in the progress shown; says what finished.
+    void step(const QString& what) const;
+    void finished(const report::Document& document, const QString& how) const;
+
     Procedure m_procedure;
+    ui::WaitCursor* m_wait = nullptr;
 };
 
 // Fills the company header texts of a layout, in order: the name, the first

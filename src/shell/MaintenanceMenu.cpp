@@ -3,6 +3,7 @@
 #include "ledger/InventoryRebuild.h"
 #include "ledger/InvoiceTotals.h"
 #include "ledger/OpenOrderWeights.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -25,8 +26,13 @@ void RebuildInventoryNumbers_Click()
                              "Are you sure you want to continue?"_s,
                              Confirmation))
         return;
-    ui::WaitCursor wait(u"Rebuilding inventory numbers"_s);
-    ui::guarded([&] { ledger::RecalculateInventoryNumbers(AppState.db(), [&](int done, int total) { wait.progress(done, total); }); });
+    const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps();
+    ui::guardedLongWork(u"Rebuilding inventory numbers"_s, [&](ui::WaitCursor& wait) {
+        const int stockRows = ledger::RecalculateInventoryNumbers(AppState.db(), [&](int done, int total) {
+            wait.progress(done, total, steps[std::size_t(std::min(done, total - 1))].caption);
+        });
+        wait.finished(u"Inventory numbers rebuilt: %1 stock rows"_s.arg(format::number(stockRows, u"#,##0")));
+    });
 }
 
 void UpdateInvoiceTotalsMnu_Click()

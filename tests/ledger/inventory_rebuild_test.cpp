@@ -196,7 +196,14 @@ TEST_F(RebuildTest, RepairsEveryFigureFromTheDocuments)
     // line has none and keeps its yards, so it is left right here.
     db::exec(conn(), u"UPDATE ShipmentItems SET Qty = Qty + 1 WHERE Item <> ?"_s, {item['E']});
 
-    ledger::RecalculateInventoryNumbers(conn());
+    // Told before the first statement and after each; it counts the stock rows.
+    std::vector<std::pair<int, int>> told;
+    EXPECT_EQ(ledger::RecalculateInventoryNumbers(conn(), [&](int done, int total) { told.emplace_back(done, total); }),
+              int(posted.size()));
+    const int total = int(ledger::rebuildSteps().size());
+    ASSERT_EQ(told.size(), std::size_t(total + 1));
+    for (int i = 0; i <= total; ++i)
+        EXPECT_EQ(told[std::size_t(i)], std::make_pair(i, total));
 
     EXPECT_EQ(readLedger(conn()), posted);
     EXPECT_EQ(column(u"SELECT Qty FROM ShipmentItems WHERE Item = %1"_s.arg(item['A'])), yards(30));

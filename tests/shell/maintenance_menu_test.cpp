@@ -1,11 +1,16 @@
 #include "Fixtures.h"
 #include "ProgramTest.h"
+#include "TestWorkspace.h"
+#include "ledger/InventoryRebuild.h"
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
 #include "shell/MaintenanceMenu.h"
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -80,6 +85,64 @@ TEST_F(MaintenanceMenuTest, RebuildRunsOnlyWhenConfirmed)
     shell::chooseMenuItem(u"RebuildInventoryNumbers"_s);
     EXPECT_EQ(value(u"SELECT Quantity + SpokenFor + OnOrder FROM ItemLocation"_s).toDouble(), 0);
     EXPECT_EQ(messages.shown().size(), 2u); // no message when done
+}
+
+// What the progress dialog showed each time it was painted, and the stock
+// figure at that moment.
+class ProgressWatch : public QObject {
+public:
+    explicit ProgressWatch(db::Connection& c) : m_c(c) { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    struct Seen {
+        int value;
+        QString label;
+        double stock;
+    };
+    std::vector<Seen> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == u"WaitProgress"_s) {
+            const auto* dialog = static_cast<QProgressDialog*>(watched);
+            seen.push_back({dialog->value(), dialog->labelText(),
+                            db::scalar(m_c, u"SELECT Quantity + SpokenFor + OnOrder FROM ItemLocation"_s).toDouble()});
+        }
+        return false;
+    }
+
+private:
+    db::Connection& m_c;
+};
+
+TEST_F(MaintenanceMenuTest, RebuildShowsEachStepAtOnceAndSaysWhatFinished)
+{
+    TestWorkspace workspace;
+    signIn({perm::RebuildInventoryNumbers});
+    const int item = addItem(conn(), u"Velvet Blue"_s);
+    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, 'MAIN', 5, 6, 7)"_s,
+             {item});
+    ProgressWatch watch(conn());
+    messages.answerYes(u"This will recalculate all On Order and Spoken For Numbers."_s);
+    shell::chooseMenuItem(u"RebuildInventoryNumbers"_s);
+
+    // Painted before the first step ended, naming it, nothing changed yet;
+    // then once for every step after it.
+    const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps();
+    ASSERT_FALSE(watch.seen.empty());
+    const auto first = std::find_if(watch.seen.begin(), watch.seen.end(), [](const auto& s) { return s.value >= 0; });
+    ASSERT_NE(first, watch.seen.end());
+    EXPECT_EQ(first->value, 0);
+    EXPECT_EQ(first->label, u"Rebuilding inventory numbers\n"_s + steps.front().caption);
+    EXPECT_EQ(first->stock, 18);
+    for (int done = 1; done <= int(steps.size()); ++done)
+        EXPECT_TRUE(std::any_of(watch.seen.begin(), watch.seen.end(), [&](const auto& s) { return s.value == done; }))
+            << done;
+    EXPECT_EQ(watch.seen.back().stock, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(workspace.window()->statusBar()->currentMessage().startsWith(u"Inventory numbers rebuilt: 1 stock rows in "_s))
+        << workspace.window()->statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(MaintenanceMenuTest, WeightsAndYardsReachOnlyOrdersStillToShip)

@@ -1,5 +1,9 @@
 #include "platform/ui/Guarded.h"
 
+#include "platform/ui/WaitCursor.h"
+
+#include <optional>
+
 namespace ui {
 
 void showDatabaseError(const db::Error& e)
@@ -16,6 +20,22 @@ void showUnexpectedError(const char* what)
     const QString why = what ? QString::fromUtf8(what).trimmed() : QString();
     Messages::exclamation(why.isEmpty() ? QStringLiteral("The action stopped on an unexpected error.")
                                         : QStringLiteral("The action stopped on an unexpected error: %1").arg(why));
+}
+
+bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work)
+{
+    std::optional<db::Error> failure;
+    {
+        WaitCursor wait(what, WaitCursor::AtOnce);
+        try {
+            work(wait);
+        } catch (const db::Error& e) {
+            failure = e;
+        }
+    }
+    if (failure)
+        showDatabaseError(*failure);
+    return !failure;
 }
 
 } // namespace ui

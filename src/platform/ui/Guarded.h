@@ -4,11 +4,15 @@
 #include "platform/ui/Messages.h"
 
 #include <QObject>
+#include <QString>
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
 namespace ui {
+
+class WaitCursor;
 
 // Shows a failed database call the way every window does: the database's
 // message in a box titled "Database Error" with the exclamation icon.
@@ -80,5 +84,11 @@ QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Ha
 {
     return QObject::connect(sender, signal, receiver, slot(receiver, std::move(handler)));
 }
+
+// Runs work known to be long behind the progress dialog, shown at once under
+// the caption `what`; the work reports its steps to the WaitCursor it is
+// given. A database error is shown once the dialog has gone. Returns false
+// when the work failed.
+bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work);
 
 } // namespace ui
