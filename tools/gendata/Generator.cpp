@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,9 @@ const char* const Cities[][2] = {{"Dallas", "TX"},    {"Atlanta", "GA"}, {"Charl
 const char* const LocationNames[] = {"MAIN", "DALLAS", "ATLANTA", "CHARLOTTE", "LOS ANGELES",
                                      "CHICAGO", "NEWARK", "MIAMI", "SEATTLE", "DENVER"};
 const char* const Categories[] = {"UPHOLSTERY", "DRAPERY", "SHEER", "OUTDOOR", "VELVET", "LEATHERETTE", "LINING", "TRIM"};
+const char* const Zones[] = {"EAST", "WEST", "SOUTH", "CENTRAL"};
+const char* const CustomerTypes[] = {"CONTRACT", "RESIDENTIAL", "RETAIL", "WORKROOM"};
+const char* const ShipMethods[] = {"UPS GROUND", "COMMON CARRIER", "CUSTOMER PICK UP"};
 const char* const Colors[] = {"Ivory", "Charcoal", "Navy", "Sage", "Rust", "Blush", "Ochre", "Teal", "Slate", "Linen"};
 const char* const Staff[] = {"jsmith", "mlopez", "tnguyen", "kpatel"};
 
@@ -164,10 +168,26 @@ void Generator::post(const QDate& day, int item, int location, std::optional<Mon
 
 void Generator::masters()
 {
+    if (!db::exists(m_c, u"SELECT 1 FROM Company"_s))
+        db::exec(m_c,
+                 u"INSERT INTO Company (Name, Address1, City, State, Zip, Phone, Fax, SalesOrderPrintQty, InvoicePrintQty, "
+                 "PackingSlipPrintQty, PickTicketPrintQty) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {u"Wholesale Company Ltd"_s, u"12 Mill Lane"_s, u"Burlington"_s, u"NC"_s, u"27215"_s,
+                  u"(336) 555-1234"_s, u"(336) 555-9876"_s, 1, 1, 1, 1});
+
     BatchInsert categories(m_c, u"Category"_s, {u"Name"_s});
     for (const char* name : Categories)
         categories.add({QString::fromLatin1(name)});
     categories.flush();
+    // The lists a customer's save asks for, and how orders ship.
+    for (const auto& [table, names] : {std::pair{u"Zone"_s, std::span<const char* const>(Zones)},
+                                       std::pair{u"CustomerType"_s, std::span<const char* const>(CustomerTypes)},
+                                       std::pair{u"ShipMethod"_s, std::span<const char* const>(ShipMethods)}}) {
+        BatchInsert rows(m_c, table, {u"Name"_s});
+        for (const char* name : names)
+            rows.add({QString::fromLatin1(name)});
+        rows.flush();
+    }
 
     m_terms = {{u"Net 30"_s, 30, 0, {}}, {u"2% 10 Net 30"_s, 30, 10, Money::fromWhole(2)}, {u"Net 45"_s, 45, 0, {}},
                {u"Net 60"_s, 60, 0, {}}};
@@ -205,12 +225,16 @@ void Generator::masters()
         users.add({userId + i, u"Sales Rep %1"_s.arg(i + 1), u"rep%1"_s.arg(i + 1), u"Sales Rep"_s, 0, m_start});
     }
     users.flush();
+    if (!m_o.adminName.isEmpty())
+        db::exec(m_c,
+                 u"INSERT INTO \"user\" (ID, Name, Username, Password, Type, Inactive, DateEntered) VALUES (?, ?, ?, ?, ?, 0, ?)"_s,
+                 {userId + 12, m_o.adminName, m_o.adminName, m_o.adminPassword, u"Admin"_s, m_start});
 
     const int customerId = nextId(u"Customer"_s);
     BatchInsert customers(m_c, u"Customer"_s,
                           {u"ID"_s, u"Name"_s, u"Address1"_s, u"City"_s, u"State"_s, u"Zip"_s, u"Phone"_s, u"TaxRate"_s,
                            u"Discounts"_s, u"Terms"_s, u"SalesRep"_s, u"CreditLimit"_s, u"RetainItemPrice"_s,
-                           u"Inactive"_s, u"BillTo"_s, u"BillAddress1"_s, u"BillCity"_s, u"BillState"_s, u"ShipTo"_s,
+                           u"Inactive"_s, u"Zone"_s, u"CustomerType"_s, u"BillTo"_s, u"BillAddress1"_s, u"BillCity"_s, u"BillState"_s, u"ShipTo"_s,
                            u"ShipAddress1"_s, u"ShipCity"_s, u"ShipState"_s, u"DateEntered"_s, u"EnteredBy"_s});
     const Money taxes[] = {Money::fromUnits(65000), Money::fromWhole(7), Money::fromUnits(82500)};
     for (int i = 0; i < m_s.customers; ++i) {
@@ -231,6 +255,7 @@ void Generator::masters()
         customers.add({cu.id, cu.name, street, cu.city, cu.state, u"%1"_s.arg(m_rng.between(10000, 99999)),
                        u"(%1) 555-%2"_s.arg(m_rng.between(200, 989)).arg(m_rng.between(1000, 9999)), money(cu.tax),
                        money(cu.discount), cu.terms, cu.rep, money(Money::fromWhole(5000 * m_rng.between(1, 10))), 0, 0,
+                       QString::fromLatin1(Zones[i % 4]), QString::fromLatin1(CustomerTypes[i % 4]),
                        cu.name, street, cu.city, cu.state, cu.name, street, cu.city, cu.state,
                        QDateTime(m_start, QTime(9, 0)), staff()});
         m_customers.push_back(cu);

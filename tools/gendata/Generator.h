@@ -28,6 +28,9 @@ struct Scale {
 struct Options {
     Scale scale;
     quint64 seed = 1;
+    // An administrator who can sign in (a demonstration's); none when the name is empty.
+    QString adminName;
+    QString adminPassword;
     QDate today = QDate(2026, 3, 15); // the last day of trading; documents reach back three years
     std::function<void(const QString&)> log;
 };
@@ -39,7 +42,8 @@ struct Summary {
 };
 
 // Fills an empty program database (schema created and seeded) with a
-// consistent business: masters, orders with shipments, invoices and payments,
+// consistent business: the company (when it has none), masters, orders with
+// shipments, invoices and payments,
 // purchase orders with receipts and rolls, and the stock ledger exactly as
 // the postings would have left it, every movement logged in Adjustments.
 // Roll counts are logged only, as the count by roll does, so the ledger's

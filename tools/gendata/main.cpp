@@ -10,6 +10,7 @@
 //     --seed N             the random seed (default 1); the same seed gives the same rows
 //     --today YYYY-MM-DD   the last day of trading (default 2026-03-15)
 //     --reset              empty the program's tables first
+//     --sign-in USER:PASSWORD  an administrator who can sign in
 
 #include "app/AppSchema.h"
 #include "gendata/Generator.h"
@@ -38,10 +39,12 @@ int main(int argc, char** argv)
     const QCommandLineOption seed(u"seed"_s, u"Random seed."_s, u"N"_s, u"1"_s);
     const QCommandLineOption today(u"today"_s, u"Last day of trading."_s, u"YYYY-MM-DD"_s, u"2026-03-15"_s);
     const QCommandLineOption reset(u"reset"_s, u"Empty the program's tables first."_s);
+    const QCommandLineOption signIn(u"sign-in"_s, u"An administrator who can sign in."_s, u"USER:PASSWORD"_s);
     p.addOption(scale);
     p.addOption(seed);
     p.addOption(today);
     p.addOption(reset);
+    p.addOption(signIn);
     struct Count {
         const char* name;
         int gendata::Scale::*field;
@@ -70,6 +73,16 @@ int main(int argc, char** argv)
     if (!o.today.isValid()) {
         err << "--today: not a date\n";
         return 2;
+    }
+    if (p.isSet(signIn)) {
+        const QString given = p.value(signIn);
+        const qsizetype colon = given.indexOf(u':');
+        o.adminName = given.left(colon).trimmed();
+        o.adminPassword = colon < 0 ? QString() : given.mid(colon + 1).trimmed();
+        if (o.adminName.isEmpty() || o.adminPassword.isEmpty()) {
+            err << "--sign-in: give USER:PASSWORD\n";
+            return 2;
+        }
     }
     o.log = [&err](const QString& line) { err << line << '\n'; err.flush(); };
 
