@@ -82,8 +82,9 @@ void ReportFrame::step(const QString& what) const
 
 void ReportFrame::finished(const report::Document& document, const QString& how) const
 {
+    const qsizetype pages = qsizetype(document.pages.size());
     if (m_wait)
-        m_wait->finished(QStringLiteral("%1 %2: %3 page(s)").arg(document.name, how).arg(document.pages.size()));
+        m_wait->finished(QStringLiteral("Report %1: %2 %3").arg(how).arg(pages).arg(pages == 1 ? u"page" : u"pages"));
 }
 
 void ReportFrame::clampStart(QString& startDate) const

@@ -20,6 +20,9 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setPlaceholderText(QStringLiteral(" "));
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
+    // Its width comes from its entries, measured here and capped (fitted());
+    // Qt's own measure would follow the longest entry without a cap once shown.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     watchModel();
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         ++m_changes;

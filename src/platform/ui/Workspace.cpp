@@ -18,9 +18,14 @@ namespace {
 QPointer<QMdiArea> g_area;
 
 // Lists filled in Form_Load are wider than when the window was put
-// together: every layout of the form measures its fields again.
+// together, and a window not yet shown keeps what its layouts measured
+// before: every part of the form (a frame holding fields included) and
+// every layout measures again.
 void remeasure(QWidget* form)
 {
+    const QList<QWidget*> parts = form->findChildren<QWidget*>();
+    for (QWidget* w : parts)
+        w->updateGeometry();
     const QList<QLayout*> layouts = form->findChildren<QLayout*>();
     for (QLayout* l : layouts)
         l->invalidate();

@@ -1,0 +1,70 @@
+#include "ProgramScreen.h"
+
+#include "Fixtures.h"
+#include "TestDatabase.h"
+#include "app/Wiring.h"
+#include "gendata/Generator.h"
+#include "platform/db/Query.h"
+#include "shell/AppState.h"
+#include "shell/MenuCommands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace testing_support {
+
+void ProgramScreen::SetUp()
+{
+    ProgramTest::SetUp();
+    gendata::Options o;
+    o.scale.customers = 40;
+    o.scale.items = 80;
+    o.scale.locations = 4;
+    o.scale.orders = 120;
+    o.scale.orderLines = 300;
+    o.scale.purchaseOrders = 30;
+    o.scale.rolls = 300;
+    o.scale.adjustments = 1500;
+    gendata::generate(conn(), o);
+    // Names as long as a real business has them, and one longer than any field.
+    addCustomer(conn(), longestCustomer());
+    db::exec(conn(), u"INSERT INTO CustomerType (Name) VALUES ('CONTRACT AND HOSPITALITY')"_s);
+    db::exec(conn(), u"INSERT INTO Zone (Name) VALUES ('NORTH EAST METRO')"_s);
+    db::exec(conn(), u"INSERT INTO Category (Name) VALUES ('UPHOLSTERY REMNANTS')"_s);
+    addLocation(conn(), u"CUTTING ROOM AND REMNANTS"_s);
+
+    shell::AppState.CurrentUserID = addUser(conn(), u"boss"_s, {}, u"Admin"_s);
+    shell::AppState.CurrentUserName = u"boss"_s;
+    shell::AppState.CurrentUserType = u"Admin"_s;
+    shell::AppState.CompanyName = u"Wholesale Company Ltd"_s;
+    shell::withdrawMenuCommands();
+    app::wireProgram();
+
+    QFile::remove(shell::MDI::placementFile());
+    m_mdi = std::make_unique<shell::MDI>();
+    m_mdi->showAtLastPlace();
+    QApplication::setActiveWindow(m_mdi.get());
+    (void)QTest::qWaitForWindowExposed(m_mdi.get());
+}
+
+void ProgramScreen::TearDown()
+{
+    m_mdi.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::withdrawMenuCommands();
+    ProgramTest::TearDown();
+}
+
+void ProgramScreen::saveForReview(QWidget* widget, const QString& name)
+{
+    const QString path = testOutputDir() + u"/screens/"_s + name + u".png"_s;
+    QDir().mkpath(QFileInfo(path).path());
+    widget->grab().save(path);
+}
+
+} // namespace testing_support

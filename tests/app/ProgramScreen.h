@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ProgramTest.h"
+#include "shell/MDI.h"
+
+#include <QString>
+#include <memory>
+
+namespace testing_support {
+
+// The whole program on a screen of 1600 x 1000 (tests/app/screen.json, set
+// by CTest): a small generated business with a few long names in its lists,
+// an administrator signed in, the program wired, and the main window shown
+// as the program shows it.
+class ProgramScreen : public ProgramTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    shell::MDI& mdi() { return *m_mdi; }
+    // Saves a picture of the widget for review: <test output>/screens/<name>.png.
+    static void saveForReview(QWidget* widget, const QString& name);
+
+    // Longer than any field is drawn: shown whole only in its drop-down's popup.
+    static QString longestCustomer() { return QStringLiteral("WHOLESALE FABRIC AND FURNISHING SUPPLY COMPANY OF THE NORTH"); }
+
+private:
+    std::unique_ptr<shell::MDI> m_mdi;
+};
+
+} // namespace testing_support
