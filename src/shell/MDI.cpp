@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QDir>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -60,10 +61,14 @@ QString MDI::placementFile()
 void MDI::showAtLastPlace()
 {
     const QSettings settings(placementFile(), QSettings::IniFormat);
-    if (restoreGeometry(settings.value(PlacementKey).toByteArray()))
+    if (restoreGeometry(settings.value(PlacementKey).toByteArray())) {
         show();
-    else
-        showMaximized();
+        return;
+    }
+    // Covering the screen first: without a window manager nothing maximises it.
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
 }
 
 void MDI::buildMenuBar()
