@@ -37,14 +37,18 @@ void RebuildInventoryNumbers_Click()
 
 void UpdateInvoiceTotalsMnu_Click()
 {
-    ui::WaitCursor wait;
-    ui::guarded([] { ledger::UpdateInvoiceTotals(AppState.db()); });
+    ui::guardedLongWork(u"Updating invoice totals"_s, [](ui::WaitCursor& wait) {
+        ledger::UpdateInvoiceTotals(AppState.db());
+        wait.finished(u"Invoice totals updated"_s);
+    });
 }
 
 void mnuUpdateInvoicePayments_Click()
 {
-    ui::WaitCursor wait;
-    ui::guarded([] { ledger::UpdateInvoicePayments(AppState.db()); });
+    ui::guardedLongWork(u"Updating invoice payments"_s, [](ui::WaitCursor& wait) {
+        ledger::UpdateInvoicePayments(AppState.db());
+        wait.finished(u"Invoice payments updated"_s);
+    });
 }
 
 void UpdateWeights_Click()
@@ -53,8 +57,10 @@ void UpdateWeights_Click()
                              "Orders. This cannot be undone. Are you sure you want to continue?"_s,
                              Confirmation))
         return;
-    ui::WaitCursor wait;
-    ui::guarded([] { ledger::UpdateOpenOrderWeights(AppState.db()); });
+    ui::guardedLongWork(u"Updating weights and yards on open orders"_s, [](ui::WaitCursor& wait) {
+        ledger::UpdateOpenOrderWeights(AppState.db());
+        wait.finished(u"Weights and yards updated on open orders"_s);
+    });
 }
 
 void mnuClearPrevInventoryScans_Click()

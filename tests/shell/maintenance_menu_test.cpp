@@ -208,10 +208,15 @@ TEST_F(MaintenanceMenuTest, InvoiceCommandsRunWithoutAQuestion)
     const int invoice = addInvoice(conn(), addShipment(conn(), order, {{.orderLine = 1, .quantity = 10}}),
                                    {{u"Freight"_s, 5}, {u"Tax"_s, 10}});
     addPayment(conn(), invoice, Money::fromWhole(3));
+    TestWorkspace workspace;
+    auto status = [&] { return workspace.window()->statusBar()->currentMessage(); };
 
     shell::chooseMenuItem(u"UpdateInvoiceTotalsMnu"_s);
+    EXPECT_TRUE(status().startsWith(u"Invoice totals updated in "_s)) << status().toStdString();
     shell::chooseMenuItem(u"mnuUpdateInvoicePayments"_s);
+    EXPECT_TRUE(status().startsWith(u"Invoice payments updated in "_s)) << status().toStdString();
 
+    // Said on the status bar only: no box.
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(Money::fromVariant(value(u"SELECT Total FROM Invoice WHERE ID = ?"_s, {invoice})), Money::fromCents(2750));
     EXPECT_EQ(Money::fromVariant(value(u"SELECT Paid FROM Invoice WHERE ID = ?"_s, {invoice})), Money::fromWhole(3));
