@@ -72,6 +72,8 @@ TEST_F(Screens, MainWindowWithTheCustomerEditorTheItemNavigatorAndTheReportViewe
     EXPECT_GE(viewer->subWindow()->height(), room.height() * 0.85);
     ASSERT_NE(viewer->CRViewer->document(), nullptr);
     EXPECT_GE(viewer->findChild<QWidget*>(u"pageCanvas"_s)->width(), viewer->width() * 0.9);
+    auto* zoom = viewer->findChild<QComboBox*>(u"cmbZoom"_s);
+    EXPECT_GE(shownTextRoom(zoom), widestEntry(zoom));
 
     // The customer editor shows its customers and lists whole.
     const int widestCustomer = widestEntry(customers->cmbCustomer);
