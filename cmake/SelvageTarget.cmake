@@ -91,16 +91,28 @@ function(selvage_schema_files out folder)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# selvage_subsystem(name DEPENDS ...): the library of one src/ folder, built
-# from every .cpp file in it (subfolders included) but its schema file, so
-# adding a file needs no CMake edit. A folder with no other .cpp file yet
-# (only its tables and header-only declarations) makes no library.
+# selvage_subsystem(name DEPENDS ... [RULES_DEPENDS ...]): the library of one
+# src/ folder, built from every .cpp file in it (subfolders included) but its
+# schema file, so adding a file needs no CMake edit. A folder with no other
+# .cpp file yet (only its tables and header-only declarations) makes no
+# library.
+#
+# A `rules/` subfolder holds the subsystem's plain classes that need no
+# widgets (records, postings, queries): they build into a widget-free library
+# of their own, name_rules, linking RULES_DEPENDS, which the subsystem's
+# library links; programs without widgets (benchmarks, tools) link it alone.
 function(selvage_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;RULES_DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   selvage_schema_files(schema ${CMAKE_CURRENT_SOURCE_DIR})
   if(schema)
     list(REMOVE_ITEM sources ${schema})
+  endif()
+  file(GLOB_RECURSE rules CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/rules/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/rules/*.h)
+  if(rules)
+    list(REMOVE_ITEM sources ${rules})
+    selvage_library(${name}_rules WIDGET_FREE SOURCES ${rules} DEPENDS ${ARG_RULES_DEPENDS})
+    list(APPEND ARG_DEPENDS ${name}_rules)
   endif()
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
