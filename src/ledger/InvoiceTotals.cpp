@@ -117,17 +117,28 @@ private:
     db::Query m_store;
 };
 
+constexpr Wide Million = 1000000;
+
+// The total in ten-thousandths times 1e12, exactly: S x D / 100 = S*D / 1e6
+// and (1 + T / 100) = (1e6 + T) / 1e6, so the total in ten-thousandths is
+// (base*1e6 - S*D) * (1e6 + T) / 1e12.
+Wide exactTotal(const Charges& ch)
+{
+    const Wide base = Wide(ch.subtotal.units()) + ch.freight.units() + ch.miscellaneous.units();
+    const Wide discounted = base * Million - Wide(ch.subtotal.units()) * ch.discountPercent.units();
+    return discounted * (Million + ch.taxPercent.units());
+}
+
 } // namespace
 
 Money invoiceTotal(const Charges& ch)
 {
-    // In ten-thousandths: S x D / 100 = S*D / 1e6 and (1 + T / 100) = (1e6 + T) / 1e6,
-    // so the total in cents is (base*1e6 - S*D) * (1e6 + T) / 1e14.
-    constexpr Wide Million = 1000000;
-    const Wide base = Wide(ch.subtotal.units()) + ch.freight.units() + ch.miscellaneous.units();
-    const Wide discounted = base * Million - Wide(ch.subtotal.units()) * ch.discountPercent.units();
-    const Wide taxed = discounted * (Million + ch.taxPercent.units());
-    return Money::fromCents(std::int64_t(divideRounded(taxed, Million * Million * 100)));
+    return Money::fromCents(std::int64_t(divideRounded(exactTotal(ch), Million * Million * 100)));
+}
+
+Money unroundedTotal(const Charges& ch)
+{
+    return Money::fromUnits(std::int64_t(divideRounded(exactTotal(ch), Million * Million)));
 }
 
 void RecalculateOrderInvoices(db::Connection& c, int orderId)

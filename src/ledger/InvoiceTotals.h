@@ -24,6 +24,11 @@ struct Charges {
 // stored as the "#,##0.00" figure). Every writer of Invoice.Total uses it.
 Money invoiceTotal(const Charges& charges);
 
+// The same rule rounded only to the ten-thousandth (half away from zero): the
+// total the order window shows while the order is written, before a save
+// stores it rounded to cents.
+Money unroundedTotal(const Charges& charges);
+
 // Every invoice of an order, after an order save: the subtotal from the
 // shipment's lines at the order lines' current prices (each line by
 // format::lineAmount), the total by invoiceTotal, and Revision raised by 1.

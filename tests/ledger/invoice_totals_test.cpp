@@ -14,26 +14,30 @@ Money money(const char* text) { return *Money::parse(QString::fromLatin1(text));
 
 TEST(InvoiceTotalRule, PercentDiscountOffTheSubtotalAndTaxOnTheRest)
 {
+    // The total rounded to cents, and the order window's total before a save
+    // rounds it (to the ten-thousandth).
     struct Case {
-        const char *subtotal, *freight, *misc, *discount, *tax, *total;
+        const char *subtotal, *freight, *misc, *discount, *tax, *total, *unrounded;
     };
     const Case cases[] = {
-        {"100", "10", "0", "5", "0", "105.00"},        // 100 + 10 - 5 % of 100 (the stored percents are not amounts)
-        {"100", "0", "0", "0", "8.25", "108.25"},
-        {"100", "10", "5", "5", "8.25", "119.08"},     // (100 + 10 + 5 - 5) x 1.0825 = 119.075, half away from zero
-        {"40.13", "0", "0", "0", "0", "40.13"},
-        {"-40.13", "0", "0", "2", "7", "-42.08"},      // a return: -39.3274 x 1.07 = -42.080318
-        {"0", "12.5", "0", "10", "6", "13.25"},
-        {"33.33", "0", "0", "0", "7.5", "35.83"},      // 35.829750
+        {"100", "10", "0", "5", "0", "105.00", "105"},         // 100 + 10 - 5 % of 100 (the stored percents are not amounts)
+        {"100", "0", "0", "0", "8.25", "108.25", "108.25"},
+        {"100", "10", "5", "5", "8.25", "119.08", "119.075"},  // (100 + 10 + 5 - 5) x 1.0825, half away from zero
+        {"40.13", "0", "0", "0", "0", "40.13", "40.13"},
+        {"-40.13", "0", "0", "2", "7", "-42.08", "-42.0803"},  // a return: -39.3274 x 1.07 = -42.080318
+        {"0", "12.5", "0", "10", "6", "13.25", "13.25"},
+        {"33.33", "0", "0", "0", "7.5", "35.83", "35.8298"},   // 35.829750
+        {"1000", "50", "10", "5", "7", "1080.70", "1080.7"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.total);
-        const Money total = ledger::invoiceTotal({.subtotal = money(k.subtotal),
-                                                 .freight = money(k.freight),
-                                                 .miscellaneous = money(k.misc),
-                                                 .discountPercent = money(k.discount),
-                                                 .taxPercent = money(k.tax)});
-        EXPECT_EQ(total, money(k.total)) << total.toString().toStdString();
+        const ledger::Charges charges{.subtotal = money(k.subtotal),
+                                      .freight = money(k.freight),
+                                      .miscellaneous = money(k.misc),
+                                      .discountPercent = money(k.discount),
+                                      .taxPercent = money(k.tax)};
+        EXPECT_EQ(ledger::invoiceTotal(charges), money(k.total));
+        EXPECT_EQ(ledger::unroundedTotal(charges), money(k.unrounded));
     }
 }
 
