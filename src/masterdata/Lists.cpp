@@ -57,14 +57,47 @@ QStringList ActiveKitNames(db::Connection& c)
     return firstColumn(c, u"SELECT KitName FROM Kit WHERE Status = 'Active' ORDER BY KitName"_s);
 }
 
-QList<SalesRep> SalesReps(db::Connection& c)
+QStringList ActiveCustomerNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT Name FROM Customer WHERE Inactive <> 1 ORDER BY Name"_s);
+}
+QStringList PaymentTypeNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT PaymentType FROM PaymentType ORDER BY PaymentType"_s);
+}
+QStringList OrderTypeNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM OrderType ORDER BY Name"_s); }
+QStringList ProductCategoryNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT ProductCategory FROM ProductCategoryForContainer ORDER BY ProductCategory"_s);
+}
+QStringList SalesTypeNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM SalesType ORDER BY Name"_s); }
+QStringList ItemStatusNames(db::Connection& c)
+{
+    return firstColumn(c, u"SELECT Name FROM ItemStatus ORDER BY Name"_s);
+}
+
+namespace {
+
+QList<SalesRep> repsOf(db::Connection& c, const QString& sql)
 {
     QList<SalesRep> out;
-    db::Query q(c, u"SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep' ORDER BY Name, ID"_s);
+    db::Query q(c, sql);
     q.exec();
     while (q.next())
         out.append({q.toInt(u"ID"_s), q.text(u"Name"_s)});
     return out;
+}
+
+} // namespace
+
+QList<SalesRep> SalesReps(db::Connection& c)
+{
+    return repsOf(c, u"SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep' ORDER BY Name, ID"_s);
+}
+
+QList<SalesRep> ActiveSalesReps(db::Connection& c)
+{
+    return repsOf(c, u"SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep' AND Inactive <> 1 ORDER BY Name, ID"_s);
 }
 
 } // namespace masterdata

@@ -28,6 +28,13 @@ QStringList ActiveItemNames(db::Connection& c);
 QStringList VendorItemNames(db::Connection& c, const QString& vendor);
 // The kits whose Status is "Active".
 QStringList ActiveKitNames(db::Connection& c);
+// The customers that are not inactive, and the lookup lists of the order window.
+QStringList ActiveCustomerNames(db::Connection& c);
+QStringList PaymentTypeNames(db::Connection& c);
+QStringList OrderTypeNames(db::Connection& c);
+QStringList ProductCategoryNames(db::Connection& c); // of container orders
+QStringList SalesTypeNames(db::Connection& c);
+QStringList ItemStatusNames(db::Connection& c);
 
 // The first column of every row the query returns, in its order.
 QStringList firstColumn(db::Connection& c, const QString& sql);
@@ -38,5 +45,7 @@ struct SalesRep {
 };
 // Every user of type "Sales Rep", inactive ones included.
 QList<SalesRep> SalesReps(db::Connection& c);
+// The active ones, by name.
+QList<SalesRep> ActiveSalesReps(db::Connection& c);
 
 } // namespace masterdata
