@@ -1,0 +1,74 @@
+#include "orders/rules/LineEntry.h"
+
+#include "platform/format/Conversions.h"
+#include "platform/format/Rounding.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+bool lineChangesAllowed(const QString& status)
+{
+    return status.isEmpty() || status == u"Open"_s;
+}
+
+std::optional<OrderLine> lineFromEntry(const LineEntry& e, int lineNumber, bool newLine)
+{
+    if (e.itemName.isEmpty() || e.quantity.isEmpty() || e.priceEach.isEmpty())
+        return std::nullopt;
+    const std::optional<Money> quantity = format::toMoney(e.quantity);
+    const std::optional<Money> price = format::toMoney(e.priceEach);
+    // A line must name its item: a pick that found no item row left no ID.
+    bool idOk = false;
+    const int itemId = e.itemId.trimmed().toInt(&idOk);
+    if (!quantity || !price || !idOk || itemId <= 0)
+        return std::nullopt;
+
+    OrderLine l;
+    l.ItemNumber = lineNumber;
+    l.ItemName = e.itemName;
+    l.VendorPartNumber = e.vendorPartNumber;
+    l.ItemDescription = e.description;
+    l.Quantity = *quantity;
+    // The hidden figures the item pick wrote; an empty one counts as none.
+    l.Shipped = newLine ? Money() : format::toMoney(e.shipped).value_or(Money());
+    l.PriceEach = *price;
+    l.WeightEach = format::toMoney(e.weightEach).value_or(Money());
+    l.Item = itemId;
+    l.CostEach = format::toMoney(e.costEach).value_or(Money());
+    l.Category = e.category;
+    l.YardsPerRoll = format::toMoney(e.yardsPerRoll);
+    l.PromiseDate = e.promiseDate;
+    l.ItemStatus = e.itemStatus;
+    l.ExpectedShipDate = e.expectedShipDate;
+    return withExtensions(l);
+}
+
+LineUpdate checkLineUpdate(const OrderLine& stored, const OrderLine& entered)
+{
+    if (stored.Quantity == entered.Quantity && stored.PriceEach == entered.PriceEach
+        && stored.PromiseDate == entered.PromiseDate && stored.ExpectedShipDate == entered.ExpectedShipDate
+        && stored.ItemStatus == entered.ItemStatus && stored.ItemDescription == entered.ItemDescription)
+        return LineUpdate::Unchanged;
+    if (stored.ItemName != entered.ItemName)
+        return LineUpdate::OtherItem;
+    if (stored.Shipped > entered.Quantity)
+        return LineUpdate::BelowShipped;
+    return LineUpdate::Allowed;
+}
+
+std::optional<Money> kitQuantity(const QString& typed)
+{
+    const std::optional<double> n = format::toNumber(typed);
+    if (!n || *n == 0)
+        return std::nullopt;
+    return Money::fromWhole(format::wholeHalfEven(*n));
+}
+
+OrderLine withKitQuantityAdded(OrderLine line, const Money& quantity)
+{
+    line.Quantity += quantity;
+    return withExtensions(line);
+}
+
+} // namespace orders

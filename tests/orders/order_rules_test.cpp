@@ -1,0 +1,52 @@
+#include "orders/rules/LineEntry.h"
+#include "orders/rules/OrderLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+TEST(OrderLineRules, AnExtensionIsTheExactProductToTheTenThousandth)
+{
+    struct Case {
+        const char *quantity, *unit, *product;
+    };
+    const Case cases[] = {
+        {"10", "2.125", "21.25"},
+        {"0.3333", "3.3333", "1.111"},   // 1.11098889
+        {"1.5", "0.0001", "0.0002"},     // a tie goes away from zero
+        {"-1.5", "0.0001", "-0.0002"},
+        {"2.5", "-4", "-10"},
+        {"0", "8.5", "0"},
+        {"1234567.891", "98765.4321", "121932631211.4007"}, // beyond 64 bits before it is scaled back
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.product);
+        EXPECT_EQ(orders::extension(m(k.quantity), m(k.unit)), m(k.product));
+    }
+}
+
+TEST(OrderLineRules, AKitQuantityIsAWholeNumberHalvesToEven)
+{
+    struct Case {
+        const char* typed;
+        std::optional<int> yards; // nothing: the kit line is incomplete
+    };
+    const Case cases[] = {
+        {"2", 2}, {"2.5", 2}, {"3.5", 4}, {"0.4", 0}, {"-1.5", -2}, {"1,000", 1000},
+        {"0", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"2 yards", std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const std::optional<Money> q = orders::kitQuantity(QString::fromLatin1(k.typed));
+        ASSERT_EQ(q.has_value(), k.yards.has_value());
+        if (q) {
+            EXPECT_EQ(*q, Money::fromWhole(*k.yards));
+        }
+    }
+}
+
+} // namespace
