@@ -8,6 +8,8 @@
 #include "masterdata/frmCustomerEntry.h"
 #include "masterdata/frmVendorEntry.h"
 #include "orders/HandOffs.h"
+#include "orders/OrdersMenu.h"
+#include "orders/frmOrderEntry.h"
 #include "platform/core/HandOff.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchasingMenu.h"
@@ -33,6 +35,7 @@ void wireProgram()
     shell::registerMaintenanceMenu();
     masterdata::registerMenuActions();
     items::registerMenuActions();
+    orders::registerMenuActions();
     purchasing::registerMenuActions();
     reports::registerMenuActions();
 
@@ -41,6 +44,8 @@ void wireProgram()
     // Those whose owner is not in this version stay empty.
     orders::customerEntryWindow.provide({.openForNewCustomer = masterdata::OpenCustomerEntryFromOrderEntry});
     orders::itemEntryWindow.provide({.openForNewItem = [] { items::openItemEntryFromOrderEntry(); }});
+    items::newItemToOrderEntry.provide({.itemSaved = orders::NewItemSaved});
+    masterdata::customerToOrderEntry.provide({.customerSaved = orders::NewCustomerSaved});
     purchasing::vendorEntryWindow.provide({.openForNewVendor = masterdata::OpenVendorEntryFromPurchaseOrder});
     purchasing::itemEntryWindow.provide(
         {.openForNewItem = [](const QString& vendor) { items::openItemEntryFromPurchaseOrder(vendor); }});

@@ -1,0 +1,69 @@
+#include "orders/OrderLineGrid.h"
+
+#include "platform/format/NumberFormat.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+QStringList lineHeaders()
+{
+    return {u"#"_s,          u"Item"_s,        u"Part No."_s,    u"Description"_s,  u"Qty"_s,
+            u"Shipped"_s,    u"Price Each"_s,  u"Price Ext."_s,  u"Weight Each"_s,  u"Weight Ext."_s,
+            u"ID"_s,         u"Cost Each"_s,   u"CostExt"_s,     u"Category"_s,     u"YardsPerRoll"_s,
+            u"Promise Date"_s, u"Item Status"_s, u"Exp Ship"_s};
+}
+
+const grid::RecordColumns<OrderLine>& lineColumns()
+{
+    using namespace linecol;
+    static const grid::RecordColumns<OrderLine> columns = grid::RecordColumns<OrderLine>()
+                                                              .field(ItemNumber, &OrderLine::ItemNumber)
+                                                              .field(Item, &OrderLine::ItemName)
+                                                              .field(VendorPartNumber, &OrderLine::VendorPartNumber)
+                                                              .field(Description, &OrderLine::ItemDescription)
+                                                              .field(Qty, &OrderLine::Quantity)
+                                                              .field(Shipped, &OrderLine::Shipped)
+                                                              .field(PriceEach, &OrderLine::PriceEach)
+                                                              .field(PriceExt, &OrderLine::PriceExt)
+                                                              .field(WeightEach, &OrderLine::WeightEach)
+                                                              .field(WeightExt, &OrderLine::WeightExt)
+                                                              .field(ItemID, &OrderLine::Item)
+                                                              .field(CostEach, &OrderLine::CostEach)
+                                                              .field(CostExt, &OrderLine::CostExt)
+                                                              .field(Category, &OrderLine::Category)
+                                                              .field(YardsPerRoll, &OrderLine::YardsPerRoll)
+                                                              .field(PromiseDate, &OrderLine::PromiseDate)
+                                                              .field(ItemStatus, &OrderLine::ItemStatus)
+                                                              .field(ExpShip, &OrderLine::ExpectedShipDate);
+    return columns;
+}
+
+void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines)
+{
+    using namespace linecol;
+    g.setRedraw(false);
+    g.setRows(0);
+    g.setCols(Count);
+    g.setFixedRows(1);
+    g.addRow(lineHeaders());
+    lineColumns().setColKinds(g);
+    g.addRows(lineColumns().cells(lines));
+    for (int col : {VendorPartNumber, ItemID, CostEach, CostExt, Category, YardsPerRoll})
+        g.setColHidden(col, true);
+    g.setColsAlignment(ItemNumber, CostExt, Qt::AlignCenter, true);
+    const QString money = QString::fromUtf16(format::GridMoneyFormat);
+    g.setColFormat(PriceEach, money);
+    g.setColFormat(PriceExt, money);
+    g.autoSizeCols();
+    g.setRedraw(true);
+}
+
+QList<OrderLine> gridLines(const grid::Grid& g)
+{
+    return lineColumns().readAll(g);
+}
+
+} // namespace orders

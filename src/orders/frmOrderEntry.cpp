@@ -1,0 +1,1027 @@
+#include "orders/frmOrderEntry.h"
+
+#include "masterdata/Lists.h"
+#include "masterdata/MemoBox.h"
+#include "orders/HandOffs.h"
+#include "orders/OrderLineGrid.h"
+#include "orders/rules/ItemPick.h"
+#include "orders/rules/KitMembers.h"
+#include "orders/rules/OrderNumbers.h"
+#include "orders/rules/OrderTotals.h"
+#include "platform/core/Clock.h"
+#include "platform/format/Conversions.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace orders {
+
+namespace {
+
+// The partner's customers, whose lines are confirmed from stock.
+bool isPartnerCustomer(const QString& customer)
+{
+    return customer == u"ZUROVE CONTRACT"_s || customer == u"ZUROVE RESIDENTIAL"_s;
+}
+
+// A figure as the line entry's boxes hold it: plain number text, "" for none.
+QString figureText(const std::optional<Money>& m)
+{
+    return m ? m->toString() : QString();
+}
+
+ui::NumberBox* moneyBox(QWidget* parent, const QString& name)
+{
+    ui::NumberBox* box = ui::NumberBox::money(parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+ui::DatePicker* datePicker(QWidget* parent, const QString& name)
+{
+    auto* picker = new ui::DatePicker(parent);
+    picker->setObjectName(name);
+    return picker;
+}
+
+// A caption the code writes (lblID, lblStatus, lblItem), drawn as a sunken
+// box so that it reads as a value.
+QLabel* valueLabel(QWidget* parent, const QString& name)
+{
+    QLabel* l = ui::label(parent, name);
+    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    l->setMinimumHeight(22);
+    return l;
+}
+
+// Label and field pairs in columns of a grid layout: put(row, column pair, caption, field).
+class FieldGrid {
+public:
+    explicit FieldGrid(QGridLayout* grid) : m_grid(grid) {}
+    void put(int row, int pair, const QString& caption, QWidget* field, int span = 1)
+    {
+        m_grid->addWidget(new QLabel(caption), row, pair * 2);
+        m_grid->addWidget(field, row, pair * 2 + 1, 1, span);
+    }
+    void put(int row, int pair, const QString& caption, QLayout* fields)
+    {
+        m_grid->addWidget(new QLabel(caption), row, pair * 2);
+        m_grid->addLayout(fields, row, pair * 2 + 1);
+    }
+
+private:
+    QGridLayout* m_grid;
+};
+
+QHBoxLayout* side(std::initializer_list<QWidget*> widgets, std::initializer_list<int> stretches = {})
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    auto s = stretches.begin();
+    for (QWidget* w : widgets)
+        row->addWidget(w, s != stretches.end() ? *s++ : 0);
+    return row;
+}
+
+// A caption over its field, for the line entry and the totals.
+QVBoxLayout* over(const QString& caption, QWidget* field)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(new QLabel(caption));
+    column->addWidget(field);
+    return column;
+}
+
+} // namespace
+
+frmOrderEntry::frmOrderEntry(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmOrderEntry"_s);
+    setWindowTitle(u"Sales Order Entry"_s);
+    createControls();
+    buildLayout();
+    connectHandlers();
+}
+
+void frmOrderEntry::createControls()
+{
+    tbsInfo = new QTabWidget(this);
+    tbsInfo->setObjectName(u"tbsInfo"_s);
+
+    cmbCustomer = ui::pickList(this, u"cmbCustomer"_s);
+    txtOrderNumber = ui::textBox(this, u"txtOrderNumber"_s);
+    cmbTerms = ui::pickList(this, u"cmbTerms"_s);
+    cmbSalesRep = ui::pickList(this, u"cmbSalesRep"_s);
+    cmbSalesType = ui::pickList(this, u"cmbSalesType"_s);
+    cmbFreight = ui::pickList(this, u"cmbFreight"_s, false);
+    txtCustomerBalance = moneyBox(this, u"txtCustomerBalance"_s);
+    txtCustomerBalance2 = moneyBox(this, u"txtCustomerBalance2"_s);
+    txtCreditLimit = moneyBox(this, u"txtCreditLimit"_s);
+    txtAverageDays = ui::textBox(this, u"txtAverageDays"_s);
+    txtAverageDays->setReadOnly(true);
+    txtAverageDays->setAlignment(Qt::AlignCenter);
+    dtOrderDate = datePicker(this, u"dtOrderDate"_s);
+    cmbLocationOE = ui::pickList(this, u"cmbLocationOE"_s);
+    cmbShipMethod = ui::pickList(this, u"cmbShipMethod"_s);
+    dtRequestedShipDate = datePicker(this, u"dtRequestedShipDate"_s);
+    txtReqDeliveryDate = ui::textBox(this, u"txtReqDeliveryDate"_s);
+    txtAcctNo = ui::textBox(this, u"txtAcctNo"_s);
+    txtFOB = ui::textBox(this, u"txtFOB"_s);
+    txtShipDate = ui::textBox(this, u"txtShipDate"_s);
+    txtETA = ui::textBox(this, u"txtETA"_s);
+    lblID = valueLabel(this, u"lblID"_s);
+    lblStatus = valueLabel(this, u"lblStatus"_s);
+    cmbOrderType = ui::pickList(this, u"cmbOrderType"_s, false);
+
+    txtBillTo = ui::textBox(this, u"txtBillTo"_s);
+    txtBillAddress1 = ui::textBox(this, u"txtBillAddress1"_s);
+    txtBillAddress2 = ui::textBox(this, u"txtBillAddress2"_s);
+    txtBillCity = ui::textBox(this, u"txtBillCity"_s);
+    cmbBillState = ui::pickList(this, u"cmbBillState"_s);
+    txtBillZip = ui::textBox(this, u"txtBillZip"_s);
+    txtBillContact = ui::textBox(this, u"txtBillContact"_s);
+    txtBillPhone = ui::textBox(this, u"txtBillPhone"_s);
+    txtBillFax = ui::textBox(this, u"txtBillFax"_s);
+
+    txtShipto = ui::textBox(this, u"txtShipto"_s);
+    txtShipAddress1 = ui::textBox(this, u"txtShipAddress1"_s);
+    txtShipAddress2 = ui::textBox(this, u"txtShipAddress2"_s);
+    txtShipCity = ui::textBox(this, u"txtShipCity"_s);
+    cmbShipState = ui::pickList(this, u"cmbShipState"_s);
+    txtShipZip = ui::textBox(this, u"txtShipZip"_s);
+    txtShipContact = ui::textBox(this, u"txtShipContact"_s);
+    txtShipPhone = ui::textBox(this, u"txtShipPhone"_s);
+    txtShipFax = ui::textBox(this, u"txtShipFax"_s);
+
+    txtMemo = masterdata::memoBox(this, u"txtMemo"_s, 1000);
+    txtInvoiceMemo = masterdata::memoBox(this, u"txtInvoiceMemo"_s, 500);
+    txtMemo2 = masterdata::memoBox(this, u"txtMemo2"_s, 500);
+
+    txtTPBillTo = ui::textBox(this, u"txtTPBillTo"_s);
+    txtTPBillToA1 = ui::textBox(this, u"txtTPBillToA1"_s);
+    txtTPBillToA2 = ui::textBox(this, u"txtTPBillToA2"_s);
+    txtTPBillToCity = ui::textBox(this, u"txtTPBillToCity"_s);
+    cmbTPBillToState = ui::pickList(this, u"cmbTPBillToState"_s);
+    txtTPBillToZip = ui::textBox(this, u"txtTPBillToZip"_s);
+    txtTPContact = ui::textBox(this, u"txtTPContact"_s);
+    txtTPPhone = ui::textBox(this, u"txtTPPhone"_s);
+    txtTPFax = ui::textBox(this, u"txtTPFax"_s);
+
+    txtShipFrom = ui::textBox(this, u"txtShipFrom"_s);
+    txtShipFromAddress = ui::textBox(this, u"txtShipFromAddress"_s);
+    txtShipFromCity = ui::textBox(this, u"txtShipFromCity"_s);
+    cmbShipFromState = ui::pickList(this, u"cmbShipFromState"_s);
+    txtShipFromZip = ui::textBox(this, u"txtShipFromZip"_s);
+    btnCopyBilling = ui::button(this, u"btnCopyBilling"_s, u"Copy Billing"_s);
+
+    fraItems = new QGroupBox(u"Order Items"_s, this);
+    fraItems->setObjectName(u"fraItems"_s);
+    lblItem = valueLabel(fraItems, u"lblItem"_s);
+    lblItem->setAlignment(Qt::AlignCenter);
+    cmbItem = ui::pickList(fraItems, u"cmbItem"_s);
+    cmbKit = ui::pickList(fraItems, u"cmbKit"_s, false);
+    txtDescription = ui::textBox(fraItems, u"txtDescription"_s, 250);
+    txtQty = ui::textBox(fraItems, u"txtQty"_s);
+    txtQty->setText(u"0"_s);
+    txtQty->setAlignment(Qt::AlignRight);
+    lblQtyAvail = ui::textBox(fraItems, u"lblQtyAvail"_s);
+    lblQtyAvail->setAlignment(Qt::AlignRight);
+    txtPriceEach = moneyBox(fraItems, u"txtPriceEach"_s);
+    lblPriceExt = moneyBox(fraItems, u"lblPriceExt"_s);
+    lblWeightExt = new ui::NumberBox(fraItems);
+    lblWeightExt->setObjectName(u"lblWeightExt"_s);
+    lblWeightExt->setAlignment(Qt::AlignRight);
+    cmbItemStatus = ui::pickList(fraItems, u"cmbItemStatus"_s);
+    dtPromiseDate = datePicker(fraItems, u"dtPromiseDate"_s);
+    dtExpectedShipDate = datePicker(fraItems, u"dtExpectedShipDate"_s);
+    btnInsert = ui::button(fraItems, u"btnInsert"_s, u"Insert"_s);
+    btnRemove = ui::button(fraItems, u"btnRemove"_s, u"Remove"_s);
+    btnClear = ui::button(fraItems, u"btnClear"_s, u"Clear"_s);
+    vsfgItems = new grid::Grid(fraItems);
+    vsfgItems->setObjectName(u"vsfgItems"_s);
+    vsfgItems->setSelection(grid::Selection::Row);
+
+    fraTotal = new QGroupBox(u"Order Total"_s, this);
+    fraTotal->setObjectName(u"fraTotal"_s);
+    txtTotalWeight = ui::textBox(fraTotal, u"txtTotalWeight"_s);
+    txtTotalWeight->setAlignment(Qt::AlignRight);
+    lblSubTotal = moneyBox(fraTotal, u"lblSubTotal"_s);
+    lblSubTotal->setReadOnly(true);
+    txtFreight = moneyBox(fraTotal, u"txtFreight"_s);
+    txtMisc = moneyBox(fraTotal, u"txtMisc"_s);
+    txtDiscountPercent = ui::textBox(fraTotal, u"txtDiscountPercent"_s);
+    txtDiscountPercent->setAlignment(Qt::AlignRight);
+    txtTaxPercent = ui::textBox(fraTotal, u"txtTaxPercent"_s);
+    txtTaxPercent->setAlignment(Qt::AlignRight);
+    lblTotal = moneyBox(fraTotal, u"lblTotal"_s);
+    lblTotal->setReadOnly(true);
+
+    fraPayment = new QGroupBox(u"Payment"_s, this);
+    fraPayment->setObjectName(u"fraPayment"_s);
+    chkDirectSale = ui::checkBox(fraPayment, u"chkDirectSale"_s, u"Direct Sale"_s);
+    cmbPaymentType = ui::nameBox(fraPayment, u"cmbPaymentType"_s);
+    txtCheckNumber = ui::textBox(fraPayment, u"txtCheckNumber"_s);
+    txtPayment = moneyBox(fraPayment, u"txtPayment"_s);
+    txtOrderBalance = moneyBox(fraPayment, u"txtOrderBalance"_s);
+    txtOrderBalance->setReadOnly(true);
+
+    btnCloseOrder = ui::button(this, u"btnCloseOrder"_s, u"Close Order"_s);
+    btnVoid = ui::button(this, u"btnVoid"_s, u"Void Order"_s);
+    btnOpenOrder = ui::button(this, u"btnOpenOrder"_s, u"Open Order"_s);
+    btnSaveShip = ui::button(this, u"btnSaveShip"_s, u"Save and Ship"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save and Close"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    setCancelButton(btnExit);
+
+    // The window's working state, never shown.
+    txtItemID = ui::textBox(this, u"txtItemID"_s);
+    txtVendorPartNumber = ui::textBox(this, u"txtVendorPartNumber"_s);
+    txtWeightEach = ui::textBox(this, u"txtWeightEach"_s);
+    txtCostEach = ui::textBox(this, u"txtCostEach"_s);
+    txtCostExt = ui::textBox(this, u"txtCostExt"_s);
+    txtCategory = ui::textBox(this, u"txtCategory"_s);
+    txtYardsPerRoll = ui::textBox(this, u"txtYardsPerRoll"_s);
+    txtShipped = ui::textBox(this, u"txtShipped"_s);
+    chkPriceHistory = ui::checkBox(this, u"chkPriceHistory"_s, QString());
+    cmbProductCategory = ui::nameBox(this, u"cmbProductCategory"_s);
+    chkShip = ui::checkBox(this, u"chkShip"_s, QString());
+    txtTotalCost = ui::textBox(this, u"txtTotalCost"_s);
+    txtLocationOE = ui::textBox(this, u"txtLocationOE"_s);
+    txtDownPaymentID = ui::textBox(this, u"txtDownPaymentID"_s);
+    txtAddedFromPO = ui::textBox(this, u"txtAddedFromPO"_s);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             txtItemID, txtVendorPartNumber, txtWeightEach, txtCostEach, txtCostExt, txtCategory, txtYardsPerRoll,
+             txtShipped, chkPriceHistory, cmbProductCategory, chkShip, txtTotalCost, txtLocationOE,
+             txtDownPaymentID, txtAddedFromPO})
+        hidden->hide();
+}
+
+void frmOrderEntry::buildLayout()
+{
+    // "Order Information": three columns of label and field.
+    auto* orderPage = new QWidget;
+    auto* og = new QGridLayout(orderPage);
+    FieldGrid order(og);
+    order.put(0, 0, u"Customer"_s, cmbCustomer);
+    order.put(1, 0, u"PO Number"_s, txtOrderNumber);
+    order.put(2, 0, u"Terms"_s, cmbTerms);
+    order.put(3, 0, u"Sales Rep"_s, cmbSalesRep);
+    order.put(4, 0, u"Sales Type"_s, cmbSalesType);
+    order.put(5, 0, u"Freight Terms"_s, cmbFreight);
+    order.put(6, 0, u"Current / Over 60"_s, side({txtCustomerBalance, txtCustomerBalance2}, {1, 1}));
+    order.put(0, 1, u"Order Date"_s, dtOrderDate);
+    order.put(1, 1, u"Ship From"_s, cmbLocationOE);
+    order.put(2, 1, u"Ship Method"_s, cmbShipMethod);
+    order.put(3, 1, u"Req. Ship Date"_s, dtRequestedShipDate);
+    order.put(4, 1, u"Req. Del. Date"_s, txtReqDeliveryDate);
+    order.put(5, 1, u"Freight Acct"_s, txtAcctNo);
+    order.put(6, 1, u"Credit Limit"_s, txtCreditLimit);
+    order.put(0, 2, u"ID"_s, lblID);
+    order.put(1, 2, u"Status"_s, lblStatus);
+    order.put(2, 2, u"Type"_s, cmbOrderType);
+    order.put(3, 2, u"FOB"_s, txtFOB);
+    order.put(4, 2, u"Ship Date"_s, txtShipDate);
+    order.put(5, 2, u"ETA"_s, txtETA);
+    order.put(6, 2, u"Average Days to Pay"_s, txtAverageDays);
+    og->setColumnStretch(1, 3);
+    og->setColumnStretch(3, 2);
+    og->setColumnStretch(5, 2);
+    og->setHorizontalSpacing(10);
+    og->setColumnMinimumWidth(1, 240);
+    tbsInfo->addTab(orderPage, u"Order Information"_s);
+
+    // The address tabs: the name and address on the left, contact, phone and fax on the right.
+    auto addressTab = [&](const QString& title, const QString& toCaption, QWidget* to, QWidget* address1,
+                          QWidget* address2, QWidget* city, QWidget* state, QWidget* zip, QWidget* contact,
+                          QWidget* phone, QWidget* fax) {
+        auto* page = new QWidget;
+        auto* g = new QGridLayout(page);
+        FieldGrid f(g);
+        f.put(0, 0, toCaption, to);
+        f.put(1, 0, u"Address 1"_s, address1);
+        f.put(2, 0, u"Address 2"_s, address2);
+        f.put(3, 0, u"City"_s, city);
+        f.put(4, 0, u"State/Zip"_s, side({state, zip}, {1, 2}));
+        f.put(0, 1, u"Contact"_s, contact);
+        f.put(1, 1, u"Phone"_s, phone);
+        f.put(2, 1, u"Fax"_s, fax);
+        g->setColumnStretch(1, 3);
+        g->setColumnStretch(3, 2);
+        g->setRowStretch(5, 1);
+        g->setHorizontalSpacing(10);
+        tbsInfo->addTab(page, title);
+    };
+    addressTab(u"Billing Information"_s, u"Bill To"_s, txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity,
+               cmbBillState, txtBillZip, txtBillContact, txtBillPhone, txtBillFax);
+    addressTab(u"Shipping Information"_s, u"Ship To"_s, txtShipto, txtShipAddress1, txtShipAddress2, txtShipCity,
+               cmbShipState, txtShipZip, txtShipContact, txtShipPhone, txtShipFax);
+
+    auto* memoPage = new QWidget;
+    auto* memos = new QHBoxLayout(memoPage);
+    memos->addLayout(over(u"Order Memo"_s, txtMemo), 2);
+    memos->addLayout(over(u"Invoice Memo"_s, txtInvoiceMemo), 1);
+    memos->addLayout(over(u"Customer Memo"_s, txtMemo2), 1);
+    tbsInfo->addTab(memoPage, u"Memo"_s);
+
+    addressTab(u"Third Party Freight Charges"_s, u"Bill To"_s, txtTPBillTo, txtTPBillToA1, txtTPBillToA2,
+               txtTPBillToCity, cmbTPBillToState, txtTPBillToZip, txtTPContact, txtTPPhone, txtTPFax);
+
+    auto* shipFromPage = new QWidget;
+    auto* sg = new QGridLayout(shipFromPage);
+    FieldGrid shipFrom(sg);
+    shipFrom.put(0, 0, u"Ship From"_s, txtShipFrom);
+    shipFrom.put(1, 0, u"Address"_s, txtShipFromAddress);
+    shipFrom.put(2, 0, u"City"_s, txtShipFromCity);
+    shipFrom.put(3, 0, u"State/Zip"_s, side({cmbShipFromState, txtShipFromZip}, {1, 2}));
+    sg->addWidget(btnCopyBilling, 0, 2, Qt::AlignLeft);
+    sg->setColumnStretch(1, 1);
+    sg->setColumnStretch(3, 1);
+    sg->setRowStretch(4, 1);
+    tbsInfo->addTab(shipFromPage, u"Alternate Ship From Address"_s);
+
+    // "Order Items": the line entry in two rows of captioned fields (the item
+    // and what describes it, then the figures and the line commands), then
+    // the grid.
+    auto* describe = new QHBoxLayout;
+    describe->addLayout(over(u"#"_s, lblItem), 0);
+    auto* pickers = new QVBoxLayout;
+    pickers->setSpacing(2);
+    pickers->addWidget(new QLabel(u"Item Name / Kit Name"_s));
+    pickers->addLayout(side({cmbItem, cmbKit}, {3, 2}));
+    describe->addLayout(pickers, 5);
+    describe->addLayout(over(u"Desc"_s, txtDescription), 4);
+    describe->addLayout(over(u"Status"_s, cmbItemStatus), 2);
+    describe->addLayout(over(u"Prom. Date"_s, dtPromiseDate), 0);
+    describe->addLayout(over(u"Exp. Ship"_s, dtExpectedShipDate), 0);
+    lblItem->setFixedWidth(36);
+
+    auto* figures = new QHBoxLayout;
+    figures->addSpacing(36 + figures->spacing());
+    for (auto [caption, box] : {std::pair{u"Qty Ord."_s, static_cast<QLineEdit*>(txtQty)},
+                                std::pair{u"Qty Avail"_s, lblQtyAvail},
+                                std::pair{u"Price Each"_s, static_cast<QLineEdit*>(txtPriceEach)},
+                                std::pair{u"Price Ext"_s, static_cast<QLineEdit*>(lblPriceExt)},
+                                std::pair{u"Wgt. Ext"_s, static_cast<QLineEdit*>(lblWeightExt)}}) {
+        box->setMinimumWidth(96);
+        figures->addLayout(over(caption, box), 1);
+    }
+    figures->addStretch(2);
+    auto* commands = new QVBoxLayout;
+    commands->addStretch();
+    commands->addLayout(side({btnInsert, btnRemove, btnClear}));
+    figures->addLayout(commands);
+    auto* items = new QVBoxLayout(fraItems);
+    items->addLayout(describe);
+    items->addLayout(figures);
+    items->addWidget(vsfgItems, 1);
+
+    // "Order Total" under the grid, the charges captioned above their boxes
+    // and the order total last; "Payment" below it.
+    auto* totals = new QHBoxLayout(fraTotal);
+    for (auto [caption, box] : {std::pair{u"Total Weight"_s, static_cast<QLineEdit*>(txtTotalWeight)},
+                                std::pair{u"Subtotal"_s, static_cast<QLineEdit*>(lblSubTotal)},
+                                std::pair{u"Freight"_s, static_cast<QLineEdit*>(txtFreight)},
+                                std::pair{u"Miscellaneous"_s, static_cast<QLineEdit*>(txtMisc)},
+                                std::pair{u"Discount %"_s, txtDiscountPercent},
+                                std::pair{u"Tax %"_s, txtTaxPercent},
+                                std::pair{u"Order Total"_s, static_cast<QLineEdit*>(lblTotal)}}) {
+        box->setMinimumWidth(96);
+        totals->addLayout(over(caption, box), 1);
+    }
+    QFont bold = lblTotal->font();
+    bold.setBold(true);
+    lblTotal->setFont(bold);
+
+    auto* payment = new QHBoxLayout(fraPayment);
+    payment->addWidget(chkDirectSale);
+    payment->addSpacing(12);
+    for (auto [caption, box] : {std::pair{u"Payment Type"_s, static_cast<QWidget*>(cmbPaymentType)},
+                                std::pair{u"Ck/Ref Number"_s, static_cast<QWidget*>(txtCheckNumber)},
+                                std::pair{u"Payment Amount"_s, static_cast<QWidget*>(txtPayment)},
+                                std::pair{u"Order Balance"_s, static_cast<QWidget*>(txtOrderBalance)}}) {
+        payment->addWidget(new QLabel(caption));
+        payment->addWidget(box, 1);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnCloseOrder, btnVoid, btnOpenOrder})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b : {btnSaveShip, btnSave, btnExit})
+        buttons->addWidget(b);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(tbsInfo, 0);
+    page->addWidget(fraItems, 1);
+    page->addWidget(fraTotal, 0);
+    page->addWidget(fraPayment, 0);
+    page->addLayout(buttons, 0);
+}
+
+void frmOrderEntry::connectHandlers()
+{
+    ui::on(cmbItem, &ui::ComboBox::chosen, this, &frmOrderEntry::cmbItem_Click);
+    ui::on(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
+    ui::on(vsfgItems, &grid::Grid::afterRowColChange, this, &frmOrderEntry::vsfgItems_AfterRowColChange);
+    ui::on(btnInsert, &QPushButton::clicked, this, &frmOrderEntry::btnInsert_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmOrderEntry::btnExit_Click);
+    ui::on(dtRequestedShipDate, &QDateEdit::dateChanged, this, [this] { dtRequestedShipDate_Change(); });
+    ui::on(dtPromiseDate, &QDateEdit::dateChanged, this, [this] { dtPromiseDate_Change(); });
+
+    using ui::FocusChecks;
+    FocusChecks::onLeave(cmbItem, [this] { cmbItem_LostFocus(); });
+    FocusChecks::onLeave(cmbKit, [this] { cmbKit_LostFocus(); });
+    FocusChecks::onLeave(txtQty, [this] { txtQty_LostFocus(); });
+    FocusChecks::onLeave(txtPriceEach, [this] { txtPriceEach_LostFocus(); });
+    FocusChecks::onLeave(txtFreight, [this] { txtFreight_LostFocus(); });
+    FocusChecks::onLeave(txtMisc, [this] { txtMisc_LostFocus(); });
+    FocusChecks::onLeave(txtDiscountPercent, [this] { txtDiscountPercent_LostFocus(); });
+    FocusChecks::onLeave(txtTaxPercent, [this] { txtTaxPercent_LostFocus(); });
+    FocusChecks::onLeave(txtPayment, [this] { txtPayment_LostFocus(); });
+    FocusChecks::onLeave(txtOrderNumber, [this] { txtOrderNumber_LostFocus(); });
+    FocusChecks::selectAllOnFocus({txtBillTo,      txtBillAddress1, txtBillAddress2, txtBillCity,    txtBillZip,
+                                   txtBillContact, txtBillPhone,    txtBillFax,      txtShipto,      txtShipAddress1,
+                                   txtShipAddress2, txtShipCity,    txtShipZip,      txtShipContact, txtShipPhone,
+                                   txtShipFax,     txtOrderNumber,  txtFOB,          txtFreight,     txtMisc,
+                                   txtDiscountPercent, txtTaxPercent, txtDescription, txtQty,       txtPriceEach});
+}
+
+// ---------------------------------------------------------------------------
+// Loading and closing
+
+void frmOrderEntry::Form_Load()
+{
+    placeTopLeft();
+    ReopenedFromVoid = false;
+    setSizeTwips(15900, 11400);
+    const ui::WaitCursor wait;
+    BindCustomers();
+    BindItems();
+    BindKits();
+    fillLists();
+    for (QWidget* shownOnly : std::initializer_list<QWidget*>{lblQtyAvail, lblPriceExt, lblWeightExt, txtTotalWeight})
+        shownOnly->setEnabled(false);
+    dtOrderDate->setDate(core::Clock::today());
+    txtMisc->setText(u"0"_s);
+    txtFreight->setText(u"0"_s);
+    lblTotal->setText(u"0"_s);
+    RefreshGrid();
+    dtPromiseDate->setDate(core::Clock::today());
+    dtRequestedShipDate->setDate(core::Clock::today());
+    dtExpectedShipDate->setDate(core::Clock::today());
+}
+
+void frmOrderEntry::fillLists()
+{
+    db::Connection& c = AppState.db();
+    ui::fill(cmbPaymentType, masterdata::PaymentTypeNames(c));
+    // An empty first entry, then the order types; a new order is "REGULAR".
+    ui::fill(cmbOrderType, QStringList{QString()} + masterdata::OrderTypeNames(c));
+    ui::chooseOrNone(cmbOrderType, u"REGULAR"_s);
+    ui::fill(cmbProductCategory, masterdata::ProductCategoryNames(c));
+    ui::fill(cmbFreight, {u"Prepay"_s, u"Collect"_s, u"3rd Party"_s, u"Other"_s});
+    const QStringList states = masterdata::StateNames(c);
+    for (ui::ComboBox* list : {cmbShipState, cmbBillState, cmbTPBillToState, cmbShipFromState})
+        ui::fill(list, states);
+    ui::fill(cmbShipMethod, masterdata::ShipMethodNames(c));
+    ui::fill(cmbLocationOE, masterdata::ActiveLocationNames(c));
+    ui::chooseOrNone(cmbLocationOE, AppState.DefaultLocationName);
+    ui::fill(cmbTerms, masterdata::TermNames(c));
+    ui::fill(cmbSalesType, masterdata::SalesTypeNames(c));
+    ui::chooseOrNone(cmbSalesType, AppState.DefaultSalesType);
+    cmbSalesRep->clear();
+    for (const masterdata::SalesRep& rep : masterdata::ActiveSalesReps(c))
+        cmbSalesRep->addItem(rep.name, rep.id);
+    ui::fill(cmbItemStatus, masterdata::ItemStatusNames(c));
+}
+
+void frmOrderEntry::Form_Unload()
+{
+    AppState.OrderCopyPending = false;
+}
+
+void frmOrderEntry::btnExit_Click()
+{
+    Unload();
+}
+
+void frmOrderEntry::BindCustomers()
+{
+    cmbCustomer->clear();
+    if (shell::HasPermission(QString::fromLatin1(perm::CustomerEntry)))
+        cmbCustomer->addItem(u"(Add New Customer)"_s);
+    cmbCustomer->addItems(masterdata::ActiveCustomerNames(AppState.db()));
+}
+
+void frmOrderEntry::BindItems()
+{
+    cmbItem->clear();
+    if (shell::HasPermission(QString::fromLatin1(perm::ItemEntry)))
+        cmbItem->addItem(QString::fromLatin1(AddNewItemEntry));
+    cmbItem->addItems(masterdata::ActiveItemNames(AppState.db()));
+}
+
+void frmOrderEntry::BindKits()
+{
+    ui::fill(cmbKit, masterdata::ActiveKitNames(AppState.db()));
+}
+
+// ---------------------------------------------------------------------------
+// The line grid
+
+void frmOrderEntry::RefreshGrid()
+{
+    bool stored = false;
+    const int orderId = lblID->text().toInt(&stored);
+    fillLineGrid(*vsfgItems, stored ? loadOrderLines(AppState.db(), orderId) : QList<OrderLine>());
+}
+
+QList<OrderLine> frmOrderEntry::lines() const
+{
+    return gridLines(*vsfgItems);
+}
+
+void frmOrderEntry::SetLines(const QList<OrderLine>& given)
+{
+    QList<OrderLine> worked;
+    worked.reserve(given.size());
+    for (const OrderLine& l : given)
+        worked.append(withExtensions(l));
+    fillLineGrid(*vsfgItems, worked);
+}
+
+void frmOrderEntry::LockSalesType(const QString& type)
+{
+    ui::chooseOrNone(cmbSalesType, type);
+    cmbSalesType->setEnabled(false);
+}
+
+void frmOrderEntry::MarkAddedFromPO()
+{
+    txtAddedFromPO->setText(u"Yes"_s);
+}
+
+void frmOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)
+{
+    if (newRow >= vsfgItems->fixedRows() && newRow < vsfgItems->rows())
+        LoadSelectedLine(newRow);
+}
+
+void frmOrderEntry::LoadSelectedLine(int row)
+{
+    const OrderLine l = lineColumns().read(*vsfgItems, row);
+    lblItem->setText(QString::number(l.ItemNumber));
+    txtItemID->setText(QString::number(l.Item));
+    // An item made inactive since the line was entered is added to the list.
+    // Choosing it runs the item pick, which with a line being edited only
+    // empties the fields and shows the item's availability.
+    cmbItem->chooseIndex(cmbItem->ensureItem(l.ItemName));
+    txtVendorPartNumber->setText(l.VendorPartNumber);
+    txtDescription->setText(l.ItemDescription);
+    txtQty->setText(l.Quantity.toString());
+    txtShipped->setText(l.Shipped.toString());
+    txtPriceEach->setText(l.PriceEach.toString());
+    LoadedItemPrice = l.PriceEach;
+    lblPriceExt->setText(l.PriceExt.toString());
+    txtWeightEach->setText(l.WeightEach.toString());
+    lblWeightExt->setText(l.WeightExt.toString());
+    txtCostEach->setText(l.CostEach.toString());
+    txtCostExt->setText(l.CostExt.toString());
+    txtCategory->setText(l.Category);
+    txtYardsPerRoll->setText(figureText(l.YardsPerRoll));
+    const QDate today = core::Clock::today();
+    dtPromiseDate->setDate(l.PromiseDate.isValid() ? l.PromiseDate : today);
+    ui::chooseOrNone(cmbItemStatus, l.ItemStatus);
+    dtExpectedShipDate->setDate(l.ExpectedShipDate.isValid() ? l.ExpectedShipDate : today);
+}
+
+// ---------------------------------------------------------------------------
+// Item pick and line entry
+
+QString frmOrderEntry::salesType() const
+{
+    return ui::chosenText(cmbSalesType);
+}
+
+void frmOrderEntry::cmbItem_Click()
+{
+    txtQty->setText(u"0"_s);
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{txtPriceEach, lblPriceExt, lblWeightExt, txtWeightEach,
+                                                            txtVendorPartNumber, txtCostEach, txtCategory,
+                                                            txtDescription, lblQtyAvail})
+        box->clear();
+    if (ui::chosenText(cmbItem) == QLatin1String(AddNewItemEntry)) {
+        // The editor hands the new item back (NewItemSaved).
+        itemEntryWindow.call(&ItemEntryWindow::openForNewItem);
+        return;
+    }
+    if (requireSalesType(false))
+        loadChosenItem();
+}
+
+bool frmOrderEntry::requireSalesType(bool sendThere)
+{
+    if (!salesType().isEmpty())
+        return true;
+    ui::Messages::ok(u"You must select a sale type before adding items."_s, u"Select Sale Type"_s);
+    if (sendThere)
+        ui::FocusChecks::focusBack(cmbSalesType);
+    return false;
+}
+
+void frmOrderEntry::loadChosenItem()
+{
+    const ui::WaitCursor wait;
+    ui::guarded([&] {
+        loadPickedItem();
+        ShowQtyAvailable();
+    });
+}
+
+// A new line takes the chosen item's catalogue data, priced and costed by
+// the sales type, and the customer's retained price where there is one.
+void frmOrderEntry::loadPickedItem()
+{
+    const QString name = ui::chosenText(cmbItem);
+    if (name.isEmpty() || !lblItem->text().isEmpty())
+        return;
+    const std::optional<PickedItem> item = pickItem(AppState.db(), name, salesType());
+    if (item) {
+        txtPriceEach->setText(figureText(item->price));
+        txtCostEach->setText(figureText(item->cost));
+        txtItemID->setText(QString::number(item->id));
+        txtWeightEach->setText(figureText(item->weight));
+        txtVendorPartNumber->setText(item->vendorPartNumber);
+        txtCategory->setText(item->category);
+        if (!item->description.isEmpty())
+            txtDescription->setText(item->description);
+        txtYardsPerRoll->setText(figureText(item->yardsPerRoll));
+        if (chkPriceHistory->isChecked())
+            LoadCustomerItemPrice();
+    } else {
+        // Renamed or deleted since the list was filled: no line can be made of it.
+        for (QLineEdit* box : std::initializer_list<QLineEdit*>{txtPriceEach, txtCostEach, txtItemID, txtWeightEach,
+                                                                txtVendorPartNumber, txtCategory, txtYardsPerRoll})
+            box->clear();
+    }
+    LoadedItemPrice = format::toMoney(txtPriceEach->text());
+}
+
+void frmOrderEntry::cmbItem_LostFocus()
+{
+    if (ui::chosenText(cmbItem) == QLatin1String(AddNewItemEntry))
+        return;
+    if (requireSalesType(true))
+        loadChosenItem();
+}
+
+void frmOrderEntry::ShowQtyAvailable()
+{
+    bool known = false;
+    const int itemId = txtItemID->text().toInt(&known);
+    if (ui::chosenText(cmbItem).isEmpty() || !known) {
+        lblQtyAvail->setText(u"0"_s);
+        return;
+    }
+    lblQtyAvail->setText(availableQuantity(AppState.db(), itemId, ui::chosenText(cmbLocationOE)).toString());
+}
+
+void frmOrderEntry::cmbKit_LostFocus()
+{
+    requireSalesType(true);
+}
+
+// The extensions follow the quantity; a box that holds no number counts 0.
+void frmOrderEntry::txtQty_Change()
+{
+    const Money quantity = amountOrZero(txtQty->text());
+    lblPriceExt->setText(extension(quantity, amountOrZero(txtPriceEach->text())).toString());
+    lblWeightExt->setText(extension(quantity, amountOrZero(txtWeightEach->text())).toString());
+    txtCostExt->setText(extension(quantity, amountOrZero(txtCostEach->text())).toString());
+}
+
+void frmOrderEntry::txtQty_LostFocus()
+{
+    txtQty_Change();
+}
+
+void frmOrderEntry::txtPriceEach_LostFocus()
+{
+    lblPriceExt->setText(extension(amountOrZero(txtQty->text()), amountOrZero(txtPriceEach->text())).toString());
+}
+
+void frmOrderEntry::ResetLineEntry()
+{
+    lblItem->clear();
+    txtItemID->clear();
+    {
+        // The fields are emptied below; no item pick runs for "no item".
+        const QSignalBlocker quiet(cmbItem);
+        cmbItem->chooseIndex(-1);
+    }
+    txtQty->setText(u"0"_s);
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{txtPriceEach, lblPriceExt, lblWeightExt, txtWeightEach,
+                                                            txtVendorPartNumber, txtShipped, lblQtyAvail,
+                                                            txtCategory, txtDescription, txtYardsPerRoll})
+        box->clear();
+    dtPromiseDate->setDate(dtRequestedShipDate->date());
+    if (isPartnerCustomer(ui::chosenText(cmbCustomer)))
+        ui::chooseOrNone(cmbItemStatus, u"CONFIRMED-IN STOCK"_s);
+    dtExpectedShipDate->setDate(dtPromiseDate->date());
+    // No grid line is being edited: choosing any line again loads it.
+    vsfgItems->setCurrentCell(-1, -1);
+}
+
+LineEntry frmOrderEntry::lineEntry() const
+{
+    LineEntry e;
+    e.itemName = ui::chosenText(cmbItem);
+    e.itemId = txtItemID->text();
+    e.vendorPartNumber = txtVendorPartNumber->text();
+    e.description = txtDescription->text();
+    e.quantity = txtQty->text();
+    e.shipped = txtShipped->text();
+    e.priceEach = txtPriceEach->text();
+    e.weightEach = txtWeightEach->text();
+    e.costEach = txtCostEach->text();
+    e.category = txtCategory->text();
+    e.yardsPerRoll = txtYardsPerRoll->text();
+    e.promiseDate = dtPromiseDate->date();
+    e.itemStatus = ui::chosenText(cmbItemStatus);
+    e.expectedShipDate = dtExpectedShipDate->date();
+    return e;
+}
+
+void frmOrderEntry::LoadCustomerItemPrice()
+{
+    bool known = false;
+    const int itemId = txtItemID->text().toInt(&known);
+    if (!known)
+        return;
+    if (const std::optional<Money> retained =
+            retainedPrice(AppState.db(), ui::chosenText(cmbCustomer), itemId, salesType()))
+        txtPriceEach->setText(retained->toString());
+}
+
+void frmOrderEntry::OfferCustomerDefaultPrice()
+{
+    const QString customer = ui::chosenText(cmbCustomer);
+    if (!chkPriceHistory->isChecked() || customer.isEmpty())
+        return;
+    const Money price = amountOrZero(txtPriceEach->text());
+    if (LoadedItemPrice && *LoadedItemPrice == price)
+        return;
+    bool known = false;
+    const int itemId = txtItemID->text().toInt(&known);
+    if (!known)
+        return;
+    if (!ui::Messages::yesNo(u"The price for this item and customer has been changed. Would you like to set this "
+                             "as the default price for this customer and item?"_s,
+                             u"Set Price Change?"_s))
+        return;
+    ui::guarded([&] { keepRetainedPrice(AppState.db(), customer, itemId, salesType(), price, core::Clock::now()); });
+}
+
+void frmOrderEntry::btnInsert_Click()
+{
+    if (insertItemLine() == Inserted::Incomplete)
+        insertKit();
+    lockSalesTypeWhileLines();
+}
+
+frmOrderEntry::Inserted frmOrderEntry::insertItemLine()
+{
+    if (ui::chosenText(cmbItem) == QLatin1String(AddNewItemEntry)) {
+        ui::Messages::ok(u"You must select an item to add."_s, u"Invalid Item"_s);
+        return Inserted::Stopped;
+    }
+    // A saved order that is neither new nor open is reopened first ("Open
+    // Order"); until it is, its lines stay as they are.
+    if (!lineChangesAllowed(lblStatus->text()))
+        return Inserted::Stopped;
+
+    const bool newLine = lblItem->text().isEmpty();
+    const int number = newLine ? nextLineNumber(lines()) : lblItem->text().toInt();
+    std::optional<OrderLine> line = lineFromEntry(lineEntry(), number, newLine);
+    if (!line)
+        return Inserted::Incomplete;
+    if (line->PriceEach.isZero()
+        && !ui::Messages::yesNo(u"Are you sure you want to add the item at a price of $0.00?"_s, u"Zero Price"_s))
+        return Inserted::Stopped;
+
+    if (newLine) {
+        vsfgItems->addCells(lineColumns().cells(*line));
+    } else {
+        if (number < vsfgItems->fixedRows() || number >= vsfgItems->rows())
+            return Inserted::Stopped;
+        const OrderLine stored = lineColumns().read(*vsfgItems, number);
+        const QString title = u"Cannot Change Item"_s;
+        switch (checkLineUpdate(stored, *line)) {
+        case LineUpdate::Allowed:
+            break;
+        case LineUpdate::Unchanged:
+            ui::Messages::ok(u"Line Item data has not changed."_s, title);
+            return Inserted::Stopped;
+        case LineUpdate::OtherItem:
+            ui::Messages::ok(u"You cannot change the item."_s, title);
+            return Inserted::Stopped;
+        case LineUpdate::BelowShipped:
+            ui::Messages::ok(u"Quantity ordered can't be less than quantity shipped."_s, title);
+            return Inserted::Stopped;
+        }
+        lblStatus->setText(u"Open"_s);
+        lineColumns().write(*vsfgItems, number, *line);
+    }
+    vsfgItems->autoSizeCols();
+    afterLineWritten();
+    return Inserted::Done;
+}
+
+void frmOrderEntry::afterLineWritten()
+{
+    OfferCustomerDefaultPrice();
+    ResetLineEntry();
+    if (isEnabled())
+        cmbItem->setFocus();
+    UpdateTotals();
+}
+
+// Every active item of the chosen kit, each with the kit quantity: added to
+// the grid's last line when that holds the item already, else picked and
+// inserted as a line of its own. An item whose line stays incomplete (no
+// price in the catalogue) or whose zero price is declined is left out.
+void frmOrderEntry::insertKit()
+{
+    const QString kit = ui::chosenText(cmbKit);
+    const std::optional<Money> quantity = kitQuantity(txtQty->text());
+    if (kit.isEmpty() || !quantity) {
+        ui::Messages::ok(u"You must enter Item, Quantity, and Price before saving."_s, u"Not Enough Information"_s);
+        cmbItem->setFocus();
+        return;
+    }
+    // Without a sales type no item could be loaded.
+    if (!requireSalesType(true))
+        return;
+    QList<KitMember> members;
+    if (!ui::guarded([&] { members = activeKitMembers(AppState.db(), kit); }))
+        return;
+    for (const KitMember& member : members) {
+        const QList<OrderLine> current = lines();
+        if (!current.isEmpty() && current.last().ItemName == member.name) {
+            const int last = vsfgItems->rows() - 1;
+            lineColumns().write(*vsfgItems, last, withKitQuantityAdded(current.last(), *quantity));
+            vsfgItems->autoSizeCols();
+            continue;
+        }
+        cmbItem->chooseIndex(cmbItem->ensureItem(member.name));
+        txtQty->setText(quantity->toString());
+        insertItemLine(); // an incomplete line is no kit again: the item is left out
+    }
+    cmbKit->chooseIndex(-1);
+    UpdateTotals();
+}
+
+void frmOrderEntry::lockSalesTypeWhileLines()
+{
+    if (vsfgItems->rows() > vsfgItems->fixedRows())
+        cmbSalesType->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------
+// Totals, charges and focus
+
+void frmOrderEntry::UpdateTotals()
+{
+    const OrderTotals t = orderTotals(
+        lines(), {txtFreight->text(), txtMisc->text(), txtDiscountPercent->text(), txtTaxPercent->text()});
+    txtTotalWeight->setText(t.totalWeight.toString());
+    lblSubTotal->setText(t.subtotal.toString());
+    txtTotalCost->setText(t.totalCost.toString());
+    lblTotal->setText(t.total.toString());
+}
+
+void frmOrderEntry::chargeCheck(QLineEdit* box, const QString& title, const QString& replacement)
+{
+    if (format::IsNumeric(box->text())) {
+        UpdateTotals();
+        return;
+    }
+    ui::Messages::ok(u"You must enter a numeric value."_s, title);
+    box->setText(replacement);
+    ui::FocusChecks::focusBack(box);
+}
+
+void frmOrderEntry::txtFreight_LostFocus() { chargeCheck(txtFreight, u"Invalid Freight"_s, u"0.00"_s); }
+void frmOrderEntry::txtMisc_LostFocus() { chargeCheck(txtMisc, u"Invalid Miscellaneous"_s, u"0.00"_s); }
+void frmOrderEntry::txtDiscountPercent_LostFocus()
+{
+    chargeCheck(txtDiscountPercent, u"Invalid Discount Percent"_s, u"0"_s);
+}
+void frmOrderEntry::txtTaxPercent_LostFocus() { chargeCheck(txtTaxPercent, u"Invalid Tax Percent"_s, u"0.00"_s); }
+
+void frmOrderEntry::txtPayment_LostFocus()
+{
+    const QString typed = txtPayment->text();
+    if (!typed.isEmpty() && !format::IsNumeric(typed)) {
+        ui::Messages::ok(u"Payment amount must be numeric."_s, u"Invalid Entry"_s);
+        ui::FocusChecks::focusBack(txtPayment);
+        return;
+    }
+    // The total as last shown: the payment check does not recompute it.
+    const std::optional<Money> balance = balanceAfterPayment(amountOrZero(lblTotal->text()), amountOrZero(typed));
+    if (!balance) {
+        ui::Messages::ok(u"Payment amount cannot be greater than Order Total."_s, u"Invalid Entry"_s);
+        ui::FocusChecks::focusBack(txtPayment);
+        return;
+    }
+    txtOrderBalance->setText(balance->toString());
+}
+
+void frmOrderEntry::txtOrderNumber_LostFocus()
+{
+    if (txtOrderNumber->isEnabled())
+        WarnDuplicateOrderNumber();
+}
+
+void frmOrderEntry::WarnDuplicateOrderNumber()
+{
+    bool stored = false;
+    const int own = lblID->text().toInt(&stored);
+    bool used = false;
+    if (!ui::guarded([&] {
+            used = orderNumberInUse(AppState.db(), txtOrderNumber->text(), stored ? std::optional<int>(own) : std::nullopt);
+        }))
+        return;
+    if (used)
+        ui::Messages::ok(u"A previous order with this order number exists."_s, u"Order Number Exists"_s);
+}
+
+void frmOrderEntry::dtRequestedShipDate_Change()
+{
+    dtPromiseDate->setDate(dtRequestedShipDate->date());
+}
+
+void frmOrderEntry::dtPromiseDate_Change()
+{
+    dtExpectedShipDate->setDate(dtPromiseDate->date());
+}
+
+// ---------------------------------------------------------------------------
+// Hand-backs
+
+void NewItemSaved(const QString& itemName)
+{
+    frmOrderEntry* f = ui::Workspace::find<frmOrderEntry>();
+    if (!f)
+        return;
+    f->BindItems();
+    if (!ui::chosenText(f->cmbSalesType).isEmpty())
+        f->cmbItem->choose(itemName);
+}
+
+void NewCustomerSaved(const QString& customerName)
+{
+    frmOrderEntry* f = ui::Workspace::open<frmOrderEntry>().first;
+    f->BindCustomers();
+    f->cmbCustomer->choose(customerName);
+}
+
+void OpenContainerOrder(const QList<OrderLine>& lines)
+{
+    frmOrderEntry* f = ui::Workspace::open<frmOrderEntry>().first;
+    f->moveTwips(300, 300);
+    f->LockSalesType(u"Container"_s);
+    f->MarkAddedFromPO();
+    f->SetLines(lines);
+    f->UpdateTotals();
+}
+
+} // namespace orders

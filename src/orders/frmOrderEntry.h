@@ -1,0 +1,299 @@
+#pragma once
+
+#include "orders/rules/LineEntry.h"
+#include "orders/rules/OrderLine.h"
+#include "platform/ui/Form.h"
+
+#include <QList>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace grid {
+class Grid;
+}
+namespace ui {
+class ComboBox;
+class DatePicker;
+class NumberBox;
+} // namespace ui
+
+namespace orders {
+
+// "Sales Order Entry": the one window in which a sales order is entered,
+// edited, copied, voided and saved. The header on six tabs, the line entry
+// and the line grid, the totals and the payment, the order's buttons.
+//
+// The lines are OrderLine records: vsfgItems shows them (orders::lineColumns
+// maps each of its 18 columns to a field and every cell holds its value);
+// code reads them with lines(), never from the text a cell shows. vsfgCopy
+// (the lines as last saved) and vsfgDeleteItems (saved lines removed since)
+// are plain lists of the same record.
+//
+// The money boxes show "$#,##0.00;($#,##0.00)" while they do not have the
+// focus; their text is the plain number the code writes or the user types.
+class frmOrderEntry : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmOrderEntry(QWidget* parent = nullptr);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // --- Lists ---------------------------------------------------------
+    // Each empties its list and fills it again. BindCustomers and BindItems
+    // put "(Add New Customer)" / "(Add New Item)" first for users who may
+    // create one; the customer and item editors call them through their
+    // hand-backs.
+    void BindCustomers();
+    void BindItems();
+    void BindKits();
+
+    // --- The line grid -------------------------------------------------
+    // Rebuilds vsfgItems from the stored lines of the order lblID shows (the
+    // header row alone while the order is new).
+    void RefreshGrid();
+    // The lines the grid shows, in order.
+    QList<OrderLine> lines() const;
+    // Replaces the grid's lines with `lines` as given (numbers included; the
+    // extensions are worked out again) and fits the columns. Purchase order
+    // entry's container order sets its lines so, then calls UpdateTotals.
+    void SetLines(const QList<OrderLine>& lines);
+    // Chooses the sales type and disables the list, so that it cannot change
+    // (a container order: "Container").
+    void LockSalesType(const QString& salesType);
+    // Marks the order as built by purchase order entry (txtAddedFromPO
+    // "Yes"): leaving the customer box keeps its sales type "Container".
+    void MarkAddedFromPO();
+    void vsfgItems_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    // Loads grid line `row` into the line-entry fields for editing.
+    void LoadSelectedLine(int row);
+
+    // --- Item pick and line entry ---------------------------------------
+    void cmbItem_Click();
+    void cmbItem_LostFocus();
+    void ShowQtyAvailable();
+    void cmbKit_LostFocus();
+    void txtQty_Change();
+    void txtQty_LostFocus();
+    void txtPriceEach_LostFocus();
+    // The line-entry fields back to a new line: no line being edited, no
+    // item, quantity "0", the figures empty, the line dates from the
+    // requested ship date.
+    void ResetLineEntry();
+    void LoadCustomerItemPrice();
+    void OfferCustomerDefaultPrice();
+    // "Insert": the line-entry fields as a new line, over the line being
+    // edited, or a chosen kit as one line per active item.
+    void btnInsert_Click();
+
+    // --- Totals, charges, focus -----------------------------------------
+    // Recomputes total weight, subtotal, total cost and order total from the
+    // lines and the charge boxes (an empty or non-numeric box counts 0) and
+    // writes them as plain number text, not rounded to cents.
+    void UpdateTotals();
+    void txtFreight_LostFocus();
+    void txtMisc_LostFocus();
+    void txtDiscountPercent_LostFocus();
+    void txtTaxPercent_LostFocus();
+    void txtPayment_LostFocus();
+    void txtOrderNumber_LostFocus();
+    void WarnDuplicateOrderNumber();
+    void dtRequestedShipDate_Change();
+    void dtPromiseDate_Change();
+    void btnExit_Click();
+
+    // --- The window's controls --------------------------------------------
+    QTabWidget* tbsInfo = nullptr;
+
+    // "Order Information"
+    ui::ComboBox* cmbCustomer = nullptr;
+    QLineEdit* txtOrderNumber = nullptr;
+    ui::ComboBox* cmbTerms = nullptr;
+    ui::ComboBox* cmbSalesRep = nullptr; // each entry's key is the rep's user ID
+    ui::ComboBox* cmbSalesType = nullptr;
+    ui::ComboBox* cmbFreight = nullptr;
+    ui::NumberBox* txtCustomerBalance = nullptr;
+    ui::NumberBox* txtCustomerBalance2 = nullptr;
+    ui::NumberBox* txtCreditLimit = nullptr;
+    QLineEdit* txtAverageDays = nullptr;
+    ui::DatePicker* dtOrderDate = nullptr;
+    ui::ComboBox* cmbLocationOE = nullptr;
+    ui::ComboBox* cmbShipMethod = nullptr;
+    ui::DatePicker* dtRequestedShipDate = nullptr;
+    QLineEdit* txtReqDeliveryDate = nullptr;
+    QLineEdit* txtAcctNo = nullptr;
+    QLineEdit* txtFOB = nullptr;
+    QLineEdit* txtShipDate = nullptr;
+    QLineEdit* txtETA = nullptr;
+    QLabel* lblID = nullptr;     // the order's ID; empty while it is new
+    QLabel* lblStatus = nullptr; // the order's status as the window knows it
+    ui::ComboBox* cmbOrderType = nullptr;
+
+    // "Billing Information"
+    QLineEdit* txtBillTo = nullptr;
+    QLineEdit* txtBillAddress1 = nullptr;
+    QLineEdit* txtBillAddress2 = nullptr;
+    QLineEdit* txtBillCity = nullptr;
+    ui::ComboBox* cmbBillState = nullptr;
+    QLineEdit* txtBillZip = nullptr;
+    QLineEdit* txtBillContact = nullptr;
+    QLineEdit* txtBillPhone = nullptr;
+    QLineEdit* txtBillFax = nullptr;
+
+    // "Shipping Information"
+    QLineEdit* txtShipto = nullptr;
+    QLineEdit* txtShipAddress1 = nullptr;
+    QLineEdit* txtShipAddress2 = nullptr;
+    QLineEdit* txtShipCity = nullptr;
+    ui::ComboBox* cmbShipState = nullptr;
+    QLineEdit* txtShipZip = nullptr;
+    QLineEdit* txtShipContact = nullptr;
+    QLineEdit* txtShipPhone = nullptr;
+    QLineEdit* txtShipFax = nullptr;
+
+    // "Memo"
+    QPlainTextEdit* txtMemo = nullptr;        // at most 1000 characters
+    QPlainTextEdit* txtInvoiceMemo = nullptr; // 500
+    QPlainTextEdit* txtMemo2 = nullptr;       // the customer memo, 500
+
+    // "Third Party Freight Charges"
+    QLineEdit* txtTPBillTo = nullptr;
+    QLineEdit* txtTPBillToA1 = nullptr;
+    QLineEdit* txtTPBillToA2 = nullptr;
+    QLineEdit* txtTPBillToCity = nullptr;
+    ui::ComboBox* cmbTPBillToState = nullptr;
+    QLineEdit* txtTPBillToZip = nullptr;
+    QLineEdit* txtTPContact = nullptr;
+    QLineEdit* txtTPPhone = nullptr;
+    QLineEdit* txtTPFax = nullptr;
+
+    // "Alternate Ship From Address"
+    QLineEdit* txtShipFrom = nullptr;
+    QLineEdit* txtShipFromAddress = nullptr;
+    QLineEdit* txtShipFromCity = nullptr;
+    ui::ComboBox* cmbShipFromState = nullptr;
+    QLineEdit* txtShipFromZip = nullptr;
+    QPushButton* btnCopyBilling = nullptr;
+
+    // "Order Items": the line entry and the grid
+    QGroupBox* fraItems = nullptr;
+    QLabel* lblItem = nullptr; // the number of the line being edited; empty for a new line
+    ui::ComboBox* cmbItem = nullptr;
+    ui::ComboBox* cmbKit = nullptr;
+    QLineEdit* txtDescription = nullptr;
+    QLineEdit* txtQty = nullptr;
+    QLineEdit* lblQtyAvail = nullptr;
+    ui::NumberBox* txtPriceEach = nullptr;
+    ui::NumberBox* lblPriceExt = nullptr;
+    ui::NumberBox* lblWeightExt = nullptr;
+    ui::ComboBox* cmbItemStatus = nullptr;
+    ui::DatePicker* dtPromiseDate = nullptr;
+    ui::DatePicker* dtExpectedShipDate = nullptr;
+    QPushButton* btnInsert = nullptr;
+    QPushButton* btnRemove = nullptr;
+    QPushButton* btnClear = nullptr;
+    grid::Grid* vsfgItems = nullptr;
+
+    // "Order Total"
+    QGroupBox* fraTotal = nullptr;
+    QLineEdit* txtTotalWeight = nullptr;
+    ui::NumberBox* lblSubTotal = nullptr;
+    ui::NumberBox* txtFreight = nullptr;
+    ui::NumberBox* txtMisc = nullptr;
+    QLineEdit* txtDiscountPercent = nullptr;
+    QLineEdit* txtTaxPercent = nullptr;
+    ui::NumberBox* lblTotal = nullptr;
+
+    // "Payment"
+    QGroupBox* fraPayment = nullptr;
+    QCheckBox* chkDirectSale = nullptr;
+    ui::ComboBox* cmbPaymentType = nullptr; // also takes typed text
+    QLineEdit* txtCheckNumber = nullptr;
+    ui::NumberBox* txtPayment = nullptr;
+    ui::NumberBox* txtOrderBalance = nullptr;
+
+    // The order's buttons
+    QPushButton* btnCloseOrder = nullptr;
+    QPushButton* btnVoid = nullptr;
+    QPushButton* btnOpenOrder = nullptr;
+    QPushButton* btnSaveShip = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+
+    // Hidden state. The line being entered: its item's ID, vendor part
+    // number, unit weight, unit cost, cost extension, category, yards per
+    // roll and shipped yards, as plain number text.
+    QLineEdit* txtItemID = nullptr;
+    QLineEdit* txtVendorPartNumber = nullptr;
+    QLineEdit* txtWeightEach = nullptr;
+    QLineEdit* txtCostEach = nullptr;
+    QLineEdit* txtCostExt = nullptr;
+    QLineEdit* txtCategory = nullptr;
+    QLineEdit* txtYardsPerRoll = nullptr;
+    QLineEdit* txtShipped = nullptr;
+    QCheckBox* chkPriceHistory = nullptr;     // ticked: the customer retains item prices
+    ui::ComboBox* cmbProductCategory = nullptr; // product categories of container orders; takes typed text
+    QCheckBox* chkShip = nullptr;             // ticked by "Save and Ship" for the save that follows
+    QLineEdit* txtTotalCost = nullptr;        // the lines' cost extensions
+    QLineEdit* txtLocationOE = nullptr;       // the order's location as it was loaded
+    QLineEdit* txtDownPaymentID = nullptr;    // the order's down payment row
+    QLineEdit* txtAddedFromPO = nullptr;      // "Yes": built by purchase order entry
+
+    // The order's lines as last saved, and saved lines removed since.
+    QList<OrderLine> vsfgCopy;
+    QList<OrderLine> vsfgDeleteItems;
+    // The price the line entry showed when its item was loaded or a grid
+    // line selected (nothing when the box held no number); "Insert" offers
+    // to keep a changed price for a customer who retains prices.
+    std::optional<Money> LoadedItemPrice;
+    // Set when "Open Order" reopened a void order; the save reserves its
+    // stock again.
+    bool ReopenedFromVoid = false;
+
+private:
+    void createControls();
+    void buildLayout();
+    void connectHandlers();
+    void fillLists();
+
+    QString salesType() const;
+    LineEntry lineEntry() const;
+    // The sales type check of the item and kit lists: false, having said
+    // so, when none is chosen; `sendThere` moves the focus to the list.
+    bool requireSalesType(bool sendThere);
+    void loadChosenItem();
+    void loadPickedItem();
+    void chargeCheck(QLineEdit* box, const QString& title, const QString& replacement);
+    // Steps of "Insert": the fields as an item line (Incomplete: they describe
+    // none), a kit's items.
+    enum class Inserted { Done, Stopped, Incomplete };
+    Inserted insertItemLine();
+    void insertKit();
+    void afterLineWritten();
+    void lockSalesTypeWhileLines();
+};
+
+// The hand-backs that reach the order window (docs/HANDOFFS.md), provided at
+// wiring.
+// The item editor saved the item asked for by "(Add New Item)": the item
+// list is filled again and, while a sales type is chosen, the new item is
+// chosen (which runs the item pick). Nothing when the window was closed.
+void NewItemSaved(const QString& itemName);
+// The customer editor saved the customer asked for by "(Add New Customer)":
+// opens the window when it was closed, fills the customer list again and
+// chooses the customer (a customer saved inactive is not listed).
+void NewCustomerSaved(const QString& customerName);
+
+// Purchase order entry's container sales order: a new, unsaved order of
+// sales type "Container" holding `lines`, in the order window (opened when
+// closed, else as it is), placed 300 twips from the workspace's top left.
+void OpenContainerOrder(const QList<OrderLine>& lines);
+
+} // namespace orders

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Fixtures.h"
+#include "ProgramTest.h"
+#include "TestWorkspace.h"
+#include "orders/frmOrderEntry.h"
+#include "platform/format/Money.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace testing_support {
+
+// The program database with a location "MAIN", two priced items and two
+// customers (ACME retains its prices, Plain Buyer does not), a user holding
+// "Order Entry", "Item Entry" and "Customer Entry" signed in, and a
+// workspace for the order window. The clock stands at 15 March 2026.
+//
+//   item          warehouse  FOB   landed  factory  weight  part   category     yards/roll
+//   Velvet Blue   8.5        7.25  5.1     4.2      0.75    VB-1   UPHOLSTERY   40
+//   Linen Grey    4          3     2.5     2        0.5     LG-7   DRAPERY      60
+class OrderEntryTest : public ProgramTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Signs in a new user holding `permissions` (perm:: names), with these defaults.
+    void signIn(const QStringList& permissions, const QString& defaultLocation = {},
+                const QString& defaultSalesType = {});
+
+    // The order window in a fresh workspace.
+    orders::frmOrderEntry* open();
+    // The window with the customer and sales type chosen (and the customer's
+    // retained prices in force when it retains them), at location MAIN.
+    orders::frmOrderEntry* openOrder(const QString& customer = QStringLiteral("Plain Buyer"),
+                                     const QString& salesType = QStringLiteral("Regular"));
+
+    // Picks the item, types the quantity (and the price, when given) and presses "Insert".
+    static void enterLine(orders::frmOrderEntry* f, const QString& item, const QString& qty,
+                          const QString& price = {});
+
+    static Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+    QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
+
+    std::unique_ptr<TestWorkspace> workspace;
+    int velvet = 0;
+    int linen = 0;
+};
+
+} // namespace testing_support
