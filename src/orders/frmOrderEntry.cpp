@@ -56,31 +56,6 @@ QString figureText(const std::optional<Money>& m)
     return m ? m->toString() : QString();
 }
 
-ui::NumberBox* moneyBox(QWidget* parent, const QString& name)
-{
-    ui::NumberBox* box = ui::NumberBox::money(parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-ui::DatePicker* datePicker(QWidget* parent, const QString& name)
-{
-    auto* picker = new ui::DatePicker(parent);
-    picker->setObjectName(name);
-    return picker;
-}
-
-// A caption the code writes (lblID, lblStatus, lblItem), drawn as a sunken
-// box so that it reads as a value.
-QLabel* valueLabel(QWidget* parent, const QString& name)
-{
-    QLabel* l = ui::label(parent, name);
-    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    l->setMinimumHeight(22);
-    return l;
-}
-
 // Label and field pairs in columns of a grid layout: put(row, column pair, caption, field).
 class FieldGrid {
 public:
@@ -142,23 +117,23 @@ void frmOrderEntry::createControls()
     cmbSalesRep = ui::pickList(this, u"cmbSalesRep"_s);
     cmbSalesType = ui::pickList(this, u"cmbSalesType"_s);
     cmbFreight = ui::pickList(this, u"cmbFreight"_s, false);
-    txtCustomerBalance = moneyBox(this, u"txtCustomerBalance"_s);
-    txtCustomerBalance2 = moneyBox(this, u"txtCustomerBalance2"_s);
-    txtCreditLimit = moneyBox(this, u"txtCreditLimit"_s);
+    txtCustomerBalance = ui::moneyBox(this, u"txtCustomerBalance"_s);
+    txtCustomerBalance2 = ui::moneyBox(this, u"txtCustomerBalance2"_s);
+    txtCreditLimit = ui::moneyBox(this, u"txtCreditLimit"_s);
     txtAverageDays = ui::textBox(this, u"txtAverageDays"_s);
     txtAverageDays->setReadOnly(true);
     txtAverageDays->setAlignment(Qt::AlignCenter);
-    dtOrderDate = datePicker(this, u"dtOrderDate"_s);
+    dtOrderDate = ui::datePicker(this, u"dtOrderDate"_s);
     cmbLocationOE = ui::pickList(this, u"cmbLocationOE"_s);
     cmbShipMethod = ui::pickList(this, u"cmbShipMethod"_s);
-    dtRequestedShipDate = datePicker(this, u"dtRequestedShipDate"_s);
+    dtRequestedShipDate = ui::datePicker(this, u"dtRequestedShipDate"_s);
     txtReqDeliveryDate = ui::textBox(this, u"txtReqDeliveryDate"_s);
     txtAcctNo = ui::textBox(this, u"txtAcctNo"_s);
     txtFOB = ui::textBox(this, u"txtFOB"_s);
     txtShipDate = ui::textBox(this, u"txtShipDate"_s);
     txtETA = ui::textBox(this, u"txtETA"_s);
-    lblID = valueLabel(this, u"lblID"_s);
-    lblStatus = valueLabel(this, u"lblStatus"_s);
+    lblID = ui::valueLabel(this, u"lblID"_s);
+    lblStatus = ui::valueLabel(this, u"lblStatus"_s);
     cmbOrderType = ui::pickList(this, u"cmbOrderType"_s, false);
 
     txtBillTo = ui::textBox(this, u"txtBillTo"_s);
@@ -204,7 +179,7 @@ void frmOrderEntry::createControls()
 
     fraItems = new QGroupBox(u"Order Items"_s, this);
     fraItems->setObjectName(u"fraItems"_s);
-    lblItem = valueLabel(fraItems, u"lblItem"_s);
+    lblItem = ui::valueLabel(fraItems, u"lblItem"_s);
     lblItem->setAlignment(Qt::AlignCenter);
     cmbItem = ui::pickList(fraItems, u"cmbItem"_s);
     cmbKit = ui::pickList(fraItems, u"cmbKit"_s, false);
@@ -212,16 +187,13 @@ void frmOrderEntry::createControls()
     txtQty = ui::textBox(fraItems, u"txtQty"_s);
     txtQty->setText(u"0"_s);
     txtQty->setAlignment(Qt::AlignRight);
-    lblQtyAvail = ui::textBox(fraItems, u"lblQtyAvail"_s);
-    lblQtyAvail->setAlignment(Qt::AlignRight);
-    txtPriceEach = moneyBox(fraItems, u"txtPriceEach"_s);
-    lblPriceExt = moneyBox(fraItems, u"lblPriceExt"_s);
-    lblWeightExt = new ui::NumberBox(fraItems);
-    lblWeightExt->setObjectName(u"lblWeightExt"_s);
-    lblWeightExt->setAlignment(Qt::AlignRight);
+    lblQtyAvail = ui::shownNumber(fraItems, u"lblQtyAvail"_s, false);
+    txtPriceEach = ui::moneyBox(fraItems, u"txtPriceEach"_s);
+    lblPriceExt = ui::shownNumber(fraItems, u"lblPriceExt"_s, true);
+    lblWeightExt = ui::shownNumber(fraItems, u"lblWeightExt"_s, false);
     cmbItemStatus = ui::pickList(fraItems, u"cmbItemStatus"_s);
-    dtPromiseDate = datePicker(fraItems, u"dtPromiseDate"_s);
-    dtExpectedShipDate = datePicker(fraItems, u"dtExpectedShipDate"_s);
+    dtPromiseDate = ui::datePicker(fraItems, u"dtPromiseDate"_s);
+    dtExpectedShipDate = ui::datePicker(fraItems, u"dtExpectedShipDate"_s);
     btnInsert = ui::button(fraItems, u"btnInsert"_s, u"Insert"_s);
     btnRemove = ui::button(fraItems, u"btnRemove"_s, u"Remove"_s);
     btnClear = ui::button(fraItems, u"btnClear"_s, u"Clear"_s);
@@ -231,27 +203,23 @@ void frmOrderEntry::createControls()
 
     fraTotal = new QGroupBox(u"Order Total"_s, this);
     fraTotal->setObjectName(u"fraTotal"_s);
-    txtTotalWeight = ui::textBox(fraTotal, u"txtTotalWeight"_s);
-    txtTotalWeight->setAlignment(Qt::AlignRight);
-    lblSubTotal = moneyBox(fraTotal, u"lblSubTotal"_s);
-    lblSubTotal->setReadOnly(true);
-    txtFreight = moneyBox(fraTotal, u"txtFreight"_s);
-    txtMisc = moneyBox(fraTotal, u"txtMisc"_s);
+    txtTotalWeight = ui::shownNumber(fraTotal, u"txtTotalWeight"_s, false);
+    lblSubTotal = ui::shownNumber(fraTotal, u"lblSubTotal"_s, true);
+    txtFreight = ui::moneyBox(fraTotal, u"txtFreight"_s);
+    txtMisc = ui::moneyBox(fraTotal, u"txtMisc"_s);
     txtDiscountPercent = ui::textBox(fraTotal, u"txtDiscountPercent"_s);
     txtDiscountPercent->setAlignment(Qt::AlignRight);
     txtTaxPercent = ui::textBox(fraTotal, u"txtTaxPercent"_s);
     txtTaxPercent->setAlignment(Qt::AlignRight);
-    lblTotal = moneyBox(fraTotal, u"lblTotal"_s);
-    lblTotal->setReadOnly(true);
+    lblTotal = ui::shownNumber(fraTotal, u"lblTotal"_s, true);
 
     fraPayment = new QGroupBox(u"Payment"_s, this);
     fraPayment->setObjectName(u"fraPayment"_s);
     chkDirectSale = ui::checkBox(fraPayment, u"chkDirectSale"_s, u"Direct Sale"_s);
     cmbPaymentType = ui::nameBox(fraPayment, u"cmbPaymentType"_s);
     txtCheckNumber = ui::textBox(fraPayment, u"txtCheckNumber"_s);
-    txtPayment = moneyBox(fraPayment, u"txtPayment"_s);
-    txtOrderBalance = moneyBox(fraPayment, u"txtOrderBalance"_s);
-    txtOrderBalance->setReadOnly(true);
+    txtPayment = ui::moneyBox(fraPayment, u"txtPayment"_s);
+    txtOrderBalance = ui::shownNumber(fraPayment, u"txtOrderBalance"_s, true);
 
     btnCloseOrder = ui::button(this, u"btnCloseOrder"_s, u"Close Order"_s);
     btnVoid = ui::button(this, u"btnVoid"_s, u"Void Order"_s);

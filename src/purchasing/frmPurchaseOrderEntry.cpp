@@ -78,42 +78,6 @@ bool mayEnterItems() { return shell::HasPermission(QString::fromLatin1(perm::Ite
 
 QString numberText(const Money& m) { return m.toString(); }
 
-// A box that shows what the window works out: the user reads it, never types into it.
-ui::NumberBox* shownNumber(QWidget* parent, const QString& name, bool money)
-{
-    ui::NumberBox* box = money ? ui::NumberBox::money(parent) : new ui::NumberBox(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-ui::NumberBox* typedMoney(QWidget* parent, const QString& name)
-{
-    ui::NumberBox* box = ui::NumberBox::money(parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-ui::DatePicker* datePicker(QWidget* parent, const QString& name)
-{
-    auto* picker = new ui::DatePicker(parent);
-    picker->setObjectName(name);
-    return picker;
-}
-
-// A framed label the window writes to.
-QLabel* boxedLabel(QWidget* parent, const QString& name)
-{
-    QLabel* l = ui::label(parent, name);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumHeight(l->sizeHint().height() + 4);
-    return l;
-}
-
 // A widget hidden for a user keeps its place, so its caption stays where it was.
 void keepPlaceWhenHidden(QWidget* w)
 {
@@ -146,13 +110,13 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
     fraPODetails = new QGroupBox(u"PO Details"_s, this);
     fraPODetails->setObjectName(u"fraPODetails"_s);
     cmbVendor = ui::pickList(fraPODetails, u"cmbVendor"_s, true);
-    dtPODate = datePicker(fraPODetails, u"dtPODate"_s);
-    dtShipDate = datePicker(fraPODetails, u"dtShipDate"_s);
+    dtPODate = ui::datePicker(fraPODetails, u"dtPODate"_s);
+    dtShipDate = ui::datePicker(fraPODetails, u"dtShipDate"_s);
     txtETA = ui::textBox(fraPODetails, u"txtETA"_s);
     txtTrackNumber = ui::textBox(fraPODetails, u"txtTrackNumber"_s);
     txtPONumber = ui::textBox(fraPODetails, u"txtPONumber"_s);
     txtPONumber->setEnabled(false);
-    lblStatus = boxedLabel(fraPODetails, u"lblStatus"_s);
+    lblStatus = ui::valueLabel(fraPODetails, u"lblStatus"_s);
     chkSalesOrder = ui::checkBox(fraPODetails, u"chkSalesOrder"_s, u"Create Sales Order"_s);
     btnUpdateItemETA = ui::button(fraPODetails, u"btnUpdateItemETA"_s, u"Update Items"_s);
 
@@ -170,18 +134,18 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
 
     fraLines = new QGroupBox(this);
     fraLines->setObjectName(u"fraLines"_s);
-    lblItem = boxedLabel(fraLines, u"lblItem"_s);
+    lblItem = ui::valueLabel(fraLines, u"lblItem"_s);
     lblItem->setAlignment(Qt::AlignCenter);
     cmbItem = ui::pickList(fraLines, u"cmbItem"_s, true);
     cmbKit = ui::pickList(fraLines, u"cmbKit"_s, false);
     txtQty = ui::textBox(fraLines, u"txtQty"_s);
     txtQty->setAlignment(Qt::AlignRight);
-    txtPriceEach = typedMoney(fraLines, u"txtPriceEach"_s);
-    lblPriceExt = shownNumber(fraLines, u"lblPriceExt"_s, true);
-    lblWeightExt = shownNumber(fraLines, u"lblWeightExt"_s, false);
+    txtPriceEach = ui::moneyBox(fraLines, u"txtPriceEach"_s);
+    lblPriceExt = ui::shownNumber(fraLines, u"lblPriceExt"_s, true);
+    lblWeightExt = ui::shownNumber(fraLines, u"lblWeightExt"_s, false);
     txtDueDate = ui::textBox(fraLines, u"txtDueDate"_s, 100);
     txtNote = ui::textBox(fraLines, u"txtNote"_s, 250);
-    dtDueDate2 = datePicker(fraLines, u"dtDueDate2"_s);
+    dtDueDate2 = ui::datePicker(fraLines, u"dtDueDate2"_s);
     btnInsert = ui::button(fraLines, u"btnInsert"_s, u"Insert"_s);
     btnRemove = ui::button(fraLines, u"btnRemove"_s, u"Remove"_s);
     btnClear = ui::button(fraLines, u"btnClear"_s, u"Clear"_s);
@@ -201,12 +165,12 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
     btnReceive = ui::button(fraBottomBar, u"btnReceive"_s, u"Receive All"_s);
     btnSave = ui::button(fraBottomBar, u"btnSave"_s, u"Save and Close"_s);
     btnExit = ui::button(fraBottomBar, u"btnExit"_s, u"Exit"_s);
-    txtTotalWeight = shownNumber(fraBottomBar, u"txtTotalWeight"_s, false);
-    txtTotalYards = shownNumber(fraBottomBar, u"txtTotalYards"_s, false);
-    lblSubTotal = shownNumber(fraBottomBar, u"lblSubTotal"_s, true);
-    txtFreight = typedMoney(fraBottomBar, u"txtFreight"_s);
-    txtMisc = typedMoney(fraBottomBar, u"txtMisc"_s);
-    lblTotal = shownNumber(fraBottomBar, u"lblTotal"_s, true);
+    txtTotalWeight = ui::shownNumber(fraBottomBar, u"txtTotalWeight"_s, false);
+    txtTotalYards = ui::shownNumber(fraBottomBar, u"txtTotalYards"_s, false);
+    lblSubTotal = ui::shownNumber(fraBottomBar, u"lblSubTotal"_s, true);
+    txtFreight = ui::moneyBox(fraBottomBar, u"txtFreight"_s);
+    txtMisc = ui::moneyBox(fraBottomBar, u"txtMisc"_s);
+    lblTotal = ui::shownNumber(fraBottomBar, u"lblTotal"_s, true);
     txtMemo = ui::textBox(fraBottomBar, u"txtMemo"_s, 200);
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtPriceEach, lblPriceExt, lblSubTotal, txtFreight, txtMisc,

@@ -2,7 +2,9 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/FieldWidths.h"
+#include "platform/ui/NumberBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -106,6 +108,40 @@ ListBox* listBox(QWidget* parent, const QString& name, ListBox::Mode mode)
     auto* list = new ListBox(parent, mode);
     list->setObjectName(name);
     return list;
+}
+
+NumberBox* moneyBox(QWidget* parent, const QString& name)
+{
+    NumberBox* box = NumberBox::money(parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+NumberBox* shownNumber(QWidget* parent, const QString& name, bool money)
+{
+    NumberBox* box = money ? NumberBox::money(parent) : new NumberBox(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+DatePicker* datePicker(QWidget* parent, const QString& name)
+{
+    auto* picker = new DatePicker(parent);
+    picker->setObjectName(name);
+    return picker;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name)
+{
+    QLabel* l = label(parent, name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumHeight(l->sizeHint().height() + 4);
+    return l;
 }
 
 QVBoxLayout* captioned(const QString& caption, QWidget* list)

@@ -20,6 +20,8 @@ class Connection;
 namespace ui {
 
 class ComboBox;
+class DatePicker;
+class NumberBox;
 
 // The controls every screen is made of, each created under the name the
 // screen gives it (its objectName), so tests and accessibility tools find it.
@@ -40,6 +42,17 @@ ComboBox* pickList(QWidget* parent, const QString& name, bool typeAhead = true);
 // never completed from the list: what is typed is the name looked up.
 ComboBox* nameBox(QWidget* parent, const QString& name);
 ListBox* listBox(QWidget* parent, const QString& name, ListBox::Mode mode = ListBox::Mode::Single);
+// An amount typed by the user (`txtFreight`, `txtPriceEach`): a money box,
+// right-aligned.
+NumberBox* moneyBox(QWidget* parent, const QString& name);
+// A figure the window works out and the user only reads (a total, an
+// extension): read-only, out of the tab order, right-aligned; a money one
+// shows as the money boxes do.
+NumberBox* shownNumber(QWidget* parent, const QString& name, bool money);
+DatePicker* datePicker(QWidget* parent, const QString& name);
+// A caption the code writes (`lblStatus`, `lblItem`), framed and sunken so
+// that it reads as a value.
+QLabel* valueLabel(QWidget* parent, const QString& name);
 
 // A list with its caption above it.
 QVBoxLayout* captioned(const QString& caption, QWidget* list);
