@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "shell/AppState.h"
@@ -110,47 +111,33 @@ int saveItem(db::Connection& c, int id, const ItemFields& f, const PictureChange
 {
     db::Transaction tx(c);
 
-    QStringList columns{u"Name"_s, u"Category"_s, u"Vendor"_s, u"VendorPartNumber"_s, u"Description"_s};
-    QVariantList values{f.Name.trimmed(), f.Category, f.Vendor, f.VendorPartNumber, f.Description};
+    db::ColumnValues values{{u"Name"_s, f.Name.trimmed()},
+                            {u"Category"_s, f.Category},
+                            {u"Vendor"_s, f.Vendor},
+                            {u"VendorPartNumber"_s, f.VendorPartNumber},
+                            {u"Description"_s, f.Description}};
     // An emptied number box keeps the stored figure.
-    for (const auto& [column, text] : numberColumns(f)) {
-        if (blank(text))
-            continue;
-        columns << column;
-        values << QVariant::fromValue(format::toMoney(text).value_or(Money()));
-    }
-    columns << u"Inactive"_s << u"NonInventory"_s << u"Discontinued"_s << u"BinLocation"_s << u"EnteredBy"_s
-            << u"Notes"_s;
-    values << int(f.Inactive) << int(f.NonInventory) << int(f.Discontinued) << f.BinLocation
-           << shell::AppState.CurrentUserName << f.Notes;
+    for (const auto& [column, text] : numberColumns(f))
+        if (!blank(text))
+            values.append({column, QVariant::fromValue(format::toMoney(text).value_or(Money()))});
+    values << db::ColumnValues{{u"Inactive"_s, int(f.Inactive)},
+                               {u"NonInventory"_s, int(f.NonInventory)},
+                               {u"Discontinued"_s, int(f.Discontinued)},
+                               {u"BinLocation"_s, f.BinLocation},
+                               {u"EnteredBy"_s, shell::AppState.CurrentUserName},
+                               {u"Notes"_s, f.Notes}};
     if (picture.kind == PictureChange::Store) {
-        columns << u"Image"_s << u"ImageBlob"_s;
-        values << picture.fileName << thumbnailBytes(picture.picture);
+        values << db::ColumnValues{{u"Image"_s, picture.fileName}, {u"ImageBlob"_s, thumbnailBytes(picture.picture)}};
     } else if (picture.kind == PictureChange::Clear) {
-        columns << u"Image"_s << u"ImageBlob"_s;
-        values << QVariant(QMetaType(QMetaType::QString)) << QVariant(QMetaType(QMetaType::QByteArray));
+        values << db::ColumnValues{{u"Image"_s, QVariant(QMetaType(QMetaType::QString))},
+                                   {u"ImageBlob"_s, QVariant(QMetaType(QMetaType::QByteArray))}};
     }
 
     // An item deleted by another user meanwhile is stored again as a new row.
-    const bool stored = id > 0 && db::exists(c, u"SELECT ID FROM Item WHERE ID = ?"_s, {id});
     int rowId = id;
-    if (stored) {
-        QString sql = u"UPDATE Item SET "_s + columns.join(u" = ?, "_s) + u" = ? WHERE ID = ?"_s;
-        db::Query q(c, sql);
-        for (const QVariant& v : values)
-            q.bind(v);
-        q.bind(id).exec();
-    } else {
-        columns << u"DateEntered"_s;
-        values << core::Clock::today();
-        QString sql = u"INSERT INTO Item ("_s + columns.join(u", "_s) + u") VALUES ("_s
-                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u") RETURNING ID"_s;
-        db::Query q(c, sql);
-        for (const QVariant& v : values)
-            q.bind(v);
-        q.exec();
-        q.next();
-        rowId = q.toInt(u"ID"_s);
+    if (id <= 0 || db::updateRowById(c, u"Item"_s, id, values) == 0) {
+        values.append({u"DateEntered"_s, core::Clock::today()});
+        rowId = int(db::insertRowReturningId(c, u"Item"_s, values));
     }
 
     if (!periodsToCopy.isEmpty())

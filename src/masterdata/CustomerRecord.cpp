@@ -47,21 +47,21 @@ void readBlock(const db::Query& q, const QString& prefix, const QString& toColum
 // The billing or shipping columns: from the main fields while "Same as
 // Above" is ticked, else from the block's own boxes; each only when its
 // source is not empty.
-void putBlock(ColumnValues& cols, const QString& prefix, const QString& toColumn, bool sameAsAbove,
+void putBlock(db::ColumnValues& cols, const QString& prefix, const QString& toColumn, bool sameAsAbove,
               const CustomerFields& f, const AddressBlock& own)
 {
     AddressBlock src = own;
     if (sameAsAbove)
         src = AddressBlock{f.name, f.address1, f.address2, f.city, f.state, f.zip, f.contact, f.phone, f.fax};
-    putWhenFilled(cols, toColumn, src.to.trimmed());
-    putWhenFilled(cols, prefix + u"Address1"_s, src.address1);
-    putWhenFilled(cols, prefix + u"Address2"_s, src.address2);
-    putWhenFilled(cols, prefix + u"City"_s, src.city);
-    putWhenFilled(cols, prefix + u"Zip"_s, src.zip);
-    putWhenFilled(cols, prefix + u"State"_s, src.state);
-    putWhenFilled(cols, prefix + u"Contact"_s, src.contact);
-    putWhenFilled(cols, prefix + u"Phone"_s, src.phone);
-    putWhenFilled(cols, prefix + u"Fax"_s, src.fax);
+    db::putWhenFilled(cols, toColumn, src.to.trimmed());
+    db::putWhenFilled(cols, prefix + u"Address1"_s, src.address1);
+    db::putWhenFilled(cols, prefix + u"Address2"_s, src.address2);
+    db::putWhenFilled(cols, prefix + u"City"_s, src.city);
+    db::putWhenFilled(cols, prefix + u"Zip"_s, src.zip);
+    db::putWhenFilled(cols, prefix + u"State"_s, src.state);
+    db::putWhenFilled(cols, prefix + u"Contact"_s, src.contact);
+    db::putWhenFilled(cols, prefix + u"Phone"_s, src.phone);
+    db::putWhenFilled(cols, prefix + u"Fax"_s, src.fax);
 }
 
 } // namespace
@@ -125,17 +125,17 @@ CustomerProblem CheckCustomer(const CustomerFields& f)
 
 SavedCustomer SaveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now)
 {
-    ColumnValues cols;
-    putWhenFilled(cols, u"Address1"_s, f.address1);
-    putWhenFilled(cols, u"Address2"_s, f.address2);
-    putWhenFilled(cols, u"City"_s, f.city);
-    putWhenFilled(cols, u"Zip"_s, f.zip);
-    putWhenFilled(cols, u"Contact"_s, f.contact);
-    putWhenFilled(cols, u"Phone"_s, f.phone);
-    putWhenFilled(cols, u"Fax"_s, f.fax);
-    putWhenFilled(cols, u"Email"_s, f.email);
-    putWhenFilled(cols, u"TaxID"_s, f.taxId);
-    putWhenFilled(cols, u"State"_s, f.state);
+    db::ColumnValues cols;
+    db::putWhenFilled(cols, u"Address1"_s, f.address1);
+    db::putWhenFilled(cols, u"Address2"_s, f.address2);
+    db::putWhenFilled(cols, u"City"_s, f.city);
+    db::putWhenFilled(cols, u"Zip"_s, f.zip);
+    db::putWhenFilled(cols, u"Contact"_s, f.contact);
+    db::putWhenFilled(cols, u"Phone"_s, f.phone);
+    db::putWhenFilled(cols, u"Fax"_s, f.fax);
+    db::putWhenFilled(cols, u"Email"_s, f.email);
+    db::putWhenFilled(cols, u"TaxID"_s, f.taxId);
+    db::putWhenFilled(cols, u"State"_s, f.state);
     if (!blank(f.taxRate))
         cols.append({u"TaxRate"_s, QVariant::fromValue(*percent(f.taxRate))});
     if (!blank(f.discount))

@@ -33,13 +33,13 @@ std::optional<StoredLocation> LoadLocation(db::Connection& c, const QString& nam
 
 qint64 SaveLocation(db::Connection& c, const LocationFields& f)
 {
-    ColumnValues cols;
-    putWhenFilled(cols, u"Description"_s, f.description);
-    putWhenFilled(cols, u"Address1"_s, f.address1);
-    putWhenFilled(cols, u"Address2"_s, f.address2);
-    putWhenFilled(cols, u"City"_s, f.city);
-    putWhenFilled(cols, u"State"_s, f.state);
-    putWhenFilled(cols, u"Zip"_s, f.zip);
+    db::ColumnValues cols;
+    db::putWhenFilled(cols, u"Description"_s, f.description);
+    db::putWhenFilled(cols, u"Address1"_s, f.address1);
+    db::putWhenFilled(cols, u"Address2"_s, f.address2);
+    db::putWhenFilled(cols, u"City"_s, f.city);
+    db::putWhenFilled(cols, u"State"_s, f.state);
+    db::putWhenFilled(cols, u"Zip"_s, f.zip);
     cols.append({u"InActive"_s, f.inactive ? 1 : 0});
     return saveByName(c, u"Location"_s, f.name, cols).id;
 }

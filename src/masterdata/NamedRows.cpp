@@ -3,9 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -14,12 +14,6 @@ namespace masterdata {
 QString storedName(const QString& typed)
 {
     return typed.trimmed();
-}
-
-void putWhenFilled(ColumnValues& columns, const QString& column, const QString& text)
-{
-    if (!text.isEmpty())
-        columns.append({column, text});
 }
 
 std::optional<qint64> findIdByName(db::Connection& c, const QString& table, const QString& name)
@@ -32,44 +26,22 @@ std::optional<qint64> findIdByName(db::Connection& c, const QString& table, cons
 
 namespace {
 
-SavedRow writeOnce(db::Connection& c, const QString& table, const QString& name, const ColumnValues& columns,
-                   const ColumnValues& onAdd)
+SavedRow writeOnce(db::Connection& c, const QString& table, const QString& name, const db::ColumnValues& columns,
+                   const db::ColumnValues& onAdd)
 {
     db::Transaction tx(c);
     SavedRow saved;
     if (const auto id = findIdByName(c, table, name)) {
         saved.id = *id;
-        if (!columns.isEmpty()) {
-            QStringList sets;
-            for (const auto& [column, value] : columns)
-                sets << column + u" = ?"_s;
-            db::Query q(c, u"UPDATE %1 SET %2 WHERE ID = ?"_s.arg(table, sets.join(u", "_s)));
-            for (const auto& cv : columns)
-                q.bind(cv.second);
-            q.bind(*id).exec();
-        }
+        if (!columns.isEmpty())
+            db::updateRowById(c, table, *id, columns);
         saved.name = db::scalar(c, u"SELECT Name FROM %1 WHERE ID = ?"_s.arg(table), {*id}).toString();
     } else {
         saved.name = storedName(name);
         saved.added = true;
-        QStringList names{u"Name"_s};
-        QList<QVariant> values{saved.name};
-        for (const ColumnValues* list : {&columns, &onAdd})
-            for (const auto& [column, value] : *list) {
-                names << column;
-                values << value;
-            }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks << u"?"_s;
-        db::Query q(c, u"INSERT INTO %1 (%2) VALUES (%3) RETURNING ID"_s.arg(table, names.join(u", "_s),
-                                                                              marks.join(u", "_s)));
-        for (const QVariant& v : values)
-            q.bind(v);
-        q.exec();
-        if (!q.next())
-            throw db::Error(u"The insert returned no ID."_s, q.sql());
-        saved.id = q.value(0).toLongLong();
+        db::ColumnValues row{{u"Name"_s, saved.name}};
+        row << columns << onAdd;
+        saved.id = db::insertRowReturningId(c, table, row);
     }
     tx.commit();
     return saved;
@@ -77,8 +49,8 @@ SavedRow writeOnce(db::Connection& c, const QString& table, const QString& name,
 
 } // namespace
 
-SavedRow saveByName(db::Connection& c, const QString& table, const QString& name, const ColumnValues& columns,
-                    const ColumnValues& onAdd)
+SavedRow saveByName(db::Connection& c, const QString& table, const QString& name, const db::ColumnValues& columns,
+                    const db::ColumnValues& onAdd)
 {
     try {
         return writeOnce(c, table, name, columns, onAdd);

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
-#include <QString>
-#include <QVariant>
-#include <optional>
+#include "platform/db/RowWrites.h"
 
-namespace db {
-class Connection;
-}
+#include <QString>
+#include <optional>
 
 namespace masterdata {
 
@@ -17,15 +12,8 @@ namespace masterdata {
 // and without regard to letter case, so "  Acme " finds "ACME" and no second
 // row of the same name can be added (the unique name index backs this).
 
-// Columns to write and their values, in the order written.
-using ColumnValues = QList<QPair<QString, QVariant>>;
-
 // A name as it is stored and compared: without leading and trailing blanks.
 QString storedName(const QString& typed);
-
-// Adds the column when the box's text is not empty: an emptied box keeps the
-// stored value.
-void putWhenFilled(ColumnValues& columns, const QString& column, const QString& text);
 
 // The ID of the row of `table` whose Name matches `name`, if any.
 std::optional<qint64> findIdByName(db::Connection& c, const QString& table, const QString& name);
@@ -41,7 +29,7 @@ struct SavedRow {
 // `onAdd`. An existing row keeps its stored Name. One transaction; when
 // another workstation added the same name in between, its row is the one
 // written. `name` must not be empty after trimming.
-SavedRow saveByName(db::Connection& c, const QString& table, const QString& name, const ColumnValues& columns,
-                    const ColumnValues& onAdd = {});
+SavedRow saveByName(db::Connection& c, const QString& table, const QString& name, const db::ColumnValues& columns,
+                    const db::ColumnValues& onAdd = {});
 
 } // namespace masterdata

@@ -41,17 +41,17 @@ std::optional<StoredVendor> LoadVendor(db::Connection& c, const QString& name)
 
 SavedVendor SaveVendor(db::Connection& c, const VendorFields& f)
 {
-    ColumnValues cols;
-    putWhenFilled(cols, u"Address1"_s, f.address1);
-    putWhenFilled(cols, u"Address2"_s, f.address2);
-    putWhenFilled(cols, u"City"_s, f.city);
-    putWhenFilled(cols, u"State"_s, f.state);
-    putWhenFilled(cols, u"Zip"_s, f.zip);
-    putWhenFilled(cols, u"Phone"_s, f.phone);
-    putWhenFilled(cols, u"Fax"_s, f.fax);
-    putWhenFilled(cols, u"Email"_s, f.email);
-    putWhenFilled(cols, u"Website"_s, f.website);
-    putWhenFilled(cols, u"Country"_s, f.country);
+    db::ColumnValues cols;
+    db::putWhenFilled(cols, u"Address1"_s, f.address1);
+    db::putWhenFilled(cols, u"Address2"_s, f.address2);
+    db::putWhenFilled(cols, u"City"_s, f.city);
+    db::putWhenFilled(cols, u"State"_s, f.state);
+    db::putWhenFilled(cols, u"Zip"_s, f.zip);
+    db::putWhenFilled(cols, u"Phone"_s, f.phone);
+    db::putWhenFilled(cols, u"Fax"_s, f.fax);
+    db::putWhenFilled(cols, u"Email"_s, f.email);
+    db::putWhenFilled(cols, u"Website"_s, f.website);
+    db::putWhenFilled(cols, u"Country"_s, f.country);
     const SavedRow row = saveByName(c, u"Vendor"_s, f.name, cols);
     return {row.id, row.name, row.added};
 }

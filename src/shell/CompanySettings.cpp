@@ -1,6 +1,7 @@
 #include "shell/CompanySettings.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Rounding.h"
@@ -10,20 +11,6 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 namespace {
-
-// The columns in the order the statements below bind them.
-const QStringList& columns()
-{
-    static const QStringList all{
-        u"Name"_s,          u"Address1"_s,           u"Address2"_s,         u"City"_s,
-        u"State"_s,         u"Zip"_s,                u"Phone"_s,            u"Fax"_s,
-        u"Email"_s,         u"Website"_s,            u"TaxID"_s,            u"Logo"_s,
-        u"KeyPressDelay"_s, u"ImageDirectory"_s,     u"SalesOrderFooter"_s, u"InvoiceFooter"_s,
-        u"PackingSlipFooter"_s, u"AcknowledgementFooter"_s, u"SalesOrderPrintQty"_s, u"InvoicePrintQty"_s,
-        u"PackingSlipPrintQty"_s, u"PickTicketPrintQty"_s, u"ReqEmailAddress"_s,
-    };
-    return all;
-}
 
 std::optional<double> optionalDouble(const db::Query& q, const QString& column)
 {
@@ -90,49 +77,38 @@ QString CompanySettings::imageDirectoryToStore(const QString& typed)
 
 void CompanySettings::save(db::Connection& c, const CompanySettingsRecord& s)
 {
-    const QVariantList values{
-        s.Name,
-        s.Address1,
-        s.Address2,
-        s.City,
-        s.State,
-        s.Zip,
-        s.Phone,
-        s.Fax,
-        s.Email,
-        s.Website,
-        s.TaxID,
-        s.Logo,
-        s.KeyPressDelay.value_or(0),
-        imageDirectoryToStore(s.ImageDirectory.value_or(QString())),
-        s.SalesOrderFooter,
-        s.InvoiceFooter,
-        s.PackingSlipFooter,
-        s.AcknowledgementFooter,
-        s.SalesOrderPrintQty.value_or(0),
-        s.InvoicePrintQty.value_or(0),
-        s.PackingSlipPrintQty.value_or(0),
-        s.PickTicketPrintQty.value_or(0),
-        s.ReqEmailAddress,
+    const db::ColumnValues values{
+        {u"Name"_s, s.Name},
+        {u"Address1"_s, s.Address1},
+        {u"Address2"_s, s.Address2},
+        {u"City"_s, s.City},
+        {u"State"_s, s.State},
+        {u"Zip"_s, s.Zip},
+        {u"Phone"_s, s.Phone},
+        {u"Fax"_s, s.Fax},
+        {u"Email"_s, s.Email},
+        {u"Website"_s, s.Website},
+        {u"TaxID"_s, s.TaxID},
+        {u"Logo"_s, s.Logo},
+        {u"KeyPressDelay"_s, s.KeyPressDelay.value_or(0)},
+        {u"ImageDirectory"_s, imageDirectoryToStore(s.ImageDirectory.value_or(QString()))},
+        {u"SalesOrderFooter"_s, s.SalesOrderFooter},
+        {u"InvoiceFooter"_s, s.InvoiceFooter},
+        {u"PackingSlipFooter"_s, s.PackingSlipFooter},
+        {u"AcknowledgementFooter"_s, s.AcknowledgementFooter},
+        {u"SalesOrderPrintQty"_s, s.SalesOrderPrintQty.value_or(0)},
+        {u"InvoicePrintQty"_s, s.InvoicePrintQty.value_or(0)},
+        {u"PackingSlipPrintQty"_s, s.PackingSlipPrintQty.value_or(0)},
+        {u"PickTicketPrintQty"_s, s.PickTicketPrintQty.value_or(0)},
+        {u"ReqEmailAddress"_s, s.ReqEmailAddress},
     };
-    Q_ASSERT(values.size() == columns().size());
 
     db::Transaction t(c);
-    const bool empty = !db::exists(c, u"SELECT 1 FROM Company"_s);
-    QString sql;
-    if (empty) {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns().size(); ++i)
-            marks << u"?"_s;
-        sql = u"INSERT INTO Company ("_s + columns().join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u")"_s;
-    } else {
-        // The table holds one row and has no key.
-        sql = u"UPDATE Company SET "_s + columns().join(u" = ?, "_s) + u" = ?"_s;
-    }
-    db::Query q(c, sql);
-    for (const QVariant& v : values)
-        q.bind(v);
-    q.exec();
+    // The table holds one row and has no key.
+    if (db::exists(c, u"SELECT 1 FROM Company"_s))
+        db::updateSingleRow(c, u"Company"_s, values);
+    else
+        db::insertRow(c, u"Company"_s, values);
     t.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Rounding.h"
@@ -52,23 +53,6 @@ std::optional<UserRecord> findOne(db::Connection& c, const QString& where, const
         return std::nullopt;
     return readUser(q);
 }
-
-// The columns a save sets, with their values.
-struct Assignments {
-    QStringList columns;
-    QVariantList values;
-    void set(const QString& column, const QVariant& value)
-    {
-        columns << column + u" = ?"_s;
-        values << value;
-    }
-    // The editor's rule for most boxes: an empty box leaves the stored value.
-    void setUnlessEmpty(const QString& column, const QString& text)
-    {
-        if (!text.isEmpty())
-            set(column, text);
-    }
-};
 
 } // namespace
 
@@ -127,38 +111,30 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
     if (!username.isEmpty() && usernameTaken(c, username, existing ? std::optional<int>(existing->ID) : std::nullopt))
         return {SaveResult::UsernameTaken, 0};
 
-    int id = 0;
-    if (existing) {
-        id = existing->ID;
-    } else {
-        id = int(db::insertReturningId(c, u"INSERT INTO \"user\" (Name, DateEntered) VALUES (?, ?)"_s,
-                                       {name, core::Clock::today()}));
-    }
-
-    Assignments a;
-    a.setUnlessEmpty(u"Address1"_s, e.Address1);
-    a.setUnlessEmpty(u"Address2"_s, e.Address2);
-    a.setUnlessEmpty(u"City"_s, e.City);
-    a.setUnlessEmpty(u"State"_s, e.State);
-    a.setUnlessEmpty(u"Zip"_s, e.Zip);
-    a.setUnlessEmpty(u"Phone"_s, e.Phone);
-    a.setUnlessEmpty(u"Fax"_s, e.Fax);
-    a.setUnlessEmpty(u"Email"_s, e.Email);
-    a.set(u"Inactive"_s, e.Inactive ? 1 : 0);
+    db::ColumnValues a;
+    db::putWhenFilled(a, u"Address1"_s, e.Address1);
+    db::putWhenFilled(a, u"Address2"_s, e.Address2);
+    db::putWhenFilled(a, u"City"_s, e.City);
+    db::putWhenFilled(a, u"State"_s, e.State);
+    db::putWhenFilled(a, u"Zip"_s, e.Zip);
+    db::putWhenFilled(a, u"Phone"_s, e.Phone);
+    db::putWhenFilled(a, u"Fax"_s, e.Fax);
+    db::putWhenFilled(a, u"Email"_s, e.Email);
+    a.append({u"Inactive"_s, e.Inactive ? 1 : 0});
     // A user without an access date sees everything; showing today's date in
     // the picker must not quietly narrow that.
     const bool keepNoDate = existing && !existing->AccessDate.isValid() && !e.AccessDateChanged;
     if (!keepNoDate)
-        a.set(u"AccessDate"_s, e.AccessDate);
+        a.append({u"AccessDate"_s, e.AccessDate});
     if (e.DefaultLocationID)
-        a.set(u"DefaultLocationID"_s, *e.DefaultLocationID);
+        a.append({u"DefaultLocationID"_s, *e.DefaultLocationID});
     // No sales type chosen is stored as empty text, not NULL (a null QString binds as NULL).
-    a.set(u"DefaultSalesType"_s, e.DefaultSalesType.isNull() ? u""_s : e.DefaultSalesType);
-    a.set(u"Type"_s, e.Type);
+    a.append({u"DefaultSalesType"_s, e.DefaultSalesType.isNull() ? u""_s : e.DefaultSalesType});
+    a.append({u"Type"_s, e.Type});
     if (e.Type == u"Sales Rep"_s)
-        a.setUnlessEmpty(u"Territory"_s, e.Territory);
-    a.setUnlessEmpty(u"Username"_s, username);
-    a.setUnlessEmpty(u"Password"_s, password);
+        db::putWhenFilled(a, u"Territory"_s, e.Territory);
+    db::putWhenFilled(a, u"Username"_s, username);
+    db::putWhenFilled(a, u"Password"_s, password);
     const std::pair<const char*, const QString*> quantities[] = {
         {"SalesOrderPrintQty", &e.SalesOrderPrintQty},
         {"InvoicePrintQty", &e.InvoicePrintQty},
@@ -167,14 +143,18 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
     };
     for (const auto& [column, text] : quantities)
         if (const std::optional<int> qty = printQuantity(*text))
-            a.set(QString::fromLatin1(column), *qty);
-    a.set(u"WebPermission"_s, WebAccess::storedValue(e.Web));
+            a.append({QString::fromLatin1(column), *qty});
+    a.append({u"WebPermission"_s, WebAccess::storedValue(e.Web)});
 
-    db::Query update(c, u"UPDATE \"user\" SET "_s + a.columns.join(u", "_s) + u" WHERE ID = ?"_s);
-    for (const QVariant& v : a.values)
-        update.bind(v);
-    update.bind(id);
-    update.exec();
+    int id = 0;
+    if (existing) {
+        id = existing->ID;
+        db::updateRowById(c, u"User"_s, id, a);
+    } else {
+        a.prepend({u"Name"_s, name});
+        a.append({u"DateEntered"_s, core::Clock::today()});
+        id = int(db::insertRowReturningId(c, u"User"_s, a));
+    }
 
     PermissionGrants::write(c, id, e.Type, e.Granted);
     WebAccess::write(c, id, e.Web, e.WebCustomers);

@@ -1,7 +1,7 @@
 #include "MasterDataFixture.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/Identifiers.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
 
@@ -33,16 +33,7 @@ void MasterDataTest::signIn(const QStringList& permissions, const QString& type)
 
 void MasterDataTest::addRow(const QString& table, const Columns& values)
 {
-    QStringList columns, marks;
-    for (const auto& [column, value] : values) {
-        columns << column;
-        marks << u"?"_s;
-    }
-    db::Query q(conn(), u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdentifier(table), columns.join(u", "_s),
-                                                                 marks.join(u", "_s)));
-    for (const auto& [column, value] : values)
-        q.bind(value);
-    q.exec();
+    db::insertRow(conn(), table, values);
 }
 
 QString MasterDataTest::text(const QString& sql, std::initializer_list<QVariant> values)

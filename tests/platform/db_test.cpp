@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 
@@ -98,6 +99,31 @@ TEST_F(DbLayer, HostileTextRoundTripsThroughBoundValues)
     q.exec({db::likeContains(QStringLiteral("%_"))});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.toInt(QStringLiteral("n")), 1);
+}
+
+// Rows written from column/value pairs: the values are bound (quotes and
+// money exact), an update by ID says whether it found the row, and a table
+// named by a reserved word is quoted.
+TEST_F(DbLayer, RowsAreWrittenFromColumnValuePairs)
+{
+    const QString nasty = QStringLiteral("O'Brien; DROP TABLE Note");
+    const qint64 id = db::insertRowReturningId(
+        c, QStringLiteral("Note"),
+        {{QStringLiteral("Body"), nasty}, {QStringLiteral("Amount"), QVariant::fromValue(Money::fromUnits(123456))}});
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Body FROM Note WHERE ID = ?"), {id}).toString(), nasty);
+
+    EXPECT_EQ(db::updateRowById(c, QStringLiteral("Note"), id, {{QStringLiteral("Done"), true}, {QStringLiteral("Qty"), 4}}), 1);
+    EXPECT_EQ(db::updateRowById(c, QStringLiteral("Note"), id + 100, {{QStringLiteral("Qty"), 5}}), 0);
+    db::Query q(c, QStringLiteral("SELECT Amount, Done, Qty FROM Note WHERE ID = ?"));
+    q.exec({id});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.money(QStringLiteral("Amount")).toString(), QStringLiteral("12.3456"));
+    EXPECT_TRUE(q.flag(QStringLiteral("Done")));
+    EXPECT_EQ(q.toInt(QStringLiteral("Qty")), 4);
+    EXPECT_THROW(db::updateRowById(c, QStringLiteral("Note"), id, {}), db::Error);
+
+    EXPECT_EQ(db::insertSql(QStringLiteral("User"), {QStringLiteral("Name"), QStringLiteral("Type")}, 2),
+              QStringLiteral("INSERT INTO \"user\" (Name, Type) VALUES (?, ?), (?, ?)"));
 }
 
 TEST_F(DbLayer, NamesCompareWithoutCaseAndCollideInTheUniqueIndex)

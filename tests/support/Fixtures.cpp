@@ -2,8 +2,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -24,35 +24,6 @@ Columns merged(Columns defaults, const Columns& stated)
             defaults.append({column, value});
     }
     return defaults;
-}
-
-QString insertSql(const QString& table, const Columns& values)
-{
-    QStringList columns, marks;
-    for (const auto& [column, value] : values) {
-        columns << db::quoteIdentifier(column);
-        marks << u"?"_s;
-    }
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdentifier(table), columns.join(u", "_s), marks.join(u", "_s));
-}
-
-void insert(db::Connection& c, const QString& table, const Columns& values)
-{
-    db::Query q(c, insertSql(table, values));
-    for (const auto& [column, value] : values)
-        q.bind(value);
-    q.exec();
-}
-
-int insertReturningId(db::Connection& c, const QString& table, const Columns& values)
-{
-    db::Query q(c, insertSql(table, values) + u" RETURNING ID"_s);
-    for (const auto& [column, value] : values)
-        q.bind(value);
-    q.exec();
-    if (!q.next())
-        throw db::Error(u"No ID came back from the insert into %1."_s.arg(table));
-    return q.value(0).toInt();
 }
 
 QVariant money(Money m) { return QVariant::fromValue(m); }
@@ -88,7 +59,7 @@ QVariant stated(const Columns& values, const QString& column, const QVariant& ot
 
 int addCustomer(db::Connection& c, const QString& name, const Columns& more)
 {
-    return insertReturningId(c, u"Customer"_s,
+    return int(db::insertRowReturningId(c, u"Customer"_s,
                              merged({{u"Name"_s, name},
                                      {u"TaxRate"_s, 0},
                                      {u"Discounts"_s, 0},
@@ -98,12 +69,12 @@ int addCustomer(db::Connection& c, const QString& name, const Columns& more)
                                      {u"Inactive"_s, 0},
                                      {u"DateEntered"_s, core::Clock::now()},
                                      {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
-                                    more));
+                                    more)));
 }
 
 int addItem(db::Connection& c, const QString& name, const Columns& more)
 {
-    return insertReturningId(c, u"Item"_s,
+    return int(db::insertRowReturningId(c, u"Item"_s,
                              merged({{u"Name"_s, name},
                                      {u"Category"_s, u"OTHER"_s},
                                      {u"Vendor"_s, u"Other"_s},
@@ -120,19 +91,19 @@ int addItem(db::Connection& c, const QString& name, const Columns& more)
                                      {u"Discontinued"_s, 0},
                                      {u"DateEntered"_s, core::Clock::today()},
                                      {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
-                                    more));
+                                    more)));
 }
 
 int addLocation(db::Connection& c, const QString& name, const Columns& more)
 {
-    return insertReturningId(c, u"Location"_s, merged({{u"Name"_s, name}, {u"InActive"_s, 0}}, more));
+    return int(db::insertRowReturningId(c, u"Location"_s, merged({{u"Name"_s, name}, {u"InActive"_s, 0}}, more)));
 }
 
 int addUser(db::Connection& c, const QString& name, const QStringList& permissions, const QString& type,
             const Columns& more)
 {
     db::Transaction tx(c);
-    const int id = insertReturningId(c, u"User"_s,
+    const int id = db::insertRowReturningId(c, u"User"_s,
                                      merged({{u"Name"_s, name},
                                              {u"Username"_s, name},
                                              {u"Password"_s, u"secret"_s},
@@ -185,7 +156,7 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
                               {u"ExpectedShipDate"_s, core::Clock::today()}},
                              line.more);
     }
-    const int id = insertReturningId(c, u"Orders"_s,
+    const int id = db::insertRowReturningId(c, u"Orders"_s,
                                      merged({{u"Status"_s, u"Open"_s},
                                              {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)},
                                              {u"EnteredDate"_s, core::Clock::now()},
@@ -217,7 +188,7 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
                                             more));
     for (Columns& row : lineRows) {
         row.prepend({u"OrderID"_s, id});
-        insert(c, u"OrderItems"_s, row);
+        db::insertRow(c, u"OrderItems"_s, row);
     }
     tx.commit();
     return id;
@@ -227,7 +198,7 @@ int addRoll(db::Connection& c, int item, double yards, const QString& location, 
 {
     const ItemRow row = readItem(c, item);
     db::Transaction tx(c);
-    const int id = insertReturningId(c, u"RollSN"_s,
+    const int id = db::insertRowReturningId(c, u"RollSN"_s,
                                      merged({{u"ItemID"_s, item},
                                              {u"ItemName"_s, row.name},
                                              {u"Description"_s, row.description},
@@ -264,7 +235,7 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
     if (!order.next())
         throw db::Error(u"There is no order %1."_s.arg(orderId));
     db::Transaction tx(c);
-    const int id = insertReturningId(c, u"Shipment"_s,
+    const int id = db::insertRowReturningId(c, u"Shipment"_s,
                                      merged({{u"OrderID"_s, orderId},
                                              {u"Customer"_s, order.text(u"Customer"_s)},
                                              {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)},
@@ -285,7 +256,7 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
         ol.exec({orderId, line.orderLine});
         const bool found = ol.next();
         const Money costExt = found ? ol.money(u"CostEach"_s).times(line.quantity).roundedHalfEven() : Money();
-        insert(c, u"ShipmentItems"_s,
+        db::insertRow(c, u"ShipmentItems"_s,
                {{u"ShipmentID"_s, id},
                 {u"OrderID"_s, orderId},
                 {u"OrderLineItem"_s, line.orderLine},
@@ -294,7 +265,7 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
                 {u"Qty"_s, line.quantity},
                 {u"CostExt"_s, money(costExt)}});
         for (const auto& [rolls, yardsPerRoll] : line.rolls)
-            insert(c, u"ShipmentItemsDetail"_s,
+            db::insertRow(c, u"ShipmentItemsDetail"_s,
                    {{u"ShipmentID"_s, id},
                     {u"OrderID"_s, orderId},
                     {u"OrderLineItem"_s, line.orderLine},
@@ -311,7 +282,7 @@ int addInvoice(db::Connection& c, int shipmentId, const Columns& more)
     s.exec({shipmentId});
     if (!s.next())
         throw db::Error(u"There is no shipment %1."_s.arg(shipmentId));
-    return insertReturningId(c, u"Invoice"_s,
+    return int(db::insertRowReturningId(c, u"Invoice"_s,
                              merged({{u"Shipment"_s, shipmentId},
                                      {u"OrderID"_s, s.value(u"OrderID"_s)},
                                      {u"Customer"_s, s.text(u"Customer"_s)},
@@ -330,7 +301,7 @@ int addInvoice(db::Connection& c, int shipmentId, const Columns& more)
                                      {u"TotalCost"_s, 0},
                                      {u"Revision"_s, 0},
                                      {u"Printed"_s, 0}},
-                                    more));
+                                    more)));
 }
 
 int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment, const QDate& day, const Columns& more)
@@ -338,7 +309,7 @@ int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment,
     const QDate on = day.isValid() ? day : core::Clock::today();
     const QString customer = db::scalar(c, u"SELECT Customer FROM Invoice WHERE ID = ?"_s, {invoiceId}).toString();
     db::Transaction tx(c);
-    const int receipt = insertReturningId(c, u"ReceivePayment"_s,
+    const int receipt = db::insertRowReturningId(c, u"ReceivePayment"_s,
                                           {{u"Customer"_s, customer},
                                            {u"PaymentDate"_s, on},
                                            {u"Amount"_s, money(amount)},
@@ -347,7 +318,7 @@ int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment,
                                            {u"Note"_s, u""_s},
                                            {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)},
                                            {u"EnteredDate"_s, core::Clock::now()}});
-    const int id = insertReturningId(c, u"Payments"_s,
+    const int id = int(db::insertRowReturningId(c, u"Payments"_s,
                                      merged({{u"ReceivePaymentID"_s, receipt},
                                              {u"Invoice"_s, invoiceId},
                                              {u"Amount"_s, money(amount)},
@@ -357,7 +328,7 @@ int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment,
                                              {u"CheckNum"_s, u"1001"_s},
                                              {u"Customer"_s, customer},
                                              {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
-                                            more));
+                                            more)));
     tx.commit();
     return id;
 }
@@ -397,16 +368,10 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
                                    {u"EntryDate"_s, core::Clock::today()},
                                    {u"EnteredBy"_s, QString::fromLatin1(FixtureUser)}},
                                   more);
-    db::Query q(c, insertSql(u"PurchaseOrder"_s, header) + u" RETURNING PO"_s);
-    for (const auto& [column, value] : header)
-        q.bind(value);
-    q.exec();
-    if (!q.next())
-        throw db::Error(u"No PO came back from the insert into PurchaseOrder."_s);
-    const int po = q.value(0).toInt();
+    const int po = int(db::insertRowReturningId(c, u"PurchaseOrder"_s, header, u"PO"_s));
     for (Columns& row : lineRows) {
         row.prepend({u"PO"_s, po});
-        insert(c, u"PurchaseOrderItems"_s, row);
+        db::insertRow(c, u"PurchaseOrderItems"_s, row);
     }
     tx.commit();
     return po;
@@ -418,7 +383,7 @@ void addReceipt(db::Connection& c, int po, int line, double quantity, const QDat
     l.exec({po, line});
     if (!l.next())
         throw db::Error(u"Purchase order %1 has no line %2."_s.arg(po).arg(line));
-    insert(c, u"PurchaseOrderReceiptHistory"_s,
+    db::insertRow(c, u"PurchaseOrderReceiptHistory"_s,
            {{u"PO"_s, po},
             {u"ReceiptDate"_s, day.isValid() ? day : core::Clock::today()},
             {u"PODateCount"_s, count},

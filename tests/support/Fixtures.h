@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowWrites.h"
 #include "platform/format/Money.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ namespace testing_support {
 
 // Column values a test states; they replace the builder's defaults (column
 // names without regard to case). Money goes in as QVariant::fromValue(m).
-using Columns = QList<QPair<QString, QVariant>>;
+using Columns = db::ColumnValues;
 
 // The user name written to EnteredBy, AdjBy, PrintedBy … by the builders.
 inline constexpr auto FixtureUser = "tester";

@@ -1,7 +1,7 @@
 #include "gendata/BatchInsert.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/Identifiers.h"
+#include "platform/db/RowWrites.h"
 
 #include <algorithm>
 
@@ -21,12 +21,7 @@ BatchInsert::BatchInsert(db::Connection& c, const QString& table, const QStringL
 
 QString BatchInsert::sql(int rows) const
 {
-    QStringList quoted;
-    for (const QString& col : m_columns)
-        quoted << db::quoteIdentifier(col);
-    const QString one = u'(' + QStringList(m_columns.size(), u"?"_s).join(u',') + u')';
-    return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(db::quoteIdentifier(m_table), quoted.join(u", "_s),
-                                                QStringList(rows, one).join(u','));
+    return db::insertSql(m_table, m_columns, rows);
 }
 
 void BatchInsert::add(std::initializer_list<QVariant> row)

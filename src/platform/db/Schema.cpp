@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
 #include <QSet>
@@ -259,16 +260,7 @@ void insertSeeds(Connection& c, const Schema& schema)
         find.exec();
         if (find.next())
             continue;
-        QStringList cols, marks;
-        for (const auto& [col, val] : s.values) {
-            cols << quoteIdentifier(col);
-            marks << QStringLiteral("?");
-        }
-        Query ins(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(quoteIdentifier(s.table), cols.join(u','), marks.join(u',')));
-        for (const auto& [col, val] : s.values)
-            ins.bind(val);
-        ins.exec();
+        insertRow(c, s.table, s.values);
     }
     if (c.dialect().isPostgres()) {
         // Rows seeded with fixed IDs: move each identity past them.

@@ -1,0 +1,88 @@
+#include "platform/db/RowWrites.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Identifiers.h"
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+namespace {
+
+QStringList columnsOf(const ColumnValues& values)
+{
+    QStringList columns;
+    columns.reserve(values.size());
+    for (const auto& [column, value] : values)
+        columns << column;
+    return columns;
+}
+
+Query& bindAll(Query& q, const ColumnValues& values)
+{
+    for (const auto& [column, value] : values)
+        q.bind(value);
+    return q;
+}
+
+// "UPDATE table SET a = ?, b = ?" followed by `where`.
+QString updateSql(const QString& table, const ColumnValues& values, const QString& where)
+{
+    if (values.isEmpty())
+        throw Error(u"An update of %1 names no column."_s.arg(table));
+    QStringList sets;
+    for (const auto& [column, value] : values)
+        sets << quoteIdentifier(column) + u" = ?"_s;
+    return u"UPDATE %1 SET %2%3"_s.arg(quoteIdentifier(table), sets.join(u", "_s), where);
+}
+
+} // namespace
+
+void putWhenFilled(ColumnValues& values, const QString& column, const QString& text)
+{
+    if (!text.isEmpty())
+        values.append({column, text});
+}
+
+QString insertSql(const QString& table, const QStringList& columns, int rows)
+{
+    QStringList quoted;
+    quoted.reserve(columns.size());
+    for (const QString& column : columns)
+        quoted << quoteIdentifier(column);
+    const QString marks = u'(' + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
+    return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(quoteIdentifier(table), quoted.join(u", "_s),
+                                                QStringList(rows, marks).join(u", "_s));
+}
+
+void insertRow(Connection& c, const QString& table, const ColumnValues& values)
+{
+    Query q(c, insertSql(table, columnsOf(values)));
+    bindAll(q, values).exec();
+}
+
+qint64 insertRowReturningId(Connection& c, const QString& table, const ColumnValues& values, const QString& idColumn)
+{
+    Query q(c, insertSql(table, columnsOf(values)) + u" RETURNING "_s + quoteIdentifier(idColumn));
+    bindAll(q, values).exec();
+    if (!q.next())
+        throw Error(u"The insert into %1 returned no ID."_s.arg(table), q.sql());
+    return q.value(0).toLongLong();
+}
+
+int updateRowById(Connection& c, const QString& table, qint64 id, const ColumnValues& values)
+{
+    Query q(c, updateSql(table, values, u" WHERE ID = ?"_s));
+    bindAll(q, values).bind(id).exec();
+    return q.rowsAffected();
+}
+
+int updateSingleRow(Connection& c, const QString& table, const ColumnValues& values)
+{
+    Query q(c, updateSql(table, values, {}));
+    bindAll(q, values).exec();
+    return q.rowsAffected();
+}
+
+} // namespace db

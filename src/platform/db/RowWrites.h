@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+class Connection;
+
+// Columns and the values written to them, in the order written. Column and
+// table names are the program's own constants, never typed text; the values
+// are always bound.
+using ColumnValues = QList<QPair<QString, QVariant>>;
+
+// Adds the column when `text` is not empty: the editors' rule that an
+// emptied box keeps the stored value.
+void putWhenFilled(ColumnValues& values, const QString& column, const QString& text);
+
+// The one way a row is written from column/value pairs: every record save
+// and every seeded or generated row goes through these.
+
+// "INSERT INTO table (a, b) VALUES (?, ?)", with `rows` groups of marks for a
+// multi-row insert. Names that are reserved words are quoted.
+QString insertSql(const QString& table, const QStringList& columns, int rows = 1);
+
+// Adds one row.
+void insertRow(Connection& c, const QString& table, const ColumnValues& values);
+// Adds one row and returns the key the database gave it (INSERT … RETURNING
+// ID, or the table's own key column).
+qint64 insertRowReturningId(Connection& c, const QString& table, const ColumnValues& values,
+                            const QString& idColumn = QStringLiteral("ID"));
+
+// Sets the columns of the row of `table` whose ID is `id`
+// ("UPDATE table SET a = ?, b = ? WHERE ID = ?"). Returns the number of rows
+// changed: 0 when no row has the ID. `values` must not be empty.
+int updateRowById(Connection& c, const QString& table, qint64 id, const ColumnValues& values);
+
+// Sets the columns of every row of a table that holds a single row and no
+// key (the company settings). `values` must not be empty.
+int updateSingleRow(Connection& c, const QString& table, const ColumnValues& values);
+
+} // namespace db
