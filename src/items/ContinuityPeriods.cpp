@@ -2,12 +2,23 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/format/Dates.h"
 #include "shell/AppState.h"
 
 using namespace Qt::StringLiterals;
 
 namespace items {
+
+namespace {
+
+// Who entered a new period and when; its first edit is its entry.
+db::ColumnValues stamps(const QString& user, const QDateTime& now)
+{
+    return {{u"EnteredBy"_s, user}, {u"EnteredDate"_s, now}, {u"EditedBy"_s, user}, {u"EditedDate"_s, now}};
+}
+
+} // namespace
 
 QList<ContinuityPeriod> readPeriods(db::Connection& c, int itemId)
 {
@@ -46,19 +57,16 @@ PeriodCheck storePeriod(db::Connection& c, const PeriodEntry& e)
 
     const QDateTime now = core::Clock::now();
     const QString& user = shell::AppState.CurrentUserName;
+    const db::ColumnValues period{{u"ItemID"_s, e.ItemID},
+                                  {u"Customer"_s, e.Customer},
+                                  {u"StartDate"_s, format::shortDate(*start)},
+                                  {u"EndDate"_s, format::shortDate(*end)},
+                                  {u"Notes"_s, e.Notes}};
     if (e.ID > 0) {
-        const int changed = db::exec(c,
-                                     u"UPDATE ItemContinuity SET EditedBy = ?, EditedDate = ?, ItemID = ?, Customer = ?, "
-                                     "StartDate = ?, EndDate = ?, Notes = ? WHERE ID = ?"_s,
-                                     {user, now, e.ItemID, e.Customer, format::shortDate(*start),
-                                      format::shortDate(*end), e.Notes, e.ID});
-        return changed > 0 ? PeriodCheck::Ok : PeriodCheck::NotFound;
+        const db::ColumnValues edited = db::ColumnValues{{u"EditedBy"_s, user}, {u"EditedDate"_s, now}} + period;
+        return db::updateRowById(c, u"ItemContinuity"_s, e.ID, edited) > 0 ? PeriodCheck::Ok : PeriodCheck::NotFound;
     }
-    db::exec(c,
-             u"INSERT INTO ItemContinuity (ItemID, Customer, StartDate, EndDate, Notes, EnteredBy, EnteredDate, "
-             "EditedBy, EditedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-             {e.ItemID, e.Customer, format::shortDate(*start), format::shortDate(*end), e.Notes, user, now, user,
-              now});
+    db::insertRow(c, u"ItemContinuity"_s, period + stamps(user, now));
     return PeriodCheck::Ok;
 }
 
@@ -69,12 +77,15 @@ void deletePeriod(db::Connection& c, int id)
 
 void copyPeriods(db::Connection& c, int itemId, const QList<ContinuityPeriod>& periods)
 {
-    const QDateTime now = core::Clock::now();
-    const QString& user = shell::AppState.CurrentUserName;
-    db::Query insert(c, u"INSERT INTO ItemContinuity (ItemID, Customer, StartDate, EndDate, Notes, EnteredBy, "
-                        "EnteredDate, EditedBy, EditedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    const db::ColumnValues stamped = stamps(shell::AppState.CurrentUserName, core::Clock::now());
     for (const ContinuityPeriod& p : periods)
-        insert.exec({itemId, p.Customer, p.StartDate, p.EndDate, p.Notes, user, now, user, now});
+        db::insertRow(c, u"ItemContinuity"_s,
+                      db::ColumnValues{{u"ItemID"_s, itemId},
+                                       {u"Customer"_s, p.Customer},
+                                       {u"StartDate"_s, p.StartDate},
+                                       {u"EndDate"_s, p.EndDate},
+                                       {u"Notes"_s, p.Notes}}
+                          + stamped);
 }
 
 } // namespace items

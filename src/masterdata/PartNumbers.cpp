@@ -1,6 +1,7 @@
 #include "masterdata/PartNumbers.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -46,8 +47,6 @@ void SavePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumbe
                      const QDateTime& now)
 {
     db::Transaction tx(c);
-    db::Query byId(c, u"UPDATE ItemCustomerPartNumber SET ItemID = ?, CustomerID = ?, CustomerPartNumber1 = ?, "
-                      "CustomerPartNumber2 = ?, CustomerPartNumber3 = ?, EditedBy = ?, EditedDate = ? WHERE ID = ?"_s);
     db::Query byItem(c, u"UPDATE ItemCustomerPartNumber SET CustomerPartNumber1 = ?, CustomerPartNumber2 = ?, "
                         "CustomerPartNumber3 = ?, EditedBy = ?, EditedDate = ? WHERE CustomerID = ? AND ItemID = ?"_s);
     db::Query add(c, u"INSERT INTO ItemCustomerPartNumber (ItemID, CustomerID, CustomerPartNumber1, "
@@ -55,7 +54,14 @@ void SavePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumbe
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     for (const PartNumberLine& l : lines) {
         if (l.id) {
-            byId.exec({l.itemId, customerId, l.partNumber1, l.partNumber2, l.partNumber3, user, now, *l.id});
+            db::updateRowById(c, u"ItemCustomerPartNumber"_s, *l.id,
+                              {{u"ItemID"_s, l.itemId},
+                               {u"CustomerID"_s, customerId},
+                               {u"CustomerPartNumber1"_s, l.partNumber1},
+                               {u"CustomerPartNumber2"_s, l.partNumber2},
+                               {u"CustomerPartNumber3"_s, l.partNumber3},
+                               {u"EditedBy"_s, user},
+                               {u"EditedDate"_s, now}});
             continue;
         }
         if (l.partNumber1.isEmpty() && l.partNumber2.isEmpty() && l.partNumber3.isEmpty())
