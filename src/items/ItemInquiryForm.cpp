@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -102,8 +103,8 @@ void ItemInquiryForm::Form_Load()
     ui::WaitCursor wait;
     ui::guarded([&] {
         db::Connection& c = AppState.db();
-        ui::fill(cmbLocation, c, u"SELECT Name FROM Location WHERE InActive = 0 ORDER BY Name"_s, u"Name"_s);
-        ui::fill(cmbPartNumber, c, u"SELECT Name FROM Item WHERE NonInventory = 0 ORDER BY Name"_s, u"Name"_s);
+        ui::fill(cmbLocation, records::activeLocationNames(c));
+        ui::fill(cmbPartNumber, records::inventoryItemNames(c));
     });
     vsfgItems->clear();
     for (grid::Grid* list : m_lists)

@@ -21,6 +21,7 @@
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -329,9 +330,9 @@ void frmItemEntry::Form_Load()
     setSizeTwips(9330, 9045);
     ui::WaitCursor wait;
     db::Connection& c = AppState.db();
-    ui::fill(cmbCategory, c, u"SELECT Name FROM Category ORDER BY Name"_s, u"Name"_s);
-    ui::fill(cmbVendor, c, u"SELECT Name FROM Vendor ORDER BY Name"_s, u"Name"_s);
-    ui::fill(cmbCustomer, c, u"SELECT Name FROM Customer WHERE Inactive <> 1 ORDER BY Name"_s, u"Name"_s);
+    ui::fill(cmbCategory, records::categoryNames(c));
+    ui::fill(cmbVendor, records::vendorNames(c));
+    ui::fill(cmbCustomer, records::activeCustomerNames(c));
     UpdateItemGrid();
     UpdateLocationGrid();
     UpdateContGrid();

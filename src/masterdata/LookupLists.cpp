@@ -1,6 +1,6 @@
 #include "masterdata/LookupLists.h"
 
-#include "masterdata/Lists.h"
+#include "records/Lists.h"
 #include "masterdata/NamedRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -105,7 +105,7 @@ const LookupList& lookupList(LookupKind kind)
 
 QStringList LookupNames(db::Connection& c, const LookupList& list)
 {
-    return firstColumn(c, u"SELECT %2 FROM %1 ORDER BY %2"_s.arg(db::quoteIdentifier(list.table), list.column));
+    return records::columnValues(c, list.table, list.column);
 }
 
 bool tooLongForList(const LookupList& list, const QString& name)

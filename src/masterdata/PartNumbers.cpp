@@ -8,16 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-QList<CustomerEntry> PartNumberCustomers(db::Connection& c)
-{
-    db::Query q(c, u"SELECT ID, Name FROM Customer WHERE COALESCE(Inactive, 0) <> 1 ORDER BY Name, ID"_s);
-    q.exec();
-    QList<CustomerEntry> out;
-    while (q.next())
-        out.append({q.toInt64(u"ID"_s), q.text(u"Name"_s)});
-    return out;
-}
-
 QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId)
 {
     db::Query q(c, u"SELECT p.ID AS ID, i.ID AS ItemID, i.Name AS Name, i.Category AS Category, "

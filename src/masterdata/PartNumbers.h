@@ -21,13 +21,6 @@ struct PartNumberLine {
     QString partNumber1, partNumber2, partNumber3;
 };
 
-struct CustomerEntry {
-    qint64 id = 0;
-    QString name;
-};
-// Customers not marked inactive, by name.
-QList<CustomerEntry> PartNumberCustomers(db::Connection& c);
-
 // Every active item with the customer's part numbers, by item name, then
 // category.
 QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Controls.h"
 #include "masterdata/HandOffs.h"
-#include "masterdata/Lists.h"
+#include "records/Lists.h"
 #include "masterdata/NameGuard.h"
 #include "masterdata/frmCustomerNameChange.h"
 #include "platform/core/Clock.h"
@@ -223,16 +223,14 @@ void frmCustomerEntry::Form_Load()
     const ui::WaitCursor wait;
     BindCustomers();
     db::Connection& c = shell::AppState.db();
-    const QStringList states = StateNames(c);
+    const QStringList states = records::stateNames(c);
     ui::fill(cmbState, states);
     ui::fill(cmbBillState, states);
     ui::fill(cmbShipState, states);
-    ui::fill(cmbTerms, TermNames(c));
-    cmbSalesRep->clear();
-    for (const SalesRep& rep : SalesReps(c))
-        cmbSalesRep->addItem(rep.name, rep.id);
-    ui::fill(cmbType, CustomerTypeNames(c));
-    ui::fill(cmbZone, ZoneNames(c));
+    ui::fill(cmbTerms, records::termNames(c));
+    ui::fill(cmbSalesRep, records::salesReps(c));
+    ui::fill(cmbType, records::customerTypeNames(c));
+    ui::fill(cmbZone, records::zoneNames(c));
 }
 
 void frmCustomerEntry::Form_Unload()
@@ -242,7 +240,7 @@ void frmCustomerEntry::Form_Unload()
 
 void frmCustomerEntry::BindCustomers()
 {
-    ui::refillNameBox(cmbCustomer, CustomerNames(shell::AppState.db()));
+    ui::refillNameBox(cmbCustomer, records::customerNames(shell::AppState.db()));
 }
 
 void frmCustomerEntry::cmbCustomer_Change() { nameChanged(); }

@@ -9,6 +9,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 
 #include <QHBoxLayout>
@@ -78,9 +79,7 @@ void frmCustomerPartNumber::Form_Load()
 
 void frmCustomerPartNumber::BindCustomers()
 {
-    cmbCustomer->clear();
-    for (const CustomerEntry& e : PartNumberCustomers(shell::AppState.db()))
-        cmbCustomer->addItem(e.name, e.id);
+    ui::fill(cmbCustomer, records::unmarkedCustomers(shell::AppState.db()));
 }
 
 void frmCustomerPartNumber::SetupGrid()

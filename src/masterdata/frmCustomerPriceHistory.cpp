@@ -1,6 +1,6 @@
 #include "masterdata/frmCustomerPriceHistory.h"
 
-#include "masterdata/Lists.h"
+#include "records/Lists.h"
 #include "masterdata/RetainedPrices.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
@@ -97,8 +97,8 @@ void frmCustomerPriceHistory::Form_Load()
     const ui::WaitCursor wait;
     ui::guarded([&] {
         db::Connection& c = shell::AppState.db();
-        ui::fill(cmbCustomer, RetainingCustomerNames(c));
-        ui::fill(cmbItem, ActiveItemNames(c));
+        ui::fill(cmbCustomer, records::retainingCustomerNames(c));
+        ui::fill(cmbItem, records::activeItemNames(c));
     });
 }
 

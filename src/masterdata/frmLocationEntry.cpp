@@ -1,7 +1,7 @@
 #include "masterdata/frmLocationEntry.h"
 
 #include "platform/ui/Controls.h"
-#include "masterdata/Lists.h"
+#include "records/Lists.h"
 #include "masterdata/LocationDelete.h"
 #include "masterdata/NameGuard.h"
 #include "masterdata/NamedRows.h"
@@ -96,13 +96,13 @@ void frmLocationEntry::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     bindNames();
-    ui::fill(cmbState, StateNames(shell::AppState.db()));
+    ui::fill(cmbState, records::stateNames(shell::AppState.db()));
 }
 
 // Every location, inactive ones included; the name box is emptied.
 void frmLocationEntry::bindNames()
 {
-    ui::refillNameBox(cmbName, LocationNames(shell::AppState.db()));
+    ui::refillNameBox(cmbName, records::locationNames(shell::AppState.db()));
 }
 
 void frmLocationEntry::cmbName_Change() { nameChanged(); }

@@ -1,6 +1,6 @@
 #include "masterdata/frmShipMethodEntry.h"
 
-#include "masterdata/Lists.h"
+#include "records/Lists.h"
 #include "masterdata/ShipMethods.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -65,7 +65,7 @@ void frmShipMethodEntry::Form_Load()
 
 void frmShipMethodEntry::FillNameList()
 {
-    ui::fill(cmbName, ShipMethodNames(shell::AppState.db()));
+    ui::fill(cmbName, records::shipMethodNames(shell::AppState.db()));
 }
 
 void frmShipMethodEntry::cmbName_Click()

@@ -1,6 +1,6 @@
 #include "masterdata/frmTermsEntry.h"
 
-#include "masterdata/Lists.h"
+#include "records/Lists.h"
 #include "masterdata/MemoBox.h"
 #include "masterdata/NameGuard.h"
 #include "platform/ui/ComboBox.h"
@@ -91,7 +91,7 @@ void frmTermsEntry::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     setNumbers(u"0"_s, u"0"_s, u"0"_s);
-    ui::guarded([&] { ui::refillNameBox(cmbName, TermNames(shell::AppState.db())); });
+    ui::guarded([&] { ui::refillNameBox(cmbName, records::termNames(shell::AppState.db())); });
 }
 
 void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QString& percent)

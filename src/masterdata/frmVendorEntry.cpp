@@ -2,7 +2,7 @@
 
 #include "platform/ui/Controls.h"
 #include "masterdata/HandOffs.h"
-#include "masterdata/Lists.h"
+#include "records/Lists.h"
 #include "masterdata/NameGuard.h"
 #include "masterdata/NamedRows.h"
 #include "masterdata/VendorDelete.h"
@@ -107,7 +107,7 @@ void frmVendorEntry::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     BindVendors();
-    ui::fill(cmbState, StateNames(shell::AppState.db()));
+    ui::fill(cmbState, records::stateNames(shell::AppState.db()));
 }
 
 void frmVendorEntry::Form_Unload()
@@ -117,7 +117,7 @@ void frmVendorEntry::Form_Unload()
 
 void frmVendorEntry::BindVendors()
 {
-    ui::refillNameBox(cmbName, VendorNames(shell::AppState.db()));
+    ui::refillNameBox(cmbName, records::vendorNames(shell::AppState.db()));
 }
 
 void frmVendorEntry::cmbName_Change() { nameChanged(); }

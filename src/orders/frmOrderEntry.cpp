@@ -1,6 +1,5 @@
 #include "orders/frmOrderEntry.h"
 
-#include "masterdata/Lists.h"
 #include "masterdata/MemoBox.h"
 #include "orders/HandOffs.h"
 #include "orders/OrderLineGrid.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -470,25 +470,23 @@ void frmOrderEntry::Form_Load()
 void frmOrderEntry::fillLists()
 {
     db::Connection& c = AppState.db();
-    ui::fill(cmbPaymentType, masterdata::PaymentTypeNames(c));
+    ui::fill(cmbPaymentType, records::paymentTypeNames(c));
     // An empty first entry, then the order types; a new order is "REGULAR".
-    ui::fill(cmbOrderType, QStringList{QString()} + masterdata::OrderTypeNames(c));
+    ui::fill(cmbOrderType, QStringList{QString()} + records::orderTypeNames(c));
     ui::chooseOrNone(cmbOrderType, u"REGULAR"_s);
-    ui::fill(cmbProductCategory, masterdata::ProductCategoryNames(c));
+    ui::fill(cmbProductCategory, records::productCategoryNames(c));
     ui::fill(cmbFreight, {u"Prepay"_s, u"Collect"_s, u"3rd Party"_s, u"Other"_s});
-    const QStringList states = masterdata::StateNames(c);
+    const QStringList states = records::stateNames(c);
     for (ui::ComboBox* list : {cmbShipState, cmbBillState, cmbTPBillToState, cmbShipFromState})
         ui::fill(list, states);
-    ui::fill(cmbShipMethod, masterdata::ShipMethodNames(c));
-    ui::fill(cmbLocationOE, masterdata::ActiveLocationNames(c));
+    ui::fill(cmbShipMethod, records::shipMethodNames(c));
+    ui::fill(cmbLocationOE, records::activeLocationNames(c));
     ui::chooseOrNone(cmbLocationOE, AppState.DefaultLocationName);
-    ui::fill(cmbTerms, masterdata::TermNames(c));
-    ui::fill(cmbSalesType, masterdata::SalesTypeNames(c));
+    ui::fill(cmbTerms, records::termNames(c));
+    ui::fill(cmbSalesType, records::salesTypeNames(c));
     ui::chooseOrNone(cmbSalesType, AppState.DefaultSalesType);
-    cmbSalesRep->clear();
-    for (const masterdata::SalesRep& rep : masterdata::ActiveSalesReps(c))
-        cmbSalesRep->addItem(rep.name, rep.id);
-    ui::fill(cmbItemStatus, masterdata::ItemStatusNames(c));
+    ui::fill(cmbSalesRep, records::activeSalesReps(c));
+    ui::fill(cmbItemStatus, records::itemStatusNames(c));
 }
 
 void frmOrderEntry::Form_Unload()
@@ -506,7 +504,7 @@ void frmOrderEntry::BindCustomers()
     cmbCustomer->clear();
     if (shell::HasPermission(QString::fromLatin1(perm::CustomerEntry)))
         cmbCustomer->addItem(u"(Add New Customer)"_s);
-    cmbCustomer->addItems(masterdata::ActiveCustomerNames(AppState.db()));
+    cmbCustomer->addItems(records::activeCustomerNames(AppState.db()));
 }
 
 void frmOrderEntry::BindItems()
@@ -514,12 +512,12 @@ void frmOrderEntry::BindItems()
     cmbItem->clear();
     if (shell::HasPermission(QString::fromLatin1(perm::ItemEntry)))
         cmbItem->addItem(QString::fromLatin1(AddNewItemEntry));
-    cmbItem->addItems(masterdata::ActiveItemNames(AppState.db()));
+    cmbItem->addItems(records::activeItemNames(AppState.db()));
 }
 
 void frmOrderEntry::BindKits()
 {
-    ui::fill(cmbKit, masterdata::ActiveKitNames(AppState.db()));
+    ui::fill(cmbKit, records::activeKitNames(AppState.db()));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 
-#include "masterdata/Lists.h"
 #include "masterdata/LocationRecord.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchaseOrderRecords.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -389,8 +389,8 @@ void frmPurchaseOrderEntry::startNewOrder()
 
     BindVendors();
     db::Connection& c = AppState.db();
-    ui::fill(cmbLocation, masterdata::ActiveLocationNames(c));
-    ui::fill(cmbState, masterdata::StateNames(c));
+    ui::fill(cmbLocation, records::activeLocationNames(c));
+    ui::fill(cmbState, records::stateNames(c));
     cmbKit->clear();
     cmbItem->clear();
     cmbReceiverNumber->clear();
@@ -525,7 +525,7 @@ void frmPurchaseOrderEntry::BindVendors()
     QStringList entries;
     if (shell::HasPermission(QString::fromLatin1(perm::VendorEntry)))
         entries << QString::fromLatin1(AddNewVendor);
-    entries << masterdata::VendorNames(AppState.db());
+    entries << records::vendorNames(AppState.db());
     ui::fill(cmbVendor, entries);
 }
 
@@ -534,13 +534,13 @@ void frmPurchaseOrderEntry::BindItems()
     QStringList entries;
     if (mayEnterItems())
         entries << QString::fromLatin1(AddNewItem);
-    entries << masterdata::VendorItemNames(AppState.db(), cmbVendor->currentText());
+    entries << records::vendorItemNames(AppState.db(), cmbVendor->currentText());
     ui::fill(cmbItem, entries);
 }
 
 void frmPurchaseOrderEntry::BindKits()
 {
-    ui::fill(cmbKit, masterdata::ActiveKitNames(AppState.db()));
+    ui::fill(cmbKit, records::activeKitNames(AppState.db()));
 }
 
 // ---------------------------------------------------------------------------

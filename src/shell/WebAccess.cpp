@@ -41,13 +41,6 @@ WebAccess::Level WebAccess::fromStored(const QString& value)
     return Level::None;
 }
 
-QStringList WebAccess::activeCustomers(db::Connection& c)
-{
-    db::Query q(c, u"SELECT Name FROM Customer WHERE Inactive = 0 ORDER BY Name, ID"_s);
-    q.exec();
-    return names(q);
-}
-
 QStringList WebAccess::customersNotAssigned(db::Connection& c, int userId)
 {
     db::Query q(c, u"SELECT Name FROM Customer WHERE NOT EXISTS "

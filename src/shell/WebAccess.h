@@ -23,8 +23,6 @@ public:
     // Whether the level sees a list of customers.
     static bool hasCustomers(Level level) { return level == Level::WebSalesRep || level == Level::WebCustomer; }
 
-    // The names of the active customers, by name (what a new user may be given).
-    static QStringList activeCustomers(db::Connection& c);
     // Every customer, active or not, that the user is not given, by name.
     static QStringList customersNotAssigned(db::Connection& c, int userId);
     // The customers the user is given, by name.

@@ -1,6 +1,5 @@
 #include "shell/frmCompanyInfo.h"
 
-#include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -139,10 +139,7 @@ void frmCompanyInfo::Form_Load()
 {
     placeTopLeft();
     ui::WaitCursor wait;
-    db::Query q(AppState.db(), u"SELECT State FROM State ORDER BY State"_s);
-    q.exec();
-    while (q.next())
-        cmbState->addItem(q.text(u"State"_s));
+    ui::fill(cmbState, records::stateNames(AppState.db()));
     LoadCompanyFields();
     txtCompany->setFocus();
 }

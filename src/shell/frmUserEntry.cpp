@@ -1,7 +1,6 @@
 #include "shell/frmUserEntry.h"
 
 #include "platform/core/Clock.h"
-#include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/LoginWindows.h"
 #include "shell/PermissionNames.h"
@@ -236,11 +236,11 @@ void frmUserEntry::Form_Load()
     cmbTerritory->setEnabled(false);
     DisablePermissionLists();
     fillNames();
-    ui::fill(cmbLocation, c, u"SELECT ID, Name FROM Location ORDER BY Name, ID"_s, u"Name"_s, u"ID"_s);
-    ui::fill(cmbSaleType, c, u"SELECT Name FROM SalesType ORDER BY Name"_s, u"Name"_s);
-    ui::fill(cmbType, c, u"SELECT Name FROM UserType ORDER BY Name"_s, u"Name"_s);
-    ui::fill(cmbTerritory, c, u"SELECT Name FROM Territory ORDER BY Name"_s, u"Name"_s);
-    ui::fill(cmbState, c, u"SELECT State FROM State ORDER BY State"_s, u"State"_s);
+    ui::fill(cmbLocation, records::locations(c));
+    ui::fill(cmbSaleType, records::salesTypeNames(c));
+    ui::fill(cmbType, records::userTypeNames(c));
+    ui::fill(cmbTerritory, records::territoryNames(c));
+    ui::fill(cmbState, records::stateNames(c));
     FillCustomerList();
     UpdateWebCustomerControls();
     resetAccessDate(core::Clock::today());
@@ -529,7 +529,7 @@ void frmUserEntry::DisablePermissionLists() { setPermissionListsEnabled(false); 
 
 void frmUserEntry::FillCustomerList()
 {
-    for (const QString& customer : WebAccess::activeCustomers(AppState.db()))
+    for (const QString& customer : records::activeCustomerNames(AppState.db()))
         lstAllCustomers->addEntry(customer);
 }
 

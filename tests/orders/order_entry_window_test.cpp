@@ -1,7 +1,6 @@
 #include "OrderEntryFixture.h"
 #include "TestDatabase.h"
 #include "items/HandOffs.h"
-#include "masterdata/Lists.h"
 #include "orders/HandOffs.h"
 #include "orders/OrderLineGrid.h"
 #include "orders/OrdersMenu.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
@@ -121,7 +121,7 @@ TEST_F(OrderEntryWindow, ANewOrderStartsFromTheUsersDefaultsAndToday)
     EXPECT_EQ(ui::chosenText(f->cmbOrderType), u"REGULAR"_s);
     EXPECT_EQ(entries(f->cmbFreight), (QStringList{u"Prepay"_s, u"Collect"_s, u"3rd Party"_s, u"Other"_s}));
     EXPECT_EQ(entries(f->cmbPaymentType), (QStringList{u"Cash"_s, u"Check"_s}));
-    const QStringList states = masterdata::firstColumn(conn(), u"SELECT State FROM State ORDER BY State"_s);
+    const QStringList states = records::stateNames(conn());
     ASSERT_FALSE(states.isEmpty());
     for (const ui::ComboBox* list : {f->cmbShipState, f->cmbBillState, f->cmbTPBillToState, f->cmbShipFromState})
         EXPECT_EQ(entries(list), states) << list->objectName().toStdString();

@@ -1,6 +1,5 @@
 #include "platform/ui/Controls.h"
 
-#include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FieldWidths.h"
@@ -158,13 +157,11 @@ void fill(ComboBox* list, const QStringList& entries)
     list->addItems(entries);
 }
 
-void fill(ComboBox* list, db::Connection& c, const QString& sql, const QString& textColumn, const QString& keyColumn)
+void fill(ComboBox* list, const QList<core::ListEntry>& entries)
 {
     list->clear();
-    db::Query q(c, sql);
-    q.exec();
-    while (q.next())
-        list->addItem(q.text(textColumn), keyColumn.isEmpty() ? QVariant() : q.value(keyColumn));
+    for (const core::ListEntry& e : entries)
+        list->addItem(e.text, e.key);
 }
 
 void setQuietly(QLineEdit* box, const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ListEntry.h"
 #include "platform/ui/ListBox.h"
 
 #include <QString>
@@ -12,10 +13,6 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 class QWidget;
-
-namespace db {
-class Connection;
-}
 
 namespace ui {
 
@@ -57,12 +54,10 @@ QLabel* valueLabel(QWidget* parent, const QString& name);
 // A list with its caption above it.
 QVBoxLayout* captioned(const QString& caption, QWidget* list);
 
-// Fills a list with `entries` (no entry chosen).
+// Fills a list with the rows of a query of the lists (records/Lists.h):
+// their texts, or their texts with their keys. No entry is chosen.
 void fill(ComboBox* list, const QStringList& entries);
-// Fills a list from a query's rows: the text of `textColumn` and, when
-// `keyColumn` is named, that column as each entry's key (no entry chosen).
-void fill(ComboBox* list, db::Connection& c, const QString& sql, const QString& textColumn,
-          const QString& keyColumn = {});
+void fill(ComboBox* list, const QList<core::ListEntry>& entries);
 
 // Sets a box's text without running its change handling.
 void setQuietly(QLineEdit* box, const QString& text);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/ListEntry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace records {
+
+// The entries of the drop-down lists every screen offers, each in ascending
+// order of the name shown. Screens fill their lists from these (ui::fill),
+// never from a query of their own. "Active" follows each list's own test of
+// the flag, as the screens have always read it.
+
+// Customers
+QStringList customerNames(db::Connection& c);          // every customer, inactive ones included
+QStringList activeCustomerNames(db::Connection& c);    // Inactive <> 1
+QStringList retainingCustomerNames(db::Connection& c); // RetainItemPrice = 1 and Inactive = 0
+// Customers not marked inactive (Inactive empty or 0), keyed by ID.
+QList<core::ListEntry> unmarkedCustomers(db::Connection& c);
+
+// Vendors, locations and items
+QStringList vendorNames(db::Connection& c);
+QStringList locationNames(db::Connection& c);       // inactive ones included
+QStringList activeLocationNames(db::Connection& c); // InActive = 0
+QList<core::ListEntry> locations(db::Connection& c); // every location, keyed by ID
+QStringList activeItemNames(db::Connection& c);      // Inactive = 0
+QStringList inventoryItemNames(db::Connection& c);   // NonInventory = 0
+// The vendor's items that are not inactive (an Inactive of NULL leaves an item out).
+QStringList vendorItemNames(db::Connection& c, const QString& vendor);
+// The kits whose Status is "Active".
+QStringList activeKitNames(db::Connection& c);
+
+// Lookup lists
+QStringList stateNames(db::Connection& c);
+QStringList termNames(db::Connection& c);
+QStringList zoneNames(db::Connection& c);
+QStringList customerTypeNames(db::Connection& c);
+QStringList shipMethodNames(db::Connection& c);
+QStringList categoryNames(db::Connection& c);
+QStringList salesTypeNames(db::Connection& c);
+QStringList userTypeNames(db::Connection& c);
+QStringList territoryNames(db::Connection& c);
+QStringList paymentTypeNames(db::Connection& c);
+QStringList orderTypeNames(db::Connection& c);
+QStringList productCategoryNames(db::Connection& c); // of container orders
+QStringList itemStatusNames(db::Connection& c);
+// Every value of a table's name column (a lookup list's own table).
+QStringList columnValues(db::Connection& c, const QString& table, const QString& column);
+
+// Users of type "Sales Rep", inactive ones included, keyed by ID.
+QList<core::ListEntry> salesReps(db::Connection& c);
+// The active ones (Inactive <> 1), keyed by ID.
+QList<core::ListEntry> activeSalesReps(db::Connection& c);
+
+} // namespace records
