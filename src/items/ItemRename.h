@@ -1,32 +1,14 @@
 #pragma once
 
-#include <QString>
-
-namespace db {
-class Connection;
-}
+#include "records/NameChange.h"
 
 namespace items {
 
-enum class RenameCheck {
-    Ok,
-    Required,   // the new name is empty or only blanks
-    NameExists, // an item, the renamed one included, already bears the name
-};
-
-// Checks a new name as typed (reads only).
-RenameCheck checkNewItemName(db::Connection& c, const QString& typedName);
-
-enum class RenameResult {
-    Renamed,
-    NoSuchItem, // deleted by another user meanwhile
-    NameExists, // another user gave the name to an item since the check
-};
-
-// Renames item `id` to the typed name without its outer blanks, and the
-// copies of its name on sales order, purchase order and shipment lines, in
-// one transaction. Nothing is written unless the answer is Renamed. Throws
-// db::Error for other failures, having written nothing.
-RenameResult renameItem(db::Connection& c, int id, const QString& typedName);
+// The rename of item `id`, shown under `oldName`, to the typed name without
+// its outer blanks. Order, purchase order and shipment lines refer to the
+// item by ID and keep its name as well: their names follow it, in one
+// transaction. Receipts, rolls and requisition lines keep the name they were
+// made with. An item name may hold an apostrophe.
+records::NameChange itemNameChange(db::Connection& c, int id, const QString& oldName, const QString& newName);
 
 } // namespace items

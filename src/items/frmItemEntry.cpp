@@ -632,8 +632,7 @@ void frmItemEntry::btnChangeName_Click()
         return;
     auto [rename, created] = ui::Workspace::open<frmItemNameChange>();
     Q_UNUSED(created);
-    rename->txtOldName->setText(txtItem->text());
-    rename->txtID->setText(txtItemID->text());
+    rename->showItem(shownItemId(), txtItem->text());
 }
 
 void frmItemEntry::btnExit_Click()

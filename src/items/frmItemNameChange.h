@@ -1,32 +1,27 @@
 #pragma once
 
-#include "platform/ui/Form.h"
-
-class QLineEdit;
-class QPushButton;
+#include "shell/NameChangeWindow.h"
 
 namespace items {
 
-// "Change Item Name": renames the item the editor shows, and the copies of
-// its name on sales order, purchase order and shipment lines.
-class frmItemNameChange : public ui::Form {
+// "Change Item Name": opened by the item editor's "Rename Item" for the item
+// it shows; renames it and the copies of its name on sales order, purchase
+// order and shipment lines, then empties the editor.
+class frmItemNameChange : public shell::NameChangeWindow {
     Q_OBJECT
 public:
     explicit frmItemNameChange(QWidget* parent = nullptr);
 
-    QLineEdit* txtOldName = nullptr;
-    QLineEdit* txtNewName = nullptr;
-    QLineEdit* txtID = nullptr; // hidden: the item's ID
-    QPushButton* btnChange = nullptr;
-    QPushButton* btnExit = nullptr;
+    // The item to rename: its ID and the name the editor shows.
+    void showItem(int itemId, const QString& name);
+    int itemId() const { return m_itemId; }
 
-    void Form_Load() override;
-    void btnChange_Click();
-    void btnExit_Click();
+protected:
+    records::NameChange rename(const QString& oldName, const QString& newName) override;
+    void afterRename(const QString& newName) override;
 
 private:
-    // Refuses a name an item bears already; the focus goes back to the new name.
-    void nameExists();
+    int m_itemId = 0;
 };
 
 } // namespace items

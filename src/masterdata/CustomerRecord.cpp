@@ -1,6 +1,6 @@
 #include "masterdata/CustomerRecord.h"
 
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
@@ -68,7 +68,7 @@ void putBlock(db::ColumnValues& cols, const QString& prefix, const QString& toCo
 
 std::optional<StoredCustomer> LoadCustomer(db::Connection& c, const QString& name)
 {
-    const QString key = db::nameKey(storedName(name));
+    const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
         return std::nullopt;
     db::Query q(c, u"SELECT Customer.*, \"user\".Name AS RepName FROM Customer "
@@ -113,7 +113,7 @@ std::optional<StoredCustomer> LoadCustomer(db::Connection& c, const QString& nam
 
 CustomerProblem CheckCustomer(const CustomerFields& f)
 {
-    if (storedName(f.name).isEmpty() || f.customerType.isEmpty() || f.state.isEmpty() || f.terms.isEmpty()
+    if (records::storedName(f.name).isEmpty() || f.customerType.isEmpty() || f.state.isEmpty() || f.terms.isEmpty()
         || !f.salesRep || f.zone.isEmpty())
         return CustomerProblem::Required;
     if (!blank(f.taxRate) && !percent(f.taxRate))
@@ -156,7 +156,7 @@ SavedCustomer SaveCustomer(db::Connection& c, const CustomerFields& f, const QSt
     putBlock(cols, u"Ship"_s, u"ShipTo"_s, f.sameShip, f, f.ship);
     cols.append({u"CreditLimit"_s, amountOrZero(f.creditLimit)});
 
-    const SavedRow row = saveByName(c, u"Customer"_s, f.name, cols, {{u"DateEntered"_s, now}});
+    const records::SavedRow row = records::saveByName(c, u"Customer"_s, f.name, cols, {{u"DateEntered"_s, now}});
     return {row.id, row.name, row.added};
 }
 

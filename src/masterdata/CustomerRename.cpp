@@ -1,6 +1,6 @@
 #include "masterdata/CustomerRename.h"
 
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName)
+records::NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName)
 {
-    RenameRule rule;
+    records::RenameRule rule;
     rule.table = u"Customer"_s;
     rule.copies = {{"Invoice", "Customer"},
                    {"Orders", "Customer"},
@@ -25,9 +25,9 @@ NameChange CustomerRename(db::Connection& c, const QString& oldName, const QStri
         db::exec(conn,
                  u"DELETE FROM CustomerPriceHistory WHERE Customer = ? AND ItemID IN "
                  "(SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ?)"_s,
-                 {db::nameKey(to), db::nameKey(storedName(from))});
+                 {db::nameKey(to), db::nameKey(records::storedName(from))});
     };
-    return NameChange(c, std::move(rule), oldName, newName);
+    return records::NameChange(c, std::move(rule), oldName, newName);
 }
 
 } // namespace masterdata

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/NameChange.h"
+#include "records/NameChange.h"
 
 namespace masterdata {
 
@@ -12,6 +12,6 @@ namespace masterdata {
 // Receipts (ReceivePayment), web-user customer lists (WebUserCustomers) and
 // requisitions (OrderReqs) keep the name they were written with; part numbers
 // refer to the customer by ID and stay attached.
-NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName);
+records::NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName);
 
 } // namespace masterdata

@@ -1,7 +1,7 @@
 #include "masterdata/LocationDelete.h"
 
-#include "masterdata/NameCopies.h"
-#include "masterdata/NamedRows.h"
+#include "records/NameCopies.h"
+#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -12,11 +12,11 @@ namespace masterdata {
 
 void DeleteLocation(db::Connection& c, const QString& name)
 {
-    const QString key = db::nameKey(storedName(name));
+    const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
         return;
     db::Transaction tx(c);
-    rewriteNameCopies(c,
+    records::rewriteNameCopies(c,
                       {{"Shipment", "Location"},
                        {"PurchaseOrder", "ShipToLocation"},
                        {"Orders", "Location"},

@@ -1,6 +1,6 @@
 #include "masterdata/LocationRecord.h"
 
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
@@ -10,7 +10,7 @@ namespace masterdata {
 
 std::optional<StoredLocation> LoadLocation(db::Connection& c, const QString& name)
 {
-    const QString key = db::nameKey(storedName(name));
+    const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
         return std::nullopt;
     db::Query q(c, u"SELECT * FROM Location WHERE Name = ?"_s);
@@ -41,7 +41,7 @@ qint64 SaveLocation(db::Connection& c, const LocationFields& f)
     db::putWhenFilled(cols, u"State"_s, f.state);
     db::putWhenFilled(cols, u"Zip"_s, f.zip);
     cols.append({u"InActive"_s, f.inactive ? 1 : 0});
-    return saveByName(c, u"Location"_s, f.name, cols).id;
+    return records::saveByName(c, u"Location"_s, f.name, cols).id;
 }
 
 } // namespace masterdata

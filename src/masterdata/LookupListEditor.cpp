@@ -1,6 +1,6 @@
 #include "masterdata/LookupListEditor.h"
 
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
@@ -129,7 +129,7 @@ void LookupListEditor::btnSave_Click()
 {
     if (!shell::RequirePermission(m_list.permission, shell::Refusal::Save))
         return;
-    if (storedName(box->currentText()).isEmpty()) {
+    if (records::storedName(box->currentText()).isEmpty()) {
         ui::Messages::ok(m_list.missingName, u"Required Fields"_s);
         return;
     }
@@ -148,7 +148,7 @@ void LookupListEditor::btnDelete_Click()
     if (m_list.deletion == LookupDelete::None)
         return;
     const QString name = box->currentText();
-    const bool empty = storedName(name).isEmpty();
+    const bool empty = records::storedName(name).isEmpty();
     if (m_list.deletion == LookupDelete::Guarded) {
         if (empty)
             return;
@@ -168,7 +168,7 @@ void LookupListEditor::btnDelete_Click()
     if (!ui::guarded([&] { result = DeleteLookupName(shell::AppState.db(), m_list, name); }))
         return;
     if (result.required) {
-        ui::Messages::ok(u"%1 is needed by the program and cannot be deleted."_s.arg(storedName(name)));
+        ui::Messages::ok(u"%1 is needed by the program and cannot be deleted."_s.arg(records::storedName(name)));
         return;
     }
     if (!result.deleted) {

@@ -1,7 +1,7 @@
 #include "masterdata/LookupLists.h"
 
 #include "records/Lists.h"
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Identifiers.h"
@@ -110,12 +110,12 @@ QStringList LookupNames(db::Connection& c, const LookupList& list)
 
 bool tooLongForList(const LookupList& list, const QString& name)
 {
-    return list.maxLength > 0 && storedName(name).size() > list.maxLength;
+    return list.maxLength > 0 && records::storedName(name).size() > list.maxLength;
 }
 
 bool AddLookupName(db::Connection& c, const LookupList& list, const QString& name)
 {
-    const QString stored = storedName(name);
+    const QString stored = records::storedName(name);
     const int outer = c.transactionDepth();
     try {
         db::Transaction tx(c);
@@ -135,7 +135,7 @@ bool AddLookupName(db::Connection& c, const LookupList& list, const QString& nam
 LookupDeleteResult DeleteLookupName(db::Connection& c, const LookupList& list, const QString& name)
 {
     LookupDeleteResult result;
-    const QString key = db::nameKey(storedName(name));
+    const QString key = db::nameKey(records::storedName(name));
     for (const QString& needed : list.required)
         if (needed.compare(key, Qt::CaseInsensitive) == 0) {
             result.required = true;

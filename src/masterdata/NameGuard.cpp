@@ -1,6 +1,6 @@
 #include "masterdata/NameGuard.h"
 
-#include "masterdata/NameCopies.h"
+#include "records/NameCopies.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Messages.h"
@@ -14,7 +14,7 @@ namespace masterdata {
 bool cutApostrophes(QString& text, const QString& message)
 {
     bool cut = false;
-    while (hasApostrophe(text)) {
+    while (records::hasApostrophe(text)) {
         ui::Messages::ok(message, u"Invalid Input"_s);
         text.chop(1);
         cut = true;

@@ -1,6 +1,6 @@
 #include "masterdata/RetainedPrices.h"
 
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -28,7 +28,7 @@ QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& custom
                    "i.WarehousePrice AS ItemWarehousePrice, i.FOBPrice AS ItemFOBPrice, p.Modified AS Modified "
                    "FROM CustomerPriceHistory p LEFT JOIN Item i ON i.ID = p.ItemID "
                    "WHERE p.Customer = ? ORDER BY i.Name NULLS FIRST, p.ItemID"_s);
-    q.exec({db::nameKey(storedName(customer))});
+    q.exec({db::nameKey(records::storedName(customer))});
     QList<RetainedPrice> out;
     while (q.next()) {
         RetainedPrice p;
@@ -49,7 +49,7 @@ QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& custom
 std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& itemName, const QDateTime& now)
 {
     db::Query q(c, u"SELECT ID, Name, Description, WarehousePrice, FOBPrice FROM Item WHERE Name = ? ORDER BY ID"_s);
-    q.exec({db::nameKey(storedName(itemName))});
+    q.exec({db::nameKey(records::storedName(itemName))});
     if (!q.next())
         return std::nullopt;
     RetainedPrice p;
@@ -67,7 +67,7 @@ std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& 
 void SaveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
                         const QDateTime& now)
 {
-    const QString name = storedName(customer);
+    const QString name = records::storedName(customer);
     db::Transaction tx(c);
     db::exec(c, u"DELETE FROM CustomerPriceHistory WHERE Customer = ?"_s, {db::nameKey(name)});
     db::Query insert(c, u"INSERT INTO CustomerPriceHistory (Customer, ItemID, WarehousePrice, FOBPrice, Modified) "

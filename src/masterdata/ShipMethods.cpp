@@ -1,7 +1,7 @@
 #include "masterdata/ShipMethods.h"
 
-#include "masterdata/NameCopies.h"
-#include "masterdata/NamedRows.h"
+#include "records/NameCopies.h"
+#include "records/NamedRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
@@ -14,21 +14,21 @@ namespace masterdata {
 namespace {
 
 // The documents that carry a ship method's name.
-const std::vector<NameCopy> shipMethodCopies = {{"Orders", "ShipMethod"}, {"Shipment", "ShipMethod"}};
+const std::vector<records::NameCopy> shipMethodCopies = {{"Orders", "ShipMethod"}, {"Shipment", "ShipMethod"}};
 
 bool shipMethodExists(db::Connection& c, const QString& name)
 {
-    return db::exists(c, u"SELECT 1 FROM ShipMethod WHERE Name = ?"_s, {db::nameKey(storedName(name))});
+    return db::exists(c, u"SELECT 1 FROM ShipMethod WHERE Name = ?"_s, {db::nameKey(records::storedName(name))});
 }
 
 } // namespace
 
 ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const QString& newName)
 {
-    const QString name = storedName(newName);
+    const QString name = records::storedName(newName);
     if (name.isEmpty())
         return ShipMethodSave::NameRequired;
-    const QString oldKey = db::nameKey(storedName(selected));
+    const QString oldKey = db::nameKey(records::storedName(selected));
     const bool sameMethod = !oldKey.isEmpty() && oldKey.compare(db::nameKey(name), Qt::CaseInsensitive) == 0;
     const int outer = c.transactionDepth();
     try {
@@ -40,7 +40,7 @@ ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const 
         else
             db::exec(c, u"INSERT INTO ShipMethod (Name) VALUES (?)"_s, {name});
         if (!oldKey.isEmpty() && selected != name)
-            rewriteNameCopies(c, shipMethodCopies, selected, name);
+            records::rewriteNameCopies(c, shipMethodCopies, selected, name);
         tx.commit();
         return ShipMethodSave::Saved;
     } catch (const db::Error& e) {
@@ -53,12 +53,12 @@ ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const 
 
 void DeleteShipMethod(db::Connection& c, const QString& name)
 {
-    const QString key = db::nameKey(storedName(name));
+    const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
         return;
     db::Transaction tx(c);
     // Documents without a ship method hold the empty text, not NULL.
-    rewriteNameCopies(c, shipMethodCopies, name, u""_s);
+    records::rewriteNameCopies(c, shipMethodCopies, name, u""_s);
     db::exec(c, u"DELETE FROM ShipMethod WHERE Name = ?"_s, {key});
     tx.commit();
 }

@@ -1,6 +1,6 @@
 #include "masterdata/Terms.h"
 
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
@@ -29,14 +29,14 @@ QString plainNumber(const QVariant& v)
 
 QString writeTerm(db::Connection& c, const TermFields& f)
 {
-    const QString key = db::nameKey(storedName(f.name));
+    const QString key = db::nameKey(records::storedName(f.name));
     const QVariant dueDays = qint64(numberIn(f.dueDays));
     const QVariant discountDays = qint64(numberIn(f.discountDays));
     const QVariant discount = db::moneyValue(c, format::toMoney(f.discountPercent).value_or(Money()));
     db::Transaction tx(c);
     QString name = db::scalar(c, u"SELECT Name FROM Term WHERE Name = ?"_s, {key}).toString();
     if (name.isEmpty()) {
-        name = storedName(f.name);
+        name = records::storedName(f.name);
         db::exec(c, u"INSERT INTO Term (Name, Description, DueDays, DiscountDays, Discount) VALUES (?, ?, ?, ?, ?)"_s,
                  {name, f.description.isEmpty() ? QVariant() : QVariant(f.description), dueDays, discountDays,
                   discount});
@@ -55,7 +55,7 @@ QString writeTerm(db::Connection& c, const TermFields& f)
 std::optional<TermFields> LoadTerm(db::Connection& c, const QString& name)
 {
     db::Query q(c, u"SELECT Name, Description, DueDays, DiscountDays, Discount FROM Term WHERE Name = ?"_s);
-    q.exec({db::nameKey(storedName(name))});
+    q.exec({db::nameKey(records::storedName(name))});
     if (!q.next())
         return std::nullopt;
     TermFields f;
@@ -90,7 +90,7 @@ bool validPercent(const QString& text)
 
 TermProblem CheckTerm(const TermFields& f)
 {
-    if (storedName(f.name).isEmpty() || f.dueDays.isEmpty())
+    if (records::storedName(f.name).isEmpty() || f.dueDays.isEmpty())
         return TermProblem::Required;
     if (!validDays(f.dueDays) || !validDays(f.discountDays))
         return TermProblem::DaysNotWhole;

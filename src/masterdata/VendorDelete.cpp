@@ -1,7 +1,7 @@
 #include "masterdata/VendorDelete.h"
 
-#include "masterdata/NameCopies.h"
-#include "masterdata/NamedRows.h"
+#include "records/NameCopies.h"
+#include "records/NamedRows.h"
 #include "masterdata/VendorRecord.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
@@ -15,11 +15,11 @@ bool DeleteVendor(db::Connection& c, const QString& name)
 {
     if (isOtherVendor(name))
         return false;
-    if (storedName(name).isEmpty())
+    if (records::storedName(name).isEmpty())
         return true; // no vendor named: nothing to move
     db::Transaction tx(c);
-    rewriteNameCopies(c, {{"PurchaseOrder", "Vendor"}, {"Item", "Vendor"}}, name, QString::fromLatin1(OtherVendor));
-    db::exec(c, u"DELETE FROM Vendor WHERE Name = ?"_s, {db::nameKey(storedName(name))});
+    records::rewriteNameCopies(c, {{"PurchaseOrder", "Vendor"}, {"Item", "Vendor"}}, name, QString::fromLatin1(OtherVendor));
+    db::exec(c, u"DELETE FROM Vendor WHERE Name = ?"_s, {db::nameKey(records::storedName(name))});
     tx.commit();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "masterdata/VendorRecord.h"
 
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
@@ -10,12 +10,12 @@ namespace masterdata {
 
 bool isOtherVendor(const QString& name)
 {
-    return db::nameKey(storedName(name)).compare(QLatin1String(OtherVendor), Qt::CaseInsensitive) == 0;
+    return db::nameKey(records::storedName(name)).compare(QLatin1String(OtherVendor), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<StoredVendor> LoadVendor(db::Connection& c, const QString& name)
 {
-    const QString key = db::nameKey(storedName(name));
+    const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
         return std::nullopt;
     db::Query q(c, u"SELECT * FROM Vendor WHERE Name = ?"_s);
@@ -52,7 +52,7 @@ SavedVendor SaveVendor(db::Connection& c, const VendorFields& f)
     db::putWhenFilled(cols, u"Email"_s, f.email);
     db::putWhenFilled(cols, u"Website"_s, f.website);
     db::putWhenFilled(cols, u"Country"_s, f.country);
-    const SavedRow row = saveByName(c, u"Vendor"_s, f.name, cols);
+    const records::SavedRow row = records::saveByName(c, u"Vendor"_s, f.name, cols);
     return {row.id, row.name, row.added};
 }
 

@@ -6,13 +6,13 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-NameChange VendorRename(db::Connection& c, const QString& oldName, const QString& newName)
+records::NameChange VendorRename(db::Connection& c, const QString& oldName, const QString& newName)
 {
-    RenameRule rule;
+    records::RenameRule rule;
     rule.table = u"Vendor"_s;
     rule.copies = {{"Item", "Vendor"}, {"PurchaseOrder", "Vendor"}};
     rule.isProtected = isOtherVendor;
-    return NameChange(c, std::move(rule), oldName, newName);
+    return records::NameChange(c, std::move(rule), oldName, newName);
 }
 
 } // namespace masterdata

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/NameChange.h"
+#include "records/NameChange.h"
 
 namespace masterdata {
 
 // Gives an existing vendor a new name, rewritten in one transaction in
 // Vendor.Name, Item.Vendor and PurchaseOrder.Vendor. Rolls (RollSN.Vendor)
 // keep the name they were received under. The vendor "Other" keeps its name.
-NameChange VendorRename(db::Connection& c, const QString& oldName, const QString& newName);
+records::NameChange VendorRename(db::Connection& c, const QString& oldName, const QString& newName);
 
 } // namespace masterdata

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace masterdata {
 
 frmCustomerNameChange::frmCustomerNameChange(QWidget* parent)
-    : NameChangeWindow(
+    : shell::NameChangeWindow(
           {.objectName = u"frmCustomerNameChange"_s,
            .caption = u"Change Customer Name"_s,
            .permission = perm::CustomerNameChange,
@@ -28,12 +28,12 @@ frmCustomerNameChange::frmCustomerNameChange(QWidget* parent)
 {
 }
 
-NameChange frmCustomerNameChange::rename(const QString& oldName, const QString& newName)
+records::NameChange frmCustomerNameChange::rename(const QString& oldName, const QString& newName)
 {
     return CustomerRename(shell::AppState.db(), oldName, newName);
 }
 
-void frmCustomerNameChange::showInEditor(const QString& newName)
+void frmCustomerNameChange::afterRename(const QString& newName)
 {
     if (frmCustomerEntry* editor = ui::Workspace::find<frmCustomerEntry>()) {
         editor->BindCustomers();

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "masterdata/NameChangeWindow.h"
+#include "shell/NameChangeWindow.h"
 
 namespace masterdata {
 
 // "Change Customer Name": opened by the customer editor's "Change Name" for
 // the customer it shows; renames it through CustomerRename.
-class frmCustomerNameChange : public NameChangeWindow {
+class frmCustomerNameChange : public shell::NameChangeWindow {
     Q_OBJECT
 public:
     explicit frmCustomerNameChange(QWidget* parent = nullptr);
 
 protected:
-    NameChange rename(const QString& oldName, const QString& newName) override;
-    void showInEditor(const QString& newName) override;
+    records::NameChange rename(const QString& oldName, const QString& newName) override;
+    void afterRename(const QString& newName) override;
 };
 
 } // namespace masterdata

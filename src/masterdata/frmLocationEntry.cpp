@@ -4,7 +4,7 @@
 #include "records/Lists.h"
 #include "masterdata/LocationDelete.h"
 #include "masterdata/NameGuard.h"
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
@@ -170,7 +170,7 @@ void frmLocationEntry::btnSave_Click()
     if (!shell::RequirePermission(QString::fromLatin1(perm::LocationEntry), shell::Refusal::Save))
         return;
     const LocationFields f = readFields();
-    if (storedName(f.name).isEmpty()) {
+    if (records::storedName(f.name).isEmpty()) {
         ui::Messages::ok(u"Name is Required."_s, u"Required Fields"_s);
         return;
     }

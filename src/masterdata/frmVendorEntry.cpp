@@ -4,7 +4,7 @@
 #include "masterdata/HandOffs.h"
 #include "records/Lists.h"
 #include "masterdata/NameGuard.h"
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 #include "masterdata/VendorDelete.h"
 #include "masterdata/frmVendorNameChange.h"
 #include "platform/db/Dialect.h"
@@ -200,7 +200,7 @@ void frmVendorEntry::btnSave_Click()
     if (!shell::RequirePermission(QString::fromLatin1(perm::VendorEntry), shell::Refusal::Save))
         return;
     const VendorFields f = readFields();
-    if (storedName(f.name).isEmpty()) {
+    if (records::storedName(f.name).isEmpty()) {
         ui::Messages::ok(u"Name is Required."_s, u"Required Fields"_s);
         return;
     }
@@ -229,7 +229,7 @@ void frmVendorEntry::btnDelete_Click()
                              u"Delete Confirmation"_s))
         return;
     ui::guarded([&] {
-        if (!storedName(name).isEmpty())
+        if (!records::storedName(name).isEmpty())
             DeleteVendor(shell::AppState.db(), name);
         BindVendors();
     });

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace masterdata {
 
 frmVendorNameChange::frmVendorNameChange(QWidget* parent)
-    : NameChangeWindow(
+    : shell::NameChangeWindow(
           {.objectName = u"frmVendorNameChange"_s,
            .caption = u"Change Vendor Name"_s,
            .permission = perm::VendorNameChange,
@@ -29,12 +29,12 @@ frmVendorNameChange::frmVendorNameChange(QWidget* parent)
 {
 }
 
-NameChange frmVendorNameChange::rename(const QString& oldName, const QString& newName)
+records::NameChange frmVendorNameChange::rename(const QString& oldName, const QString& newName)
 {
     return VendorRename(shell::AppState.db(), oldName, newName);
 }
 
-void frmVendorNameChange::showInEditor(const QString& newName)
+void frmVendorNameChange::afterRename(const QString& newName)
 {
     if (frmVendorEntry* editor = ui::Workspace::find<frmVendorEntry>()) {
         editor->BindVendors();

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "masterdata/NameChangeWindow.h"
+#include "shell/NameChangeWindow.h"
 
 namespace masterdata {
 
 // "Change Vendor Name": opened by the vendor editor's "Change Name" for the
 // vendor it shows; renames it through VendorRename.
-class frmVendorNameChange : public NameChangeWindow {
+class frmVendorNameChange : public shell::NameChangeWindow {
     Q_OBJECT
 public:
     explicit frmVendorNameChange(QWidget* parent = nullptr);
 
 protected:
-    NameChange rename(const QString& oldName, const QString& newName) override;
-    void showInEditor(const QString& newName) override;
+    records::NameChange rename(const QString& oldName, const QString& newName) override;
+    void afterRename(const QString& newName) override;
 };
 
 } // namespace masterdata

@@ -9,6 +9,7 @@
 
 using namespace testing_support;
 using namespace items;
+using records::RenameCheck;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -97,13 +98,14 @@ class ItemRenameTest : public ItemsTest {};
 
 TEST_F(ItemRenameTest, TheNewNameIsCheckedAsTypedWithoutRegardToCaseOrBlanks)
 {
-    addItem(conn(), u"Velvet Blue"_s);
+    const int id = addItem(conn(), u"Velvet Blue"_s);
     addItem(conn(), u"O'Brien Twill"_s);
-    EXPECT_EQ(checkNewItemName(conn(), u""_s), RenameCheck::Required);
-    EXPECT_EQ(checkNewItemName(conn(), u"    "_s), RenameCheck::Required);
-    EXPECT_EQ(checkNewItemName(conn(), u" velvet BLUE "_s), RenameCheck::NameExists);
-    EXPECT_EQ(checkNewItemName(conn(), u"o'brien twill"_s), RenameCheck::NameExists);
-    EXPECT_EQ(checkNewItemName(conn(), u"O'Brien Twill 2"_s), RenameCheck::Ok);
+    auto check = [&](const QString& typed) { return itemNameChange(conn(), id, u"Velvet Blue"_s, typed).check(); };
+    EXPECT_EQ(check(u""_s), RenameCheck::NameRequired);
+    EXPECT_EQ(check(u"    "_s), RenameCheck::NameRequired);
+    EXPECT_EQ(check(u" velvet BLUE "_s), RenameCheck::NameExists);
+    EXPECT_EQ(check(u"o'brien twill"_s), RenameCheck::NameExists);
+    EXPECT_EQ(check(u"O'Brien Twill 2"_s), RenameCheck::Ok);
 }
 
 TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
@@ -119,7 +121,7 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
     db::exec(conn(), u"INSERT INTO OrderReqItems (ReqID, ItemNumber, Item, ItemName) VALUES (1, 1, ?, 'Velvet Blue')"_s,
              {id});
 
-    ASSERT_EQ(renameItem(conn(), id, u"  O'Brien Twill "_s), RenameResult::Renamed);
+    ASSERT_EQ(itemNameChange(conn(), id, u"Velvet Blue"_s, u"  O'Brien Twill "_s).run(), RenameCheck::Ok);
 
     EXPECT_EQ(itemText(id, u"Name"_s), u"O'Brien Twill"_s);
     EXPECT_EQ(itemText(other, u"Name"_s), u"Velvet Red"_s);
@@ -149,7 +151,7 @@ TEST_F(ItemRenameTest, AMissingItemIsNoSuccessAndChangesNoLine)
     const int id = addItem(conn(), u"Velvet Blue"_s);
     addOrder(conn(), u"ACME"_s, {{.item = id, .quantity = 5}});
     db::exec(conn(), u"DELETE FROM Item WHERE ID = ?"_s, {id});
-    EXPECT_EQ(renameItem(conn(), id, u"Velvet Green"_s), RenameResult::NoSuchItem);
+    EXPECT_EQ(itemNameChange(conn(), id, u"Velvet Blue"_s, u"Velvet Green"_s).run(), RenameCheck::NoSuchRow);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ItemName FROM OrderItems"_s).toString(), u"Velvet Blue"_s);
 }
 
@@ -169,12 +171,12 @@ TEST_F(ItemRenameTest, AFailureOrARaceForTheNameLeavesEveryTableAsItWas)
     const QStringList before = names();
     {
         FailingTable failing(conn(), u"ShipmentItems"_s, u"UPDATE"_s);
-        EXPECT_THROW(renameItem(conn(), id, u"Velvet Green"_s), db::Error);
+        EXPECT_THROW(itemNameChange(conn(), id, u"Velvet Blue"_s, u"Velvet Green"_s).run(), db::Error);
     }
     EXPECT_EQ(names(), before);
     {
         ConcurrentName race(conn(), u"Item"_s);
-        EXPECT_EQ(renameItem(conn(), id, u"Velvet Green"_s), RenameResult::NameExists);
+        EXPECT_EQ(itemNameChange(conn(), id, u"Velvet Blue"_s, u"Velvet Green"_s).run(), RenameCheck::NameExists);
     }
     EXPECT_EQ(names(), before);
     EXPECT_EQ(conn().transactionDepth(), 0);

@@ -443,7 +443,7 @@ TEST_F(ItemEditor, RenameOpensOnlyForAStoredItemAndNeedsItsPermission)
     ASSERT_NE(rename, nullptr);
     EXPECT_EQ(rename->windowTitle(), u"Change Item Name"_s);
     EXPECT_EQ(rename->txtOldName->text(), u"Apple Linen"_s);
-    EXPECT_EQ(rename->txtID->text(), QString::number(apple));
+    EXPECT_EQ(rename->itemId(), apple);
 
     signIn(u"buyer"_s, {u"Item Entry"_s});
     rename->txtNewName->setText(u"O'Brien Linen"_s);

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Problem = NameChange::Problem;
+using records::RenameCheck;
 
 // Every copy of a customer's name the program keeps: ACME has a customer
 // row, an order with a shipment, an invoice and a payment, a retained price,
@@ -62,9 +62,9 @@ protected:
 
 TEST_F(CustomerCascade, TheRenameRewritesTheDocumentsPricesAndPeriodsAndLeavesTheRest)
 {
-    NameChange rename = CustomerRename(conn(), u"ACME"_s, u"  Acme Textiles  "_s);
-    ASSERT_EQ(rename.check(), Problem::None);
-    ASSERT_EQ(rename.run(), Problem::None);
+    records::NameChange rename = CustomerRename(conn(), u"ACME"_s, u"  Acme Textiles  "_s);
+    ASSERT_EQ(rename.check(), RenameCheck::Ok);
+    ASSERT_EQ(rename.run(), RenameCheck::Ok);
     EXPECT_EQ(rename.newName(), u"Acme Textiles"_s);
 
     const QMap<QString, QString> now = copies();
@@ -82,7 +82,7 @@ TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
     const QMap<QString, QString> before = copies();
     {
         FailingTable failing(conn(), u"Shipment"_s, u"UPDATE"_s);
-        NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
+        records::NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
         EXPECT_THROW(rename.run(), db::Error);
     }
     EXPECT_EQ(copies(), before);
@@ -92,11 +92,11 @@ TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
 TEST_F(CustomerCascade, ANameTakenByAnotherWorkstationMeanwhileIsRefusedAsExisting)
 {
     const QMap<QString, QString> before = copies();
-    NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
-    ASSERT_EQ(rename.check(), Problem::None);
+    records::NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
+    ASSERT_EQ(rename.check(), RenameCheck::Ok);
     {
         ConcurrentName race(conn(), u"Customer"_s);
-        EXPECT_EQ(rename.run(), Problem::NameExists);
+        EXPECT_EQ(rename.run(), RenameCheck::NameExists);
     }
     EXPECT_EQ(copies(), before);
 }
@@ -107,20 +107,20 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
     struct Case {
         const char* oldName;
         const char* newName;
-        Problem expected;
+        RenameCheck expected;
     };
     const Case cases[] = {
-        {"ACME", "", Problem::NameRequired},
-        {"ACME", "   ", Problem::NameRequired},
-        {"ACME", "O'Hara", Problem::Apostrophe},
-        {"ACME", "acme", Problem::NameExists},   // the old name itself
-        {"ACME", "BOLT ", Problem::NameExists},  // another customer, by the database's comparison
-        {"Nobody", "Somebody", Problem::NoSuchRow}, // the editor held a new, unsaved name
-        {"", "Somebody", Problem::NoSuchRow},
+        {"ACME", "", RenameCheck::NameRequired},
+        {"ACME", "   ", RenameCheck::NameRequired},
+        {"ACME", "O'Hara", RenameCheck::Apostrophe},
+        {"ACME", "acme", RenameCheck::NameExists},   // the old name itself
+        {"ACME", "BOLT ", RenameCheck::NameExists},  // another customer, by the database's comparison
+        {"Nobody", "Somebody", RenameCheck::NoSuchRow}, // the editor held a new, unsaved name
+        {"", "Somebody", RenameCheck::NoSuchRow},
     };
     const QMap<QString, QString> before = copies();
     for (const Case& c : cases) {
-        NameChange rename = CustomerRename(conn(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
+        records::NameChange rename = CustomerRename(conn(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
         EXPECT_EQ(rename.check(), c.expected) << c.oldName << " -> " << c.newName;
         EXPECT_EQ(rename.run(), c.expected) << c.oldName << " -> " << c.newName;
     }
@@ -130,7 +130,7 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
 TEST_F(CustomerCascade, AnOrphanedRetainedPriceUnderTheNewNameGivesWayToTheCustomersOwn)
 {
     addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"Acme Textiles"_s}, {u"ItemID"_s, item}, {u"FOBPrice"_s, 9}});
-    ASSERT_EQ(CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s).run(), Problem::None);
+    ASSERT_EQ(CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory"_s), 1);
     EXPECT_EQ(number(u"SELECT FOBPrice FROM CustomerPriceHistory WHERE Customer = 'Acme Textiles'"_s), 3);
 }
@@ -158,8 +158,8 @@ protected:
 TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOldName)
 {
     ASSERT_EQ(rollVendor(), u"Weaver"_s);
-    NameChange rename = VendorRename(conn(), u"Weaver"_s, u" Weaver Mills "_s);
-    ASSERT_EQ(rename.run(), Problem::None);
+    records::NameChange rename = VendorRename(conn(), u"Weaver"_s, u" Weaver Mills "_s);
+    ASSERT_EQ(rename.run(), RenameCheck::Ok);
     EXPECT_EQ(vendors(u"Weaver Mills"_s), 1);
     EXPECT_EQ(vendors(u"Weaver"_s), 0);
     EXPECT_EQ(itemVendor(item), u"Weaver Mills"_s);
@@ -170,9 +170,9 @@ TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOl
 
 TEST_F(VendorCascade, OtherCanNeitherBeRenamedNorTakenNorDeleted)
 {
-    EXPECT_EQ(VendorRename(conn(), u"Other"_s, u"Misc"_s).run(), Problem::Protected);
-    EXPECT_EQ(VendorRename(conn(), u"other "_s, u"Misc"_s).run(), Problem::Protected);
-    EXPECT_EQ(VendorRename(conn(), u"Weaver"_s, u"OTHER"_s).run(), Problem::NameExists);
+    EXPECT_EQ(VendorRename(conn(), u"Other"_s, u"Misc"_s).run(), RenameCheck::Protected);
+    EXPECT_EQ(VendorRename(conn(), u"other "_s, u"Misc"_s).run(), RenameCheck::Protected);
+    EXPECT_EQ(VendorRename(conn(), u"Weaver"_s, u"OTHER"_s).run(), RenameCheck::NameExists);
     EXPECT_FALSE(DeleteVendor(conn(), u"Other"_s));
     EXPECT_EQ(vendors(u"Other"_s), 1);
     EXPECT_EQ(itemVendor(item), u"Weaver"_s);

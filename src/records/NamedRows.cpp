@@ -1,4 +1,4 @@
-#include "masterdata/NamedRows.h"
+#include "records/NamedRows.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace masterdata {
+namespace records {
 
 QString storedName(const QString& typed)
 {
@@ -65,4 +65,4 @@ SavedRow saveByName(db::Connection& c, const QString& table, const QString& name
     return writeOnce(c, table, name, columns, onAdd);
 }
 
-} // namespace masterdata
+} // namespace records

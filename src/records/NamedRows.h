@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace masterdata {
+namespace records {
 
 // Customers, vendors and locations are found by their Name, as every
 // document refers to them. A name is compared without its surrounding blanks
@@ -32,4 +32,4 @@ struct SavedRow {
 SavedRow saveByName(db::Connection& c, const QString& table, const QString& name, const db::ColumnValues& columns,
                     const db::ColumnValues& onAdd = {});
 
-} // namespace masterdata
+} // namespace records

@@ -1,11 +1,10 @@
-#include "masterdata/NameChangeWindow.h"
+#include "shell/NameChangeWindow.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
-#include "shell/AppState.h"
 #include "shell/Permissions.h"
 
 #include <QGridLayout>
@@ -16,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace masterdata {
+namespace shell {
 
 NameChangeWindow::NameChangeWindow(NameChangeTexts texts, QWidget* parent) : ui::Form(parent), m_texts(std::move(texts))
 {
@@ -31,9 +30,9 @@ NameChangeWindow::NameChangeWindow(NameChangeTexts texts, QWidget* parent) : ui:
     setCancelButton(btnExit);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(u"Old Name"_s), 0, 0);
+    grid->addWidget(ui::label(this, u"lblOldName"_s, u"Old Name"_s), 0, 0);
     grid->addWidget(txtOldName, 0, 1);
-    grid->addWidget(new QLabel(u"New Name"_s), 1, 0);
+    grid->addWidget(ui::label(this, u"lblNewName"_s, u"New Name"_s), 1, 0);
     grid->addWidget(txtNewName, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -60,24 +59,24 @@ void NameChangeWindow::txtNewName_GotFocus() { txtNewName->selectAll(); }
 void NameChangeWindow::btnExit_Click() { Unload(); }
 
 // Shows the message of a refusal; false when there is none.
-bool NameChangeWindow::refused(NameChange::Problem p)
+bool NameChangeWindow::refused(records::RenameCheck p)
 {
     switch (p) {
-    case NameChange::Problem::None:
+    case records::RenameCheck::Ok:
         return false;
-    case NameChange::Problem::NameRequired:
+    case records::RenameCheck::NameRequired:
         ui::Messages::ok(u"New Name is a required field."_s, u"Required Field"_s);
         break;
-    case NameChange::Problem::Apostrophe:
+    case records::RenameCheck::Apostrophe:
         ui::Messages::ok(m_texts.apostropheText, u"Invalid Input"_s);
         break;
-    case NameChange::Problem::NameExists:
+    case records::RenameCheck::NameExists:
         ui::Messages::ok(m_texts.existsText, m_texts.existsTitle);
         break;
-    case NameChange::Problem::NoSuchRow:
-        ui::Messages::ok(m_texts.noSuchRowText, u"Invalid Selection"_s);
+    case records::RenameCheck::NoSuchRow:
+        ui::Messages::ok(m_texts.noSuchRowText, m_texts.noSuchRowTitle);
         return true;
-    case NameChange::Problem::Protected:
+    case records::RenameCheck::Protected:
         ui::Messages::ok(m_texts.protectedText, u"Invalid Selection"_s);
         return true;
     }
@@ -87,18 +86,18 @@ bool NameChangeWindow::refused(NameChange::Problem p)
 
 void NameChangeWindow::btnChange_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(m_texts.permission), shell::Refusal::Save))
+    if (!RequirePermission(QString::fromLatin1(m_texts.permission), shell::Refusal::Save))
         return;
     const QString typed = txtNewName->text();
     bool renamed = false;
     QString newName;
     ui::guarded([&] {
-        NameChange change = rename(txtOldName->text(), typed);
+        records::NameChange change = rename(txtOldName->text(), typed);
         if (refused(change.check()))
             return;
         if (!ui::Messages::yesNo(m_texts.confirmText + typed + u"?"_s, u"Confirm Change"_s))
             return;
-        NameChange::Problem outcome;
+        records::RenameCheck outcome;
         {
             const ui::WaitCursor wait;
             outcome = change.run();
@@ -111,8 +110,8 @@ void NameChangeWindow::btnChange_Click()
     if (!renamed)
         return;
     ui::Messages::ok(m_texts.changedText, u"Name Changed"_s);
-    ui::guarded([&] { showInEditor(newName); });
+    ui::guarded([&] { afterRename(newName); });
     Unload();
 }
 
-} // namespace masterdata
+} // namespace shell

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "records/NameChange.h"
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+
+// The texts that make a rename window a customer's, a vendor's or an item's.
+struct NameChangeTexts {
+    QString objectName;     // "frmCustomerNameChange"
+    QString caption;        // "Change Customer Name"
+    const char* permission; // tested by "Change"
+    QString existsText;     // the new name is taken
+    QString existsTitle;
+    QString confirmText;    // followed by the new name as typed and "?"
+    QString changedText;
+    QString apostropheText; // when the rule refuses apostrophes
+    QString noSuchRowText;
+    QString noSuchRowTitle = QStringLiteral("Invalid Selection");
+    QString protectedText;  // when the rule protects a name
+};
+
+// The rename window of the customer, vendor and item editors: the old name
+// as the editor handed it, a new name, "Change" and "Exit". It runs the one
+// rename (records::NameChange) of the rule its editor gives; after a rename
+// it tells its editor and closes; every refusal leaves it open with both
+// boxes as they were.
+class NameChangeWindow : public ui::Form {
+    Q_OBJECT
+public:
+    NameChangeWindow(NameChangeTexts texts, QWidget* parent);
+
+    void Form_Load() override;
+    void txtNewName_GotFocus();
+    void btnChange_Click();
+    void btnExit_Click();
+
+    QLineEdit* txtOldName = nullptr;
+    QLineEdit* txtNewName = nullptr;
+    QPushButton* btnChange = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    virtual records::NameChange rename(const QString& oldName, const QString& newName) = 0;
+    // Tells the editor, when it is open, that its row has the new name.
+    virtual void afterRename(const QString& newName) = 0;
+
+private:
+    bool refused(records::RenameCheck p);
+
+    NameChangeTexts m_texts;
+};
+
+} // namespace shell
