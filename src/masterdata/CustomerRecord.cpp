@@ -1,9 +1,9 @@
 #include "masterdata/CustomerRecord.h"
 
-#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
+#include "records/NamedRows.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "masterdata/CustomerRename.h"
 
-#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "records/NamedRows.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "masterdata/LocationDelete.h"
 
-#include "records/NameCopies.h"
-#include "records/NamedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "records/NameCopies.h"
+#include "records/NamedRows.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,12 @@
 #include "masterdata/LookupListEditor.h"
 
-#include "records/NamedRows.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/NamedRows.h"
 #include "shell/AppState.h"
 
 #include <QHBoxLayout>

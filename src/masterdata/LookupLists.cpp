@@ -1,12 +1,13 @@
 #include "masterdata/LookupLists.h"
 
-#include "records/Lists.h"
-#include "records/NamedRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
+#include "records/Lists.h"
+#include "records/NamedRows.h"
 #include "shell/PermissionNames.h"
 
 #include <vector>
@@ -121,7 +122,7 @@ bool AddLookupName(db::Connection& c, const LookupList& list, const QString& nam
         db::Transaction tx(c);
         if (holdsName(c, list, db::nameKey(stored)))
             return false;
-        db::exec(c, u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(db::quoteIdentifier(list.table), list.column), {stored});
+        db::insertRow(c, list.table, {{list.column, stored}});
         tx.commit();
         return true;
     } catch (const db::Error& e) {

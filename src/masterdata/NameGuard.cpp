@@ -1,9 +1,9 @@
 #include "masterdata/NameGuard.h"
 
-#include "records/NameCopies.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Messages.h"
+#include "records/NameCopies.h"
 
 #include <QLineEdit>
 

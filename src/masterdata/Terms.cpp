@@ -1,11 +1,11 @@
 #include "masterdata/Terms.h"
 
-#include "records/NamedRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
+#include "records/NamedRows.h"
 
 #include <cmath>
 #include <limits>

@@ -1,11 +1,11 @@
 #include "masterdata/VendorDelete.h"
 
-#include "records/NameCopies.h"
-#include "records/NamedRows.h"
 #include "masterdata/VendorRecord.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "records/NameCopies.h"
+#include "records/NamedRows.h"
 
 using namespace Qt::StringLiterals;
 

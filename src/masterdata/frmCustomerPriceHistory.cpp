@@ -1,6 +1,5 @@
 #include "masterdata/frmCustomerPriceHistory.h"
 
-#include "records/Lists.h"
 #include "masterdata/RetainedPrices.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"

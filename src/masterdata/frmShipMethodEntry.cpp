@@ -1,12 +1,12 @@
 #include "masterdata/frmShipMethodEntry.h"
 
-#include "records/Lists.h"
 #include "masterdata/ShipMethods.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"

@@ -1,6 +1,5 @@
 #include "masterdata/frmTermsEntry.h"
 
-#include "records/Lists.h"
 #include "masterdata/MemoBox.h"
 #include "masterdata/NameGuard.h"
 #include "platform/ui/ComboBox.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/NameChange.h"
 #include "platform/ui/Form.h"
+#include "records/NameChange.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "InjectedFailures.h"
 #include "ItemsFixture.h"
-#include "platform/db/DbError.h"
 #include "items/ItemRecord.h"
 #include "items/ItemRename.h"
+#include "platform/db/DbError.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "MasterDataFixture.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/RowWrites.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "shell/AppState.h"
 
 #include <QCoreApplication>

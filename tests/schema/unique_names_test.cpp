@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Schema.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ class UniqueNames : public DbTest {
 protected:
     void insertName(const NamedColumn& n, const QString& value)
     {
-        db::exec(conn(), u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(db::quoteIdentifier(n.table), n.column), {value});
+        db::insertRow(conn(), n.table, {{n.column, value}});
     }
 };
 
