@@ -8,15 +8,7 @@ namespace testing_support {
 void ItemsTest::SetUp()
 {
     ProgramTest::SetUp();
-    signIn(QStringLiteral("clerk"), {QString::fromUtf8(perm::ItemEntry), QString::fromUtf8(perm::ItemNameChange)});
-}
-
-void ItemsTest::signIn(const QString& username, const QStringList& permissions)
-{
-    const int id = addUser(conn(), username, permissions);
-    shell::AppState.CurrentUserID = id;
-    shell::AppState.CurrentUserName = username;
-    shell::AppState.CurrentUserType = QStringLiteral("User");
+    signIn({QString::fromUtf8(perm::ItemEntry), QString::fromUtf8(perm::ItemNameChange)});
 }
 
 QString ItemsTest::itemText(int id, const QString& column)

@@ -16,9 +16,6 @@ class ItemsTest : public ProgramTest {
 protected:
     void SetUp() override;
 
-    // Signs in a new user of that name holding these permissions (perm:: names).
-    void signIn(const QString& username, const QStringList& permissions);
-
     // A text column of one row, read by ID.
     QString itemText(int id, const QString& column);
     int count(const QString& sql, std::initializer_list<QVariant> values = {});

@@ -114,7 +114,7 @@ protected:
 TEST_F(ItemEditor, TheMenuOpensTheWindowsOnlyForUsersHoldingItemEntry)
 {
     registerMenuActions();
-    signIn(u"viewer"_s, {});
+    signIn({}, u"viewer"_s);
     for (const QString& command : {u"ItemEntry"_s, u"KitEntry"_s}) {
         messages.answerOk(u"You do not have permission to view this screen."_s);
         shell::chooseMenuItem(command);
@@ -124,7 +124,7 @@ TEST_F(ItemEditor, TheMenuOpensTheWindowsOnlyForUsersHoldingItemEntry)
     EXPECT_EQ(ui::Workspace::find<frmItemEntry>(), nullptr);
     EXPECT_EQ(ui::Workspace::find<frmKitEntry>(), nullptr);
 
-    signIn(u"buyer"_s, {u"Item Entry"_s});
+    signIn({u"Item Entry"_s}, u"buyer"_s);
     shell::chooseMenuItem(u"ItemEntry"_s);
     shell::chooseMenuItem(u"KitEntry"_s);
     frmItemEntry* editor = ui::Workspace::find<frmItemEntry>();
@@ -165,13 +165,13 @@ TEST_F(ItemEditor, SaveIsRefusedWithoutThePermissionAndWithABlankName)
 {
     frmItemEntry* f = open();
     typeItem(f, u"Velvet Blue"_s);
-    signIn(u"viewer"_s, {});
+    signIn({}, u"viewer"_s);
     messages.answerOk(u"You do not have permission to save this record."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
     EXPECT_EQ(idOf(u"Velvet Blue"_s), 0);
 
-    signIn(u"buyer"_s, {u"Item Entry"_s});
+    signIn({u"Item Entry"_s}, u"buyer"_s);
     f->txtItem->setText(u"    "_s);
     messages.answerOk(u"Name, Category, Description, Vendor and Vendor Part Number are required."_s);
     f->btnSave_Click();
@@ -406,11 +406,11 @@ TEST_F(ItemEditor, DeleteNeedsThePermissionAndRefusesAUsedItemNamingTheUse)
     f->btnDelete_Click(); // nothing shown: an unsaved item
     show(f, apple);
 
-    signIn(u"viewer"_s, {});
+    signIn({}, u"viewer"_s);
     messages.answerOk(u"You do not have permission to delete this record."_s);
     f->btnDelete_Click();
 
-    signIn(u"buyer"_s, {u"Item Entry"_s});
+    signIn({u"Item Entry"_s}, u"buyer"_s);
     messages.answerNo(u"Are you sure you want to delete the selected Item: Apple Linen"_s);
     f->btnDelete_Click();
     messages.answerYes().answerOk(u"It cannot be deleted."_s);
@@ -445,12 +445,12 @@ TEST_F(ItemEditor, RenameOpensOnlyForAStoredItemAndNeedsItsPermission)
     EXPECT_EQ(rename->txtOldName->text(), u"Apple Linen"_s);
     EXPECT_EQ(rename->itemId(), apple);
 
-    signIn(u"buyer"_s, {u"Item Entry"_s});
+    signIn({u"Item Entry"_s}, u"buyer"_s);
     rename->txtNewName->setText(u"O'Brien Linen"_s);
     messages.answerOk(u"You do not have permission to save this record."_s);
     rename->btnChange_Click();
 
-    signIn(u"renamer"_s, {u"Item Name Change"_s});
+    signIn({u"Item Name Change"_s}, u"renamer"_s);
     rename->txtNewName->setText(u"   "_s);
     messages.answerOk(u"New Name is a required field."_s);
     rename->btnChange_Click();

@@ -161,7 +161,7 @@ protected:
 TEST_F(ItemInquiryWindows, TheMenuOpensEachWindowForItsPermissionAtTheTopLeftAtNinetyPercentOfTheMainHeight)
 {
     registerMenuActions();
-    signIn(u"viewer"_s, {});
+    signIn({}, u"viewer"_s);
     messages.answerOk(u"You do not have permission to view this screen."_s);
     shell::chooseMenuItem(u"ItemNavigator"_s);
     messages.answerOk(u"You do not have permission to view this report."_s);
@@ -169,7 +169,7 @@ TEST_F(ItemInquiryWindows, TheMenuOpensEachWindowForItsPermissionAtTheTopLeftAtN
     EXPECT_EQ(ui::Workspace::find<frmItemNavigator>(), nullptr);
     EXPECT_EQ(ui::Workspace::find<frmItemHistoryNavigator>(), nullptr);
 
-    signIn(u"buyer"_s, {permName(perm::ItemNavigator), permName(perm::ItemHistoryNavigator)});
+    signIn({permName(perm::ItemNavigator), permName(perm::ItemHistoryNavigator)}, u"buyer"_s);
     shell::chooseMenuItem(u"ItemNavigator"_s);
     shell::chooseMenuItem(u"ItemHistoryNavigator"_s);
     for (ItemInquiryForm* f : std::initializer_list<ItemInquiryForm*>{ui::Workspace::find<frmItemNavigator>(),
@@ -237,7 +237,7 @@ TEST_F(ItemInquiryWindows, TheNavigatorsStockGridSumsEachItemOnASummaryLineFolde
     // "Hide Pricing" counts at the next Find; costs only for users holding "Item Entry".
     f->chkHidePrice->setChecked(true);
     EXPECT_FALSE(g->isColHidden(stockcol::FOBPrice));
-    signIn(u"viewer"_s, {});
+    signIn({}, u"viewer"_s);
     f->btnFind_Click();
     EXPECT_EQ(shownHeaders(g), (QStringList{u"Item"_s, u"Description"_s, u"Location"_s, u"Qty On Hand"_s, u"Qty Committed"_s,
                                             u"Qty On Order"_s, u"Qty Avail"_s, u"Weight"_s, u"Roll Qty"_s}));
@@ -297,7 +297,7 @@ TEST_F(ItemInquiryWindows, MovingInTheStockGridFillsTheListsOfItsItemFromTheAcce
     EXPECT_EQ(nav->vsfgSalesOrders->rows(), 1);
 
     // Purchase order money is shown only to users holding "Item Entry", checked at each fill.
-    signIn(u"viewer"_s, {});
+    signIn({}, u"viewer"_s);
     moveTo(nav, u"Velvet Blue"_s, u"MAIN"_s);
     for (int c = purchasecol::Subtotal; c <= purchasecol::Total; ++c)
         EXPECT_TRUE(nav->vsfgPurchaseOrders->isColHidden(c));
@@ -364,14 +364,14 @@ TEST_F(ItemInquiryWindows, DoubleClickedRowsOpenTheirDocumentOnlyForUsersHolding
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.list->setCurrentCell(1, 0);
-        signIn(u"clerk-without-%1"_s.arg(qs(c.name)), {});
+        signIn({}, u"clerk-without-%1"_s.arg(qs(c.name)));
         messages.answerOk(u"You do not have permission to view this screen."_s);
         c.doubleClick();
         EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
         EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
         EXPECT_TRUE(handOffs.calls.isEmpty());
 
-        signIn(u"clerk-with-%1"_s.arg(qs(c.name)), {permName(c.permission)});
+        signIn({permName(c.permission)}, u"clerk-with-%1"_s.arg(qs(c.name)));
         c.doubleClick();
         EXPECT_EQ(handOffs.calls, QStringList{c.handedOver});
         handOffs.calls.clear();
@@ -386,7 +386,7 @@ TEST_F(ItemInquiryWindows, DoubleClickedRowsOpenTheirDocumentOnlyForUsersHolding
 
     // While order entry is not in this version the hand-off says so.
     orderEntryWindow.withdraw();
-    signIn(u"manager"_s, {permName(perm::OrderEntry)});
+    signIn({permName(perm::OrderEntry)}, u"manager"_s);
     nav->vsfgSalesOrders->setCurrentCell(1, 0);
     messages.answerOk(u"This screen is not available in this version."_s);
     nav->vsfgSalesOrders_DblClick();
@@ -395,7 +395,7 @@ TEST_F(ItemInquiryWindows, DoubleClickedRowsOpenTheirDocumentOnlyForUsersHolding
 
 TEST_F(ItemInquiryWindows, ADoubleClickedStockLineOpensTheItemEditorOnThatItemWithoutAPermissionTest)
 {
-    signIn(u"viewer"_s, {permName(perm::ItemNavigator)});
+    signIn({permName(perm::ItemNavigator)}, u"viewer"_s);
     auto* nav = open<frmItemNavigator>();
     nav->btnFind_Click();
     // The editor already shows another item, whose boxes must not leak into this one.

@@ -112,12 +112,12 @@ TEST_F(KitEntry, SaveAndDeleteNeedItemEntryAndANameWithMembers)
 
     form->cmbKitName->setEditText(u"Linens"_s);
     pick(apple);
-    signIn(u"viewer"_s, {});
+    signIn({}, u"viewer"_s);
     messages.answerOk(u"You do not have permission to save this record."_s);
     form->btnSave_Click();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Kit"_s), 0);
 
-    signIn(u"buyer"_s, {u"Item Entry"_s});
+    signIn({u"Item Entry"_s}, u"buyer"_s);
     form->btnSave_Click();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM KitItems"_s), 1);
 
@@ -126,12 +126,12 @@ TEST_F(KitEntry, SaveAndDeleteNeedItemEntryAndANameWithMembers)
     EXPECT_EQ(messages.last().title, u"No Kit Selected"_s);
 
     form->cmbKitName->choose(u"Linens"_s);
-    signIn(u"viewer2"_s, {});
+    signIn({}, u"viewer2"_s);
     messages.answerOk(u"You do not have permission to delete this record."_s);
     form->btnDelete_Click();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Kit"_s), 1);
 
-    signIn(u"buyer2"_s, {u"Item Entry"_s});
+    signIn({u"Item Entry"_s}, u"buyer2"_s);
     messages.answerNo(u"Are you sure you want to delete the 'Linens' Kit?"_s);
     form->btnDelete_Click();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Kit"_s), 1);

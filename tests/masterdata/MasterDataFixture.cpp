@@ -22,15 +22,6 @@ void MasterDataTest::SetUp()
     repId = addUser(conn(), u"Rita Rep"_s, {}, u"Sales Rep"_s);
 }
 
-void MasterDataTest::signIn(const QStringList& permissions, const QString& type)
-{
-    const QString name = ++m_signIns == 1 ? u"clerk"_s : u"clerk%1"_s.arg(m_signIns);
-    const int id = addUser(conn(), name, permissions, type);
-    shell::AppState.CurrentUserID = id;
-    shell::AppState.CurrentUserName = name;
-    shell::AppState.CurrentUserType = type;
-}
-
 void MasterDataTest::addRow(const QString& table, const Columns& values)
 {
     db::insertRow(conn(), table, values);

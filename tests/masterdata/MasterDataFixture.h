@@ -18,10 +18,6 @@ class MasterDataTest : public ProgramTest {
 protected:
     void SetUp() override;
 
-    // The program-wide state as a login of a new user holding `permissions`
-    // leaves it; the first user signed in is "clerk".
-    void signIn(const QStringList& permissions, const QString& type = QStringLiteral("User"));
-
     // One row of any table (column names as declared).
     void addRow(const QString& table, const Columns& values);
     // The first column of the first row ("" / 0 when there is none).
@@ -31,9 +27,6 @@ protected:
     static void settle();
 
     int repId = 0;
-
-private:
-    int m_signIns = 0;
 };
 
 } // namespace testing_support

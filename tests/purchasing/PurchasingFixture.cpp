@@ -52,15 +52,6 @@ QStringList PurchasingTest::clerkPermissions()
             QString::fromLatin1(perm::VendorEntry)};
 }
 
-void PurchasingTest::signIn(const QStringList& permissions)
-{
-    static int n = 0;
-    const QString name = u"buyer"_s + QString::number(++n);
-    shell::AppState.CurrentUserID = addUser(conn(), name, permissions);
-    shell::AppState.CurrentUserName = name;
-    shell::AppState.CurrentUserType = u"User"_s;
-}
-
 purchasing::frmPurchaseOrderEntry* PurchasingTest::open()
 {
     return ui::Workspace::open<purchasing::frmPurchaseOrderEntry>().first;

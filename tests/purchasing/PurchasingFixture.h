@@ -25,8 +25,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Signs in a new user holding these permissions (perm:: names).
-    void signIn(const QStringList& permissions);
     static QStringList clerkPermissions();
 
     // The one purchase order window, opened as the menu opens it.

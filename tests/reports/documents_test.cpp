@@ -62,7 +62,7 @@ protected:
         AppState.AcknowledgementFooter = AcknowledgementFooter;
         AppState.InvoiceFooter = InvoiceFooter;
         AppState.PackingSlipFooter = PackingSlipFooter;
-        logInAs({}, u"Admin"_s);
+        signIn({}, {}, u"Admin"_s);
 
         const int rep = addUser(conn(), u"Dana Reyes"_s, {}, u"Sales Rep"_s);
         addCustomer(conn(), u"ACME"_s,
@@ -124,12 +124,6 @@ protected:
         ProgramTest::TearDown();
     }
 
-    void logInAs(const QStringList& permissions, const QString& type = u"User"_s)
-    {
-        static int n = 0;
-        AppState.CurrentUserID = addUser(conn(), u"clerk%1"_s.arg(++n), permissions, type);
-        AppState.CurrentUserType = type;
-    }
 
     // Each roll sub-line its serial, in the order the rows were written.
     void numberRolls()
@@ -571,7 +565,7 @@ TEST_F(Documents, PurchaseOrderPricesHiddenOnRequestOrWithoutItemEntry)
                                    "hdrPriceEach", "hdrPriceExt", "lblTotal"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        logInAs(c.permissions);
+        signIn(c.permissions);
         bool hide = c.asked;
         reports::PrintPurchaseOrder(po, 1, true, hide);
         EXPECT_EQ(hide, c.writtenBack);
@@ -604,7 +598,7 @@ TEST_F(Documents, RefusalsPrintAndMarkNothing)
 
     // Without "Purchase Order Report" neither vendor document runs; the call
     // returns normally, so a save that asked for the receipt goes on.
-    logInAs({perm::ItemEntry});
+    signIn({perm::ItemEntry});
     bool hide = false;
     messages.answerOk(u"You do not have permission to view this report."_s)
         .answerOk(u"You do not have permission to view this report."_s);

@@ -51,15 +51,9 @@ protected:
         ProgramTest::SetUp();
         useSampleCompany();
         AppState.CurrentUserAccessDate = QDate(2026, 3, 10);
-        logInAs({});
+        signIn({});
     }
 
-    void logInAs(const QStringList& permissions)
-    {
-        static int n = 0;
-        AppState.CurrentUserID = addUser(conn(), QStringLiteral("clerk%1").arg(++n), permissions);
-        AppState.CurrentUserType = QStringLiteral("User");
-    }
 
     // The document the viewer window shows, or nullptr.
     const report::Document* shownDocument() const
@@ -136,7 +130,7 @@ TEST_F(ReportFrameTest, RefusedPermissionShowsTheMessageAndDoesNothingElse)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr);
 
-    logInAs({perm::VendorListingReport});
+    signIn({perm::VendorListingReport});
     EXPECT_TRUE(ReportFrame(QStringLiteral("ShowVendorListingReport")).run([&](ReportFrame&) { ran = true; }));
     EXPECT_TRUE(ran);
 }
@@ -294,10 +288,10 @@ TEST_F(ReportFrameTest, CostsAreHiddenFromUsersWithoutItemEntry)
         return shownDocument()->textsOf("fldCostExt").size() + shownDocument()->textsOf("sumCostExt").size();
     };
     EXPECT_EQ(costs(), 0);
-    logInAs({perm::ItemEntry});
+    signIn({perm::ItemEntry});
     EXPECT_EQ(costs(), 3);
     // A report without the flag shows them to everybody.
-    logInAs({});
+    signIn({});
     ReportFrame(QStringLiteral("ShowItemVendorReport")).run([&](ReportFrame& f) {
         f.output(f.layout(listingRows(), QStringLiteral("crptSampleListing")));
     });

@@ -33,8 +33,7 @@ protected:
         useSampleCompany();
         shell::withdrawMenuCommands();
         reports::registerMenuActions();
-        AppState.CurrentUserID = addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin"));
-        AppState.CurrentUserType = QStringLiteral("Admin");
+        signIn({}, QStringLiteral("boss"), QStringLiteral("Admin"));
     }
     void TearDown() override
     {
@@ -144,15 +143,14 @@ TEST_F(MasterDataListings, EveryItemRefusesAUserWithoutItsReportPermission)
     };
     for (const auto& i : items) {
         SCOPED_TRACE(i.item);
-        AppState.CurrentUserType = QStringLiteral("User");
-        AppState.CurrentUserID = addUser(conn(), QStringLiteral("clerk %1").arg(QString::fromLatin1(i.item)));
+        signIn({}, QStringLiteral("clerk %1").arg(QString::fromLatin1(i.item)));
         messages.clear();
         messages.answerOk(QStringLiteral("You do not have permission to view this report."));
         EXPECT_EQ(listed(i.item, "txtCompanyName"), QStringList{"(no report shown)"});
         EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-        AppState.CurrentUserID = addUser(conn(), QStringLiteral("lister %1").arg(QString::fromLatin1(i.item)), {QString::fromUtf8(i.permission)});
+        signIn({QString::fromUtf8(i.permission)}, QStringLiteral("lister %1").arg(QString::fromLatin1(i.item)));
         EXPECT_EQ(listed(i.item, "txtCompanyName"), QStringList{"Farndale Textiles"});
     }
 }

@@ -35,18 +35,10 @@ protected:
         ProgramTest::TearDown();
     }
 
-    void signIn(const QStringList& permissions)
-    {
-        shell::AppState.CurrentUserID = addUser(conn(), u"clerk%1"_s.arg(++users), permissions);
-        shell::AppState.CurrentUserName = u"clerk"_s;
-        shell::AppState.CurrentUserType = u"User"_s;
-    }
     QVariant value(const QString& sql, std::initializer_list<QVariant> values = {})
     {
         return db::scalar(conn(), sql, values);
     }
-
-    int users = 0;
 };
 
 TEST_F(MaintenanceMenuTest, EachCommandTestsItsPermissionFirst)
