@@ -1,5 +1,6 @@
 #include "masterdata/frmLocationEntry.h"
 
+#include "masterdata/EditorCommands.h"
 #include "masterdata/LocationDelete.h"
 #include "masterdata/NameGuard.h"
 #include "platform/ui/ComboBox.h"
@@ -167,32 +168,23 @@ LocationFields frmLocationEntry::readFields() const
 
 void frmLocationEntry::btnSave_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::LocationEntry), shell::Refusal::Save))
-        return;
     const LocationFields f = readFields();
-    if (records::storedName(f.name).isEmpty()) {
-        ui::Messages::ok(u"Name is Required."_s, u"Required Fields"_s);
-        return;
-    }
-    if (ui::guarded([&] { SaveLocation(shell::AppState.db(), f); }))
+    if (saveNamedRecord(perm::LocationEntry, f.name, [&] { SaveLocation(shell::AppState.db(), f); }))
         Unload();
 }
 
 void frmLocationEntry::btnDelete_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::DeleteLocation), shell::Refusal::Denied))
-        return;
-    if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected Location? This will change "
-                             "any exiting orders/shipments/purchase orders to a different location and remove all "
-                             "inventory for the selected location. It cannot be undone."_s,
-                             u"Delete Confirmation"_s))
-        return;
     const QString name = cmbName->currentText();
-    ui::guarded([&] {
-        DeleteLocation(shell::AppState.db(), name);
-        bindNames();
-        ClearLocationFields();
-    });
+    deleteConfirmed(perm::DeleteLocation, nullptr,
+                    u"Are you sure you want to permanently delete the selected Location? This will change any exiting "
+                    "orders/shipments/purchase orders to a different location and remove all inventory for the "
+                    "selected location. It cannot be undone."_s,
+                    [&] {
+                        DeleteLocation(shell::AppState.db(), name);
+                        bindNames();
+                        ClearLocationFields();
+                    });
 }
 
 void frmLocationEntry::btnExit_Click() { Unload(); }

@@ -1,5 +1,6 @@
 #include "masterdata/frmVendorEntry.h"
 
+#include "masterdata/EditorCommands.h"
 #include "masterdata/HandOffs.h"
 #include "masterdata/NameGuard.h"
 #include "masterdata/VendorDelete.h"
@@ -197,15 +198,9 @@ VendorFields frmVendorEntry::readFields() const
 
 void frmVendorEntry::btnSave_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::VendorEntry), shell::Refusal::Save))
-        return;
     const VendorFields f = readFields();
-    if (records::storedName(f.name).isEmpty()) {
-        ui::Messages::ok(u"Name is Required."_s, u"Required Fields"_s);
-        return;
-    }
     SavedVendor saved;
-    if (!ui::guarded([&] { saved = SaveVendor(shell::AppState.db(), f); }))
+    if (!saveNamedRecord(perm::VendorEntry, f.name, [&] { saved = SaveVendor(shell::AppState.db(), f); }))
         return;
     if (shell::AppState.VendorEntryFromPurchaseOrder)
         ui::guarded([&] { vendorToPurchaseOrder.call(&VendorHandBack::vendorSaved, saved.name); });
@@ -214,25 +209,24 @@ void frmVendorEntry::btnSave_Click()
 
 void frmVendorEntry::btnDelete_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::DeleteLocation), shell::Refusal::Denied))
-        return;
     const QString name = cmbName->currentText();
     // Items and purchase orders of a deleted vendor move to "Other", so it stays.
-    if (isOtherVendor(name)) {
+    auto isOther = [&] {
+        if (!isOtherVendor(name))
+            return false;
         ui::Messages::ok(u"The vendor \"Other\" cannot be deleted: the items and purchase orders of deleted "
                          "vendors move to it."_s,
                          u"Invalid Selection"_s);
-        return;
-    }
-    if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected Vendor? This will change any "
-                             "exiting purchase orders/vendors to a different vendor. It cannot be undone."_s,
-                             u"Delete Confirmation"_s))
-        return;
-    ui::guarded([&] {
-        if (!records::storedName(name).isEmpty())
-            DeleteVendor(shell::AppState.db(), name);
-        BindVendors();
-    });
+        return true;
+    };
+    deleteConfirmed(perm::DeleteLocation, isOther,
+                    u"Are you sure you want to permanently delete the selected Vendor? This will change any exiting "
+                    "purchase orders/vendors to a different vendor. It cannot be undone."_s,
+                    [&] {
+                        if (!records::storedName(name).isEmpty())
+                            DeleteVendor(shell::AppState.db(), name);
+                        BindVendors();
+                    });
     showChangeName();
 }
 
