@@ -81,6 +81,53 @@ std::optional<StoredItem> readItem(db::Connection& c, int id)
     return item;
 }
 
+QList<ItemListLine> loadItemList(db::Connection& c, const ItemListFilter& filter)
+{
+    QString sql = u"SELECT * FROM Item"_s;
+    QVariantList values;
+    if (filter.vendor) {
+        sql += u" WHERE Vendor = ? AND Inactive <> 1"_s;
+        values << *filter.vendor;
+    } else if (!filter.inactiveShown) {
+        sql += u" WHERE Inactive <> 1"_s;
+    }
+    db::Query q(c, sql + u" ORDER BY Name"_s);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
+    QList<ItemListLine> lines;
+    while (q.next()) {
+        ItemListLine l;
+        l.ID = q.toInt(u"ID"_s);
+        l.Name = q.text(u"Name"_s);
+        l.Description = q.text(u"Description"_s);
+        l.Inactive = q.flag(u"Inactive"_s);
+        l.Category = q.text(u"Category"_s);
+        l.Vendor = q.text(u"Vendor"_s);
+        l.VendorPartNumber = q.text(u"VendorPartNumber"_s);
+        l.FactoryCost = q.optionalMoney(u"FactoryCost"_s);
+        l.LandedCost = q.optionalMoney(u"LandedCost"_s);
+        l.FOBPrice = q.optionalMoney(u"FOBPrice"_s);
+        l.WarehousePrice = q.optionalMoney(u"WarehousePrice"_s);
+        l.Weight = q.optionalMoney(u"Weight"_s);
+        l.YardsPerRoll = q.optionalMoney(u"YardsPerRoll"_s);
+        l.ReorderPoint = q.optionalMoney(u"ReorderPoint"_s);
+        lines.append(l);
+    }
+    return lines;
+}
+
+QList<ItemLocationStock> loadItemLocations(db::Connection& c, int itemId)
+{
+    db::Query q(c, u"SELECT * FROM ItemLocation WHERE Item = ? ORDER BY Location"_s);
+    q.exec({itemId});
+    QList<ItemLocationStock> rows;
+    while (q.next())
+        rows.append({q.text(u"Location"_s), q.optionalMoney(u"Quantity"_s), q.optionalMoney(u"SpokenFor"_s),
+                     q.optionalMoney(u"OnOrder"_s)});
+    return rows;
+}
+
 QList<std::pair<QString, QString>> numberColumns(const ItemFields& f)
 {
     return {{u"FactoryCost"_s, f.FactoryCost},   {u"LandedCost"_s, f.LandedCost},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/ContinuityPeriods.h"
+#include "platform/format/Money.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -46,6 +47,46 @@ struct StoredItem {
 };
 
 std::optional<StoredItem> readItem(db::Connection& c, int id);
+
+// A line of the item editor's list: the columns as stored (a NULL figure
+// is none).
+struct ItemListLine {
+    int ID = 0;
+    QString Name;
+    QString Description;
+    bool Inactive = false;
+    QString Category;
+    QString Vendor;
+    QString VendorPartNumber;
+    std::optional<Money> FactoryCost;
+    std::optional<Money> LandedCost;
+    std::optional<Money> FOBPrice;
+    std::optional<Money> WarehousePrice;
+    std::optional<Money> Weight;
+    std::optional<Money> YardsPerRoll;
+    std::optional<Money> ReorderPoint;
+};
+
+// Which items the list holds: every vendor's or one vendor's; inactive
+// items only when shown, and never for one vendor.
+struct ItemListFilter {
+    std::optional<QString> vendor; // none: every vendor
+    bool inactiveShown = false;
+};
+
+// The items the filter lets through, by name.
+QList<ItemListLine> loadItemList(db::Connection& c, const ItemListFilter& filter);
+
+// The item's stock at one location (a NULL figure is none).
+struct ItemLocationStock {
+    QString Location;
+    std::optional<Money> Quantity;
+    std::optional<Money> SpokenFor;
+    std::optional<Money> OnOrder;
+};
+
+// The item's stock rows, by location.
+QList<ItemLocationStock> loadItemLocations(db::Connection& c, int itemId);
 
 // A number column as plain number text ("12.5", "40"), "" when NULL.
 QString numberCell(const db::Query& q, const QString& column);

@@ -2,11 +2,9 @@
 
 #include "items/ContinuityPeriods.h"
 #include "items/HandOffs.h"
-#include "items/InquiryCells.h"
 #include "items/ItemPicture.h"
 #include "items/ItemPictureBox.h"
 #include "items/frmItemNameChange.h"
-#include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
@@ -92,6 +90,29 @@ const grid::RecordColumns<ContinuityPeriod>& continuityColumns()
     return columns;
 }
 
+// A line of the item list.
+const grid::RecordColumns<ItemListLine>& itemListColumns()
+{
+    static const grid::RecordColumns<ItemListLine> columns =
+        grid::RecordColumns<ItemListLine>()
+            .field(itemlistcol::ID, &ItemListLine::ID)
+            .field(itemlistcol::Item, &ItemListLine::Name)
+            .field(itemlistcol::Description, &ItemListLine::Description)
+            .shown(itemlistcol::Status,
+                   [](const ItemListLine& l) { return grid::Cell(l.Inactive ? u"Inactive"_s : u"Active"_s); })
+            .field(itemlistcol::Category, &ItemListLine::Category)
+            .field(itemlistcol::Vendor, &ItemListLine::Vendor)
+            .field(itemlistcol::VendorPartNumber, &ItemListLine::VendorPartNumber)
+            .field(itemlistcol::FactoryCost, &ItemListLine::FactoryCost)
+            .field(itemlistcol::LandedCost, &ItemListLine::LandedCost)
+            .field(itemlistcol::FOBPrice, &ItemListLine::FOBPrice)
+            .field(itemlistcol::WarehousePrice, &ItemListLine::WarehousePrice)
+            .field(itemlistcol::Weight, &ItemListLine::Weight)
+            .field(itemlistcol::YardsPerRoll, &ItemListLine::YardsPerRoll)
+            .field(itemlistcol::ReorderPoint, &ItemListLine::ReorderPoint);
+    return columns;
+}
+
 } // namespace
 
 frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
@@ -167,13 +188,6 @@ void frmItemEntry::buildDetailsTab(QWidget* tab)
     txtYards = ui::textBox(tab, u"txtYards"_s);
     chkInActive = ui::checkBox(tab, u"chkInActive"_s, u"Inactive"_s);
     chkNonInventory = ui::checkBox(tab, u"chkNonInventory"_s, u"Non-Inventory"_s);
-    txtItemID = ui::textBox(tab, u"txtItemID"_s);
-    txtItemID->setText(u"0"_s);
-    txtLoadedImage = ui::textBox(tab, u"txtLoadedImage"_s);
-    txtSelectedImage = ui::textBox(tab, u"txtSelectedImage"_s);
-    for (QWidget* hidden : {static_cast<QWidget*>(txtItemID), static_cast<QWidget*>(txtLoadedImage),
-                            static_cast<QWidget*>(txtSelectedImage)})
-        hidden->hide();
 
     fraImage = new QGroupBox(u"Image"_s, tab);
     fraImage->setObjectName(u"fraImage"_s);
@@ -263,8 +277,6 @@ void frmItemEntry::buildPricingTab(QWidget* tab)
 void frmItemEntry::buildContinuityTab(QWidget* tab)
 {
     vsfgCont = newGrid(tab, u"vsfgCont"_s);
-    txtContID = ui::textBox(tab, u"txtContID"_s);
-    txtContID->hide();
     cmbCustomer = ui::pickList(tab, u"cmbCustomer"_s);
     txtStartDate = ui::textBox(tab, u"txtStartDate"_s);
     txtEndDate = ui::textBox(tab, u"txtEndDate"_s);
@@ -347,9 +359,22 @@ void frmItemEntry::Form_Unload()
 // ---------------------------------------------------------------------------
 // The record
 
-int frmItemEntry::shownItemId() const
+void frmItemEntry::fixVendor(const QString& vendor)
 {
-    return txtItemID->text().trimmed().toInt();
+    m_vendorMode = VendorMode::FixedVendor;
+    if (!cmbVendor->choose(vendor))
+        cmbVendor->chooseIndex(cmbVendor->ensureItem(vendor));
+    cmbVendor->setEnabled(false);
+    QPalette greyed = cmbVendor->palette();
+    greyed.setColor(QPalette::Base, greyed.color(QPalette::Button));
+    cmbVendor->setPalette(greyed);
+}
+
+void frmItemEntry::showItem(int itemId)
+{
+    ClearForm();
+    m_itemId = itemId;
+    FillForm();
 }
 
 ItemFields frmItemEntry::fieldsShown() const
@@ -378,7 +403,7 @@ ItemFields frmItemEntry::fieldsShown() const
 void frmItemEntry::FillForm()
 {
     ui::guarded([&] {
-        const auto item = readItem(AppState.db(), shownItemId());
+        const auto item = readItem(AppState.db(), m_itemId);
         if (!item)
             return;
         const ItemFields& f = item->fields;
@@ -396,8 +421,8 @@ void frmItemEntry::FillForm()
         // Only an item with a thumbnail counts as having a picture.
         if (item->ImageBlob) {
             txtImage->setText(item->Image);
-            txtLoadedImage->setText(item->Image);
-            txtSelectedImage->setText(item->Image);
+            m_loadedImage = item->Image;
+            m_chosenImage = item->Image;
             const QString folder = pictureFolder(AppState.ImageDirectory);
             const QFileInfo file(folder + u"/"_s + item->Image);
             if (!folder.isEmpty() && !item->Image.isEmpty() && file.isFile() && ImageBox1->LoadPicture(file.filePath()))
@@ -427,7 +452,7 @@ void frmItemEntry::FillForm()
 void frmItemEntry::ClearForm()
 {
     CopyPending = false;
-    txtItemID->setText(u"0"_s);
+    m_itemId = 0;
     txtItem->clear();
     cmbCategory->chooseIndex(-1);
     cmbVendor->chooseIndex(-1);
@@ -448,8 +473,8 @@ void frmItemEntry::ClearForm()
     txtItem->setEnabled(true);
     emptyContinuityFields();
     txtNotes->clear();
-    txtLoadedImage->clear();
-    txtSelectedImage->clear();
+    m_loadedImage.clear();
+    m_chosenImage.clear();
 }
 
 void frmItemEntry::btnSelect_Click()
@@ -480,7 +505,7 @@ void frmItemEntry::btnSelect_Click()
                          u"Invalid Image"_s);
         return;
     }
-    txtSelectedImage->setText(chosen);
+    m_chosenImage = chosen;
     txtImage->setText(ownFileName(chosen));
     ImageBox1->setPicture(resizedToWidth(picture, ChosenPictureWidth));
 }
@@ -494,7 +519,7 @@ PictureChange frmItemEntry::pictureToSave(bool& refused)
         change.kind = PictureChange::Clear;
         return change;
     }
-    if (txtLoadedImage->text() == txtSelectedImage->text() || ImageBox1->isEmpty())
+    if (m_loadedImage == m_chosenImage || ImageBox1->isEmpty())
         return change;
     const QString folder = pictureFolder(AppState.ImageDirectory);
     if (folder.isEmpty() || !QDir(folder).exists()) {
@@ -517,7 +542,7 @@ void frmItemEntry::btnSave_Click()
     if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
         return;
     const ItemFields f = fieldsShown();
-    const int id = shownItemId();
+    const int id = m_itemId;
     db::Connection& c = AppState.db();
 
     ItemCheckResult check;
@@ -598,7 +623,7 @@ void frmItemEntry::btnNew_Click()
 
 void frmItemEntry::btnCopy_Click()
 {
-    txtItemID->setText(u"0"_s);
+    m_itemId = 0;
     txtItem->clear();
     txtItem->setEnabled(true);
     CopyPending = true;
@@ -606,7 +631,7 @@ void frmItemEntry::btnCopy_Click()
 
 void frmItemEntry::btnDelete_Click()
 {
-    const int id = shownItemId();
+    const int id = m_itemId;
     if (id <= 0)
         return;
     if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
@@ -628,11 +653,11 @@ void frmItemEntry::btnDelete_Click()
 void frmItemEntry::btnChangeName_Click()
 {
     // Only a stored item has a name to change.
-    if (shownItemId() <= 0 || txtItem->text().isEmpty())
+    if (m_itemId <= 0 || txtItem->text().isEmpty())
         return;
     auto [rename, created] = ui::Workspace::open<frmItemNameChange>();
     Q_UNUSED(created);
-    rename->showItem(shownItemId(), txtItem->text());
+    rename->showItem(m_itemId, txtItem->text());
 }
 
 void frmItemEntry::btnExit_Click()
@@ -649,10 +674,10 @@ void frmItemEntry::btnRefresh_Click()
 void frmItemEntry::txtItem_LostFocus()
 {
     const QString name = txtItem->text().trimmed();
-    if (txtItem->text().isEmpty() || txtItemID->text().isEmpty())
+    if (txtItem->text().isEmpty())
         return;
     bool exists = false;
-    if (!ui::guarded([&] { exists = itemNameExists(AppState.db(), name, shownItemId()); }))
+    if (!ui::guarded([&] { exists = itemNameExists(AppState.db(), name, m_itemId); }))
         return;
     if (exists) {
         ui::Messages::ok(u"An item with this name already exists"_s, u"Item Exists"_s);
@@ -678,52 +703,18 @@ void frmItemEntry::UpdateItemGrid()
 {
     ui::WaitCursor wait;
     ui::guarded([&] {
-        QString sql = u"SELECT * FROM Item"_s;
-        QVariantList values;
-        // Opened for purchase order entry: the vendor's active items only.
-        if (!cmbVendor->isEnabled()) {
-            sql += u" WHERE Vendor = ? AND Inactive <> 1 ORDER BY Name"_s;
-            values << cmbVendor->currentText();
-        } else if (!chkShowInactives->isChecked()) {
-            sql += u" WHERE Inactive <> 1 ORDER BY Name"_s;
-        } else {
-            sql += u" ORDER BY Name"_s;
-        }
-        db::Query q(AppState.db(), sql);
-        for (const QVariant& v : values)
-            q.bind(v);
-        q.exec();
+        ItemListFilter filter;
+        if (m_vendorMode == VendorMode::FixedVendor)
+            filter.vendor = cmbVendor->currentText();
+        filter.inactiveShown = chkShowInactives->isChecked();
+        const QList<ItemListLine> lines = loadItemList(AppState.db(), filter);
 
         startGrid(vsfgItems, {u"ID"_s, u"Item"_s, u"Description"_s, u"Status"_s, u"Category"_s, u"Vendor"_s,
                               u"Vendor Part No."_s, u"Factory Cost"_s, u"Landed Cost"_s, u"FOB Price"_s,
                               u"Warehouse Price"_s, u"Weight"_s, u"Yards Per Roll"_s, u"Reorder Point"_s});
-        using Kind = grid::Value::Kind;
-        QList<grid::Cells> rows;
-        QList<bool> inactive;
-        while (q.next()) {
-            const bool off = q.flag(u"Inactive"_s);
-            inactive << off;
-            auto figure = [&](const QString& column) { return inquiryCell(q.value(column), Kind::Money); };
-            grid::Cells cells(itemlistcol::Count);
-            cells[itemlistcol::ID] = inquiryCell(q.value(u"ID"_s), Kind::Integer);
-            cells[itemlistcol::Item] = q.text(u"Name"_s);
-            cells[itemlistcol::Description] = q.text(u"Description"_s);
-            cells[itemlistcol::Status] = off ? u"Inactive"_s : u"Active"_s;
-            cells[itemlistcol::Category] = q.text(u"Category"_s);
-            cells[itemlistcol::Vendor] = q.text(u"Vendor"_s);
-            cells[itemlistcol::VendorPartNumber] = q.text(u"VendorPartNumber"_s);
-            cells[itemlistcol::FactoryCost] = figure(u"FactoryCost"_s);
-            cells[itemlistcol::LandedCost] = figure(u"LandedCost"_s);
-            cells[itemlistcol::FOBPrice] = figure(u"FOBPrice"_s);
-            cells[itemlistcol::WarehousePrice] = figure(u"WarehousePrice"_s);
-            cells[itemlistcol::Weight] = figure(u"Weight"_s);
-            cells[itemlistcol::YardsPerRoll] = figure(u"YardsPerRoll"_s);
-            cells[itemlistcol::ReorderPoint] = figure(u"ReorderPoint"_s);
-            rows << cells;
-        }
-        vsfgItems->addRows(rows);
-        for (int i = 0; i < inactive.size(); ++i)
-            if (inactive[i])
+        vsfgItems->addRows(itemListColumns().cells(lines));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].Inactive)
                 vsfgItems->setRowForeColor(i + 1, InactiveRowText);
         vsfgItems->setColsAlignment(itemlistcol::ID, itemlistcol::Weight, Qt::AlignCenter);
         for (int col = itemlistcol::FactoryCost; col <= itemlistcol::WarehousePrice; ++col)
@@ -747,39 +738,34 @@ void frmItemEntry::txtSearch_Change()
 
 void frmItemEntry::vsfgItems_AfterRowColChange()
 {
-    ClearForm();
     const int row = vsfgItems->row();
-    if (row < 1)
+    if (row < 1) {
+        ClearForm();
         return;
-    txtItemID->setText(QString::number(vsfgItems->value(row, itemlistcol::ID).integer().value_or(0)));
-    ImageBox1->Clear();
-    FillForm();
+    }
+    showItem(int(vsfgItems->value(row, itemlistcol::ID).integer().value_or(0)));
 }
 
 void frmItemEntry::UpdateLocationGrid()
 {
     ui::WaitCursor wait;
     ui::guarded([&] {
-        db::Query q(AppState.db(), u"SELECT * FROM ItemLocation WHERE Item = ? ORDER BY Location"_s);
-        q.exec({shownItemId()});
         startGrid(vsfgLocations, {u"Location"_s, u"Quantity"_s, u"Spoken For"_s, u"Avail."_s, u"On Order"_s});
-        using Kind = grid::Value::Kind;
         Money onHand, committed, available, onOrder;
         QList<grid::Cells> rows;
-        while (q.next()) {
-            const Money quantity = q.money(u"Quantity"_s);
-            const Money spokenFor = q.money(u"SpokenFor"_s);
-            const Money ordered = q.money(u"OnOrder"_s);
+        for (const ItemLocationStock& s : loadItemLocations(AppState.db(), m_itemId)) {
+            const Money quantity = s.Quantity.value_or(Money());
+            const Money spokenFor = s.SpokenFor.value_or(Money());
             onHand += quantity;
             committed += spokenFor;
             available += quantity - spokenFor;
-            onOrder += ordered;
+            onOrder += s.OnOrder.value_or(Money());
             grid::Cells cells(locationcol::Count);
-            cells[locationcol::Location] = q.text(u"Location"_s);
-            cells[locationcol::Quantity] = inquiryCell(q.value(u"Quantity"_s), Kind::Money);
-            cells[locationcol::SpokenFor] = inquiryCell(q.value(u"SpokenFor"_s), Kind::Money);
+            cells[locationcol::Location] = s.Location;
+            cells[locationcol::Quantity] = s.Quantity;
+            cells[locationcol::SpokenFor] = s.SpokenFor;
             cells[locationcol::Available] = quantity - spokenFor;
-            cells[locationcol::OnOrder] = inquiryCell(q.value(u"OnOrder"_s), Kind::Money);
+            cells[locationcol::OnOrder] = s.OnOrder;
             rows << cells;
         }
         vsfgLocations->addRows(rows);
@@ -805,7 +791,7 @@ void frmItemEntry::chkHideCosts_Click()
 
 void frmItemEntry::emptyContinuityFields()
 {
-    txtContID->clear();
+    m_continuityId = 0;
     cmbCustomer->chooseIndex(-1);
     txtStartDate->clear();
     txtEndDate->clear();
@@ -816,7 +802,7 @@ void frmItemEntry::UpdateContGrid()
 {
     ui::WaitCursor wait;
     ui::guarded([&] {
-        const QList<ContinuityPeriod> periods = readPeriods(AppState.db(), shownItemId());
+        const QList<ContinuityPeriod> periods = readPeriods(AppState.db(), m_itemId);
         startGrid(vsfgCont, {u"ID"_s, u"Customer"_s, u"Start Date"_s, u"End Date"_s, u"Notes"_s, u"Entered"_s,
                              u"Edited"_s});
         vsfgCont->addRows(continuityColumns().cells(periods));
@@ -835,7 +821,7 @@ void frmItemEntry::vsfgCont_AfterRowColChange()
         return;
     }
     const ContinuityPeriod p = continuityColumns().read(*vsfgCont, row);
-    txtContID->setText(QString::number(p.ID));
+    m_continuityId = p.ID;
     ui::showInList(cmbCustomer, p.Customer);
     txtStartDate->setText(p.StartDate);
     txtEndDate->setText(p.EndDate);
@@ -851,8 +837,8 @@ void frmItemEntry::btnContinuityNew_Click()
 void frmItemEntry::btnContinuityUpdate_Click()
 {
     PeriodEntry entry;
-    entry.ID = txtContID->text().trimmed().toInt();
-    entry.ItemID = shownItemId();
+    entry.ID = m_continuityId;
+    entry.ItemID = m_itemId;
     entry.Customer = cmbCustomer->currentText();
     entry.StartDate = txtStartDate->text();
     entry.EndDate = txtEndDate->text();
@@ -886,7 +872,7 @@ void frmItemEntry::btnContinuityDelete_Click()
 {
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Continuity?"_s, u"Delete Comfirmation"_s))
         return;
-    const int id = txtContID->text().trimmed().toInt();
+    const int id = m_continuityId;
     if (id > 0 && !ui::guarded([&] { deletePeriod(AppState.db(), id); }))
         return;
     emptyContinuityFields();
@@ -907,12 +893,7 @@ frmItemEntry* openItemEntryFromPurchaseOrder(const QString& vendor)
 {
     AppState.ItemEntryFromPurchaseOrder = true;
     frmItemEntry* editor = ui::Workspace::open<frmItemEntry>().first;
-    if (!editor->cmbVendor->choose(vendor))
-        editor->cmbVendor->chooseIndex(editor->cmbVendor->ensureItem(vendor));
-    editor->cmbVendor->setEnabled(false);
-    QPalette greyed = editor->cmbVendor->palette();
-    greyed.setColor(QPalette::Base, greyed.color(QPalette::Button));
-    editor->cmbVendor->setPalette(greyed);
+    editor->fixVendor(vendor);
     return editor;
 }
 

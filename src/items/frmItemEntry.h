@@ -77,9 +77,6 @@ public:
     QLineEdit* txtYards = nullptr;
     QCheckBox* chkInActive = nullptr;
     QCheckBox* chkNonInventory = nullptr;
-    QLineEdit* txtItemID = nullptr;        // hidden: "0" for an unsaved item
-    QLineEdit* txtLoadedImage = nullptr;   // hidden: the picture's name as loaded
-    QLineEdit* txtSelectedImage = nullptr; // hidden: the picture chosen since (full path), or the loaded name
 
     // "Pricing/Inventory"
     ui::NumberBox* txtFactoryCost = nullptr;
@@ -96,7 +93,6 @@ public:
 
     // "Continuity"
     grid::Grid* vsfgCont = nullptr;
-    QLineEdit* txtContID = nullptr; // hidden: the chosen period's ID, "" for a new one
     ui::ComboBox* cmbCustomer = nullptr;
     QLineEdit* txtStartDate = nullptr;
     QLineEdit* txtEndDate = nullptr;
@@ -110,6 +106,24 @@ public:
 
     // Set by Copy: the next save copies the continuity list to the new item.
     bool CopyPending = false;
+
+    // Whose items the window lists: any vendor's, or (opened from purchase
+    // order entry's "(Add New Item)") only the fixed vendor's active items,
+    // the vendor list then greyed for the life of the window.
+    enum class VendorMode { AnyVendor, FixedVendor };
+    VendorMode vendorMode() const { return m_vendorMode; }
+    void fixVendor(const QString& vendor);
+
+    // The item shown: its ID, 0 for an unsaved one.
+    int itemId() const { return m_itemId; }
+    // Shows the stored item with this ID, the window emptied first.
+    void showItem(int itemId);
+    // The picture's file name as loaded, and the picture chosen since (its
+    // full path) or the loaded name.
+    const QString& loadedImage() const { return m_loadedImage; }
+    const QString& chosenImage() const { return m_chosenImage; }
+    // The continuity period chosen in the list, 0 for a new one.
+    int continuityId() const { return m_continuityId; }
 
     void Form_Load() override;
     void Form_Unload() override;
@@ -149,7 +163,6 @@ private:
     void buildPricingTab(QWidget* tab);
     void buildContinuityTab(QWidget* tab);
     void connectHandlers();
-    int shownItemId() const;
     ItemFields fieldsShown() const;
     PictureChange pictureToSave(bool& refused);
     void emptyContinuityFields();
@@ -157,6 +170,11 @@ private:
 
     // Where the picture dialog starts: the file it returned last.
     QString m_lastPictureFile;
+    VendorMode m_vendorMode = VendorMode::AnyVendor;
+    int m_itemId = 0;
+    QString m_loadedImage;
+    QString m_chosenImage;
+    int m_continuityId = 0;
 };
 
 // What "(Add New Item)" of order entry and of purchase order entry open

@@ -175,9 +175,7 @@ void frmItemNavigator::vsfgItems_DblClick()
     // No permission test here: the editor's own actions keep theirs.
     frmItemEntry* editor = ui::Workspace::open<frmItemEntry>().first;
     // Emptied first, so that no box keeps a value of the item shown before.
-    editor->ClearForm();
-    editor->txtItemID->setText(QString::number(itemIdAt(row)));
-    editor->FillForm();
+    editor->showItem(itemIdAt(row));
 }
 
 void frmItemNavigator::vsfgSalesOrders_DblClick()

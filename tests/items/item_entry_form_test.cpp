@@ -86,9 +86,7 @@ protected:
 
     void show(frmItemEntry* f, int id)
     {
-        f->ClearForm();
-        f->txtItemID->setText(QString::number(id));
-        f->FillForm();
+        f->showItem(id);
     }
 
     QString swatchFile(const QString& name)
@@ -140,7 +138,7 @@ TEST_F(ItemEditor, TheMenuOpensTheWindowsOnlyForUsersHoldingItemEntry)
 TEST_F(ItemEditor, OpensEmptyWithTheListsFilled)
 {
     frmItemEntry* f = open();
-    EXPECT_EQ(f->txtItemID->text(), u"0"_s);
+    EXPECT_EQ(f->itemId(), 0);
     EXPECT_TRUE(f->txtItem->isEnabled());
     EXPECT_EQ(f->cmbCategory->findText(u"UPHOLSTERY"_s) >= 0, true);
     EXPECT_EQ(f->cmbVendor->findText(u"Mill One"_s) >= 0, true);
@@ -200,7 +198,7 @@ TEST_F(ItemEditor, ANewItemIsSavedAndTheEditorClearedForTheNext)
     const int id = idOf(u"O'Brien Twill"_s);
     ASSERT_GT(id, 0);
     EXPECT_EQ(itemText(id, u"Notes"_s), u"from the spring show"_s);
-    EXPECT_EQ(f->txtItemID->text(), u"0"_s);
+    EXPECT_EQ(f->itemId(), 0);
     EXPECT_EQ(f->txtItem->text(), QString());
     EXPECT_EQ(f->cmbVendor->currentText(), QString());
     // The list shows the new item only once it is rebuilt.
@@ -235,7 +233,7 @@ TEST_F(ItemEditor, TheNameCheckRunsWhenTheBoxIsLeftAndCopyEmptiesTheName)
 
     show(f, idOf(u"Apple Linen"_s));
     f->btnCopy_Click();
-    EXPECT_EQ(f->txtItemID->text(), u"0"_s);
+    EXPECT_EQ(f->itemId(), 0);
     EXPECT_TRUE(f->txtItem->isEnabled());
     EXPECT_TRUE(f->CopyPending);
     messages.answerOk(u"are required"_s);
@@ -277,8 +275,8 @@ TEST_F(ItemEditor, APictureIsChosenStoredShownAgainAndKeptWhenTheDialogIsCancell
     // Shown again at 280 pixels; the dialog starts at the file it gave last.
     show(f, id);
     EXPECT_EQ(f->ImageBox1->picture().width(), 280);
-    EXPECT_EQ(f->txtLoadedImage->text(), u"velvet blue.png"_s);
-    EXPECT_EQ(f->txtSelectedImage->text(), u"velvet blue.png"_s);
+    EXPECT_EQ(f->loadedImage(), u"velvet blue.png"_s);
+    EXPECT_EQ(f->chosenImage(), u"velvet blue.png"_s);
 
     // Cancelling the dialog changes nothing, and the save writes no picture.
     ASSERT_TRUE(QFile::remove(stored));
@@ -322,7 +320,7 @@ TEST_F(ItemEditor, ScreenshotOfTheEditorWithAPicture)
     const int row = f->vsfgItems->findRow(u"Velvet Blue"_s, 1);
     ASSERT_GE(row, 1);
     f->vsfgItems->setCurrentCell(row, 1);
-    EXPECT_EQ(f->txtItemID->text(), QString::number(idOf(u"Velvet Blue"_s)));
+    EXPECT_EQ(f->itemId(), idOf(u"Velvet Blue"_s));
     EXPECT_EQ(f->ImageBox1->picture().width(), 280);
     QApplication::processEvents();
     const QString file = testOutputDir() + u"/item-editor.png"_s;
@@ -379,7 +377,7 @@ TEST_F(ItemEditor, TheQuickSearchScrollsToTheFirstNameBeginningWithTheTextAndLoa
     EXPECT_EQ(f->vsfgItems->topRow(), m30) << "no match leaves the list where it was";
     f->txtSearch->clear();
     EXPECT_EQ(f->vsfgItems->topRow(), 1);
-    EXPECT_EQ(f->txtItemID->text(), u"0"_s) << "nothing is loaded";
+    EXPECT_EQ(f->itemId(), 0) << "nothing is loaded";
 }
 
 TEST_F(ItemEditor, AFileNameWithoutAThumbnailIsNoPictureAndTheNextSaveForgetsIt)
@@ -417,13 +415,13 @@ TEST_F(ItemEditor, DeleteNeedsThePermissionAndRefusesAUsedItemNamingTheUse)
     f->btnDelete_Click();
     EXPECT_EQ(messages.last().title, u"Cannot Delete Item"_s);
     EXPECT_TRUE(messages.last().text.contains(u"rolls"_s));
-    EXPECT_EQ(f->txtItemID->text(), QString::number(apple)) << "the item stays shown";
+    EXPECT_EQ(f->itemId(), apple) << "the item stays shown";
 
     db::exec(conn(), u"DELETE FROM RollSN"_s);
     messages.answerYes(u"Apple Linen"_s);
     f->btnDelete_Click();
     EXPECT_EQ(idOf(u"Apple Linen"_s), 0);
-    EXPECT_EQ(f->txtItemID->text(), u"0"_s);
+    EXPECT_EQ(f->itemId(), 0);
     EXPECT_EQ(f->vsfgItems->findRow(u"Apple"_s, 1), -1);
 }
 
@@ -471,7 +469,7 @@ TEST_F(ItemEditor, RenameOpensOnlyForAStoredItemAndNeedsItsPermission)
     EXPECT_EQ(itemText(apple, u"Name"_s), u"O'Brien Linen"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ItemName FROM OrderItems WHERE OrderID = ?"_s, {order}).toString(),
               u"O'Brien Linen"_s);
-    EXPECT_EQ(f->txtItemID->text(), u"0"_s) << "the editor is cleared";
+    EXPECT_EQ(f->itemId(), 0) << "the editor is cleared";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ui::Workspace::find<frmItemNameChange>(), nullptr);
 }
@@ -504,7 +502,7 @@ TEST_F(ItemEditor, ContinuityPeriodsAreAddedChangedAndDeletedFromTheTab)
     EXPECT_EQ(f->vsfgCont->text(1, 3), u"6/30/2026"_s);
     EXPECT_EQ(f->vsfgCont->text(1, 5), u"clerk - 3/15/2026 10:00:00 AM"_s);
     EXPECT_TRUE(f->vsfgCont->isColHidden(0));
-    EXPECT_EQ(f->txtContID->text(), QString());
+    EXPECT_EQ(f->continuityId(), 0);
 
     f->vsfgCont->setCurrentCell(1, 2);
     EXPECT_EQ(f->cmbCustomer->currentText(), u"O'Hara Mills"_s);
@@ -525,7 +523,7 @@ TEST_F(ItemEditor, ContinuityPeriodsAreAddedChangedAndDeletedFromTheTab)
     messages.answerNo(u"Are you sure you want to delete the selected Continuity?"_s);
     f->btnContinuityDelete_Click();
     EXPECT_EQ(messages.last().title, u"Delete Comfirmation"_s);
-    EXPECT_EQ(f->txtContID->text().isEmpty(), false);
+    EXPECT_NE(f->continuityId(), 0);
     messages.answerYes();
     f->btnContinuityDelete_Click();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity WHERE ItemID = ?"_s, {apple}), 0);

@@ -400,19 +400,18 @@ TEST_F(ItemInquiryWindows, ADoubleClickedStockLineOpensTheItemEditorOnThatItemWi
     nav->btnFind_Click();
     // The editor already shows another item, whose boxes must not leak into this one.
     auto* editor = open<frmItemEntry>();
-    editor->txtItemID->setText(QString::number(velvet));
-    editor->FillForm();
+    editor->showItem(velvet);
     ASSERT_EQ(editor->txtFactoryCost->text(), u"3.5"_s);
     db::exec(conn(), u"UPDATE Item SET FactoryCost = NULL WHERE ID = ?"_s, {sheer});
 
     nav->vsfgItems->clearSelection();
     nav->vsfgItems->setCurrentCell(-1, -1);
     nav->vsfgItems_DblClick();
-    EXPECT_EQ(editor->txtItemID->text(), QString::number(velvet));
+    EXPECT_EQ(editor->itemId(), velvet);
 
     nav->vsfgItems->setCurrentCell(rowOf(nav->vsfgItems, stockcol::Item, u"Sheer White"_s), 0);
     nav->vsfgItems_DblClick();
-    EXPECT_EQ(editor->txtItemID->text(), QString::number(sheer));
+    EXPECT_EQ(editor->itemId(), sheer);
     EXPECT_EQ(editor->txtItem->text(), u"Sheer White"_s);
     EXPECT_EQ(editor->txtDescription->text(), u"White sheer"_s);
     EXPECT_EQ(editor->txtFactoryCost->text(), u""_s);
