@@ -67,8 +67,6 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
     txtFreightAcct = ui::textBox(this, u"txtFreightAcct"_s);
     chkRetainPrice = ui::checkBox(this, u"chkRetainPrice"_s, u"Retain Item Pricing"_s);
     chkInActive = ui::checkBox(this, u"chkInActive"_s, u"Inactive"_s);
-    txtCustomerID = ui::textBox(this, u"txtCustomerID"_s);
-    txtCustomerID->setVisible(false);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);
@@ -198,7 +196,6 @@ void frmCustomerEntry::buildLayout()
     all->addLayout(memos);
     all->addWidget(SSTab1);
     all->addLayout(buttons);
-    all->addWidget(txtCustomerID);
 }
 
 frmCustomerEntry::BlockBoxes frmCustomerEntry::billBoxes() const
@@ -257,7 +254,7 @@ void frmCustomerEntry::nameChanged()
 // so a rename never rewrites documents of a name no customer has.
 void frmCustomerEntry::showChangeName()
 {
-    btnChangeName->setVisible(!txtCustomerID->text().isEmpty() && !cmbCustomer->currentText().isEmpty());
+    btnChangeName->setVisible(m_customerId.has_value() && !cmbCustomer->currentText().isEmpty());
 }
 
 void frmCustomerEntry::LoadCustomerRecord()
@@ -270,7 +267,7 @@ void frmCustomerEntry::LoadCustomerRecord()
         return;
     }
     const CustomerFields& f = stored->fields;
-    txtCustomerID->setText(QString::number(stored->id));
+    m_customerId = stored->id;
     txtAddress1->setText(f.address1);
     txtAddress2->setText(f.address2);
     txtCity->setText(f.city);
@@ -328,11 +325,11 @@ void frmCustomerEntry::clearBlock(const BlockBoxes& b)
 
 void frmCustomerEntry::clearForNewCustomer()
 {
-    txtCustomerID->clear();
+    m_customerId.reset();
     clearFields();
 }
 
-// Every box but the name and the hidden ID emptied (Tax %, Disc. % and
+// Every box but the name emptied (Tax %, Disc. % and
 // Credit Limit "0"), no list entry chosen, every check box unticked.
 void frmCustomerEntry::clearFields()
 {
@@ -482,7 +479,7 @@ void frmCustomerEntry::resetForNextCustomer()
 
 void frmCustomerEntry::btnChangeName_Click()
 {
-    if (cmbCustomer->currentText().isEmpty() || txtCustomerID->text().isEmpty())
+    if (cmbCustomer->currentText().isEmpty() || !m_customerId)
         return;
     auto [rename, created] = ui::Workspace::open<frmCustomerNameChange>();
     Q_UNUSED(created);

@@ -67,7 +67,6 @@ public:
     QLineEdit* txtFreightAcct = nullptr;
     QCheckBox* chkRetainPrice = nullptr;
     QCheckBox* chkInActive = nullptr;
-    QLineEdit* txtCustomerID = nullptr; // hidden: the ID of the customer shown, "" for a new one
 
     // Tabs
     QTabWidget* SSTab1 = nullptr;
@@ -96,6 +95,9 @@ public:
     QPushButton* btnChangeName = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnExit = nullptr;
+
+    // The ID of the customer shown; none for a new name.
+    std::optional<qint64> customerId() const { return m_customerId; }
 
 private:
     struct BlockBoxes {
@@ -128,6 +130,8 @@ private:
     void clearFields();
     void resetForNextCustomer();
     void showChangeName();
+
+    std::optional<qint64> m_customerId;
 };
 
 // What "(Add New Customer)" of order entry opens (orders reaches it through a

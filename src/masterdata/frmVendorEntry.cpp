@@ -55,8 +55,6 @@ frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
     btnSave->setDefault(true);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
-    txtVendorID = ui::textBox(this, u"txtVendorID"_s);
-    txtVendorID->setVisible(false);
     setCancelButton(btnExit);
 
     auto* grid = new QGridLayout;
@@ -86,7 +84,6 @@ frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addLayout(buttons);
-    all->addWidget(txtVendorID);
 
     QWidget* order[] = {cmbName, txtPhone, txtFax, txtEmail, txtWebsite, txtAddress1, txtAddress2, txtCity,
                         cmbState, txtZip, txtCountry, btnChangeName, btnSave, btnExit, btnDelete};
@@ -134,7 +131,7 @@ void frmVendorEntry::nameChanged()
 // Offered only while a stored vendor is shown.
 void frmVendorEntry::showChangeName()
 {
-    btnChangeName->setVisible(!txtVendorID->text().isEmpty() && !cmbName->currentText().isEmpty());
+    btnChangeName->setVisible(m_vendorId.has_value() && !cmbName->currentText().isEmpty());
 }
 
 void frmVendorEntry::LoadVendorRecord()
@@ -149,7 +146,7 @@ void frmVendorEntry::LoadVendorRecord()
         return;
     }
     const VendorFields& f = stored->fields;
-    txtVendorID->setText(QString::number(stored->id));
+    m_vendorId = stored->id;
     // The stored spelling, unless the typed text differs from it only by
     // trailing blanks (a blank typed after a stored name's last letter stays).
     if (db::nameKey(typed) != f.name) {
@@ -171,8 +168,8 @@ void frmVendorEntry::LoadVendorRecord()
 
 void frmVendorEntry::clearFields()
 {
-    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite,
-                           txtVendorID, txtCountry})
+    m_vendorId.reset();
+    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite, txtCountry})
         box->clear();
     txtPhone->setValue(QString());
     txtFax->setValue(QString());
@@ -232,7 +229,7 @@ void frmVendorEntry::btnDelete_Click()
 
 void frmVendorEntry::btnChangeName_Click()
 {
-    if (cmbName->currentText().isEmpty() || txtVendorID->text().isEmpty())
+    if (cmbName->currentText().isEmpty() || !m_vendorId)
         return;
     auto [rename, created] = ui::Workspace::open<frmVendorNameChange>();
     Q_UNUSED(created);

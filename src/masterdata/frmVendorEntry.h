@@ -48,7 +48,9 @@ public:
     QPushButton* btnSave = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnDelete = nullptr;
-    QLineEdit* txtVendorID = nullptr; // hidden: the ID of the vendor shown, "" for a new name
+
+    // The ID of the vendor shown; none for a new name.
+    std::optional<qint64> vendorId() const { return m_vendorId; }
 
 private:
     void nameChanged();
@@ -56,6 +58,8 @@ private:
     void clearFields();
     void showChangeName();
     VendorFields readFields() const;
+
+    std::optional<qint64> m_vendorId;
 };
 
 // What "(Add New Vendor)" of purchase order entry opens (purchasing reaches it

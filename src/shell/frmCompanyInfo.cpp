@@ -58,8 +58,6 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
     txtEmail = ui::textBox(Frame1, u"txtEmail"_s, 50);
     txtWebsite = ui::textBox(Frame1, u"txtWebsite"_s, 50);
     txtTaxID = ui::textBox(Frame1, u"txtTaxID"_s, 50);
-    txtLogo = ui::textBox(Frame1, u"txtLogo"_s, 50);
-    txtLogo->setVisible(false);
 
     auto* company = new QFormLayout(Frame1);
     company->addRow(u"Company"_s, txtCompany);
@@ -125,7 +123,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
     txtImageDirectory->setMinimumWidth(260);
 
     ui::FocusChecks::selectAllOnFocus(
-        {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtPhone, txtFax, txtEmail, txtWebsite, txtTaxID, txtLogo});
+        {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtPhone, txtFax, txtEmail, txtWebsite, txtTaxID});
     ui::FocusChecks::onLeave(txtKeyPressDelay, [this] { txtKeyPressDelay_LostFocus(); });
     ui::FocusChecks::onLeave(txtSalesOrderPrintQty, [this] { txtSalesOrderPrintQty_LostFocus(); });
     ui::FocusChecks::onLeave(txtInvoicePrintQty, [this] { txtInvoicePrintQty_LostFocus(); });
@@ -162,7 +160,7 @@ void frmCompanyInfo::LoadCompanyFields()
     txtEmail->setText(r.Email);
     txtWebsite->setText(r.Website);
     txtTaxID->setText(r.TaxID);
-    txtLogo->setText(r.Logo);
+    m_loadedLogo = r.Logo;
     txtImageDirectory->setText(r.ImageDirectory.value_or(QString()));
     txtKeyPressDelay->setText(numberText(r.KeyPressDelay));
     txtSalesOrderFooter->setText(r.SalesOrderFooter);
@@ -224,7 +222,7 @@ CompanySettingsRecord frmCompanyInfo::fields() const
     r.Email = txtEmail->text();
     r.Website = txtWebsite->text();
     r.TaxID = txtTaxID->text();
-    r.Logo = txtLogo->text();
+    r.Logo = m_loadedLogo;
     r.KeyPressDelay = CompanySettings::fieldValue(txtKeyPressDelay->text());
     r.ImageDirectory = txtImageDirectory->text();
     r.SalesOrderFooter = txtSalesOrderFooter->text();

@@ -33,7 +33,6 @@ public:
     QLineEdit* txtEmail = nullptr;
     QLineEdit* txtWebsite = nullptr;
     QLineEdit* txtTaxID = nullptr;
-    QLineEdit* txtLogo = nullptr; // hidden: written back as loaded
 
     QGroupBox* Frame2 = nullptr; // "Setup"
     QLineEdit* txtImageDirectory = nullptr;
@@ -61,11 +60,16 @@ public:
     void btnSave_Click();
     void btnExit_Click();
 
+    // The logo reference as loaded: no box shows it, and a save writes it back.
+    const QString& loadedLogo() const { return m_loadedLogo; }
+
 private:
     QLineEdit* numberBox(CompanySettings::NumberField field) const;
     // Shows the field's refusal and puts the focus back; false when refused.
     bool checkNumberField(CompanySettings::NumberField field);
     CompanySettingsRecord fields() const;
+
+    QString m_loadedLogo;
 };
 
 } // namespace shell

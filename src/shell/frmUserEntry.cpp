@@ -93,8 +93,6 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     txtEmail = ui::textBox(this, u"txtEmail"_s, 50);
     chkInActive = new QCheckBox(u"Inactive"_s, this);
     chkInActive->setObjectName(u"chkInActive"_s);
-    txtUserID = ui::textBox(this, u"txtUserID"_s, 50);
-    txtUserID->setVisible(false);
 
     Frame1 = new QGroupBox(u"Printing Preferences"_s, this);
     Frame1->setObjectName(u"Frame1"_s);
@@ -285,9 +283,10 @@ void frmUserEntry::ClearUserFields()
     for (ui::ComboBox* list : {cmbType, cmbTerritory, cmbState, cmbLocation, cmbSaleType})
         list->chooseIndex(-1);
     cmbTerritory->setEnabled(false);
-    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtUsername, txtPassword, txtUserID,
+    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtUsername, txtPassword,
                            txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty})
         box->clear();
+    m_userId.reset();
     txtPhone->setValue(QString());
     txtFax->setValue(QString());
     chkInActive->setChecked(false);
@@ -317,7 +316,7 @@ void frmUserEntry::LoadUser()
 void frmUserEntry::showUser(const UserRecord& u)
 {
     db::Connection& c = AppState.db();
-    txtUserID->setText(QString::number(u.ID));
+    m_userId = u.ID;
     const int i = cmbName->findText(u.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0) {
         cmbName->setCurrentIndex(i);
@@ -395,9 +394,7 @@ void frmUserEntry::cmbName_Click() { cmbName_Change(); }
 
 void frmUserEntry::txtUsername_LostFocus()
 {
-    const std::optional<int> loaded =
-        txtUserID->text().isEmpty() ? std::nullopt : std::optional<int>(txtUserID->text().toInt());
-    if (UserEditor::usernameTaken(AppState.db(), txtUsername->text(), loaded))
+    if (UserEditor::usernameTaken(AppState.db(), txtUsername->text(), m_userId))
         refuseUsername();
 }
 
@@ -460,15 +457,15 @@ void frmUserEntry::btnSave_Click()
         }
         if (m_restricted) {
             // Only the own password can change here; everything else stays as stored.
-            if (txtUserID->text().isEmpty()) {
+            if (!m_userId) {
                 ui::Messages::ok(required, u"Required Fields"_s);
                 return;
             }
-            if (txtUserID->text().toInt() != AppState.CurrentUserID && !mayEditUsers()) {
+            if (*m_userId != AppState.CurrentUserID && !mayEditUsers()) {
                 ShowRefusal(Refusal::Save);
                 return;
             }
-            UserEditor::changeOwnPassword(AppState.db(), txtUserID->text().toInt(), txtPassword->text());
+            UserEditor::changeOwnPassword(AppState.db(), *m_userId, txtPassword->text());
             Unload();
             return;
         }
@@ -481,7 +478,7 @@ void frmUserEntry::btnSave_Click()
             refuseUsername();
             return;
         case UserEditor::SaveResult::Saved:
-            txtUserID->setText(QString::number(saved.ID));
+            m_userId = saved.ID;
             Unload();
             return;
         }
@@ -493,17 +490,15 @@ void frmUserEntry::btnDelete_Click()
     ui::guarded([&] {
         if (!RequirePermission(QString::fromUtf8(perm::DeleteUser), Refusal::Denied))
             return;
-        const bool loaded = !txtUserID->text().isEmpty();
-        const int id = txtUserID->text().toInt();
-        if (loaded && UserEditor::isProtected(id)) {
+        if (m_userId && UserEditor::isProtected(*m_userId)) {
             ui::Messages::ok(u"This user cannot be deleted."_s, u"Permission Denied"_s);
             return;
         }
         if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected user?"_s,
                                  u"Delete Confirmation"_s))
             return;
-        if (loaded)
-            UserEditor::remove(AppState.db(), id);
+        if (m_userId)
+            UserEditor::remove(AppState.db(), *m_userId);
         fillNames();
         ClearUserFields();
     });

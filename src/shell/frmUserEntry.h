@@ -52,7 +52,6 @@ public:
     QLineEdit* txtInvoicePrintQty = nullptr;
     QLineEdit* txtPackingSlipPrintQty = nullptr;
     QLineEdit* txtPickTicketPrintQty = nullptr;
-    QLineEdit* txtUserID = nullptr; // hidden: the ID of the user loaded
 
     QTabWidget* SSTab1 = nullptr;
     // "Local Software Interface"
@@ -105,6 +104,8 @@ public:
     void btnAddCustomer_Click();
     void btnRemoveCustomer_Click();
 
+    // The ID of the user loaded; none while no stored user is shown.
+    std::optional<int> userId() const { return m_userId; }
     // Whether the editor only lets the logged-in user change their own password.
     bool isRestricted() const { return m_restricted; }
     WebAccess::Level webLevel() const;
@@ -121,6 +122,7 @@ private:
     UserEdits edits() const;
     void refuseUsername();
 
+    std::optional<int> m_userId;
     bool m_restricted = false;
     bool m_guardingName = false;
     QDate m_dateShown; // the access date as loaded, to tell whether it was changed

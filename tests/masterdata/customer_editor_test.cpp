@@ -109,7 +109,7 @@ TEST_F(CustomerEditor, TypingFillsTheWindowForAStoredNameAndEmptiesItForAnyOther
 {
     frmCustomerEntry* f = open();
     type(f, u"ACME"_s);
-    EXPECT_FALSE(f->txtCustomerID->text().isEmpty());
+    EXPECT_TRUE(f->customerId().has_value());
     EXPECT_EQ(f->txtAddress1->text(), u"1 Loom Rd"_s);
     EXPECT_EQ(f->cmbState->currentText(), u"TX"_s);
     EXPECT_EQ(f->cmbSalesRep->chosenKey(), QVariant(repId));
@@ -120,7 +120,7 @@ TEST_F(CustomerEditor, TypingFillsTheWindowForAStoredNameAndEmptiesItForAnyOther
     EXPECT_TRUE(f->btnChangeName->isVisibleTo(f));
 
     type(f, u"ACMEX"_s); // a new customer
-    EXPECT_TRUE(f->txtCustomerID->text().isEmpty());
+    EXPECT_FALSE(f->customerId().has_value());
     EXPECT_TRUE(f->txtAddress1->text().isEmpty());
     EXPECT_TRUE(f->txtFreightRate->text().isEmpty());
     EXPECT_EQ(f->txtCreditLimit->text(), u"0"_s);

@@ -73,7 +73,7 @@ TEST_F(VendorEditor, AStoredNameFillsTheWindowAndANewNameEmptiesIt)
     f->cmbName->setEditText(u"Weaver "_s); // a blank typed after the name stays
     EXPECT_EQ(f->cmbName->currentText(), u"Weaver "_s);
     f->cmbName->setEditText(u"Weaver M"_s);
-    EXPECT_TRUE(f->txtVendorID->text().isEmpty());
+    EXPECT_FALSE(f->vendorId().has_value());
     EXPECT_TRUE(f->txtCity->text().isEmpty());
     EXPECT_EQ(f->txtPhone->value(), QString());
     EXPECT_EQ(f->cmbState->currentIndex(), -1);

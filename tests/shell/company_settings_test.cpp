@@ -71,7 +71,7 @@ TEST_F(CompanySettingsTest, AFirstSaveOnAnEmptyTableChecksPermissionFieldsAndNum
     EXPECT_EQ(f->txtCompany->text(), QString());
     EXPECT_EQ(f->cmbState->currentIndex(), -1);
     EXPECT_EQ(f->cmbState->count(), 52);
-    EXPECT_FALSE(f->txtLogo->isVisibleTo(f));
+    EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("txtLogo")), nullptr);
 
     // Nobody has logged in yet.
     fillValid(f);
@@ -148,7 +148,7 @@ TEST_F(CompanySettingsTest, ASaveUpdatesTheOneRowKeepsTheLogoAndPutsTheCompanyPr
     frmCompanyInfo* f = open();
     EXPECT_EQ(f->txtCompany->text(), QStringLiteral("Old Name"));
     EXPECT_EQ(f->cmbState->currentText(), QStringLiteral("TX"));
-    EXPECT_EQ(f->txtLogo->text(), QStringLiteral("logo.bmp"));
+    EXPECT_EQ(f->loadedLogo(), QStringLiteral("logo.bmp"));
     EXPECT_EQ(f->txtKeyPressDelay->text(), QStringLiteral("2"));
     EXPECT_EQ(f->txtImageDirectory->text(), QString());
     EXPECT_EQ(f->txtFax->value(), QString());

@@ -61,7 +61,7 @@ TEST_F(UserEditorTest, OpeningFillsTheListsAndLoadingFindsUsersByNameOrPreparesA
     // Letter case aside, the typed name finds the user.
     f->cmbName->setEditText(qs("ann SMITH"));
     f->cmbName_LostFocus();
-    EXPECT_EQ(f->txtUserID->text(), QString::number(ann));
+    EXPECT_EQ(f->userId(), ann);
     EXPECT_EQ(f->cmbName->currentText(), qs("Ann Smith"));
     EXPECT_EQ(f->txtUsername->text(), qs("ann"));
     EXPECT_EQ(f->cmbType->currentText(), qs("Sales Rep"));
@@ -89,7 +89,7 @@ TEST_F(UserEditorTest, OpeningFillsTheListsAndLoadingFindsUsersByNameOrPreparesA
     f->cmbName->setEditText(qs("Nina New"));
     f->cmbName_LostFocus();
     EXPECT_EQ(f->cmbName->currentText(), qs("Nina New"));
-    EXPECT_EQ(f->txtUserID->text(), QString());
+    EXPECT_EQ(f->userId(), std::nullopt);
     EXPECT_EQ(f->txtUsername->text(), QString());
     EXPECT_EQ(f->cmbType->currentIndex(), -1);
     EXPECT_EQ(f->lstAllPermissions->count(), 68);
@@ -313,7 +313,7 @@ TEST_F(UserEditorTest, DeletingHandsOrdersAndCustomersToTheHouseRepAfterPermissi
     // The window stays open, blank, with the name gone from its list.
     EXPECT_EQ(openWindows(), QStringList{qs("frmUserEntry")});
     EXPECT_EQ(f->cmbName->currentText(), QString());
-    EXPECT_EQ(f->txtUserID->text(), QString());
+    EXPECT_EQ(f->userId(), std::nullopt);
     EXPECT_EQ(f->cmbName->findText(qs("rep")), -1);
 
     // With no user loaded the confirmation is asked and nothing is written.
