@@ -17,6 +17,7 @@
 #include "reports/Documents.h"
 #include "reports/ReportsMenu.h"
 #include "shell/AdminMenu.h"
+#include "shell/AppState.h"
 #include "shell/HandOffServices.h"
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
@@ -26,6 +27,7 @@ namespace app {
 void wireProgram()
 {
     handoff::setServices(shell::handOffServices());
+    shell::bindTypeAheadToProgramState();
 
     // Each subsystem provides the menu items that reach its windows, reports
     // and commands; an item nobody provides says its screen or report is not

@@ -4,9 +4,9 @@ namespace shell {
 
 ProgramState AppState;
 
-namespace {
-// Every drop-down list searches with the program's record and key-press delay.
-[[maybe_unused]] const bool g_typeAheadBound = (ui::bindTypeAhead(&AppState.TypeAheadState, &AppState.KeyPressDelay), true);
-} // namespace
+void bindTypeAheadToProgramState()
+{
+    ui::bindTypeAhead(&AppState.TypeAheadState, &AppState.KeyPressDelay);
+}
 
 } // namespace shell

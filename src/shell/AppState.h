@@ -78,6 +78,11 @@ struct ProgramState {
 
 extern ProgramState AppState;
 
+// Makes every drop-down list search with the program's record and key-press
+// delay (AppState.TypeAheadState, AppState.KeyPressDelay). The wiring calls
+// it once, before any window opens.
+void bindTypeAheadToProgramState();
+
 // The earliest date a user may see when their row holds none.
 inline QDate defaultAccessDate() { return QDate(2000, 1, 1); }
 

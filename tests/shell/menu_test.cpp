@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
+#include "app/Wiring.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TypeAhead.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
 #include "shell/PermissionNames.h"
@@ -391,3 +393,19 @@ TEST_F(Menu, TheShellsOwnItemsOpenTheCompanySettingsAndExit)
 } // namespace
 
 #include "menu_test.moc"
+
+namespace {
+
+// Every drop-down list of every window searches with the program's record
+// and the company's key-press delay: the wiring binds them, no static
+// initialiser does.
+TEST_F(Menu, TheWiringBindsTheTypeAheadToTheProgramState)
+{
+    const ui::TypeAheadBinding before = ui::bindTypeAhead(nullptr, nullptr);
+    EXPECT_NE(&ui::typeAheadState(), &shell::AppState.TypeAheadState);
+    app::wireProgram();
+    EXPECT_EQ(&ui::typeAheadState(), &shell::AppState.TypeAheadState);
+    ui::bindTypeAhead(before.state, before.keyPressDelay);
+}
+
+} // namespace

@@ -15,7 +15,7 @@ struct TypeAheadState {
 };
 
 // The record and the key-press delay (seconds) the search uses; the program
-// binds AppState's at start. Unbound, a record of the platform's own and a
+// binds AppState's when it is wired (app::wireProgram). Unbound, a record of the platform's own and a
 // delay of 0 are used. Returns the binding it replaces.
 struct TypeAheadBinding {
     TypeAheadState* state = nullptr;
