@@ -44,11 +44,11 @@ void wireProgram()
     // The hand-offs between subsystems (docs/HANDOFFS.md): what a caller
     // declares, provided by the subsystem that owns the window or report.
     // Those whose owner is not in this version stay empty.
-    orders::customerEntryWindow.provide({.openForNewCustomer = masterdata::OpenCustomerEntryFromOrderEntry});
+    orders::customerEntryWindow.provide({.openForNewCustomer = masterdata::openCustomerEntryFromOrderEntry});
     orders::itemEntryWindow.provide({.openForNewItem = [] { items::openItemEntryFromOrderEntry(); }});
     items::newItemToOrderEntry.provide({.itemSaved = orders::NewItemSaved});
     masterdata::customerToOrderEntry.provide({.customerSaved = orders::NewCustomerSaved});
-    purchasing::vendorEntryWindow.provide({.openForNewVendor = masterdata::OpenVendorEntryFromPurchaseOrder});
+    purchasing::vendorEntryWindow.provide({.openForNewVendor = masterdata::openVendorEntryFromPurchaseOrder});
     purchasing::itemEntryWindow.provide(
         {.openForNewItem = [](const QString& vendor) { items::openItemEntryFromPurchaseOrder(vendor); }});
     items::itemInquiryReports.provide({.PrintPickTicket = [](const QString& orderId, bool preview, int copies) {

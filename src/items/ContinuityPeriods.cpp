@@ -20,7 +20,7 @@ db::ColumnValues stamps(const QString& user, const QDateTime& now)
 
 } // namespace
 
-QList<ContinuityPeriod> readPeriods(db::Connection& c, int itemId)
+QList<ContinuityPeriod> loadPeriods(db::Connection& c, int itemId)
 {
     QList<ContinuityPeriod> periods;
     db::Query q(c, u"SELECT * FROM ItemContinuity WHERE ItemID = ? ORDER BY ID"_s);
@@ -42,7 +42,7 @@ QList<ContinuityPeriod> readPeriods(db::Connection& c, int itemId)
     return periods;
 }
 
-PeriodCheck storePeriod(db::Connection& c, const PeriodEntry& e)
+PeriodCheck savePeriod(db::Connection& c, const PeriodEntry& e)
 {
     if (e.ItemID <= 0)
         return PeriodCheck::ItemNotSaved;

@@ -25,7 +25,7 @@ struct ContinuityPeriod {
 };
 
 // The periods of an item, in the order they were created.
-QList<ContinuityPeriod> readPeriods(db::Connection& c, int itemId);
+QList<ContinuityPeriod> loadPeriods(db::Connection& c, int itemId);
 
 // What keeps "Update" from storing a period, in the order it is checked.
 enum class PeriodCheck {
@@ -50,7 +50,7 @@ struct PeriodEntry {
 // and edited by the logged-in user, now) or over the chosen one (edited
 // now). The dates are stored as short dates. Nothing is written unless the
 // answer is Ok.
-PeriodCheck storePeriod(db::Connection& c, const PeriodEntry& entry);
+PeriodCheck savePeriod(db::Connection& c, const PeriodEntry& entry);
 
 // Removes one period.
 void deletePeriod(db::Connection& c, int id);

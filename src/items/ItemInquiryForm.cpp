@@ -143,7 +143,7 @@ void ItemInquiryForm::btnClear_Click()
 
 void ItemInquiryForm::btnExit_Click()
 {
-    Unload();
+    unload();
 }
 
 void ItemInquiryForm::clearInquiry()

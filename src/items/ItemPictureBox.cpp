@@ -12,7 +12,7 @@ ItemPictureBox::ItemPictureBox(QWidget* parent) : QFrame(parent)
     setMinimumSize(120, 90);
 }
 
-bool ItemPictureBox::LoadPicture(const QString& path)
+bool ItemPictureBox::loadFile(const QString& path)
 {
     QImage picture = loadPicture(path);
     if (picture.isNull())
@@ -27,12 +27,12 @@ void ItemPictureBox::setPicture(const QImage& picture)
     update();
 }
 
-void ItemPictureBox::ResizeToWidth(int width)
+void ItemPictureBox::resizeToWidth(int width)
 {
     setPicture(resizedToWidth(m_picture, width));
 }
 
-void ItemPictureBox::Clear()
+void ItemPictureBox::clear()
 {
     setPicture(QImage());
 }

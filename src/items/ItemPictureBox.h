@@ -13,11 +13,11 @@ public:
     explicit ItemPictureBox(QWidget* parent = nullptr);
 
     // Loads a picture file; false, and the picture stays, when it is none.
-    bool LoadPicture(const QString& path);
+    bool loadFile(const QString& path);
     void setPicture(const QImage& picture);
     // Resizes the held picture to `width` pixels wide, proportions kept.
-    void ResizeToWidth(int width);
-    void Clear();
+    void resizeToWidth(int width);
+    void clear();
 
     const QImage& picture() const { return m_picture; }
     bool isEmpty() const { return m_picture.isNull(); }

@@ -49,7 +49,7 @@ QString numberCell(const db::Query& q, const QString& column)
     return q.isNull(column) ? QString() : q.money(column).toString();
 }
 
-std::optional<StoredItem> readItem(db::Connection& c, int id)
+std::optional<StoredItem> loadItem(db::Connection& c, int id)
 {
     db::Query q(c, u"SELECT * FROM Item WHERE ID = ?"_s);
     q.exec({id});

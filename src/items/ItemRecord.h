@@ -46,7 +46,7 @@ struct StoredItem {
     std::optional<QByteArray> ImageBlob; // nullopt: NULL
 };
 
-std::optional<StoredItem> readItem(db::Connection& c, int id);
+std::optional<StoredItem> loadItem(db::Connection& c, int id);
 
 // A line of the item editor's list: the columns as stored (a NULL figure
 // is none).

@@ -33,7 +33,7 @@ QStringList kitNames(db::Connection& c)
     return names;
 }
 
-std::optional<StoredKit> readKit(db::Connection& c, const QString& name)
+std::optional<StoredKit> loadKit(db::Connection& c, const QString& name)
 {
     db::Query q(c, u"SELECT Kit.KitName AS KitName, Kit.Status AS Status, KitItems.ItemID AS ItemID, "
                    "Item.Name AS ItemName, Item.Description AS Description "
@@ -53,11 +53,11 @@ std::optional<StoredKit> readKit(db::Connection& c, const QString& name)
     return kit;
 }
 
-KitSave saveKit(db::Connection& c, const QString& typedName, bool inactive, const QList<int>& memberIds)
+KitSaveResult saveKit(db::Connection& c, const QString& typedName, bool inactive, const QList<int>& memberIds)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty() || memberIds.isEmpty())
-        return KitSave::Required;
+        return KitSaveResult::Required;
 
     db::Transaction tx(c);
     const QString status = QString::fromLatin1(inactive ? KitInactive : KitActive);
@@ -76,7 +76,7 @@ KitSave saveKit(db::Connection& c, const QString& typedName, bool inactive, cons
     for (int id : memberIds)
         insert.exec({kitName, id});
     tx.commit();
-    return KitSave::Saved;
+    return KitSaveResult::Saved;
 }
 
 void deleteKit(db::Connection& c, const QString& name)

@@ -37,9 +37,9 @@ struct StoredKit {
 };
 
 // The kit of that name (letter case and outer blanks ignored).
-std::optional<StoredKit> readKit(db::Connection& c, const QString& name);
+std::optional<StoredKit> loadKit(db::Connection& c, const QString& name);
 
-enum class KitSave {
+enum class KitSaveResult {
     Saved,
     Required, // no name (blanks count as none) or no member
 };
@@ -48,7 +48,7 @@ enum class KitSave {
 // as typed, without outer blanks; an existing kit keeps its name), DateAdded
 // today, the status, and its members rewritten in the order given. A member
 // listed twice is stored twice.
-KitSave saveKit(db::Connection& c, const QString& name, bool inactive, const QList<int>& memberIds);
+KitSaveResult saveKit(db::Connection& c, const QString& name, bool inactive, const QList<int>& memberIds);
 
 // Removes the kit and its members in one transaction; a name that matches
 // no kit removes nothing.

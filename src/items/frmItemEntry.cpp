@@ -403,7 +403,7 @@ ItemFields frmItemEntry::fieldsShown() const
 void frmItemEntry::FillForm()
 {
     ui::guarded([&] {
-        const auto item = readItem(AppState.db(), m_itemId);
+        const auto item = loadItem(AppState.db(), m_itemId);
         if (!item)
             return;
         const ItemFields& f = item->fields;
@@ -425,8 +425,8 @@ void frmItemEntry::FillForm()
             m_chosenImage = item->Image;
             const QString folder = pictureFolder(AppState.ImageDirectory);
             const QFileInfo file(folder + u"/"_s + item->Image);
-            if (!folder.isEmpty() && !item->Image.isEmpty() && file.isFile() && ImageBox1->LoadPicture(file.filePath()))
-                ImageBox1->ResizeToWidth(ShownPictureWidth);
+            if (!folder.isEmpty() && !item->Image.isEmpty() && file.isFile() && ImageBox1->loadFile(file.filePath()))
+                ImageBox1->resizeToWidth(ShownPictureWidth);
         }
 
         setIfAny(txtDescription, f.Description);
@@ -468,7 +468,7 @@ void frmItemEntry::ClearForm()
     chkDiscontinued->setChecked(false);
     vsfgLocations->clear();
     UpdateLocationGrid();
-    ImageBox1->Clear();
+    ImageBox1->clear();
     txtBinLocation->clear();
     txtItem->setEnabled(true);
     emptyContinuityFields();
@@ -539,7 +539,7 @@ PictureChange frmItemEntry::pictureToSave(bool& refused)
 
 void frmItemEntry::btnSave_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
         return;
     const ItemFields f = fieldsShown();
     const int id = m_itemId;
@@ -610,7 +610,7 @@ void frmItemEntry::handBack(const QString& name)
         ClearForm();
         return;
     }
-    Unload();
+    unload();
 }
 
 // ---------------------------------------------------------------------------
@@ -634,7 +634,7 @@ void frmItemEntry::btnDelete_Click()
     const int id = m_itemId;
     if (id <= 0)
         return;
-    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
         return;
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Item: "_s + txtItem->text(),
                              u"Delete Confirmation"_s))
@@ -662,7 +662,7 @@ void frmItemEntry::btnChangeName_Click()
 
 void frmItemEntry::btnExit_Click()
 {
-    Unload();
+    unload();
 }
 
 void frmItemEntry::btnRefresh_Click()
@@ -690,7 +690,7 @@ void frmItemEntry::txtItem_LostFocus()
 void frmItemEntry::txtYards_LostFocus()
 {
     const QString text = txtYards->text();
-    if (text.isEmpty() || format::IsNumeric(text))
+    if (text.isEmpty() || format::isNumeric(text))
         return;
     ui::Messages::ok(u"This field must be numeric."_s, u"Invalid Entry"_s);
     ui::FocusChecks::focusBack(txtYards);
@@ -802,7 +802,7 @@ void frmItemEntry::UpdateContGrid()
 {
     ui::WaitCursor wait;
     ui::guarded([&] {
-        const QList<ContinuityPeriod> periods = readPeriods(AppState.db(), m_itemId);
+        const QList<ContinuityPeriod> periods = loadPeriods(AppState.db(), m_itemId);
         startGrid(vsfgCont, {u"ID"_s, u"Customer"_s, u"Start Date"_s, u"End Date"_s, u"Notes"_s, u"Entered"_s,
                              u"Edited"_s});
         vsfgCont->addRows(continuityColumns().cells(periods));
@@ -844,7 +844,7 @@ void frmItemEntry::btnContinuityUpdate_Click()
     entry.EndDate = txtEndDate->text();
     entry.Notes = txtContinuityNotes->text();
     PeriodCheck result = PeriodCheck::Ok;
-    if (!ui::guarded([&] { result = storePeriod(AppState.db(), entry); }))
+    if (!ui::guarded([&] { result = savePeriod(AppState.db(), entry); }))
         return;
     switch (result) {
     case PeriodCheck::ItemNotSaved:

@@ -117,7 +117,7 @@ void frmKitEntry::LoadKit()
         return;
     lstKitItems->clear();
     std::optional<StoredKit> kit;
-    if (!ui::guarded([&] { kit = readKit(AppState.db(), name); }) || !kit)
+    if (!ui::guarded([&] { kit = loadKit(AppState.db(), name); }) || !kit)
         return;
     chkInActive->setChecked(kit->Status == QLatin1String(KitInactive));
     for (const KitListEntry& member : kit->members)
@@ -169,14 +169,14 @@ QList<int> frmKitEntry::memberIds() const
 
 void frmKitEntry::btnSave_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
         return;
-    KitSave result = KitSave::Saved;
+    KitSaveResult result = KitSaveResult::Saved;
     if (!ui::guarded([&] {
             result = saveKit(AppState.db(), cmbKitName->currentText(), chkInActive->isChecked(), memberIds());
         }))
         return;
-    if (result == KitSave::Required) {
+    if (result == KitSaveResult::Required) {
         ui::Messages::ok(u"Kit Name and one or more items are required."_s, u"Required Fields"_s);
         return;
     }
@@ -192,7 +192,7 @@ void frmKitEntry::btnDelete_Click()
         ui::Messages::ok(u"No Kit selected."_s, u"No Kit Selected"_s);
         return;
     }
-    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
         return;
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the '"_s + name + u"' Kit?"_s, u"Delete Confirmation"_s))
         return;
@@ -207,7 +207,7 @@ void frmKitEntry::btnDelete_Click()
 
 void frmKitEntry::btnExit_Click()
 {
-    Unload();
+    unload();
 }
 
 } // namespace items

@@ -66,7 +66,7 @@ void putBlock(db::ColumnValues& cols, const QString& prefix, const QString& toCo
 
 } // namespace
 
-std::optional<StoredCustomer> LoadCustomer(db::Connection& c, const QString& name)
+std::optional<StoredCustomer> loadCustomer(db::Connection& c, const QString& name)
 {
     const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
@@ -111,19 +111,19 @@ std::optional<StoredCustomer> LoadCustomer(db::Connection& c, const QString& nam
     return s;
 }
 
-CustomerProblem CheckCustomer(const CustomerFields& f)
+CustomerCheck checkCustomer(const CustomerFields& f)
 {
     if (records::storedName(f.name).isEmpty() || f.customerType.isEmpty() || f.state.isEmpty() || f.terms.isEmpty()
         || !f.salesRep || f.zone.isEmpty())
-        return CustomerProblem::Required;
+        return CustomerCheck::Required;
     if (!blank(f.taxRate) && !percent(f.taxRate))
-        return CustomerProblem::TaxRateNotNumber;
+        return CustomerCheck::TaxRateNotNumber;
     if (!blank(f.discount) && !percent(f.discount))
-        return CustomerProblem::DiscountNotNumber;
-    return CustomerProblem::None;
+        return CustomerCheck::DiscountNotNumber;
+    return CustomerCheck::Ok;
 }
 
-SavedCustomer SaveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now)
+SavedCustomer saveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now)
 {
     db::ColumnValues cols;
     db::putWhenFilled(cols, u"Address1"_s, f.address1);

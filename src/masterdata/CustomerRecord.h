@@ -44,16 +44,16 @@ struct StoredCustomer {
 };
 
 // The customer whose Name matches `name` (surrounding blanks and letter case ignored).
-std::optional<StoredCustomer> LoadCustomer(db::Connection& c, const QString& name);
+std::optional<StoredCustomer> loadCustomer(db::Connection& c, const QString& name);
 
 // What the save refuses before it writes anything.
-enum class CustomerProblem {
-    None,
+enum class CustomerCheck {
+    Ok,
     Required,           // a blank name, no type, state, terms, sales rep or ship zone chosen
     TaxRateNotNumber,   // Tax % holds text that is not a number
     DiscountNotNumber,  // Disc. % holds text that is not a number
 };
-CustomerProblem CheckCustomer(const CustomerFields& f);
+CustomerCheck checkCustomer(const CustomerFields& f);
 
 struct SavedCustomer {
     qint64 id = 0;
@@ -65,7 +65,7 @@ struct SavedCustomer {
 // f.name, or a new row (Name trimmed, DateEntered = `now`). Text columns are
 // written only from boxes that are not empty, so an emptied box keeps the
 // stored value; FreightAcct, Memo, Memo2 and Notes are written always.
-// Requires CheckCustomer(f) == None. Throws db::Error.
-SavedCustomer SaveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now);
+// Requires checkCustomer(f) == None. Throws db::Error.
+SavedCustomer saveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now);
 
 } // namespace masterdata

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-records::NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName)
+records::NameChange customerNameChange(db::Connection& c, const QString& oldName, const QString& newName)
 {
     records::RenameRule rule;
     rule.table = u"Customer"_s;

@@ -12,6 +12,6 @@ namespace masterdata {
 // Receipts (ReceivePayment), web-user customer lists (WebUserCustomers) and
 // requisitions (OrderReqs) keep the name they were written with; part numbers
 // refer to the customer by ID and stay attached.
-records::NameChange CustomerRename(db::Connection& c, const QString& oldName, const QString& newName);
+records::NameChange customerNameChange(db::Connection& c, const QString& oldName, const QString& newName);
 
 } // namespace masterdata

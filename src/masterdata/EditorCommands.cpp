@@ -11,7 +11,7 @@ namespace masterdata {
 
 bool saveNamedRecord(const char* permission, const QString& name, const std::function<void()>& write)
 {
-    if (!shell::RequirePermission(QString::fromLatin1(permission), shell::Refusal::Save))
+    if (!shell::requirePermission(QString::fromLatin1(permission), shell::Refusal::Save))
         return false;
     if (records::storedName(name).isEmpty()) {
         ui::Messages::ok(u"Name is Required."_s, u"Required Fields"_s);
@@ -23,7 +23,7 @@ bool saveNamedRecord(const char* permission, const QString& name, const std::fun
 bool deleteConfirmed(const char* permission, const std::function<bool()>& refused, const QString& question,
                      const std::function<void()>& remove)
 {
-    if (!shell::RequirePermission(QString::fromLatin1(permission), shell::Refusal::Denied))
+    if (!shell::requirePermission(QString::fromLatin1(permission), shell::Refusal::Denied))
         return false;
     if (refused && refused())
         return false;

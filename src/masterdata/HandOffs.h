@@ -11,7 +11,7 @@ namespace masterdata {
 
 // Order entry and purchase order entry open the customer and vendor editors
 // to add a customer or vendor while a document is being written
-// (OpenCustomerEntryFromOrderEntry, OpenVendorEntryFromPurchaseOrder); the
+// (openCustomerEntryFromOrderEntry, openVendorEntryFromPurchaseOrder); the
 // editor's save hands the saved name back to the window that asked.
 
 // What order entry does with the customer saved for its "(Add New

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-void DeleteLocation(db::Connection& c, const QString& name)
+void deleteLocation(db::Connection& c, const QString& name)
 {
     const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())

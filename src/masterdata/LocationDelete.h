@@ -16,6 +16,6 @@ inline constexpr auto DeletedLocation = "DELETED";
 // purchase orders (ship-to), orders and stock movements (Adjustments) move to
 // "DELETED", its stock rows (ItemLocation) go, then its row goes. Rolls keep
 // the deleted name. A blank name writes nothing. Throws db::Error.
-void DeleteLocation(db::Connection& c, const QString& name);
+void deleteLocation(db::Connection& c, const QString& name);
 
 } // namespace masterdata

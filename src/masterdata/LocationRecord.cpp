@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-std::optional<StoredLocation> LoadLocation(db::Connection& c, const QString& name)
+std::optional<StoredLocation> loadLocation(db::Connection& c, const QString& name)
 {
     const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
@@ -31,7 +31,7 @@ std::optional<StoredLocation> LoadLocation(db::Connection& c, const QString& nam
     return l;
 }
 
-qint64 SaveLocation(db::Connection& c, const LocationFields& f)
+qint64 saveLocation(db::Connection& c, const LocationFields& f)
 {
     db::ColumnValues cols;
     db::putWhenFilled(cols, u"Description"_s, f.description);

@@ -23,12 +23,12 @@ struct StoredLocation {
 };
 
 // The location whose Name matches `name` (surrounding blanks and letter case ignored).
-std::optional<StoredLocation> LoadLocation(db::Connection& c, const QString& name);
+std::optional<StoredLocation> loadLocation(db::Connection& c, const QString& name);
 
 // Stores the location in one transaction: the row whose Name matches
 // f.name, or a new row with the name trimmed. Only boxes that are not empty
 // are written; InActive is written on every save. The name must not be
 // blank. Returns the row's ID. Throws db::Error.
-qint64 SaveLocation(db::Connection& c, const LocationFields& f);
+qint64 saveLocation(db::Connection& c, const LocationFields& f);
 
 } // namespace masterdata

@@ -105,7 +105,7 @@ void LookupListEditor::Form_Load()
 
 void LookupListEditor::FillNameList()
 {
-    ui::refillNameBox(box, LookupNames(shell::AppState.db(), m_list));
+    ui::refillNameBox(box, lookupNames(shell::AppState.db(), m_list));
 }
 
 void LookupListEditor::emptyBox()
@@ -127,7 +127,7 @@ void LookupListEditor::box_LostFocus() { refusedAsTooLong(); }
 
 void LookupListEditor::btnSave_Click()
 {
-    if (!shell::RequirePermission(m_list.permission, shell::Refusal::Save))
+    if (!shell::requirePermission(m_list.permission, shell::Refusal::Save))
         return;
     if (records::storedName(box->currentText()).isEmpty()) {
         ui::Messages::ok(m_list.missingName, u"Required Fields"_s);
@@ -137,7 +137,7 @@ void LookupListEditor::btnSave_Click()
     if (refusedAsTooLong())
         return;
     ui::guarded([&] {
-        AddLookupName(shell::AppState.db(), m_list, box->currentText());
+        addLookupName(shell::AppState.db(), m_list, box->currentText());
         FillNameList();
         emptyBox();
     });
@@ -152,10 +152,10 @@ void LookupListEditor::btnDelete_Click()
     if (m_list.deletion == LookupDelete::Guarded) {
         if (empty)
             return;
-        if (!shell::RequirePermission(m_list.permission, m_list.deleteRefusal))
+        if (!shell::requirePermission(m_list.permission, m_list.deleteRefusal))
             return;
     } else {
-        if (!shell::RequirePermission(m_list.permission, m_list.deleteRefusal))
+        if (!shell::requirePermission(m_list.permission, m_list.deleteRefusal))
             return;
         if (empty) {
             ui::Messages::ok(m_list.missingName, u"Required Fields"_s);
@@ -165,7 +165,7 @@ void LookupListEditor::btnDelete_Click()
     if (!ui::Messages::yesNo(m_list.confirmation, u"Delete Confirmation"_s))
         return;
     LookupDeleteResult result;
-    if (!ui::guarded([&] { result = DeleteLookupName(shell::AppState.db(), m_list, name); }))
+    if (!ui::guarded([&] { result = deleteLookupName(shell::AppState.db(), m_list, name); }))
         return;
     if (result.required) {
         ui::Messages::ok(u"%1 is needed by the program and cannot be deleted."_s.arg(records::storedName(name)));
@@ -181,7 +181,7 @@ void LookupListEditor::btnDelete_Click()
     });
 }
 
-void LookupListEditor::btnExit_Click() { Unload(); }
+void LookupListEditor::btnExit_Click() { unload(); }
 
 frmCategoryEntry::frmCategoryEntry(QWidget* parent)
     : LookupListEditor(LookupKind::Category, parent), cmbCategory(box) {}

@@ -104,7 +104,7 @@ const LookupList& lookupList(LookupKind kind)
     Q_UNREACHABLE();
 }
 
-QStringList LookupNames(db::Connection& c, const LookupList& list)
+QStringList lookupNames(db::Connection& c, const LookupList& list)
 {
     return records::columnValues(c, list.table, list.column);
 }
@@ -114,7 +114,7 @@ bool tooLongForList(const LookupList& list, const QString& name)
     return list.maxLength > 0 && records::storedName(name).size() > list.maxLength;
 }
 
-bool AddLookupName(db::Connection& c, const LookupList& list, const QString& name)
+bool addLookupName(db::Connection& c, const LookupList& list, const QString& name)
 {
     const QString stored = records::storedName(name);
     const int outer = c.transactionDepth();
@@ -133,7 +133,7 @@ bool AddLookupName(db::Connection& c, const LookupList& list, const QString& nam
     }
 }
 
-LookupDeleteResult DeleteLookupName(db::Connection& c, const LookupList& list, const QString& name)
+LookupDeleteResult deleteLookupName(db::Connection& c, const LookupList& list, const QString& name)
 {
     LookupDeleteResult result;
     const QString key = db::nameKey(records::storedName(name));

@@ -51,7 +51,7 @@ struct LookupList {
 const LookupList& lookupList(LookupKind kind);
 
 // Every name of the list, ascending.
-QStringList LookupNames(db::Connection& c, const LookupList& list);
+QStringList lookupNames(db::Connection& c, const LookupList& list);
 
 // Whether the name is longer than the list allows (surrounding blanks do not count).
 bool tooLongForList(const LookupList& list, const QString& name);
@@ -59,7 +59,7 @@ bool tooLongForList(const LookupList& list, const QString& name);
 // Adds the name without its surrounding blanks unless the list holds it
 // already (letter case and trailing blanks ignored); true when added.
 // Throws db::Error.
-bool AddLookupName(db::Connection& c, const LookupList& list, const QString& name);
+bool addLookupName(db::Connection& c, const LookupList& list, const QString& name);
 
 struct LookupDeleteResult {
     bool deleted = false;
@@ -69,7 +69,7 @@ struct LookupDeleteResult {
 
 // Deletes the name in one transaction, unless the program needs it or, for
 // a guarded delete, something carries it. Throws db::Error.
-LookupDeleteResult DeleteLookupName(db::Connection& c, const LookupList& list, const QString& name);
+LookupDeleteResult deleteLookupName(db::Connection& c, const LookupList& list, const QString& name);
 
 // The refusal of a guarded delete: its first line, then each row on a line of its own.
 QString inUseText(const LookupList& list, const QStringList& users);

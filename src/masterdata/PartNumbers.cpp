@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId)
+QList<PartNumberLine> loadPartNumbers(db::Connection& c, qint64 customerId)
 {
     db::Query q(c, u"SELECT p.ID AS ID, i.ID AS ItemID, i.Name AS Name, i.Category AS Category, "
                    "i.Description AS Description, p.CustomerPartNumber1 AS CustomerPartNumber1, "
@@ -33,7 +33,7 @@ QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId)
     return out;
 }
 
-void SavePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
+void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
                      const QDateTime& now)
 {
     db::Transaction tx(c);

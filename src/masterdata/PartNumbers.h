@@ -23,7 +23,7 @@ struct PartNumberLine {
 
 // Every active item with the customer's part numbers, by item name, then
 // category.
-QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId);
+QList<PartNumberLine> loadPartNumbers(db::Connection& c, qint64 customerId);
 
 // Stores the lines in one transaction: a line with a row rewrites that row,
 // a line without one adds a row when it has a part number (or rewrites the
@@ -31,7 +31,7 @@ QList<PartNumberLine> LoadPartNumbers(db::Connection& c, qint64 customerId);
 // without a row and without part numbers are skipped. Every row written
 // carries `user` and `now` as its last edit, a new row also as its entry.
 // Nothing is deleted. Throws db::Error.
-void SavePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
+void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
                      const QDateTime& now);
 
 } // namespace masterdata

@@ -18,7 +18,7 @@ QVariant priceValue(db::Connection& c, const std::optional<Money>& price)
 
 } // namespace
 
-QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& customer)
+QList<RetainedPrice> loadRetainedPrices(db::Connection& c, const QString& customer)
 {
     // The item ID comes from the price row itself, so a row whose item is
     // gone keeps its ID and is stored again by the next save.
@@ -46,7 +46,7 @@ QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& custom
     return out;
 }
 
-std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& itemName, const QDateTime& now)
+std::optional<RetainedPrice> newRetainedPrice(db::Connection& c, const QString& itemName, const QDateTime& now)
 {
     db::Query q(c, u"SELECT ID, Name, Description, WarehousePrice, FOBPrice FROM Item WHERE Name = ? ORDER BY ID"_s);
     q.exec({db::nameKey(records::storedName(itemName))});
@@ -64,7 +64,7 @@ std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& 
     return p;
 }
 
-void SaveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
+void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
                         const QDateTime& now)
 {
     const QString name = records::storedName(customer);

@@ -28,17 +28,17 @@ struct RetainedPrice {
 
 // The customer's retained prices in ascending order of the item's name (rows
 // whose item is gone first), each beside the item's own prices.
-QList<RetainedPrice> LoadRetainedPrices(db::Connection& c, const QString& customer);
+QList<RetainedPrice> loadRetainedPrices(db::Connection& c, const QString& customer);
 
 // The item of that name with its own prices as the customer's starting
 // prices, modified `now`; nothing when no item has the name.
-std::optional<RetainedPrice> NewRetainedPrice(db::Connection& c, const QString& itemName, const QDateTime& now);
+std::optional<RetainedPrice> newRetainedPrice(db::Connection& c, const QString& itemName, const QDateTime& now);
 
 // Replaces every retained price of the customer with `prices`, each stamped
 // `now`, in one transaction: a failure leaves the stored prices as they were.
 // Rows without an item ID are not stored. Throws db::Error (an item listed
 // twice among them).
-void SaveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
+void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
                         const QDateTime& now);
 
 } // namespace masterdata

@@ -23,18 +23,18 @@ bool shipMethodExists(db::Connection& c, const QString& name)
 
 } // namespace
 
-ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const QString& newName)
+ShipMethodSaveResult saveShipMethod(db::Connection& c, const QString& selected, const QString& newName)
 {
     const QString name = records::storedName(newName);
     if (name.isEmpty())
-        return ShipMethodSave::NameRequired;
+        return ShipMethodSaveResult::NameRequired;
     const QString oldKey = db::nameKey(records::storedName(selected));
     const bool sameMethod = !oldKey.isEmpty() && oldKey.compare(db::nameKey(name), Qt::CaseInsensitive) == 0;
     const int outer = c.transactionDepth();
     try {
         db::Transaction tx(c);
         if (!sameMethod && shipMethodExists(c, name))
-            return ShipMethodSave::NameExists;
+            return ShipMethodSaveResult::NameExists;
         if (!oldKey.isEmpty() && shipMethodExists(c, oldKey))
             db::exec(c, u"UPDATE ShipMethod SET Name = ? WHERE Name = ?"_s, {name, oldKey});
         else
@@ -42,16 +42,16 @@ ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const 
         if (!oldKey.isEmpty() && selected != name)
             records::rewriteNameCopies(c, shipMethodCopies, selected, name);
         tx.commit();
-        return ShipMethodSave::Saved;
+        return ShipMethodSaveResult::Saved;
     } catch (const db::Error& e) {
         // Another workstation saved the name since the check.
         if (e.isUniqueViolation() && outer == 0)
-            return ShipMethodSave::NameExists;
+            return ShipMethodSaveResult::NameExists;
         throw;
     }
 }
 
-void DeleteShipMethod(db::Connection& c, const QString& name)
+void deleteShipMethod(db::Connection& c, const QString& name)
 {
     const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())

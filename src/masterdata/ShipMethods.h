@@ -11,7 +11,7 @@ namespace masterdata {
 // The ship methods that orders and shipments carry by name
 // (Orders.ShipMethod, Shipment.ShipMethod); their list is ShipMethodNames (Lists.h).
 
-enum class ShipMethodSave {
+enum class ShipMethodSaveResult {
     Saved,
     NameRequired, // the new name is empty or blank
     NameExists,   // another ship method has the new name
@@ -23,10 +23,10 @@ enum class ShipMethodSave {
 // may not be another ship method's (a change of letter case of the selected
 // one is no other's). A selected name that no row has any more is added.
 // Throws db::Error.
-ShipMethodSave SaveShipMethod(db::Connection& c, const QString& selected, const QString& newName);
+ShipMethodSaveResult saveShipMethod(db::Connection& c, const QString& selected, const QString& newName);
 
 // Blanks the ship method on every order and shipment that carries it and
 // deletes it, in one transaction. Throws db::Error.
-void DeleteShipMethod(db::Connection& c, const QString& name);
+void deleteShipMethod(db::Connection& c, const QString& name);
 
 } // namespace masterdata

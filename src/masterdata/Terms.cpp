@@ -52,7 +52,7 @@ QString writeTerm(db::Connection& c, const TermFields& f)
 
 } // namespace
 
-std::optional<TermFields> LoadTerm(db::Connection& c, const QString& name)
+std::optional<TermFields> loadTerm(db::Connection& c, const QString& name)
 {
     db::Query q(c, u"SELECT Name, Description, DueDays, DiscountDays, Discount FROM Term WHERE Name = ?"_s);
     q.exec({db::nameKey(records::storedName(name))});
@@ -69,7 +69,7 @@ std::optional<TermFields> LoadTerm(db::Connection& c, const QString& name)
 
 QString numberOrZero(const QString& text)
 {
-    return format::IsNumeric(text) ? text : u"0"_s;
+    return format::isNumeric(text) ? text : u"0"_s;
 }
 
 bool validDays(const QString& text)
@@ -88,25 +88,25 @@ bool validPercent(const QString& text)
     return percent && !percent->isNegative() && *percent <= Money::fromWhole(100);
 }
 
-TermProblem CheckTerm(const TermFields& f)
+TermCheck checkTerm(const TermFields& f)
 {
     if (records::storedName(f.name).isEmpty() || f.dueDays.isEmpty())
-        return TermProblem::Required;
+        return TermCheck::Required;
     if (!validDays(f.dueDays) || !validDays(f.discountDays))
-        return TermProblem::DaysNotWhole;
+        return TermCheck::DaysNotWhole;
     if (!validPercent(f.discountPercent))
-        return TermProblem::PercentOutOfRange;
+        return TermCheck::PercentOutOfRange;
     // Both or neither, compared as the numbers stored, so "0.0" is no discount.
     const bool percentSet = !format::toMoney(f.discountPercent).value_or(Money()).isZero();
     const bool daysSet = numberIn(f.discountDays) != 0;
     if (percentSet && !daysSet)
-        return TermProblem::DiscountDaysRequired;
+        return TermCheck::DiscountDaysRequired;
     if (daysSet && !percentSet)
-        return TermProblem::DiscountPercentRequired;
-    return TermProblem::None;
+        return TermCheck::DiscountPercentRequired;
+    return TermCheck::Ok;
 }
 
-QString SaveTerm(db::Connection& c, const TermFields& f)
+QString saveTerm(db::Connection& c, const TermFields& f)
 {
     try {
         return writeTerm(c, f);

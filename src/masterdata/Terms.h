@@ -21,11 +21,11 @@ struct TermFields {
 // A stored term as the editor shows it: the name as stored, the description
 // and due days "" when NULL, the discount days and percent "0" when NULL,
 // numbers as plain text ("2.5").
-std::optional<TermFields> LoadTerm(db::Connection& c, const QString& name);
+std::optional<TermFields> loadTerm(db::Connection& c, const QString& name);
 
 // What the save refuses before it writes anything, in the order tested.
-enum class TermProblem {
-    None,
+enum class TermCheck {
+    Ok,
     Required,                // no name (or only blanks) or no due days
     DaysNotWhole,            // due or discount days that are not a whole number of 0 or more
     PercentOutOfRange,       // a discount percent below 0 or above 100
@@ -34,7 +34,7 @@ enum class TermProblem {
 };
 // The boxes are checked as the editor leaves them: every text a number
 // ("0" for anything else), the discount days and percent possibly empty.
-TermProblem CheckTerm(const TermFields& f);
+TermCheck checkTerm(const TermFields& f);
 
 // A number box's text after it is left: the text when it is a number, "0"
 // for anything else (an empty box too).
@@ -49,6 +49,6 @@ bool validPercent(const QString& text);
 // name is added without its surrounding blanks. The description is written
 // only when it is not empty; the due days, discount days and percent always
 // (empty as 0). Returns the name as stored. Throws db::Error.
-QString SaveTerm(db::Connection& c, const TermFields& f);
+QString saveTerm(db::Connection& c, const TermFields& f);
 
 } // namespace masterdata

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-bool DeleteVendor(db::Connection& c, const QString& name)
+bool deleteVendor(db::Connection& c, const QString& name)
 {
     if (isOtherVendor(name))
         return false;

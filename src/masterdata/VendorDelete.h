@@ -13,6 +13,6 @@ namespace masterdata {
 // keep the deleted vendor's name. The vendor "Other" itself is refused
 // (returns false, nothing written); a blank name writes nothing. Throws
 // db::Error.
-bool DeleteVendor(db::Connection& c, const QString& name);
+bool deleteVendor(db::Connection& c, const QString& name);
 
 } // namespace masterdata

@@ -13,7 +13,7 @@ bool isOtherVendor(const QString& name)
     return db::nameKey(records::storedName(name)).compare(QLatin1String(OtherVendor), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<StoredVendor> LoadVendor(db::Connection& c, const QString& name)
+std::optional<StoredVendor> loadVendor(db::Connection& c, const QString& name)
 {
     const QString key = db::nameKey(records::storedName(name));
     if (key.isEmpty())
@@ -39,7 +39,7 @@ std::optional<StoredVendor> LoadVendor(db::Connection& c, const QString& name)
     return v;
 }
 
-SavedVendor SaveVendor(db::Connection& c, const VendorFields& f)
+SavedVendor saveVendor(db::Connection& c, const VendorFields& f)
 {
     db::ColumnValues cols;
     db::putWhenFilled(cols, u"Address1"_s, f.address1);

@@ -28,7 +28,7 @@ struct StoredVendor {
 };
 
 // The vendor whose Name matches `name` (surrounding blanks and letter case ignored).
-std::optional<StoredVendor> LoadVendor(db::Connection& c, const QString& name);
+std::optional<StoredVendor> loadVendor(db::Connection& c, const QString& name);
 
 struct SavedVendor {
     qint64 id = 0;
@@ -40,6 +40,6 @@ struct SavedVendor {
 // or a new row with the name trimmed. Only boxes that are not empty are
 // written, so a stored value cannot be blanked from the editor. The name
 // must not be blank. Throws db::Error.
-SavedVendor SaveVendor(db::Connection& c, const VendorFields& f);
+SavedVendor saveVendor(db::Connection& c, const VendorFields& f);
 
 } // namespace masterdata

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-records::NameChange VendorRename(db::Connection& c, const QString& oldName, const QString& newName)
+records::NameChange vendorNameChange(db::Connection& c, const QString& oldName, const QString& newName)
 {
     records::RenameRule rule;
     rule.table = u"Vendor"_s;

@@ -7,6 +7,6 @@ namespace masterdata {
 // Gives an existing vendor a new name, rewritten in one transaction in
 // Vendor.Name, Item.Vendor and PurchaseOrder.Vendor. Rolls (RollSN.Vendor)
 // keep the name they were received under. The vendor "Other" keeps its name.
-records::NameChange VendorRename(db::Connection& c, const QString& oldName, const QString& newName);
+records::NameChange vendorNameChange(db::Connection& c, const QString& oldName, const QString& newName);
 
 } // namespace masterdata

@@ -261,7 +261,7 @@ void frmCustomerEntry::LoadCustomerRecord()
 {
     if (cmbCustomer->currentText().isEmpty())
         return;
-    const std::optional<StoredCustomer> stored = LoadCustomer(shell::AppState.db(), cmbCustomer->currentText());
+    const std::optional<StoredCustomer> stored = loadCustomer(shell::AppState.db(), cmbCustomer->currentText());
     if (!stored) {
         clearForNewCustomer();
         return;
@@ -435,20 +435,20 @@ CustomerFields frmCustomerEntry::readFields() const
 
 void frmCustomerEntry::btnSave_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::CustomerEntry), shell::Refusal::Save))
+    if (!shell::requirePermission(QString::fromLatin1(perm::CustomerEntry), shell::Refusal::Save))
         return;
     const CustomerFields f = readFields();
-    switch (CheckCustomer(f)) {
-    case CustomerProblem::None:
+    switch (checkCustomer(f)) {
+    case CustomerCheck::Ok:
         break;
-    case CustomerProblem::Required:
+    case CustomerCheck::Required:
         ui::Messages::ok(u"State, Terms, Sales Rep, Type, and Ship Zone are required."_s, u"Required Fields"_s);
         return;
-    case CustomerProblem::TaxRateNotNumber:
+    case CustomerCheck::TaxRateNotNumber:
         ui::Messages::ok(u"Tax % must be a number."_s, u"Invalid Entry"_s);
         txtTaxRate->setFocus();
         return;
-    case CustomerProblem::DiscountNotNumber:
+    case CustomerCheck::DiscountNotNumber:
         ui::Messages::ok(u"Disc. % must be a number."_s, u"Invalid Entry"_s);
         txtDiscount->setFocus();
         return;
@@ -456,13 +456,13 @@ void frmCustomerEntry::btnSave_Click()
 
     SavedCustomer saved;
     if (!ui::guarded([&] {
-            saved = SaveCustomer(shell::AppState.db(), f, shell::AppState.CurrentUserName, core::Clock::now());
+            saved = saveCustomer(shell::AppState.db(), f, shell::AppState.CurrentUserName, core::Clock::now());
         }))
         return;
 
     if (shell::AppState.CustomerEntryFromOrderEntry) {
         ui::guarded([&] { customerToOrderEntry.call(&CustomerHandBack::customerSaved, saved.name); });
-        Unload();
+        unload();
         return;
     }
     resetForNextCustomer();
@@ -486,9 +486,9 @@ void frmCustomerEntry::btnChangeName_Click()
     rename->txtOldName->setText(cmbCustomer->currentText());
 }
 
-void frmCustomerEntry::btnExit_Click() { Unload(); }
+void frmCustomerEntry::btnExit_Click() { unload(); }
 
-void OpenCustomerEntryFromOrderEntry()
+void openCustomerEntryFromOrderEntry()
 {
     shell::AppState.CustomerEntryFromOrderEntry = true;
     ui::Workspace::open<frmCustomerEntry>();

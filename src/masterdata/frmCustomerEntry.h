@@ -138,6 +138,6 @@ private:
 // hand-off provided at wiring): sets AppState.CustomerEntryFromOrderEntry and
 // opens the editor; an open editor is left as it is but still hands its next
 // save back (customerToOrderEntry) and closes. Closing the editor clears the flag.
-void OpenCustomerEntryFromOrderEntry();
+void openCustomerEntryFromOrderEntry();
 
 } // namespace masterdata

@@ -30,7 +30,7 @@ frmCustomerNameChange::frmCustomerNameChange(QWidget* parent)
 
 records::NameChange frmCustomerNameChange::rename(const QString& oldName, const QString& newName)
 {
-    return CustomerRename(shell::AppState.db(), oldName, newName);
+    return customerNameChange(shell::AppState.db(), oldName, newName);
 }
 
 void frmCustomerNameChange::afterRename(const QString& newName)

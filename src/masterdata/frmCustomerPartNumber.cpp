@@ -114,7 +114,7 @@ void frmCustomerPartNumber::FillForm()
         const ui::WaitCursor wait;
         const qint64 customer = cmbCustomer->chosenKey().toLongLong();
         QList<PartNumberLine> lines;
-        if (ui::guarded([&] { lines = LoadPartNumbers(shell::AppState.db(), customer); })) {
+        if (ui::guarded([&] { lines = loadPartNumbers(shell::AppState.db(), customer); })) {
             vsfgItems->addRows(partColumns().cells(lines));
             m_shownCustomer = customer;
         }
@@ -135,7 +135,7 @@ void frmCustomerPartNumber::btnSave_Click()
     if (m_shownCustomer) {
         const QList<PartNumberLine> lines = partColumns().readAll(*vsfgItems);
         if (!ui::guarded([&] {
-                SavePartNumbers(shell::AppState.db(), *m_shownCustomer, lines, shell::AppState.CurrentUserName,
+                savePartNumbers(shell::AppState.db(), *m_shownCustomer, lines, shell::AppState.CurrentUserName,
                                 core::Clock::now());
             }))
             return; // the edits stay in the grid
@@ -143,6 +143,6 @@ void frmCustomerPartNumber::btnSave_Click()
     FillForm();
 }
 
-void frmCustomerPartNumber::btnExit_Click() { Unload(); }
+void frmCustomerPartNumber::btnExit_Click() { unload(); }
 
 } // namespace masterdata

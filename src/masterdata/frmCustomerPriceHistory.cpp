@@ -130,7 +130,7 @@ void frmCustomerPriceHistory::FillPriceGrid()
     const ui::WaitCursor wait;
     QList<RetainedPrice> prices;
     const QString customer = ui::chosenText(cmbCustomer);
-    if (!customer.isEmpty() && !ui::guarded([&] { prices = LoadRetainedPrices(shell::AppState.db(), customer); }))
+    if (!customer.isEmpty() && !ui::guarded([&] { prices = loadRetainedPrices(shell::AppState.db(), customer); }))
         return;
     vsfgItems->setRedraw(false);
     startGrid();
@@ -160,7 +160,7 @@ void frmCustomerPriceHistory::btnAdd_Click()
             return;
         }
     std::optional<RetainedPrice> added;
-    if (!ui::guarded([&] { added = NewRetainedPrice(shell::AppState.db(), item, core::Clock::now()); }) || !added)
+    if (!ui::guarded([&] { added = newRetainedPrice(shell::AppState.db(), item, core::Clock::now()); }) || !added)
         return;
     vsfgItems->setRedraw(false);
     // A customer whose grid was emptied by a save starts again from the header.
@@ -188,7 +188,7 @@ void frmCustomerPriceHistory::btnDelete_Click()
 
 void frmCustomerPriceHistory::btnSave_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
         return;
     const QString customer = ui::chosenText(cmbCustomer);
     if (customer.isEmpty() || vsfgItems->rows() < 2) {
@@ -196,11 +196,11 @@ void frmCustomerPriceHistory::btnSave_Click()
         return;
     }
     const QList<RetainedPrice> prices = priceColumns().readAll(*vsfgItems);
-    if (ui::guarded([&] { SaveRetainedPrices(shell::AppState.db(), customer, prices, core::Clock::now()); }))
+    if (ui::guarded([&] { saveRetainedPrices(shell::AppState.db(), customer, prices, core::Clock::now()); }))
         ClearPriceForm();
 }
 
-void frmCustomerPriceHistory::btnExit_Click() { Unload(); }
+void frmCustomerPriceHistory::btnExit_Click() { unload(); }
 
 void frmCustomerPriceHistory::vsfgItems_BeforeEdit(int, int col, bool& cancel)
 {

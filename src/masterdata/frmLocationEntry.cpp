@@ -130,7 +130,7 @@ void frmLocationEntry::LoadLocation()
     ClearLocationFields();
     if (cmbName->currentText().isEmpty())
         return;
-    const std::optional<StoredLocation> stored = masterdata::LoadLocation(shell::AppState.db(), cmbName->currentText());
+    const std::optional<StoredLocation> stored = masterdata::loadLocation(shell::AppState.db(), cmbName->currentText());
     if (!stored)
         return;
     const LocationFields& f = stored->fields;
@@ -169,8 +169,8 @@ LocationFields frmLocationEntry::readFields() const
 void frmLocationEntry::btnSave_Click()
 {
     const LocationFields f = readFields();
-    if (saveNamedRecord(perm::LocationEntry, f.name, [&] { SaveLocation(shell::AppState.db(), f); }))
-        Unload();
+    if (saveNamedRecord(perm::LocationEntry, f.name, [&] { saveLocation(shell::AppState.db(), f); }))
+        unload();
 }
 
 void frmLocationEntry::btnDelete_Click()
@@ -181,12 +181,12 @@ void frmLocationEntry::btnDelete_Click()
                     "orders/shipments/purchase orders to a different location and remove all inventory for the "
                     "selected location. It cannot be undone."_s,
                     [&] {
-                        DeleteLocation(shell::AppState.db(), name);
+                        deleteLocation(shell::AppState.db(), name);
                         bindNames();
                         ClearLocationFields();
                     });
 }
 
-void frmLocationEntry::btnExit_Click() { Unload(); }
+void frmLocationEntry::btnExit_Click() { unload(); }
 
 } // namespace masterdata

@@ -82,19 +82,19 @@ void frmShipMethodEntry::btnNew_Click()
 
 void frmShipMethodEntry::btnSave_Click()
 {
-    if (!shell::RequirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Save))
+    if (!shell::requirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Save))
         return;
-    ShipMethodSave result = ShipMethodSave::Saved;
-    if (!ui::guarded([&] { result = SaveShipMethod(shell::AppState.db(), ui::chosenText(cmbName), txtName->text()); }))
+    ShipMethodSaveResult result = ShipMethodSaveResult::Saved;
+    if (!ui::guarded([&] { result = saveShipMethod(shell::AppState.db(), ui::chosenText(cmbName), txtName->text()); }))
         return;
     switch (result) {
-    case ShipMethodSave::NameRequired:
+    case ShipMethodSaveResult::NameRequired:
         ui::Messages::ok(u"Shipping Name is Required."_s, u"Required Fields"_s);
         return;
-    case ShipMethodSave::NameExists:
+    case ShipMethodSaveResult::NameExists:
         ui::Messages::ok(u"A Shipping Method with this name already exists."_s, u"Shipping Method Exists"_s);
         return;
-    case ShipMethodSave::Saved:
+    case ShipMethodSaveResult::Saved:
         break;
     }
     ui::guarded([&] { FillNameList(); });
@@ -106,18 +106,18 @@ void frmShipMethodEntry::btnDelete_Click()
     const QString selected = ui::chosenText(cmbName);
     if (selected.isEmpty())
         return;
-    if (!shell::RequirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Delete))
+    if (!shell::requirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Delete))
         return;
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Shipping Method? It will remove it from "
                              "all existing Orders and Shipments."_s,
                              u"Delete Confirmation"_s))
         return;
     ui::guarded([&] {
-        DeleteShipMethod(shell::AppState.db(), selected);
+        deleteShipMethod(shell::AppState.db(), selected);
         FillNameList();
     });
 }
 
-void frmShipMethodEntry::btnExit_Click() { Unload(); }
+void frmShipMethodEntry::btnExit_Click() { unload(); }
 
 } // namespace masterdata

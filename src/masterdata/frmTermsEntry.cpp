@@ -115,7 +115,7 @@ void frmTermsEntry::LoadTerm()
     if (typed.isEmpty())
         return;
     std::optional<TermFields> stored;
-    if (!ui::guarded([&] { stored = masterdata::LoadTerm(shell::AppState.db(), typed); }))
+    if (!ui::guarded([&] { stored = masterdata::loadTerm(shell::AppState.db(), typed); }))
         return;
     if (!stored) {
         cmbName->deselectKeepText();
@@ -145,26 +145,26 @@ void frmTermsEntry::txtDueDays_LostFocus() { numberBoxLeft(txtDueDays); }
 void frmTermsEntry::txtDiscountDays_LostFocus() { numberBoxLeft(txtDiscountDays); }
 void frmTermsEntry::txtDiscountPercent_LostFocus() { numberBoxLeft(txtDiscountPercent); }
 
-void frmTermsEntry::showProblem(TermProblem problem)
+void frmTermsEntry::showProblem(TermCheck problem)
 {
     switch (problem) {
-    case TermProblem::None:
+    case TermCheck::Ok:
         return;
-    case TermProblem::Required:
+    case TermCheck::Required:
         ui::Messages::ok(u"Term Name and DueDays are Required Fields."_s, u"Required Fields"_s);
         return;
-    case TermProblem::DaysNotWhole:
+    case TermCheck::DaysNotWhole:
         ui::Messages::ok(daysRefusal(), invalidEntryTitle());
         ui::FocusChecks::focusBack(validDays(txtDueDays->text()) ? txtDiscountDays : txtDueDays);
         return;
-    case TermProblem::PercentOutOfRange:
+    case TermCheck::PercentOutOfRange:
         ui::Messages::ok(percentRefusal(), invalidEntryTitle());
         ui::FocusChecks::focusBack(txtDiscountPercent);
         return;
-    case TermProblem::DiscountDaysRequired:
+    case TermCheck::DiscountDaysRequired:
         ui::Messages::ok(u"Discount(Days) is required if Discount(%) is selected."_s, u"Required Fields"_s);
         return;
-    case TermProblem::DiscountPercentRequired:
+    case TermCheck::DiscountPercentRequired:
         ui::Messages::ok(u"Discount(%) is required if Discount(Days) is selected."_s, u"Required Fields"_s);
         return;
     }
@@ -177,7 +177,7 @@ void frmTermsEntry::btnSave_Click()
     for (QLineEdit* box : {txtDueDays, txtDiscountDays, txtDiscountPercent})
         if (box->hasFocus())
             box->setText(numberOrZero(box->text()));
-    if (!shell::RequirePermission(QString::fromLatin1(perm::TermsEntry), shell::Refusal::Save))
+    if (!shell::requirePermission(QString::fromLatin1(perm::TermsEntry), shell::Refusal::Save))
         return;
     TermFields f;
     f.name = cmbName->currentText();
@@ -185,14 +185,14 @@ void frmTermsEntry::btnSave_Click()
     f.dueDays = txtDueDays->text();
     f.discountDays = txtDiscountDays->text();
     f.discountPercent = txtDiscountPercent->text();
-    if (const TermProblem problem = CheckTerm(f); problem != TermProblem::None) {
+    if (const TermCheck problem = checkTerm(f); problem != TermCheck::Ok) {
         showProblem(problem);
         return;
     }
-    if (ui::guarded([&] { SaveTerm(shell::AppState.db(), f); }))
-        Unload();
+    if (ui::guarded([&] { saveTerm(shell::AppState.db(), f); }))
+        unload();
 }
 
-void frmTermsEntry::btnExit_Click() { Unload(); }
+void frmTermsEntry::btnExit_Click() { unload(); }
 
 } // namespace masterdata

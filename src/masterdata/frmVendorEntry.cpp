@@ -139,7 +139,7 @@ void frmVendorEntry::LoadVendorRecord()
     const QString typed = cmbName->currentText();
     if (typed.isEmpty())
         return;
-    const std::optional<StoredVendor> stored = LoadVendor(shell::AppState.db(), typed);
+    const std::optional<StoredVendor> stored = loadVendor(shell::AppState.db(), typed);
     if (!stored) {
         cmbName->deselectKeepText();
         clearFields();
@@ -197,11 +197,11 @@ void frmVendorEntry::btnSave_Click()
 {
     const VendorFields f = readFields();
     SavedVendor saved;
-    if (!saveNamedRecord(perm::VendorEntry, f.name, [&] { saved = SaveVendor(shell::AppState.db(), f); }))
+    if (!saveNamedRecord(perm::VendorEntry, f.name, [&] { saved = saveVendor(shell::AppState.db(), f); }))
         return;
     if (shell::AppState.VendorEntryFromPurchaseOrder)
         ui::guarded([&] { vendorToPurchaseOrder.call(&VendorHandBack::vendorSaved, saved.name); });
-    Unload();
+    unload();
 }
 
 void frmVendorEntry::btnDelete_Click()
@@ -221,7 +221,7 @@ void frmVendorEntry::btnDelete_Click()
                     "purchase orders/vendors to a different vendor. It cannot be undone."_s,
                     [&] {
                         if (!records::storedName(name).isEmpty())
-                            DeleteVendor(shell::AppState.db(), name);
+                            deleteVendor(shell::AppState.db(), name);
                         BindVendors();
                     });
     showChangeName();
@@ -236,9 +236,9 @@ void frmVendorEntry::btnChangeName_Click()
     rename->txtOldName->setText(cmbName->currentText());
 }
 
-void frmVendorEntry::btnExit_Click() { Unload(); }
+void frmVendorEntry::btnExit_Click() { unload(); }
 
-void OpenVendorEntryFromPurchaseOrder()
+void openVendorEntryFromPurchaseOrder()
 {
     shell::AppState.VendorEntryFromPurchaseOrder = true;
     ui::Workspace::open<frmVendorEntry>();

@@ -67,6 +67,6 @@ private:
 // AppState.VendorEntryFromPurchaseOrder and opens the editor; an open editor
 // is left as it is but still hands its next save back (vendorToPurchaseOrder).
 // Closing the editor clears the flag.
-void OpenVendorEntryFromPurchaseOrder();
+void openVendorEntryFromPurchaseOrder();
 
 } // namespace masterdata

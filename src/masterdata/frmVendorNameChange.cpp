@@ -31,7 +31,7 @@ frmVendorNameChange::frmVendorNameChange(QWidget* parent)
 
 records::NameChange frmVendorNameChange::rename(const QString& oldName, const QString& newName)
 {
-    return VendorRename(shell::AppState.db(), oldName, newName);
+    return vendorNameChange(shell::AppState.db(), oldName, newName);
 }
 
 void frmVendorNameChange::afterRename(const QString& newName)

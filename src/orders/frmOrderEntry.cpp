@@ -496,7 +496,7 @@ void frmOrderEntry::Form_Unload()
 
 void frmOrderEntry::btnExit_Click()
 {
-    Unload();
+    unload();
 }
 
 void frmOrderEntry::BindCustomers()
@@ -896,7 +896,7 @@ void frmOrderEntry::UpdateTotals()
 
 void frmOrderEntry::chargeCheck(QLineEdit* box, const QString& title, const QString& replacement)
 {
-    if (format::IsNumeric(box->text())) {
+    if (format::isNumeric(box->text())) {
         UpdateTotals();
         return;
     }
@@ -916,7 +916,7 @@ void frmOrderEntry::txtTaxPercent_LostFocus() { chargeCheck(txtTaxPercent, u"Inv
 void frmOrderEntry::txtPayment_LostFocus()
 {
     const QString typed = txtPayment->text();
-    if (!typed.isEmpty() && !format::IsNumeric(typed)) {
+    if (!typed.isEmpty() && !format::isNumeric(typed)) {
         ui::Messages::ok(u"Payment amount must be numeric."_s, u"Invalid Entry"_s);
         ui::FocusChecks::focusBack(txtPayment);
         return;

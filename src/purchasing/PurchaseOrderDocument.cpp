@@ -12,13 +12,13 @@ Money amountOf(const QString& text)
 {
     if (const std::optional<Money> whole = format::toMoney(text))
         return *whole;
-    return Money::fromDouble(format::Val(text));
+    return Money::fromDouble(format::leadingNumber(text));
 }
 
 bool isCompleteLine(const QString& item, const QString& quantity, const QString& cost)
 {
-    return !item.isEmpty() && !quantity.isEmpty() && !cost.isEmpty() && format::IsNumeric(quantity)
-           && format::IsNumeric(cost);
+    return !item.isEmpty() && !quantity.isEmpty() && !cost.isEmpty() && format::isNumeric(quantity)
+           && format::isNumeric(cost);
 }
 
 QString lineUpdateText(LineUpdate result)

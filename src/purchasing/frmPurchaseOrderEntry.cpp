@@ -365,7 +365,7 @@ void frmPurchaseOrderEntry::Form_Unload()
 
 void frmPurchaseOrderEntry::btnExit_Click()
 {
-    Unload();
+    unload();
 }
 
 // The window as it opens: a new order, every list filled afresh, nothing
@@ -615,7 +615,7 @@ void frmPurchaseOrderEntry::ClearShipToAddress()
 void frmPurchaseOrderEntry::FillShipToFromLocation()
 {
     const std::optional<masterdata::StoredLocation> location =
-        masterdata::LoadLocation(AppState.db(), ui::chosenText(cmbLocation));
+        masterdata::loadLocation(AppState.db(), ui::chosenText(cmbLocation));
     if (!location)
         return;
     const masterdata::LocationFields& f = location->fields;
@@ -808,7 +808,7 @@ void frmPurchaseOrderEntry::btnInsert_Click()
                 addEditorLine();
             else
                 updateEditorLine();
-        } else if (!ui::chosenText(cmbKit).isEmpty() && format::IsNumeric(qty) && !amountOf(qty).isZero()) {
+        } else if (!ui::chosenText(cmbKit).isEmpty() && format::isNumeric(qty) && !amountOf(qty).isZero()) {
             insertKit();
         } else {
             ui::Messages::ok(u"You must enter Item, Quantity, and Price before saving."_s,

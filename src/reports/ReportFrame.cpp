@@ -48,7 +48,7 @@ ReportFrame::ReportFrame(const QString& procedureName) : m_procedure(reports::pr
 
 bool ReportFrame::run(const std::function<void(ReportFrame&)>& steps)
 {
-    if (m_procedure.has(OwnPermission) && !shell::RequirePermission(m_procedure.permission, shell::Refusal::Report))
+    if (m_procedure.has(OwnPermission) && !shell::requirePermission(m_procedure.permission, shell::Refusal::Report))
         return false;
     // A report is long work: its progress shows at once, step by step.
     std::optional<ui::WaitCursor> hourglass;

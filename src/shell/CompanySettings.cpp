@@ -55,7 +55,7 @@ std::optional<CompanySettingsRecord> CompanySettings::load(db::Connection& c)
     return r;
 }
 
-double CompanySettings::fieldValue(const QString& text) { return format::Val(text); }
+double CompanySettings::fieldValue(const QString& text) { return format::leadingNumber(text); }
 
 QString CompanySettings::refusal(NumberField field, const QString& text)
 {

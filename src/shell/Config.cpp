@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-std::optional<ConfigValues> ParseConfigText(const QString& text, QString* error)
+std::optional<ConfigValues> parseConfigText(const QString& text, QString* error)
 {
     FieldReader r(text);
     const auto first = r.next();
@@ -75,7 +75,7 @@ std::optional<ConfigValues> ParseConfigText(const QString& text, QString* error)
     return v;
 }
 
-std::optional<ConfigValues> ReadConfigFile(const QString& path, QString* error)
+std::optional<ConfigValues> readConfigFile(const QString& path, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -85,26 +85,26 @@ std::optional<ConfigValues> ReadConfigFile(const QString& path, QString* error)
     }
     const QString text = QString::fromUtf8(f.readAll());
     QString why;
-    auto v = ParseConfigText(text, &why);
+    auto v = parseConfigText(text, &why);
     if (!v && error)
         *error = QStringLiteral("The configuration file %1 cannot be used: %2.").arg(path, why);
     return v;
 }
 
-QString FindConfigFile(const QString& explicitPath, const QString& programDir)
+QString findConfigFile(const QString& explicitPath, const QString& programDir)
 {
     if (!explicitPath.isEmpty())
         return explicitPath;
     const QString beside = QDir(programDir).filePath(QStringLiteral("config.txt"));
     if (QFileInfo::exists(beside))
         return beside;
-    const QString user = QDir(UserConfigFolder()).filePath(QStringLiteral("config.txt"));
+    const QString user = QDir(userConfigFolder()).filePath(QStringLiteral("config.txt"));
     if (QFileInfo::exists(user))
         return user;
     return {};
 }
 
-QString UserConfigFolder()
+QString userConfigFolder()
 {
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (configHome.isEmpty())
@@ -112,7 +112,7 @@ QString UserConfigFolder()
     return QDir(configHome).filePath(QStringLiteral("selvage"));
 }
 
-QString DefaultConnectionBody()
+QString defaultConnectionBody()
 {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty())

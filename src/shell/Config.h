@@ -16,17 +16,17 @@ struct ConfigValues {
 // Field 1 and the labels (fields 2 and 4) are thrown away; fields 4 and 5 are
 // optional. nullopt with *error set when the file cannot be read or holds
 // fewer than three fields.
-std::optional<ConfigValues> ReadConfigFile(const QString& path, QString* error);
-std::optional<ConfigValues> ParseConfigText(const QString& text, QString* error);
+std::optional<ConfigValues> readConfigFile(const QString& path, QString* error);
+std::optional<ConfigValues> parseConfigText(const QString& text, QString* error);
 
 // Where the configuration is looked for: an explicit path, then beside the
 // program, then $XDG_CONFIG_HOME/selvage/config.txt. Empty when none exists.
-QString FindConfigFile(const QString& explicitPath, const QString& programDir);
+QString findConfigFile(const QString& explicitPath, const QString& programDir);
 
 // The embedded default: a SQLite file selvage.db in $XDG_DATA_HOME/selvage/.
-QString DefaultConnectionBody();
+QString defaultConnectionBody();
 
 // The user's own settings folder, $XDG_CONFIG_HOME/selvage (not created here).
-QString UserConfigFolder();
+QString userConfigFolder();
 
 } // namespace shell

@@ -10,7 +10,7 @@ handoff::Services handOffServices()
     return {
         .permits =
             [](const char* permission, handoff::Kind kind) {
-                return RequirePermission(QString::fromUtf8(permission),
+                return requirePermission(QString::fromUtf8(permission),
                                          kind == handoff::Kind::Report ? Refusal::Report : Refusal::Screen);
             },
         .say = [](const QString& text) { ui::Messages::ok(text); },

@@ -55,7 +55,7 @@ MDI* MDI::instance() { return g_instance.data(); }
 
 QString MDI::placementFile()
 {
-    return QDir(UserConfigFolder()).filePath(u"window.ini"_s);
+    return QDir(userConfigFolder()).filePath(u"window.ini"_s);
 }
 
 void MDI::showAtLastPlace()
@@ -96,11 +96,11 @@ void MDI::buildMenuBar()
 
 void MDI::keepPlace()
 {
-    QDir().mkpath(UserConfigFolder());
+    QDir().mkpath(userConfigFolder());
     QSettings(placementFile(), QSettings::IniFormat).setValue(PlacementKey, saveGeometry());
 }
 
-void MDI::LockMenu()
+void MDI::lockMenu()
 {
     for (QAction* a : m_controls)
         a->setEnabled(false);
@@ -108,7 +108,7 @@ void MDI::LockMenu()
     menuControl(u"Exit"_s)->setEnabled(true);
 }
 
-void MDI::UnlockMenu()
+void MDI::unlockMenu()
 {
     for (QAction* a : m_controls)
         a->setEnabled(true);
@@ -121,14 +121,14 @@ void MDI::menu_Click(const QString& name)
 
 void MDI::LogOff_Click()
 {
-    LockMenu();
+    lockMenu();
     ui::Workspace::setChildrenEnabled(false);
     ui::Workspace::open<frmLogin>();
 }
 
-void MDI::UserLoggedIn()
+void MDI::userLoggedIn()
 {
-    UnlockMenu();
+    unlockMenu();
     ui::Workspace::setChildrenEnabled(true);
 }
 

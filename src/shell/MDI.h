@@ -33,9 +33,9 @@ public:
     QAction* menuControl(const QString& name) const { return m_byName.value(name); }
 
     // Locked: everything disabled, then "File" and "Exit" enabled again.
-    void LockMenu();
+    void lockMenu();
     // Unlocked: every menu control enabled; permissions are tested on choice.
-    void UnlockMenu();
+    void unlockMenu();
 
     // Any menu item chosen.
     void menu_Click(const QString& name);
@@ -45,7 +45,7 @@ public:
     void LogOff_Click();
     // A login succeeded: the menu unlocked and the windows left open at the
     // last log-off usable again, now as the new user.
-    void UserLoggedIn();
+    void userLoggedIn();
 
 protected:
     // Closing the main window closes every child window through its own

@@ -52,7 +52,7 @@ MDI* mainWindow()
         g_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         // Locked from the start: with no Company row the window shows before
         // the menu lock of the start-up order, and nobody has logged in.
-        g_mainWindow->LockMenu();
+        g_mainWindow->lockMenu();
         StartupHooks::mainWindowCreated(g_mainWindow);
         g_mainWindow->showAtLastPlace();
     }
@@ -66,13 +66,13 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     ProgramState& s = AppState;
 
     // 1. The configuration.
-    const QString configPath = FindConfigFile(options.configPath, options.programDir);
+    const QString configPath = findConfigFile(options.configPath, options.programDir);
     if (configPath.isEmpty()) {
-        s.ConfigConnectionString = DefaultConnectionBody();
+        s.ConfigConnectionString = defaultConnectionBody();
         s.LabelPrinterName.clear();
     } else {
         QString error;
-        const auto config = ReadConfigFile(configPath, &error);
+        const auto config = readConfigFile(configPath, &error);
         if (!config)
             return fail(error);
         s.ConfigConnectionString = config->connectionBody;
@@ -134,7 +134,7 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     MDI* mdi = mainWindow();
     if (!newFile.isEmpty())
         mdi->setWindowTitle(mdi->windowTitle() + QStringLiteral(" - new database %1").arg(newFile));
-    mdi->LockMenu();
+    mdi->lockMenu();
     StartupHooks::beforeLogin(mdi);
     StartupHooks::showLogin(mdi);
     QApplication::restoreOverrideCursor();

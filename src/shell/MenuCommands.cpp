@@ -58,7 +58,7 @@ void chooseMenuItem(const QString& name)
         return;
     // Tested on every choice, also when the item's window is open already:
     // a refusal leaves that window as it is.
-    if (entry->permission && !RequirePermission(QString::fromUtf8(entry->permission), entry->refusal))
+    if (entry->permission && !requirePermission(QString::fromUtf8(entry->permission), entry->refusal))
         return;
     menuCommand(name).call(&MenuCommand::run);
 }

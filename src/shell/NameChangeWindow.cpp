@@ -56,7 +56,7 @@ void NameChangeWindow::Form_Load()
 
 void NameChangeWindow::txtNewName_GotFocus() { txtNewName->selectAll(); }
 
-void NameChangeWindow::btnExit_Click() { Unload(); }
+void NameChangeWindow::btnExit_Click() { unload(); }
 
 // Shows the message of a refusal; false when there is none.
 bool NameChangeWindow::refused(records::RenameCheck p)
@@ -86,7 +86,7 @@ bool NameChangeWindow::refused(records::RenameCheck p)
 
 void NameChangeWindow::btnChange_Click()
 {
-    if (!RequirePermission(QString::fromLatin1(m_texts.permission), shell::Refusal::Save))
+    if (!requirePermission(QString::fromLatin1(m_texts.permission), shell::Refusal::Save))
         return;
     const QString typed = txtNewName->text();
     bool renamed = false;
@@ -111,7 +111,7 @@ void NameChangeWindow::btnChange_Click()
         return;
     ui::Messages::ok(m_texts.changedText, u"Name Changed"_s);
     ui::guarded([&] { afterRename(newName); });
-    Unload();
+    unload();
 }
 
 } // namespace shell

@@ -44,7 +44,7 @@ QString refusalText(Refusal refusal)
     return {};
 }
 
-void ShowRefusal(Refusal refusal)
+void showRefusal(Refusal refusal)
 {
     if (refusal == Refusal::None)
         return;
@@ -54,11 +54,11 @@ void ShowRefusal(Refusal refusal)
         ui::Messages::exclamation(refusalText(refusal), u"Invalid Permission"_s);
 }
 
-bool RequirePermission(const QString& name, Refusal refusal)
+bool requirePermission(const QString& name, Refusal refusal)
 {
     if (HasPermission(name))
         return true;
-    ShowRefusal(refusal);
+    showRefusal(refusal);
     return false;
 }
 

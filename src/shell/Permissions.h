@@ -25,11 +25,11 @@ enum class Refusal {
 QString refusalText(Refusal refusal);
 
 // Shows the refusal's message box with its title and icon.
-void ShowRefusal(Refusal refusal);
+void showRefusal(Refusal refusal);
 
 // The usual guard of a handler: true when the user holds the permission;
 // otherwise shows the refusal and returns false, before anything is read or
 // written.
-bool RequirePermission(const QString& name, Refusal refusal);
+bool requirePermission(const QString& name, Refusal refusal);
 
 } // namespace shell

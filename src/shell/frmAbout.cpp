@@ -101,7 +101,7 @@ void frmAbout::Form_Load()
 
 void frmAbout::cmdOK_Click()
 {
-    Unload();
+    unload();
 }
 
 void frmAbout::cmdSysInfo_Click()

@@ -240,7 +240,7 @@ CompanySettingsRecord frmCompanyInfo::fields() const
 void frmCompanyInfo::btnSave_Click()
 {
     ui::guarded([&] {
-        if (!RequirePermission(QString::fromUtf8(perm::CompanyInfo), Refusal::Save))
+        if (!requirePermission(QString::fromUtf8(perm::CompanyInfo), Refusal::Save))
             return;
         if (txtCompany->text().isEmpty() || cmbState->currentText().isEmpty()) {
             ui::Messages::ok(u"Name and State Required."_s, u"Required Fields"_s);
@@ -254,11 +254,11 @@ void frmCompanyInfo::btnSave_Click()
             if (!checkNumberField(field))
                 return;
         CompanySettings::save(AppState.db(), fields());
-        Unload();
+        unload();
         LoadCompanySettings();
     });
 }
 
-void frmCompanyInfo::btnExit_Click() { Unload(); }
+void frmCompanyInfo::btnExit_Click() { unload(); }
 
 } // namespace shell

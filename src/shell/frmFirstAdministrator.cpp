@@ -88,7 +88,7 @@ void frmFirstAdministrator::btnCreate_Click()
             txtUsername->setFocus();
             return;
         case FirstAdministrator::Result::Created:
-            Unload();
+            unload();
             ui::Workspace::open<frmLogin>();
             return;
         }

@@ -101,8 +101,8 @@ void frmLogin::btnLogin_Click()
             return;
         case Login::Result::LoggedIn:
             if (MDI* mdi = MDI::instance())
-                mdi->UserLoggedIn();
-            Unload();
+                mdi->userLoggedIn();
+            unload();
             return;
         }
     });

@@ -452,7 +452,7 @@ void frmUserEntry::btnSave_Click()
         // save is made as the user logged in now, who may edit every user, or
         // only their own password.
         if (!m_restricted && !mayEditUsers()) {
-            ShowRefusal(Refusal::Save);
+            showRefusal(Refusal::Save);
             return;
         }
         if (m_restricted) {
@@ -462,11 +462,11 @@ void frmUserEntry::btnSave_Click()
                 return;
             }
             if (*m_userId != AppState.CurrentUserID && !mayEditUsers()) {
-                ShowRefusal(Refusal::Save);
+                showRefusal(Refusal::Save);
                 return;
             }
             UserEditor::changeOwnPassword(AppState.db(), *m_userId, txtPassword->text());
-            Unload();
+            unload();
             return;
         }
         const UserEditor::Saved saved = UserEditor::save(AppState.db(), edits());
@@ -479,7 +479,7 @@ void frmUserEntry::btnSave_Click()
             return;
         case UserEditor::SaveResult::Saved:
             m_userId = saved.ID;
-            Unload();
+            unload();
             return;
         }
     });
@@ -488,7 +488,7 @@ void frmUserEntry::btnSave_Click()
 void frmUserEntry::btnDelete_Click()
 {
     ui::guarded([&] {
-        if (!RequirePermission(QString::fromUtf8(perm::DeleteUser), Refusal::Denied))
+        if (!requirePermission(QString::fromUtf8(perm::DeleteUser), Refusal::Denied))
             return;
         if (m_userId && UserEditor::isProtected(*m_userId)) {
             ui::Messages::ok(u"This user cannot be deleted."_s, u"Permission Denied"_s);
@@ -504,7 +504,7 @@ void frmUserEntry::btnDelete_Click()
     });
 }
 
-void frmUserEntry::btnExit_Click() { Unload(); }
+void frmUserEntry::btnExit_Click() { unload(); }
 
 void frmUserEntry::FillPermissionList()
 {

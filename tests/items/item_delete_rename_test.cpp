@@ -22,8 +22,8 @@ TEST_F(ItemDelete, AnItemNothingRefersToIsDeleted)
     const int id = addItem(conn(), u"O'Brien Twill"_s);
     EXPECT_TRUE(itemUses(conn(), id).isEmpty());
     EXPECT_TRUE(deleteItem(conn(), id).isEmpty());
-    EXPECT_FALSE(readItem(conn(), id));
-    EXPECT_TRUE(readItem(conn(), keep));
+    EXPECT_FALSE(loadItem(conn(), id));
+    EXPECT_TRUE(loadItem(conn(), keep));
 }
 
 TEST_F(ItemDelete, EveryKindOfUseKeepsTheItemAndIsNamedInTheRefusal)
@@ -86,7 +86,7 @@ TEST_F(ItemDelete, EveryKindOfUseKeepsTheItemAndIsNamedInTheRefusal)
         const QStringList uses = deleteItem(conn(), id);
         ASSERT_FALSE(uses.isEmpty()) << c.place;
         EXPECT_EQ(uses.first(), QString::fromLatin1(c.place)) << c.place;
-        EXPECT_TRUE(readItem(conn(), id)) << c.place;
+        EXPECT_TRUE(loadItem(conn(), id)) << c.place;
     }
 
     const QString text = itemInUseText({u"sales order lines"_s, u"rolls"_s});

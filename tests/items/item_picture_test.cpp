@@ -91,7 +91,7 @@ TEST_F(ItemPictures, AChosenPictureIsWrittenAt800AndKeptAsA150Thumbnail)
     EXPECT_TRUE(reddish(written.pixel(100, 200)));
     EXPECT_TRUE(bluish(written.pixel(700, 200)));
 
-    const auto item = readItem(conn(), id);
+    const auto item = loadItem(conn(), id);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->Image, u"swatch.png"_s);
     ASSERT_TRUE(item->ImageBlob);
@@ -109,18 +109,18 @@ TEST_F(ItemPictures, KeepWritesNothingAndClearEmptiesBothColumns)
     const int id = saveItem(conn(), 0, fields(u"Velvet Blue"_s), chosen(source));
     ASSERT_TRUE(QFile::remove(folder + u"/swatch.png"_s));
 
-    const auto stored = readItem(conn(), id);
+    const auto stored = loadItem(conn(), id);
     ASSERT_TRUE(stored && stored->ImageBlob);
     saveItem(conn(), id, stored->fields, {});
     EXPECT_FALSE(QFile::exists(folder + u"/swatch.png"_s)) << "no file without a chosen picture";
-    auto kept = readItem(conn(), id);
+    auto kept = loadItem(conn(), id);
     EXPECT_EQ(kept->Image, u"swatch.png"_s);
     EXPECT_EQ(kept->ImageBlob, stored->ImageBlob);
 
     PictureChange clear;
     clear.kind = PictureChange::Clear;
     saveItem(conn(), id, stored->fields, clear);
-    auto cleared = readItem(conn(), id);
+    auto cleared = loadItem(conn(), id);
     EXPECT_EQ(cleared->Image, QString());
     EXPECT_FALSE(cleared->ImageBlob);
     EXPECT_TRUE(db::scalar(conn(), u"SELECT Image FROM Item WHERE ID = ?"_s, {id}).isNull());

@@ -86,7 +86,7 @@ TEST_F(ItemSave, ANewItemIsStoredTrimmedWithTodayAndTheUser)
     const int id = saveItem(conn(), 0, f, {});
     ASSERT_GT(id, 0);
 
-    const auto item = readItem(conn(), id);
+    const auto item = loadItem(conn(), id);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->fields.Name, u"O'Brien Twill"_s);
     EXPECT_EQ(item->fields.FactoryCost, u"1234.5"_s);
@@ -110,7 +110,7 @@ TEST_F(ItemSave, EmptiedNumberBoxesKeepTheStoredFiguresWhileBinAndNotesAreCleare
                             {u"Weight"_s, 0.75}, {u"YardsPerRoll"_s, 40}, {u"ReorderPoint"_s, 100},
                             {u"BinLocation"_s, u"A-12"_s}, {u"Notes"_s, u"keep?"_s},
                             {u"DateEntered"_s, QDate(2020, 1, 2)}, {u"Inactive"_s, 1}});
-    auto stored = readItem(conn(), id);
+    auto stored = loadItem(conn(), id);
     ASSERT_TRUE(stored);
     ItemFields f = stored->fields;
     for (QString* box : {&f.FactoryCost, &f.LandedCost, &f.FOBPrice, &f.WarehousePrice, &f.Weight, &f.YardsPerRoll,
@@ -121,7 +121,7 @@ TEST_F(ItemSave, EmptiedNumberBoxesKeepTheStoredFiguresWhileBinAndNotesAreCleare
     shell::AppState.CurrentUserName = u"other"_s;
     EXPECT_EQ(saveItem(conn(), id, f, {}), id);
 
-    const auto after = readItem(conn(), id);
+    const auto after = loadItem(conn(), id);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->fields.FactoryCost, u"5"_s);
     EXPECT_EQ(after->fields.LandedCost, u"6"_s);
@@ -166,7 +166,7 @@ TEST_F(ItemSave, ACopiedItemTakesTheListedPeriodsWithTheSavingUserAndTime)
     core::Clock::setFixed(QDateTime(QDate(2026, 3, 16), QTime(11, 30)));
     const int copy = saveItem(conn(), 0, f, {}, {p, q});
 
-    const QList<ContinuityPeriod> periods = readPeriods(conn(), copy);
+    const QList<ContinuityPeriod> periods = loadPeriods(conn(), copy);
     ASSERT_EQ(periods.size(), 2);
     EXPECT_EQ(periods[0].Customer, u"ACME"_s);
     EXPECT_EQ(periods[0].StartDate, u"1/1/2026"_s);
@@ -180,7 +180,7 @@ TEST_F(ItemSave, ACopiedItemTakesTheListedPeriodsWithTheSavingUserAndTime)
         EXPECT_EQ(r.EnteredDate, QDateTime(QDate(2026, 3, 16), QTime(11, 30)));
         EXPECT_EQ(r.EditedDate, r.EnteredDate);
     }
-    EXPECT_TRUE(readPeriods(conn(), source).isEmpty());
+    EXPECT_TRUE(loadPeriods(conn(), source).isEmpty());
 }
 
 } // namespace

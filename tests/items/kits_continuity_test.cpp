@@ -45,13 +45,13 @@ TEST_F(KitRecords, MembersAreStoredAsListedAndShownByItemName)
                            u"Zurove Item Not Found -- "_s}));
 
     // A member listed twice is kept twice.
-    ASSERT_EQ(saveKit(conn(), u"  Bob's Bundle  "_s, false, {zebra, obrien, apple, zebra}), KitSave::Saved);
+    ASSERT_EQ(saveKit(conn(), u"  Bob's Bundle  "_s, false, {zebra, obrien, apple, zebra}), KitSaveResult::Saved);
     EXPECT_EQ(kitNames(conn()), QStringList({u"Bob's Bundle"_s}));
     EXPECT_EQ(storedMembers(u"Bob's Bundle"_s), (QList<int>{zebra, zebra, obrien, apple}));
     EXPECT_EQ(db::scalar(conn(), u"SELECT Status FROM Kit"_s).toString(), u"Active"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT DateAdded FROM Kit"_s).toDate(), QDate(2026, 3, 15));
 
-    const auto kit = readKit(conn(), u"bob's bundle"_s);
+    const auto kit = loadKit(conn(), u"bob's bundle"_s);
     ASSERT_TRUE(kit);
     EXPECT_EQ(kit->KitName, u"Bob's Bundle"_s);
     EXPECT_EQ(texts(kit->members), QStringList({u"Apple Linen -- green"_s, u"O'Brien Twill -- "_s,
@@ -63,9 +63,9 @@ TEST_F(KitRecords, SavingAgainRewritesTheMembersUnderTheStoredName)
 {
     const int a = addItem(conn(), u"Apple Linen"_s);
     const int b = addItem(conn(), u"Blue Linen"_s);
-    ASSERT_EQ(saveKit(conn(), u"Linens"_s, false, {a, b}), KitSave::Saved);
+    ASSERT_EQ(saveKit(conn(), u"Linens"_s, false, {a, b}), KitSaveResult::Saved);
     core::Clock::setFixed(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
-    ASSERT_EQ(saveKit(conn(), u"LINENS"_s, true, {b}), KitSave::Saved);
+    ASSERT_EQ(saveKit(conn(), u"LINENS"_s, true, {b}), KitSaveResult::Saved);
 
     EXPECT_EQ(kitNames(conn()), QStringList({u"Linens"_s}));
     EXPECT_EQ(storedMembers(u"Linens"_s), QList<int>{b});
@@ -78,7 +78,7 @@ TEST_F(KitRecords, AFailedSaveOrDeleteLeavesTheKitAndItsMembersAsTheyWere)
 {
     const int a = addItem(conn(), u"Apple Linen"_s);
     const int b = addItem(conn(), u"Blue Linen"_s);
-    ASSERT_EQ(saveKit(conn(), u"Linens"_s, false, {a, b}), KitSave::Saved);
+    ASSERT_EQ(saveKit(conn(), u"Linens"_s, false, {a, b}), KitSaveResult::Saved);
     {
         FailingTable failing(conn(), u"KitItems"_s, u"INSERT"_s);
         EXPECT_THROW(saveKit(conn(), u"Linens"_s, true, {b}), db::Error);
@@ -94,9 +94,9 @@ TEST_F(KitRecords, AFailedSaveOrDeleteLeavesTheKitAndItsMembersAsTheyWere)
 TEST_F(KitRecords, ANameAndOneMemberAreRequired)
 {
     const int a = addItem(conn(), u"Apple Linen"_s);
-    EXPECT_EQ(saveKit(conn(), u""_s, false, {a}), KitSave::Required);
-    EXPECT_EQ(saveKit(conn(), u"   "_s, false, {a}), KitSave::Required);
-    EXPECT_EQ(saveKit(conn(), u"Linens"_s, false, {}), KitSave::Required);
+    EXPECT_EQ(saveKit(conn(), u""_s, false, {a}), KitSaveResult::Required);
+    EXPECT_EQ(saveKit(conn(), u"   "_s, false, {a}), KitSaveResult::Required);
+    EXPECT_EQ(saveKit(conn(), u"Linens"_s, false, {}), KitSaveResult::Required);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Kit"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM KitItems"_s), 0);
 }
@@ -106,7 +106,7 @@ TEST_F(KitRecords, AMemberWhoseItemIsGoneKeepsItsIdAndDeleteRemovesKitAndMembers
     const int a = addItem(conn(), u"Apple Linen"_s);
     db::exec(conn(), u"INSERT INTO Kit (KitName, Status) VALUES ('O''Neil Set', 'Active')"_s);
     db::exec(conn(), u"INSERT INTO KitItems (KitName, ItemID) VALUES ('O''Neil Set', ?), ('O''Neil Set', 99999)"_s, {a});
-    const auto kit = readKit(conn(), u"O'Neil Set"_s);
+    const auto kit = loadKit(conn(), u"O'Neil Set"_s);
     ASSERT_TRUE(kit);
     ASSERT_EQ(kit->members.size(), 2);
     EXPECT_EQ(kit->members[0].text, u" -- "_s);
@@ -114,9 +114,9 @@ TEST_F(KitRecords, AMemberWhoseItemIsGoneKeepsItsIdAndDeleteRemovesKitAndMembers
 
     // A kit stored without members shows none.
     db::exec(conn(), u"INSERT INTO Kit (KitName, Status) VALUES ('Empty', 'Active')"_s);
-    ASSERT_TRUE(readKit(conn(), u"Empty"_s));
-    EXPECT_TRUE(readKit(conn(), u"Empty"_s)->members.isEmpty());
-    EXPECT_FALSE(readKit(conn(), u"Nothing"_s));
+    ASSERT_TRUE(loadKit(conn(), u"Empty"_s));
+    EXPECT_TRUE(loadKit(conn(), u"Empty"_s)->members.isEmpty());
+    EXPECT_FALSE(loadKit(conn(), u"Nothing"_s));
 
     deleteKit(conn(), u"o'neil set"_s);
     EXPECT_EQ(kitNames(conn()), QStringList({u"Empty"_s}));
@@ -144,7 +144,7 @@ TEST_F(Continuity, AnUnsavedItemEmptyFieldsAndNonDatesAreRefusedWithoutWriting)
         {"no such day", {0, item, u"ACME"_s, u"1/1/2026"_s, u"2/30/2026"_s, {}}, PeriodCheck::InvalidDate},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(storePeriod(conn(), c.entry), c.expected) << c.what;
+        EXPECT_EQ(savePeriod(conn(), c.entry), c.expected) << c.what;
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 0);
 }
 
@@ -153,9 +153,9 @@ TEST_F(Continuity, UpdateAddsOrChangesAPeriodAndKeepsWhoEnteredIt)
     const int item = addItem(conn(), u"Velvet Blue"_s);
     // Overlapping periods and an end before the start are stored as given;
     // the dates are stored in the one short form.
-    ASSERT_EQ(storePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"2026-01-05"_s, u"6/30/26"_s, u""_s}), PeriodCheck::Ok);
-    ASSERT_EQ(storePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"3/1/2026"_s, u"2/1/2026"_s, u"odd"_s}), PeriodCheck::Ok);
-    QList<ContinuityPeriod> periods = readPeriods(conn(), item);
+    ASSERT_EQ(savePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"2026-01-05"_s, u"6/30/26"_s, u""_s}), PeriodCheck::Ok);
+    ASSERT_EQ(savePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"3/1/2026"_s, u"2/1/2026"_s, u"odd"_s}), PeriodCheck::Ok);
+    QList<ContinuityPeriod> periods = loadPeriods(conn(), item);
     ASSERT_EQ(periods.size(), 2);
     EXPECT_EQ(periods[0].StartDate, u"1/5/2026"_s);
     EXPECT_EQ(periods[0].EndDate, u"6/30/2026"_s);
@@ -168,9 +168,9 @@ TEST_F(Continuity, UpdateAddsOrChangesAPeriodAndKeepsWhoEnteredIt)
 
     shell::AppState.CurrentUserName = u"ann"_s;
     core::Clock::setFixed(QDateTime(QDate(2026, 3, 20), QTime(8, 15)));
-    ASSERT_EQ(storePeriod(conn(), {periods[0].ID, item, u"O'Hara Mills"_s, u"1/5/2026"_s, u"7/31/2026"_s, u"x"_s}),
+    ASSERT_EQ(savePeriod(conn(), {periods[0].ID, item, u"O'Hara Mills"_s, u"1/5/2026"_s, u"7/31/2026"_s, u"x"_s}),
               PeriodCheck::Ok);
-    periods = readPeriods(conn(), item);
+    periods = loadPeriods(conn(), item);
     ASSERT_EQ(periods.size(), 2);
     EXPECT_EQ(periods[0].EndDate, u"7/31/2026"_s);
     EXPECT_EQ(periods[0].EnteredBy, u"clerk"_s);
@@ -180,10 +180,10 @@ TEST_F(Continuity, UpdateAddsOrChangesAPeriodAndKeepsWhoEnteredIt)
     EXPECT_EQ(periods[1].EditedBy, u"clerk"_s);
 
     deletePeriod(conn(), periods[1].ID);
-    EXPECT_EQ(readPeriods(conn(), item).size(), 1);
+    EXPECT_EQ(loadPeriods(conn(), item).size(), 1);
     // Changing a period another user deleted meanwhile is reported, not added.
     deletePeriod(conn(), periods[0].ID);
-    EXPECT_EQ(storePeriod(conn(), {periods[0].ID, item, u"ACME"_s, u"1/5/2026"_s, u"7/31/2026"_s, {}}),
+    EXPECT_EQ(savePeriod(conn(), {periods[0].ID, item, u"ACME"_s, u"1/5/2026"_s, u"7/31/2026"_s, {}}),
               PeriodCheck::NotFound);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 0);
 }

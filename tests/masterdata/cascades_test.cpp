@@ -62,7 +62,7 @@ protected:
 
 TEST_F(CustomerCascade, TheRenameRewritesTheDocumentsPricesAndPeriodsAndLeavesTheRest)
 {
-    records::NameChange rename = CustomerRename(conn(), u"ACME"_s, u"  Acme Textiles  "_s);
+    records::NameChange rename = customerNameChange(conn(), u"ACME"_s, u"  Acme Textiles  "_s);
     ASSERT_EQ(rename.check(), RenameCheck::Ok);
     ASSERT_EQ(rename.run(), RenameCheck::Ok);
     EXPECT_EQ(rename.newName(), u"Acme Textiles"_s);
@@ -82,7 +82,7 @@ TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
     const QMap<QString, QString> before = copies();
     {
         FailingTable failing(conn(), u"Shipment"_s, u"UPDATE"_s);
-        records::NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
+        records::NameChange rename = customerNameChange(conn(), u"ACME"_s, u"Acme Textiles"_s);
         EXPECT_THROW(rename.run(), db::Error);
     }
     EXPECT_EQ(copies(), before);
@@ -92,7 +92,7 @@ TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
 TEST_F(CustomerCascade, ANameTakenByAnotherWorkstationMeanwhileIsRefusedAsExisting)
 {
     const QMap<QString, QString> before = copies();
-    records::NameChange rename = CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s);
+    records::NameChange rename = customerNameChange(conn(), u"ACME"_s, u"Acme Textiles"_s);
     ASSERT_EQ(rename.check(), RenameCheck::Ok);
     {
         ConcurrentName race(conn(), u"Customer"_s);
@@ -120,7 +120,7 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
     };
     const QMap<QString, QString> before = copies();
     for (const Case& c : cases) {
-        records::NameChange rename = CustomerRename(conn(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
+        records::NameChange rename = customerNameChange(conn(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
         EXPECT_EQ(rename.check(), c.expected) << c.oldName << " -> " << c.newName;
         EXPECT_EQ(rename.run(), c.expected) << c.oldName << " -> " << c.newName;
     }
@@ -130,7 +130,7 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
 TEST_F(CustomerCascade, AnOrphanedRetainedPriceUnderTheNewNameGivesWayToTheCustomersOwn)
 {
     addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"Acme Textiles"_s}, {u"ItemID"_s, item}, {u"FOBPrice"_s, 9}});
-    ASSERT_EQ(CustomerRename(conn(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
+    ASSERT_EQ(customerNameChange(conn(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory"_s), 1);
     EXPECT_EQ(number(u"SELECT FOBPrice FROM CustomerPriceHistory WHERE Customer = 'Acme Textiles'"_s), 3);
 }
@@ -158,7 +158,7 @@ protected:
 TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOldName)
 {
     ASSERT_EQ(rollVendor(), u"Weaver"_s);
-    records::NameChange rename = VendorRename(conn(), u"Weaver"_s, u" Weaver Mills "_s);
+    records::NameChange rename = vendorNameChange(conn(), u"Weaver"_s, u" Weaver Mills "_s);
     ASSERT_EQ(rename.run(), RenameCheck::Ok);
     EXPECT_EQ(vendors(u"Weaver Mills"_s), 1);
     EXPECT_EQ(vendors(u"Weaver"_s), 0);
@@ -170,17 +170,17 @@ TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOl
 
 TEST_F(VendorCascade, OtherCanNeitherBeRenamedNorTakenNorDeleted)
 {
-    EXPECT_EQ(VendorRename(conn(), u"Other"_s, u"Misc"_s).run(), RenameCheck::Protected);
-    EXPECT_EQ(VendorRename(conn(), u"other "_s, u"Misc"_s).run(), RenameCheck::Protected);
-    EXPECT_EQ(VendorRename(conn(), u"Weaver"_s, u"OTHER"_s).run(), RenameCheck::NameExists);
-    EXPECT_FALSE(DeleteVendor(conn(), u"Other"_s));
+    EXPECT_EQ(vendorNameChange(conn(), u"Other"_s, u"Misc"_s).run(), RenameCheck::Protected);
+    EXPECT_EQ(vendorNameChange(conn(), u"other "_s, u"Misc"_s).run(), RenameCheck::Protected);
+    EXPECT_EQ(vendorNameChange(conn(), u"Weaver"_s, u"OTHER"_s).run(), RenameCheck::NameExists);
+    EXPECT_FALSE(deleteVendor(conn(), u"Other"_s));
     EXPECT_EQ(vendors(u"Other"_s), 1);
     EXPECT_EQ(itemVendor(item), u"Weaver"_s);
 }
 
 TEST_F(VendorCascade, TheDeleteMovesItemsAndPurchaseOrdersToOtherAndRollsKeepTheName)
 {
-    EXPECT_TRUE(DeleteVendor(conn(), u"weaver "_s));
+    EXPECT_TRUE(deleteVendor(conn(), u"weaver "_s));
     EXPECT_EQ(vendors(u"Weaver"_s), 0);
     EXPECT_EQ(itemVendor(item), u"Other"_s);
     EXPECT_EQ(poVendor(), u"Other"_s);
@@ -188,7 +188,7 @@ TEST_F(VendorCascade, TheDeleteMovesItemsAndPurchaseOrdersToOtherAndRollsKeepThe
 
     // A blank name deletes nothing and moves nothing.
     db::exec(conn(), u"UPDATE Item SET Vendor = '' WHERE ID = ?"_s, {otherItem});
-    EXPECT_TRUE(DeleteVendor(conn(), u"  "_s));
+    EXPECT_TRUE(deleteVendor(conn(), u"  "_s));
     EXPECT_EQ(itemVendor(otherItem), QString());
 }
 
@@ -196,11 +196,11 @@ TEST_F(VendorCascade, AFailureHalfWayLeavesEveryTableAsItWas)
 {
     {
         FailingTable failing(conn(), u"Vendor"_s, u"DELETE"_s);
-        EXPECT_THROW(DeleteVendor(conn(), u"Weaver"_s), db::Error);
+        EXPECT_THROW(deleteVendor(conn(), u"Weaver"_s), db::Error);
     }
     {
         FailingTable failing(conn(), u"PurchaseOrder"_s, u"UPDATE"_s);
-        EXPECT_THROW(VendorRename(conn(), u"Weaver"_s, u"Weaver Mills"_s).run(), db::Error);
+        EXPECT_THROW(vendorNameChange(conn(), u"Weaver"_s, u"Weaver Mills"_s).run(), db::Error);
     }
     EXPECT_EQ(vendors(u"Weaver"_s), 1);
     EXPECT_EQ(itemVendor(item), u"Weaver"_s);
@@ -242,7 +242,7 @@ protected:
 
 TEST_F(LocationCascade, TheDeleteMovesDocumentsAndMovementsToDeletedAndRemovesItsStock)
 {
-    DeleteLocation(conn(), u"dock 2 "_s);
+    deleteLocation(conn(), u"dock 2 "_s);
     const QMap<QString, QString> expected{{u"order"_s, u"DELETED"_s}, {u"shipment"_s, u"DELETED"_s},
                                           {u"po"_s, u"DELETED"_s},    {u"roll"_s, u"Dock 2"_s},
                                           {u"stock"_s, u"0"_s},       {u"moves"_s, u"0"_s},
@@ -258,7 +258,7 @@ TEST_F(LocationCascade, AFailureHalfWayLeavesEveryTableAsItWas)
     const QMap<QString, QString> before = places();
     {
         FailingTable failing(conn(), u"Location"_s, u"DELETE"_s);
-        EXPECT_THROW(DeleteLocation(conn(), u"Dock 2"_s), db::Error);
+        EXPECT_THROW(deleteLocation(conn(), u"Dock 2"_s), db::Error);
     }
     EXPECT_EQ(places(), before);
 }
@@ -267,7 +267,7 @@ TEST_F(LocationCascade, ABlankNameChangesNothing)
 {
     const QMap<QString, QString> before = places();
     db::exec(conn(), u"UPDATE Orders SET Location = '' WHERE ID = ?"_s, {order});
-    DeleteLocation(conn(), u"   "_s);
+    deleteLocation(conn(), u"   "_s);
     EXPECT_EQ(text(u"SELECT Location FROM Orders WHERE ID = ?"_s, {order}), QString());
     EXPECT_EQ(places().value(u"stock"_s), before.value(u"stock"_s));
 }

@@ -274,7 +274,7 @@ TEST_F(CustomerEditor, OpenedFromOrderEntryTheSaveHandsTheStoredNameBackAndClose
     OrderEntryDouble orderEntry;
     customerToOrderEntry.provide(orderEntry.handBack());
     restart({qs(perm::CustomerEntry)});
-    OpenCustomerEntryFromOrderEntry();
+    openCustomerEntryFromOrderEntry();
     EXPECT_TRUE(shell::AppState.CustomerEntryFromOrderEntry);
     frmCustomerEntry* f = ui::Workspace::find<frmCustomerEntry>();
     ASSERT_NE(f, nullptr);
@@ -290,7 +290,7 @@ TEST_F(CustomerEditor, ClosingWithoutSavingHandsNothingBackAndClearsTheFlag)
     OrderEntryDouble orderEntry;
     customerToOrderEntry.provide(orderEntry.handBack());
     restart({qs(perm::CustomerEntry)});
-    OpenCustomerEntryFromOrderEntry();
+    openCustomerEntryFromOrderEntry();
     ui::Workspace::find<frmCustomerEntry>()->btnExit_Click();
     EXPECT_FALSE(shell::AppState.CustomerEntryFromOrderEntry);
     EXPECT_TRUE(orderEntry.names.isEmpty());

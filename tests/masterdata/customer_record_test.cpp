@@ -31,8 +31,8 @@ protected:
     }
     SavedCustomer save(const CustomerFields& f, const QString& user = u"clerk"_s)
     {
-        EXPECT_EQ(CheckCustomer(f), CustomerProblem::None);
-        return SaveCustomer(conn(), f, user, core::Clock::now());
+        EXPECT_EQ(checkCustomer(f), CustomerCheck::Ok);
+        return saveCustomer(conn(), f, user, core::Clock::now());
     }
     QVariant column(const QString& name, const QString& column)
     {
@@ -154,25 +154,25 @@ TEST_F(CustomerRecordTest, TheChecksRefuseBeforeAnythingIsWritten)
     struct Case {
         const char* what;
         std::function<void(CustomerFields&)> change;
-        CustomerProblem expected;
+        CustomerCheck expected;
     };
     const Case cases[] = {
-        {"empty name", [](CustomerFields& f) { f.name.clear(); }, CustomerProblem::Required},
-        {"blank name", [](CustomerFields& f) { f.name = u"   "_s; }, CustomerProblem::Required},
-        {"no state", [](CustomerFields& f) { f.state.clear(); }, CustomerProblem::Required},
-        {"no terms", [](CustomerFields& f) { f.terms.clear(); }, CustomerProblem::Required},
-        {"no rep", [](CustomerFields& f) { f.salesRep.reset(); }, CustomerProblem::Required},
-        {"no zone", [](CustomerFields& f) { f.zone.clear(); }, CustomerProblem::Required},
-        {"no type", [](CustomerFields& f) { f.customerType.clear(); }, CustomerProblem::Required},
-        {"tax text", [](CustomerFields& f) { f.taxRate = u"8%"_s; }, CustomerProblem::TaxRateNotNumber},
-        {"discount text", [](CustomerFields& f) { f.discount = u"two"_s; }, CustomerProblem::DiscountNotNumber},
-        {"blank tax and discount", [](CustomerFields& f) { f.taxRate = f.discount = u"  "_s; }, CustomerProblem::None},
-        {"negative amounts", [](CustomerFields& f) { f.taxRate = u"-1.5"_s; }, CustomerProblem::None},
+        {"empty name", [](CustomerFields& f) { f.name.clear(); }, CustomerCheck::Required},
+        {"blank name", [](CustomerFields& f) { f.name = u"   "_s; }, CustomerCheck::Required},
+        {"no state", [](CustomerFields& f) { f.state.clear(); }, CustomerCheck::Required},
+        {"no terms", [](CustomerFields& f) { f.terms.clear(); }, CustomerCheck::Required},
+        {"no rep", [](CustomerFields& f) { f.salesRep.reset(); }, CustomerCheck::Required},
+        {"no zone", [](CustomerFields& f) { f.zone.clear(); }, CustomerCheck::Required},
+        {"no type", [](CustomerFields& f) { f.customerType.clear(); }, CustomerCheck::Required},
+        {"tax text", [](CustomerFields& f) { f.taxRate = u"8%"_s; }, CustomerCheck::TaxRateNotNumber},
+        {"discount text", [](CustomerFields& f) { f.discount = u"two"_s; }, CustomerCheck::DiscountNotNumber},
+        {"blank tax and discount", [](CustomerFields& f) { f.taxRate = f.discount = u"  "_s; }, CustomerCheck::Ok},
+        {"negative amounts", [](CustomerFields& f) { f.taxRate = u"-1.5"_s; }, CustomerCheck::Ok},
     };
     for (const Case& c : cases) {
         CustomerFields f = filled(u"Bolt"_s);
         c.change(f);
-        EXPECT_EQ(CheckCustomer(f), c.expected) << c.what;
+        EXPECT_EQ(checkCustomer(f), c.expected) << c.what;
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(CustomerRecordTest, LoadingReadsTheRowTheRepAndNumbersAsPlainText)
                  {u"TaxRate"_s, 7.5},
                  {u"CreditLimit"_s, QVariant::fromValue(Money::fromWhole(2000))},
                  {u"BillAddress1"_s, u""_s}});
-    const auto stored = LoadCustomer(conn(), u" BOLT "_s);
+    const auto stored = loadCustomer(conn(), u" BOLT "_s);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->fields.name, u"Bolt"_s);
     EXPECT_EQ(stored->fields.taxRate, u"7.5"_s);
@@ -192,11 +192,11 @@ TEST_F(CustomerRecordTest, LoadingReadsTheRowTheRepAndNumbersAsPlainText)
     EXPECT_EQ(stored->fields.creditLimit, u"2000"_s);
     EXPECT_EQ(stored->salesRepId, house);
     EXPECT_EQ(stored->salesRepName, u"House Account"_s);
-    EXPECT_FALSE(LoadCustomer(conn(), u"Bol"_s).has_value());
-    EXPECT_FALSE(LoadCustomer(conn(), u"  "_s).has_value());
+    EXPECT_FALSE(loadCustomer(conn(), u"Bol"_s).has_value());
+    EXPECT_FALSE(loadCustomer(conn(), u"  "_s).has_value());
 
     db::exec(conn(), u"UPDATE Customer SET SalesRep = 999 WHERE Name = 'Bolt'"_s);
-    EXPECT_EQ(LoadCustomer(conn(), u"Bolt"_s)->salesRepName, QString()) << "a rep whose user row is gone";
+    EXPECT_EQ(loadCustomer(conn(), u"Bolt"_s)->salesRepName, QString()) << "a rep whose user row is gone";
 }
 
 TEST_F(CustomerRecordTest, TheUniqueNameIndexRefusesASecondRowOfTheSameName)
@@ -226,7 +226,7 @@ TEST(SharedCustomerSaves, TwoWorkstationsSavingAtOnceNeverFail)
             f.terms = u"Net 30"_s;
             for (int i = 0; i < Saves; ++i) {
                 f.memo = u"%1 %2"_s.arg(memo).arg(i);
-                SaveCustomer(c, f, memo, core::Clock::now());
+                saveCustomer(c, f, memo, core::Clock::now());
             }
         };
     };

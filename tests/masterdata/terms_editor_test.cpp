@@ -24,38 +24,38 @@ struct TermCheckCase {
     const char* due;
     const char* days;
     const char* percent;
-    TermProblem expected;
+    TermCheck expected;
 };
 
 // The boxes as they are left: numbers, or "0" for anything else.
 TEST(TermCheck, TheDiscountIsBothDaysAndPercentOrNeitherAndDaysAreWhole)
 {
     const TermCheckCase cases[] = {
-        {"30", "0", "0", TermProblem::None},
-        {"30", "10", "2", TermProblem::None},
-        {"30", "10", "2.5", TermProblem::None},
-        {"30", "0", "2", TermProblem::DiscountDaysRequired},
-        {"30", "10", "0", TermProblem::DiscountPercentRequired},
-        {"30", "0", "0.0", TermProblem::None},          // no discount, however it is written
-        {"30", "00", "2", TermProblem::DiscountDaysRequired},
-        {"30", "10", "0.00", TermProblem::DiscountPercentRequired},
-        {"", "0", "0", TermProblem::Required},
-        {"0", "0", "0", TermProblem::None},
-        {"30.5", "0", "0", TermProblem::DaysNotWhole},
-        {"-1", "0", "0", TermProblem::DaysNotWhole},
-        {"30", "-10", "2", TermProblem::DaysNotWhole},
-        {"30", "1.5", "2", TermProblem::DaysNotWhole},
-        {"99999999999", "0", "0", TermProblem::DaysNotWhole},
-        {"30", "10", "-2", TermProblem::PercentOutOfRange},
-        {"30", "10", "100.01", TermProblem::PercentOutOfRange},
-        {"30", "10", "100", TermProblem::None},
-        {"30", "", "", TermProblem::None}, // empty stores 0
+        {"30", "0", "0", TermCheck::Ok},
+        {"30", "10", "2", TermCheck::Ok},
+        {"30", "10", "2.5", TermCheck::Ok},
+        {"30", "0", "2", TermCheck::DiscountDaysRequired},
+        {"30", "10", "0", TermCheck::DiscountPercentRequired},
+        {"30", "0", "0.0", TermCheck::Ok},          // no discount, however it is written
+        {"30", "00", "2", TermCheck::DiscountDaysRequired},
+        {"30", "10", "0.00", TermCheck::DiscountPercentRequired},
+        {"", "0", "0", TermCheck::Required},
+        {"0", "0", "0", TermCheck::Ok},
+        {"30.5", "0", "0", TermCheck::DaysNotWhole},
+        {"-1", "0", "0", TermCheck::DaysNotWhole},
+        {"30", "-10", "2", TermCheck::DaysNotWhole},
+        {"30", "1.5", "2", TermCheck::DaysNotWhole},
+        {"99999999999", "0", "0", TermCheck::DaysNotWhole},
+        {"30", "10", "-2", TermCheck::PercentOutOfRange},
+        {"30", "10", "100.01", TermCheck::PercentOutOfRange},
+        {"30", "10", "100", TermCheck::Ok},
+        {"30", "", "", TermCheck::Ok}, // empty stores 0
     };
     for (const TermCheckCase& c : cases) {
         SCOPED_TRACE(std::string(c.due) + " / " + c.days + " / " + c.percent);
-        EXPECT_EQ(CheckTerm({u"Net 30"_s, {}, qs(c.due), qs(c.days), qs(c.percent)}), c.expected);
+        EXPECT_EQ(checkTerm({u"Net 30"_s, {}, qs(c.due), qs(c.days), qs(c.percent)}), c.expected);
     }
-    EXPECT_EQ(CheckTerm({u"   "_s, {}, u"30"_s, u"0"_s, u"0"_s}), TermProblem::Required);
+    EXPECT_EQ(checkTerm({u"   "_s, {}, u"30"_s, u"0"_s, u"0"_s}), TermCheck::Required);
 }
 
 class TermsEditor : public EditorTest {

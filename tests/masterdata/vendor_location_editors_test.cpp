@@ -128,7 +128,7 @@ TEST_F(VendorEditor, OpenedFromPurchaseOrderEntryTheSaveHandsTheVendorBack)
     PurchaseOrderEntryDouble purchasing;
     vendorToPurchaseOrder.provide(purchasing.handBack());
     restart({qs(perm::VendorEntry)});
-    OpenVendorEntryFromPurchaseOrder();
+    openVendorEntryFromPurchaseOrder();
     EXPECT_TRUE(shell::AppState.VendorEntryFromPurchaseOrder);
     frmVendorEntry* f = ui::Workspace::find<frmVendorEntry>();
     f->cmbName->setEditText(u" Loom Works "_s);

@@ -54,7 +54,7 @@ public:
     void txtYards_LostFocus()
     {
         log << QStringLiteral("yards");
-        if (!format::IsNumeric(txtYards->text())) {
+        if (!format::isNumeric(txtYards->text())) {
             ui::Messages::ok(QStringLiteral("This field must be numeric."), QStringLiteral("Invalid Entry"));
             ui::FocusChecks::focusBack(txtYards);
         }

@@ -53,7 +53,7 @@ public:
     }
     void Form_Unload() override { ++g_unloads; }
     void btnSave_Click() { ++saves; }
-    void btnExit_Click() { Unload(); }
+    void btnExit_Click() { unload(); }
 
     QLineEdit* txtName;
     QPushButton* btnSave;
@@ -184,7 +184,7 @@ TEST_F(FormTest, AWindowOpensAtLeastAtItsDesignSizeWithinTheWorkspace)
         // Inside the workspace, moved back from its right edge where needed.
         EXPECT_LE(sub->geometry().right(), room.width() - 1);
         EXPECT_LE(sub->geometry().bottom(), room.height() - 1);
-        form->Unload();
+        form->unload();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -137,15 +137,15 @@ TEST(Conversions, BadInputHasADefinedResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_DOUBLE_EQ(format::Val(c.text), c.val);
-        EXPECT_FALSE(std::signbit(format::Val(c.text)) && format::Val(c.text) == 0);
+        EXPECT_DOUBLE_EQ(format::leadingNumber(c.text), c.val);
+        EXPECT_FALSE(std::signbit(format::leadingNumber(c.text)) && format::leadingNumber(c.text) == 0);
         const auto strict = format::toNumber(c.text);
         ASSERT_EQ(strict.has_value(), c.strict.has_value());
         if (strict) {
             EXPECT_DOUBLE_EQ(*strict, *c.strict);
             EXPECT_FALSE(std::signbit(*strict) && *strict == 0);
         }
-        EXPECT_EQ(format::IsNumeric(c.text), c.strict.has_value());
+        EXPECT_EQ(format::isNumeric(c.text), c.strict.has_value());
         EXPECT_DOUBLE_EQ(format::NumericOrZero(c.text), c.strict.value_or(0));
     }
 }

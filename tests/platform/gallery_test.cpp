@@ -104,7 +104,7 @@ public:
         setCancelButton(btnExit);
 
         connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
-        connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+        connect(btnExit, &QPushButton::clicked, this, [this] { unload(); });
         connect(vsfgItems, &grid::Grid::afterEdit, this, [this](int r, int c) { vsfgItems_AfterEdit(r, c); });
         vsfgItems->setBeforeEdit([this](int r, int c, bool& cancel) { vsfgItems_BeforeEdit(r, c, cancel); });
         ui::FocusChecks::selectAllOnFocus({txtName, txtFreight});
@@ -138,7 +138,7 @@ public:
     void cmbCustomer_Click() { lblCustomerID->setText(cmbCustomer->chosenKey().toString()); }
     void txtFreight_LostFocus()
     {
-        if (!txtFreight->text().isEmpty() && !format::IsNumeric(txtFreight->text())) {
+        if (!txtFreight->text().isEmpty() && !format::isNumeric(txtFreight->text())) {
             ui::Messages::ok(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Freight"));
             txtFreight->setText(QStringLiteral("0.00"));
             ui::FocusChecks::focusBack(txtFreight);

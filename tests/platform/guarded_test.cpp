@@ -139,7 +139,7 @@ TEST_F(HandlerBoundary, EveryWayIntoAHandlerIsGuarded)
     expectShown("a leave check");
 
     messages.answerOk();
-    f->Unload();
+    f->unload();
     expectShown("the window closing");
 }
 

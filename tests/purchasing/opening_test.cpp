@@ -245,7 +245,7 @@ TEST_F(OpeningTest, OnlyReceivedCanBeTypedAndOnlyWhileTheOrderIsNewOrOpen)
         bool cancel = c.allowed;
         f->vsfgItems_BeforeEdit(1, c.col, cancel);
         EXPECT_EQ(cancel, !c.allowed) << qPrintable(c.status) << " " << c.col;
-        f->Unload();
+        f->unload();
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(WindowTest, PermissionsDecideTheAddNewEntriesAndWhetherCostsShow)
         EXPECT_EQ(shown, c.costs ? 13 : 11);
         EXPECT_EQ(f->vsfgItems->isColHidden(linecol::PriceEach), !c.costs);
         EXPECT_EQ(f->vsfgItems->isColHidden(linecol::PriceExt), !c.costs);
-        f->Unload();
+        f->unload();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

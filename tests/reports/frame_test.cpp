@@ -251,7 +251,7 @@ TEST_F(ReportFrameTest, PreviewReplacesTheShownReportInTheOneViewerWindow)
     // The control fills the window after a resize.
     EXPECT_EQ(viewer->CRViewer->geometry(), viewer->rect());
 
-    viewer->Unload();
+    viewer->unload();
     QApplication::processEvents();
     ASSERT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr);
     ASSERT_TRUE(preview(2));

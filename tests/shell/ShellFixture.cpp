@@ -18,7 +18,7 @@ void ShellTest::SetUp()
     shell::setShutDownAction([this] { ++shutDowns; });
     m_mdi = std::make_unique<shell::MDI>();
     m_mdi->show();
-    m_mdi->LockMenu();
+    m_mdi->lockMenu();
 }
 
 void ShellTest::TearDown()

@@ -34,7 +34,7 @@ TEST(ReadConfig, ReadsFieldsByTheSequentialInputRules)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         QString error;
-        const auto v = ParseConfigText(QString::fromUtf8(k.text), &error);
+        const auto v = parseConfigText(QString::fromUtf8(k.text), &error);
         ASSERT_EQ(v.has_value(), k.ok) << error.toStdString();
         if (!v)
             continue;
@@ -47,21 +47,21 @@ TEST(ReadConfig, FindsTheFileBesideTheProgramThenInTheUserFolder)
 {
     QTemporaryDir program, home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    EXPECT_EQ(FindConfigFile({}, program.path()), QString());
+    EXPECT_EQ(findConfigFile({}, program.path()), QString());
     QDir(home.path()).mkpath(QStringLiteral("selvage"));
     QFile user(QDir(home.path()).filePath(QStringLiteral("selvage/config.txt")));
     ASSERT_TRUE(user.open(QIODevice::WriteOnly));
     user.close();
-    EXPECT_EQ(FindConfigFile({}, program.path()), user.fileName());
+    EXPECT_EQ(findConfigFile({}, program.path()), user.fileName());
     QFile beside(QDir(program.path()).filePath(QStringLiteral("config.txt")));
     ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
     beside.close();
-    EXPECT_EQ(FindConfigFile({}, program.path()), beside.fileName());
-    EXPECT_EQ(FindConfigFile(QStringLiteral("/elsewhere/c.txt"), program.path()), QStringLiteral("/elsewhere/c.txt"));
+    EXPECT_EQ(findConfigFile({}, program.path()), beside.fileName());
+    EXPECT_EQ(findConfigFile(QStringLiteral("/elsewhere/c.txt"), program.path()), QStringLiteral("/elsewhere/c.txt"));
     qunsetenv("XDG_CONFIG_HOME");
 
     QString error;
-    EXPECT_FALSE(ReadConfigFile(QStringLiteral("/no/such/config.txt"), &error));
+    EXPECT_FALSE(readConfigFile(QStringLiteral("/no/such/config.txt"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("/no/such/config.txt")));
 }
 

@@ -52,7 +52,7 @@ TEST_F(LoginTest, TheLoginChecksTheBoxesAndFindsOnlyActiveUsersWithTheExactPassw
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppState.CurrentUserName.clear();
-        mdi().LockMenu();
+        mdi().lockMenu();
         frmLogin* login = openLogin();
         login->txtUsername->setText(c.username);
         login->txtPassword->setText(c.password);
@@ -82,7 +82,7 @@ TEST_F(LoginTest, TheLoginChecksTheBoxesAndFindsOnlyActiveUsersWithTheExactPassw
             EXPECT_EQ(login->txtUsername->text(), c.username);
             EXPECT_EQ(login->txtPassword->text(), c.password);
         }
-        login->Unload();
+        login->unload();
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(LogOff, ClosingTheLoginWindowLeavesOnlyExit)
     ui::Workspace::open<frmLogin>();
     logInThroughTheWindow(QStringLiteral("ada"), QStringLiteral("secret"));
     mdi().LogOff_Click();
-    ui::Workspace::find<frmLogin>()->Unload();
+    ui::Workspace::find<frmLogin>()->unload();
     EXPECT_EQ(openWindows(), QStringList());
     EXPECT_EQ(enabledControls(), lockedMenu());
     EXPECT_EQ(shutDowns, 0);

@@ -202,9 +202,9 @@ TEST_F(Menu, LockedOnlyExitRespondsUnlockedEverythingIsEnabled)
     EXPECT_EQ(openWindows(), QStringList());
     EXPECT_TRUE(messages.shown().empty());
 
-    mdi().UnlockMenu();
+    mdi().unlockMenu();
     EXPECT_EQ(enabledControls().size(), 119);
-    mdi().LockMenu();
+    mdi().lockMenu();
     EXPECT_EQ(enabledControls(), lockedMenu());
     choose(QStringLiteral("Exit"));
     EXPECT_EQ(shutDowns, 1);
@@ -218,7 +218,7 @@ TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdmin
     for (const MenuEntry& e : menuTree())
         if (e.kind != MenuKind::Menu)
             menuCommand(str(e.name)).provide({[&ran, name = str(e.name)] { ran << name; }});
-    mdi().UnlockMenu();
+    mdi().unlockMenu();
     const QStringList allowed{refusalText(Refusal::Screen), refusalText(Refusal::Report), refusalText(Refusal::RunReport)};
 
     const int nobody = addUser(conn(), QStringLiteral("nogrants"));
@@ -280,7 +280,7 @@ TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdmin
 
 TEST_F(Menu, AnItemNothingIsBoundToSaysSoAfterItsPermissionTest)
 {
-    mdi().UnlockMenu();
+    mdi().unlockMenu();
     withdrawMenuCommands();
     const int ann = addUser(conn(), QStringLiteral("ann"));
     signInAs(ann);
@@ -308,7 +308,7 @@ TEST_F(Menu, EveryWindowItemOfTheProgramOpensItsOwnWindowOrSaysItIsNotAvailable)
     // The program's own wiring (ShellTest), for an administrator: each item
     // opens the window its row names (a report item the report viewer), never
     // a neighbour's; the items whose screens this version lacks say so.
-    mdi().UnlockMenu();
+    mdi().unlockMenu();
     signInAs(addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin")));
     int opened = 0, missing = 0;
     for (const MenuEntry& e : menuTree()) {
@@ -348,7 +348,7 @@ TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndLeavesTheWindowA
 {
     menuCommand(QStringLiteral("OrderEntry")).provide(windowCommand<frmTestOne>());
     menuCommand(QStringLiteral("mnuZuroveData")).provide(windowCommand<frmTestTwo>());
-    mdi().UnlockMenu();
+    mdi().unlockMenu();
     const int ann = addUser(conn(), QStringLiteral("ann"), {str(perm::OrderEntry)});
     signInAs(ann);
 
@@ -382,7 +382,7 @@ TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndLeavesTheWindowA
 
 TEST_F(Menu, TheShellsOwnItemsOpenTheCompanySettingsAndExit)
 {
-    mdi().UnlockMenu();
+    mdi().unlockMenu();
     signInAs(addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin")));
     choose(QStringLiteral("CompanyInfo"));
     EXPECT_EQ(openWindows(), QStringList{QStringLiteral("frmCompanyInfo")});

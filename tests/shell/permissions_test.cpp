@@ -84,22 +84,22 @@ TEST_F(Permissions, EachRefusalShowsItsTextTitleAndIcon)
     };
     for (const Case& c : cases) {
         messages.answerOk();
-        ShowRefusal(c.refusal);
+        showRefusal(c.refusal);
         EXPECT_EQ(messages.last().text, QString::fromUtf8(c.text));
         EXPECT_EQ(messages.last().title, QString::fromUtf8(c.title));
         EXPECT_EQ(messages.last().kind, c.kind) << c.text;
     }
     const size_t shown = messages.shown().size();
-    ShowRefusal(Refusal::None);
+    showRefusal(Refusal::None);
     EXPECT_EQ(messages.shown().size(), shown);
 
     // The guard of a handler: refused with its message, granted silently.
     const int ann = addUser(conn(), QStringLiteral("ann"));
     signInAs(ann);
     messages.answerOk(QStringLiteral("delete this record"));
-    EXPECT_FALSE(RequirePermission(QString::fromUtf8(perm::OrderTypeEntry), Refusal::Delete));
+    EXPECT_FALSE(requirePermission(QString::fromUtf8(perm::OrderTypeEntry), Refusal::Delete));
     grant(ann, QString::fromUtf8(perm::OrderTypeEntry));
-    EXPECT_TRUE(RequirePermission(QString::fromUtf8(perm::OrderTypeEntry), Refusal::Delete));
+    EXPECT_TRUE(requirePermission(QString::fromUtf8(perm::OrderTypeEntry), Refusal::Delete));
     EXPECT_EQ(messages.shown().size(), shown + 1);
 }
 

@@ -405,7 +405,7 @@ TEST_F(UserEditorTest, AnEditorLeftOpenAcrossALogOffSavesWithTheRightsOfTheUserL
     EXPECT_EQ(messages.last().title, qs("Invalid Permission"));
     EXPECT_EQ(openWindows(), QStringList{qs("frmUserEntry")});
     EXPECT_FALSE(userIdOf(qs("Carl New")).has_value());
-    f->Unload();
+    f->unload();
 
     // Opened restricted by ann for her own password; bob may not change it.
     f = open();

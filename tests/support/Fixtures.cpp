@@ -35,7 +35,7 @@ struct ItemRow {
     Money landedCost, factoryCost;
 };
 
-ItemRow readItem(db::Connection& c, int id)
+ItemRow loadItem(db::Connection& c, int id)
 {
     db::Query q(c, u"SELECT Name, Category, Vendor, VendorPartNumber, Description, Weight, YardsPerRoll, "
                    "LandedCost, FactoryCost FROM Item WHERE ID = ?"_s);
@@ -131,7 +131,7 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
     Money subTotal, totalCost;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const OrderLine& line = lines[i];
-        const ItemRow item = readItem(c, line.item);
+        const ItemRow item = loadItem(c, line.item);
         const Money cost = regular ? item.landedCost : item.factoryCost;
         const Money priceExt = line.priceEach.times(line.quantity).roundedHalfEven();
         const Money costExt = cost.times(line.quantity).roundedHalfEven();
@@ -196,7 +196,7 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
 
 int addRoll(db::Connection& c, int item, double yards, const QString& location, const Columns& more)
 {
-    const ItemRow row = readItem(c, item);
+    const ItemRow row = loadItem(c, item);
     db::Transaction tx(c);
     const int id = db::insertRowReturningId(c, u"RollSN"_s,
                                      merged({{u"ItemID"_s, item},
@@ -340,7 +340,7 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
     Money subTotal;
     double totalWeight = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const ItemRow item = readItem(c, lines[i].item);
+        const ItemRow item = loadItem(c, lines[i].item);
         const Money priceExt = item.landedCost.times(lines[i].quantity).roundedHalfEven();
         subTotal += priceExt;
         totalWeight += item.weight * lines[i].quantity;

@@ -110,7 +110,7 @@ std::optional<double> toDouble(const Parsed& p)
 
 } // namespace
 
-double Val(QStringView text)
+double leadingNumber(QStringView text)
 {
     QString number;
     qsizetype i = 0;
@@ -173,7 +173,7 @@ std::optional<double> toNumber(QStringView text)
     return toDouble(*p);
 }
 
-bool IsNumeric(QStringView text)
+bool isNumeric(QStringView text)
 {
     return toNumber(text).has_value();
 }

@@ -9,24 +9,24 @@
 // Reading numbers from the text of boxes and grid cells. None of these
 // throws; every text has a defined result:
 //
-// | text            | Val  | toNumber / NumericOrZero |
-// |-----------------|------|--------------------------|
-// | "" or blanks    | 0    | none / 0                 |
-// | "abc"           | 0    | none / 0                 |
-// | "12.5 yd"       | 12.5 | none / 0                 |
-// | "1,234.50"      | 1    | 1234.5                   |
-// | "$12.00"        | 0    | 12                       |
-// | "(5.00)"        | 0    | -5                       |
-// | "1e3"           | 1000 | 1000                     |
-// | "-0"            | 0    | 0 (never negative zero)  |
-// | 400 digits      | 0    | none / 0 (beyond a double)|
+// | text            | leadingNumber | toNumber / NumericOrZero   |
+// |-----------------|---------------|----------------------------|
+// | "" or blanks    | 0             | none / 0                   |
+// | "abc"           | 0             | none / 0                   |
+// | "12.5 yd"       | 12.5          | none / 0                   |
+// | "1,234.50"      | 1             | 1234.5                     |
+// | "$12.00"        | 0             | 12                         |
+// | "(5.00)"        | 0             | -5                         |
+// | "1e3"           | 1000          | 1000                       |
+// | "-0"            | 0             | 0 (never negative zero)    |
+// | 400 digits      | 0             | none / 0 (beyond a double) |
 namespace format {
 
 // The leading number of a text: blanks, tabs and line breaks are skipped
 // wherever they stand, and reading stops at the first character that cannot
 // continue a number (sign, digits, one point, an exponent). A text that
 // begins with anything else (a currency sign, a parenthesis) gives 0.
-double Val(QStringView text);
+double leadingNumber(QStringView text);
 
 // The whole text as a number, as the workstation reads numbers: blanks
 // around, a sign before or after the currency sign, "$", thousands
@@ -34,7 +34,7 @@ double Val(QStringView text);
 // around the number for a negative amount ("($1,234.50)"). Anything else,
 // or a value beyond a double, gives nothing.
 std::optional<double> toNumber(QStringView text);
-bool IsNumeric(QStringView text);
+bool isNumeric(QStringView text);
 // toNumber, or 0 when the text is not a number.
 double NumericOrZero(const QString& text);
 // toNumber read exactly into money (no binary double on the way, unless the

@@ -386,7 +386,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         if (col.align)
             return int(col.align | Qt::AlignVCenter);
         const Value* v = row.typedValue(c);
-        const bool number = v ? v->isNumber() : format::IsNumeric(row.cells[c]);
+        const bool number = v ? v->isNumber() : format::isNumeric(row.cells[c]);
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::DecorationRole:

@@ -27,7 +27,7 @@ QWidget* Form::frame() const
     return const_cast<Form*>(this);
 }
 
-void Form::Unload()
+void Form::unload()
 {
     if (QMdiSubWindow* sub = subWindow())
         sub->close();
@@ -38,7 +38,7 @@ void Form::Unload()
 void Form::done(int result)
 {
     setResult(result);
-    Unload();
+    unload();
 }
 
 void Form::closeEvent(QCloseEvent* event)

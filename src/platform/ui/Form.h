@@ -13,7 +13,7 @@ namespace ui {
 // main window's workspace (ui::Workspace::open<frmX>()).
 //
 // - Form_Load runs once when the workspace opens the form, before it shows;
-//   Form_Unload runs once however the window closes (Unload(), the close box,
+//   Form_Unload runs once however the window closes (unload(), the close box,
 //   the main window closing); Form_Resize runs on every resize that is not a
 //   minimise. Derived forms override the ones they use.
 // - Enter presses the default button (QPushButton::setDefault, or the button
@@ -31,7 +31,7 @@ public:
     virtual void Form_Resize() {}
 
     // Closes the window; its child window goes with it.
-    void Unload();
+    void unload();
     bool isUnloaded() const { return m_unloaded; }
 
     void setCancelButton(QAbstractButton* button) { m_cancel = button; }
@@ -63,7 +63,7 @@ public:
     // name begins with one of `keepPrefixes` ("Label", "Frame").
     void setControlsEnabled(bool enabled, const QStringList& keepPrefixes = {});
 
-    // Closing goes through Unload (accept, reject and the close box alike).
+    // Closing goes through unload() (accept, reject and the close box alike).
     void done(int result) override;
 
 protected:
