@@ -12,21 +12,21 @@ namespace masterdata {
 
 // A billing or shipping block of a customer (BillTo … BillFax, ShipTo … ShipFax).
 struct AddressBlock {
-    QString to, address1, address2, city, state, zip, contact, phone, fax;
+    QString To, Address1, Address2, City, State, Zip, Contact, Phone, Fax;
 };
 
 // A customer as the customer editor holds it: box texts as typed, list
 // entries as chosen ("" for none).
 struct CustomerFields {
-    QString name;
-    QString address1, address2, city, state, zip, contact, phone, fax, email;
-    QString taxId, taxRate, discount;
-    QString terms, zone, customerType;
-    std::optional<int> salesRep; // the chosen rep's user ID
-    QString creditLimit, oceanFreightRate, freightAcct;
-    QString memo, memo2, notes;
-    bool retainItemPrice = false;
-    bool inactive = false;
+    QString Name;
+    QString Address1, Address2, City, State, Zip, Contact, Phone, Fax, Email;
+    QString TaxID, TaxRate, Discounts;
+    QString Terms, Zone, CustomerType;
+    std::optional<int> SalesRep; // the chosen rep's user ID
+    QString CreditLimit, OceanFreightRate, FreightAcct;
+    QString Memo, Memo2, Notes;
+    bool RetainItemPrice = false;
+    bool Inactive = false;
     bool sameBill = false; // "Same as Above": the billing block comes from the main fields
     AddressBlock bill;
     bool sameShip = false;
@@ -37,10 +37,9 @@ struct CustomerFields {
 // tax, discount, credit limit and ocean freight rate as plain number text
 // ("0" when empty); sameBill and sameShip are not stored.
 struct StoredCustomer {
-    qint64 id = 0;
+    qint64 ID = 0;
     CustomerFields fields;
-    std::optional<int> salesRepId;
-    QString salesRepName; // "" when the customer has no rep or the rep's user row is gone
+    QString RepName; // the rep's user name; "" when the customer has no rep or the rep's user row is gone
 };
 
 // The customer whose Name matches `name` (surrounding blanks and letter case ignored).
@@ -56,13 +55,13 @@ enum class CustomerCheck {
 CustomerCheck checkCustomer(const CustomerFields& f);
 
 struct SavedCustomer {
-    qint64 id = 0;
-    QString name; // as stored
+    qint64 ID = 0;
+    QString Name; // as stored
     bool added = false;
 };
 
 // Stores the customer in one transaction: the row whose Name matches
-// f.name, or a new row (Name trimmed, DateEntered = `now`). Text columns are
+// f.Name, or a new row (Name trimmed, DateEntered = `now`). Text columns are
 // written only from boxes that are not empty, so an emptied box keeps the
 // stored value; FreightAcct, Memo, Memo2 and Notes are written always.
 // Requires checkCustomer(f) == None. Throws db::Error.

@@ -18,30 +18,30 @@ std::optional<StoredLocation> loadLocation(db::Connection& c, const QString& nam
     if (!q.next())
         return std::nullopt;
     StoredLocation l;
-    l.id = q.toInt64(u"ID"_s);
+    l.ID = q.toInt64(u"ID"_s);
     LocationFields& f = l.fields;
-    f.name = q.text(u"Name"_s);
-    f.description = q.text(u"Description"_s);
-    f.address1 = q.text(u"Address1"_s);
-    f.address2 = q.text(u"Address2"_s);
-    f.city = q.text(u"City"_s);
-    f.state = q.text(u"State"_s);
-    f.zip = q.text(u"Zip"_s);
-    f.inactive = q.flag(u"InActive"_s);
+    f.Name = q.text(u"Name"_s);
+    f.Description = q.text(u"Description"_s);
+    f.Address1 = q.text(u"Address1"_s);
+    f.Address2 = q.text(u"Address2"_s);
+    f.City = q.text(u"City"_s);
+    f.State = q.text(u"State"_s);
+    f.Zip = q.text(u"Zip"_s);
+    f.InActive = q.flag(u"InActive"_s);
     return l;
 }
 
 qint64 saveLocation(db::Connection& c, const LocationFields& f)
 {
     db::ColumnValues cols;
-    db::putWhenFilled(cols, u"Description"_s, f.description);
-    db::putWhenFilled(cols, u"Address1"_s, f.address1);
-    db::putWhenFilled(cols, u"Address2"_s, f.address2);
-    db::putWhenFilled(cols, u"City"_s, f.city);
-    db::putWhenFilled(cols, u"State"_s, f.state);
-    db::putWhenFilled(cols, u"Zip"_s, f.zip);
-    cols.append({u"InActive"_s, f.inactive ? 1 : 0});
-    return records::saveByName(c, u"Location"_s, f.name, cols).id;
+    db::putWhenFilled(cols, u"Description"_s, f.Description);
+    db::putWhenFilled(cols, u"Address1"_s, f.Address1);
+    db::putWhenFilled(cols, u"Address2"_s, f.Address2);
+    db::putWhenFilled(cols, u"City"_s, f.City);
+    db::putWhenFilled(cols, u"State"_s, f.State);
+    db::putWhenFilled(cols, u"Zip"_s, f.Zip);
+    cols.append({u"InActive"_s, f.InActive ? 1 : 0});
+    return records::saveByName(c, u"Location"_s, f.Name, cols).ID;
 }
 
 } // namespace masterdata

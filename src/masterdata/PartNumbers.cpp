@@ -20,14 +20,14 @@ QList<PartNumberLine> loadPartNumbers(db::Connection& c, qint64 customerId)
     while (q.next()) {
         PartNumberLine line;
         if (!q.isNull(u"ID"_s))
-            line.id = q.toInt64(u"ID"_s);
-        line.itemId = q.toInt64(u"ItemID"_s);
-        line.itemName = q.text(u"Name"_s);
-        line.category = q.text(u"Category"_s);
-        line.description = q.text(u"Description"_s);
-        line.partNumber1 = q.text(u"CustomerPartNumber1"_s);
-        line.partNumber2 = q.text(u"CustomerPartNumber2"_s);
-        line.partNumber3 = q.text(u"CustomerPartNumber3"_s);
+            line.ID = q.toInt64(u"ID"_s);
+        line.ItemID = q.toInt64(u"ItemID"_s);
+        line.ItemName = q.text(u"Name"_s);
+        line.Category = q.text(u"Category"_s);
+        line.Description = q.text(u"Description"_s);
+        line.CustomerPartNumber1 = q.text(u"CustomerPartNumber1"_s);
+        line.CustomerPartNumber2 = q.text(u"CustomerPartNumber2"_s);
+        line.CustomerPartNumber3 = q.text(u"CustomerPartNumber3"_s);
         out.append(line);
     }
     return out;
@@ -43,22 +43,22 @@ void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumbe
                      "CustomerPartNumber2, CustomerPartNumber3, EnteredBy, EnteredDate, EditedBy, EditedDate) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     for (const PartNumberLine& l : lines) {
-        if (l.id) {
-            db::updateRowById(c, u"ItemCustomerPartNumber"_s, *l.id,
-                              {{u"ItemID"_s, l.itemId},
+        if (l.ID) {
+            db::updateRowById(c, u"ItemCustomerPartNumber"_s, *l.ID,
+                              {{u"ItemID"_s, l.ItemID},
                                {u"CustomerID"_s, customerId},
-                               {u"CustomerPartNumber1"_s, l.partNumber1},
-                               {u"CustomerPartNumber2"_s, l.partNumber2},
-                               {u"CustomerPartNumber3"_s, l.partNumber3},
+                               {u"CustomerPartNumber1"_s, l.CustomerPartNumber1},
+                               {u"CustomerPartNumber2"_s, l.CustomerPartNumber2},
+                               {u"CustomerPartNumber3"_s, l.CustomerPartNumber3},
                                {u"EditedBy"_s, user},
                                {u"EditedDate"_s, now}});
             continue;
         }
-        if (l.partNumber1.isEmpty() && l.partNumber2.isEmpty() && l.partNumber3.isEmpty())
+        if (l.CustomerPartNumber1.isEmpty() && l.CustomerPartNumber2.isEmpty() && l.CustomerPartNumber3.isEmpty())
             continue;
-        byItem.exec({l.partNumber1, l.partNumber2, l.partNumber3, user, now, customerId, l.itemId});
+        byItem.exec({l.CustomerPartNumber1, l.CustomerPartNumber2, l.CustomerPartNumber3, user, now, customerId, l.ItemID});
         if (byItem.rowsAffected() == 0)
-            add.exec({l.itemId, customerId, l.partNumber1, l.partNumber2, l.partNumber3, user, now, user, now});
+            add.exec({l.ItemID, customerId, l.CustomerPartNumber1, l.CustomerPartNumber2, l.CustomerPartNumber3, user, now, user, now});
     }
     tx.commit();
 }

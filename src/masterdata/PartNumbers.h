@@ -15,10 +15,10 @@ namespace masterdata {
 // customer's own part numbers for it. Part numbers are free text, stored as
 // typed ("" when blank).
 struct PartNumberLine {
-    std::optional<qint64> id; // the ItemCustomerPartNumber row, none when the customer has none for the item
-    qint64 itemId = 0;
-    QString itemName, category, description;
-    QString partNumber1, partNumber2, partNumber3;
+    std::optional<qint64> ID; // the ItemCustomerPartNumber row, none when the customer has none for the item
+    qint64 ItemID = 0;
+    QString ItemName, Category, Description;
+    QString CustomerPartNumber1, CustomerPartNumber2, CustomerPartNumber3;
 };
 
 // Every active item with the customer's part numbers, by item name, then

@@ -33,14 +33,14 @@ QList<RetainedPrice> loadRetainedPrices(db::Connection& c, const QString& custom
     while (q.next()) {
         RetainedPrice p;
         if (!q.isNull(u"ItemID"_s))
-            p.itemId = q.toInt64(u"ItemID"_s);
-        p.name = q.text(u"Name"_s);
-        p.description = q.text(u"Description"_s);
-        p.warehousePrice = q.optionalMoney(u"CustomerPriceHistoryWarehousePrice"_s);
-        p.fobPrice = q.optionalMoney(u"CustomerPriceHistoryFOBPrice"_s);
-        p.itemWarehousePrice = q.optionalMoney(u"ItemWarehousePrice"_s);
-        p.itemFOBPrice = q.optionalMoney(u"ItemFOBPrice"_s);
-        p.modified = q.dateTime(u"Modified"_s);
+            p.ItemID = q.toInt64(u"ItemID"_s);
+        p.ItemName = q.text(u"Name"_s);
+        p.Description = q.text(u"Description"_s);
+        p.WarehousePrice = q.optionalMoney(u"CustomerPriceHistoryWarehousePrice"_s);
+        p.FOBPrice = q.optionalMoney(u"CustomerPriceHistoryFOBPrice"_s);
+        p.ItemWarehousePrice = q.optionalMoney(u"ItemWarehousePrice"_s);
+        p.ItemFOBPrice = q.optionalMoney(u"ItemFOBPrice"_s);
+        p.Modified = q.dateTime(u"Modified"_s);
         out.append(p);
     }
     return out;
@@ -53,14 +53,14 @@ std::optional<RetainedPrice> newRetainedPrice(db::Connection& c, const QString& 
     if (!q.next())
         return std::nullopt;
     RetainedPrice p;
-    p.itemId = q.toInt64(u"ID"_s);
-    p.name = q.text(u"Name"_s);
-    p.description = q.text(u"Description"_s);
-    p.itemWarehousePrice = q.optionalMoney(u"WarehousePrice"_s);
-    p.itemFOBPrice = q.optionalMoney(u"FOBPrice"_s);
-    p.warehousePrice = p.itemWarehousePrice;
-    p.fobPrice = p.itemFOBPrice;
-    p.modified = now;
+    p.ItemID = q.toInt64(u"ID"_s);
+    p.ItemName = q.text(u"Name"_s);
+    p.Description = q.text(u"Description"_s);
+    p.ItemWarehousePrice = q.optionalMoney(u"WarehousePrice"_s);
+    p.ItemFOBPrice = q.optionalMoney(u"FOBPrice"_s);
+    p.WarehousePrice = p.ItemWarehousePrice;
+    p.FOBPrice = p.ItemFOBPrice;
+    p.Modified = now;
     return p;
 }
 
@@ -73,9 +73,9 @@ void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<
     db::Query insert(c, u"INSERT INTO CustomerPriceHistory (Customer, ItemID, WarehousePrice, FOBPrice, Modified) "
                         "VALUES (?, ?, ?, ?, ?)"_s);
     for (const RetainedPrice& p : prices) {
-        if (!p.itemId)
+        if (!p.ItemID)
             continue;
-        insert.exec({name, *p.itemId, priceValue(c, p.warehousePrice), priceValue(c, p.fobPrice), now});
+        insert.exec({name, *p.ItemID, priceValue(c, p.WarehousePrice), priceValue(c, p.FOBPrice), now});
     }
     tx.commit();
 }

@@ -17,13 +17,13 @@ namespace masterdata {
 // item: WarehousePrice for sales of type "Regular", FOBPrice for every other
 // sales type. No price (NULL) means the item's own price applies.
 struct RetainedPrice {
-    std::optional<qint64> itemId;         // the row's ItemID
-    QString name, description;            // "" when the item row is gone
-    std::optional<Money> warehousePrice;  // the customer's "Cust. FOB Price"
-    std::optional<Money> fobPrice;        // the customer's "Cust. Fact. Price"
-    std::optional<Money> itemWarehousePrice; // the item's "FOB Price"
-    std::optional<Money> itemFOBPrice;       // the item's "Fact. Price"
-    QDateTime modified;
+    std::optional<qint64> ItemID;            // the row's ItemID
+    QString ItemName, Description;           // the item's; "" when the item row is gone
+    std::optional<Money> WarehousePrice;     // the customer's "Cust. FOB Price"
+    std::optional<Money> FOBPrice;           // the customer's "Cust. Fact. Price"
+    std::optional<Money> ItemWarehousePrice; // the item's "FOB Price"
+    std::optional<Money> ItemFOBPrice;       // the item's "Fact. Price"
+    QDateTime Modified;
 };
 
 // The customer's retained prices in ascending order of the item's name (rows

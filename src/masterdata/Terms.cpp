@@ -29,20 +29,20 @@ QString plainNumber(const QVariant& v)
 
 QString writeTerm(db::Connection& c, const TermFields& f)
 {
-    const QString key = db::nameKey(records::storedName(f.name));
-    const QVariant dueDays = qint64(numberIn(f.dueDays));
-    const QVariant discountDays = qint64(numberIn(f.discountDays));
-    const QVariant discount = db::moneyValue(c, format::toMoney(f.discountPercent).value_or(Money()));
+    const QString key = db::nameKey(records::storedName(f.Name));
+    const QVariant dueDays = qint64(numberIn(f.DueDays));
+    const QVariant discountDays = qint64(numberIn(f.DiscountDays));
+    const QVariant discount = db::moneyValue(c, format::toMoney(f.Discount).value_or(Money()));
     db::Transaction tx(c);
     QString name = db::scalar(c, u"SELECT Name FROM Term WHERE Name = ?"_s, {key}).toString();
     if (name.isEmpty()) {
-        name = records::storedName(f.name);
+        name = records::storedName(f.Name);
         db::exec(c, u"INSERT INTO Term (Name, Description, DueDays, DiscountDays, Discount) VALUES (?, ?, ?, ?, ?)"_s,
-                 {name, f.description.isEmpty() ? QVariant() : QVariant(f.description), dueDays, discountDays,
+                 {name, f.Description.isEmpty() ? QVariant() : QVariant(f.Description), dueDays, discountDays,
                   discount});
     } else {
-        if (!f.description.isEmpty())
-            db::exec(c, u"UPDATE Term SET Description = ? WHERE Name = ?"_s, {f.description, key});
+        if (!f.Description.isEmpty())
+            db::exec(c, u"UPDATE Term SET Description = ? WHERE Name = ?"_s, {f.Description, key});
         db::exec(c, u"UPDATE Term SET DueDays = ?, DiscountDays = ?, Discount = ? WHERE Name = ?"_s,
                  {dueDays, discountDays, discount, key});
     }
@@ -59,11 +59,11 @@ std::optional<TermFields> loadTerm(db::Connection& c, const QString& name)
     if (!q.next())
         return std::nullopt;
     TermFields f;
-    f.name = q.text(u"Name"_s);
-    f.description = q.text(u"Description"_s);
-    f.dueDays = q.isNull(u"DueDays"_s) ? QString() : plainNumber(q.value(u"DueDays"_s));
-    f.discountDays = plainNumber(q.value(u"DiscountDays"_s));
-    f.discountPercent = plainNumber(q.value(u"Discount"_s));
+    f.Name = q.text(u"Name"_s);
+    f.Description = q.text(u"Description"_s);
+    f.DueDays = q.isNull(u"DueDays"_s) ? QString() : plainNumber(q.value(u"DueDays"_s));
+    f.DiscountDays = plainNumber(q.value(u"DiscountDays"_s));
+    f.Discount = plainNumber(q.value(u"Discount"_s));
     return f;
 }
 
@@ -90,15 +90,15 @@ bool validPercent(const QString& text)
 
 TermCheck checkTerm(const TermFields& f)
 {
-    if (records::storedName(f.name).isEmpty() || f.dueDays.isEmpty())
+    if (records::storedName(f.Name).isEmpty() || f.DueDays.isEmpty())
         return TermCheck::Required;
-    if (!validDays(f.dueDays) || !validDays(f.discountDays))
+    if (!validDays(f.DueDays) || !validDays(f.DiscountDays))
         return TermCheck::DaysNotWhole;
-    if (!validPercent(f.discountPercent))
+    if (!validPercent(f.Discount))
         return TermCheck::PercentOutOfRange;
     // Both or neither, compared as the numbers stored, so "0.0" is no discount.
-    const bool percentSet = !format::toMoney(f.discountPercent).value_or(Money()).isZero();
-    const bool daysSet = numberIn(f.discountDays) != 0;
+    const bool percentSet = !format::toMoney(f.Discount).value_or(Money()).isZero();
+    const bool daysSet = numberIn(f.DiscountDays) != 0;
     if (percentSet && !daysSet)
         return TermCheck::DiscountDaysRequired;
     if (daysSet && !percentSet)

@@ -11,11 +11,11 @@ namespace masterdata {
 
 // Payment terms as the terms editor holds them: box texts as typed.
 struct TermFields {
-    QString name;
-    QString description;
-    QString dueDays;
-    QString discountDays;
-    QString discountPercent;
+    QString Name;
+    QString Description;
+    QString DueDays;
+    QString DiscountDays;
+    QString Discount; // the discount percent
 };
 
 // A stored term as the editor shows it: the name as stored, the description
@@ -44,7 +44,7 @@ bool validDays(const QString& text);
 // Whether a percent box holds a number from 0 to 100 (an empty box counts as 0).
 bool validPercent(const QString& text);
 
-// Stores the term in one transaction: the row whose Name matches f.name
+// Stores the term in one transaction: the row whose Name matches f.Name
 // (surrounding blanks and letter case ignored) keeps its name, any other
 // name is added without its surrounding blanks. The description is written
 // only when it is not empty; the due days, discount days and percent always

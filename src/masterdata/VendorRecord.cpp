@@ -23,37 +23,37 @@ std::optional<StoredVendor> loadVendor(db::Connection& c, const QString& name)
     if (!q.next())
         return std::nullopt;
     StoredVendor v;
-    v.id = q.toInt64(u"ID"_s);
+    v.ID = q.toInt64(u"ID"_s);
     VendorFields& f = v.fields;
-    f.name = q.text(u"Name"_s);
-    f.phone = q.text(u"Phone"_s);
-    f.fax = q.text(u"Fax"_s);
-    f.email = q.text(u"Email"_s);
-    f.website = q.text(u"Website"_s);
-    f.address1 = q.text(u"Address1"_s);
-    f.address2 = q.text(u"Address2"_s);
-    f.city = q.text(u"City"_s);
-    f.state = q.text(u"State"_s);
-    f.zip = q.text(u"Zip"_s);
-    f.country = q.text(u"Country"_s);
+    f.Name = q.text(u"Name"_s);
+    f.Phone = q.text(u"Phone"_s);
+    f.Fax = q.text(u"Fax"_s);
+    f.Email = q.text(u"Email"_s);
+    f.Website = q.text(u"Website"_s);
+    f.Address1 = q.text(u"Address1"_s);
+    f.Address2 = q.text(u"Address2"_s);
+    f.City = q.text(u"City"_s);
+    f.State = q.text(u"State"_s);
+    f.Zip = q.text(u"Zip"_s);
+    f.Country = q.text(u"Country"_s);
     return v;
 }
 
 SavedVendor saveVendor(db::Connection& c, const VendorFields& f)
 {
     db::ColumnValues cols;
-    db::putWhenFilled(cols, u"Address1"_s, f.address1);
-    db::putWhenFilled(cols, u"Address2"_s, f.address2);
-    db::putWhenFilled(cols, u"City"_s, f.city);
-    db::putWhenFilled(cols, u"State"_s, f.state);
-    db::putWhenFilled(cols, u"Zip"_s, f.zip);
-    db::putWhenFilled(cols, u"Phone"_s, f.phone);
-    db::putWhenFilled(cols, u"Fax"_s, f.fax);
-    db::putWhenFilled(cols, u"Email"_s, f.email);
-    db::putWhenFilled(cols, u"Website"_s, f.website);
-    db::putWhenFilled(cols, u"Country"_s, f.country);
-    const records::SavedRow row = records::saveByName(c, u"Vendor"_s, f.name, cols);
-    return {row.id, row.name, row.added};
+    db::putWhenFilled(cols, u"Address1"_s, f.Address1);
+    db::putWhenFilled(cols, u"Address2"_s, f.Address2);
+    db::putWhenFilled(cols, u"City"_s, f.City);
+    db::putWhenFilled(cols, u"State"_s, f.State);
+    db::putWhenFilled(cols, u"Zip"_s, f.Zip);
+    db::putWhenFilled(cols, u"Phone"_s, f.Phone);
+    db::putWhenFilled(cols, u"Fax"_s, f.Fax);
+    db::putWhenFilled(cols, u"Email"_s, f.Email);
+    db::putWhenFilled(cols, u"Website"_s, f.Website);
+    db::putWhenFilled(cols, u"Country"_s, f.Country);
+    const records::SavedRow row = records::saveByName(c, u"Vendor"_s, f.Name, cols);
+    return {row.ID, row.Name, row.added};
 }
 
 } // namespace masterdata

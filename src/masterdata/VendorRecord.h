@@ -17,13 +17,13 @@ bool isOtherVendor(const QString& name);
 // A vendor as the vendor editor holds it (box texts; the state as chosen,
 // "" for none; phone and fax "" while no digit is typed).
 struct VendorFields {
-    QString name;
-    QString phone, fax, email, website;
-    QString address1, address2, city, state, zip, country;
+    QString Name;
+    QString Phone, Fax, Email, Website;
+    QString Address1, Address2, City, State, Zip, Country;
 };
 
 struct StoredVendor {
-    qint64 id = 0;
+    qint64 ID = 0;
     VendorFields fields; // empty columns read as ""
 };
 
@@ -31,12 +31,12 @@ struct StoredVendor {
 std::optional<StoredVendor> loadVendor(db::Connection& c, const QString& name);
 
 struct SavedVendor {
-    qint64 id = 0;
-    QString name; // as stored
+    qint64 ID = 0;
+    QString Name; // as stored
     bool added = false;
 };
 
-// Stores the vendor in one transaction: the row whose Name matches f.name,
+// Stores the vendor in one transaction: the row whose Name matches f.Name,
 // or a new row with the name trimmed. Only boxes that are not empty are
 // written, so a stored value cannot be blanked from the editor. The name
 // must not be blank. Throws db::Error.

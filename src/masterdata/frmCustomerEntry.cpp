@@ -267,39 +267,39 @@ void frmCustomerEntry::LoadCustomerRecord()
         return;
     }
     const CustomerFields& f = stored->fields;
-    m_customerId = stored->id;
-    txtAddress1->setText(f.address1);
-    txtAddress2->setText(f.address2);
-    txtCity->setText(f.city);
-    ui::chooseOrNone(cmbState, f.state);
-    txtZip->setText(f.zip);
-    txtContact->setText(f.contact);
-    txtPhone->setText(f.phone);
-    txtFax->setText(f.fax);
-    txtEmail->setText(f.email);
-    txtTaxID->setText(f.taxId);
-    txtTaxRate->setText(f.taxRate);
-    txtDiscount->setText(f.discount);
-    ui::chooseOrNone(cmbTerms, f.terms);
-    ui::chooseOrNone(cmbZone, f.zone);
-    ui::chooseOrNone(cmbType, f.customerType);
-    txtCreditLimit->setText(f.creditLimit);
-    txtFreightRate->setText(f.oceanFreightRate);
-    txtFreightAcct->setText(f.freightAcct);
-    txtMemo->setText(f.memo);
-    txtMemo2->setText(f.memo2);
-    txtNotes->setPlainText(f.notes);
-    chkRetainPrice->setChecked(f.retainItemPrice);
-    chkInActive->setChecked(f.inactive);
+    m_customerId = stored->ID;
+    txtAddress1->setText(f.Address1);
+    txtAddress2->setText(f.Address2);
+    txtCity->setText(f.City);
+    ui::chooseOrNone(cmbState, f.State);
+    txtZip->setText(f.Zip);
+    txtContact->setText(f.Contact);
+    txtPhone->setText(f.Phone);
+    txtFax->setText(f.Fax);
+    txtEmail->setText(f.Email);
+    txtTaxID->setText(f.TaxID);
+    txtTaxRate->setText(f.TaxRate);
+    txtDiscount->setText(f.Discounts);
+    ui::chooseOrNone(cmbTerms, f.Terms);
+    ui::chooseOrNone(cmbZone, f.Zone);
+    ui::chooseOrNone(cmbType, f.CustomerType);
+    txtCreditLimit->setText(f.CreditLimit);
+    txtFreightRate->setText(f.OceanFreightRate);
+    txtFreightAcct->setText(f.FreightAcct);
+    txtMemo->setText(f.Memo);
+    txtMemo2->setText(f.Memo2);
+    txtNotes->setPlainText(f.Notes);
+    chkRetainPrice->setChecked(f.RetainItemPrice);
+    chkInActive->setChecked(f.Inactive);
     showBlock(billBoxes(), f.bill);
     showBlock(shipBoxes(), f.ship);
 
     // A rep who is not (or no longer) of type "Sales Rep" is added to the
     // list, so the save stores the same rep again.
-    if (stored->salesRepId && !stored->salesRepName.isEmpty()) {
-        if (cmbSalesRep->indexOfKey(*stored->salesRepId) < 0)
-            cmbSalesRep->addItem(stored->salesRepName, *stored->salesRepId);
-        cmbSalesRep->chooseKey(*stored->salesRepId);
+    if (stored->fields.SalesRep && !stored->RepName.isEmpty()) {
+        if (cmbSalesRep->indexOfKey(*stored->fields.SalesRep) < 0)
+            cmbSalesRep->addItem(stored->RepName, *stored->fields.SalesRep);
+        cmbSalesRep->chooseKey(*stored->fields.SalesRep);
     } else {
         cmbSalesRep->chooseIndex(-1);
     }
@@ -307,15 +307,15 @@ void frmCustomerEntry::LoadCustomerRecord()
 
 void frmCustomerEntry::showBlock(const BlockBoxes& b, const AddressBlock& stored)
 {
-    b.to->setText(stored.to);
-    b.address1->setText(stored.address1);
-    b.address2->setText(stored.address2);
-    b.city->setText(stored.city);
-    ui::chooseOrNone(b.state, stored.state);
-    b.zip->setText(stored.zip);
-    b.contact->setText(stored.contact);
-    b.phone->setText(stored.phone);
-    b.fax->setText(stored.fax);
+    b.to->setText(stored.To);
+    b.address1->setText(stored.Address1);
+    b.address2->setText(stored.Address2);
+    b.city->setText(stored.City);
+    ui::chooseOrNone(b.state, stored.State);
+    b.zip->setText(stored.Zip);
+    b.contact->setText(stored.Contact);
+    b.phone->setText(stored.Phone);
+    b.fax->setText(stored.Fax);
 }
 
 void frmCustomerEntry::clearBlock(const BlockBoxes& b)
@@ -400,32 +400,32 @@ AddressBlock frmCustomerEntry::readBlock(const BlockBoxes& b) const
 CustomerFields frmCustomerEntry::readFields() const
 {
     CustomerFields f;
-    f.name = cmbCustomer->currentText();
-    f.address1 = txtAddress1->text();
-    f.address2 = txtAddress2->text();
-    f.city = txtCity->text();
-    f.state = ui::chosenText(cmbState);
-    f.zip = txtZip->text();
-    f.contact = txtContact->text();
-    f.phone = txtPhone->text();
-    f.fax = txtFax->text();
-    f.email = txtEmail->text();
-    f.taxId = txtTaxID->text();
-    f.taxRate = txtTaxRate->text();
-    f.discount = txtDiscount->text();
-    f.terms = ui::chosenText(cmbTerms);
-    f.zone = ui::chosenText(cmbZone);
-    f.customerType = ui::chosenText(cmbType);
+    f.Name = cmbCustomer->currentText();
+    f.Address1 = txtAddress1->text();
+    f.Address2 = txtAddress2->text();
+    f.City = txtCity->text();
+    f.State = ui::chosenText(cmbState);
+    f.Zip = txtZip->text();
+    f.Contact = txtContact->text();
+    f.Phone = txtPhone->text();
+    f.Fax = txtFax->text();
+    f.Email = txtEmail->text();
+    f.TaxID = txtTaxID->text();
+    f.TaxRate = txtTaxRate->text();
+    f.Discounts = txtDiscount->text();
+    f.Terms = ui::chosenText(cmbTerms);
+    f.Zone = ui::chosenText(cmbZone);
+    f.CustomerType = ui::chosenText(cmbType);
     if (const QVariant rep = cmbSalesRep->chosenKey(); rep.isValid())
-        f.salesRep = rep.toInt();
-    f.creditLimit = txtCreditLimit->text();
-    f.oceanFreightRate = txtFreightRate->text();
-    f.freightAcct = txtFreightAcct->text();
-    f.memo = txtMemo->text();
-    f.memo2 = txtMemo2->text();
-    f.notes = txtNotes->toPlainText();
-    f.retainItemPrice = chkRetainPrice->isChecked();
-    f.inactive = chkInActive->isChecked();
+        f.SalesRep = rep.toInt();
+    f.CreditLimit = txtCreditLimit->text();
+    f.OceanFreightRate = txtFreightRate->text();
+    f.FreightAcct = txtFreightAcct->text();
+    f.Memo = txtMemo->text();
+    f.Memo2 = txtMemo2->text();
+    f.Notes = txtNotes->toPlainText();
+    f.RetainItemPrice = chkRetainPrice->isChecked();
+    f.Inactive = chkInActive->isChecked();
     f.sameBill = chkSameBill->isChecked();
     f.bill = readBlock(billBoxes());
     f.sameShip = chkSameShip->isChecked();
@@ -461,7 +461,7 @@ void frmCustomerEntry::btnSave_Click()
         return;
 
     if (shell::AppState.CustomerEntryFromOrderEntry) {
-        ui::guarded([&] { customerToOrderEntry.call(&CustomerHandBack::customerSaved, saved.name); });
+        ui::guarded([&] { customerToOrderEntry.call(&CustomerHandBack::customerSaved, saved.Name); });
         unload();
         return;
     }

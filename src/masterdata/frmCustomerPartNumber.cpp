@@ -30,14 +30,14 @@ const grid::RecordColumns<PartNumberLine>& partColumns()
 {
     using F = frmCustomerPartNumber;
     static const grid::RecordColumns<PartNumberLine> columns = grid::RecordColumns<PartNumberLine>()
-                                                                   .field(F::ColID, &PartNumberLine::id)
-                                                                   .field(F::ColItemID, &PartNumberLine::itemId)
-                                                                   .field(F::ColItemName, &PartNumberLine::itemName)
-                                                                   .field(F::ColCategory, &PartNumberLine::category)
-                                                                   .field(F::ColDescription, &PartNumberLine::description)
-                                                                   .field(F::ColPart1, &PartNumberLine::partNumber1)
-                                                                   .field(F::ColPart2, &PartNumberLine::partNumber2)
-                                                                   .field(F::ColPart3, &PartNumberLine::partNumber3);
+                                                                   .field(F::ColID, &PartNumberLine::ID)
+                                                                   .field(F::ColItemID, &PartNumberLine::ItemID)
+                                                                   .field(F::ColItemName, &PartNumberLine::ItemName)
+                                                                   .field(F::ColCategory, &PartNumberLine::Category)
+                                                                   .field(F::ColDescription, &PartNumberLine::Description)
+                                                                   .field(F::ColPart1, &PartNumberLine::CustomerPartNumber1)
+                                                                   .field(F::ColPart2, &PartNumberLine::CustomerPartNumber2)
+                                                                   .field(F::ColPart3, &PartNumberLine::CustomerPartNumber3);
     return columns;
 }
 

@@ -37,14 +37,14 @@ const grid::RecordColumns<RetainedPrice>& priceColumns()
 {
     using F = frmCustomerPriceHistory;
     static const grid::RecordColumns<RetainedPrice> columns = grid::RecordColumns<RetainedPrice>()
-                                                                  .field(F::ColItemID, &RetainedPrice::itemId)
-                                                                  .field(F::ColName, &RetainedPrice::name)
-                                                                  .field(F::ColDescription, &RetainedPrice::description)
-                                                                  .field(F::ColCustomerFOB, &RetainedPrice::warehousePrice)
-                                                                  .field(F::ColCustomerFactory, &RetainedPrice::fobPrice)
-                                                                  .field(F::ColFOB, &RetainedPrice::itemWarehousePrice)
-                                                                  .field(F::ColFactory, &RetainedPrice::itemFOBPrice)
-                                                                  .field(F::ColModified, &RetainedPrice::modified);
+                                                                  .field(F::ColItemID, &RetainedPrice::ItemID)
+                                                                  .field(F::ColName, &RetainedPrice::ItemName)
+                                                                  .field(F::ColDescription, &RetainedPrice::Description)
+                                                                  .field(F::ColCustomerFOB, &RetainedPrice::WarehousePrice)
+                                                                  .field(F::ColCustomerFactory, &RetainedPrice::FOBPrice)
+                                                                  .field(F::ColFOB, &RetainedPrice::ItemWarehousePrice)
+                                                                  .field(F::ColFactory, &RetainedPrice::ItemFOBPrice)
+                                                                  .field(F::ColModified, &RetainedPrice::Modified);
     return columns;
 }
 

@@ -134,13 +134,13 @@ void frmLocationEntry::LoadLocation()
     if (!stored)
         return;
     const LocationFields& f = stored->fields;
-    txtDescription->setPlainText(f.description);
-    txtAddress1->setText(f.address1);
-    txtAddress2->setText(f.address2);
-    txtCity->setText(f.city);
-    ui::chooseOrNone(cmbState, f.state);
-    txtZip->setText(f.zip);
-    chkInActive->setChecked(f.inactive);
+    txtDescription->setPlainText(f.Description);
+    txtAddress1->setText(f.Address1);
+    txtAddress2->setText(f.Address2);
+    txtCity->setText(f.City);
+    ui::chooseOrNone(cmbState, f.State);
+    txtZip->setText(f.Zip);
+    chkInActive->setChecked(f.InActive);
 }
 
 void frmLocationEntry::ClearLocationFields()
@@ -155,21 +155,21 @@ void frmLocationEntry::ClearLocationFields()
 LocationFields frmLocationEntry::readFields() const
 {
     LocationFields f;
-    f.name = cmbName->currentText();
-    f.address1 = txtAddress1->text();
-    f.address2 = txtAddress2->text();
-    f.city = txtCity->text();
-    f.state = ui::chosenText(cmbState);
-    f.zip = txtZip->text();
-    f.description = txtDescription->toPlainText();
-    f.inactive = chkInActive->isChecked();
+    f.Name = cmbName->currentText();
+    f.Address1 = txtAddress1->text();
+    f.Address2 = txtAddress2->text();
+    f.City = txtCity->text();
+    f.State = ui::chosenText(cmbState);
+    f.Zip = txtZip->text();
+    f.Description = txtDescription->toPlainText();
+    f.InActive = chkInActive->isChecked();
     return f;
 }
 
 void frmLocationEntry::btnSave_Click()
 {
     const LocationFields f = readFields();
-    if (saveNamedRecord(perm::LocationEntry, f.name, [&] { saveLocation(shell::AppState.db(), f); }))
+    if (saveNamedRecord(perm::LocationEntry, f.Name, [&] { saveLocation(shell::AppState.db(), f); }))
         unload();
 }
 

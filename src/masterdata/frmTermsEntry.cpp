@@ -124,10 +124,10 @@ void frmTermsEntry::LoadTerm()
         return;
     }
     // The stored spelling replaces the typed one.
-    if (stored->name != typed)
-        ui::setQuietly(cmbName, stored->name);
-    txtDescription->setPlainText(stored->description);
-    setNumbers(stored->dueDays, stored->discountDays, stored->discountPercent);
+    if (stored->Name != typed)
+        ui::setQuietly(cmbName, stored->Name);
+    txtDescription->setPlainText(stored->Description);
+    setNumbers(stored->DueDays, stored->DiscountDays, stored->Discount);
 }
 
 bool frmTermsEntry::numberBoxLeft(QLineEdit* box)
@@ -180,11 +180,11 @@ void frmTermsEntry::btnSave_Click()
     if (!shell::requirePermission(QString::fromLatin1(perm::TermsEntry), shell::Refusal::Save))
         return;
     TermFields f;
-    f.name = cmbName->currentText();
-    f.description = txtDescription->toPlainText();
-    f.dueDays = txtDueDays->text();
-    f.discountDays = txtDiscountDays->text();
-    f.discountPercent = txtDiscountPercent->text();
+    f.Name = cmbName->currentText();
+    f.Description = txtDescription->toPlainText();
+    f.DueDays = txtDueDays->text();
+    f.DiscountDays = txtDiscountDays->text();
+    f.Discount = txtDiscountPercent->text();
     if (const TermCheck problem = checkTerm(f); problem != TermCheck::Ok) {
         showProblem(problem);
         return;

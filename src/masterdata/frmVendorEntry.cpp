@@ -146,24 +146,24 @@ void frmVendorEntry::LoadVendorRecord()
         return;
     }
     const VendorFields& f = stored->fields;
-    m_vendorId = stored->id;
+    m_vendorId = stored->ID;
     // The stored spelling, unless the typed text differs from it only by
     // trailing blanks (a blank typed after a stored name's last letter stays).
-    if (db::nameKey(typed) != f.name) {
-        ui::setQuietly(cmbName, f.name);
+    if (db::nameKey(typed) != f.Name) {
+        ui::setQuietly(cmbName, f.Name);
         if (QLineEdit* edit = cmbName->lineEdit())
-            edit->setCursorPosition(int(f.name.size()));
+            edit->setCursorPosition(int(f.Name.size()));
     }
-    txtEmail->setText(f.email);
-    txtWebsite->setText(f.website);
-    txtAddress1->setText(f.address1);
-    txtAddress2->setText(f.address2);
-    txtCity->setText(f.city);
-    txtZip->setText(f.zip);
-    txtPhone->setValue(f.phone);
-    txtCountry->setText(f.country);
-    txtFax->setValue(f.fax);
-    ui::chooseOrNone(cmbState, f.state);
+    txtEmail->setText(f.Email);
+    txtWebsite->setText(f.Website);
+    txtAddress1->setText(f.Address1);
+    txtAddress2->setText(f.Address2);
+    txtCity->setText(f.City);
+    txtZip->setText(f.Zip);
+    txtPhone->setValue(f.Phone);
+    txtCountry->setText(f.Country);
+    txtFax->setValue(f.Fax);
+    ui::chooseOrNone(cmbState, f.State);
 }
 
 void frmVendorEntry::clearFields()
@@ -179,17 +179,17 @@ void frmVendorEntry::clearFields()
 VendorFields frmVendorEntry::readFields() const
 {
     VendorFields f;
-    f.name = cmbName->currentText();
-    f.phone = txtPhone->value();
-    f.fax = txtFax->value();
-    f.email = txtEmail->text();
-    f.website = txtWebsite->text();
-    f.address1 = txtAddress1->text();
-    f.address2 = txtAddress2->text();
-    f.city = txtCity->text();
-    f.state = ui::chosenText(cmbState);
-    f.zip = txtZip->text();
-    f.country = txtCountry->text();
+    f.Name = cmbName->currentText();
+    f.Phone = txtPhone->value();
+    f.Fax = txtFax->value();
+    f.Email = txtEmail->text();
+    f.Website = txtWebsite->text();
+    f.Address1 = txtAddress1->text();
+    f.Address2 = txtAddress2->text();
+    f.City = txtCity->text();
+    f.State = ui::chosenText(cmbState);
+    f.Zip = txtZip->text();
+    f.Country = txtCountry->text();
     return f;
 }
 
@@ -197,10 +197,10 @@ void frmVendorEntry::btnSave_Click()
 {
     const VendorFields f = readFields();
     SavedVendor saved;
-    if (!saveNamedRecord(perm::VendorEntry, f.name, [&] { saved = saveVendor(shell::AppState.db(), f); }))
+    if (!saveNamedRecord(perm::VendorEntry, f.Name, [&] { saved = saveVendor(shell::AppState.db(), f); }))
         return;
     if (shell::AppState.VendorEntryFromPurchaseOrder)
-        ui::guarded([&] { vendorToPurchaseOrder.call(&VendorHandBack::vendorSaved, saved.name); });
+        ui::guarded([&] { vendorToPurchaseOrder.call(&VendorHandBack::vendorSaved, saved.Name); });
     unload();
 }
 

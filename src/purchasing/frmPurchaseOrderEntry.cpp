@@ -620,11 +620,11 @@ void frmPurchaseOrderEntry::FillShipToFromLocation()
         return;
     const masterdata::LocationFields& f = location->fields;
     txtShipto->setText(ui::chosenText(cmbLocation));
-    txtAddress1->setText(f.address1);
-    txtAddress2->setText(f.address2);
-    txtCity->setText(f.city);
-    ui::chooseOrNone(cmbState, f.state);
-    txtZip->setText(f.zip);
+    txtAddress1->setText(f.Address1);
+    txtAddress2->setText(f.Address2);
+    txtCity->setText(f.City);
+    ui::chooseOrNone(cmbState, f.State);
+    txtZip->setText(f.Zip);
 }
 
 void frmPurchaseOrderEntry::txtFreight_LostFocus() { RecalcPurchaseOrderTotals(); }

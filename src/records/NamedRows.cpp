@@ -32,16 +32,16 @@ SavedRow writeOnce(db::Connection& c, const QString& table, const QString& name,
     db::Transaction tx(c);
     SavedRow saved;
     if (const auto id = findIdByName(c, table, name)) {
-        saved.id = *id;
+        saved.ID = *id;
         if (!columns.isEmpty())
             db::updateRowById(c, table, *id, columns);
-        saved.name = db::scalar(c, u"SELECT Name FROM %1 WHERE ID = ?"_s.arg(table), {*id}).toString();
+        saved.Name = db::scalar(c, u"SELECT Name FROM %1 WHERE ID = ?"_s.arg(table), {*id}).toString();
     } else {
-        saved.name = storedName(name);
+        saved.Name = storedName(name);
         saved.added = true;
-        db::ColumnValues row{{u"Name"_s, saved.name}};
+        db::ColumnValues row{{u"Name"_s, saved.Name}};
         row << columns << onAdd;
-        saved.id = db::insertRowReturningId(c, table, row);
+        saved.ID = db::insertRowReturningId(c, table, row);
     }
     tx.commit();
     return saved;

@@ -19,8 +19,8 @@ QString storedName(const QString& typed);
 std::optional<qint64> findIdByName(db::Connection& c, const QString& table, const QString& name);
 
 struct SavedRow {
-    qint64 id = 0;
-    QString name; // as stored
+    qint64 ID = 0;
+    QString Name; // as stored
     bool added = false;
 };
 

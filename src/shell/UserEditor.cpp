@@ -123,7 +123,7 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
     a.append({u"Inactive"_s, e.Inactive ? 1 : 0});
     // A user without an access date sees everything; showing today's date in
     // the picker must not quietly narrow that.
-    const bool keepNoDate = existing && !existing->AccessDate.isValid() && !e.AccessDateChanged;
+    const bool keepNoDate = existing && !existing->AccessDate.isValid() && !e.accessDateChanged;
     if (!keepNoDate)
         a.append({u"AccessDate"_s, e.AccessDate});
     if (e.DefaultLocationID)
@@ -144,7 +144,7 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
     for (const auto& [column, text] : quantities)
         if (const std::optional<int> qty = printQuantity(*text))
             a.append({QString::fromLatin1(column), *qty});
-    a.append({u"WebPermission"_s, WebAccess::storedValue(e.Web)});
+    a.append({u"WebPermission"_s, WebAccess::storedValue(e.WebPermission)});
 
     int id = 0;
     if (existing) {
@@ -156,8 +156,8 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
         id = int(db::insertRowReturningId(c, u"User"_s, a));
     }
 
-    PermissionGrants::write(c, id, e.Type, e.Granted);
-    WebAccess::write(c, id, e.Web, e.WebCustomers);
+    PermissionGrants::write(c, id, e.Type, e.granted);
+    WebAccess::write(c, id, e.WebPermission, e.webCustomers);
     t.commit();
     return {SaveResult::Saved, id};
 }

@@ -62,16 +62,16 @@ struct UserEdits {
     QDate AccessDate; // the date the picker shows
     // Whether the date was changed in the window: a user without an access
     // date keeps none unless it was.
-    bool AccessDateChanged = false;
+    bool accessDateChanged = false;
     std::optional<int> DefaultLocationID; // none chosen
     QString DefaultSalesType;
     QString SalesOrderPrintQty; // the boxes' texts
     QString InvoicePrintQty;
     QString PackingSlipPrintQty;
     QString PickTicketPrintQty;
-    WebAccess::Level Web = WebAccess::Level::None;
-    QList<PermissionEntry> Granted; // "User Permissions", in list order
-    QStringList WebCustomers;       // "User Customers", in list order
+    WebAccess::Level WebPermission = WebAccess::Level::None;
+    QList<PermissionEntry> granted; // "User Permissions", in list order
+    QStringList webCustomers;       // "User Customers", in list order
 };
 
 // The rules of the user editor: finding, saving and deleting users.

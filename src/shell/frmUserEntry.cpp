@@ -423,7 +423,7 @@ UserEdits frmUserEntry::edits() const
     e.Email = txtEmail->text();
     e.Inactive = chkInActive->isChecked();
     e.AccessDate = dtDate->date();
-    e.AccessDateChanged = dtDate->date() != m_dateShown;
+    e.accessDateChanged = dtDate->date() != m_dateShown;
     if (cmbLocation->currentIndex() >= 0)
         e.DefaultLocationID = cmbLocation->chosenKey().toInt();
     e.DefaultSalesType = ui::chosenText(cmbSaleType);
@@ -431,11 +431,11 @@ UserEdits frmUserEntry::edits() const
     e.InvoicePrintQty = txtInvoicePrintQty->text();
     e.PackingSlipPrintQty = txtPackingSlipPrintQty->text();
     e.PickTicketPrintQty = txtPickTicketPrintQty->text();
-    e.Web = webLevel();
+    e.WebPermission = webLevel();
     for (int i = 0; i < lstUserPermissions->count(); ++i)
-        e.Granted.append({lstUserPermissions->text(i), lstUserPermissions->key(i).toInt()});
+        e.granted.append({lstUserPermissions->text(i), lstUserPermissions->key(i).toInt()});
     for (int i = 0; i < lstUserCustomers->count(); ++i)
-        e.WebCustomers << lstUserCustomers->text(i);
+        e.webCustomers << lstUserCustomers->text(i);
     return e;
 }
 

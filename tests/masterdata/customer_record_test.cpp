@@ -18,15 +18,15 @@ protected:
     CustomerFields filled(const QString& name)
     {
         CustomerFields f;
-        f.name = name;
-        f.state = u"TX"_s;
-        f.terms = u"Net 30"_s;
-        f.zone = u"EAST"_s;
-        f.customerType = u"RETAIL"_s;
-        f.salesRep = repId;
-        f.taxRate = u"0"_s;
-        f.discount = u"0"_s;
-        f.creditLimit = u"0"_s;
+        f.Name = name;
+        f.State = u"TX"_s;
+        f.Terms = u"Net 30"_s;
+        f.Zone = u"EAST"_s;
+        f.CustomerType = u"RETAIL"_s;
+        f.SalesRep = repId;
+        f.TaxRate = u"0"_s;
+        f.Discounts = u"0"_s;
+        f.CreditLimit = u"0"_s;
         return f;
     }
     SavedCustomer save(const CustomerFields& f, const QString& user = u"clerk"_s)
@@ -43,19 +43,19 @@ protected:
 TEST_F(CustomerRecordTest, ANewCustomerIsStoredTrimmedWithItsEntriesAndWhoEnteredIt)
 {
     CustomerFields f = filled(u"  Bolt & Co  "_s);
-    f.phone = u"555-0100"_s;
-    f.taxRate = u"8.25"_s;
-    f.discount = u"2.5"_s;
-    f.creditLimit = u"$1,500.00"_s;
-    f.oceanFreightRate = u"12.5"_s;
-    f.memo = u"Call first"_s;
-    f.retainItemPrice = true;
+    f.Phone = u"555-0100"_s;
+    f.TaxRate = u"8.25"_s;
+    f.Discounts = u"2.5"_s;
+    f.CreditLimit = u"$1,500.00"_s;
+    f.OceanFreightRate = u"12.5"_s;
+    f.Memo = u"Call first"_s;
+    f.RetainItemPrice = true;
     const SavedCustomer saved = save(f);
 
     EXPECT_TRUE(saved.added);
-    EXPECT_EQ(saved.name, u"Bolt & Co"_s);
+    EXPECT_EQ(saved.Name, u"Bolt & Co"_s);
     db::Query q(conn(), u"SELECT * FROM Customer WHERE ID = ?"_s);
-    q.exec({saved.id});
+    q.exec({saved.ID});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text(u"Name"_s), u"Bolt & Co"_s);
     EXPECT_EQ(q.text(u"Phone"_s), u"555-0100"_s);
@@ -76,25 +76,25 @@ TEST_F(CustomerRecordTest, ANewCustomerIsStoredTrimmedWithItsEntriesAndWhoEntere
 TEST_F(CustomerRecordTest, EmptiedBoxesKeepTheStoredValuesButFreightAcctAndMemosAreEmptied)
 {
     CustomerFields f = filled(u"Bolt"_s);
-    f.phone = u"555-0100"_s;
-    f.address1 = u"1 Loom Rd"_s;
-    f.taxRate = u"8"_s;
-    f.discount = u"3"_s;
-    f.freightAcct = u"FX-1"_s;
-    f.memo = u"first"_s;
-    f.memo2 = u"second"_s;
-    f.notes = u"notes"_s;
+    f.Phone = u"555-0100"_s;
+    f.Address1 = u"1 Loom Rd"_s;
+    f.TaxRate = u"8"_s;
+    f.Discounts = u"3"_s;
+    f.FreightAcct = u"FX-1"_s;
+    f.Memo = u"first"_s;
+    f.Memo2 = u"second"_s;
+    f.Notes = u"notes"_s;
     const SavedCustomer first = save(f);
 
     core::Clock::setFixed(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     CustomerFields again = filled(u"bolt  "_s); // the same customer by the database's comparison
-    again.taxRate.clear();
-    again.discount.clear();
+    again.TaxRate.clear();
+    again.Discounts.clear();
     const SavedCustomer second = save(again, u"other"_s);
 
     EXPECT_FALSE(second.added);
-    EXPECT_EQ(second.id, first.id);
-    EXPECT_EQ(second.name, u"Bolt"_s);
+    EXPECT_EQ(second.ID, first.ID);
+    EXPECT_EQ(second.Name, u"Bolt"_s);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Customer WHERE Name = 'Bolt'"_s), 1);
     EXPECT_EQ(column(u"Bolt"_s, u"Phone"_s).toString(), u"555-0100"_s);
     EXPECT_EQ(column(u"Bolt"_s, u"Address1"_s).toString(), u"1 Loom Rd"_s);
@@ -117,8 +117,8 @@ TEST_F(CustomerRecordTest, SameAsAboveTakesTheBlocksFromTheMainFieldsOnlyWhereTh
     save(f);
 
     CustomerFields again = filled(u"Bolt"_s);
-    again.address1 = u"1 Loom Rd"_s; // Address 2 left empty
-    again.city = u"Dallas"_s;
+    again.Address1 = u"1 Loom Rd"_s; // Address 2 left empty
+    again.City = u"Dallas"_s;
     again.sameBill = true;
     again.bill = {}; // what the tab shows does not matter while the box is ticked
     again.ship = {u" Ship Name "_s, {}, {}, {}, {}, {}, {}, {}, {}};
@@ -141,8 +141,8 @@ TEST_F(CustomerRecordTest, SameAsAboveTakesTheBlocksFromTheMainFieldsOnlyWhereTh
 TEST_F(CustomerRecordTest, AmountsThatAreNoNumberStoreZero)
 {
     CustomerFields f = filled(u"Bolt"_s);
-    f.creditLimit = u"lots"_s;
-    f.oceanFreightRate.clear();
+    f.CreditLimit = u"lots"_s;
+    f.OceanFreightRate.clear();
     save(f);
     EXPECT_EQ(Money::fromVariant(column(u"Bolt"_s, u"CreditLimit"_s)), Money{});
     EXPECT_FALSE(column(u"Bolt"_s, u"CreditLimit"_s).isNull());
@@ -157,17 +157,17 @@ TEST_F(CustomerRecordTest, TheChecksRefuseBeforeAnythingIsWritten)
         CustomerCheck expected;
     };
     const Case cases[] = {
-        {"empty name", [](CustomerFields& f) { f.name.clear(); }, CustomerCheck::Required},
-        {"blank name", [](CustomerFields& f) { f.name = u"   "_s; }, CustomerCheck::Required},
-        {"no state", [](CustomerFields& f) { f.state.clear(); }, CustomerCheck::Required},
-        {"no terms", [](CustomerFields& f) { f.terms.clear(); }, CustomerCheck::Required},
-        {"no rep", [](CustomerFields& f) { f.salesRep.reset(); }, CustomerCheck::Required},
-        {"no zone", [](CustomerFields& f) { f.zone.clear(); }, CustomerCheck::Required},
-        {"no type", [](CustomerFields& f) { f.customerType.clear(); }, CustomerCheck::Required},
-        {"tax text", [](CustomerFields& f) { f.taxRate = u"8%"_s; }, CustomerCheck::TaxRateNotNumber},
-        {"discount text", [](CustomerFields& f) { f.discount = u"two"_s; }, CustomerCheck::DiscountNotNumber},
-        {"blank tax and discount", [](CustomerFields& f) { f.taxRate = f.discount = u"  "_s; }, CustomerCheck::Ok},
-        {"negative amounts", [](CustomerFields& f) { f.taxRate = u"-1.5"_s; }, CustomerCheck::Ok},
+        {"empty name", [](CustomerFields& f) { f.Name.clear(); }, CustomerCheck::Required},
+        {"blank name", [](CustomerFields& f) { f.Name = u"   "_s; }, CustomerCheck::Required},
+        {"no state", [](CustomerFields& f) { f.State.clear(); }, CustomerCheck::Required},
+        {"no terms", [](CustomerFields& f) { f.Terms.clear(); }, CustomerCheck::Required},
+        {"no rep", [](CustomerFields& f) { f.SalesRep.reset(); }, CustomerCheck::Required},
+        {"no zone", [](CustomerFields& f) { f.Zone.clear(); }, CustomerCheck::Required},
+        {"no type", [](CustomerFields& f) { f.CustomerType.clear(); }, CustomerCheck::Required},
+        {"tax text", [](CustomerFields& f) { f.TaxRate = u"8%"_s; }, CustomerCheck::TaxRateNotNumber},
+        {"discount text", [](CustomerFields& f) { f.Discounts = u"two"_s; }, CustomerCheck::DiscountNotNumber},
+        {"blank tax and discount", [](CustomerFields& f) { f.TaxRate = f.Discounts = u"  "_s; }, CustomerCheck::Ok},
+        {"negative amounts", [](CustomerFields& f) { f.TaxRate = u"-1.5"_s; }, CustomerCheck::Ok},
     };
     for (const Case& c : cases) {
         CustomerFields f = filled(u"Bolt"_s);
@@ -186,17 +186,17 @@ TEST_F(CustomerRecordTest, LoadingReadsTheRowTheRepAndNumbersAsPlainText)
                  {u"BillAddress1"_s, u""_s}});
     const auto stored = loadCustomer(conn(), u" BOLT "_s);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->fields.name, u"Bolt"_s);
-    EXPECT_EQ(stored->fields.taxRate, u"7.5"_s);
-    EXPECT_EQ(stored->fields.discount, u"0"_s);
-    EXPECT_EQ(stored->fields.creditLimit, u"2000"_s);
-    EXPECT_EQ(stored->salesRepId, house);
-    EXPECT_EQ(stored->salesRepName, u"House Account"_s);
+    EXPECT_EQ(stored->fields.Name, u"Bolt"_s);
+    EXPECT_EQ(stored->fields.TaxRate, u"7.5"_s);
+    EXPECT_EQ(stored->fields.Discounts, u"0"_s);
+    EXPECT_EQ(stored->fields.CreditLimit, u"2000"_s);
+    EXPECT_EQ(stored->fields.SalesRep, house);
+    EXPECT_EQ(stored->RepName, u"House Account"_s);
     EXPECT_FALSE(loadCustomer(conn(), u"Bol"_s).has_value());
     EXPECT_FALSE(loadCustomer(conn(), u"  "_s).has_value());
 
     db::exec(conn(), u"UPDATE Customer SET SalesRep = 999 WHERE Name = 'Bolt'"_s);
-    EXPECT_EQ(loadCustomer(conn(), u"Bolt"_s)->salesRepName, QString()) << "a rep whose user row is gone";
+    EXPECT_EQ(loadCustomer(conn(), u"Bolt"_s)->RepName, QString()) << "a rep whose user row is gone";
 }
 
 TEST_F(CustomerRecordTest, TheUniqueNameIndexRefusesASecondRowOfTheSameName)
@@ -222,10 +222,10 @@ TEST(SharedCustomerSaves, TwoWorkstationsSavingAtOnceNeverFail)
     const auto workstation = [](const QString& memo) {
         return [memo](db::Connection& c) {
             CustomerFields f;
-            f.name = u"ACME"_s;
-            f.terms = u"Net 30"_s;
+            f.Name = u"ACME"_s;
+            f.Terms = u"Net 30"_s;
             for (int i = 0; i < Saves; ++i) {
-                f.memo = u"%1 %2"_s.arg(memo).arg(i);
+                f.Memo = u"%1 %2"_s.arg(memo).arg(i);
                 saveCustomer(c, f, memo, core::Clock::now());
             }
         };
