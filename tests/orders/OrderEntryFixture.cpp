@@ -46,12 +46,7 @@ void OrderEntryTest::TearDown()
 void OrderEntryTest::signIn(const QStringList& permissions, const QString& defaultLocation,
                             const QString& defaultSalesType)
 {
-    static int signIns = 0;
-    const QString name = u"clerk%1"_s.arg(++signIns);
-    const int id = addUser(conn(), name, permissions);
-    shell::AppState.CurrentUserID = id;
-    shell::AppState.CurrentUserName = name;
-    shell::AppState.CurrentUserType = u"User"_s;
+    ProgramTest::signIn(permissions);
     shell::AppState.DefaultLocationName = defaultLocation;
     shell::AppState.DefaultSalesType = defaultSalesType;
 }

@@ -24,7 +24,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Signs in a new user holding `permissions` (perm:: names), with these defaults.
+    // ProgramTest::signIn of a new user holding `permissions` (perm:: names),
+    // with these defaults as a login would load them.
     void signIn(const QStringList& permissions, const QString& defaultLocation = {},
                 const QString& defaultSalesType = {});
 
