@@ -46,8 +46,8 @@ void wireProgram()
     // Those whose owner is not in this version stay empty.
     orders::customerEntryWindow.provide({.openForNewCustomer = masterdata::openCustomerEntryFromOrderEntry});
     orders::itemEntryWindow.provide({.openForNewItem = [] { items::openItemEntryFromOrderEntry(); }});
-    items::newItemToOrderEntry.provide({.itemSaved = orders::NewItemSaved});
-    masterdata::customerToOrderEntry.provide({.customerSaved = orders::NewCustomerSaved});
+    items::newItemToOrderEntry.provide({.itemSaved = orders::newItemSaved});
+    masterdata::customerToOrderEntry.provide({.customerSaved = orders::newCustomerSaved});
     purchasing::vendorEntryWindow.provide({.openForNewVendor = masterdata::openVendorEntryFromPurchaseOrder});
     purchasing::itemEntryWindow.provide(
         {.openForNewItem = [](const QString& vendor) { items::openItemEntryFromPurchaseOrder(vendor); }});

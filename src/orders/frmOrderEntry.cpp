@@ -535,7 +535,7 @@ QList<OrderLine> frmOrderEntry::lines() const
     return gridLines(*vsfgItems);
 }
 
-void frmOrderEntry::SetLines(const QList<OrderLine>& given)
+void frmOrderEntry::setLines(const QList<OrderLine>& given)
 {
     QList<OrderLine> worked;
     worked.reserve(given.size());
@@ -544,13 +544,13 @@ void frmOrderEntry::SetLines(const QList<OrderLine>& given)
     fillLineGrid(*vsfgItems, worked);
 }
 
-void frmOrderEntry::LockSalesType(const QString& type)
+void frmOrderEntry::lockSalesType(const QString& type)
 {
     ui::chooseOrNone(cmbSalesType, type);
     cmbSalesType->setEnabled(false);
 }
 
-void frmOrderEntry::MarkAddedFromPO()
+void frmOrderEntry::markAddedFromPO()
 {
     txtAddedFromPO->setText(u"Yes"_s);
 }
@@ -605,7 +605,7 @@ void frmOrderEntry::cmbItem_Click()
                                                             txtDescription, lblQtyAvail})
         box->clear();
     if (ui::chosenText(cmbItem) == QLatin1String(AddNewItemEntry)) {
-        // The editor hands the new item back (NewItemSaved).
+        // The editor hands the new item back (newItemSaved).
         itemEntryWindow.call(&ItemEntryWindow::openForNewItem);
         return;
     }
@@ -643,13 +643,13 @@ void frmOrderEntry::loadPickedItem()
     if (item) {
         txtPriceEach->setText(figureText(item->price));
         txtCostEach->setText(figureText(item->cost));
-        txtItemID->setText(QString::number(item->id));
-        txtWeightEach->setText(figureText(item->weight));
-        txtVendorPartNumber->setText(item->vendorPartNumber);
-        txtCategory->setText(item->category);
-        if (!item->description.isEmpty())
-            txtDescription->setText(item->description);
-        txtYardsPerRoll->setText(figureText(item->yardsPerRoll));
+        txtItemID->setText(QString::number(item->ID));
+        txtWeightEach->setText(figureText(item->Weight));
+        txtVendorPartNumber->setText(item->VendorPartNumber);
+        txtCategory->setText(item->Category);
+        if (!item->Description.isEmpty())
+            txtDescription->setText(item->Description);
+        txtYardsPerRoll->setText(figureText(item->YardsPerRoll));
         if (chkPriceHistory->isChecked())
             LoadCustomerItemPrice();
     } else {
@@ -729,20 +729,20 @@ void frmOrderEntry::ResetLineEntry()
 LineEntry frmOrderEntry::lineEntry() const
 {
     LineEntry e;
-    e.itemName = ui::chosenText(cmbItem);
-    e.itemId = txtItemID->text();
-    e.vendorPartNumber = txtVendorPartNumber->text();
-    e.description = txtDescription->text();
-    e.quantity = txtQty->text();
-    e.shipped = txtShipped->text();
-    e.priceEach = txtPriceEach->text();
-    e.weightEach = txtWeightEach->text();
-    e.costEach = txtCostEach->text();
-    e.category = txtCategory->text();
-    e.yardsPerRoll = txtYardsPerRoll->text();
-    e.promiseDate = dtPromiseDate->date();
-    e.itemStatus = ui::chosenText(cmbItemStatus);
-    e.expectedShipDate = dtExpectedShipDate->date();
+    e.ItemName = ui::chosenText(cmbItem);
+    e.Item = txtItemID->text();
+    e.VendorPartNumber = txtVendorPartNumber->text();
+    e.ItemDescription = txtDescription->text();
+    e.Quantity = txtQty->text();
+    e.Shipped = txtShipped->text();
+    e.PriceEach = txtPriceEach->text();
+    e.WeightEach = txtWeightEach->text();
+    e.CostEach = txtCostEach->text();
+    e.Category = txtCategory->text();
+    e.YardsPerRoll = txtYardsPerRoll->text();
+    e.PromiseDate = dtPromiseDate->date();
+    e.ItemStatus = ui::chosenText(cmbItemStatus);
+    e.ExpectedShipDate = dtExpectedShipDate->date();
     return e;
 }
 
@@ -861,13 +861,13 @@ void frmOrderEntry::insertKit()
         return;
     for (const KitMember& member : members) {
         const QList<OrderLine> current = lines();
-        if (!current.isEmpty() && current.last().ItemName == member.name) {
+        if (!current.isEmpty() && current.last().ItemName == member.ItemName) {
             const int last = vsfgItems->rows() - 1;
             lineColumns().write(*vsfgItems, last, withKitQuantityAdded(current.last(), *quantity));
             vsfgItems->autoSizeCols();
             continue;
         }
-        cmbItem->chooseIndex(cmbItem->ensureItem(member.name));
+        cmbItem->chooseIndex(cmbItem->ensureItem(member.ItemName));
         txtQty->setText(quantity->toString());
         insertItemLine(); // an incomplete line is no kit again: the item is left out
     }
@@ -963,7 +963,7 @@ void frmOrderEntry::dtPromiseDate_Change()
 // ---------------------------------------------------------------------------
 // Hand-backs
 
-void NewItemSaved(const QString& itemName)
+void newItemSaved(const QString& itemName)
 {
     frmOrderEntry* f = ui::Workspace::find<frmOrderEntry>();
     if (!f)
@@ -973,20 +973,20 @@ void NewItemSaved(const QString& itemName)
         f->cmbItem->choose(itemName);
 }
 
-void NewCustomerSaved(const QString& customerName)
+void newCustomerSaved(const QString& customerName)
 {
     frmOrderEntry* f = ui::Workspace::open<frmOrderEntry>().first;
     f->BindCustomers();
     f->cmbCustomer->choose(customerName);
 }
 
-void OpenContainerOrder(const QList<OrderLine>& lines)
+void openContainerOrder(const QList<OrderLine>& lines)
 {
     frmOrderEntry* f = ui::Workspace::open<frmOrderEntry>().first;
     f->moveTwips(300, 300);
-    f->LockSalesType(u"Container"_s);
-    f->MarkAddedFromPO();
-    f->SetLines(lines);
+    f->lockSalesType(u"Container"_s);
+    f->markAddedFromPO();
+    f->setLines(lines);
     f->UpdateTotals();
 }
 

@@ -64,13 +64,13 @@ public:
     // Replaces the grid's lines with `lines` as given (numbers included; the
     // extensions are worked out again) and fits the columns. Purchase order
     // entry's container order sets its lines so, then calls UpdateTotals.
-    void SetLines(const QList<OrderLine>& lines);
+    void setLines(const QList<OrderLine>& lines);
     // Chooses the sales type and disables the list, so that it cannot change
     // (a container order: "Container").
-    void LockSalesType(const QString& salesType);
+    void lockSalesType(const QString& salesType);
     // Marks the order as built by purchase order entry (txtAddedFromPO
     // "Yes"): leaving the customer box keeps its sales type "Container".
-    void MarkAddedFromPO();
+    void markAddedFromPO();
     void vsfgItems_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     // Loads grid line `row` into the line-entry fields for editing.
     void LoadSelectedLine(int row);
@@ -285,15 +285,15 @@ private:
 // The item editor saved the item asked for by "(Add New Item)": the item
 // list is filled again and, while a sales type is chosen, the new item is
 // chosen (which runs the item pick). Nothing when the window was closed.
-void NewItemSaved(const QString& itemName);
+void newItemSaved(const QString& itemName);
 // The customer editor saved the customer asked for by "(Add New Customer)":
 // opens the window when it was closed, fills the customer list again and
 // chooses the customer (a customer saved inactive is not listed).
-void NewCustomerSaved(const QString& customerName);
+void newCustomerSaved(const QString& customerName);
 
 // Purchase order entry's container sales order: a new, unsaved order of
 // sales type "Container" holding `lines`, in the order window (opened when
 // closed, else as it is), placed 300 twips from the workspace's top left.
-void OpenContainerOrder(const QList<OrderLine>& lines);
+void openContainerOrder(const QList<OrderLine>& lines);
 
 } // namespace orders

@@ -252,20 +252,20 @@ TEST_F(OrderEntryWindow, TheItemEditorsHandBackChoosesTheNewItemOnlyWithASalesTy
     EXPECT_TRUE(messages.shown().empty());
 
     addItem(conn(), u"New Bouclé"_s, {{u"WarehousePrice"_s, 12}});
-    orders::NewItemSaved(u"New Bouclé"_s);
+    orders::newItemSaved(u"New Bouclé"_s);
     EXPECT_TRUE(entries(f->cmbItem).contains(u"New Bouclé"_s));
     EXPECT_EQ(f->cmbItem->currentIndex(), -1) << "no sales type: nothing chosen";
     EXPECT_TRUE(f->txtItemID->text().isEmpty());
 
     addItem(conn(), u"Newer Twill"_s, {{u"WarehousePrice"_s, 6.5}});
     ASSERT_TRUE(f->cmbSalesType->choose(u"Regular"_s));
-    orders::NewItemSaved(u"Newer Twill"_s);
+    orders::newItemSaved(u"Newer Twill"_s);
     EXPECT_EQ(ui::chosenText(f->cmbItem), u"Newer Twill"_s);
     EXPECT_EQ(f->txtPriceEach->text(), u"6.5"_s) << "choosing it ran the item pick";
 
     // With the window closed the hand-back does nothing.
     f->btnExit_Click();
-    orders::NewItemSaved(u"Newer Twill"_s);
+    orders::newItemSaved(u"Newer Twill"_s);
     EXPECT_EQ(ui::Workspace::find<frmOrderEntry>(), nullptr);
 }
 
@@ -273,7 +273,7 @@ TEST_F(OrderEntryWindow, TheCustomerEditorsHandBackOpensTheWindowAndChoosesTheCu
 {
     workspace = std::make_unique<TestWorkspace>();
     addCustomer(conn(), u"Fresh Fabrics"_s);
-    orders::NewCustomerSaved(u"Fresh Fabrics"_s);
+    orders::newCustomerSaved(u"Fresh Fabrics"_s);
     frmOrderEntry* f = ui::Workspace::find<frmOrderEntry>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(ui::chosenText(f->cmbCustomer), u"Fresh Fabrics"_s);
@@ -296,7 +296,7 @@ TEST_F(OrderEntryWindow, AContainerOrderFromAPurchaseOrderKeepsItsSalesTypeAndLi
     b.Quantity = money("10");
 
     workspace = std::make_unique<TestWorkspace>();
-    orders::OpenContainerOrder({a, b});
+    orders::openContainerOrder({a, b});
     frmOrderEntry* f = ui::Workspace::find<frmOrderEntry>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(ui::chosenText(f->cmbSalesType), u"Container"_s);

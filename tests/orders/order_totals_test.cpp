@@ -58,7 +58,7 @@ TEST_F(OrderTotalsTest, TheTotalTakesTheDiscountOffTheGoodsAndTaxesTheRest)
     frmOrderEntry* f = open();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.total.toStdString());
-        f->SetLines(linesOf(k.lines));
+        f->setLines(linesOf(k.lines));
         f->txtFreight->setText(k.freight);
         f->txtMisc->setText(k.misc);
         f->txtDiscountPercent->setText(k.discount);
@@ -75,7 +75,7 @@ TEST_F(OrderTotalsTest, TheTotalTakesTheDiscountOffTheGoodsAndTaxesTheRest)
 TEST_F(OrderTotalsTest, AChargeBoxLeftWithoutANumberIsRefusedAndRefilled)
 {
     frmOrderEntry* f = open();
-    f->SetLines(linesOf({"100"}));
+    f->setLines(linesOf({"100"}));
     struct Case {
         QLineEdit* box;
         void (frmOrderEntry::*leave)();

@@ -32,14 +32,14 @@ std::optional<PickedItem> pickItem(db::Connection& c, const QString& itemName, c
         return std::nullopt;
     const bool warehouse = priceBasis(salesType) == PriceBasis::Warehouse;
     PickedItem item;
-    item.id = q.toInt(u"ID"_s);
+    item.ID = q.toInt(u"ID"_s);
     item.price = q.optionalMoney(warehouse ? u"WarehousePrice"_s : u"FOBPrice"_s);
     item.cost = q.optionalMoney(warehouse ? u"LandedCost"_s : u"FactoryCost"_s);
-    item.weight = q.optionalMoney(u"Weight"_s);
-    item.vendorPartNumber = q.text(u"VendorPartNumber"_s);
-    item.category = q.text(u"Category"_s);
-    item.description = q.text(u"Description"_s);
-    item.yardsPerRoll = q.optionalMoney(u"YardsPerRoll"_s);
+    item.Weight = q.optionalMoney(u"Weight"_s);
+    item.VendorPartNumber = q.text(u"VendorPartNumber"_s);
+    item.Category = q.text(u"Category"_s);
+    item.Description = q.text(u"Description"_s);
+    item.YardsPerRoll = q.optionalMoney(u"YardsPerRoll"_s);
     return item;
 }
 

@@ -22,14 +22,14 @@ PriceBasis priceBasis(const QString& salesType);
 // What a new line takes from the item it names. A figure the item row
 // leaves empty (NULL) is nothing.
 struct PickedItem {
-    int id = 0;
+    int ID = 0;
     std::optional<Money> price; // by the sales type
     std::optional<Money> cost;  // by the sales type
-    std::optional<Money> weight;
-    QString vendorPartNumber;
-    QString category;
-    QString description;
-    std::optional<Money> yardsPerRoll;
+    std::optional<Money> Weight;
+    QString VendorPartNumber;
+    QString Category;
+    QString Description;
+    std::optional<Money> YardsPerRoll;
 };
 
 // The item of that name (as the item list shows it), priced and costed for

@@ -11,8 +11,8 @@ namespace orders {
 
 // An item of a kit, as "Insert" enters it.
 struct KitMember {
-    int itemId = 0;
-    QString name;
+    int ItemID = 0;
+    QString ItemName;
 };
 
 // The kit's active items (Item.InActive = 0), in the order of their names;

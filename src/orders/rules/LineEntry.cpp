@@ -14,33 +14,33 @@ bool lineChangesAllowed(const QString& status)
 
 std::optional<OrderLine> lineFromEntry(const LineEntry& e, int lineNumber, bool newLine)
 {
-    if (e.itemName.isEmpty() || e.quantity.isEmpty() || e.priceEach.isEmpty())
+    if (e.ItemName.isEmpty() || e.Quantity.isEmpty() || e.PriceEach.isEmpty())
         return std::nullopt;
-    const std::optional<Money> quantity = format::toMoney(e.quantity);
-    const std::optional<Money> price = format::toMoney(e.priceEach);
+    const std::optional<Money> quantity = format::toMoney(e.Quantity);
+    const std::optional<Money> price = format::toMoney(e.PriceEach);
     // A line must name its item: a pick that found no item row left no ID.
     bool idOk = false;
-    const int itemId = e.itemId.trimmed().toInt(&idOk);
+    const int itemId = e.Item.trimmed().toInt(&idOk);
     if (!quantity || !price || !idOk || itemId <= 0)
         return std::nullopt;
 
     OrderLine l;
     l.ItemNumber = lineNumber;
-    l.ItemName = e.itemName;
-    l.VendorPartNumber = e.vendorPartNumber;
-    l.ItemDescription = e.description;
+    l.ItemName = e.ItemName;
+    l.VendorPartNumber = e.VendorPartNumber;
+    l.ItemDescription = e.ItemDescription;
     l.Quantity = *quantity;
     // The hidden figures the item pick wrote; an empty one counts as none.
-    l.Shipped = newLine ? Money() : format::toMoney(e.shipped).value_or(Money());
+    l.Shipped = newLine ? Money() : format::toMoney(e.Shipped).value_or(Money());
     l.PriceEach = *price;
-    l.WeightEach = format::toMoney(e.weightEach).value_or(Money());
+    l.WeightEach = format::toMoney(e.WeightEach).value_or(Money());
     l.Item = itemId;
-    l.CostEach = format::toMoney(e.costEach).value_or(Money());
-    l.Category = e.category;
-    l.YardsPerRoll = format::toMoney(e.yardsPerRoll);
-    l.PromiseDate = e.promiseDate;
-    l.ItemStatus = e.itemStatus;
-    l.ExpectedShipDate = e.expectedShipDate;
+    l.CostEach = format::toMoney(e.CostEach).value_or(Money());
+    l.Category = e.Category;
+    l.YardsPerRoll = format::toMoney(e.YardsPerRoll);
+    l.PromiseDate = e.PromiseDate;
+    l.ItemStatus = e.ItemStatus;
+    l.ExpectedShipDate = e.ExpectedShipDate;
     return withExtensions(l);
 }
 

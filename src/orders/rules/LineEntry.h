@@ -11,20 +11,20 @@ namespace orders {
 // The line-entry fields of the order window, as they stand: what the user
 // typed or picked and what the item pick wrote into the hidden fields.
 struct LineEntry {
-    QString itemName;         // the chosen item ("" for none)
-    QString itemId;           // Item.ID, as the pick wrote it
-    QString vendorPartNumber;
-    QString description;
-    QString quantity;         // as typed
-    QString shipped;          // the line's shipped yards ("" on a new line)
-    QString priceEach;        // as typed
-    QString weightEach;
-    QString costEach;
-    QString category;
-    QString yardsPerRoll;
-    QDate promiseDate;
-    QString itemStatus;
-    QDate expectedShipDate;
+    QString ItemName;         // the chosen item ("" for none)
+    QString Item;             // Item.ID, as the pick wrote it
+    QString VendorPartNumber;
+    QString ItemDescription;
+    QString Quantity;         // as typed
+    QString Shipped;          // the line's shipped yards ("" on a new line)
+    QString PriceEach;        // as typed
+    QString WeightEach;
+    QString CostEach;
+    QString Category;
+    QString YardsPerRoll;
+    QDate PromiseDate;
+    QString ItemStatus;
+    QDate ExpectedShipDate;
 };
 
 // The text "(Add New Item)" of the item list: no item to add.
