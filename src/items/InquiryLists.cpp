@@ -1,5 +1,6 @@
 #include "items/InquiryLists.h"
 
+#include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
 
 #include <functional>
@@ -145,9 +146,8 @@ InquiryList manualAdjustments(db::Connection& c, int itemId, const QDate& earlie
     // counts as a manual movement is what the history lists.
     return runInquiryList(
         c,
-        u"SELECT Location, ID, EntryDate, AdjQty, Notes, AdjBy FROM Adjustments "
-        "WHERE Item = ? AND EntryDate >= ? AND LOWER(SUBSTR(Notes, 1, 4)) NOT IN ('ship', 'purc', 'orde') "
-        "ORDER BY EntryDate, ID"_s,
+        u"SELECT Location, ID, EntryDate, AdjQty, Notes, AdjBy FROM Adjustments WHERE Item = ? AND EntryDate >= ? AND "_s
+            + ledger::ledgerNotes::manualMovementCondition(u"Notes"_s) + u" ORDER BY EntryDate, ID"_s,
         {QString::number(itemId), earliest},
         {u"Location"_s, u"ID"_s, u"Date"_s, u"Qty"_s, u"Notes"_s, u"Adj. By"_s},
         inquiryColumns({CText, CID, CDate, CNum, CText, CText}));

@@ -1,5 +1,7 @@
 #include "ledger/InventoryRebuild.h"
 
+#include "ledger/StockLedger.h"
+
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -55,7 +57,7 @@ const QString OnOrder =
 const QString ManualMovements =
     u"SELECT k.Item, k.Location, SUM(COALESCE(a.AdjQty, 0)) AS v "
     "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
-    "WHERE LOWER(SUBSTR(a.Notes, 1, 4)) NOT IN ('ship', 'purc', 'orde') GROUP BY k.Item, k.Location"_s;
+    "WHERE "_s + ledgerNotes::manualMovementCondition(u"a.Notes"_s) + u" GROUP BY k.Item, k.Location"_s;
 
 // received there on purchase orders that are not void
 const QString Received =

@@ -72,6 +72,11 @@ QString purchaseOrder(int po, bool newPurchaseOrder)
     return u"Purchase Order %1 %2"_s.arg(po).arg(newPurchaseOrder ? u"Entry"_s : u"Edit"_s);
 }
 
+QString manualMovementCondition(const QString& notes)
+{
+    return u"LOWER(SUBSTR(%1, 1, 4)) NOT IN ('ship', 'purc', 'orde')"_s.arg(notes);
+}
+
 } // namespace ledgerNotes
 
 } // namespace ledger

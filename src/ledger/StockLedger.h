@@ -86,6 +86,10 @@ QString shipment(int shipmentId, bool newShipment);
 QString directSale(int shipmentId);
 // "Purchase Order 5 Entry" / "Purchase Order 5 Edit".
 QString purchaseOrder(int po, bool newPurchaseOrder);
+// The SQL condition that holds for a log row whose notes (the column or
+// expression `notes`) mark a manual movement: not beginning "Ship", "Purc"
+// or "Orde" in any letter case. Rows without notes hold it neither.
+QString manualMovementCondition(const QString& notes);
 } // namespace ledgerNotes
 
 } // namespace ledger
