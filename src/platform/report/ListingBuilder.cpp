@@ -1,6 +1,7 @@
 #include "platform/report/ListingBuilder.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/report/TextMetrics.h"
 
 namespace report {
 
@@ -278,6 +279,12 @@ Layout ListingBuilder::build() const
             y += LineHeight;
         }
         y += 6;
+        // A caption wider than its column wraps; the rule goes below the tallest.
+        const ResolvedFont headingFont{layout.font.family, layout.font.size, true, false};
+        double headingHeight = LineHeight;
+        for (const PlacedColumn& p : cols)
+            headingHeight = std::max(headingHeight, TextMetrics::lines(headingFont, p.c.caption, p.w, true).size()
+                                                        * TextMetrics::lineHeight(headingFont));
         for (const PlacedColumn& p : cols) {
             ObjectDef h = textObject(QStringLiteral("hdr") + p.base, p.c.caption, p.x, y, p.w, LineHeight);
             h.font.bold = true;
@@ -286,7 +293,7 @@ Layout ListingBuilder::build() const
             h.tags = p.c.tags;
             ph.objects.push_back(h);
         }
-        y += LineHeight + 1;
+        y += headingHeight + 1;
         ph.objects.push_back(lineObject(0, y, width));
         ph.height = y + 3;
     }
