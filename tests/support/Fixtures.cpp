@@ -344,7 +344,7 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
         const Money priceExt = item.landedCost.times(lines[i].quantity).roundedHalfEven();
         subTotal += priceExt;
         totalWeight += item.weight * lines[i].quantity;
-        lineRows << Columns{{u"ItemNumber"_s, int(i + 1)},
+        lineRows << merged({{u"ItemNumber"_s, int(i + 1)},
                             {u"ItemName"_s, item.name},
                             {u"VendorPartNumber"_s, item.vendorPartNumber},
                             {u"Quantity"_s, lines[i].quantity},
@@ -353,7 +353,8 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
                             {u"PriceExt"_s, money(priceExt)},
                             {u"WeightEach"_s, item.weight},
                             {u"WeightExt"_s, item.weight * lines[i].quantity},
-                            {u"Item"_s, lines[i].item}};
+                            {u"Item"_s, lines[i].item}},
+                           lines[i].more);
     }
     const Columns header = merged({{u"Status"_s, u"Open"_s},
                                    {u"Vendor"_s, u"Other"_s},

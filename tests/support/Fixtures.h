@@ -88,10 +88,11 @@ int addInvoice(db::Connection& c, int shipmentId, const Columns& more = {});
 int addPayment(db::Connection& c, int invoiceId, Money amount, Money adjustment = {}, const QDate& day = {},
                const Columns& more = {});
 
-// One line of addPurchaseOrder.
+// One line of addPurchaseOrder; `more` states its other columns (Received, DueDate2, Note …).
 struct PurchaseLine {
     int item = 0;
     double quantity = 0;
+    Columns more = {};
 };
 
 // An "Open" purchase order of today from vendor "Other" shipping to
