@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
 #include "platform/report/PagePainter.h"
@@ -171,6 +172,22 @@ QVariantList boundList(const QList<int>& values)
     for (int v : values)
         out << v;
     return out;
+}
+
+QVariantList boundList(const QStringList& names)
+{
+    QVariantList out;
+    for (const QString& n : names)
+        out << db::nameKey(n);
+    return out;
+}
+
+QString quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& n : names)
+        quoted << u'\'' + n + u'\'';
+    return quoted.join(u',');
 }
 
 namespace {

@@ -92,6 +92,10 @@ QString fieldDefFolder();
 // and the values. An empty list gives "NULL", which matches nothing.
 QString placeholders(qsizetype count);
 QVariantList boundList(const QList<int>& values);
+// Names bound for comparison: without their trailing blanks.
+QVariantList boundList(const QStringList& names);
+// Names as a report prints the list it was given: 'Main','Annex'.
+QString quotedList(const QStringList& names);
 
 
 } // namespace reports

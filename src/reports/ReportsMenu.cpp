@@ -1,6 +1,8 @@
 #include "reports/ReportsMenu.h"
 
+#include "reports/InventoryReports.h"
 #include "reports/MasterDataListings.h"
+#include "reports/PurchasingReports.h"
 #include "shell/MenuCommands.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,11 @@ void registerMenuActions()
     menuCommand(u"TermsListing"_s).provide({ShowTermsListingReport});
     menuCommand(u"SalesTypeListing"_s).provide({ShowSalesTypeListingReport});
     menuCommand(u"UserPrivilegeListing"_s).provide({ShowUserPrivilegeReport});
+    // "Inventory Reports": the listings that need no options.
+    menuCommand(u"ItemListing"_s).provide({ShowItemDetailReport});
+    menuCommand(u"ItemListingDetailReport2"_s).provide({ShowItemDetailReport2});
+    menuCommand(u"DiscontinuedItemDetailReport"_s).provide({ShowDiscontinuedItemDetailReport});
+    menuCommand(u"mnuRollInventoryByVendor"_s).provide({ShowRollInventoryByVendorReport});
 }
 
 } // namespace reports
