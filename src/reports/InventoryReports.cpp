@@ -109,8 +109,9 @@ void ShowItemHistoryReport(const ItemHistoryOptions& o)
         // The log holds the item's ID as text.
         QString sql = u"SELECT Adjustments.ID, Adjustments.EntryDate, Adjustments.Item, Adjustments.Location, Adjustments.AdjQty, "
                       "Adjustments.AdjAcFor, Adjustments.AdjOrder, Adjustments.Notes, Adjustments.AdjBy, Item.Name "
-                      "FROM Adjustments LEFT JOIN Item ON Adjustments.Item = CAST(Item.ID AS VARCHAR(20)) "
-                      "WHERE Adjustments.AdjQty IS NOT NULL AND Adjustments.EntryDate >= ? AND Adjustments.Location = ?"_s;
+                      "FROM Adjustments LEFT JOIN Item ON "_s
+                      + AppState.db().dialect().idTextMatches(u"Adjustments.Item"_s, u"Item.ID"_s)
+                      + u" WHERE Adjustments.AdjQty IS NOT NULL AND Adjustments.EntryDate >= ? AND Adjustments.Location = ?"_s;
         QVariantList values{AppState.CurrentUserAccessDate, db::nameKey(o.location)};
         if (o.itemName != sentinel::AllItems) {
             sql += u" AND Adjustments.Item = ?"_s;

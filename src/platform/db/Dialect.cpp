@@ -26,6 +26,13 @@ QString Dialect::dayOf(const QString& expr) const
     return isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(expr) : QStringLiteral("date(%1)").arg(expr);
 }
 
+QString Dialect::idTextMatches(const QString& textColumn, const QString& idColumn) const
+{
+    const QString asText = QStringLiteral("%1 = CAST(%2 AS VARCHAR(20))").arg(textColumn, idColumn);
+    // SQLite compares the integer with the text as numbers.
+    return isPostgres() ? asText : QStringLiteral("%1 = %2 AND %3").arg(idColumn, textColumn, asText);
+}
+
 QString Dialect::textType(int length) const
 {
     Q_UNUSED(length);

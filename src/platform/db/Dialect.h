@@ -22,6 +22,12 @@ public:
     QString dateParam() const;
     // The day part of a date or timestamp expression, comparable to a bound QDate.
     QString dayOf(const QString& expr) const;
+    // A join condition of a text column holding an ID as text (the stock
+    // log's Item) with an integer ID column: the ID written as text, as the
+    // stock rebuild compares them. SQLite is also given the comparison with
+    // the number, which lets it find the row by its key instead of reading
+    // the whole table for each row.
+    QString idTextMatches(const QString& textColumn, const QString& idColumn) const;
     // Case-insensitive text column type and its declaration suffix.
     QString textType(int length) const;
     QString identityColumn() const;
