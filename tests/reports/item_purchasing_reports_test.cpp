@@ -56,7 +56,7 @@ protected:
     {
         ProgramTest::SetUp();
         useSampleCompany();
-        logInAs({}, u"Admin"_s);
+        signIn({}, {}, u"Admin"_s);
         shell::withdrawMenuCommands();
         reports::registerMenuActions();
         addLocation(conn(), u"Main"_s);
@@ -74,12 +74,6 @@ protected:
         ProgramTest::TearDown();
     }
 
-    void logInAs(const QStringList& permissions, const QString& type = u"User"_s)
-    {
-        static int n = 0;
-        AppState.CurrentUserID = addUser(conn(), u"clerk%1"_s.arg(++n), permissions, type);
-        AppState.CurrentUserType = type;
-    }
     QStringList chosen(const char* item, const char* object)
     {
         closeViewer();
@@ -308,13 +302,13 @@ TEST_F(ItemAndPurchasingReports, TheMenusReportItemsShowTheirReportOrRefuse)
     };
     for (const auto& i : items) {
         SCOPED_TRACE(i.item);
-        logInAs({});
+        signIn({});
         messages.clear();
         messages.answerOk(u"You do not have permission to view this report."_s);
         EXPECT_EQ(chosen(i.item, "txtTitle"), QStringList{"(no report shown)"});
         EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
 
-        logInAs({QString::fromUtf8(i.permission)});
+        signIn({QString::fromUtf8(i.permission)});
         EXPECT_EQ(chosen(i.item, "txtTitle"), QStringList{QString::fromUtf8(i.title)});
         EXPECT_EQ(shownTexts(u"txtCompanyName"_s), QStringList{"Farndale Textiles"});
     }

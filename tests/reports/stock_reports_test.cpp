@@ -30,7 +30,7 @@ protected:
     {
         ProgramTest::SetUp();
         useSampleCompany();
-        logInAs({perm::ItemEntry});
+        signIn({perm::ItemEntry});
         addLocation(conn(), u"Main"_s);
         addLocation(conn(), u"Annex"_s);
         silk = addItem(conn(), u"Aqua Silk"_s, {{"Inactive", 1}, {"Category", "SILK"}});
@@ -40,12 +40,6 @@ protected:
         wool = addItem(conn(), u"Dune Wool"_s, {{"Category", "WOOL"}});
     }
 
-    void logInAs(const QStringList& permissions)
-    {
-        static int n = 0;
-        AppState.CurrentUserID = addUser(conn(), u"clerk%1"_s.arg(++n), permissions);
-        AppState.CurrentUserType = u"User"_s;
-    }
     void stock(int item, const QString& location, double onHand, double committed = 0, double onOrder = 0)
     {
         db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?)"_s,
@@ -109,7 +103,7 @@ TEST_F(StockReports, AvailableInventorySumsTheLocationsAndTheirRollsOnHand)
     }
 
     // Without "Item Entry" the cost figures are hidden.
-    logInAs({});
+    signIn({});
     reports::ShowAvailableInventoryReport(both, true, true, false);
     EXPECT_EQ(shownTexts(u"fldLandedCost"_s), QStringList());
     EXPECT_EQ(shownTexts(u"hdrWarehousePrice"_s), QStringList());
@@ -160,7 +154,7 @@ TEST_F(StockReports, AsOfRebuildsOnHandFromTheDocumentsAndManualMovementsOfThatD
     reports::ShowAvailableInventoryAsOfReport(o);
     EXPECT_EQ(shownTexts(u"fldQty"_s), QStringList({"97.00"}));
 
-    logInAs({});
+    signIn({});
     reports::ShowAvailableInventoryAsOfReport(o);
     EXPECT_EQ(shownTexts(u"fldLandedValue"_s), QStringList());
     EXPECT_EQ(shownTexts(u"sumLandedValue"_s), QStringList());
