@@ -118,6 +118,8 @@ private:
     void purchaseOrders();
     void manualMovements();
     void ledger();
+    void partNumbers();
+    void continuity();
     void moveSequences();
 
     db::Connection& m_c;
@@ -298,7 +300,7 @@ void Generator::salesOrders()
         u"ShipToState"_s,  u"BillTo"_s,     u"BillToCity"_s,   u"BillToState"_s,  u"DateAdded"_s,
         u"ShipMethod"_s,   u"Freight"_s,    u"Miscellaneous"_s, u"DiscountPercent"_s, u"TaxPercent"_s,
         u"SubTotal"_s,     u"Total"_s,      u"TotalCost"_s,    u"Memo"_s,         u"DirectSale"_s,
-        u"PickTicketPrinted"_s, u"Flagged"_s};
+        u"PickTicketPrinted"_s, u"Flagged"_s,  u"RequestedShipDate"_s};
     BatchInsert orders(m_c, u"Orders"_s, orderColumns);
     BatchInsert lines(m_c, u"OrderItems"_s,
                       {u"OrderID"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"ItemDescription"_s,
@@ -508,7 +510,7 @@ void Generator::salesOrders()
                     lastShip.isValid() ? shortDate(lastShip) : u""_s, u"REGULAR"_s, cu.name, cu.city, cu.state, cu.name,
                     cu.city, cu.state, orderDate, u"UPS Ground"_s, money(Money()), money(Money()), money(cu.discount),
                     money(cu.tax), money(subtotal), money(orderTotal), money(totalCost), u""_s, directSale ? 1 : 0,
-                    anyShipped || age > 3 ? 1 : 0, 0});
+                    anyShipped || age > 3 ? 1 : 0, 0, orderDate.addDays(3 + orderId % 25)});
         if (k % 20000 == 19999)
             say(u"%1 sales orders"_s.arg(k + 1));
     }
@@ -528,7 +530,8 @@ void Generator::purchaseOrders()
                      u"TotalWeight"_s, u"Memo"_s, u"EntryDate"_s, u"EnteredBy"_s});
     BatchInsert lines(m_c, u"PurchaseOrderItems"_s,
                       {u"PO"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"Quantity"_s, u"Received"_s,
-                       u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s, u"Item"_s, u"DueDate"_s, u"Note"_s});
+                       u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s, u"Item"_s, u"DueDate"_s, u"Note"_s,
+                       u"DueDate2"_s});
     BatchInsert history(m_c, u"PurchaseOrderReceiptHistory"_s,
                         {u"PO"_s, u"ReceiptDate"_s, u"PODateCount"_s, u"ItemNumber"_s, u"ItemName"_s,
                          u"VendorPartNumber"_s, u"Item"_s, u"Received"_s, u"PriceEach"_s, u"PriceExt"_s,
@@ -626,7 +629,7 @@ void Generator::purchaseOrders()
             weight += l.quantity.times(l.item->weight.toDouble());
             lines.add({po, int(n) + 1, l.item->name, l.item->vendorPart, money(l.quantity), money(l.received),
                        money(l.item->cost), money(ext), money(l.item->weight), money(l.quantity.times(l.item->weight.toDouble())),
-                       l.item->id, shortDate(poDate.addDays(60)), u""_s});
+                       l.item->id, shortDate(poDate.addDays(60)), u""_s, poDate.addDays(60)});
         }
         const Money freight = Money::fromCents(m_rng.between(10000, 90000));
         const QString& loca = m_locations[std::size_t(loc)];
@@ -691,6 +694,59 @@ void Generator::ledger()
     m_counts << qMakePair(u"InventoryCountRoll"_s, scans.rows());
 }
 
+void Generator::partNumbers()
+{
+    // The partner's cross-reference customer knows every fourth item by its
+    // own codes: a style, nearly always a colour, now and then a width; now
+    // and then two items share one code. A few busy customers have codes
+    // of their own for some items.
+    constexpr int PartnerCustomer = 645;
+    BatchInsert rows(m_c, u"ItemCustomerPartNumber"_s,
+                     {u"ID"_s, u"ItemID"_s, u"CustomerID"_s, u"CustomerPartNumber1"_s, u"CustomerPartNumber2"_s,
+                      u"CustomerPartNumber3"_s, u"EnteredBy"_s, u"EnteredDate"_s});
+    int id = nextId(u"ItemCustomerPartNumber"_s);
+    QString part1, part2, part3;
+    for (std::size_t i = 0; i < m_items.size(); i += 4) {
+        if (part1.isEmpty() || !m_rng.chance(0.02)) {
+            part1 = u"ZV-%1"_s.arg(10000 + int(i), 6, 10, QChar(u'0'));
+            part2 = m_rng.chance(0.9) ? QString::fromLatin1(Colors[m_rng.below(10)]).toUpper() : u""_s;
+            part3 = m_rng.chance(0.2) ? u"54IN"_s : u""_s;
+        }
+        rows.add({id++, m_items[i].id, PartnerCustomer, part1, part2, part3, staff(), QDateTime(m_start, QTime(10, 0))});
+    }
+    for (std::size_t c = 0; c < std::min<std::size_t>(3, m_customers.size()); ++c)
+        for (std::size_t i = c; i < m_items.size(); i += 50)
+            rows.add({id++, m_items[i].id, m_customers[c].id, u"C%1-%2"_s.arg(c + 1).arg(i + 1, 5, 10, QChar(u'0')), u""_s, u""_s,
+                      staff(), QDateTime(m_start, QTime(10, 0))});
+    rows.flush();
+    m_counts << qMakePair(u"ItemCustomerPartNumber"_s, rows.rows());
+}
+
+void Generator::continuity()
+{
+    // One item in ten is continued for one or two of the busier customers,
+    // for six months to a year and a half; some periods have ended.
+    BatchInsert rows(m_c, u"ItemContinuity"_s,
+                     {u"ID"_s, u"ItemID"_s, u"Customer"_s, u"StartDate"_s, u"EndDate"_s, u"Notes"_s, u"EnteredBy"_s,
+                      u"EnteredDate"_s});
+    int id = nextId(u"ItemContinuity"_s);
+    const int busy = std::max(1, int(m_customers.size()) / 20);
+    for (const Item& it : m_items) {
+        if (!m_rng.chance(0.1))
+            continue;
+        for (int n = m_rng.between(1, 2); n > 0; --n) {
+            const Customer& cu = m_customers[std::size_t(m_rng.below(busy))];
+            const QDate start = dayIn(m_start, m_span);
+            const QDate end = start.addDays(m_rng.between(180, 540));
+            rows.add({id++, it.id, cu.name, shortDate(start), shortDate(end),
+                      m_rng.chance(0.5) ? u"Continued for the %1 line"_s.arg(it.description) : u""_s, staff(),
+                      QDateTime(start.addDays(-m_rng.between(1, 20)), QTime(11, 0))});
+        }
+    }
+    rows.flush();
+    m_counts << qMakePair(u"ItemContinuity"_s, rows.rows());
+}
+
 void Generator::moveSequences()
 {
     if (!m_c.dialect().isPostgres())
@@ -728,6 +784,9 @@ Summary Generator::run()
         m_adjustments->flush();
         m_counts << qMakePair(u"Adjustments"_s, m_adjustments->rows());
         ledger();
+        // Drawn last, so the documents of a seed stay as they were.
+        partNumbers();
+        continuity();
         moveSequences();
         tx.commit();
         say(u"stock ledger"_s);
