@@ -1,0 +1,171 @@
+// selvage-bench-inventory-status: times the inventory and order status
+// report (the flagged descriptions written, the four statements, the layout
+// laid out on pages in the report viewer) for one location with the default
+// week counts on a generated business, against its floor: one grouped pass
+// over the location's order lines, summing the ordered and the open yards
+// per item, run bare in the same session.
+//
+//   selvage-bench-inventory-status [--scale F] [--runs N] [--fresh]
+//                                  [--location NAME] [--all] [TARGET]
+//     TARGET      a connection text or the path of a SQLite file (default:
+//                 selvage-bench.db in the temporary folder); a database
+//                 without documents is filled by the generator first
+//     --scale F   the generated business's size (1 = 5,000 items, 100,000 orders)
+//     --runs N    timed rounds (default 5); medians are compared
+//     --fresh     empty the database and generate again
+//     --location  the stock location (default: the one with the most orders)
+//     --all       "Show All Items" as well as the reorder rules
+//
+// The goal: the report within five times its floor on both engines: it makes
+// the pass three times (flag, main report, sales windows) and lays out pages.
+
+#include "BenchTiming.h"
+#include "gendata/Target.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/ViewerControl.h"
+#include "platform/ui/Workspace.h"
+#include "reports/InventoryReports.h"
+#include "shell/AppState.h"
+#include "shell/Viewer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTextStream>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::seconds;
+
+// The floor: every order line of the location summed per item, once.
+int floorPass(db::Connection& c, const QString& location)
+{
+    db::Query q(c, u"SELECT OrderItems.Item, SUM(OrderItems.Quantity), SUM(OrderItems.Quantity - OrderItems.Shipped) "
+                   "FROM Orders JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
+                   "WHERE Orders.Location = ? AND Orders.Status <> 'Void' GROUP BY OrderItems.Item"_s);
+    q.exec({location});
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
+    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
+    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"5"_s);
+    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    const QCommandLineOption locationOption(u"location"_s, u"The stock location."_s, u"NAME"_s);
+    const QCommandLineOption all(u"all"_s, u"Also time \"Show All Items\"."_s);
+    p.addOptions({scale, runs, fresh, locationOption, all});
+    p.process(app);
+
+    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
+    QString error;
+    const auto settings = gendata::targetSettings(target, &error);
+    if (!settings) {
+        out << error << Qt::endl;
+        return 2;
+    }
+
+    try {
+        db::Connection c;
+        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
+                               [](const QString& line) { out << line << Qt::endl; });
+        shell::AppState.DatabaseConnection = &c;
+        shell::AppState.CurrentUserType = u"Admin"_s;
+        // The generated business trades up to its last day.
+        const QDate lastDay = db::scalar(c, u"SELECT MAX(OrderDate) FROM Orders"_s).toDate();
+        core::Clock::setFixed(QDateTime(lastDay, QTime(17, 0)));
+
+        const QString location =
+            p.isSet(locationOption)
+                ? p.value(locationOption)
+                : db::scalar(c, u"SELECT Location FROM Orders GROUP BY Location ORDER BY COUNT(*) DESC, Location LIMIT 1"_s).toString();
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe() << Qt::endl;
+        out << QStringLiteral("items %1, orders %2 (%3 at %4), order lines %5, today %6")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders WHERE Location = ?"_s, {location}).toInt())
+                   .arg(location)
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM OrderItems"_s).toInt())
+                   .arg(lastDay.toString(Qt::ISODate))
+            << Qt::endl;
+
+        QMainWindow window;
+        auto* area = new QMdiArea(&window);
+        window.setCentralWidget(area);
+        window.resize(1400, 1000);
+        window.show();
+        ui::Workspace::setArea(area);
+
+        struct Case {
+            QString name;
+            bool showAll;
+        };
+        std::vector<Case> cases{{u"reorder rules"_s, false}};
+        if (p.isSet(all))
+            cases.push_back({u"show all items"_s, true});
+        const int n = std::max(1, p.value(runs).toInt());
+        for (const Case& k : cases) {
+            reports::InventoryAndOrderStatusOptions o;
+            o.location = location;
+            o.showAll = k.showAll;
+            o.fromDate = lastDay.addDays(-30);
+            o.toDate = lastDay;
+            std::vector<double> bare, ours;
+            floorPass(c, location); // warm the caches for both
+            reports::ShowInventoryAndOrderStatusReport(o);
+            for (int r = 0; r < n; ++r) {
+                QElapsedTimer t;
+                t.start();
+                floorPass(c, location);
+                bare.push_back(seconds(t));
+                t.restart();
+                reports::ShowInventoryAndOrderStatusReport(o);
+                QApplication::processEvents();
+                ours.push_back(seconds(t));
+            }
+            const auto* viewer = ui::Workspace::find<shell::Viewer>();
+            const report::Document* doc = viewer ? viewer->CRViewer->document() : nullptr;
+            const auto shown = viewer ? viewer->CRViewer->reportSource() : nullptr;
+            const double b = median(bare), o2 = median(ours);
+            out << k.name
+                << QStringLiteral(" (%1 items listed, %2 pages)")
+                       .arg(shown ? int(shown->data().rows.size()) : 0)
+                       .arg(doc ? int(doc->pages.size()) : 0)
+                << Qt::endl;
+            out << QStringLiteral("  floor %1 s   report %2 s   ratio %3 (goal: at most 5)")
+                       .arg(b, 0, 'f', 4)
+                       .arg(o2, 0, 'f', 4)
+                       .arg(o2 / b, 0, 'f', 2)
+                << Qt::endl;
+        }
+        ui::Workspace::closeAll();
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
