@@ -2,8 +2,8 @@
 // report (the flagged descriptions written, the four statements, the layout
 // laid out on pages in the report viewer) for one location with the default
 // week counts on a generated business, against its floor: one grouped pass
-// over the location's order lines, summing the ordered and the open yards
-// per item, run bare in the same session.
+// over the location's order lines summing the report's windows per item, run
+// bare in the same session.
 //
 //   selvage-bench-inventory-status [--scale F] [--runs N] [--fresh]
 //                                  [--location NAME] [--all] [TARGET]
@@ -16,8 +16,9 @@
 //     --location  the stock location (default: the one with the most orders)
 //     --all       "Show All Items" as well as the reorder rules
 //
-// The goal: the report within five times its floor on both engines: it makes
-// the pass three times (flag, main report, sales windows) and lays out pages.
+// The goal: the report, less the time its pages take to lay out (printed
+// apart), within four times its floor on both engines: it makes the pass
+// three times (flagged items, main report, sales windows).
 
 #include "BenchTiming.h"
 #include "gendata/Target.h"
@@ -50,13 +51,32 @@ QTextStream out(stdout);
 using bench::median;
 using bench::seconds;
 
-// The floor: every order line of the location summed per item, once.
-int floorPass(db::Connection& c, const QString& location)
+// The floor: the least the report must do, one grouped pass over the
+// location's order lines that sums, per item, the yards of eleven windows
+// (ordered by order date, open by requested ship date), as the report's
+// figures do.
+int floorPass(db::Connection& c, const QString& location, const QDate& today)
 {
-    db::Query q(c, u"SELECT OrderItems.Item, SUM(OrderItems.Quantity), SUM(OrderItems.Quantity - OrderItems.Shipped) "
-                   "FROM Orders JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
-                   "WHERE Orders.Location = ? AND Orders.Status <> 'Void' GROUP BY OrderItems.Item"_s);
-    q.exec({location});
+    QStringList sums;
+    QVariantList values;
+    for (int weeks : {8, 4, 8, 12}) {
+        sums << u"SUM(CASE WHEN Orders.OrderDate >= ? AND Orders.OrderDate < ? THEN OrderItems.Quantity END)"_s;
+        values << today.addDays(-7 * weeks) << today;
+    }
+    sums << u"SUM(CASE WHEN Orders.OrderDate >= ? THEN OrderItems.Quantity END)"_s;
+    values << today.addDays(-84);
+    for (const auto& [from, to] : {std::pair{-3650, 0}, {0, 28}, {28, 84}, {84, 3650}}) {
+        sums << u"SUM(CASE WHEN Orders.RequestedShipDate >= ? AND Orders.RequestedShipDate < ? "
+                "THEN OrderItems.Quantity - OrderItems.Shipped END)"_s;
+        values << today.addDays(from) << today.addDays(to);
+    }
+    sums << u"SUM(CASE WHEN Orders.OrderDate >= ? AND Orders.OrderDate <= ? THEN OrderItems.Quantity END)"_s;
+    values << today.addDays(-30) << today;
+    db::Query q(c, u"SELECT OrderItems.Item, %1 FROM Orders JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
+                   "WHERE Orders.Location = ? AND Orders.Status <> 'Void' GROUP BY OrderItems.Item"_s.arg(sums.join(u", "_s)));
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.bind(location).exec();
     int rows = 0;
     while (q.next())
         ++rows;
@@ -135,12 +155,12 @@ int main(int argc, char** argv)
             o.fromDate = lastDay.addDays(-30);
             o.toDate = lastDay;
             std::vector<double> bare, ours;
-            floorPass(c, location); // warm the caches for both
+            floorPass(c, location, lastDay); // warm the caches for both
             reports::ShowInventoryAndOrderStatusReport(o);
             for (int r = 0; r < n; ++r) {
                 QElapsedTimer t;
                 t.start();
-                floorPass(c, location);
+                floorPass(c, location, lastDay);
                 bare.push_back(seconds(t));
                 t.restart();
                 reports::ShowInventoryAndOrderStatusReport(o);
@@ -150,16 +170,26 @@ int main(int argc, char** argv)
             const auto* viewer = ui::Workspace::find<shell::Viewer>();
             const report::Document* doc = viewer ? viewer->CRViewer->document() : nullptr;
             const auto shown = viewer ? viewer->CRViewer->reportSource() : nullptr;
-            const double b = median(bare), o2 = median(ours);
+            // Of the report's time, what laying the rows out on pages takes.
+            std::vector<double> pages;
+            for (int r = 0; shown && r < n; ++r) {
+                QElapsedTimer t;
+                t.start();
+                (void)shown->render();
+                pages.push_back(seconds(t));
+            }
+            const double b = median(bare), o2 = median(ours), l = pages.empty() ? 0 : median(pages);
             out << k.name
                 << QStringLiteral(" (%1 items listed, %2 pages)")
                        .arg(shown ? int(shown->data().rows.size()) : 0)
                        .arg(doc ? int(doc->pages.size()) : 0)
                 << Qt::endl;
-            out << QStringLiteral("  floor %1 s   report %2 s   ratio %3 (goal: at most 5)")
+            out << QStringLiteral("  floor %1 s   report %2 s (pages %3 s)   ratio %4, without the pages %5 (goal: at most 4)")
                        .arg(b, 0, 'f', 4)
                        .arg(o2, 0, 'f', 4)
+                       .arg(l, 0, 'f', 4)
                        .arg(o2 / b, 0, 'f', 2)
+                       .arg((o2 - l) / b, 0, 'f', 2)
                 << Qt::endl;
         }
         ui::Workspace::closeAll();

@@ -59,43 +59,56 @@ struct Sql {
     }
 };
 
+// The figures each statement sums per item: the flagged items' need the
+// rules' sales, the main report every column, the sales windows their three.
+enum class Figures { Rules, Main, Windows };
+
 // Per item, in one pass over the location's orders that are not void: the
 // yards sold (ordered) in each window, from its start up to today excluded;
 // the open yards (ordered less shipped) by requested ship date, past due and
 // in three periods from today; and the yards ordered in the chosen period.
-Sql salesFigures(const InventoryAndOrderStatusOptions& o, const Windows& w)
+Sql salesFigures(const InventoryAndOrderStatusOptions& o, const Windows& w, Figures figures)
 {
-    const auto sold = [](const char* name) {
-        return u"ROUND(SUM(CASE WHEN Orders.OrderDate >= ? AND Orders.OrderDate < ? THEN OrderItems.Quantity END), 4) AS %1, "_s
-            .arg(QLatin1String(name));
+    struct Sum {
+        QString column;
+        QString when;
+        QVariantList values;
+        bool open; // ordered less shipped, else ordered
+        QList<Figures> in;
     };
-    const QString open = u"ROUND(SUM(CASE WHEN %1 THEN OrderItems.Quantity - OrderItems.Shipped END), 4) AS %2, "_s;
-    Sql s;
-    s.add(u"SELECT OrderItems.Item, "_s)
-        .add(sold("ReorderSold"), {w.reorderStart, w.today})
-        .add(sold("Sold1"), {w.start1, w.today})
-        .add(sold("Sold2"), {w.start2, w.today})
-        .add(sold("Sold3"), {w.start3, w.today})
+    const QString orderedIn = u"Orders.OrderDate >= ? AND Orders.OrderDate < ?"_s;
+    const QString dueIn = u"Orders.RequestedShipDate >= ? AND Orders.RequestedShipDate < ?"_s;
+    const Sum sums[] = {
+        {u"ReorderSold"_s, orderedIn, {w.reorderStart, w.today}, false, {Figures::Rules, Figures::Main}},
+        {u"Sold1"_s, orderedIn, {w.start1, w.today}, false, {Figures::Rules, Figures::Main, Figures::Windows}},
+        {u"Sold2"_s, orderedIn, {w.start2, w.today}, false, {Figures::Windows}},
+        {u"Sold3"_s, orderedIn, {w.start3, w.today}, false, {Figures::Windows}},
         // The low-stock rule counts every order since the third window began, later ones too.
-        .add(u"ROUND(SUM(CASE WHEN Orders.OrderDate >= ? THEN OrderItems.Quantity END), 4) AS SoldSince3, "_s, {w.start3})
-        .add(open.arg(u"Orders.RequestedShipDate < ?"_s, u"PastDue"_s), {w.today})
-        .add(open.arg(u"Orders.RequestedShipDate >= ? AND Orders.RequestedShipDate < ?"_s, u"Period2"_s), {w.today, w.plus4})
-        .add(open.arg(u"Orders.RequestedShipDate >= ? AND Orders.RequestedShipDate < ?"_s, u"Period3"_s), {w.plus4, w.plus12})
-        .add(open.arg(u"Orders.RequestedShipDate >= ?"_s, u"Period4"_s), {w.plus12})
-        .add(u"ROUND(SUM(CASE WHEN Orders.OrderDate >= ? AND Orders.OrderDate <= ? THEN OrderItems.Quantity END), 4) "
-             "AS OrderedInRange "_s,
-             {o.fromDate, o.toDate})
-        .add(u"FROM Orders JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
-             "WHERE Orders.Location = ? AND Orders.Status <> 'Void' GROUP BY OrderItems.Item"_s,
-             {db::nameKey(o.location)});
+        {u"SoldSince3"_s, u"Orders.OrderDate >= ?"_s, {w.start3}, false, {Figures::Rules, Figures::Main}},
+        {u"PastDue"_s, u"Orders.RequestedShipDate < ?"_s, {w.today}, true, {Figures::Main}},
+        {u"Period2"_s, dueIn, {w.today, w.plus4}, true, {Figures::Main}},
+        {u"Period3"_s, dueIn, {w.plus4, w.plus12}, true, {Figures::Main}},
+        {u"Period4"_s, u"Orders.RequestedShipDate >= ?"_s, {w.plus12}, true, {Figures::Main}},
+        {u"OrderedInRange"_s, u"Orders.OrderDate >= ? AND Orders.OrderDate <= ?"_s, {o.fromDate, o.toDate}, false, {Figures::Main}},
+    };
+    Sql s;
+    s.add(u"SELECT OrderItems.Item"_s);
+    for (const Sum& sum : sums)
+        if (sum.in.contains(figures))
+            s.add(u", ROUND(SUM(CASE WHEN %1 THEN %2 END), 4) AS %3"_s.arg(
+                      sum.when, sum.open ? u"OrderItems.Quantity - OrderItems.Shipped"_s : u"OrderItems.Quantity"_s, sum.column),
+                  sum.values);
+    s.add(u" FROM Orders JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
+          "WHERE Orders.Location = ? AND Orders.Status <> 'Void' GROUP BY OrderItems.Item"_s,
+          {db::nameKey(o.location)});
     return s;
 }
 
 // Every item with its stock row at the location (empty figures without one)
 // and its sales figures.
-Sql itemsWithFigures(const InventoryAndOrderStatusOptions& o, const Windows& w)
+Sql itemsWithFigures(const InventoryAndOrderStatusOptions& o, const Windows& w, Figures figures)
 {
-    const Sql sales = salesFigures(o, w);
+    const Sql sales = salesFigures(o, w, figures);
     Sql s;
     s.add(u" FROM Item LEFT JOIN ItemLocation ON ItemLocation.Item = Item.ID AND ItemLocation.Location = ? "_s,
           {db::nameKey(o.location)})
@@ -151,7 +164,7 @@ Sql selection(const InventoryAndOrderStatusOptions& o, bool withFlaggedDescripti
 // The trimmed descriptions of the flagged items replace this session's rows.
 void fillFlaggedDescriptions(const InventoryAndOrderStatusOptions& o, const Windows& w)
 {
-    const Sql from = itemsWithFigures(o, w);
+    const Sql from = itemsWithFigures(o, w, Figures::Rules);
     const Sql where = selection(o, false);
     db::Transaction tx(AppState.db());
     clearWorkTable(AppState.db(), FlaggedTable);
@@ -182,7 +195,7 @@ void ShowInventoryAndOrderStatusReport(const InventoryAndOrderStatusOptions& o)
                    "COALESCE(Sales.PastDue, 0) AS QTYPastDue, COALESCE(Sales.Period2, 0) AS QTYPeriod2, "
                    "COALESCE(Sales.Period3, 0) AS QTYPeriod3, COALESCE(Sales.Period4, 0) AS QTYPeriod4, "
                    "COALESCE(Sales.OrderedInRange, 0) AS QTYOrderedForDateRange"_s);
-        const Sql from = itemsWithFigures(o, w);
+        const Sql from = itemsWithFigures(o, w, Figures::Main);
         const Sql where = selection(o, true);
         main.add(from.text, from.values).add(where.text, where.values).add(u" ORDER BY Item.Name"_s);
 
@@ -193,8 +206,9 @@ void ShowInventoryAndOrderStatusReport(const InventoryAndOrderStatusOptions& o)
                       + QLatin1String(StockColumns)
                       + u"COALESCE(ItemLocation.SpokenFor, 0) AS SpokenFor, COALESCE(Sales.Sold1, 0) AS SoldPeriod1, "
                         "COALESCE(Sales.Sold2, 0) AS SoldPeriod2, COALESCE(Sales.Sold3, 0) AS SoldPeriod3"_s,
-                  {o.weeks1, o.weeks2, o.weeks3})
-            .add(from.text, from.values);
+                  {o.weeks1, o.weeks2, o.weeks3});
+        const Sql windows = itemsWithFigures(o, w, Figures::Windows);
+        sales.add(windows.text, windows.values);
         if (o.vendor != sentinel::AllVendorsWide)
             sales.add(u" WHERE Item.Vendor = ?"_s, {db::nameKey(o.vendor)});
         sales.add(u" ORDER BY Item.Name"_s);
