@@ -57,7 +57,7 @@ std::vector<AvailabilityRow> netAvailability(const std::vector<AvailabilityCandi
     std::vector<std::vector<const AvailabilityCandidate*>> products;
     QHash<QString, std::size_t> productOf;
     for (const AvailabilityCandidate& c : candidates) {
-        const QString key = c.partNumber1 + QChar(0x1f) + c.partNumber2 + QChar(0x1f) + c.partNumber3;
+        const QString key = c.CustomerPartNumber1 + QChar(0x1f) + c.CustomerPartNumber2 + QChar(0x1f) + c.CustomerPartNumber3;
         auto it = productOf.constFind(key);
         if (it == productOf.cend()) {
             it = productOf.insert(key, products.size());
@@ -68,11 +68,11 @@ std::vector<AvailabilityRow> netAvailability(const std::vector<AvailabilityCandi
 
     std::vector<AvailabilityRow> out;
     for (const auto& rows : products) {
-        const Money net = rows.front()->net;
+        const Money net = rows.front()->Net;
         Money deficit = net.isNegative() ? -net : Money();
         Money available = net.isNegative() ? Money() : net;
         for (const AvailabilityCandidate* c : rows) {
-            Money production = c->inProduction;
+            Money production = c->InProduction;
             if (!deficit.isZero()) {
                 if (deficit > production) {
                     deficit -= production;
@@ -82,14 +82,14 @@ std::vector<AvailabilityRow> netAvailability(const std::vector<AvailabilityCandi
                     deficit = Money();
                 }
             }
-            const AvailabilityRow row{c->itemId,
-                                      c->partNumber1,
-                                      c->partNumber2,
-                                      c->partNumber3,
+            const AvailabilityRow row{c->ItemID,
+                                      c->CustomerPartNumber1,
+                                      c->CustomerPartNumber2,
+                                      c->CustomerPartNumber3,
                                       available.roundedHalfEven(),
                                       production.roundedHalfEven(),
-                                      c->dueDate2};
-            if (!row.qtyAvail.isZero() || !row.inProduction.isZero())
+                                      c->DueDate2};
+            if (!row.QtyAvail.isZero() || !row.InProduction.isZero())
                 out.push_back(row);
             available = Money(); // only the product's first row shows the stock
         }
@@ -105,10 +105,10 @@ void fillAvailableInventory(db::Connection& c, const AvailabilityRequest& reques
     db::Query insert(c, u"INSERT INTO tmpZuroveAvailInv (ItemID, CustomerPartNumber1, CustomerPartNumber2, CustomerPartNumber3, "
                         "UOM, RunLotNumber, QtyAvail, InProduction, DueDate2, SessionID) VALUES (?, ?, ?, ?, 'YARD', '', ?, ?, ?, ?)"_s);
     for (const AvailabilityRow& r : rows) {
-        insert.bind(r.itemId).bind(r.partNumber1).bind(r.partNumber2).bind(r.partNumber3);
-        insert.bind(r.qtyAvail).bind(r.inProduction);
-        if (r.dueDate2.isValid())
-            insert.bind(r.dueDate2);
+        insert.bind(r.ItemID).bind(r.CustomerPartNumber1).bind(r.CustomerPartNumber2).bind(r.CustomerPartNumber3);
+        insert.bind(r.QtyAvail).bind(r.InProduction);
+        if (r.DueDate2.isValid())
+            insert.bind(r.DueDate2);
         else
             insert.bindNull();
         insert.bind(workSession()).exec();
@@ -116,7 +116,7 @@ void fillAvailableInventory(db::Connection& c, const AvailabilityRequest& reques
     tx.commit();
 }
 
-report::DataTable readAvailableInventory(db::Connection& c)
+report::DataTable loadAvailableInventory(db::Connection& c)
 {
     db::Query q(c, u"SELECT ItemID, CustomerPartNumber1, CustomerPartNumber2, CustomerPartNumber3, UOM, RunLotNumber, QtyAvail, "
                    "InProduction, DueDate2 FROM tmpZuroveAvailInv WHERE SessionID = ? "

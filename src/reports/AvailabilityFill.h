@@ -15,7 +15,7 @@ class Connection;
 // available inventory report shows and what the partner is sent as its
 // available-inventory file. Both fill this session's rows of
 // tmpZuroveAvailInv through fillAvailableInventory and read them back with
-// readAvailableInventory.
+// loadAvailableInventory.
 namespace reports {
 
 // The stock is always counted at this location, whatever location the
@@ -32,20 +32,20 @@ struct AvailabilityRequest {
 // One cross-referenced item with stock at the stock location, paired with
 // one of its open purchase lines (or with none).
 struct AvailabilityCandidate {
-    int itemId = 0;
-    QString partNumber1, partNumber2, partNumber3;
-    Money net;          // on hand less committed at the stock location (negative: over-committed)
-    Money inProduction; // the line's open yards; 0 without a line
-    QDate dueDate2;     // the line's expected date; none without a line or date
+    int ItemID = 0;
+    QString CustomerPartNumber1, CustomerPartNumber2, CustomerPartNumber3;
+    Money Net;          // on hand less committed at the stock location (negative: over-committed)
+    Money InProduction; // the line's open yards; 0 without a line
+    QDate DueDate2;     // the line's expected date; none without a line or date
 };
 
-// One row of the table.
+// One row of tmpZuroveAvailInv (its UOM and RunLotNumber are always "YARD" and empty).
 struct AvailabilityRow {
-    int itemId = 0;
-    QString partNumber1, partNumber2, partNumber3;
-    Money qtyAvail;     // to cents
-    Money inProduction; // to cents
-    QDate dueDate2;
+    int ItemID = 0;
+    QString CustomerPartNumber1, CustomerPartNumber2, CustomerPartNumber3;
+    Money QtyAvail;     // to cents
+    Money InProduction; // to cents
+    QDate DueDate2;
 };
 
 // Serves each product's over-commitment out of its open lines. A product is
@@ -64,6 +64,6 @@ void fillAvailableInventory(db::Connection& c, const AvailabilityRequest& reques
 // This session's rows of tmpZuroveAvailInv, by part numbers and due date
 // (undated first): ItemID, CustomerPartNumber1-3, UOM, RunLotNumber,
 // QtyAvail, InProduction, DueDate2.
-report::DataTable readAvailableInventory(db::Connection& c);
+report::DataTable loadAvailableInventory(db::Connection& c);
 
 } // namespace reports

@@ -187,7 +187,7 @@ void ShowCustomerAvailableInventoryReport(const QString& customerName, int custo
     Q_UNUSED(customerName)
     ReportFrame(u"ShowCustomerAvailableInventoryReport"_s).run([&](ReportFrame& f) {
         fillAvailableInventory(AppState.db(), {customerId, location, false});
-        f.output(f.layout(readAvailableInventory(AppState.db())));
+        f.output(f.layout(loadAvailableInventory(AppState.db())));
     });
 }
 

@@ -34,9 +34,9 @@ QStringList described(const std::vector<AvailabilityRow>& rows)
 {
     QStringList out;
     for (const AvailabilityRow& r : rows)
-        out << u"%1 %2 %3 %4 %5"_s.arg(r.itemId)
-                   .arg(r.partNumber1, r.qtyAvail.toFixed2(), r.inProduction.toFixed2(),
-                        r.dueDate2.isValid() ? r.dueDate2.toString(Qt::ISODate) : u"-"_s);
+        out << u"%1 %2 %3 %4 %5"_s.arg(r.ItemID)
+                   .arg(r.CustomerPartNumber1, r.QtyAvail.toFixed2(), r.InProduction.toFixed2(),
+                        r.DueDate2.isValid() ? r.DueDate2.toString(Qt::ISODate) : u"-"_s);
     return out;
 }
 
@@ -111,7 +111,7 @@ protected:
     QStringList tableRows()
     {
         QStringList out;
-        const report::DataTable t = reports::readAvailableInventory(conn());
+        const report::DataTable t = reports::loadAvailableInventory(conn());
         for (const QVariantList& r : t.rows)
             out << u"%1|%2|%3|%4|%5|%6|%7"_s.arg(r[1].toString(), r[2].toString(), r[4].toString(), r[5].toString())
                        .arg(Money::fromVariant(r[6]).toFixed2(), Money::fromVariant(r[7]).toFixed2(), db::toDate(r[8]).toString(Qt::ISODate));
