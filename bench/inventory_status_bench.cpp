@@ -21,7 +21,7 @@
 // three times (flagged items, main report, sales windows).
 
 #include "BenchTiming.h"
-#include "gendata/Target.h"
+#include "GeneratedBench.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -91,28 +91,19 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.addHelpOption();
-    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
-    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
-    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"5"_s);
-    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    const bench::GeneratedBench generated(p, "5");
     const QCommandLineOption locationOption(u"location"_s, u"The stock location."_s, u"NAME"_s);
     const QCommandLineOption all(u"all"_s, u"Also time \"Show All Items\"."_s);
-    p.addOptions({scale, runs, fresh, locationOption, all});
+    p.addOptions({locationOption, all});
     p.process(app);
 
-    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
-    QString error;
-    const auto settings = gendata::targetSettings(target, &error);
-    if (!settings) {
-        out << error << Qt::endl;
+    const auto settings = generated.settings(p, out);
+    if (!settings)
         return 2;
-    }
 
     try {
         db::Connection c;
-        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
-                               [](const QString& line) { out << line << Qt::endl; });
+        generated.open(p, c, *settings, out);
         shell::AppState.DatabaseConnection = &c;
         shell::AppState.CurrentUserType = u"Admin"_s;
         // The generated business trades up to its last day.
@@ -123,7 +114,6 @@ int main(int argc, char** argv)
             p.isSet(locationOption)
                 ? p.value(locationOption)
                 : db::scalar(c, u"SELECT Location FROM Orders GROUP BY Location ORDER BY COUNT(*) DESC, Location LIMIT 1"_s).toString();
-        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe() << Qt::endl;
         out << QStringLiteral("items %1, orders %2 (%3 at %4), order lines %5, today %6")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
@@ -147,7 +137,7 @@ int main(int argc, char** argv)
         std::vector<Case> cases{{u"reorder rules"_s, false}};
         if (p.isSet(all))
             cases.push_back({u"show all items"_s, true});
-        const int n = std::max(1, p.value(runs).toInt());
+        const int n = generated.runs(p);
         for (const Case& k : cases) {
             reports::InventoryAndOrderStatusOptions o;
             o.location = location;

@@ -18,7 +18,7 @@
 // apart, as it costs the same whatever the database.
 
 #include "BenchTiming.h"
-#include "gendata/Target.h"
+#include "GeneratedBench.h"
 #include "items/InquiryGrids.h"
 #include "items/ItemStock.h"
 #include "platform/db/Connection.h"
@@ -82,29 +82,19 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.addHelpOption();
-    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
-    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
-    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"15"_s);
-    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    const bench::GeneratedBench generated(p, "15");
     const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    p.addOptions({scale, runs, fresh, sql});
+    p.addOption(sql);
     p.process(app);
 
-    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
-    QString error;
-    const auto settings = gendata::targetSettings(target, &error);
-    if (!settings) {
-        out << error << Qt::endl;
+    const auto settings = generated.settings(p, out);
+    if (!settings)
         return 2;
-    }
 
     try {
         db::Connection c;
-        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
-                               [](const QString& line) { out << line << Qt::endl; });
+        generated.open(p, c, *settings, out);
         shell::AppState.DatabaseConnection = &c;
-        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe() << Qt::endl;
         out << QStringLiteral("items %1, rolls %2, orders %3")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
@@ -132,7 +122,7 @@ int main(int argc, char** argv)
         grid::Grid g;
         g.resize(1000, 600);
         g.show();
-        const int n = std::max(1, p.value(runs).toInt());
+        const int n = generated.runs(p);
         for (const Case& k : cases) {
             const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
             std::vector<double> bare, ours, fill;

@@ -15,7 +15,7 @@
 
 #include "gendata/Generator.h"
 #include "BenchTiming.h"
-#include "gendata/Target.h"
+#include "GeneratedBench.h"
 #include "ledger/InventoryRebuild.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -72,16 +72,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    p.addHelpOption();
-    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
-    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
-    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"5"_s);
-    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    const bench::GeneratedBench generated(p, "5");
     const QCommandLineOption sql(u"sql"_s, u"Print the rebuild's statements and stop."_s);
     p.addOption(sql);
-    p.addOption(scale);
-    p.addOption(runs);
-    p.addOption(fresh);
     p.process(app);
 
     if (p.isSet(sql)) {
@@ -90,25 +83,17 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
-    QString error;
-    const auto parsed = gendata::targetSettings(target, &error);
-    if (!parsed) {
-        out << error << Qt::endl;
+    const auto settings = generated.settings(p, out);
+    if (!settings)
         return 2;
-    }
-    const db::ConnectionSettings settings = *parsed;
 
     try {
         db::Connection c;
-        gendata::openGenerated(c, settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
-                               [](const QString& line) { out << line << Qt::endl; });
-
-        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings.describe() << Qt::endl;
+        generated.open(p, c, *settings, out);
         // The first rebuild takes in what only the rebuild counts (the roll counts).
         out << QStringLiteral("first rebuild            %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
 
-        const int n = std::max(1, p.value(runs).toInt());
+        const int n = generated.runs(p);
         const auto steps = ledger::rebuildSteps();
         std::vector<double> floors, rebuilds, perStep(steps.size(), 0.0);
         for (int r = 0; r < n; ++r) {
