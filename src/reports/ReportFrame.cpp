@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PagedReport.h"
 #include "platform/report/ViewerControl.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Guarded.h"
@@ -81,9 +82,8 @@ void ReportFrame::step(const QString& what) const
         m_wait->step(what);
 }
 
-void ReportFrame::finished(const report::Document& document, const QString& how) const
+void ReportFrame::finished(int pages, const QString& how) const
 {
-    const qsizetype pages = qsizetype(document.pages.size());
     if (m_wait)
         m_wait->finished(QStringLiteral("Report %1: %2 %3").arg(how).arg(pages).arg(pages == 1 ? u"page" : u"pages"));
 }
@@ -131,15 +131,14 @@ bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, i
     step(QStringLiteral("Laying out the pages"));
     if (preview) {
         const shell::Viewer* viewer = shell::Viewer::showReport(std::shared_ptr<report::Report>(std::move(report)));
-        if (const report::Document* shown = viewer->CRViewer->document())
-            finished(*shown, QStringLiteral("shown"));
+        finished(viewer->CRViewer->pageCount(), QStringLiteral("shown"));
         return true;
     }
-    const auto document = std::make_shared<const report::Document>(report->render());
+    const auto pages = std::make_shared<const report::PagedReport>(std::shared_ptr<const report::Report>(std::move(report)));
     step(QStringLiteral("Printing"));
-    const bool printed = ui::PrintService::print(report::printDocument(document), copies);
+    const bool printed = ui::PrintService::print(report::printDocument(pages), copies);
     if (printed)
-        finished(*document, QStringLiteral("printed"));
+        finished(pages->pageCount(), QStringLiteral("printed"));
     return printed;
 }
 

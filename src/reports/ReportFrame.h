@@ -74,7 +74,7 @@ public:
 private:
     // Names the step under way in the progress shown; says what finished.
     void step(const QString& what) const;
-    void finished(const report::Document& document, const QString& how) const;
+    void finished(int pages, const QString& how) const;
 
     Procedure m_procedure;
     ui::WaitCursor* m_wait = nullptr;

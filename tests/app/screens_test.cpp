@@ -70,7 +70,7 @@ TEST_F(Screens, MainWindowWithTheCustomerEditorTheItemNavigatorAndTheReportViewe
     // The viewer covers most of the workspace, the page fitted to its width.
     EXPECT_GE(viewer->subWindow()->width(), room.width() * 0.85);
     EXPECT_GE(viewer->subWindow()->height(), room.height() * 0.85);
-    ASSERT_NE(viewer->CRViewer->document(), nullptr);
+    ASSERT_NE(viewer->CRViewer->shownPage(), nullptr);
     EXPECT_GE(viewer->findChild<QWidget*>(u"pageCanvas"_s)->width(), viewer->width() * 0.9);
     auto* zoom = viewer->findChild<QComboBox*>(u"cmbZoom"_s);
     EXPECT_GE(shownTextRoom(zoom), widestEntry(zoom));

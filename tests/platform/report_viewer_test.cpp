@@ -1,6 +1,8 @@
 // The viewer control: paging, zoom, print and export of the report it shows.
 #include "platform/core/Clock.h"
 #include "platform/report/ListingBuilder.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ViewerControl.h"
 #include "platform/ui/FileDialogs.h"
@@ -175,4 +177,45 @@ TEST(ReportViewer, ToolbarExportAsksForTheFileAndPrintAsksForThePrinter)
     viewer.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
     EXPECT_EQ(prints.dialogsShown(), 1);
     EXPECT_EQ(prints.jobs().size(), 1u);
+}
+
+TEST(ReportViewer, LongReportStreamsTheSamePagesToPdfAndViewer)
+{
+    const auto r = longListing(400);
+    const report::Document whole = r->render();
+    const int n = int(whole.pages.size());
+    ASSERT_GE(n, 6);
+
+    // Laid out a page at a time, each page holds what the whole layout gives it.
+    const auto paged = std::make_shared<const report::PagedReport>(r);
+    ASSERT_EQ(paged->pageCount(), n);
+    EXPECT_EQ(paged->page(n - 1).texts(), whole.pages.back().texts());
+    EXPECT_EQ(paged->page(2).texts(), whole.pages[2].texts());
+
+    // Streamed to PDF: as many pages, each with its own texts.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rolls.pdf"));
+    report::writePdf(paged, pdf);
+    QStringList pdfPages = testing_support::CapturedPrints::pdfText(pdf).split(u'\f');
+    if (!pdfPages.isEmpty() && pdfPages.last().trimmed().isEmpty())
+        pdfPages.removeLast();
+    ASSERT_EQ(pdfPages.size(), n);
+    for (int p = 0; p < n; ++p)
+        for (const QString& text : whole.pages[p].texts())
+            EXPECT_TRUE(pdfPages[p].contains(text)) << "page " << p + 1 << ": " << text.toStdString();
+
+    // The viewer lays out the page it shows, and shows page n of them.
+    report::ViewerControl viewer;
+    viewer.resize(800, 600);
+    viewer.show();
+    viewer.setReportSource(r);
+    viewer.viewReport();
+    ASSERT_EQ(viewer.pageCount(), n);
+    viewer.showPage(5);
+    ASSERT_NE(viewer.shownPage(), nullptr);
+    EXPECT_EQ(viewer.shownPage()->texts(), whole.pages[4].texts());
+    EXPECT_TRUE(viewer.shownPage()->texts().contains(QStringLiteral("Page 5 of %1").arg(n)));
+    EXPECT_FALSE(viewer.grab().isNull()); // painted from the laid-out page
+    viewer.lastPage();
+    EXPECT_EQ(viewer.shownPage()->texts(), whole.pages.back().texts());
 }

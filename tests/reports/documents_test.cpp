@@ -22,6 +22,7 @@
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "SampleCompany.h"
+#include "ShownReport.h"
 #include "TestWorkspace.h"
 
 #include <QApplication>
@@ -138,11 +139,7 @@ protected:
                      {u"SN%1"_s.arg(i + 1, 8, 10, QChar(u'0')), ids[i]});
     }
 
-    const report::Document* shown() const
-    {
-        auto* viewer = ui::Workspace::find<shell::Viewer>();
-        return viewer ? viewer->CRViewer->document() : nullptr;
-    }
+    const report::Document* shown() const { return shownDocument(); }
     std::shared_ptr<const report::Report> shownReport() const
     {
         auto* viewer = ui::Workspace::find<shell::Viewer>();

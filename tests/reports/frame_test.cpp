@@ -18,6 +18,7 @@
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "SampleCompany.h"
+#include "ShownReport.h"
 #include "TestWorkspace.h"
 
 #include <QApplication>
@@ -56,11 +57,6 @@ protected:
 
 
     // The document the viewer window shows, or nullptr.
-    const report::Document* shownDocument() const
-    {
-        auto* viewer = ui::Workspace::find<shell::Viewer>();
-        return viewer ? viewer->CRViewer->document() : nullptr;
-    }
 
     TestWorkspace workspace;
 };

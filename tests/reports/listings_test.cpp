@@ -14,6 +14,7 @@
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "SampleCompany.h"
+#include "ShownReport.h"
 #include "TestWorkspace.h"
 
 #include <QApplication>
@@ -47,10 +48,10 @@ protected:
         ui::Workspace::closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::chooseMenuItem(QString::fromLatin1(item));
-        const auto* viewer = ui::Workspace::find<shell::Viewer>();
-        if (!viewer || !viewer->CRViewer->document())
+        const report::Document* doc = shownDocument();
+        if (!doc)
             return {QStringLiteral("(no report shown)")};
-        return viewer->CRViewer->document()->textsOf(QString::fromLatin1(object));
+        return doc->textsOf(QString::fromLatin1(object));
     }
 
     void insert(const char* sql, std::initializer_list<QVariant> values) { db::exec(conn(), QString::fromLatin1(sql), values); }
@@ -81,7 +82,7 @@ TEST_F(MasterDataListings, CustomerListingsAllOrActiveWithTheirReps)
     EXPECT_EQ(listed("mnuCustomerContactInfoActive", "fldName").mid(0, 2), QStringList({"", "Dana Reyes"}));
     EXPECT_EQ(listed("CustomerListingActive", "txtCompanyName"), QStringList{"Farndale Textiles"});
 
-    const report::Document* doc = ui::Workspace::find<shell::Viewer>()->CRViewer->document();
+    const report::Document* doc = shownDocument();
     EXPECT_TRUE(report::pageImage(doc->pages.front(), 100)
                     .save(QDir(testOutputDir()).filePath(QStringLiteral("crptCustomerListing-%1.png")
                                                              .arg(onPostgres() ? "postgresql" : "sqlite"))));

@@ -48,11 +48,12 @@ QString dump(const report::Document& doc)
 }
 
 // The PDF and one PNG per page in the test output folder, named for the engine.
-void saveForReview(const report::Document& doc, const QString& name)
+void saveForReview(const report::Report& report, const QString& name)
 {
+    const report::Document doc = report.render();
     const QString base = QDir(testOutputDir()).filePath(name + (onPostgres() ? QStringLiteral("-postgresql") : QStringLiteral("-sqlite")));
     const QString pdf = base + QStringLiteral(".pdf");
-    report::writePdf(doc, pdf);
+    report::writePdf(std::make_shared<const report::PagedReport>(report), pdf);
     ASSERT_TRUE(QFile::exists(pdf));
     // The PDF holds the text, as a reader sees it.
     EXPECT_TRUE(CapturedPrints::pdfText(pdf).contains(doc.pages.front().texts().front())) << pdf.toStdString();
@@ -139,7 +140,7 @@ TEST_F(SampleLayouts, GroupedListingWithGroupAndGrandTotals)
     typed->setText(QStringLiteral("txtLocation"), QStringLiteral("**All Locations**"));
     EXPECT_EQ(dump(typed->render()), dump(doc));
 
-    saveForReview(doc, QStringLiteral("crptSampleListing"));
+    saveForReview(*r, QStringLiteral("crptSampleListing"));
 }
 
 TEST_F(SampleLayouts, DocumentWithHeaderBarcodeRunTimeTextAndSuppressedSection)
@@ -202,5 +203,5 @@ TEST_F(SampleLayouts, DocumentWithHeaderBarcodeRunTimeTextAndSuppressedSection)
     typed->setText(QStringLiteral("txtFooter"), footer);
     EXPECT_EQ(dump(typed->render()), dump(doc));
 
-    saveForReview(doc, QStringLiteral("crptSampleDocument"));
+    saveForReview(*make(), QStringLiteral("crptSampleDocument"));
 }

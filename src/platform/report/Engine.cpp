@@ -18,6 +18,9 @@ struct Engine::Run {
     const Report* report;
     const Program* program;
     std::unique_ptr<DataPass> pass;
+    // The layout's sections by kind (group sections by level), in layout order.
+    std::vector<int> reportHeaders, details, reportFooters;
+    std::vector<std::vector<int>> groupHeaders, groupFooters;
 };
 
 namespace {
@@ -41,8 +44,6 @@ QString linkKey(const Value& v)
     default: return v.toString();
     }
 }
-
-bool isGroupSection(SectionKind k) { return k == SectionKind::GroupHeader || k == SectionKind::GroupFooter; }
 
 ResolvedFont resolveFont(const Layout& layout, const FontStyle& f)
 {
@@ -71,7 +72,42 @@ void translate(PageItem& item, double dx, double dy)
 
 } // namespace
 
-Engine::Engine(const Report& report) : m_report(report), m_printDate(core::Clock::today()) {}
+namespace {
+
+// A run of a layout over some of its rows, with its sections sorted by kind.
+template <typename RunT>
+std::unique_ptr<RunT> makeRun(const Report& report, const Program& program, std::vector<int> rows, const QDate& printDate)
+{
+    auto run = std::make_unique<RunT>();
+    run->report = &report;
+    run->program = &program;
+    run->pass = std::make_unique<DataPass>(program, report.data(), std::move(rows), printDate);
+    const Layout& layout = report.layout();
+    run->groupHeaders.resize(layout.groups.size());
+    run->groupFooters.resize(layout.groups.size());
+    for (int s = 0; s < int(layout.sections.size()); ++s) {
+        const SectionDef& sd = layout.sections[s];
+        switch (sd.kind) {
+        case SectionKind::ReportHeader: run->reportHeaders.push_back(s); break;
+        case SectionKind::Detail: run->details.push_back(s); break;
+        case SectionKind::ReportFooter: run->reportFooters.push_back(s); break;
+        case SectionKind::GroupHeader: run->groupHeaders[std::size_t(layout.groupIndex(sd.group))].push_back(s); break;
+        case SectionKind::GroupFooter: run->groupFooters[std::size_t(layout.groupIndex(sd.group))].push_back(s); break;
+        default: break;
+        }
+    }
+    return run;
+}
+
+} // namespace
+
+Engine::Engine(const Report& report) : m_report(report), m_printDate(core::Clock::today())
+{
+    std::vector<int> rows(m_report.data().rows.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    m_main = makeRun<Run>(m_report, programFor(m_report), std::move(rows), m_printDate);
+}
+
 Engine::~Engine() = default;
 
 const Program& Engine::programFor(const Report& report)
@@ -82,25 +118,31 @@ const Program& Engine::programFor(const Report& report)
     return *p;
 }
 
-Document Engine::render()
+QSizeF Engine::pageSize() const
 {
-    const Program& program = programFor(m_report);
-    std::vector<int> rows(m_report.data().rows.size());
-    std::iota(rows.begin(), rows.end(), 0);
-    auto main = std::make_unique<Run>();
-    main->report = &m_report;
-    main->program = &program;
-    main->pass = std::make_unique<DataPass>(program, m_report.data(), std::move(rows), m_printDate);
-    const Run& run = *main;
-    m_runs.push_back(std::move(main));
-
-    std::vector<Band> bands;
-    collect(run, -1, 0, bands);
-    const int pages = int(paginate(bands, 0).pages.size());
-    return paginate(bands, pages);
+    return m_report.layout().page.sizePoints();
 }
 
-void Engine::emitSection(const Run& run, int section, int pos, int mainPos, double x, std::vector<Band>& out)
+// Steps: the report header, each record, the report footer.
+int Engine::stepCount() const
+{
+    return m_main->pass->size() + 2;
+}
+
+Engine::Step Engine::step(int index)
+{
+    Step out;
+    const int records = m_main->pass->size();
+    if (index == 0)
+        collectHeader(*m_main, -1, 0, out);
+    else if (index <= records)
+        collectRecord(*m_main, index - 1, -1, 0, out);
+    else
+        collectFooter(*m_main, -1, 0, out);
+    return out;
+}
+
+void Engine::emitSection(const Run& run, int section, int pos, int mainPos, double x, Step& out)
 {
     if (run.report->sectionSuppressed(section))
         return;
@@ -108,7 +150,7 @@ void Engine::emitSection(const Run& run, int section, int pos, int mainPos, doub
     if (run.pass->evaluate(run.program->sectionSuppress[section], pos, page).toBool())
         return;
     const int bandMainPos = run.report == &m_report ? pos : mainPos;
-    out.push_back({&run, section, pos, bandMainPos, x});
+    out.bands.push_back({&run, section, pos, bandMainPos, x});
 
     const SectionDef& s = run.report->layout().sections[section];
     for (int o = 0; o < int(s.objects.size()); ++o) {
@@ -117,50 +159,56 @@ void Engine::emitSection(const Run& run, int section, int pos, int mainPos, doub
             continue;
         if (run.pass->evaluate(run.program->objects[section][o].suppressIf, pos, page).toBool())
             continue;
-        collect(subRun(*run.report, run, pos, obj.subreport), bandMainPos, x + obj.x, out);
+        collect(subRun(*run.report, run, pos, obj.subreport, out), bandMainPos, x + obj.x, out);
     }
 }
 
-void Engine::collect(const Run& run, int mainPos, double x, std::vector<Band>& out)
+void Engine::collect(const Run& run, int mainPos, double x, Step& out)
 {
-    const Layout& layout = run.report->layout();
-    const DataPass& pass = *run.pass;
-    const int levels = int(layout.groups.size());
-    auto sections = [&](SectionKind kind, int level) {
-        std::vector<int> found;
-        for (int s = 0; s < int(layout.sections.size()); ++s) {
-            const SectionDef& sd = layout.sections[s];
-            if (sd.kind == kind && (!isGroupSection(kind) || layout.groupIndex(sd.group) == level))
-                found.push_back(s);
-        }
-        return found;
-    };
-    const bool isMain = run.report == &m_report;
-    const int last = pass.size() - 1;
-
-    for (int s : sections(SectionKind::ReportHeader, -1))
-        emitSection(run, s, pass.size() ? 0 : -1, mainPos, x, out);
-    for (int pos = 0; pos <= last; ++pos) {
-        for (int level = 0; level < levels; ++level)
-            if (pass.startsGroup(level, pos))
-                for (int s : sections(SectionKind::GroupHeader, level))
-                    emitSection(run, s, pos, mainPos, x, out);
-        for (int s : sections(SectionKind::Detail, -1))
-            emitSection(run, s, pos, mainPos, x, out);
-        for (int level = levels - 1; level >= 0; --level) {
-            if (!pass.endsGroup(level, pos))
-                continue;
-            for (int s : sections(SectionKind::GroupFooter, level))
-                emitSection(run, s, pos, mainPos, x, out);
-            if (isMain && layout.groups[level].newPageAfter && pos != last && !out.empty())
-                out.back().pageBreakAfter = true;
-        }
-    }
-    for (int s : sections(SectionKind::ReportFooter, -1))
-        emitSection(run, s, last, mainPos, x, out);
+    collectHeader(run, mainPos, x, out);
+    for (int pos = 0; pos < run.pass->size(); ++pos)
+        collectRecord(run, pos, mainPos, x, out);
+    collectFooter(run, mainPos, x, out);
 }
 
-const Engine::Run& Engine::subRun(const Report& parent, const Run& parentRun, int pos, const QString& subName)
+void Engine::collectHeader(const Run& run, int mainPos, double x, Step& out)
+{
+    for (int s : run.reportHeaders)
+        emitSection(run, s, run.pass->size() ? 0 : -1, mainPos, x, out);
+}
+
+void Engine::collectRecord(const Run& run, int pos, int mainPos, double x, Step& out)
+{
+    const DataPass& pass = *run.pass;
+    const Layout& layout = run.report->layout();
+    const int levels = int(layout.groups.size());
+    for (int level = 0; level < levels; ++level)
+        if (pass.startsGroup(level, pos))
+            for (int s : run.groupHeaders[std::size_t(level)])
+                emitSection(run, s, pos, mainPos, x, out);
+    for (int s : run.details)
+        emitSection(run, s, pos, mainPos, x, out);
+    for (int level = levels - 1; level >= 0; --level) {
+        if (!pass.endsGroup(level, pos))
+            continue;
+        for (int s : run.groupFooters[std::size_t(level)])
+            emitSection(run, s, pos, mainPos, x, out);
+        if (&run == m_main.get() && layout.groups[level].newPageAfter && pos != pass.size() - 1) {
+            if (out.bands.empty())
+                out.breakAfter = true;
+            else
+                out.bands.back().pageBreakAfter = true;
+        }
+    }
+}
+
+void Engine::collectFooter(const Run& run, int mainPos, double x, Step& out)
+{
+    for (int s : run.reportFooters)
+        emitSection(run, s, run.pass->size() - 1, mainPos, x, out);
+}
+
+const Engine::Run& Engine::subRun(const Report& parent, const Run& parentRun, int pos, const QString& subName, Step& out)
 {
     const SubreportDef* def = parent.layout().subreportDef(subName);
     const Report& sub = *parent.findSubreport(subName);
@@ -192,12 +240,8 @@ const Engine::Run& Engine::subRun(const Report& parent, const Run& parentRun, in
         if (it != index.end())
             rows = it->second;
     }
-    auto run = std::make_unique<Run>();
-    run->report = &sub;
-    run->program = &program;
-    run->pass = std::make_unique<DataPass>(program, sub.data(), std::move(rows), m_printDate);
-    m_runs.push_back(std::move(run));
-    return *m_runs.back();
+    out.runs.push_back(makeRun<Run>(sub, program, std::move(rows), m_printDate));
+    return *out.runs.back();
 }
 
 Engine::Block Engine::renderSection(const Run& run, int section, int pos, const PageInfo& page) const
@@ -288,129 +332,205 @@ Engine::Block Engine::renderSection(const Run& run, int section, int pos, const 
     return block;
 }
 
-Document Engine::paginate(const std::vector<Band>& bands, int totalPages)
-{
-    const Layout& layout = m_report.layout();
-    const Run& main = *m_runs.front();
-    const QSizeF size = layout.page.sizePoints();
-    const QMarginsF& margins = layout.page.margins;
-    auto sectionsOf = [&](SectionKind kind) {
-        std::vector<int> found;
-        for (int s = 0; s < int(layout.sections.size()); ++s)
-            if (layout.sections[s].kind == kind)
-                found.push_back(s);
-        return found;
-    };
-    const std::vector<int> headers = sectionsOf(SectionKind::PageHeader);
-    const std::vector<int> footers = sectionsOf(SectionKind::PageFooter);
 
-    Document doc;
-    doc.name = layout.name;
-    doc.margins = margins;
-    PageInfo info{0, totalPages, m_printDate};
-    Page* page = nullptr;
-    double y = 0;
-    double bodyBottom = 0;
-    bool bodyOnPage = false;
-    int lastPos = -1;
-
-    auto shown = [&](int s, int pos) {
-        return !m_report.sectionSuppressed(s) && !main.pass->evaluate(main.program->sectionSuppress[s], pos, info).toBool();
-    };
-    auto place = [&](Block&& block, double x, double top) {
-        for (PageItem& item : block.items) {
-            translate(item, margins.left() + x, top);
-            page->items.push_back(std::move(item));
+// Places bands on one page at a time: the page header, the group headers a
+// continued group repeats, the bands, the page footer. While finding where
+// pages begin it only measures; laying out a page it keeps the items.
+class Engine::Pager {
+public:
+    Pager(Engine& engine, bool keep, int totalPages)
+        : m_engine(engine), m_main(*engine.m_main), m_layout(engine.m_report.layout()), m_keep(keep),
+          m_size(m_layout.page.sizePoints()), m_margins(m_layout.page.margins)
+    {
+        info = PageInfo{0, totalPages, engine.m_printDate};
+        for (int s = 0; s < int(m_layout.sections.size()); ++s) {
+            if (m_layout.sections[s].kind == SectionKind::PageHeader)
+                m_headers.push_back(s);
+            else if (m_layout.sections[s].kind == SectionKind::PageFooter)
+                m_footers.push_back(s);
         }
-    };
-    auto openPage = [&](int pos) {
-        doc.pages.push_back(Page{size, {}});
-        page = &doc.pages.back();
-        info.pageNumber = int(doc.pages.size());
-        y = margins.top();
-        for (int s : headers) {
+    }
+
+    bool isOpen() const { return m_open; }
+    bool fits(double height) const { return !m_bodyOnPage || m_y + height <= m_bodyBottom + 0.01; }
+    Block render(const Band& band) const { return m_engine.renderSection(*band.run, band.section, band.pos, info); }
+
+    // Opens page `index` (0-based) for `first`, the band it begins with (none: an empty report).
+    void open(int index, const Band* first)
+    {
+        m_page = Page{m_size, {}};
+        m_open = true;
+        info.pageNumber = index + 1;
+        const int pos = first ? first->mainPos : -1;
+        m_y = m_margins.top();
+        for (int s : m_headers) {
             if (!shown(s, pos))
                 continue;
-            Block b = renderSection(main, s, pos, info);
+            Block b = m_engine.renderSection(m_main, s, pos, info);
             const double h = b.height;
-            place(std::move(b), 0, y);
-            y += h;
+            put(std::move(b), 0, m_y);
+            m_y += h;
         }
         double footerHeight = 0;
-        for (int s : footers)
+        for (int s : m_footers)
             if (shown(s, pos))
-                footerHeight += layout.sections[s].height;
-        bodyBottom = size.height() - margins.bottom() - footerHeight;
-        bodyOnPage = false;
-        lastPos = pos;
-    };
-    auto closePage = [&] {
-        double fy = bodyBottom;
-        for (int s : footers) {
-            if (!shown(s, lastPos))
-                continue;
-            Block b = renderSection(main, s, lastPos, info);
-            place(std::move(b), 0, fy);
-            fy += layout.sections[s].height;
+                footerHeight += m_layout.sections[s].height;
+        m_bodyBottom = m_size.height() - m_margins.bottom() - footerHeight;
+        m_bodyOnPage = false;
+        m_lastPos = pos;
+        if (first)
+            repeatHeaders(*first);
+    }
+
+    void place(const Band& band, Block&& block)
+    {
+        const double h = block.height;
+        put(std::move(block), band.x, m_y);
+        m_y += h;
+        m_bodyOnPage = true;
+        m_lastPos = band.mainPos;
+    }
+
+    void close()
+    {
+        if (m_keep) {
+            double fy = m_bodyBottom;
+            for (int s : m_footers) {
+                if (!shown(s, m_lastPos))
+                    continue;
+                put(m_engine.renderSection(m_main, s, m_lastPos, info), 0, fy);
+                fy += m_layout.sections[s].height;
+            }
         }
-        page = nullptr;
-    };
+        m_open = false;
+    }
+
+    Page take() { return std::move(m_page); }
+
+    PageInfo info;
+
+private:
+    bool shown(int s, int pos) const
+    {
+        return !m_engine.m_report.sectionSuppressed(s)
+            && !m_main.pass->evaluate(m_main.program->sectionSuppress[s], pos, info).toBool();
+    }
+
+    void put(Block&& block, double x, double top)
+    {
+        if (!m_keep)
+            return;
+        for (PageItem& item : block.items) {
+            translate(item, m_margins.left() + x, top);
+            m_page.items.push_back(std::move(item));
+        }
+    }
 
     // The group headers that print again below the page header when a page
     // starts with this band: those of every group the band lies inside (a
     // group's own header band starts its group and is not repeated).
-    auto repeatHeaders = [&](const Band& band) {
+    void repeatHeaders(const Band& band)
+    {
         if (band.mainPos < 0)
             return;
-        int levels = int(layout.groups.size());
-        if (band.run == &main) {
-            const SectionDef& own = layout.sections[band.section];
+        int levels = int(m_layout.groups.size());
+        if (band.run == &m_main) {
+            const SectionDef& own = m_layout.sections[band.section];
             switch (own.kind) {
-            case SectionKind::GroupHeader: levels = layout.groupIndex(own.group); break;
-            case SectionKind::GroupFooter: levels = layout.groupIndex(own.group) + 1; break;
+            case SectionKind::GroupHeader: levels = m_layout.groupIndex(own.group); break;
+            case SectionKind::GroupFooter: levels = m_layout.groupIndex(own.group) + 1; break;
             case SectionKind::Detail: break;
             default: return;
             }
         }
         for (int level = 0; level < levels; ++level) {
-            for (int s = 0; s < int(layout.sections.size()); ++s) {
-                const SectionDef& sd = layout.sections[s];
-                if (sd.kind != SectionKind::GroupHeader || !sd.repeatOnEachPage || layout.groupIndex(sd.group) != level
-                    || !shown(s, band.mainPos))
+            for (int s : m_main.groupHeaders[std::size_t(level)]) {
+                if (!m_layout.sections[s].repeatOnEachPage || !shown(s, band.mainPos))
                     continue;
-                Block b = renderSection(main, s, band.mainPos, info);
+                Block b = m_engine.renderSection(m_main, s, band.mainPos, info);
                 const double h = b.height;
-                place(std::move(b), 0, y);
-                y += h;
+                put(std::move(b), 0, m_y);
+                m_y += h;
             }
         }
-    };
-
-    for (const Band& band : bands) {
-        if (!page) {
-            openPage(band.mainPos);
-            repeatHeaders(band);
-        }
-        Block block = renderSection(*band.run, band.section, band.pos, info);
-        if (bodyOnPage && y + block.height > bodyBottom + 0.01) {
-            closePage();
-            openPage(band.mainPos);
-            repeatHeaders(band);
-            block = renderSection(*band.run, band.section, band.pos, info);
-        }
-        const double h = block.height;
-        place(std::move(block), band.x, y);
-        y += h;
-        bodyOnPage = true;
-        lastPos = band.mainPos;
-        if (band.pageBreakAfter)
-            closePage();
     }
-    if (!page && doc.pages.empty())
-        openPage(-1);
-    if (page)
-        closePage();
-    return doc;
+
+    Engine& m_engine;
+    const Run& m_main;
+    const Layout& m_layout;
+    bool m_keep;
+    QSizeF m_size;
+    QMarginsF m_margins;
+    std::vector<int> m_headers, m_footers;
+    Page m_page;
+    bool m_open = false;
+    double m_y = 0;
+    double m_bodyBottom = 0;
+    bool m_bodyOnPage = false;
+    int m_lastPos = -1;
+};
+
+void Engine::findPages()
+{
+    Pager pager(*this, false, 0);
+    const int steps = stepCount();
+    for (int s = 0; s < steps; ++s) {
+        const Step st = step(s);
+        for (int b = 0; b < int(st.bands.size()); ++b) {
+            const Band& band = st.bands[std::size_t(b)];
+            if (!pager.isOpen()) {
+                pager.open(int(m_pageStarts.size()), &band);
+                m_pageStarts.push_back({s, b});
+            }
+            Block block = pager.render(band);
+            if (!pager.fits(block.height)) {
+                pager.close();
+                pager.open(int(m_pageStarts.size()), &band);
+                m_pageStarts.push_back({s, b});
+                block = pager.render(band);
+            }
+            pager.place(band, std::move(block));
+            if (band.pageBreakAfter)
+                pager.close();
+        }
+        if (st.breakAfter && pager.isOpen())
+            pager.close();
+    }
+    if (m_pageStarts.empty())
+        m_pageStarts.push_back({steps, 0}); // an empty report still prints its page
+}
+
+int Engine::pageCount()
+{
+    if (m_pageStarts.empty())
+        findPages();
+    return int(m_pageStarts.size());
+}
+
+Page Engine::page(int index)
+{
+    const int pages = pageCount();
+    const int steps = stepCount();
+    const Cursor from = m_pageStarts.at(std::size_t(index));
+    const Cursor to = index + 1 < pages ? m_pageStarts[std::size_t(index) + 1] : Cursor{steps, 0};
+    Pager pager(*this, true, pages);
+    // The bands the first pass put on this page, in order: they fitted then
+    // and fit now, whatever the page number's text.
+    for (int s = from.step; s < steps && (s < to.step || (s == to.step && to.band > 0)); ++s) {
+        const Step st = step(s);
+        const int first = s == from.step ? from.band : 0;
+        const int end = s == to.step ? to.band : int(st.bands.size());
+        for (int b = first; b < end; ++b) {
+            const Band& band = st.bands[std::size_t(b)];
+            if (!pager.isOpen())
+                pager.open(index, &band);
+            pager.place(band, pager.render(band));
+        }
+    }
+    if (!pager.isOpen())
+        pager.open(index, nullptr);
+    pager.close();
+    return pager.take();
 }
 
 } // namespace report

@@ -19,13 +19,22 @@ struct SectionDef;
 // group headers, detail, group footers, report footer, page footer (each
 // page). A section moves to the next page when it does not fit; a group may
 // end its page. Sub-reports print below the section that holds them, with
-// the rows linked to that section's record. Pages are laid out twice, the
-// second time knowing the page count ("Page n of m").
+// the rows linked to that section's record.
+//
+// Pages are laid out in two passes. The first finds where each page begins
+// and keeps only that (and so the page count, for "Page n of m"); page n is
+// then laid out from its beginning whenever it is asked for, and nothing of
+// it is kept, so a report of any length holds its rows and little else.
 class Engine {
 public:
     explicit Engine(const Report& report);
     ~Engine();
-    Document render();
+
+    // The first pass, done once.
+    int pageCount();
+    QSizeF pageSize() const;
+    // Page `index` (0-based) laid out.
+    Page page(int index);
 
 private:
     struct Run;
@@ -37,23 +46,45 @@ private:
         double x;       // offset of a sub-report
         bool pageBreakAfter = false;
     };
+    // The bands of one step of the main report: its report header, one of
+    // its records (with the group sections around it and the sub-reports
+    // inside them), or its report footer. The step owns the sub-report runs
+    // its bands read.
+    struct Step {
+        std::vector<Band> bands;
+        std::vector<std::unique_ptr<Run>> runs;
+        bool breakAfter = false; // a group asks for a new page where the step has no band to carry it
+    };
+    // Where a page begins: the step and its band.
+    struct Cursor {
+        int step = 0;
+        int band = 0;
+        bool operator==(const Cursor&) const = default;
+    };
     struct Block {
         double height = 0;
         std::vector<PageItem> items;
     };
+    class Pager;
 
     const Program& programFor(const Report& report);
-    void collect(const Run& run, int mainPos, double x, std::vector<Band>& out);
-    void emitSection(const Run& run, int section, int pos, int mainPos, double x, std::vector<Band>& out);
-    const Run& subRun(const Report& parent, const Run& parentRun, int pos, const QString& subName);
+    int stepCount() const;
+    Step step(int index);
+    void collect(const Run& run, int mainPos, double x, Step& out);
+    void collectHeader(const Run& run, int mainPos, double x, Step& out);
+    void collectRecord(const Run& run, int pos, int mainPos, double x, Step& out);
+    void collectFooter(const Run& run, int mainPos, double x, Step& out);
+    void emitSection(const Run& run, int section, int pos, int mainPos, double x, Step& out);
+    const Run& subRun(const Report& parent, const Run& parentRun, int pos, const QString& subName, Step& out);
     Block renderSection(const Run& run, int section, int pos, const PageInfo& page) const;
-    Document paginate(const std::vector<Band>& bands, int totalPages);
+    void findPages();
 
     const Report& m_report;
     QDate m_printDate;
     std::map<const Report*, std::unique_ptr<Program>> m_programs;
     std::map<const Report*, std::unordered_map<QString, std::vector<int>>> m_linkIndex;
-    std::vector<std::unique_ptr<Run>> m_runs;
+    std::unique_ptr<Run> m_main;
+    std::vector<Cursor> m_pageStarts; // empty until the first pass
 };
 
 } // namespace report

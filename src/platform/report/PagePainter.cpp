@@ -45,12 +45,12 @@ void paintBarcode(QPainter& p, const BarcodeItem& b, double dpi)
     }
 }
 
-QPageLayout pageLayoutOf(const Document& document)
+QPageLayout pageLayoutOf(const PagedReport& report)
 {
-    const QSizeF size = document.pages.empty() ? QSizeF(612, 792) : document.pages.front().size;
+    const QSizeF size = report.pageSize();
     const bool landscape = size.width() > size.height();
     return QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Point),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, document.margins, QPageLayout::Point);
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, report.margins(), QPageLayout::Point);
 }
 
 } // namespace
@@ -101,30 +101,29 @@ QImage pageImage(const Page& page, double dpi)
     return img;
 }
 
-ui::PrintDocument printDocument(std::shared_ptr<const Document> document)
+ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report)
 {
     ui::PrintDocument job;
-    job.name = document->name;
-    job.layout = pageLayoutOf(*document);
-    job.pageCount = int(document->pages.size());
-    job.paintPage = [document](const ui::PrintPage& page) {
+    job.name = report->name();
+    job.layout = pageLayoutOf(*report);
+    job.pageCount = report->pageCount();
+    job.paintPage = [report](const ui::PrintPage& page) {
         // The painter's origin is the printable area inside the margins; the model counts from the paper's corner.
         const double scale = page.dotsPerInch / 72.0;
-        page.painter.translate(-document->margins.left() * scale, -document->margins.top() * scale);
-        paintPage(page.painter, document->pages.at(page.index), scale);
+        page.painter.translate(-report->margins().left() * scale, -report->margins().top() * scale);
+        paintPage(page.painter, report->page(page.index), scale);
     };
     return job;
 }
 
-void writePdf(const Document& document, const QString& path)
+void writePdf(std::shared_ptr<const PagedReport> report, const QString& path)
 {
     QPdfWriter writer(path);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Selvage"));
-    writer.setTitle(document.name);
-    writer.setPageLayout(pageLayoutOf(document));
-    const auto shared = std::make_shared<const Document>(document);
-    if (!ui::PrintService::render(writer, printDocument(shared)))
+    writer.setTitle(report->name());
+    writer.setPageLayout(pageLayoutOf(*report));
+    if (!ui::PrintService::render(writer, printDocument(std::move(report))))
         throw Error(QStringLiteral("The report could not be written to %1.").arg(path));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/PageModel.h"
+#include "platform/report/PagedReport.h"
 #include "platform/ui/PrintService.h"
 
 #include <QImage>
@@ -18,12 +19,13 @@ void paintPage(QPainter& painter, const Page& page, double scale);
 // The page as an image of `dpi` dots per inch on white.
 QImage pageImage(const Page& page, double dpi = 100);
 
-// The document as a job of the print service: pages of the layout's size and
-// margins, each painted from the model (the job keeps the document alive).
-ui::PrintDocument printDocument(std::shared_ptr<const Document> document);
+// The report as a job of the print service: pages of the layout's size and
+// margins, each laid out when it is painted and dropped after (the job keeps
+// the report alive).
+ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report);
 
-// Writes the document as a PDF file through the print service's renderer.
-// Throws report::Error when the file cannot be written.
-void writePdf(const Document& document, const QString& path);
+// Writes the report as a PDF file through the print service's renderer, a
+// page at a time. Throws report::Error when the file cannot be written.
+void writePdf(std::shared_ptr<const PagedReport> report, const QString& path);
 
 } // namespace report

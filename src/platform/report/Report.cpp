@@ -1,6 +1,6 @@
 #include "platform/report/Report.h"
 
-#include "platform/report/Engine.h"
+#include "platform/report/PagedReport.h"
 #include "platform/report/LayoutJson.h"
 #include "platform/report/Program.h"
 #include "platform/report/ReportError.h"
@@ -141,7 +141,13 @@ const Report* Report::findSubreport(const QString& name) const
 
 Document Report::render() const
 {
-    return Engine(*this).render();
+    const PagedReport paged(*this);
+    Document doc;
+    doc.name = m_layout.name;
+    doc.margins = m_layout.page.margins;
+    for (int i = 0; i < paged.pageCount(); ++i)
+        doc.pages.push_back(paged.page(i));
+    return doc;
 }
 
 } // namespace report

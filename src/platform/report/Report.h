@@ -60,8 +60,9 @@ public:
     Report& subreport(const QString& name);
     const Report* findSubreport(const QString& name) const;
 
-    // Lays the rows out on pages. Throws report::Error (a formula that cannot
-    // be evaluated, a bar code that cannot hold its data).
+    // Lays every page out at once (PagedReport lays out one page at a time).
+    // Throws report::Error (a formula that cannot be evaluated, a bar code
+    // that cannot hold its data).
     Document render() const;
 
 private:

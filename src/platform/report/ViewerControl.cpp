@@ -2,6 +2,7 @@
 
 #include "platform/report/CsvWriter.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/FileDialogs.h"
@@ -29,12 +30,12 @@ public:
 
     void refreshSize()
     {
-        const Document* doc = m_owner->document();
-        if (!doc || doc->pages.empty()) {
+        const PagedReport* pages = m_owner->pages();
+        if (!pages || pages->pageCount() == 0) {
             resize(0, 0);
             return;
         }
-        const QSizeF s = doc->pages.front().size * scale();
+        const QSizeF s = pages->pageSize() * scale();
         resize(int(s.width()) + 2 * Border, int(s.height()) + 2 * Border);
         update();
     }
@@ -44,10 +45,16 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Dark));
-        const Document* doc = m_owner->document();
-        if (!doc || m_owner->m_page < 1)
+        const Page* shown = nullptr;
+        try {
+            shown = m_owner->shownPage();
+        } catch (const Error&) {
+            // The first pass laid every band out already; a page that fails
+            // now is left blank rather than ending the program in a paint.
+        }
+        if (!shown)
             return;
-        const Page& page = doc->pages.at(m_owner->m_page - 1);
+        const Page& page = *shown;
         const QRectF paper(Border, Border, page.size.width() * scale(), page.size.height() * scale());
         p.fillRect(paper.translated(3, 3), Qt::black);
         p.fillRect(paper, Qt::white);
@@ -142,11 +149,12 @@ void ViewerControl::setReportSource(std::shared_ptr<const Report> report)
 
 void ViewerControl::viewReport()
 {
-    m_document.reset();
+    m_pages.reset();
+    m_shown.reset();
     m_page = 0;
     if (m_report) {
-        m_document = std::make_shared<const Document>(m_report->render());
-        m_page = m_document->pages.empty() ? 0 : 1;
+        m_pages = std::make_shared<const PagedReport>(m_report);
+        m_page = m_pages->pageCount() > 0 ? 1 : 0;
     }
     refit();
     updatePage();
@@ -154,14 +162,26 @@ void ViewerControl::viewReport()
 
 int ViewerControl::pageCount() const
 {
-    return m_document ? int(m_document->pages.size()) : 0;
+    return m_pages ? m_pages->pageCount() : 0;
+}
+
+const Page* ViewerControl::shownPage() const
+{
+    if (!m_pages || m_page < 1)
+        return nullptr;
+    if (!m_shown)
+        m_shown = m_pages->page(m_page - 1);
+    return &*m_shown;
 }
 
 void ViewerControl::showPage(int page)
 {
     if (pageCount() == 0)
         return;
-    m_page = std::clamp(page, 1, pageCount());
+    const int wanted = std::clamp(page, 1, pageCount());
+    if (wanted != m_page)
+        m_shown.reset();
+    m_page = wanted;
     updatePage();
     m_scroll->verticalScrollBar()->setValue(0);
 }
@@ -185,8 +205,8 @@ void ViewerControl::setZoomPercent(int percent)
 
 void ViewerControl::refit()
 {
-    if (m_fit != Fit::None && m_document && !m_document->pages.empty()) {
-        const QSizeF page = m_document->pages.front().size * (logicalDpiX() / 72.0);
+    if (m_fit != Fit::None && pageCount() > 0) {
+        const QSizeF page = m_pages->pageSize() * (logicalDpiX() / 72.0);
         QSize room = m_scroll->viewport()->size() - QSize(2 * Canvas::Border + 4, 2 * Canvas::Border + 4);
         // Fitted to the width, the page is measured as if the vertical scroll
         // bar were shown: showing or hiding it then never refits it again.
@@ -222,20 +242,20 @@ void ViewerControl::updatePage()
 
 bool ViewerControl::printReport()
 {
-    if (!m_document)
+    if (!m_pages)
         return false;
-    return ui::PrintService::printWithDialog(printDocument(m_document));
+    return ui::PrintService::printWithDialog(printDocument(m_pages));
 }
 
 bool ViewerControl::exportReport(const QString& path)
 {
-    if (!m_document || path.isEmpty())
+    if (!m_pages || path.isEmpty())
         return false;
     try {
         if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
             writeCsv(*m_report, path);
         else
-            writePdf(*m_document, path);
+            writePdf(m_pages, path);
     } catch (const Error& e) {
         ui::Messages::exclamation(e.message(), tr("Export"));
         return false;
@@ -250,13 +270,13 @@ void ViewerControl::btnPrint_Click()
 
 void ViewerControl::btnExport_Click()
 {
-    if (!m_document)
+    if (!m_pages)
         return;
     const QString path = ui::FileDialogs::saveFile({tr("Export Report"),
                                                     {{tr("PDF (*.pdf)"), QStringLiteral("*.pdf")},
                                                      {tr("Comma-separated values (*.csv)"), QStringLiteral("*.csv")}},
                                                     0,
-                                                    m_document->name + QStringLiteral(".pdf")});
+                                                    m_pages->name() + QStringLiteral(".pdf")});
     exportReport(path);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -12,11 +13,13 @@ class QToolButton;
 
 namespace report {
 
+class PagedReport;
 class Report;
 
 // The report runtime's viewer control: a toolbar (first, previous, next and
 // last page, "n of m", zoom, print, export) over the current page. It keeps
-// its report alive until another replaces it or the control goes.
+// its report alive until another replaces it or the control goes, and lays
+// out only the page it shows (PagedReport), so a long report shows at once.
 class ViewerControl : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +28,17 @@ public:
     explicit ViewerControl(QWidget* parent = nullptr);
     ~ViewerControl() override;
 
-    // The report to show; viewReport() lays it out and shows its first page.
+    // The report to show; viewReport() finds its pages and shows the first.
     void setReportSource(std::shared_ptr<const Report> report);
     std::shared_ptr<const Report> reportSource() const { return m_report; }
     // Throws report::Error when the report cannot be laid out.
     void viewReport();
 
-    const Document* document() const { return m_document.get(); }
+    // The pages of the report shown (nullptr when none).
+    const PagedReport* pages() const { return m_pages.get(); }
+    // The page shown, laid out when it is first painted or asked for and
+    // dropped when another page is shown (nullptr when none).
+    const Page* shownPage() const;
     int pageCount() const;
     int currentPage() const { return m_page; } // 1-based; 0 when nothing is shown
     void showPage(int page);
@@ -65,8 +72,9 @@ private:
 
     class Canvas;
     std::shared_ptr<const Report> m_report;
-    std::shared_ptr<const Document> m_document;
+    std::shared_ptr<const PagedReport> m_pages;
     int m_page = 0;
+    mutable std::optional<Page> m_shown; // page m_page, once laid out
     Fit m_fit = Fit::Width;
     double m_zoom = 1.0;
 
