@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/grid/Cell.h"
 
 #include <QDate>
@@ -18,11 +19,7 @@ namespace items {
 // stands. An Integer column holding something else keeps it as text.
 grid::Cell inquiryCell(const QVariant& value, grid::Value::Kind kind);
 
-// A statement with its values, in the order of its placeholders.
-struct BoundStatement {
-    QString sql;
-    QVariantList values;
-};
+using db::BoundStatement;
 
 // The earliest day the dated inquiry lists show: the user's access date, or
 // 1/1/2000 when there is none.
