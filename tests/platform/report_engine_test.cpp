@@ -172,6 +172,31 @@ TEST_F(ReportEngine, GroupEndingItsPageAndSuppressedByItsFinalValue)
     EXPECT_EQ(hidden.textsOf(QStringLiteral("fldGrand")), QStringList({"5.002"}));
 }
 
+TEST_F(ReportEngine, SummaryListingPrintsOneLinePerInnerGroupUnderItsOwnHeader)
+{
+    const char* json = R"json({
+      "name": "crptTestSummary", "header": "none",
+      "fields": ["Rep", "Customer", "Total:money"],
+      "listing": {
+        "title": "By Rep",
+        "summary": true,
+        "groups": [{"key": "Rep", "header": "if IsNull({Rep}) then \"(no rep)\" else \"Rep \" & {Rep}"}, "Customer"],
+        "columns": [{"field": "Customer"}, {"field": "Total", "sum": true}]
+      }
+    })json";
+    Report r(report::parseLayout(json, QStringLiteral("test")));
+    r.setData(table({"Rep", "Customer", "Total"},
+                    {{QVariant(), "Acme", "5"}, {"Dana", "Acme", "1"}, {"Dana", "Acme", "2"}, {"Dana", "Beta", "4"}}));
+    const report::Document doc = r.render();
+    EXPECT_EQ(doc.textsOf(QStringLiteral("grpRep")), QStringList({"(no rep)", "Rep Dana"}));
+    EXPECT_TRUE(doc.textsOf(QStringLiteral("grpCustomer")).isEmpty());
+    EXPECT_TRUE(doc.textsOf(QStringLiteral("fldTotal")).isEmpty());
+    EXPECT_EQ(doc.textsOf(QStringLiteral("ttlCustomer")), QStringList({"Acme", "Acme", "Beta"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("sumTotal_grpCustomer")), QStringList({"5.00", "3.00", "4.00"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("sumTotal_grpRep")), QStringList({"5.00", "7.00"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("sumTotal")), QStringList({"12.00"}));
+}
+
 TEST_F(ReportEngine, RecordConditionLeavesRowsOutOfDetailAndTotals)
 {
     report::Layout layout = report::ListingBuilder(QStringLiteral("crptTestStock"), QStringLiteral("Stock"))

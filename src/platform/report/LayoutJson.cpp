@@ -241,11 +241,13 @@ void readListing(Obj& top, Layout& base, const QString& where)
         ListingGroup lg;
         lg.key = g.str(QStringLiteral("key"));
         lg.caption = g.str(QStringLiteral("caption"));
+        lg.header = g.str(QStringLiteral("header"));
         lg.newPage = g.flag(QStringLiteral("newPage"));
         lg.suppressIf = g.str(QStringLiteral("suppressIf"));
         b.group(lg);
     }
     b.grandTotal(o.str(QStringLiteral("grandTotal")));
+    b.summary(o.flag(QStringLiteral("summary")));
     const QJsonValue names = o.get(QStringLiteral("sectionNames"));
     if (!names.isUndefined()) {
         if (!names.isObject())

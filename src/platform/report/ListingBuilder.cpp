@@ -104,6 +104,7 @@ ListingBuilder& ListingBuilder::group(const QString& keyField, const QString& ca
 }
 ListingBuilder& ListingBuilder::grandTotal(const QString& caption) { m_grandTotal = caption; return *this; }
 ListingBuilder& ListingBuilder::recordSuppressIf(const QString& c) { m_layout.recordSuppressIf = c; return *this; }
+ListingBuilder& ListingBuilder::summary(bool on) { m_summary = on; return *this; }
 ListingBuilder& ListingBuilder::sectionName(const QString& builtName, const QString& name)
 {
     m_sectionNames.insert(builtName, name);
@@ -309,12 +310,16 @@ Layout ListingBuilder::build() const
         layout.groups.push_back(gd);
         const double indent = 8.0 * g;
 
+        const bool summaryLine = m_summary && g == int(m_groups.size()) - 1;
         SectionDef gh;
         gh.name = QStringLiteral("GroupHeader%1").arg(g + 1);
         gh.kind = SectionKind::GroupHeader;
         gh.group = gd.name;
         gh.height = 16;
-        const QString value = lg.caption.isEmpty() ? gd.key : QStringLiteral("\"%1 \" & %2").arg(QString(lg.caption).replace(u'"', QStringLiteral("\"\"")), gd.key);
+        gh.suppress = summaryLine;
+        QString value = lg.caption.isEmpty() ? gd.key : QStringLiteral("\"%1 \" & %2").arg(QString(lg.caption).replace(u'"', QStringLiteral("\"\"")), gd.key);
+        if (!lg.header.isEmpty())
+            value = lg.header;
         ObjectDef key = fieldObject(QStringLiteral("grp") + lg.key, value, indent, 2, width - indent, LineHeight);
         key.font.bold = true;
         gh.objects.push_back(key);
@@ -327,9 +332,9 @@ Layout ListingBuilder::build() const
         gf.kind = SectionKind::GroupFooter;
         gf.group = gd.name;
         gf.height = 18;
-        ObjectDef caption = fieldObject(QStringLiteral("ttl") + lg.key, QStringLiteral("\"Total \" & %1").arg(gd.key), indent, 3,
-                                        std::max(24.0, firstTotalX - indent - Gap), LineHeight);
-        caption.font.bold = true;
+        ObjectDef caption = fieldObject(QStringLiteral("ttl") + lg.key, summaryLine ? value : QStringLiteral("\"Total \" & %1").arg(gd.key),
+                                        indent, 3, std::max(24.0, firstTotalX - indent - Gap), LineHeight);
+        caption.font.bold = !summaryLine;
         gf.objects.push_back(caption);
         addTotals(gf, {1.0}, 3, gd.name);
         footers.insert(footers.begin(), gf);
@@ -339,6 +344,7 @@ Layout ListingBuilder::build() const
     detail.name = QStringLiteral("Detail");
     detail.kind = SectionKind::Detail;
     detail.height = LineHeight + 1;
+    detail.suppress = m_summary;
     for (const PlacedColumn& p : cols) {
         ObjectDef o = fieldObject(p.c.name, p.c.value, p.x, 0, p.w, LineHeight);
         o.format = p.c.format;

@@ -30,6 +30,7 @@ struct ListingColumn {
 struct ListingGroup {
     QString key;         // the field the rows are grouped on
     QString caption;     // shown before the key in the group header; empty: the key alone
+    QString header;      // the group header's text as an expression; empty: caption and key
     bool newPage = false;
     QString suppressIf;
 };
@@ -63,6 +64,9 @@ public:
     ListingBuilder& group(const QString& keyField, const QString& caption = {});
     ListingBuilder& grandTotal(const QString& caption);
     ListingBuilder& recordSuppressIf(const QString& condition);
+    // A summary: no detail lines; the innermost group prints one line, its
+    // footer, with its key and its totals.
+    ListingBuilder& summary(bool on = true);
     ListingBuilder& sectionName(const QString& builtName, const QString& name);
     // Further sections, printed after the built ones of the same kind.
     ListingBuilder& section(const SectionDef& section);
@@ -77,6 +81,7 @@ private:
     std::vector<ListingColumn> m_columns;
     std::vector<ListingGroup> m_groups;
     QString m_grandTotal;
+    bool m_summary = false;
     QMap<QString, QString> m_sectionNames;
     std::vector<SectionDef> m_extraSections;
 };
