@@ -242,6 +242,7 @@ void readListing(Obj& top, Layout& base, const QString& where)
         lg.key = g.str(QStringLiteral("key"));
         lg.caption = g.str(QStringLiteral("caption"));
         lg.header = g.str(QStringLiteral("header"));
+        lg.footer = g.str(QStringLiteral("footer"));
         lg.newPage = g.flag(QStringLiteral("newPage"));
         lg.suppressIf = g.str(QStringLiteral("suppressIf"));
         b.group(lg);

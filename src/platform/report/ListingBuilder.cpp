@@ -332,7 +332,7 @@ Layout ListingBuilder::build() const
         gf.kind = SectionKind::GroupFooter;
         gf.group = gd.name;
         gf.height = 18;
-        ObjectDef caption = fieldObject(QStringLiteral("ttl") + lg.key, summaryLine ? value : QStringLiteral("\"Total \" & %1").arg(gd.key),
+        ObjectDef caption = fieldObject(QStringLiteral("ttl") + lg.key, summaryLine ? value : !lg.footer.isEmpty() ? lg.footer : QStringLiteral("\"Total \" & %1").arg(gd.key),
                                         indent, 3, std::max(24.0, firstTotalX - indent - Gap), LineHeight);
         caption.font.bold = !summaryLine;
         gf.objects.push_back(caption);

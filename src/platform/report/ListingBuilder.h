@@ -31,6 +31,7 @@ struct ListingGroup {
     QString key;         // the field the rows are grouped on
     QString caption;     // shown before the key in the group header; empty: the key alone
     QString header;      // the group header's text as an expression; empty: caption and key
+    QString footer;      // the group footer's caption as an expression; empty: "Total " and the key
     bool newPage = false;
     QString suppressIf;
 };
