@@ -16,6 +16,7 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "reports/Documents.h"
 #include "reports/ReportsMenu.h"
+#include "reports/SalesAnalyses.h"
 #include "shell/AdminMenu.h"
 #include "shell/AppState.h"
 #include "shell/HandOffServices.h"
@@ -54,8 +55,7 @@ void wireProgram()
     items::itemInquiryReports.provide({.PrintPickTicket = [](const QString& orderId, bool preview, int copies) {
                                            reports::PrintPickTicket(orderId.toInt(), preview, copies);
                                        },
-                                       // Comes with the sales analyses.
-                                       .PrintItemOpenOrders = {}});
+                                       .PrintItemOpenOrders = reports::PrintItemOpenOrders});
     items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});

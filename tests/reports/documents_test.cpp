@@ -620,10 +620,6 @@ TEST_F(Documents, ItemNavigatorPrintsPickTicketsThroughTheWiring)
     EXPECT_EQ(prints.jobs()[0].copies, 1);
     EXPECT_EQ(pickTicketPrinted(), 1);
     EXPECT_TRUE(CapturedPrints::pdfText(prints.jobs()[0].pdfPath).contains(u"*PT%1*"_s.arg(order)));
-    // "Print SO's" waits for the sales analyses.
-    messages.answerOk(u"This report is not available in this version."_s);
-    EXPECT_FALSE(items::itemInquiryReports.call(&items::ItemInquiryReports::PrintItemOpenOrders, velvet, u"Velvet Blue"_s));
-    EXPECT_EQ(messages.pending(), 0);
 }
 
 TEST_F(Documents, FirstPageOfEachLayoutForReview)

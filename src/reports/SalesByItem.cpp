@@ -1,0 +1,101 @@
+// Invoiced sales lines by item or by customer and item, and the two-period
+// customer summary.
+#include "platform/format/Dates.h"
+#include "reports/ReportFrame.h"
+#include "reports/SalesAnalyses.h"
+#include "reports/SalesQueryParts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+using db::BoundStatement;
+using namespace sales;
+
+// An invoice, its order, the order's lines and each line's line on the
+// invoice's own shipment (the condition InvoiceShipmentLine makes the outer
+// joins matches).
+const char* const InvoicedLines = " FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"
+                                  " LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID"
+                                  " LEFT JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID"
+                                  " AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem";
+
+void salesByItem(const char* procedure, SalesByItemOptions& o, bool byCustomer)
+{
+    ReportFrame(QString::fromLatin1(procedure)).run([&](ReportFrame& f) {
+        f.clampStart(o.fromDate);
+        const SalesFilter filter(f.procedure().name);
+        BoundStatement sql{u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
+            "Item.Description, Item.Vendor, ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, "
+            "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, Invoice.Discount, "
+            "Invoice.OrderID AS \"Order\", Invoice.Shipment, OrderItems.Quantity AS OrderQty, Orders.OrderNumber"_s
+            + QLatin1String(InvoicedLines) + u" LEFT JOIN Item ON ShipmentItems.Item = Item.ID"_s + filter.locationJoin(o.location)
+            + u" LEFT JOIN Customer ON Orders.Customer = Customer.Name"_s, {}};
+        sql += where(db::allOf({SalesFilter::customer(o.customer), filter.customerTypes(o.customerTypes),
+                                SalesFilter::equals(u"ShipmentItems.ItemName"_s, o.item, AllItems),
+                                SalesFilter::invoiceDates(o.fromDate, o.toDate), filter.location(o.location),
+                                condition(InvoiceShipmentLine), filter.itemName(o.search), filter.orderType(o.orderType)}));
+        sql += u" ORDER BY "_s + (byCustomer ? u"Invoice.Customer, "_s : QString())
+            + u"ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID, OrderItems.ItemNumber"_s;
+
+        auto r = f.open(sql.sql, sql.values);
+        setPeriod(*r, o.fromDate, o.toDate);
+        f.output(std::move(r));
+    });
+}
+
+// The sum over the lines invoiced in one period of `what`.
+BoundStatement periodSum(const QDate& from, const QDate& to, const char* what, const char* name)
+{
+    return BoundStatement{u"SUM(CASE WHEN Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate <= ? THEN %1 ELSE 0 END) AS %2"_s.arg(
+                              QLatin1String(what), QLatin1String(name)),
+                          {from, to}};
+}
+
+} // namespace
+
+void ShowSalesByItemReport(SalesByItemOptions& options)
+{
+    salesByItem("ShowSalesByItemReport", options, false);
+}
+
+void ShowSalesByCustomerItemReport(SalesByCustomerItemOptions& options)
+{
+    salesByItem("ShowSalesByCustomerItemReport", options, true);
+}
+
+void ShowCustomerTwoPeriodSalesReport(CustomerTwoPeriodSalesOptions& o)
+{
+    ReportFrame(u"ShowCustomerTwoPeriodSalesReport"_s).run([&](ReportFrame& f) {
+        f.clampStart(o.fromDate1);
+        f.clampStart(o.fromDate2);
+        const SalesFilter filter(f.procedure().name);
+        // An invoice dated in both periods counts in both. The ordered
+        // quantity counts once per shipment line, as the line rows do.
+        BoundStatement sql = BoundStatement{u"SELECT Invoice.Customer, Orders.BillToState, \"user\".Name AS Rep, "_s, {}}
+            + periodSum(o.fromDate1, o.toDate1, "OrderItems.Quantity", "OrderQty1") + u", "_s
+            + periodSum(o.fromDate1, o.toDate1, "ShipmentItems.Qty", "QtyShipped1") + u", "_s
+            + periodSum(o.fromDate1, o.toDate1, "ShipmentItems.Qty * OrderItems.PriceEach", "PriceExt1") + u", "_s
+            + periodSum(o.fromDate2, o.toDate2, "OrderItems.Quantity", "OrderQty2") + u", "_s
+            + periodSum(o.fromDate2, o.toDate2, "ShipmentItems.Qty", "QtyShipped2") + u", "_s
+            + periodSum(o.fromDate2, o.toDate2, "ShipmentItems.Qty * OrderItems.PriceEach", "PriceExt2")
+            + QLatin1String(InvoicedLines) + SalesFilter::shipmentJoin()
+            + u" LEFT JOIN Customer ON Orders.Customer = Customer.Name LEFT JOIN \"user\" ON Customer.SalesRep = \"user\".ID"_s;
+        const BoundStatement periods = u"(("_s + SalesFilter::invoiceDates(o.fromDate1, o.toDate1) + u") OR ("_s
+            + SalesFilter::invoiceDates(o.fromDate2, o.toDate2) + u"))"_s;
+        sql += where(db::allOf({periods, condition(InvoiceShipmentLine), SalesFilter::equals(u"ShipmentItems.ItemName"_s, o.item, AllItems),
+                                SalesFilter::customer(o.customer), filter.location(o.location),
+                                filter.customerTypes(o.customerTypes), filter.orderType(o.orderType), filter.itemName(o.search)}));
+        sql += u" GROUP BY Invoice.Customer, Orders.BillToState, \"user\".Name"
+               " ORDER BY Invoice.Customer, Orders.BillToState NULLS FIRST, \"user\".Name NULLS FIRST"_s;
+
+        auto r = f.open(sql.sql, sql.values);
+        r->setText(u"txtFromDate"_s, format::shortDate(o.fromDate1) + u" - "_s + format::shortDate(o.toDate1));
+        r->setText(u"txtToDate"_s, format::shortDate(o.fromDate2) + u" - "_s + format::shortDate(o.toDate2));
+        f.output(std::move(r));
+    });
+}
+
+} // namespace reports

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/db/BoundStatement.h"
+
+#include <QDate>
+
+namespace report {
+class Report;
+}
+
+// What the sales analyses' queries and layouts share.
+namespace reports::sales {
+
+// The invoice as the invoice analyses list it, after its customer, number and date.
+inline constexpr auto InvoiceAmounts = "Invoice.Subtotal, Invoice.Freight, Invoice.Miscellaneous, Invoice.Discount, "
+                                       "Invoice.Tax, Invoice.Total, Invoice.OrderID AS \"Order\", Invoice.Shipment, "
+                                       "Invoice.TotalCost, ";
+
+// The lines of the invoice's order with their lines on shipments; the
+// condition InvoiceShipmentLine keeps those of the invoice's own shipment.
+inline constexpr auto OrderLinesShipped = " LEFT JOIN OrderItems ON Invoice.OrderID = OrderItems.OrderID"
+                                          " LEFT JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID"
+                                          " AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem";
+inline constexpr auto InvoiceShipmentLine = "Invoice.Shipment = ShipmentItems.ShipmentID";
+
+// A line's shipped quantity with its order line's prices, extended (not rounded).
+inline constexpr auto ShippedLineColumns = "OrderItems.ItemNumber, OrderItems.ItemName, Item.Description, ShipmentItems.Qty, "
+                                           "OrderItems.PriceEach, OrderItems.CostEach, "
+                                           "ShipmentItems.Qty * OrderItems.PriceEach AS PriceExt, "
+                                           "ShipmentItems.Qty * OrderItems.CostEach AS CostExt";
+
+// " WHERE " and the conditions (none: nothing).
+db::BoundStatement where(const db::BoundStatement& conditions);
+// A condition without values.
+inline db::BoundStatement condition(const char* sql) { return {QString::fromLatin1(sql), {}}; }
+
+// The period texts of a layout: the start date (as clamped) and the end date.
+void setPeriod(report::Report& report, const QDate& from, const QDate& to);
+
+} // namespace reports::sales

@@ -1,0 +1,683 @@
+// The sales analyses on one small business: each procedure with its options
+// gives the page model's groups, rows, totals and texts; page 1 of each
+// layout is saved as PNG for review.
+#include "app/Wiring.h"
+#include "items/HandOffs.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/report/PagePainter.h"
+#include "platform/ui/Workspace.h"
+#include "reports/SalesAnalyses.h"
+#include "shell/AppState.h"
+#include "shell/MenuCommands.h"
+#include "shell/PermissionNames.h"
+
+#include "Amounts.h"
+#include "Fixtures.h"
+#include "ProgramTest.h"
+#include "SampleCompany.h"
+#include "ShownReport.h"
+#include "TestWorkspace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace {
+
+const QDate Jan1(2026, 1, 1), Jan31(2026, 1, 31), Feb1(2026, 2, 1), Feb28(2026, 2, 28), Dec1(2025, 12, 1);
+
+// A report to run and what its page model must show: the texts of named objects.
+struct SalesCase {
+    std::string what;
+    std::function<void()> run;
+    std::vector<std::pair<QString, QStringList>> texts;
+};
+
+// Three customers (two types, two reps and none), two locations, invoices in
+// January and February 2026 and one in December, payments inside and
+// outside those months, a return, a void order, an order line shipped on two
+// invoiced shipments, and open orders before and after the new year.
+class SalesAnalyses : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        useSampleCompany();
+        logInAs({}, u"Admin"_s);
+        addLocation(conn(), u"Annex"_s);
+        dana = addUser(conn(), u"Dana Reyes"_s, {}, u"Sales Rep"_s);
+        abe = addUser(conn(), u"Abe Cole"_s, {}, u"Sales Rep"_s);
+        addCustomer(conn(), u"ACME"_s, {{"CustomerType", "Retail"}, {"SalesRep", dana}, {"State", "NC"}});
+        addCustomer(conn(), u"BOLTON"_s, {{"CustomerType", "Contract"}, {"SalesRep", abe}, {"State", "VA"}});
+        addCustomer(conn(), u"CARVER"_s, {{"State", "NC"}}); // no type, no rep
+
+        velvet = addItem(conn(), u"Velvet Blue"_s, {{"Description", "Blue velvet"}, {"Vendor", "Loom Inc"}, {"LandedCost", mv("2.10")}});
+        linen = addItem(conn(), u"Linen Natural"_s, {{"Description", "Natural linen"}, {"LandedCost", mv("3")}});
+        wool = addItem(conn(), u"50% Wool_Blend"_s, {{"Description", "Wool blend"}, {"LandedCost", mv("1")}});
+        tweed = addItem(conn(), u"O'Neil Tweed"_s, {{"Description", "Tweed"}, {"LandedCost", mv("6")}});
+
+        // ACME: velvet shipped on two invoices (January from the order's
+        // location, February from the Annex), linen once.
+        o1 = order(u"ACME"_s, {{velvet, 20, m("4.25")}, {linen, 10, m("3.37")}}, QDate(2026, 1, 5),
+                             {{"SalesRep", dana}, {"BillToState", "NC"}, {"OrderNumber", "PO-1"}});
+        shipped(o1, 1, 20);
+        shipped(o1, 2, 10);
+        i1 = invoice(addShipment(conn(), o1, {{1, 12}, {2, 10}}, {{"ShipDate", QDate(2026, 1, 10)}}), QDate(2026, 1, 10), "84.70", "55.20");
+        i2 = invoice(addShipment(conn(), o1, {{1, 8}}, {{"ShipDate", QDate(2026, 2, 3)}, {"Location", "Annex"}}), QDate(2026, 2, 3),
+                     "34.00", "16.80");
+        addPayment(conn(), i1, m("50"), {}, QDate(2026, 1, 20));
+        addPayment(conn(), i1, m("34.70"), {}, QDate(2026, 2, 5));
+        addPayment(conn(), i2, m("34"), {}, QDate(2026, 3, 1));
+
+        // BOLTON: a container order invoiced in December, paid in January.
+        o2 = order(u"BOLTON"_s, {{wool, 100, m("2")}}, QDate(2025, 12, 28),
+                             {{"SalesRep", abe}, {"BillToState", "VA"}, {"OrderType", "CONTAINER"}});
+        shipped(o2, 1, 100);
+        i3 = invoice(addShipment(conn(), o2, {{1, 100}}, {{"ShipDate", QDate(2025, 12, 30)}}), QDate(2025, 12, 30), "200", "100");
+        addPayment(conn(), i3, m("200"), {}, QDate(2026, 1, 15));
+
+        // CARVER: no rep on the order; paid partly by an adjustment.
+        o3 = order(u"CARVER"_s, {{tweed, 5, m("10")}}, QDate(2026, 1, 20), {{"SalesRep", QVariant()}, {"BillToState", "NC"}});
+        shipped(o3, 1, 5);
+        i4 = invoice(addShipment(conn(), o3, {{1, 5}}, {{"ShipDate", QDate(2026, 1, 25)}}), QDate(2026, 1, 25), "50", "30");
+        addPayment(conn(), i4, m("30"), m("20"), QDate(2026, 1, 28));
+
+        // ACME returns five yards of velvet.
+        o4 = order(u"ACME"_s, {{velvet, -5, m("4.25")}}, QDate(2026, 2, 10), {{"SalesRep", dana}, {"BillToState", "NC"}});
+        shipped(o4, 1, -5);
+        i5 = invoice(addShipment(conn(), o4, {{1, -5}}, {{"ShipDate", QDate(2026, 2, 12)}}), QDate(2026, 2, 12), "-21.25", "-10.50");
+
+        // Open velvet: a void order, an open one, and one from before the new year.
+        voided = order(u"BOLTON"_s, {{velvet, 7, m("4.25")}}, QDate(2026, 2, 15), {{"Status", "Void"}, {"SalesRep", abe}});
+        open = order(u"ACME"_s, {{velvet, 30, m("4.25")}}, QDate(2026, 2, 20), {{"SalesRep", dana}, {"OrderNumber", "PO-9"}});
+        old = order(u"CARVER"_s, {{velvet, 10, m("4.25")}}, Dec1, {{"SalesRep", QVariant()}});
+
+        // An invoice whose shipment has no lines is in no analysis.
+        const int o9 = order(u"ACME"_s, {{linen, 1, m("3.37")}}, QDate(2026, 1, 12), {{"SalesRep", dana}});
+        invoice(addShipment(conn(), o9, {}, {{"ShipDate", QDate(2026, 1, 12)}}), QDate(2026, 1, 12), "15", "0");
+    }
+
+    void TearDown() override
+    {
+        items::itemInquiryReports.withdraw();
+        shell::withdrawMenuCommands();
+        ProgramTest::TearDown();
+    }
+
+    void logInAs(const QStringList& permissions, const QString& type = u"User"_s)
+    {
+        static int n = 0;
+        AppState.CurrentUserID = addUser(conn(), u"clerk%1"_s.arg(++n), permissions, type);
+        AppState.CurrentUserType = type;
+    }
+
+    int order(const QString& customer, const QList<OrderLine>& lines, const QDate& day, const Columns& more)
+    {
+        return addOrder(conn(), customer, lines, Columns{{"OrderDate", day}} + more);
+    }
+    void shipped(int orderId, int line, double yards)
+    {
+        db::exec(conn(), u"UPDATE OrderItems SET Shipped = ? WHERE OrderID = ? AND ItemNumber = ?"_s, {yards, orderId, line});
+    }
+    int invoice(int shipment, const QDate& day, const char* total, const char* cost)
+    {
+        return addInvoice(conn(), shipment, {{"InvoiceDate", day}, {"Subtotal", mv(total)}, {"Total", mv(total)}, {"TotalCost", mv(cost)}});
+    }
+
+    static QString id(int n) { return QString::number(n); }
+    QStringList ids(std::initializer_list<int> ns) const
+    {
+        QStringList out;
+        for (int n : ns)
+            out << id(n);
+        return out;
+    }
+
+    // Runs each case on a fresh viewer and compares the texts it names.
+    void check(const std::vector<SalesCase>& cases)
+    {
+        for (const SalesCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            closeViewer();
+            c.run();
+            const report::Document* doc = shownDocument();
+            ASSERT_NE(doc, nullptr);
+            for (const auto& [object, texts] : c.texts)
+                EXPECT_EQ(doc->textsOf(object), texts) << object.toStdString();
+        }
+        EXPECT_TRUE(messages.shown().empty());
+    }
+
+    static void closeViewer()
+    {
+        ui::Workspace::closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TestWorkspace workspace;
+    int dana = 0, abe = 0;
+    int velvet = 0, linen = 0, wool = 0, tweed = 0;
+    int i1 = 0, i2 = 0, i3 = 0, i4 = 0, i5 = 0;
+    int o1 = 0, o2 = 0, o3 = 0, o4 = 0;
+    int voided = 0, open = 0, old = 0;
+};
+
+reports::SalesByCustomerOptions byCustomer(const QDate& from, const QDate& to)
+{
+    reports::SalesByCustomerOptions o;
+    o.fromDate = from;
+    o.toDate = to;
+    return o;
+}
+
+template <typename Options>
+std::function<void()> runs(void (*procedure)(Options&), Options o)
+{
+    return [procedure, o]() mutable { procedure(o); };
+}
+
+} // namespace
+
+TEST_F(SalesAnalyses, ByCustomerListsTheInvoicesOfThePeriodWithWhatWasPaidInIt)
+{
+    using reports::ShowSalesByCustomerReport;
+    auto with = [](reports::SalesByCustomerOptions o, const std::function<void(reports::SalesByCustomerOptions&)>& set) {
+        set(o);
+        return runs(ShowSalesByCustomerReport, o);
+    };
+    const auto janFeb = byCustomer(Jan1, Feb28);
+    const auto decFeb = byCustomer(Dec1, Feb28);
+    check({
+        // January: the invoice without shipment lines is never listed; Paid is what came in during January.
+        {"january", runs(ShowSalesByCustomerReport, byCustomer(Jan1, Jan31)),
+         {{u"grpCustomer"_s, {"ACME", "CARVER"}},
+          {u"fldID"_s, ids({i1, i4})},
+          {u"fldOrderNumber"_s, {"PO-1", ""}},
+          {u"fldPaid"_s, {"50.00", "50.00"}},
+          {u"sumTotal_grpCustomer"_s, {"84.70", "50.00"}},
+          {u"sumTotal"_s, {"134.70"}},
+          {u"sumPaid"_s, {"100.00"}},
+          {u"txtFromDate"_s, {"1/1/2026"}},
+          {u"txtToDate"_s, {"1/31/2026"}},
+          {u"txtLocation"_s, {"**All Locations**"}},
+          {u"txtCompanyName"_s, {"Farndale Textiles"}}}},
+        // Payments outside the period leave Paid empty; the return is an invoice like any other.
+        {"two months", runs(ShowSalesByCustomerReport, janFeb),
+         {{u"fldID"_s, ids({i1, i2, i5, i4})}, {u"fldPaid"_s, {"84.70", "", "", "50.00"}}, {u"sumTotal"_s, {"147.45"}}}},
+        // The location is the one each shipment left from.
+        {"annex", with(janFeb, [](auto& o) { o.location = u"Annex"_s; }), {{u"fldID"_s, ids({i2})}, {u"txtLocation"_s, {"Annex"}}}},
+        {"one customer at one location", with(janFeb, [](auto& o) { o.customer = u"ACME"_s; o.location = u"VQP - MS"_s; }),
+         {{u"fldID"_s, ids({i1, i5})}}},
+        // No type chosen keeps the customer without one; a type keeps only its customers.
+        {"every type", runs(ShowSalesByCustomerReport, decFeb), {{u"grpCustomer"_s, {"ACME", "BOLTON", "CARVER"}}}},
+        {"contract customers", with(decFeb, [](auto& o) { o.customerTypes = {u"Contract"_s}; }), {{u"fldID"_s, ids({i3})}}},
+        {"container orders", with(decFeb, [](auto& o) { o.orderType = u"CONTAINER"_s; }), {{u"fldID"_s, ids({i3})}}},
+        // A search keeps whole invoices; ', % and _ are only themselves.
+        {"search linen", with(decFeb, [](auto& o) { o.search = u"linen"_s; }), {{u"fldID"_s, ids({i1})}}},
+        {"search wool_", with(decFeb, [](auto& o) { o.search = u"wool_"_s; }), {{u"fldID"_s, ids({i3})}}},
+        {"search %", with(decFeb, [](auto& o) { o.search = u"%"_s; }), {{u"fldID"_s, ids({i3})}}},
+        {"search l_n", with(decFeb, [](auto& o) { o.search = u"l_n"_s; }), {{u"fldID"_s, {}}, {u"sumTotal"_s, {"0.00"}}}},
+        {"search apostrophe", with(decFeb, [](auto& o) { o.search = u"O'N"_s; }), {{u"fldID"_s, ids({i4})}}},
+    });
+}
+
+TEST_F(SalesAnalyses, StartBeforeTheAccessDateIsRaisedWrittenBackAndPrinted)
+{
+    AppState.CurrentUserAccessDate = QDate(2026, 1, 15);
+    auto o = byCustomer(Jan1, Jan31);
+    reports::ShowSalesByCustomerReport(o);
+    EXPECT_EQ(o.fromDate, QDate(2026, 1, 15));
+    EXPECT_EQ(o.toDate, Jan31);
+    const report::Document* doc = shownDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->textsOf(u"txtFromDate"_s), QStringList{"1/15/2026"});
+    EXPECT_EQ(doc->textsOf(u"fldID"_s), ids({i4})); // i1 of 1/10 is before it
+    EXPECT_EQ(doc->textsOf(u"fldPaid"_s), QStringList{"50.00"});
+
+    // An end before the access date leaves nothing to list.
+    auto early = byCustomer(Jan1, QDate(2026, 1, 12));
+    reports::ShowSalesByCustomerReport(early);
+    EXPECT_TRUE(shownDocument()->textsOf(u"fldID"_s).isEmpty());
+
+    // A start on the access date stays.
+    reports::SalesReturnOptions r;
+    r.fromDate = QDate(2026, 1, 15);
+    r.toDate = Feb28;
+    reports::ShowSalesReturnReport(r);
+    EXPECT_EQ(r.fromDate, QDate(2026, 1, 15));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(SalesAnalyses, DetailStateAndLocationForms)
+{
+    using namespace reports;
+    auto detail = [&](const QString& search) {
+        auto o = byCustomer(Jan1, Feb28);
+        o.search = search;
+        return runs(ShowSalesByCustomerDetailReport, o);
+    };
+    SalesByCustomerStateOptions state;
+    state.fromDate = Dec1;
+    state.toDate = Feb28;
+    SalesByCustomerLocationOptions full;
+    full.fromDate = Jan1;
+    full.toDate = Feb28;
+    SalesByCustomerLocationOptions summary = full;
+    summary.summaryOnly = true;
+    check({
+        // Each invoice with the lines of its own shipment: the line shipped twice is under both invoices.
+        {"detail", detail({}),
+         {{u"grpCustomer"_s, {"ACME", "CARVER"}},
+          {u"fldItemName"_s, {"Velvet Blue", "Linen Natural", "Velvet Blue", "Velvet Blue", "O'Neil Tweed"}},
+          {u"fldQty"_s, {"12.00", "10.00", "8.00", "-5.00", "5.00"}},
+          {u"fldPriceExt"_s, {"51.00", "33.70", "34.00", "-21.25", "50.00"}},
+          {u"fldCostExt"_s, {"25.20", "30.00", "16.80", "-10.50", "30.00"}},
+          {u"sumPriceExt"_s, {"147.45"}},
+          {u"grpID"_s, {u"Invoice %1   1/10/2026   Order %2   PO PO-1   Total 84.70   Paid 84.70"_s.arg(i1).arg(o1),
+                        u"Invoice %1   2/3/2026   Order %2   PO PO-1   Total 34.00"_s.arg(i2).arg(o1),
+                        u"Invoice %1   2/12/2026   Order %2   Total -21.25"_s.arg(i5).arg(o4),
+                        u"Invoice %1   1/25/2026   Order %2   Total 50.00   Paid 50.00"_s.arg(i4).arg(o3)}}}},
+        // A search keeps every line of a matching invoice.
+        {"detail, search", detail(u"linen"_s), {{u"fldItemName"_s, {"Velvet Blue", "Linen Natural"}}}},
+        {"state", runs(ShowSalesByCustomerStateReport, state),
+         {{u"grpState"_s, {"State: NC", "State: VA"}},
+          {u"grpCustomer"_s, {"ACME", "CARVER", "BOLTON"}},
+          {u"fldID"_s, ids({i1, i2, i5, i4, i3})},
+          {u"sumTotal_grpState"_s, {"147.45", "200.00"}},
+          {u"txtLocation"_s, {"**All Locations**"}}}},
+        // Grouped by the location each shipment left from; the summary prints one line per location.
+        {"location", runs(ShowSalesByCustomerLocationReport, full),
+         {{u"grpLocation"_s, {"Location: Annex", "Location: VQP - MS", "Location: VQP - MS"}},
+          {u"fldID"_s, ids({i2, i1, i5, i4})},
+          {u"sumTotal_grpLocation"_s, {"34.00", "63.45", "50.00"}},
+          {u"locLocation"_s, {}}}},
+        {"location summary", runs(ShowSalesByCustomerLocationReport, summary),
+         {{u"grpCustomer"_s, {"ACME", "CARVER"}},
+          {u"grpLocation"_s, {}},
+          {u"fldID"_s, {}},
+          {u"locLocation"_s, {"Annex", "VQP - MS", "VQP - MS"}},
+          {u"locTotal"_s, {"34.00", "63.45", "50.00"}},
+          {u"locPaid"_s, {"0.00", "84.70", "50.00"}},
+          {u"sumTotal_grpCustomer"_s, {"97.45", "50.00"}}}},
+    });
+}
+
+TEST_F(SalesAnalyses, ByRepOnAccrualOrCashBasis)
+{
+    using reports::SalesByRepOptions;
+    using reports::ShowSalesByRepReport;
+    auto rep = [](const QDate& from, const QDate& to, const std::function<void(SalesByRepOptions&)>& set = {}) {
+        SalesByRepOptions o;
+        o.fromDate = from;
+        o.toDate = to;
+        if (set)
+            set(o);
+        return runs(ShowSalesByRepReport, o);
+    };
+    // Payments in February that cancel out: the invoice was not paid in February.
+    addPayment(conn(), i2, m("10"), {}, QDate(2026, 2, 6));
+    addPayment(conn(), i2, m("-10"), {}, QDate(2026, 2, 7));
+    check({
+        // Every rep: the invoices of orders without one come first.
+        {"accrual", rep(Jan1, Jan31),
+         {{u"grpName"_s, {"Sales Rep: ", "Sales Rep: Dana Reyes"}},
+          {u"fldID"_s, ids({i4, i1})},
+          {u"fldPaid"_s, {"50.00", "50.00"}},
+          {u"fldBillToState"_s, {"NC", "NC"}},
+          {u"sumTotal_grpName"_s, {"50.00", "84.70"}},
+          {u"fldTotalCost"_s, {"30.00", "55.20"}}}},
+        // Cash basis: December's invoice paid in January counts; one paid by amounts alone too.
+        {"cash", rep(Jan1, Jan31, [](auto& o) { o.cashBasis = true; }),
+         {{u"grpName"_s, {"Sales Rep: ", "Sales Rep: Abe Cole", "Sales Rep: Dana Reyes"}},
+          {u"fldID"_s, ids({i4, i3, i1})},
+          {u"fldPaid"_s, {"50.00", "200.00", "50.00"}}}},
+        {"cash, cancelled out", rep(Feb1, Feb28, [](auto& o) { o.cashBasis = true; }), {{u"fldID"_s, ids({i1})}}},
+        {"one rep", rep(Jan1, Feb28, [&](auto& o) { o.repId = dana; }), {{u"fldID"_s, ids({i1, i2, i5})}}},
+        {"state", rep(Jan1, Jan31, [](auto& o) { o.cashBasis = true; o.state = u"VA"_s; }), {{u"fldID"_s, ids({i3})}}},
+        {"order type", rep(Jan1, Jan31, [](auto& o) { o.cashBasis = true; o.orderType = u"CONTAINER"_s; }), {{u"fldID"_s, ids({i3})}}},
+        {"state and order type", rep(Jan1, Jan31, [](auto& o) { o.cashBasis = true; o.state = u"NC"_s; o.orderType = u"CONTAINER"_s; }),
+         {{u"fldID"_s, {}}}},
+        {"accrual, state", rep(Jan1, Jan31, [](auto& o) { o.state = u"NC"_s; }), {{u"fldID"_s, ids({i4, i1})}}},
+        {"types and search", rep(Jan1, Jan31, [](auto& o) { o.cashBasis = true; o.customerTypes = {u"Retail"_s, u"Contract"_s}; o.search = u"wool"_s; }),
+         {{u"fldID"_s, ids({i3})}}},
+        // Costs hidden: the same rows without the cost figures.
+        {"costs hidden", rep(Jan1, Jan31, [](auto& o) { o.hideCost = true; }),
+         {{u"fldID"_s, ids({i4, i1})}, {u"fldTotalCost"_s, {}}, {u"sumTotalCost"_s, {}}, {u"hdrTotalCost"_s, {}}, {u"sumTotal"_s, {"134.70"}}}},
+        // The summary totals per rep and customer.
+        {"summary", rep(Jan1, Jan31, [](auto& o) { o.cashBasis = true; o.summary = true; }),
+         {{u"ttlCustomer"_s, {"CARVER", "BOLTON", "ACME"}},
+          {u"sumTotal_grpCustomer"_s, {"50.00", "200.00", "84.70"}},
+          {u"fldID"_s, {}},
+          {u"sumTotalCost"_s, {"185.20"}}}},
+    });
+    SalesByRepOptions o;
+    o.fromDate = Jan1;
+    o.toDate = Jan31;
+    o.summary = true;
+    ShowSalesByRepReport(o);
+    EXPECT_EQ(shownDocument()->name, u"crptSalesByRepSummary"_s);
+}
+
+TEST_F(SalesAnalyses, ReturnsAndAnItemsOpenOrders)
+{
+    using namespace reports;
+    auto returns = [](const QString& customer, const QString& vendor) {
+        SalesReturnOptions o;
+        o.customer = customer;
+        o.vendor = vendor;
+        o.fromDate = Jan1;
+        o.toDate = Feb28;
+        return runs(ShowSalesReturnReport, o);
+    };
+    check({
+        {"returns", returns(AllCustomers, AllVendors),
+         {{u"fldItemName"_s, {"Velvet Blue"}},
+          {u"fldQty"_s, {"-5.00"}},
+          {u"fldPriceExt"_s, {"-21.25"}},
+          {u"fldCostExt"_s, {"-10.50"}},
+          {u"txtSelection"_s, {"**All Customers** / **All Vendors**"}}}},
+        {"by vendor", returns(AllCustomers, u"Loom Inc"_s), {{u"fldItemName"_s, {"Velvet Blue"}}, {u"txtSelection"_s, {"**All Customers** / Loom Inc"}}}},
+        {"another vendor", returns(AllCustomers, u"Other"_s), {{u"fldItemName"_s, {}}}},
+        {"another customer", returns(u"BOLTON"_s, AllVendors), {{u"fldItemName"_s, {}}}},
+        // Open lines of the item, oldest first: not the void order, not the shipped ones.
+        {"open orders", [&] { PrintItemOpenOrders(velvet, u"Velvet Blue"_s); },
+         {{u"fldID"_s, ids({old, open})},
+          {u"fldQtyOpen"_s, {"10.00", "30.00"}},
+          {u"fldUsername"_s, {"", "Dana Reyes"}},
+          {u"sumQtyOpen"_s, {"40.00"}},
+          {u"txtItemName"_s, {"Velvet Blue"}}}},
+    });
+    // Orders before the user's access date are not listed.
+    AppState.CurrentUserAccessDate = Jan1;
+    PrintItemOpenOrders(velvet, u"Velvet Blue"_s);
+    EXPECT_EQ(shownDocument()->textsOf(u"fldID"_s), ids({open}));
+}
+
+TEST_F(SalesAnalyses, ItemNavigatorPrintsItsOpenOrdersThroughTheWiring)
+{
+    app::wireProgram();
+    ASSERT_TRUE(items::itemInquiryReports.call(&items::ItemInquiryReports::PrintItemOpenOrders, velvet, u"Velvet Blue"_s));
+    ASSERT_NE(shownDocument(), nullptr);
+    EXPECT_EQ(shownDocument()->name, u"crptItemNavSOReport"_s);
+    EXPECT_EQ(shownDocument()->textsOf(u"txtItemName"_s), QStringList{"Velvet Blue"});
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(SalesAnalyses, ByItemAndByCustomerGiveTheSameLinesInTheirOrders)
+{
+    using namespace reports;
+    SalesByItemOptions all;
+    all.fromDate = Jan1;
+    all.toDate = Feb28;
+    check({
+        // The line shipped twice gives two rows, each with the whole line's figures.
+        {"by item", runs(ShowSalesByItemReport, all),
+         {{u"grpItemName"_s, {"Linen Natural - Natural linen   Vendor: Other", "O'Neil Tweed - Tweed   Vendor: Other",
+                              "Velvet Blue - Blue velvet   Vendor: Loom Inc"}},
+          {u"fldQtyShipped"_s, {"10.00", "5.00", "12.00", "8.00", "-5.00"}},
+          {u"fldID"_s, ids({i1, i4, i1, i2, i5})},
+          {u"fldOrderQty"_s, {"10.00", "5.00", "20.00", "20.00", "-5.00"}},
+          {u"fldPriceExt"_s, {"33.70", "50.00", "85.00", "85.00", "-21.25"}},
+          {u"sumQtyShipped_grpItemName"_s, {"10.00", "5.00", "15.00"}},
+          {u"fldCostEach"_s, {"3.00", "6.00", "2.10", "2.10", "2.10"}},
+          {u"txtFromDate"_s, {"1/1/2026"}}}},
+        {"by customer", runs(ShowSalesByCustomerItemReport, all),
+         {{u"grpCustomer"_s, {"ACME", "CARVER"}},
+          {u"fldQtyShipped"_s, {"10.00", "12.00", "8.00", "-5.00", "5.00"}},
+          {u"sumQtyShipped_grpCustomer"_s, {"25.00", "5.00"}}}},
+    });
+
+    // Each of the eight shapes (item, customer, location chosen or not) gives
+    // the same rows in both orders.
+    auto rows = [&](void (*procedure)(SalesByItemOptions&), SalesByItemOptions o) {
+        closeViewer();
+        procedure(o);
+        const report::Document* doc = shownDocument();
+        QStringList out;
+        const QStringList invoice = doc->textsOf(u"fldID"_s), qty = doc->textsOf(u"fldQtyShipped"_s);
+        for (int i = 0; i < invoice.size(); ++i)
+            out << invoice[i] + u' ' + qty[i];
+        out.sort();
+        return out;
+    };
+    const struct {
+        QString item, customer, location;
+        int count;
+    } shapes[] = {
+        {AllItems, AllCustomers, AllLocations, 5}, {AllItems, AllCustomers, u"Annex"_s, 1},
+        {AllItems, u"ACME"_s, AllLocations, 4},    {AllItems, u"ACME"_s, u"Annex"_s, 1},
+        {u"Velvet Blue"_s, AllCustomers, AllLocations, 3}, {u"Velvet Blue"_s, AllCustomers, u"Annex"_s, 1},
+        {u"Velvet Blue"_s, u"ACME"_s, AllLocations, 3},    {u"Velvet Blue"_s, u"ACME"_s, u"Annex"_s, 1},
+    };
+    for (const auto& s : shapes) {
+        SCOPED_TRACE((s.item + u" / "_s + s.customer + u" / "_s + s.location).toStdString());
+        SalesByItemOptions o = all;
+        o.item = s.item;
+        o.customer = s.customer;
+        o.location = s.location;
+        const QStringList byItem = rows(ShowSalesByItemReport, o);
+        EXPECT_EQ(byItem.size(), s.count);
+        EXPECT_EQ(rows(ShowSalesByCustomerItemReport, o), byItem);
+    }
+}
+
+TEST_F(SalesAnalyses, CostsAreHiddenFromUsersWithoutItemEntry)
+{
+    using namespace reports;
+    SalesByItemOptions items;
+    items.fromDate = Jan1;
+    items.toDate = Feb28;
+    SalesByStateOptions state;
+    state.fromDate = Jan1;
+    state.toDate = Feb28;
+    state.state = u"NC"_s;
+    SalesByItemOnlyOptions only;
+    only.fromDate = Jan1;
+    only.toDate = Feb28;
+    const struct {
+        std::function<void()> run;
+        QStringList costObjects;
+    } reportsWithCosts[] = {
+        {runs(ShowSalesByItemReport, items), {"hdrCostEach", "fldCostEach", "fldCostExt", "sumCostExt_grpItemName", "sumCostExt"}},
+        {runs(ShowSalesByCustomerItemReport, items), {"fldCostEach", "fldCostExt", "sumCostExt_grpCustomer", "sumCostExt"}},
+        {runs(ShowSalesByStateReport, state), {"fldCostExt", "sumCostExt_grpCustomer", "sumCostExt"}},
+        {runs(ShowSalesByItemOnlyReport, only), {"fldCostExt", "sumCostExt", "fldAvgCost", "fldMargin", "sumMargin"}},
+    };
+    for (bool itemEntry : {true, false}) {
+        logInAs(itemEntry ? QStringList{perm::ItemEntry} : QStringList{});
+        for (const auto& r : reportsWithCosts) {
+            closeViewer();
+            r.run();
+            const report::Document* doc = shownDocument();
+            ASSERT_NE(doc, nullptr);
+            SCOPED_TRACE(doc->name.toStdString());
+            for (const QString& object : r.costObjects)
+                EXPECT_EQ(doc->textsOf(object).isEmpty(), !itemEntry) << object.toStdString();
+            EXPECT_FALSE(doc->textsOf(u"sumPriceExt"_s).isEmpty()); // sales figures stay
+        }
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(SalesAnalyses, TwoPeriodsSideBySide)
+{
+    AppState.CurrentUserAccessDate = QDate(2026, 1, 2);
+    reports::CustomerTwoPeriodSalesOptions o;
+    o.fromDate1 = Jan1;
+    o.toDate1 = Jan31;
+    o.fromDate2 = QDate(2026, 1, 15); // overlapping: CARVER's invoice of 1/25 counts in both
+    o.toDate2 = Feb28;
+    reports::ShowCustomerTwoPeriodSalesReport(o);
+    EXPECT_EQ(o.fromDate1, QDate(2026, 1, 2)); // both starts are clamped
+    EXPECT_EQ(o.fromDate2, QDate(2026, 1, 15));
+    const report::Document* doc = shownDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->textsOf(u"fldCustomer"_s), QStringList({"ACME", "CARVER"}));
+    EXPECT_EQ(doc->textsOf(u"fldRep"_s), QStringList({"Dana Reyes", ""})); // the customer's own rep
+    EXPECT_EQ(doc->textsOf(u"fldOrderQty1"_s), QStringList({"30.00", "5.00"}));
+    EXPECT_EQ(doc->textsOf(u"fldQtyShipped1"_s), QStringList({"22.00", "5.00"}));
+    EXPECT_EQ(doc->textsOf(u"fldPriceExt1"_s), QStringList({"84.70", "50.00"}));
+    EXPECT_EQ(doc->textsOf(u"fldOrderQty2"_s), QStringList({"15.00", "5.00"}));
+    EXPECT_EQ(doc->textsOf(u"fldQtyShipped2"_s), QStringList({"3.00", "5.00"}));
+    EXPECT_EQ(doc->textsOf(u"fldPriceExt2"_s), QStringList({"12.75", "50.00"}));
+    EXPECT_EQ(doc->textsOf(u"txtFromDate"_s), QStringList{"1/2/2026 - 1/31/2026"});
+    EXPECT_EQ(doc->textsOf(u"txtToDate"_s), QStringList{"1/15/2026 - 2/28/2026"});
+
+    // The same for a user without "Item Entry": the report has no cost figure.
+    logInAs({});
+    reports::ShowCustomerTwoPeriodSalesReport(o);
+    EXPECT_EQ(shownDocument()->textsOf(u"fldPriceExt1"_s), QStringList({"84.70", "50.00"}));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(SalesAnalyses, ByStateAndEveryItemWithWhatMoved)
+{
+    using namespace reports;
+    auto state = [](const QString& code, const std::function<void(SalesByStateOptions&)>& set = {}) {
+        SalesByStateOptions o;
+        o.fromDate = Jan1;
+        o.toDate = Feb28;
+        o.state = code;
+        if (set)
+            set(o);
+        return runs(ShowSalesByStateReport, o);
+    };
+    auto only = [](const std::function<void(SalesByItemOnlyOptions&)>& set = {}) {
+        SalesByItemOnlyOptions o;
+        o.fromDate = Jan1;
+        o.toDate = Feb28;
+        if (set)
+            set(o);
+        return runs(ShowSalesByItemOnlyReport, o);
+    };
+    const QStringList everyItem{"50% Wool_Blend", "Linen Natural", "O'Neil Tweed", "Velvet Blue", "Zurove Item Not Found"};
+    check({
+        {"state", state(u"NC"_s),
+         {{u"txtTitle"_s, {"Sales By State Report (NC)"}},
+          {u"grpCustomer"_s, {"ACME", "CARVER"}},
+          {u"fldItemName"_s, {"Linen Natural", "Velvet Blue", "Velvet Blue", "Velvet Blue", "O'Neil Tweed"}},
+          {u"fldQtyShipped"_s, {"10.00", "12.00", "8.00", "-5.00", "5.00"}}}},
+        {"state, annex", state(u"NC"_s, [](auto& o) { o.location = u"Annex"_s; }), {{u"fldID"_s, ids({i2})}}},
+        {"state, search", state(u"NC"_s, [](auto& o) { o.search = u"BLUE"_s; }), {{u"fldItemName"_s, {"Velvet Blue", "Velvet Blue", "Velvet Blue"}}}},
+        {"another state", state(u"VA"_s), {{u"fldID"_s, {}}}},
+        // Every item, never sold ones with zeros; void orders order nothing;
+        // the return's line counts in both figures.
+        {"every item", only(),
+         {{u"fldName"_s, everyItem},
+          {u"fldQtyShipped"_s, {"0.00", "10.00", "5.00", "15.00", "0.00"}},
+          {u"fldQtyOrdered"_s, {"0.00", "11.00", "5.00", "45.00", "0.00"}},
+          {u"fldPriceExt"_s, {"0.00", "33.70", "50.00", "148.75", "0.00"}}}},
+        {"hide zero", only([](auto& o) { o.hideZero = true; }),
+         {{u"fldName"_s, {"Linen Natural", "O'Neil Tweed", "Velvet Blue"}}, {u"sumQtyShipped"_s, {"30.00"}}}},
+        {"one item", only([](auto& o) { o.item = u"Velvet Blue"_s; }), {{u"fldName"_s, {"Velvet Blue"}}}},
+        // The shipped figures by the shipment's location, the ordered ones by the order's.
+        {"annex", only([](auto& o) { o.location = u"Annex"_s; o.item = u"Velvet Blue"_s; }),
+         {{u"fldQtyShipped"_s, {"8.00"}}, {u"fldQtyOrdered"_s, {"0.00"}}}},
+        // The types limit the shipped figures only.
+        {"retail", only([](auto& o) { o.customerTypes = {u"Retail"_s}; o.search = u"e"_s; }),
+         {{u"fldName"_s, {"50% Wool_Blend", "Linen Natural", "O'Neil Tweed", "Velvet Blue", "Zurove Item Not Found"}},
+          {u"fldQtyShipped"_s, {"0.00", "10.00", "0.00", "15.00", "0.00"}},
+          {u"fldQtyOrdered"_s, {"0.00", "11.00", "5.00", "45.00", "0.00"}}}},
+        {"search", only([](auto& o) { o.search = u"_b"_s; }), {{u"fldName"_s, {"50% Wool_Blend"}}}},
+    });
+}
+
+TEST_F(SalesAnalyses, LongTimeOutIsPutBackAfterTheReport)
+{
+    conn().setCommandTimeout(0);
+    auto customers = byCustomer(Jan1, Jan31);
+    reports::ShowSalesByCustomerReport(customers);
+    EXPECT_EQ(conn().commandTimeout(), 0);
+    reports::SalesByRepOptions rep;
+    rep.fromDate = Jan1;
+    rep.toDate = Jan31;
+    reports::ShowSalesByRepReport(rep);
+    EXPECT_EQ(conn().commandTimeout(), 0);
+    ASSERT_NE(shownDocument(), nullptr);
+}
+
+TEST_F(SalesAnalyses, LongReportBreaksItsPages)
+{
+    for (int k = 0; k < 70; ++k)
+        order(u"ACME"_s, {{velvet, 1.0 + k, m("4.25")}}, QDate(2026, 3, 1), {{"SalesRep", dana}});
+    reports::PrintItemOpenOrders(velvet, u"Velvet Blue"_s);
+    const report::Document* doc = shownDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->pages.size(), 2u);
+    const int n = int(doc->pages.size());
+    EXPECT_EQ(doc->textsOf(u"fldPage"_s).last(), u"Page %1 of %1"_s.arg(n));
+    EXPECT_EQ(doc->textsOf(u"fldID"_s).size(), 72);
+    EXPECT_EQ(doc->pages[1].textItems(u"hdrQtyOpen"_s).size(), 1u); // headings on every page
+    EXPECT_EQ(doc->textsOf(u"sumQtyOpen"_s), QStringList{u"2,525.00"_s}); // 10 + 30 + 1 + 2 + … + 70
+}
+
+TEST_F(SalesAnalyses, FirstPageOfEachLayoutForReview)
+{
+    using namespace reports;
+    auto c = byCustomer(Jan1, Feb28);
+    SalesByCustomerStateOptions s;
+    s.fromDate = Dec1;
+    s.toDate = Feb28;
+    SalesByCustomerLocationOptions l;
+    l.fromDate = Jan1;
+    l.toDate = Feb28;
+    SalesByRepOptions r;
+    r.fromDate = Jan1;
+    r.toDate = Feb28;
+    SalesByRepOptions rs = r;
+    rs.summary = true;
+    SalesReturnOptions ret;
+    ret.fromDate = Jan1;
+    ret.toDate = Feb28;
+    SalesByItemOptions it;
+    it.fromDate = Jan1;
+    it.toDate = Feb28;
+    CustomerTwoPeriodSalesOptions two;
+    two.fromDate1 = Jan1;
+    two.toDate1 = Jan31;
+    two.fromDate2 = Feb1;
+    two.toDate2 = Feb28;
+    SalesByStateOptions st;
+    st.fromDate = Jan1;
+    st.toDate = Feb28;
+    st.state = u"NC"_s;
+    SalesByItemOnlyOptions io;
+    io.fromDate = Jan1;
+    io.toDate = Feb28;
+    const std::vector<std::function<void()>> all = {
+        [&] { ShowSalesByCustomerReport(c); },          [&] { ShowSalesByCustomerDetailReport(c); },
+        [&] { ShowSalesByCustomerStateReport(s); },     [&] { ShowSalesByCustomerLocationReport(l); },
+        [&] { ShowSalesByRepReport(r); },               [&] { ShowSalesByRepReport(rs); },
+        [&] { ShowSalesReturnReport(ret); },            [&] { PrintItemOpenOrders(velvet, u"Velvet Blue"_s); },
+        [&] { ShowSalesByItemReport(it); },             [&] { ShowSalesByCustomerItemReport(it); },
+        [&] { ShowCustomerTwoPeriodSalesReport(two); }, [&] { ShowSalesByStateReport(st); },
+        [&] { ShowSalesByItemOnlyReport(io); },
+    };
+    auto save = [](const report::Document& doc, const QString& name) {
+        const QString file = QDir(testOutputDir()).filePath(name + (onPostgres() ? u"-postgresql.png"_s : u"-sqlite.png"_s));
+        EXPECT_TRUE(report::pageImage(doc.pages.at(0), 110).save(file)) << file.toStdString();
+    };
+    QStringList names;
+    for (const auto& show : all) {
+        closeViewer();
+        show();
+        const report::Document* doc = shownDocument();
+        ASSERT_NE(doc, nullptr);
+        names << doc->name;
+        save(*doc, doc->name);
+    }
+    l.summaryOnly = true;
+    ShowSalesByCustomerLocationReport(l);
+    save(*shownDocument(), u"crptSalesByCustomerLocation-summary"_s);
+    EXPECT_EQ(names, QStringList({"crptSalesByCustomer", "crptSalesByCustomerDetail", "crptSalesByCustomerState",
+                                  "crptSalesByCustomerLocation", "crptSalesByRep", "crptSalesByRepSummary", "crptSalesReturnDetail",
+                                  "crptItemNavSOReport", "crptSalesByItem", "crptSalesByItem2", "crptSalesByItem3", "crptSalesByState",
+                                  "crptSalesByItemOnly"}));
+    EXPECT_TRUE(messages.shown().empty());
+}
