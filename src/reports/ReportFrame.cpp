@@ -101,13 +101,23 @@ void ReportFrame::clampStart(QDate& startDate) const
         startDate = AppState.CurrentUserAccessDate;
 }
 
-report::DataTable ReportFrame::query(const QString& sql, const QVariantList& values) const
+namespace {
+
+db::Query executed(const QString& sql, const QVariantList& values)
 {
-    step(QStringLiteral("Reading the rows"));
     db::Query q(AppState.db(), sql);
     for (const QVariant& v : values)
         q.bind(v);
     q.exec();
+    return q;
+}
+
+} // namespace
+
+report::DataTable ReportFrame::query(const QString& sql, const QVariantList& values) const
+{
+    step(QStringLiteral("Reading the rows"));
+    db::Query q = executed(sql, values);
     return report::DataTable::fromQuery(q);
 }
 
@@ -121,7 +131,13 @@ std::unique_ptr<report::Report> ReportFrame::layout(const report::DataTable& dat
 
 std::unique_ptr<report::Report> ReportFrame::open(const QString& sql, const QVariantList& values, const QString& layoutName) const
 {
-    return layout(query(sql, values), layoutName);
+    // Each row is bound as it is read, so a long report never holds its raw rows as well.
+    auto r = loadReport(layoutName.isEmpty() ? m_procedure.layouts.value(0) : layoutName);
+    step(QStringLiteral("Reading the rows"));
+    db::Query q = executed(sql, values);
+    r->bind(q);
+    fillCompanyHeader(*r);
+    return r;
 }
 
 bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, int copies) const

@@ -59,7 +59,7 @@ public:
     // A new instance of the layout (the catalogue's first when empty), bound
     // to the rows, with the company header its layout carries.
     std::unique_ptr<report::Report> layout(const report::DataTable& data, const QString& layoutName = {}) const;
-    // query() then layout().
+    // query() and layout() in one, each row bound as it is read.
     std::unique_ptr<report::Report> open(const QString& sql, const QVariantList& values = {}, const QString& layoutName = {}) const;
 
     // The free writeFieldDefFile above, as a step of the frame.

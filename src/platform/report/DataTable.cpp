@@ -84,9 +84,12 @@ Value fieldValue(const QVariant& raw, FieldType type, bool* ok)
     return {};
 }
 
-BoundTable bindTable(const Layout& layout, const DataTable& data)
+namespace {
+
+// The column each field binds: the n-th field binding a column name takes
+// the n-th column of that name.
+std::vector<int> columnsOf(const Layout& layout, const QStringList& columns)
 {
-    // Column index for each field: the n-th field binding a column name takes the n-th column of that name.
     std::vector<int> columnOf;
     for (int f = 0; f < int(layout.fields.size()); ++f) {
         const QString& name = layout.fields[f].columnName();
@@ -95,8 +98,8 @@ BoundTable bindTable(const Layout& layout, const DataTable& data)
             if (layout.fields[e].columnName().compare(name, Qt::CaseInsensitive) == 0)
                 ++occurrence;
         int found = -1;
-        for (int c = 0, seen = 0; c < data.columns.size(); ++c) {
-            if (data.columns[c].compare(name, Qt::CaseInsensitive) != 0)
+        for (int c = 0, seen = 0; c < columns.size(); ++c) {
+            if (columns[c].compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             if (seen++ == occurrence) {
                 found = c;
@@ -108,22 +111,48 @@ BoundTable bindTable(const Layout& layout, const DataTable& data)
                             .arg(layout.name, name));
         columnOf.push_back(found);
     }
+    return columnOf;
+}
 
+// One row's fields, typed as the layout declares them.
+template <typename RawAt>
+std::vector<Value> boundRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt)
+{
+    std::vector<Value> row;
+    row.reserve(columnOf.size());
+    for (int f = 0; f < int(columnOf.size()); ++f) {
+        bool ok = true;
+        const QVariant v = rawAt(columnOf[f]);
+        row.push_back(fieldValue(v, layout.fields[f].type, &ok));
+        if (!ok)
+            throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
+                            .arg(layout.name, v.toString(), layout.fields[f].name));
+    }
+    return row;
+}
+
+} // namespace
+
+BoundTable bindTable(const Layout& layout, const DataTable& data)
+{
+    const std::vector<int> columnOf = columnsOf(layout, data.columns);
     BoundTable bound;
     bound.rows.reserve(data.rows.size());
-    for (const QVariantList& raw : data.rows) {
-        std::vector<Value> row;
-        row.reserve(columnOf.size());
-        for (int f = 0; f < int(columnOf.size()); ++f) {
-            bool ok = true;
-            const QVariant& v = raw.value(columnOf[f]);
-            row.push_back(fieldValue(v, layout.fields[f].type, &ok));
-            if (!ok)
-                throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
-                                .arg(layout.name, v.toString(), layout.fields[f].name));
-        }
-        bound.rows.push_back(std::move(row));
-    }
+    for (const QVariantList& raw : data.rows)
+        bound.rows.push_back(boundRow(layout, columnOf, [&](int c) { return raw.value(c); }));
+    return bound;
+}
+
+BoundTable bindQuery(const Layout& layout, db::Query& query)
+{
+    QStringList columns;
+    const QSqlRecord rec = query.record();
+    for (int i = 0; i < rec.count(); ++i)
+        columns << rec.fieldName(i);
+    const std::vector<int> columnOf = columnsOf(layout, columns);
+    BoundTable bound;
+    while (query.next())
+        bound.rows.push_back(boundRow(layout, columnOf, [&](int c) { return query.value(c); }));
     return bound;
 }
 

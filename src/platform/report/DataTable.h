@@ -34,6 +34,9 @@ struct BoundTable {
 // Throws report::Error naming the layout and the column it lacks, or the
 // field whose value does not convert.
 BoundTable bindTable(const Layout& layout, const DataTable& data);
+// The same, straight from an executed query, one row at a time: the raw
+// rows are never all held at once.
+BoundTable bindQuery(const Layout& layout, db::Query& query);
 
 // One raw value as a field of the given type (Null stays Null); `ok` false when it does not convert.
 Value fieldValue(const QVariant& raw, FieldType type, bool* ok);

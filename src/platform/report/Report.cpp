@@ -29,7 +29,7 @@ void Report::setData(const DataTable& data)
 
 void Report::bind(db::Query& query)
 {
-    setData(DataTable::fromQuery(query));
+    m_data = bindQuery(m_layout, query);
 }
 
 namespace {

@@ -35,7 +35,7 @@ public:
 
     // Binds rows to the layout's fields by column name (see bindTable).
     void setData(const DataTable& data);
-    // Reads every row of an executed query and binds it.
+    // Reads every row of an executed query and binds it as it is read.
     void bind(db::Query& query);
     const BoundTable& data() const { return m_data; }
 
