@@ -244,7 +244,7 @@ const Engine::Run& Engine::subRun(const Report& parent, const Run& parentRun, in
     return *out.runs.back();
 }
 
-Engine::Block Engine::renderSection(const Run& run, int section, int pos, const PageInfo& page) const
+Engine::Block Engine::renderSection(const Run& run, int section, int pos, const PageInfo& page, bool measure) const
 {
     const Layout& layout = run.report->layout();
     const SectionDef& s = layout.sections[section];
@@ -259,6 +259,40 @@ Engine::Block Engine::renderSection(const Run& run, int section, int pos, const 
         if (run.pass->evaluate(exprs.suppressIf, pos, page).toBool())
             continue;
         const ResolvedFont font = resolveFont(layout, o.font);
+
+        auto textOf = [&] {
+            switch (o.type) {
+            case ObjectType::Field: return formatValue(run.pass->evaluate(exprs.value, pos, page), o.format);
+            case ObjectType::PageNumber:
+                return o.ofTotal ? QStringLiteral("Page %1 of %2").arg(page.pageNumber).arg(page.totalPages)
+                                 : QStringLiteral("Page %1").arg(page.pageNumber);
+            default: return o.text;
+            }
+        };
+
+        // Measuring, only what decides the height is worked out: the text of
+        // an object that grows, the data of a bar code (which may not encode).
+        if (measure) {
+            switch (o.type) {
+            case ObjectType::Text:
+            case ObjectType::Field:
+            case ObjectType::PageNumber: {
+                const double lineHeight = TextMetrics::lineHeight(font);
+                double h = o.h > 0 ? o.h : lineHeight;
+                if (o.canGrow)
+                    h = std::max(h, TextMetrics::lines(font, textOf(), o.w, true).size() * lineHeight);
+                block.height = std::max(block.height, o.y + h);
+                continue;
+            }
+            case ObjectType::Box:
+                block.height = std::max(block.height, o.y + o.h);
+                continue;
+            case ObjectType::Barcode:
+                break; // laid out below, for its errors
+            default:
+                continue;
+            }
+        }
 
         auto addText = [&](const QString& text) {
             TextItem t;
@@ -277,14 +311,9 @@ Engine::Block Engine::renderSection(const Run& run, int section, int pos, const 
 
         switch (o.type) {
         case ObjectType::Text:
-            addText(o.text);
-            break;
         case ObjectType::Field:
-            addText(formatValue(run.pass->evaluate(exprs.value, pos, page), o.format));
-            break;
         case ObjectType::PageNumber:
-            addText(o.ofTotal ? QStringLiteral("Page %1 of %2").arg(page.pageNumber).arg(page.totalPages)
-                              : QStringLiteral("Page %1").arg(page.pageNumber));
+            addText(textOf());
             break;
         case ObjectType::Line:
             block.items.emplace_back(LineItem{QPointF(o.x, o.y), QPointF(o.x2, o.y2), o.lineWidth});
@@ -353,7 +382,7 @@ public:
 
     bool isOpen() const { return m_open; }
     bool fits(double height) const { return !m_bodyOnPage || m_y + height <= m_bodyBottom + 0.01; }
-    Block render(const Band& band) const { return m_engine.renderSection(*band.run, band.section, band.pos, info); }
+    Block render(const Band& band) const { return m_engine.renderSection(*band.run, band.section, band.pos, info, !m_keep); }
 
     // Opens page `index` (0-based) for `first`, the band it begins with (none: an empty report).
     void open(int index, const Band* first)
@@ -366,7 +395,7 @@ public:
         for (int s : m_headers) {
             if (!shown(s, pos))
                 continue;
-            Block b = m_engine.renderSection(m_main, s, pos, info);
+            Block b = m_engine.renderSection(m_main, s, pos, info, !m_keep);
             const double h = b.height;
             put(std::move(b), 0, m_y);
             m_y += h;
@@ -398,7 +427,7 @@ public:
             for (int s : m_footers) {
                 if (!shown(s, m_lastPos))
                     continue;
-                put(m_engine.renderSection(m_main, s, m_lastPos, info), 0, fy);
+                put(m_engine.renderSection(m_main, s, m_lastPos, info, false), 0, fy);
                 fy += m_layout.sections[s].height;
             }
         }
@@ -447,7 +476,7 @@ private:
             for (int s : m_main.groupHeaders[std::size_t(level)]) {
                 if (!m_layout.sections[s].repeatOnEachPage || !shown(s, band.mainPos))
                     continue;
-                Block b = m_engine.renderSection(m_main, s, band.mainPos, info);
+                Block b = m_engine.renderSection(m_main, s, band.mainPos, info, !m_keep);
                 const double h = b.height;
                 put(std::move(b), 0, m_y);
                 m_y += h;

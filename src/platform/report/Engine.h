@@ -76,7 +76,8 @@ private:
     void collectFooter(const Run& run, int mainPos, double x, Step& out);
     void emitSection(const Run& run, int section, int pos, int mainPos, double x, Step& out);
     const Run& subRun(const Report& parent, const Run& parentRun, int pos, const QString& subName, Step& out);
-    Block renderSection(const Run& run, int section, int pos, const PageInfo& page) const;
+    // The section's items at its record; `measure` works out its height alone.
+    Block renderSection(const Run& run, int section, int pos, const PageInfo& page, bool measure) const;
     void findPages();
 
     const Report& m_report;
