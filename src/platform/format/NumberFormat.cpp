@@ -3,7 +3,9 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Decimal.h"
 
+#include <QHash>
 #include <QStringList>
+#include <vector>
 #include <cmath>
 
 namespace format {
@@ -23,6 +25,7 @@ struct Section {
     int minFrac = 0;
     int maxFrac = 0;
     bool percent = false;
+    bool empty = false;   // the pattern's text of the section was empty
 };
 
 QStringList splitSections(QStringView pattern)
@@ -52,6 +55,7 @@ bool isPlace(QChar c) { return c == u'0' || c == u'#'; }
 Section parseSection(const QString& s)
 {
     Section sec;
+    sec.empty = s.isEmpty();
     qsizetype first = -1;
     qsizetype last = -1;
     {
@@ -176,12 +180,29 @@ QString namedPattern(QStringView pattern)
     return pattern.toString();
 }
 
+// A pattern's sections taken apart; each pattern is taken apart once (a
+// report formats thousands of values with a handful of patterns).
+const std::vector<Section>& parsedSections(QStringView rawPattern)
+{
+    thread_local QHash<QString, std::vector<Section>> parsed;
+    const QString key = rawPattern.toString();
+    auto it = parsed.constFind(key);
+    if (it != parsed.constEnd())
+        return *it;
+    if (parsed.size() >= 256)
+        parsed.clear();
+    std::vector<Section> sections;
+    for (const QString& s : splitSections(namedPattern(rawPattern)))
+        sections.push_back(parseSection(s));
+    return *parsed.insert(key, std::move(sections));
+}
+
 QString formatDecimal(const Decimal& value, QStringView rawPattern)
 {
     if (rawPattern.compare(u"General Number", Qt::CaseInsensitive) == 0 || rawPattern.isEmpty())
         return generalNumber(detail::toDouble(value));
-    const QStringList sections = splitSections(namedPattern(rawPattern));
-    Section positive = parseSection(sections[0]);
+    const std::vector<Section>& sections = parsedSections(rawPattern);
+    const Section& positive = sections[0];
     Decimal v = value;
     if (positive.percent) {
         // Multiply the digits by 100 exactly.
@@ -193,13 +214,13 @@ QString formatDecimal(const Decimal& value, QStringView rawPattern)
     }
     const Decimal r = detail::rounded(v, positive.maxFrac, false);
     if (detail::isZero(r)) {
-        if (sections.size() >= 3 && !sections[2].isEmpty())
-            return render(parseSection(sections[2]), r);
+        if (sections.size() >= 3 && !sections[2].empty)
+            return render(sections[2], r);
         return render(positive, r);
     }
     if (r.negative) {
-        if (sections.size() >= 2 && !sections[1].isEmpty()) {
-            const Section negative = parseSection(sections[1]);
+        if (sections.size() >= 2 && !sections[1].empty) {
+            const Section& negative = sections[1];
             Decimal n = detail::rounded(v, negative.maxFrac, false);
             n.negative = false;
             return render(negative, n);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <deque>
 
 namespace report {
 
@@ -20,9 +21,35 @@ const QImage& pointDevice()
     return device;
 }
 
-QFontMetricsF metrics(const ResolvedFont& font)
+bool sameFont(const ResolvedFont& a, const ResolvedFont& b)
 {
-    return QFontMetricsF(TextMetrics::qfont(font), &pointDevice());
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+}
+
+struct Measured {
+    ResolvedFont font;
+    QFontMetricsF metrics;
+    double lineHeight;
+    double ascent;
+};
+
+// A report uses a handful of fonts: each is looked up and measured once.
+// Layouts run on the user-interface thread only. The list is never freed, so
+// no font outlives the application object in a destructor at exit.
+const Measured& measured(const ResolvedFont& font)
+{
+    static auto* known = new std::deque<Measured>;
+    for (const Measured& m : *known)
+        if (sameFont(m.font, font))
+            return m;
+    QFontMetricsF fm(TextMetrics::qfont(font), &pointDevice());
+    known->push_back({font, fm, fm.lineSpacing(), fm.ascent()});
+    return known->back();
+}
+
+const QFontMetricsF& metrics(const ResolvedFont& font)
+{
+    return measured(font).metrics;
 }
 
 } // namespace
@@ -40,7 +67,12 @@ QFont TextMetrics::qfont(const ResolvedFont& font, double dpi)
 
 double TextMetrics::lineHeight(const ResolvedFont& font)
 {
-    return metrics(font).lineSpacing();
+    return measured(font).lineHeight;
+}
+
+double TextMetrics::ascent(const ResolvedFont& font)
+{
+    return measured(font).ascent;
 }
 
 double TextMetrics::width(const ResolvedFont& font, const QString& text)
@@ -50,13 +82,17 @@ double TextMetrics::width(const ResolvedFont& font, const QString& text)
 
 QStringList TextMetrics::lines(const ResolvedFont& font, const QString& text, double width, bool wrap)
 {
+    // Most texts are one short line.
+    const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
+    if (oneLine && (!wrap || width <= 0 || metrics(font).horizontalAdvance(text) <= width))
+        return {text};
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList paragraphs = normal.split(u'\n');
     if (!wrap || width <= 0)
         return paragraphs;
 
-    const QFontMetricsF fm = metrics(font);
+    const QFontMetricsF& fm = metrics(font);
     QStringList out;
     for (const QString& para : paragraphs) {
         if (fm.horizontalAdvance(para) <= width) {

@@ -15,6 +15,8 @@ public:
     // A font whose point size is `font.size` when painted on `dpi` device units per inch.
     static QFont qfont(const ResolvedFont& font, double dpi = 72);
     static double lineHeight(const ResolvedFont& font);
+    // The distance from a line's top to its baseline.
+    static double ascent(const ResolvedFont& font);
     static double width(const ResolvedFont& font, const QString& text);
     // The text's lines: its own line breaks, and with `wrap` also breaks at
     // blanks (or inside a word longer than the width) so that no line is wider than `width`.
