@@ -4,11 +4,56 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QPainter>
+#include <QGlyphRun>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <deque>
 
 namespace report {
 
 namespace {
+
+// The fonts of the items in a painter's units: looked up once per font and
+// device resolution, and set on the painter only when the next item's differs.
+class Fonts {
+public:
+    explicit Fonts(double dpi) : m_dpi(dpi) {}
+
+    void use(QPainter& p, const ResolvedFont& font)
+    {
+        if (m_current && same(m_current->font, font))
+            return;
+        m_current = &lookUp(font);
+        p.setFont(m_current->qfont);
+    }
+    // The glyphs of the font in use, sized in points (the painter's units).
+    const QRawFont& raw() const { return m_current->raw; }
+
+private:
+    struct Known {
+        ResolvedFont font;
+        QFont qfont;
+        QRawFont raw;
+    };
+    static bool same(const ResolvedFont& a, const ResolvedFont& b)
+    {
+        return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+    }
+    const Known& lookUp(const ResolvedFont& font)
+    {
+        for (const Known& k : m_known)
+            if (same(k.font, font))
+                return k;
+        QRawFont raw = QRawFont::fromFont(TextMetrics::qfont(font));
+        raw.setPixelSize(font.size);
+        m_known.push_back({font, TextMetrics::qfont(font, m_dpi), raw});
+        return m_known.back();
+    }
+
+    double m_dpi;
+    std::deque<Known> m_known;
+    const Known* m_current = nullptr;
+};
 
 Qt::Alignment alignment(Align a)
 {
@@ -19,16 +64,44 @@ Qt::Alignment alignment(Align a)
     }
 }
 
-void paintText(QPainter& p, const TextItem& t, double dpi)
+// Each line as the font's glyphs side by side on its baseline: a line of a
+// report needs no shaping, and placing glyphs is the cheapest way to put
+// text on a PDF page. A character the font lacks takes Qt's text path,
+// which finds it in another font.
+void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
 {
-    p.setFont(TextMetrics::qfont(t.font, dpi));
+    fonts.use(p, t.font);
+    const QRawFont& raw = fonts.raw();
     for (int i = 0; i < t.lines.size(); ++i) {
+        const QString& text = t.lines.at(i);
+        if (text.isEmpty())
+            continue;
         const QRectF line(t.rect.left(), t.rect.top() + i * t.lineHeight, t.rect.width(), t.lineHeight);
-        p.drawText(line, int(alignment(t.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), t.lines.at(i));
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.contains(0u)) {
+            p.drawText(line, int(alignment(t.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), text);
+            continue;
+        }
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(advances.size());
+        double width = 0;
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(width, 0));
+            width += a.x();
+        }
+        double x = line.left();
+        if (t.align != Align::Left)
+            x += t.align == Align::Right ? line.width() - width : (line.width() - width) / 2;
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.drawGlyphRun(QPointF(x, line.top() + raw.ascent()), run);
     }
 }
 
-void paintBarcode(QPainter& p, const BarcodeItem& b, double dpi)
+void paintBarcode(QPainter& p, const BarcodeItem& b, Fonts& fonts)
 {
     const double textHeight = b.text.isEmpty() ? 0 : TextMetrics::lineHeight(b.font);
     const QRectF bars(b.rect.left(), b.rect.top(), b.rect.width(), std::max(1.0, b.rect.height() - textHeight));
@@ -39,7 +112,7 @@ void paintBarcode(QPainter& p, const BarcodeItem& b, double dpi)
         p.drawRect(QRectF(bars.left() + from * bars.width(), bars.top(), (to - from) * bars.width(), bars.height()));
     p.restore();
     if (!b.text.isEmpty()) {
-        p.setFont(TextMetrics::qfont(b.font, dpi));
+        fonts.use(p, b.font);
         p.drawText(QRectF(b.rect.left(), bars.bottom(), b.rect.width(), textHeight),
                    int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip), b.text);
     }
@@ -63,11 +136,11 @@ void paintPage(QPainter& p, const Page& page, double scale)
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Fonts are sized for the device's resolution; the transform then scales points to device units.
-    const double dpi = p.device()->logicalDpiY();
+    Fonts fonts(p.device()->logicalDpiY());
     p.setPen(Qt::black);
     for (const PageItem& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            paintText(p, *t, dpi);
+            paintText(p, *t, fonts);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             p.setPen(QPen(Qt::black, l->width));
             p.drawLine(l->from, l->to);
@@ -82,7 +155,7 @@ void paintPage(QPainter& p, const Page& page, double scale)
             s.scale(i->rect.size(), Qt::KeepAspectRatio);
             p.drawImage(QRectF(i->rect.topLeft(), s), i->image);
         } else if (const auto* bc = std::get_if<BarcodeItem>(&item)) {
-            paintBarcode(p, *bc, dpi);
+            paintBarcode(p, *bc, fonts);
         }
     }
     p.restore();
