@@ -103,6 +103,9 @@ using SalesByCustomerItemOptions = SalesByItemOptions;
 
 void ShowSalesByItemReport(SalesByItemOptions& options);
 void ShowSalesByCustomerItemReport(SalesByCustomerItemOptions& options);
+// Their statement, for options whose start is already clamped (the
+// benchmark runs it bare).
+db::BoundStatement salesByItemStatement(const SalesByItemOptions& options, bool byCustomer);
 
 // Each customer, bill-to state and the customer's rep with the ordered and
 // shipped quantities and sales of two periods side by side.

@@ -26,7 +26,7 @@ void salesByCustomer(const char* procedure, SalesByCustomerOptions& o, bool deta
         if (detail)
             sql += QLatin1String(OrderLinesShipped) + u" LEFT JOIN Item ON OrderItems.Item = Item.ID"_s;
         sql += filter.locationJoin(o.location)
-            + u" LEFT JOIN Customer ON Invoice.Customer = Customer.Name LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"_s;
+            + filter.customerJoin(u"Invoice.Customer"_s, o.customerTypes) + u" LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"_s;
         sql += where(db::allOf({filter.customerTypes(o.customerTypes), detail ? condition(InvoiceShipmentLine) : BoundStatement{},
                                 SalesFilter::customer(o.customer), SalesFilter::invoiceDates(o.fromDate, o.toDate),
                                 filter.location(o.location), filter.itemName(o.search), filter.orderType(o.orderType)}));
@@ -79,7 +79,7 @@ void ShowSalesByCustomerLocationReport(SalesByCustomerLocationOptions& o)
         const SalesFilter filter(f.procedure().name);
         BoundStatement sql = u"SELECT Invoice.Customer, Invoice.ID, Invoice.InvoiceDate, "_s + QLatin1String(InvoiceAmounts)
             + u"Shipment.Location, "_s + SalesFilter::paidInPeriod(o.fromDate, o.toDate) + u" FROM Invoice"_s
-            + SalesFilter::shipmentJoin() + u" LEFT JOIN Customer ON Invoice.Customer = Customer.Name"_s;
+            + SalesFilter::shipmentJoin() + filter.customerJoin(u"Invoice.Customer"_s, o.customerTypes);
         sql += where(db::allOf({filter.customerTypes(o.customerTypes), SalesFilter::customer(o.customer),
                                 SalesFilter::invoiceDates(o.fromDate, o.toDate), filter.itemName(o.search),
                                 filter.orderType(o.orderType)}));

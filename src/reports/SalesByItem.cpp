@@ -26,20 +26,7 @@ void salesByItem(const char* procedure, SalesByItemOptions& o, bool byCustomer)
 {
     ReportFrame(QString::fromLatin1(procedure)).run([&](ReportFrame& f) {
         f.clampStart(o.fromDate);
-        const SalesFilter filter(f.procedure().name);
-        BoundStatement sql{u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
-            "Item.Description, Item.Vendor, ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, "
-            "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, Invoice.Discount, "
-            "Invoice.OrderID AS \"Order\", Invoice.Shipment, OrderItems.Quantity AS OrderQty, Orders.OrderNumber"_s
-            + QLatin1String(InvoicedLines) + u" LEFT JOIN Item ON ShipmentItems.Item = Item.ID"_s + filter.locationJoin(o.location)
-            + u" LEFT JOIN Customer ON Orders.Customer = Customer.Name"_s, {}};
-        sql += where(db::allOf({SalesFilter::customer(o.customer), filter.customerTypes(o.customerTypes),
-                                SalesFilter::equals(u"ShipmentItems.ItemName"_s, o.item, AllItems),
-                                SalesFilter::invoiceDates(o.fromDate, o.toDate), filter.location(o.location),
-                                condition(InvoiceShipmentLine), filter.itemName(o.search), filter.orderType(o.orderType)}));
-        sql += u" ORDER BY "_s + (byCustomer ? u"Invoice.Customer, "_s : QString())
-            + u"ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID, OrderItems.ItemNumber"_s;
-
+        const BoundStatement sql = salesByItemStatement(o, byCustomer);
         auto r = f.open(sql.sql, sql.values);
         setPeriod(*r, o.fromDate, o.toDate);
         f.output(std::move(r));
@@ -55,6 +42,26 @@ BoundStatement periodSum(const QDate& from, const QDate& to, const char* what, c
 }
 
 } // namespace
+
+db::BoundStatement salesByItemStatement(const SalesByItemOptions& o, bool byCustomer)
+{
+    // Both procedures have the same forms of the clauses.
+    const SalesFilter filter(u"ShowSalesByItemReport"_s);
+    BoundStatement sql{u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
+                       "Item.Description, Item.Vendor, ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, "
+                       "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, Invoice.Discount, "
+                       "Invoice.OrderID AS \"Order\", Invoice.Shipment, OrderItems.Quantity AS OrderQty, Orders.OrderNumber"_s
+                           + QLatin1String(InvoicedLines) + u" LEFT JOIN Item ON ShipmentItems.Item = Item.ID"_s
+                           + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes),
+                       {}};
+    sql += where(db::allOf({SalesFilter::customer(o.customer), filter.customerTypes(o.customerTypes),
+                            SalesFilter::equals(u"ShipmentItems.ItemName"_s, o.item, AllItems),
+                            SalesFilter::invoiceDates(o.fromDate, o.toDate), filter.location(o.location),
+                            condition(InvoiceShipmentLine), filter.itemName(o.search), filter.orderType(o.orderType)}));
+    sql += u" ORDER BY "_s + (byCustomer ? u"Invoice.Customer, "_s : QString())
+        + u"ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID, OrderItems.ItemNumber"_s;
+    return sql;
+}
 
 void ShowSalesByItemReport(SalesByItemOptions& options)
 {

@@ -18,7 +18,8 @@ void ShowSalesByRepReport(SalesByRepOptions& o)
         BoundStatement sql = u"SELECT \"user\".Name, Invoice.Customer, Invoice.ID, Invoice.InvoiceDate, "_s
             + QLatin1String(InvoiceAmounts) + SalesFilter::paidInPeriod(o.fromDate, o.toDate)
             + u", Orders.BillToState, Orders.OrderNumber FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"
-              " LEFT JOIN \"user\" ON Orders.SalesRep = \"user\".ID LEFT JOIN Customer ON Invoice.Customer = Customer.Name"_s;
+              " LEFT JOIN \"user\" ON Orders.SalesRep = \"user\".ID"_s
+            + filter.customerJoin(u"Invoice.Customer"_s, o.customerTypes);
         // On accrual basis an invoice belongs to the period by its date; on
         // cash basis by what was paid on it in the period, whatever its date.
         sql += where(db::allOf({SalesFilter::equals(u"Orders.BillToState"_s, o.state, AllStates), filter.orderType(o.orderType),

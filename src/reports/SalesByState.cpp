@@ -55,7 +55,7 @@ void ShowSalesByItemOnlyReport(SalesByItemOnlyOptions& o)
               "LEFT JOIN ShipmentItems ON ShipmentItems.Item = Item.ID LEFT JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID "
               "AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem LEFT JOIN Orders ON Orders.ID = OrderItems.OrderID "
               "LEFT JOIN Invoice ON Invoice.OrderID = Orders.ID"_s
-            + filter.locationJoin(o.location) + u" LEFT JOIN Customer ON Orders.Customer = Customer.Name"_s
+            + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes)
             + where(db::allOf({filter.customerTypes(o.customerTypes), SalesFilter::invoiceDates(o.fromDate, o.toDate),
                                filter.location(o.location), condition(InvoiceShipmentLine)}))
             + u" GROUP BY Item.ID) t ON Item.ID = t.ID"_s

@@ -16,8 +16,12 @@ using IN = ItemNameForm;
 using OT = OrderTypeForm;
 using LF = LocationForm;
 
+// The column contains the search text. Every name contains the empty text:
+// that is said without a pattern, which the planner can estimate.
 BoundStatement like(const QString& column, const QString& search)
 {
+    if (search.isEmpty())
+        return {column + u" IS NOT NULL"_s, {}};
     return {column + u" LIKE ?"_s + QLatin1String(db::LikeEscape), {db::likeContains(search)}};
 }
 
@@ -106,6 +110,11 @@ QString SalesFilter::locationJoin(const QString& name) const
 BoundStatement SalesFilter::orderLocation(const QString& name)
 {
     return equals(u"Orders.Location"_s, name, AllLocations);
+}
+
+QString SalesFilter::customerJoin(const QString& nameColumn, const QStringList& types) const
+{
+    return customerTypes(types).isEmpty() ? QString() : u" LEFT JOIN Customer ON "_s + nameColumn + u" = Customer.Name"_s;
 }
 
 BoundStatement SalesFilter::customerTypes(const QStringList& types) const

@@ -98,13 +98,18 @@ public:
     QString locationJoin(const QString& name) const;
     static QString shipmentJoin() { return QStringLiteral(" LEFT JOIN Shipment ON Invoice.Shipment = Shipment.ID"); }
 
-    // "Customer.CustomerType IN (…)" for the chosen types (the customer is
-    // joined by name); empty when none is chosen or the analysis has none.
+    // "Customer.CustomerType IN (…)" for the chosen types; empty when none
+    // is chosen or the analysis has none.
     BoundStatement customerTypes(const QStringList& types) const;
+    // The customer joined by its name in `nameColumn` (with a leading blank)
+    // when the type clause needs it; nothing otherwise (a name matches at
+    // most one customer, so the rows are the same either way).
+    QString customerJoin(const QString& nameColumn, const QStringList& types) const;
 
     // The item-name test in this analysis's form: the search is a literal
-    // "contains" pattern, so ', % and _ match themselves. Empty where the
-    // form is absent (Shipment form without a search, no form).
+    // "contains" pattern, so ', % and _ match themselves; an empty search
+    // keeps every name that is there. Empty where the form is absent
+    // (Shipment form without a search, no form).
     BoundStatement itemName(const QString& search) const;
 
     // The order-type test in this analysis's form; empty when no type is

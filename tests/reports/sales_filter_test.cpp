@@ -66,26 +66,26 @@ TEST(SalesFilter, EachAnalysisGetsItsFormOfTheListSearchAndOrderTypeClauses)
         const char* analysis;
         QString types;   // with the types "Retail" and "Contract "
         QString items;   // with the search above
-        QString emptySearch;
+        QString emptySearch; // every name that is there
         QString orderType; // with "CONTAINER"
     } cases[] = {
         {"ShowSalesByCustomerReport", u"Customer.CustomerType IN (?, ?)"_s,
          u"EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.ShipmentID = Invoice.Shipment AND ShipmentItems.ItemName"_s + like + u")"_s,
-         u"EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.ShipmentID = Invoice.Shipment AND ShipmentItems.ItemName"_s + like + u")"_s,
+         u"EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.ShipmentID = Invoice.Shipment AND ShipmentItems.ItemName IS NOT NULL)"_s,
          u"Invoice.OrderID IN (SELECT Orders.ID FROM Orders WHERE Orders.OrderType = ?)"_s},
         {"ShowSalesByRepReport", u"Customer.CustomerType IN (?, ?)"_s,
          u"EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.ShipmentID = Invoice.Shipment AND ShipmentItems.ItemName"_s + like + u")"_s,
-         u"EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.ShipmentID = Invoice.Shipment AND ShipmentItems.ItemName"_s + like + u")"_s,
+         u"EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.ShipmentID = Invoice.Shipment AND ShipmentItems.ItemName IS NOT NULL)"_s,
          u"Orders.OrderType = ?"_s},
         {"ShowSalesByItemReport", u"Customer.CustomerType IN (?, ?)"_s, u"ShipmentItems.ItemName"_s + like,
-         u"ShipmentItems.ItemName"_s + like, u"Orders.OrderType = ?"_s},
-        {"ShowSalesByStateReport", {}, u"ShipmentItems.ItemName"_s + like, u"ShipmentItems.ItemName"_s + like, {}},
-        {"ShowSalesByItemOnlyReport", u"Customer.CustomerType IN (?, ?)"_s, u"Item.Name"_s + like, u"Item.Name"_s + like, {}},
+         u"ShipmentItems.ItemName IS NOT NULL"_s, u"Orders.OrderType = ?"_s},
+        {"ShowSalesByStateReport", {}, u"ShipmentItems.ItemName"_s + like, u"ShipmentItems.ItemName IS NOT NULL"_s, {}},
+        {"ShowSalesByItemOnlyReport", u"Customer.CustomerType IN (?, ?)"_s, u"Item.Name"_s + like, u"Item.Name IS NOT NULL"_s, {}},
         {"ShowPrevYearSalesComparisonReport", u"Customer.CustomerType IN (?, ?)"_s,
          u"Shipment.ID IN (SELECT ShipmentItems.ShipmentID FROM ShipmentItems WHERE ShipmentItems.ItemName"_s + like + u")"_s, {},
          u"Invoice.OrderID IN (SELECT Orders.ID FROM Orders WHERE Orders.OrderType = ?)"_s},
-        {"ShowSalesByCategoryReport", {}, u"Item.Category"_s + like, u"Item.Category"_s + like, {}},
-        {"ShowPromiseDateReport", {}, u"OrderItems.ItemName"_s + like, u"OrderItems.ItemName"_s + like, {}},
+        {"ShowSalesByCategoryReport", {}, u"Item.Category"_s + like, u"Item.Category IS NOT NULL"_s, {}},
+        {"ShowPromiseDateReport", {}, u"OrderItems.ItemName"_s + like, u"OrderItems.ItemName IS NOT NULL"_s, {}},
         {"ShowShippingReport", {}, {}, {}, u"Orders.OrderType = ?"_s},
         {"ShowSalesReturnReport", {}, {}, {}, {}},
     };
@@ -95,9 +95,12 @@ TEST(SalesFilter, EachAnalysisGetsItsFormOfTheListSearchAndOrderTypeClauses)
         const db::BoundStatement types = f.customerTypes({u"Retail"_s, u"Contract "_s});
         expectClause(types, c.types, c.types.isEmpty() ? QVariantList{} : QVariantList{u"Retail"_s, u"Contract"_s}, what + " types");
         EXPECT_TRUE(f.customerTypes({}).isEmpty()) << what;
+        // The customer is joined only for the types.
+        EXPECT_EQ(f.customerJoin(u"Orders.Customer"_s, {u"Retail"_s}),
+                  c.types.isEmpty() ? QString() : u" LEFT JOIN Customer ON Orders.Customer = Customer.Name"_s) << what;
+        EXPECT_EQ(f.customerJoin(u"Orders.Customer"_s, {}), QString()) << what;
         expectClause(f.itemName(search), c.items, c.items.isEmpty() ? QVariantList{} : QVariantList{pattern}, what + " search");
-        expectClause(f.itemName({}), c.emptySearch, c.emptySearch.isEmpty() ? QVariantList{} : QVariantList{u"%%"_s},
-                     what + " empty search");
+        expectClause(f.itemName({}), c.emptySearch, {}, what + " empty search");
         expectClause(f.orderType(u"CONTAINER"_s), c.orderType, c.orderType.isEmpty() ? QVariantList{} : QVariantList{u"CONTAINER"_s},
                      what + " order type");
         EXPECT_TRUE(f.orderType({}).isEmpty()) << what;
