@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <deque>
@@ -28,31 +29,40 @@ public:
     }
     // The glyphs of the font in use, sized in points (the painter's units).
     const QRawFont& raw() const { return m_current->raw; }
+    // Their advances, each asked of the font once.
+    double advance(quint32 glyph)
+    {
+        auto it = m_current->advances.constFind(glyph);
+        if (it == m_current->advances.constEnd())
+            it = m_current->advances.insert(glyph, m_current->raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x());
+        return *it;
+    }
 
 private:
     struct Known {
         ResolvedFont font;
         QFont qfont;
         QRawFont raw;
+        QHash<quint32, double> advances;
     };
     static bool same(const ResolvedFont& a, const ResolvedFont& b)
     {
         return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
     }
-    const Known& lookUp(const ResolvedFont& font)
+    Known& lookUp(const ResolvedFont& font)
     {
-        for (const Known& k : m_known)
+        for (Known& k : m_known)
             if (same(k.font, font))
                 return k;
         QRawFont raw = QRawFont::fromFont(TextMetrics::qfont(font));
         raw.setPixelSize(font.size);
-        m_known.push_back({font, TextMetrics::qfont(font, m_dpi), raw});
+        m_known.push_back({font, TextMetrics::qfont(font, m_dpi), raw, {}});
         return m_known.back();
     }
 
     double m_dpi;
     std::deque<Known> m_known;
-    const Known* m_current = nullptr;
+    Known* m_current = nullptr;
 };
 
 Qt::Alignment alignment(Align a)
@@ -82,13 +92,12 @@ void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
             p.drawText(line, int(alignment(t.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), text);
             continue;
         }
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
         QList<QPointF> positions;
-        positions.reserve(advances.size());
+        positions.reserve(glyphs.size());
         double width = 0;
-        for (const QPointF& a : advances) {
+        for (quint32 g : glyphs) {
             positions.append(QPointF(width, 0));
-            width += a.x();
+            width += fonts.advance(g);
         }
         double x = line.left();
         if (t.align != Align::Left)
