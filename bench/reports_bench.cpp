@@ -1,0 +1,358 @@
+// selvage-bench-reports: times the sales by item report over a period of at
+// least a thousand pages on a generated business, against its floor, and
+// measures how much memory a long report holds.
+//
+//   selvage-bench-reports [--scale F] [--runs N] [--pages N] [--fresh] [--sql] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = 100,000 orders)
+//     --runs N   timed rounds (default 3); medians are compared
+//     --pages N  the pages the timed report reaches at least (default 1000)
+//     --fresh    empty the database and generate again
+//     --sql      print the report's statement (for EXPLAIN) and stop
+//
+// (a) the floor: the report's own statement with the same values, prepared,
+// run and every value of every row read, nothing converted or kept;
+// (b) ShowSalesByItemReport itself (its query, the rows bound to the layout,
+// the pages found and shown in the viewer) and the viewer's export of every
+// page to a PDF file, a page at a time. The goal: (b) within twice (a).
+//
+// Memory: the report at about 250 and about 1,000 pages, each in a fresh
+// process of this program, gives its peak resident size and what the rows
+// the viewer holds take; what the run holds above those rows must not grow
+// with the pages (within 10 %).
+
+#include "BenchTiming.h"
+#include "gendata/Target.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/report/PagedReport.h"
+#include "platform/report/Report.h"
+#include "platform/report/ViewerControl.h"
+#include "platform/ui/Workspace.h"
+#include "reports/SalesAnalyses.h"
+#include "shell/AppState.h"
+#include "shell/Viewer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::seconds;
+
+// The floor: the statement prepared, bound, run and read to the end, with no
+// conversion of the values.
+int runBare(db::Connection& c, const db::BoundStatement& s)
+{
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(s.sql))
+        throw db::Error(q.lastError().text(), s.sql);
+    for (const QVariant& v : s.values)
+        q.addBindValue(db::bindable(c.driver(), v));
+    if (!q.exec())
+        throw db::Error(q.lastError().text(), s.sql);
+    int rows = 0;
+    const int cols = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < cols; ++i)
+            (void)q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+// A figure of the process from /proc/self/status, in MiB ("VmRSS", "VmHWM").
+double statusMiB(const char* key)
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray wanted = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the peak resident size afresh from the current one.
+void resetPeak()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The program as far as a report needs it: a user who sees costs, the
+// company header, a workspace for the viewer window.
+class Program {
+public:
+    explicit Program(db::Connection& c)
+    {
+        using shell::AppState;
+        AppState.DatabaseConnection = &c;
+        AppState.CurrentUserType = u"Admin"_s;
+        AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+        AppState.CompanyName = u"Farndale Textiles"_s;
+        AppState.CompanyAddress1 = u"12 Mill Lane"_s;
+        AppState.CompanyCity = u"Burlington"_s;
+        AppState.CompanyState = u"NC"_s;
+        AppState.CompanyZip = u"27215"_s;
+        AppState.CompanyPhone = u"336-555-1234"_s;
+        auto* area = new QMdiArea(&m_window);
+        m_window.setCentralWidget(area);
+        m_window.resize(1400, 1000);
+        m_window.show();
+        ui::Workspace::setArea(area);
+    }
+    ~Program() { ui::Workspace::setArea(nullptr); }
+
+    // The report's options for the `days` days up to `last`.
+    static reports::SalesByItemOptions period(const QDate& last, int days)
+    {
+        reports::SalesByItemOptions o;
+        o.fromDate = last.addDays(1 - days);
+        o.toDate = last;
+        return o;
+    }
+
+    // (b): the procedure into the viewer, then the viewer's PDF export.
+    struct Shown {
+        int pages = 0;
+        int rows = 0;
+    };
+    Shown show(reports::SalesByItemOptions o)
+    {
+        reports::ShowSalesByItemReport(o);
+        const report::ViewerControl* viewer = control();
+        if (!viewer || !viewer->reportSource())
+            throw db::Error(u"The report was not shown."_s);
+        return {viewer->pageCount(), int(viewer->reportSource()->data().rows.size())};
+    }
+    void exportPdf(const QString& path)
+    {
+        if (!control()->exportReport(path))
+            throw db::Error(u"The report could not be written to %1."_s.arg(path));
+    }
+    void close()
+    {
+        ui::Workspace::closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    static report::ViewerControl* control()
+    {
+        auto* viewer = ui::Workspace::find<shell::Viewer>();
+        return viewer ? viewer->CRViewer : nullptr;
+    }
+    QMainWindow m_window;
+};
+
+QDate lastInvoiceDate(db::Connection& c)
+{
+    return db::toDate(db::scalar(c, u"SELECT MAX(InvoiceDate) FROM Invoice"_s));
+}
+
+// The days up to the last invoice that give at least `pages` pages, found
+// from a short period's pages per day and checked on the report itself.
+int daysFor(Program& program, const QDate& last, int pages)
+{
+    const int sample = 14;
+    const Program::Shown s = program.show(Program::period(last, sample));
+    program.close();
+    const double perDay = std::max(0.01, double(s.pages) / sample);
+    int days = std::max(1, int(std::ceil(pages / perDay * 1.03)));
+    for (;;) {
+        const Program::Shown check = program.show(Program::period(last, days));
+        program.close();
+        if (check.pages >= pages)
+            return days;
+        days = int(std::ceil(days * 1.1 * pages / std::max(1, check.pages)));
+    }
+}
+
+// In a fresh process: the report over `days` days, shown and written to PDF
+// once, after a short one has warmed the fonts. Prints
+// "MEMORY pages rows before shown peak" (MiB).
+int memoryChild(db::Connection& c, int days)
+{
+    Program program(c);
+    const QDate last = lastInvoiceDate(c);
+    QTemporaryDir dir;
+    program.show(Program::period(last, 2));
+    program.exportPdf(dir.filePath(u"warm.pdf"_s));
+    program.close();
+
+    const double before = statusMiB("VmRSS");
+    resetPeak();
+    const Program::Shown s = program.show(Program::period(last, days));
+    const double shown = statusMiB("VmRSS");
+    program.exportPdf(dir.filePath(u"report.pdf"_s));
+    const double peak = std::max(statusMiB("VmHWM"), statusMiB("VmRSS"));
+    out << "MEMORY " << s.pages << ' ' << s.rows << ' ' << before << ' ' << shown << ' ' << peak << Qt::endl;
+    return 0;
+}
+
+struct Memory {
+    int pages = 0, rows = 0;
+    double before = 0, shown = 0, peak = 0;
+    double rowsHeld() const { return shown - before; }
+    double aboveRows() const { return peak - rowsHeld(); }
+};
+
+Memory measureInChild(const QString& target, int days)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {u"--memory-child"_s, QString::number(days), target});
+    child.waitForFinished(-1);
+    for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
+        const QStringList f = line.split(u' ');
+        if (f.size() == 6 && f[0] == u"MEMORY"_s)
+            return {f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble()};
+    }
+    throw db::Error(u"The memory measurement did not finish (exit code %1)."_s.arg(child.exitCode()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
+    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
+    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"3"_s);
+    const QCommandLineOption pages(u"pages"_s, u"Pages the timed report reaches at least."_s, u"N"_s, u"1000"_s);
+    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    const QCommandLineOption sql(u"sql"_s, u"Print the report's statement and stop."_s);
+    const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
+    p.addOptions({scale, runs, pages, fresh, sql, child});
+    p.process(app);
+
+    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
+    QString error;
+    const auto settings = gendata::targetSettings(target, &error);
+    if (!settings) {
+        out << error << Qt::endl;
+        return 2;
+    }
+
+    try {
+        db::Connection c;
+        if (p.isSet(child)) {
+            c.open(*settings);
+            return memoryChild(c, p.value(child).toInt());
+        }
+        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
+                               [](const QString& line) { out << line << Qt::endl; });
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe() << Qt::endl;
+        const QDate last = lastInvoiceDate(c);
+        if (p.isSet(sql)) {
+            const db::BoundStatement s = reports::salesByItemStatement(Program::period(last, 30), false);
+            out << s.sql << ";\n";
+            return 0;
+        }
+
+        Program program(c);
+        const int wanted = std::max(1, p.value(pages).toInt());
+        const int days = daysFor(program, last, wanted);
+        const reports::SalesByItemOptions options = Program::period(last, days);
+        const db::BoundStatement statement = reports::salesByItemStatement(options, false);
+        out << QStringLiteral("ShowSalesByItemReport from %1 to %2 (%3 days)")
+                   .arg(options.fromDate.toString(Qt::ISODate), options.toDate.toString(Qt::ISODate))
+                   .arg(days)
+            << Qt::endl;
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"sales-by-item.pdf"_s);
+        Program::Shown shown;
+        runBare(c, statement); // warm the caches for both
+        std::vector<double> bare, query, pdfTimes, total;
+        int rows = 0;
+        for (int r = 0, n = std::max(1, p.value(runs).toInt()); r < n; ++r) {
+            QElapsedTimer t;
+            t.start();
+            rows = runBare(c, statement);
+            bare.push_back(seconds(t));
+            t.restart();
+            shown = program.show(options);
+            query.push_back(seconds(t));
+            QElapsedTimer w;
+            w.start();
+            program.exportPdf(pdf);
+            pdfTimes.push_back(seconds(w));
+            total.push_back(seconds(t));
+            program.close();
+        }
+        const double a = median(bare), b = median(total);
+        out << QStringLiteral("pages %1, rows %2 (the bare statement read %3)").arg(shown.pages).arg(shown.rows).arg(rows) << Qt::endl;
+        out << QStringLiteral("(a) bare statement            %1 s").arg(a, 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("(b) report shown              %1 s").arg(median(query), 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("    every page to PDF         %1 s  (%2 KiB)")
+                   .arg(median(pdfTimes), 8, 'f', 3)
+                   .arg(QFileInfo(pdf).size() / 1024)
+            << Qt::endl;
+        out << QStringLiteral("(b) in all                    %1 s").arg(b, 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("(b) / (a)   %1  (goal: at most 2); the report shown alone / (a)   %2")
+                   .arg(b / a, 0, 'f', 2)
+                   .arg(median(query) / a, 0, 'f', 2)
+            << Qt::endl;
+
+        // Memory, each size in a process of its own.
+        const double perPage = double(days) / std::max(1, shown.pages);
+        std::vector<Memory> measured;
+        for (int size : {wanted / 4, wanted}) {
+            const Memory m = measureInChild(target, std::max(1, int(std::lround(size * perPage))));
+            measured.push_back(m);
+            out << QStringLiteral("%1 pages (%2 rows): peak %3 MiB; before the report %4 MiB, its rows held %5 MiB, "
+                                  "the peak above those rows %6 MiB (the PDF's pages added %7 MiB)")
+                       .arg(m.pages)
+                       .arg(m.rows)
+                       .arg(m.peak, 0, 'f', 1)
+                       .arg(m.before, 0, 'f', 1)
+                       .arg(m.rowsHeld(), 0, 'f', 1)
+                       .arg(m.aboveRows(), 0, 'f', 1)
+                       .arg(m.peak - m.shown, 0, 'f', 1)
+                << Qt::endl;
+        }
+        const double growth = measured[1].aboveRows() / measured[0].aboveRows() - 1;
+        out << QStringLiteral("held above the rows grows %1 % from %2 to %3 pages (goal: within 10 %)")
+                   .arg(growth * 100, 0, 'f', 1)
+                   .arg(measured[0].pages)
+                   .arg(measured[1].pages)
+            << Qt::endl;
+    } catch (const db::Error& e) {
+        out << "Error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
