@@ -17,6 +17,7 @@
 // fill (summary lines, fold, column fit on an offscreen grid) is timed
 // apart, as it costs the same whatever the database.
 
+#include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "items/InquiryGrids.h"
@@ -31,8 +32,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
 #include <vector>
@@ -44,30 +43,9 @@ namespace {
 QTextStream out(stdout);
 
 using bench::median;
+using bench::runBare;
 using bench::seconds;
 
-// The floor: the statement prepared, bound, run and read to the end, with no
-// conversion of the values.
-int runBare(db::Connection& c, const items::BoundStatement& s)
-{
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(s.sql))
-        throw db::Error(q.lastError().text(), s.sql);
-    for (const QVariant& v : s.values)
-        q.addBindValue(db::bindable(c.driver(), v));
-    if (!q.exec())
-        throw db::Error(q.lastError().text(), s.sql);
-    int rows = 0;
-    const int cols = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < cols; ++i)
-            (void)q.value(i);
-        ++rows;
-    }
-    return rows;
-}
 
 struct Case {
     QString name;

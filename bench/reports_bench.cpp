@@ -23,6 +23,7 @@
 // the viewer holds take; what the run holds above those rows must not grow
 // with the pages (within 10 %).
 
+#include "BareStatement.h"
 #include "BenchTiming.h"
 #include "gendata/Target.h"
 #include "platform/db/Connection.h"
@@ -45,9 +46,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -61,30 +59,9 @@ namespace {
 QTextStream out(stdout);
 
 using bench::median;
+using bench::runBare;
 using bench::seconds;
 
-// The floor: the statement prepared, bound, run and read to the end, with no
-// conversion of the values.
-int runBare(db::Connection& c, const db::BoundStatement& s)
-{
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(s.sql))
-        throw db::Error(q.lastError().text(), s.sql);
-    for (const QVariant& v : s.values)
-        q.addBindValue(db::bindable(c.driver(), v));
-    if (!q.exec())
-        throw db::Error(q.lastError().text(), s.sql);
-    int rows = 0;
-    const int cols = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < cols; ++i)
-            (void)q.value(i);
-        ++rows;
-    }
-    return rows;
-}
 
 // A figure of the process from /proc/self/status, in MiB ("VmRSS", "VmHWM").
 double statusMiB(const char* key)

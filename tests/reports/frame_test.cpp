@@ -55,9 +55,6 @@ protected:
         signIn({});
     }
 
-
-    // The document the viewer window shows, or nullptr.
-
     TestWorkspace workspace;
 };
 

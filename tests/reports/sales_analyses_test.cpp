@@ -49,7 +49,7 @@ protected:
     {
         ProgramTest::SetUp();
         useSampleCompany();
-        logInAs({}, u"Admin"_s);
+        signIn({}, {}, u"Admin"_s);
         addLocation(conn(), u"Annex"_s);
         dana = addUser(conn(), u"Dana Reyes"_s, {}, u"Sales Rep"_s);
         abe = addUser(conn(), u"Abe Cole"_s, {}, u"Sales Rep"_s);
@@ -110,12 +110,6 @@ protected:
         ProgramTest::TearDown();
     }
 
-    void logInAs(const QStringList& permissions, const QString& type = u"User"_s)
-    {
-        static int n = 0;
-        AppState.CurrentUserID = addUser(conn(), u"clerk%1"_s.arg(++n), permissions, type);
-        AppState.CurrentUserType = type;
-    }
 
     int order(const QString& customer, const QList<OrderLine>& lines, const QDate& day, const Columns& more)
     {
@@ -490,7 +484,7 @@ TEST_F(SalesAnalyses, CostsAreHiddenFromUsersWithoutItemEntry)
         {runs(ShowSalesByItemOnlyReport, only), {"fldCostExt", "sumCostExt", "fldAvgCost", "fldMargin", "sumMargin"}},
     };
     for (bool itemEntry : {true, false}) {
-        logInAs(itemEntry ? QStringList{perm::ItemEntry} : QStringList{});
+        signIn(itemEntry ? QStringList{perm::ItemEntry} : QStringList{});
         for (const auto& r : reportsWithCosts) {
             closeViewer();
             r.run();
@@ -530,7 +524,7 @@ TEST_F(SalesAnalyses, TwoPeriodsSideBySide)
     EXPECT_EQ(doc->textsOf(u"txtToDate"_s), QStringList{"1/15/2026 - 2/28/2026"});
 
     // The same for a user without "Item Entry": the report has no cost figure.
-    logInAs({});
+    signIn({});
     reports::ShowCustomerTwoPeriodSalesReport(o);
     EXPECT_EQ(shownDocument()->textsOf(u"fldPriceExt1"_s), QStringList({"84.70", "50.00"}));
     EXPECT_TRUE(messages.shown().empty());

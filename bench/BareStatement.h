@@ -1,0 +1,39 @@
+#pragma once
+
+// The floor the timing programs compare a query with.
+
+#include "platform/db/BoundStatement.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace bench {
+
+// The statement prepared, bound, run and read to the end, every value of
+// every row taken and nothing converted or kept. Answers the rows read.
+inline int runBare(db::Connection& c, const db::BoundStatement& s)
+{
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(s.sql))
+        throw db::Error(q.lastError().text(), s.sql);
+    for (const QVariant& v : s.values)
+        q.addBindValue(db::bindable(c.driver(), v));
+    if (!q.exec())
+        throw db::Error(q.lastError().text(), s.sql);
+    int rows = 0;
+    const int cols = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < cols; ++i)
+            (void)q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+} // namespace bench
