@@ -48,9 +48,12 @@ protected:
         const Page* shown = nullptr;
         try {
             shown = m_owner->shownPage();
-        } catch (const Error&) {
-            // The first pass laid every band out already; a page that fails
-            // now is left blank rather than ending the program in a paint.
+        } catch (const Error& e) {
+            // A page is laid out when it is shown: one that cannot be says
+            // why in its place instead of ending the program in a paint.
+            p.setPen(palette().color(QPalette::BrightText));
+            p.drawText(rect().adjusted(Border, Border, -Border, -Border), int(Qt::AlignTop | Qt::TextWordWrap), e.message());
+            return;
         }
         if (!shown)
             return;
