@@ -158,7 +158,7 @@ int main(int argc, char** argv)
                 ours.push_back(seconds(t));
             }
             const auto* viewer = ui::Workspace::find<shell::Viewer>();
-            const report::Document* doc = viewer ? viewer->CRViewer->document() : nullptr;
+            const int pageCount = viewer ? viewer->CRViewer->pageCount() : 0;
             const auto shown = viewer ? viewer->CRViewer->reportSource() : nullptr;
             // Of the report's time, what laying the rows out on pages takes.
             std::vector<double> pages;
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
             out << k.name
                 << QStringLiteral(" (%1 items listed, %2 pages)")
                        .arg(shown ? int(shown->data().rows.size()) : 0)
-                       .arg(doc ? int(doc->pages.size()) : 0)
+                       .arg(pageCount)
                 << Qt::endl;
             out << QStringLiteral("  floor %1 s   report %2 s (pages %3 s)   ratio %4, without the pages %5 (goal: at most 4)")
                        .arg(b, 0, 'f', 4)

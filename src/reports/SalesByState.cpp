@@ -1,5 +1,6 @@
 // Invoiced sales lines of one bill-to state, and every item with what was
 // shipped and ordered in a period.
+#include "platform/db/Dialect.h"
 #include "reports/ReportFrame.h"
 #include "reports/SalesAnalyses.h"
 #include "reports/SalesQueryParts.h"
