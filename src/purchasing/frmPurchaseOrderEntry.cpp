@@ -86,19 +86,8 @@ void keepPlaceWhenHidden(QWidget* w)
     w->setSizePolicy(p);
 }
 
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* columnCaption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    return l;
-}
+using ui::caption;
+using ui::columnCaption;
 
 } // namespace
 

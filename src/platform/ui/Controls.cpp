@@ -151,6 +151,20 @@ QVBoxLayout* captioned(const QString& caption, QWidget* list)
     return column;
 }
 
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* columnCaption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    return l;
+}
+
 void fill(ComboBox* list, const QStringList& entries)
 {
     list->clear();

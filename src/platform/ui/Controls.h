@@ -53,6 +53,10 @@ QLabel* valueLabel(QWidget* parent, const QString& name);
 
 // A list with its caption above it.
 QVBoxLayout* captioned(const QString& caption, QWidget* list);
+// A field's caption at its left, right-aligned towards it.
+QLabel* caption(const QString& text, QWidget* parent);
+// The caption of a column of fields, centred over it.
+QLabel* columnCaption(const QString& text, QWidget* parent);
 
 // Fills a list with the rows of a query of the lists (records/Lists.h):
 // their texts, or their texts with their keys. No entry is chosen.
