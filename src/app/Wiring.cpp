@@ -22,6 +22,7 @@
 #include "shell/HandOffServices.h"
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
+#include "shipping/ShippingMenu.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ void wireProgram()
     masterdata::registerMenuActions();
     items::registerMenuActions();
     orders::registerMenuActions();
+    shipping::registerMenuActions();
     purchasing::registerMenuActions();
     reports::registerMenuActions();
 

@@ -1,0 +1,85 @@
+#include "shipping/ShipmentGrid.h"
+
+#include "platform/format/NumberFormat.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shipping {
+
+QStringList shipmentHeaders()
+{
+    return {u"#"_s,           u"Item/Roll"_s,   u"Part No./Vendor PO"_s, u"Category"_s,   u"Ordered"_s,
+            u"Total Shipped"_s, u"Rolls"_s,     u"Yards/Roll"_s,         u"This Shipment"_s, u"Price Each"_s,
+            u"Price Ext."_s,  u"Weight Each"_s, u"Weight Ext."_s,        u"ID"_s,         u"Description"_s,
+            u"Cost Each"_s,   u"Cost Ext"_s,    u"Main Row"_s};
+}
+
+const grid::RecordColumns<ShipmentRow>& shipmentColumns()
+{
+    using namespace shipcol;
+    static const grid::RecordColumns<ShipmentRow> columns = grid::RecordColumns<ShipmentRow>()
+                                                                .field(Number, &ShipmentRow::ItemNumber)
+                                                                .field(ItemRoll, &ShipmentRow::ItemName)
+                                                                .field(PartPO, &ShipmentRow::VendorPartNumber)
+                                                                .field(Category, &ShipmentRow::Category)
+                                                                .field(Ordered, &ShipmentRow::Quantity)
+                                                                .field(TotalShipped, &ShipmentRow::Shipped)
+                                                                .field(Rolls, &ShipmentRow::Rolls)
+                                                                .field(YardsPerRoll, &ShipmentRow::YardsPerRoll)
+                                                                .field(ThisShipment, &ShipmentRow::ThisShipment)
+                                                                .field(PriceEach, &ShipmentRow::PriceEach)
+                                                                .field(PriceExt, &ShipmentRow::PriceExt)
+                                                                .field(WeightEach, &ShipmentRow::WeightEach)
+                                                                .field(WeightExt, &ShipmentRow::WeightExt)
+                                                                .field(ID, &ShipmentRow::Item)
+                                                                .field(Description, &ShipmentRow::ItemDescription)
+                                                                .field(CostEach, &ShipmentRow::CostEach)
+                                                                .field(CostExt, &ShipmentRow::CostExt)
+                                                                .field(MainRow, &ShipmentRow::MainRow);
+    return columns;
+}
+
+void fillShipmentGrid(grid::Grid& g, const QList<ShipmentRow>& rows)
+{
+    using namespace shipcol;
+    g.setRedraw(false);
+    g.setRows(0);
+    g.setCols(Count);
+    g.setFixedRows(1);
+    g.addRow(shipmentHeaders());
+    shipmentColumns().setColKinds(g);
+    g.addRows(shipmentColumns().cells(rows));
+    for (int col : {Category, ID, CostEach, CostExt, MainRow})
+        g.setColHidden(col, true);
+    for (int r = 1; r < g.rows(); ++r) {
+        if (rows.at(r - 1).isOrderLine())
+            g.setCellBackColor(r, Rolls, r, YardsPerRoll, grid::EditableShade);
+        else
+            g.setRowBackColor(r, RollRowColor);
+    }
+    g.setColFormat(PriceEach, QString::fromUtf16(format::GridMoneyFormat));
+    g.setColFormat(PriceExt, QString::fromUtf16(format::GridMoneyFormat));
+    g.autoSizeCols();
+    g.setRedraw(true);
+}
+
+void showLineFigures(grid::Grid& g, const QList<ShipmentRow>& rows)
+{
+    using namespace shipcol;
+    g.setRedraw(false);
+    for (int r = 1; r < g.rows() && r <= rows.size(); ++r) {
+        const ShipmentRow& row = rows.at(r - 1);
+        if (!row.isOrderLine())
+            continue;
+        g.setValue(r, ThisShipment, grid::Value(row.ThisShipment));
+        g.setValue(r, PriceExt, grid::Value(row.PriceExt));
+        g.setValue(r, WeightExt, grid::Value(row.WeightExt));
+        g.setValue(r, CostExt, grid::Value(row.CostExt));
+    }
+    g.autoSizeCols();
+    g.setRedraw(true);
+}
+
+} // namespace shipping

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "shipping/rules/ShipmentLines.h"
+
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace grid {
+class Grid;
+}
+namespace ui {
+class ComboBox;
+class DatePicker;
+class ListBox;
+class NumberBox;
+}
+
+namespace shipping {
+
+struct ShipmentOrder;
+
+// What the window holds: a new shipment, a saved one shown, a saved one
+// being edited, or the reversal of a saved one being prepared.
+enum class ShipmentMode {
+    New,
+    Viewing,
+    Editing,
+    Reversal,
+};
+
+// "Shipment Entry": one shipment of one sales order, put together from the
+// order's lines and the rolls beneath them. The header lives in the boxes,
+// the lines and the loaded serials in ShipmentLines, which the grid and the
+// serial list show.
+class frmShipmentEntry : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmShipmentEntry(QWidget* parent = nullptr);
+
+    // "Order Info"
+    QGroupBox* Frame1 = nullptr;
+    ui::ComboBox* cmbCustomer = nullptr;
+    ui::ComboBox* cmbOrder = nullptr; // each entry's key is its order's ID
+    ui::ComboBox* cmbLocation = nullptr;
+    ui::ComboBox* cmbShipMethod = nullptr;
+    ui::DatePicker* dtDate = nullptr;
+    ui::ComboBox* cmbTerms = nullptr;
+    QPlainTextEdit* txtTrackNumber = nullptr;
+
+    // The addresses and the memo
+    QTabWidget* SSTab1 = nullptr;
+    QLineEdit* txtShipto = nullptr;
+    QLineEdit* txtShipAddress1 = nullptr;
+    QLineEdit* txtShipAddress2 = nullptr;
+    QLineEdit* txtShipCity = nullptr;
+    ui::ComboBox* cmbShipState = nullptr;
+    QLineEdit* txtShipZip = nullptr;
+    QLineEdit* txtFOB = nullptr;
+    QLineEdit* txtBillTo = nullptr;
+    QLineEdit* txtBillAddress1 = nullptr;
+    QLineEdit* txtBillAddress2 = nullptr;
+    QLineEdit* txtBillCity = nullptr;
+    ui::ComboBox* cmbBillState = nullptr;
+    QLineEdit* txtBillZip = nullptr;
+    QPlainTextEdit* txtMemo = nullptr;
+
+    // The serials loaded ("SN Loaded")
+    ui::ListBox* lstSN = nullptr;
+    QPushButton* btnRemoveRolls = nullptr;
+
+    // "Shipment Selection"
+    QGroupBox* Frame2 = nullptr;
+    grid::Grid* vsfgItems = nullptr;
+    QPushButton* btnAddRow = nullptr;
+    QPushButton* btnDelRow = nullptr;
+    QPushButton* btnLoadScans = nullptr;
+    QPushButton* btnClearScans = nullptr;
+    QLineEdit* txtSkids = nullptr;
+
+    // Charges and totals
+    QGroupBox* Frame3 = nullptr;
+    ui::NumberBox* txtOrderFreight = nullptr;
+    ui::NumberBox* txtPrevFreight = nullptr;
+    ui::NumberBox* txtFreight = nullptr;
+    ui::NumberBox* txtOrderMisc = nullptr;
+    ui::NumberBox* txtPrevMisc = nullptr;
+    ui::NumberBox* txtMisc = nullptr;
+    ui::NumberBox* txtWeight = nullptr;
+    ui::NumberBox* txtDiscount = nullptr;
+    ui::NumberBox* txtSubtotal = nullptr;
+    ui::NumberBox* txtTax = nullptr;
+    ui::NumberBox* txtTotal = nullptr;
+
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnReverse = nullptr;
+
+    // What the window keeps besides its controls.
+    struct Hidden {
+        std::optional<int> orderId;    // the order shipped; RefreshGrid loads its lines
+        std::optional<int> shipmentId; // the saved shipment shown; none for a new one
+        QString orderLocation;         // the order's own location (a saved shipment's ship-from)
+        ShipmentMode mode = ShipmentMode::New;
+        std::optional<int> revision;   // a saved shipment's revision
+        Money totalCost;               // the lines' cost, worked out by UpdateTotals
+    };
+    const Hidden& hidden() const { return m_hidden; }
+    // The rows the grid shows and the serials the list shows.
+    const ShipmentLines& lines() const { return m_lines; }
+
+    void Form_Load() override;
+
+    // Public operations of the one window
+    void CheckCustomerBalance();
+    void ContinueWithShipment(bool ok);
+    void NewShipment(int orderId);
+    void UpdateTotals();
+    void FillOrder(int orderId);
+    void RefreshGrid();
+    // Whether purchase order `po` (as typed) has a line of the item.
+    bool CheckIfItemOnPO(const QString& po, int itemId);
+
+    // Starting from an order
+    void cmbCustomer_Click();
+    void cmbOrder_Click();
+
+    // Field checks
+    void txtFreight_LostFocus();
+    void txtMisc_LostFocus();
+    void txtMemo_LostFocus();
+    void txtSkids_Change();
+
+    // The grid and its roll rows
+    void vsfgItems_BeforeEdit(int row, int col, bool& cancel);
+    void vsfgItems_AfterEdit(int row, int col);
+    // A press of a mouse button before the grid acts on it: the right
+    // button on a selection that ends on a roll row drags the block.
+    void vsfgItems_BeforeMouseDown(Qt::MouseButton button, bool& cancel);
+    // The dragged block (grid rows top to bottom) was dropped at grid row `dropRow`.
+    void vsfgItems_DragDrop(int top, int bottom, int dropRow);
+    void InsertRollRow(int row);
+    void btnAddRow_Click();
+    void btnDelRow_Click();
+    void btnLoadScans_Click();
+    void btnClearScans_Click();
+    void btnRemoveRolls_Click();
+
+    void btnExit_Click();
+
+    // The order is shipped as order entry's "Save and Ship" ships it: the
+    // window reset to a new shipment when it shows a saved one, the order's
+    // customer and the order chosen (each added to its list when the list
+    // lacks it), then filled from the order. A void or closed order is
+    // refused with a message. No past-due question is asked.
+    void shipSavedOrder(int orderId);
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void startNewShipment();
+    void ClearShipmentForm();
+    bool refusesToShip(const std::optional<ShipmentOrder>& order);
+    void showRows();
+    void showSerials();
+    void copyOrder(const ShipmentOrder& order);
+
+    ShipmentLines m_lines;
+    Hidden m_hidden;
+};
+
+// The hand-offs this window takes (wired by the program): the order
+// navigator's "Ship Order" (NewShipment, with the past-due question) and
+// order entry's "Save and Ship" (shipSavedOrder). Each opens the one window
+// first.
+void openShipmentForOrder(int orderId);
+void openShipmentForSavedOrder(int orderId);
+
+} // namespace shipping
