@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
@@ -20,7 +21,7 @@ protected:
         db::Schema s;
         s.table(QStringLiteral("Note")).id().text(QStringLiteral("Body")).money(QStringLiteral("Amount"))
             .date(QStringLiteral("Day")).dateTime(QStringLiteral("Stamp")).flag(QStringLiteral("Done"))
-            .figure(QStringLiteral("Qty")).uniqueName(QStringLiteral("Body"));
+            .figure(QStringLiteral("Qty")).version().uniqueName(QStringLiteral("Body"));
         db::ensureSchema(c, s, 1);
     }
     db::Connection c;
@@ -194,6 +195,39 @@ TEST_F(DbLayer, TransactionGuardLeavesNothingOfAFailedPosting)
         tx.commit();
     }
     EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Note")).toInt(), 1);
+}
+
+TEST_F(DbLayer, AVersionedSaveWritesOnlyOverTheVersionItLoaded)
+{
+    const db::VersionedRow note{QStringLiteral("Note"), QStringLiteral("ID")};
+    const qint64 id = db::insertReturningId(c, QStringLiteral("INSERT INTO Note (Body) VALUES ('first')"));
+    ASSERT_EQ(db::currentVersion(c, note, id), 0);
+
+    db::updateIfCurrent(c, note, id, 0, {{QStringLiteral("Body"), QStringLiteral("mine")}});
+    EXPECT_EQ(db::currentVersion(c, note, id), 1);
+    // Another save from the version 0 it loaded is refused and writes nothing.
+    try {
+        db::updateIfCurrent(c, note, id, 0, {{QStringLiteral("Body"), QStringLiteral("theirs")}});
+        ADD_FAILURE() << "a stale save was written";
+    } catch (const db::RecordChanged& e) {
+        EXPECT_EQ(e.state(), db::RowState::Changed);
+        EXPECT_EQ(e.message(), db::recordChangedText());
+    }
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Body FROM Note")).toString(), QStringLiteral("mine"));
+    // A save of nothing but the record's lines still raises its version.
+    db::updateIfCurrent(c, note, id, 1, {});
+    EXPECT_EQ(db::currentVersion(c, note, id), 2);
+
+    EXPECT_EQ(db::lockRow(c, note, id, 2), db::RowState::Current);
+    EXPECT_EQ(db::lockRow(c, note, id, 1), db::RowState::Changed);
+    EXPECT_EQ(db::lockRow(c, note, id + 1, 0), db::RowState::Deleted);
+    EXPECT_FALSE(db::currentVersion(c, note, id + 1));
+    try {
+        db::updateIfCurrent(c, note, id + 1, 0, {{QStringLiteral("Body"), QStringLiteral("gone")}});
+        ADD_FAILURE() << "a deleted record was saved";
+    } catch (const db::RecordChanged& e) {
+        EXPECT_EQ(e.state(), db::RowState::Deleted);
+    }
 }
 
 TEST_F(DbLayer, MoneyDatesAndFlagsReadBackExactly)

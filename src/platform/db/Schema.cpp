@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
@@ -89,6 +90,11 @@ TableBuilder& TableBuilder::figure(const QString& name, ColumnType type)
 {
     add(name, type);
     return notNull(QStringLiteral("0"));
+}
+
+TableBuilder& TableBuilder::version()
+{
+    return figure(QString::fromLatin1(VersionColumn), ColumnType::Int);
 }
 
 TableBuilder& TableBuilder::notNull(const QString& defaultSql)

@@ -113,6 +113,9 @@ public:
     TableBuilder& blob(const QString& name);
     // A figure that postings change by relative updates: NOT NULL DEFAULT 0.
     TableBuilder& figure(const QString& name, ColumnType type = ColumnType::Quantity);
+    // The version column of a record two workstations may edit at once
+    // (RowVersion.h): "Version", a whole number NOT NULL DEFAULT 0.
+    TableBuilder& version();
     // Marks the last declared column NOT NULL with a default.
     TableBuilder& notNull(const QString& defaultSql);
     TableBuilder& defaultValue(const QString& defaultSql);

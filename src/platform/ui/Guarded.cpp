@@ -25,17 +25,28 @@ void showUnexpectedError(const char* what)
 bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work)
 {
     std::optional<db::Error> failure;
+    bool changed = false;
     {
         WaitCursor wait(what, WaitCursor::AtOnce);
         try {
             work(wait);
+        } catch (const db::RecordChanged& e) {
+            failure = e;
+            changed = true;
         } catch (const db::Error& e) {
             failure = e;
         }
     }
-    if (failure)
+    if (changed)
+        showRecordChanged();
+    else if (failure)
         showDatabaseError(*failure);
     return !failure;
+}
+
+void showRecordChanged()
+{
+    Messages::exclamation(db::recordChangedText(), db::recordChangedTitle());
 }
 
 } // namespace ui

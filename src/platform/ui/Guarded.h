@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/Messages.h"
 
 #include <QObject>
@@ -20,9 +21,13 @@ void showDatabaseError(const db::Error& e);
 // Shows any other failure that stopped a handler (the application title, the
 // exclamation icon), so the program goes on.
 void showUnexpectedError(const char* what);
+// Shows a save refused because another workstation changed the record since
+// it was loaded: "Record Changed" with the exclamation icon.
+void showRecordChanged();
 
 // Runs a handler's work; a database error (already rolled back by its
-// transaction guard) is shown and the window stays as it was; any other
+// transaction guard) is shown and the window stays as it was, and so is a
+// save refused by the version check (db::RecordChanged); any other
 // exception is shown too. Nothing it throws gets further. Returns false when
 // the work failed.
 template <typename F>
@@ -31,6 +36,9 @@ bool guarded(F&& work)
     try {
         std::forward<F>(work)();
         return true;
+    } catch (const db::RecordChanged&) {
+        showRecordChanged();
+        return false;
     } catch (const db::Error& e) {
         showDatabaseError(e);
     } catch (const std::exception& e) {
