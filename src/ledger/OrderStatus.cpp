@@ -1,6 +1,7 @@
 #include "ledger/OrderStatus.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,8 +42,16 @@ QString derivedStatus(db::Connection& c, int orderId)
 
 void UpdateOrderStatusByOrder(db::Connection& c, int orderId)
 {
+    db::Transaction tx(c);
     db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ? AND (Status IS NULL OR Status NOT IN ('Void', 'Closed'))"_s,
              {derivedStatus(c, orderId), orderId});
+    raiseOrderVersion(c, orderId);
+    tx.commit();
+}
+
+void raiseOrderVersion(db::Connection& c, int orderId)
+{
+    db::exec(c, u"UPDATE Orders SET Version = Version + 1 WHERE ID = ?"_s, {orderId});
 }
 
 void UpdateOrderStatusByInvoice(db::Connection& c, int& orderId, int invoiceId)

@@ -18,8 +18,16 @@ namespace ledger {
 // order's invoices; the total is Orders.Total; all compared exactly. An order
 // that is "Void" or "Closed" keeps that status: those are set by order entry
 // alone, and a derived status would bring a void order back into the stock
-// figures. Callers: order save (unless void) and shipment save.
+// figures. Callers: order save (unless void), shipment save, receipts. It
+// writes the order, so it raises the order's version (raiseOrderVersion).
 void UpdateOrderStatusByOrder(db::Connection& c, int orderId);
+
+// Every writer of an order or of its lines (the order save, Void Order, the
+// direct sale, the shipment postings that add to the lines' shipped yards,
+// the status recomputation) raises Orders.Version by one, inside its own
+// transaction: an order window that loaded the order before is then refused
+// its save instead of writing its older lines over the new ones.
+void raiseOrderVersion(db::Connection& c, int orderId);
 
 // The payment windows' form, by invoice: with orderId 0 the order is the
 // invoice's, and orderId receives it. An invoice that does not exist or names

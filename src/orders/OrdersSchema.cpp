@@ -70,6 +70,9 @@ void declareSchema(db::Schema& s)
         // New orders start unflagged; rows from elsewhere may hold NULL.
         .flag(u"Flagged"_s)
         .defaultValue(u"0"_s)
+        // Every writer of the order or its lines raises it: a save from a
+        // window that loaded an older version is refused.
+        .version()
         .index(u"ix_orders_customer"_s, {u"Customer"_s, u"OrderNumber"_s})
         .index(u"ix_orders_ordernumber"_s, {u"OrderNumber"_s})
         .index(u"ix_orders_orderdate"_s, {u"OrderDate"_s})

@@ -99,6 +99,8 @@ TEST_F(OrderStatusTest, ByInvoiceFindsTheOrderAndHandsItBack)
     ledger::UpdateOrderStatusByInvoice(conn(), found, invoice);
     EXPECT_EQ(found, order);
     EXPECT_EQ(status(order), u"Paid"_s);
+    // A writer of the order: an order window that loaded it before may not save over it.
+    EXPECT_EQ(db::scalar(conn(), u"SELECT Version FROM Orders WHERE ID = ?"_s, {order}).toInt(), 1);
 
     // No such invoice: no order is found and nothing is written.
     db::exec(conn(), u"UPDATE Orders SET Status = 'Open'"_s);
