@@ -10,7 +10,7 @@ Money amountOrZero(const QString& typed)
     return format::toMoney(typed).value_or(Money());
 }
 
-OrderTotals orderTotals(const QList<OrderLine>& lines, const ChargeTexts& charges)
+OrderTotals orderTotals(const QList<OrderLine>& lines, const OrderCharges& charges)
 {
     OrderTotals t;
     for (const OrderLine& l : lines) {
@@ -18,12 +18,22 @@ OrderTotals orderTotals(const QList<OrderLine>& lines, const ChargeTexts& charge
         t.subtotal += l.PriceExt;
         t.totalCost += l.CostExt;
     }
-    t.total = ledger::unroundedTotal({.subtotal = t.subtotal,
-                                      .freight = amountOrZero(charges.freight),
-                                      .miscellaneous = amountOrZero(charges.miscellaneous),
-                                      .discountPercent = amountOrZero(charges.discountPercent),
-                                      .taxPercent = amountOrZero(charges.taxPercent)});
+    const ledger::Charges all{.subtotal = t.subtotal,
+                              .freight = charges.freight,
+                              .miscellaneous = charges.miscellaneous,
+                              .discountPercent = charges.discountPercent,
+                              .taxPercent = charges.taxPercent};
+    t.total = ledger::unroundedTotal(all);
+    t.storedTotal = ledger::invoiceTotal(all);
     return t;
+}
+
+OrderTotals orderTotals(const QList<OrderLine>& lines, const ChargeTexts& charges)
+{
+    return orderTotals(lines, OrderCharges{.freight = amountOrZero(charges.freight),
+                                           .miscellaneous = amountOrZero(charges.miscellaneous),
+                                           .discountPercent = amountOrZero(charges.discountPercent),
+                                           .taxPercent = amountOrZero(charges.taxPercent)});
 }
 
 std::optional<Money> balanceAfterPayment(const Money& total, const Money& payment)

@@ -15,12 +15,22 @@ struct ChargeTexts {
     QString taxPercent;
 };
 
-// The order's figures from its lines and charges, none rounded to cents.
+// The charges as amounts and percents (5 = 5 %).
+struct OrderCharges {
+    Money freight;
+    Money miscellaneous;
+    Money discountPercent;
+    Money taxPercent;
+};
+
+// The order's figures from its lines and charges, none rounded to cents but
+// the stored total.
 struct OrderTotals {
     Money totalWeight; // the lines' weight extensions
     Money subtotal;    // the lines' price extensions
     Money totalCost;   // the lines' cost extensions
     Money total;       // (subtotal + freight + misc - subtotal x discount % / 100) x (1 + tax % / 100)
+    Money storedTotal; // the same rounded to cents, as the order stores it (ledger::invoiceTotal)
 };
 
 // An amount or percent typed into a box, read as the totals read it: the
@@ -30,6 +40,8 @@ Money amountOrZero(const QString& typed);
 
 // The totals of the lines with the charges; the total by the one total rule
 // (ledger::unroundedTotal), to the ten-thousandth.
+OrderTotals orderTotals(const QList<OrderLine>& lines, const OrderCharges& charges);
+// The same, the charges as typed into the window's boxes (amountOrZero).
 OrderTotals orderTotals(const QList<OrderLine>& lines, const ChargeTexts& charges);
 
 // The order balance after a payment: the total less the payment, or nothing

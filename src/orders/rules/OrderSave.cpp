@@ -1,0 +1,193 @@
+#include "orders/rules/OrderSave.h"
+
+#include "ledger/InvoiceTotals.h"
+#include "ledger/OrderStatus.h"
+#include "orders/rules/OrderReservations.h"
+#include "orders/rules/OrderTotals.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Dates.h"
+#include "platform/format/Rounding.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+namespace {
+
+const db::VersionedRow OrderRow{u"Orders"_s, u"ID"_s};
+
+QVariant money(const Money& m)
+{
+    return QVariant::fromValue(m);
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// The header's columns as the save writes them, status and the entering
+// user aside.
+db::ColumnValues headerColumns(const OrderDocument& doc, bool newOrder, const ledger::PostedBy& by,
+                               const QDateTime& now)
+{
+    OrderFields f = doc.fields;
+    // The ship-from block is one address: without its name none of it is kept.
+    if (f.ShipFrom.isEmpty())
+        f.ShipFromAddress = f.ShipFromCity = f.ShipFromState = f.ShipFromZip = QString();
+
+    db::ColumnValues v{{u"EditedBy"_s, by.user}, {u"EditedDate"_s, now}};
+    for (const OrderTextColumn& t : orderTextColumns()) {
+        const QString& text = f.*t.field;
+        if (t.always || !text.isEmpty())
+            v.append({QString::fromLatin1(t.column), text});
+    }
+    if (f.SalesRep)
+        v.append({u"SalesRep"_s, *f.SalesRep});
+    const OrderTotals totals = orderTotals(doc.lines, {.freight = f.Freight.value_or(Money()),
+                                                       .miscellaneous = f.Miscellaneous.value_or(Money()),
+                                                       .discountPercent = f.DiscountPercent.value_or(Money()),
+                                                       .taxPercent = f.TaxPercent.value_or(Money())});
+    v << QPair<QString, QVariant>{u"OrderDate"_s, dateOrNull(f.OrderDate)}
+      << QPair<QString, QVariant>{u"RequestedShipDate"_s, dateOrNull(f.RequestedShipDate)}
+      << QPair<QString, QVariant>{u"DateAdded"_s, by.today}
+      << QPair<QString, QVariant>{u"Freight"_s, money(f.Freight.value_or(Money()))}
+      << QPair<QString, QVariant>{u"Miscellaneous"_s, money(f.Miscellaneous.value_or(Money()))}
+      << QPair<QString, QVariant>{u"DiscountPercent"_s, money(f.DiscountPercent.value_or(Money()))}
+      << QPair<QString, QVariant>{u"TaxPercent"_s, money(f.TaxPercent.value_or(Money()))}
+      << QPair<QString, QVariant>{u"SubTotal"_s, money(totals.subtotal.roundedHalfAwayFromZero())}
+      << QPair<QString, QVariant>{u"Total"_s, money(totals.storedTotal)}
+      << QPair<QString, QVariant>{u"TotalCost"_s, money(totals.totalCost)};
+    // A stored direct sale stays one: its box is shown unticked and locked.
+    if (newOrder || f.DirectSale)
+        v.append({u"DirectSale"_s, f.DirectSale ? 1 : 0});
+    return v;
+}
+
+int insertOrder(db::Connection& c, const db::ColumnValues& values)
+{
+    QStringList columns;
+    for (const auto& [column, value] : values)
+        columns << column;
+    db::Query q(c, u"INSERT INTO Orders (%1) VALUES (%2) RETURNING ID"_s.arg(
+                       columns.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s)));
+    for (const auto& [column, value] : values)
+        q.bind(value);
+    q.exec();
+    if (!q.next())
+        throw db::Error(u"The new order returned no ID."_s, q.sql());
+    return q.value(0).toInt();
+}
+
+void writeLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
+{
+    db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {orderId});
+    db::Query insert(c, u"INSERT INTO OrderItems (OrderID, ItemNumber, ItemName, VendorPartNumber, ItemDescription, "
+                        "Quantity, Shipped, PriceEach, PriceExt, WeightEach, WeightExt, Item, CostEach, CostExt, "
+                        "Category, YardsPerRoll, PromiseDate, ItemStatus, ExpectedShipDate) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    for (const OrderLine& l : lines)
+        insert.exec({orderId, l.ItemNumber, l.ItemName, l.VendorPartNumber, l.ItemDescription, money(l.Quantity),
+                     money(l.Shipped), money(l.PriceEach), money(l.PriceExt), money(l.WeightEach), money(l.WeightExt),
+                     l.Item, money(l.CostEach), money(l.CostExt), l.Category,
+                     l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant(), dateOrNull(l.PromiseDate), l.ItemStatus,
+                     dateOrNull(l.ExpectedShipDate)});
+}
+
+} // namespace
+
+OrderCheck checkOrder(const OrderDocument& doc)
+{
+    const OrderFields& f = doc.fields;
+    if (f.Customer.isEmpty() || f.Customer == QLatin1String(AddNewCustomerEntry) || f.FreightTerms.isEmpty()
+        || f.Location.isEmpty() || !f.Freight || doc.lines.isEmpty())
+        return OrderCheck::Required;
+    if (f.DirectSale && (!doc.downPayment.Amount || doc.downPayment.PaymentMethod.isEmpty()))
+        return OrderCheck::DirectSaleRequired;
+    return OrderCheck::Ok;
+}
+
+OrderDocument preparedDirectSale(OrderDocument doc)
+{
+    OrderFields& f = doc.fields;
+    f.RequestedShipDate = f.OrderDate;
+    f.ShipDate = format::shortDate(f.OrderDate);
+    f.ETA = f.ShipDate;
+    for (OrderLine& l : doc.lines)
+        l.Shipped = l.Quantity;
+    return doc;
+}
+
+QString orderChangedText()
+{
+    return u"This order was changed on another workstation after you opened it. Close it and open it again."_s;
+}
+
+QString orderChangedTitle()
+{
+    return u"Order Changed"_s;
+}
+
+SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now)
+{
+    const bool newOrder = !doc.ID;
+    const OrderDocument stored = doc.fields.DirectSale ? preparedDirectSale(doc) : doc;
+
+    db::Transaction tx(c);
+    // The order row, locked before anything is written.
+    db::ColumnValues columns = headerColumns(stored, newOrder, by, now);
+    int orderId = 0;
+    if (newOrder) {
+        columns.prepend({u"EnteredDate"_s, now});
+        columns.prepend({u"EnteredBy"_s, by.user});
+        columns.prepend({u"Status"_s, u"Open"_s});
+        orderId = insertOrder(c, columns);
+    } else {
+        orderId = *doc.ID;
+        const db::RowState state = db::lockRow(c, OrderRow, orderId, doc.loadedVersion);
+        if (state != db::RowState::Current)
+            throw db::RecordChanged(state);
+        columns.prepend({u"Status"_s, doc.fields.Status.isEmpty() ? u"Open"_s : doc.fields.Status});
+        db::updateIfCurrent(c, OrderRow, orderId, doc.loadedVersion, columns);
+    }
+
+    writeLines(c, orderId, stored.lines);
+
+    // The reservation follows the order as it stood before a direct sale
+    // ships it: the direct sale's own posting releases what it ships.
+    SyncOrderReservations({.ID = orderId,
+                           .isNewOrder = newOrder,
+                           .status = doc.fields.Status,
+                           .reopenedFromVoid = doc.reopenedFromVoid,
+                           .location = doc.fields.Location,
+                           .loadedLocation = doc.loadedLocation,
+                           .lines = doc.lines,
+                           .savedLines = doc.savedLines,
+                           .removedLines = doc.removedLines})
+        .post(c, by);
+
+    // A direct sale takes its payment with the sale; any other order keeps
+    // its down payment.
+    if (!stored.fields.DirectSale)
+        saveDownPayment(c, orderId, stored.downPayment);
+
+    if (doc.fields.Status != u"Void"_s)
+        ledger::UpdateOrderStatusByOrder(c, orderId);
+    ledger::RecalculateOrderInvoices(c, orderId);
+    tx.commit();
+    return {orderId};
+}
+
+bool shipmentsLockHeader(const QList<OrderLine>& lines)
+{
+    double sum = 0;
+    for (const OrderLine& l : lines)
+        sum = double(format::wholeHalfEven(sum + l.Shipped.toDouble()));
+    return sum > 0;
+}
+
+} // namespace orders

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ledger/StockLedger.h"
+#include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderRecord.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// Saving a sales order: the header, the lines, the stock committed to them,
+// the down payment, the order's status and the invoices already issued for
+// it, stored together in one transaction or not at all. The window hands the
+// order to shipment entry and closes after the commit.
+namespace orders {
+
+// The text "(Add New Customer)" of the customer list: no customer.
+inline constexpr auto AddNewCustomerEntry = "(Add New Customer)";
+
+// The order as the window holds it when it is saved.
+struct OrderDocument {
+    std::optional<int> ID;       // none: a new order (a copy too)
+    qint64 loadedVersion = 0;    // the version the window loaded
+    OrderFields fields;
+    QList<OrderLine> lines;
+    QList<OrderLine> savedLines;   // the stored lines as loaded (none for a new order)
+    QList<OrderLine> removedLines; // stored lines removed since loading
+    QString loadedLocation;        // the location the order was loaded with
+    bool reopenedFromVoid = false; // "Open Order" reopened it from "Void"
+    DownPayment downPayment;
+};
+
+// The checks a save makes before it writes anything.
+enum class OrderCheck {
+    Ok,
+    // "Customer, Freight Terms, Ship From, Line Items, and Freight are required"
+    Required,
+    // "Payment amount, payment type, and location are required for Direct Sales."
+    DirectSaleRequired,
+};
+OrderCheck checkOrder(const OrderDocument& doc);
+
+// The order a direct sale stores: shipped in full on its order date (ship
+// date, requested ship date and ETA), every line's shipped yards its ordered
+// yards.
+OrderDocument preparedDirectSale(OrderDocument doc);
+
+// What the save stored.
+struct SavedOrder {
+    int ID = 0;
+};
+
+// "This order was changed on another workstation after you opened it. Close it
+// and open it again." titled "Order Changed": the save of a stored order whose
+// version is no longer the one the window loaded (another workstation saved,
+// shipped, voided or received against it) writes nothing.
+QString orderChangedText();
+QString orderChangedTitle();
+
+// The save, in one transaction and in this order:
+//  - the order row: a new order "Open", entered by `by.user` at `now`; a
+//    stored one locked first and written only over `doc.loadedVersion`
+//    (else db::RecordChanged, nothing written), its status as shown ("Open"
+//    for none). Columns the window leaves empty keep what is stored where the
+//    rule says "only when not empty"; the totals are worked out from the
+//    lines and charges (subtotal and total rounded to cents);
+//  - every line, rewritten;
+//  - the stock committed to the lines (SyncOrderReservations);
+//  - the down payment (not for a direct sale);
+//  - the order's status (not for a void order), then its invoices re-priced.
+// A direct sale is stored as preparedDirectSale gives it; a stored direct
+// sale stays one. Throws db::Error (everything rolled back).
+SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
+
+// Whether anything shipped on the lines locks the order's header: the
+// shipped yards added up line by line, the running sum rounded to whole
+// yards after each line (halves to the even neighbour), come to more than 0.
+bool shipmentsLockHeader(const QList<OrderLine>& lines);
+
+} // namespace orders
