@@ -59,6 +59,7 @@ void wireProgram()
                                        },
                                        .PrintItemOpenOrders = reports::PrintItemOpenOrders});
     items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow});
+    items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
 }

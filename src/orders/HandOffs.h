@@ -24,4 +24,13 @@ struct ItemEntryWindow {
 };
 inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Kind::Screen, perm::ItemEntry};
 
+// "Save and Ship": shipment entry, after the order was saved, filled from
+// the stored order (FillOrder) without the past-due question: given the
+// order's customer, the order as shipment entry lists it ("OrderNumber -
+// M/d/yyyy", the customer's PO number and the order date) and its ID.
+struct ShipmentEntryWindow {
+    std::function<void(const QString& customer, const QString& order, int orderId)> fillOrder;
+};
+inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Kind::Screen, perm::ShipmentEntry};
+
 } // namespace orders

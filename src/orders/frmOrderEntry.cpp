@@ -8,7 +8,9 @@
 #include "orders/rules/OrderNumbers.h"
 #include "orders/rules/OrderTotals.h"
 #include "platform/core/Clock.h"
+#include "platform/db/RowVersion.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -420,6 +422,12 @@ void frmOrderEntry::connectHandlers()
     ui::on(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
     ui::on(vsfgItems, &grid::Grid::afterRowColChange, this, &frmOrderEntry::vsfgItems_AfterRowColChange);
     ui::on(btnInsert, &QPushButton::clicked, this, &frmOrderEntry::btnInsert_Click);
+    ui::on(btnRemove, &QPushButton::clicked, this, &frmOrderEntry::btnRemove_Click);
+    ui::on(btnClear, &QPushButton::clicked, this, &frmOrderEntry::btnClear_Click);
+    ui::on(btnCopyBilling, &QPushButton::clicked, this, &frmOrderEntry::btnCopyBilling_Click);
+    ui::on(btnCloseOrder, &QPushButton::clicked, this, &frmOrderEntry::btnCloseOrder_Click);
+    ui::on(btnOpenOrder, &QPushButton::clicked, this, &frmOrderEntry::btnOpenOrder_Click);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmOrderEntry::btnSave_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmOrderEntry::btnExit_Click);
     ui::on(dtRequestedShipDate, &QDateEdit::dateChanged, this, [this] { dtRequestedShipDate_Change(); });
     ui::on(dtPromiseDate, &QDateEdit::dateChanged, this, [this] { dtPromiseDate_Change(); });
@@ -791,8 +799,11 @@ frmOrderEntry::Inserted frmOrderEntry::insertItemLine()
     }
     // A saved order that is neither new nor open is reopened first ("Open
     // Order"); until it is, its lines stay as they are.
-    if (!lineChangesAllowed(lblStatus->text()))
-        return Inserted::Stopped;
+    if (!lineChangesAllowed(lblStatus->text())) {
+        ReopenOrder();
+        if (!lineChangesAllowed(lblStatus->text()))
+            return Inserted::Stopped;
+    }
 
     const bool newLine = lblItem->text().isEmpty();
     const int number = newLine ? nextLineNumber(lines()) : lblItem->text().toInt();
@@ -958,6 +969,533 @@ void frmOrderEntry::dtRequestedShipDate_Change()
 void frmOrderEntry::dtPromiseDate_Change()
 {
     dtExpectedShipDate->setDate(dtPromiseDate->date());
+}
+
+// ---------------------------------------------------------------------------
+// Opening an order
+
+void frmOrderEntry::OpenOrder(int orderId)
+{
+    const ui::WaitCursor wait;
+    std::optional<StoredOrder> stored;
+    if (!ui::guarded([&] { stored = loadOrder(AppState.db(), orderId); }) || !stored)
+        return;
+    // Nothing of what the window showed before reaches the next save.
+    resetToNewOrder();
+    m_loadedVersion = stored->Version;
+    showStoredOrder(*stored);
+    showDownPayment(stored->ID);
+    RefreshGrid();
+    if (AppState.OrderCopyPending)
+        copySteps();
+    else
+        openingSteps(stored->fields.Status);
+}
+
+void frmOrderEntry::resetToNewOrder()
+{
+    setControlsEnabled(true, {u"fra"_s});
+    for (QWidget* shownOnly : std::initializer_list<QWidget*>{lblQtyAvail, lblPriceExt, lblWeightExt, txtTotalWeight})
+        shownOnly->setEnabled(false);
+    // The lists as the window's load fills them: entries a shown order
+    // added (an inactive customer, a deleted location, a former rep) go.
+    BindCustomers();
+    fillLists();
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        const QString name = box->objectName();
+        if (name.startsWith(u"txt"_s) || name.startsWith(u"lbl"_s))
+            box->clear();
+    }
+    for (QPlainTextEdit* memo : {txtMemo, txtInvoiceMemo, txtMemo2})
+        memo->clear();
+    for (QCheckBox* box : {chkDirectSale, chkPriceHistory, chkShip})
+        box->setChecked(false);
+    for (QLabel* label : {lblID, lblStatus, lblItem})
+        label->clear();
+    for (ui::ComboBox* list : {cmbCustomer, cmbKit}) {
+        const QSignalBlocker quiet(list);
+        list->chooseIndex(-1);
+    }
+    ui::setQuietly(cmbPaymentType, QString());
+    ui::setQuietly(cmbProductCategory, QString());
+    const QDate today = core::Clock::today();
+    dtOrderDate->setDate(today);
+    dtRequestedShipDate->setDate(today);
+    txtMisc->setText(u"0"_s);
+    txtFreight->setText(u"0"_s);
+    lblTotal->setText(u"0"_s);
+    vsfgCopy.clear();
+    vsfgDeleteItems.clear();
+    ReopenedFromVoid = false;
+    m_loadedVersion = 0;
+    RefreshGrid();
+    ResetLineEntry();
+}
+
+void frmOrderEntry::showStoredOrder(const StoredOrder& order)
+{
+    const OrderFields& f = order.fields;
+    // A rep who is no longer listed (inactive, or no longer a sales rep) is
+    // added, so that the save stores the same rep again.
+    if (f.SalesRep && !order.UserName.isEmpty()) {
+        if (cmbSalesRep->indexOfKey(*f.SalesRep) < 0)
+            cmbSalesRep->addItem(order.UserName, *f.SalesRep);
+        cmbSalesRep->chooseKey(*f.SalesRep);
+    }
+    chkPriceHistory->setChecked(order.RetainItemPrice);
+    if (f.DirectSale)
+        chkDirectSale->setEnabled(false);
+    lblID->setText(QString::number(order.ID));
+
+    // A stored value is shown also where its list no longer offers it, so
+    // that saving the order keeps it.
+    auto show = [](ui::ComboBox* list, const QString& value) {
+        if (!value.isEmpty())
+            ui::showInList(list, value);
+    };
+    auto showOrNone = [](ui::ComboBox* list, const QString& value) {
+        if (value.isEmpty())
+            list->chooseIndex(-1);
+        else
+            ui::showInList(list, value);
+    };
+    auto keep = [](QLineEdit* box, const QString& value) {
+        if (!value.isEmpty())
+            box->setText(value);
+    };
+    show(cmbCustomer, f.Customer);
+    keep(txtOrderNumber, f.OrderNumber);
+    show(cmbTerms, f.Terms);
+    show(cmbSalesType, f.SalesType);
+    keep(txtFOB, f.FOB);
+    if (f.OrderType.isEmpty())
+        cmbOrderType->chooseIndex(cmbOrderType->count() > 0 ? 0 : -1);
+    else
+        ui::showInList(cmbOrderType, f.OrderType);
+    show(cmbLocationOE, f.Location);
+    keep(txtLocationOE, f.Location);
+    if (f.OrderDate.isValid())
+        dtOrderDate->setDate(f.OrderDate);
+    show(cmbShipMethod, f.ShipMethod);
+    if (f.RequestedShipDate.isValid())
+        dtRequestedShipDate->setDate(f.RequestedShipDate);
+    keep(txtReqDeliveryDate, f.RequestedDeliveryDate);
+    keep(txtShipDate, f.ShipDate);
+    keep(txtETA, f.ETA);
+    lblStatus->setText(f.Status.isEmpty() ? u"Open"_s : f.Status);
+    txtMemo->setPlainText(f.Memo);
+    txtMemo2->setPlainText(f.Memo2);
+    txtInvoiceMemo->setPlainText(f.InvoiceMemo);
+
+    const std::pair<QLineEdit*, const QString*> boxes[] = {
+        {txtBillTo, &f.BillTo},           {txtBillAddress1, &f.BillToAddress1}, {txtBillAddress2, &f.BillToAddress2},
+        {txtBillCity, &f.BillToCity},     {txtBillZip, &f.BillToZip},           {txtBillContact, &f.BillToContact},
+        {txtBillPhone, &f.BillToPhone},   {txtBillFax, &f.BillToFax},           {txtTPBillTo, &f.TPBillTo},
+        {txtTPBillToA1, &f.TPBillToA1},   {txtTPBillToA2, &f.TPBillToA2},       {txtTPBillToCity, &f.TPBillToCity},
+        {txtTPBillToZip, &f.TPBillToZip}, {txtTPContact, &f.TPContact},         {txtTPPhone, &f.TPPhone},
+        {txtTPFax, &f.TPFax},             {txtAcctNo, &f.TPAcctNo},             {txtShipto, &f.ShipTo},
+        {txtShipAddress1, &f.ShipToAddress1}, {txtShipAddress2, &f.ShipToAddress2}, {txtShipCity, &f.ShipToCity},
+        {txtShipZip, &f.ShipToZip},       {txtShipContact, &f.ShipToContact},   {txtShipPhone, &f.ShipToPhone},
+        {txtShipFax, &f.ShipToFax}};
+    for (const auto& [box, value] : boxes)
+        box->setText(*value);
+    showOrNone(cmbBillState, f.BillToState);
+    showOrNone(cmbTPBillToState, f.TPBillToState);
+    showOrNone(cmbShipState, f.ShipToState);
+    show(cmbFreight, f.FreightTerms);
+
+    txtFreight->setText(figureText(f.Freight));
+    txtMisc->setText(figureText(f.Miscellaneous));
+    txtDiscountPercent->setText(figureText(f.DiscountPercent));
+    txtTaxPercent->setText(figureText(f.TaxPercent));
+    ui::setQuietly(cmbProductCategory, f.ProductCategory);
+
+    // The ship-from address is one block: without its name none of it shows.
+    const bool shipFrom = !f.ShipFrom.isEmpty();
+    txtShipFrom->setText(f.ShipFrom);
+    txtShipFromAddress->setText(shipFrom ? f.ShipFromAddress : QString());
+    txtShipFromCity->setText(shipFrom ? f.ShipFromCity : QString());
+    showOrNone(cmbShipFromState, shipFrom ? f.ShipFromState : QString());
+    txtShipFromZip->setText(shipFrom ? f.ShipFromZip : QString());
+}
+
+void frmOrderEntry::showDownPayment(int orderId)
+{
+    std::optional<DownPayment> payment;
+    if (!ui::guarded([&] { payment = loadDownPayment(AppState.db(), orderId); }) || !payment)
+        return;
+    txtDownPaymentID->setText(payment->ID ? QString::number(*payment->ID) : QString());
+    txtPayment->setText(figureText(payment->Amount));
+    ui::setQuietly(cmbPaymentType, payment->PaymentMethod);
+    txtCheckNumber->setText(payment->CheckNo);
+}
+
+// A copy is a new order: nothing of it is stored or reserved yet, so it
+// takes neither the source's down payment nor its location as loaded.
+void frmOrderEntry::copySteps()
+{
+    lblID->clear();
+    m_loadedVersion = 0;
+    dtOrderDate->setDate(core::Clock::today());
+    lblStatus->setText(u"Open"_s);
+    QList<OrderLine> copied = lines();
+    for (OrderLine& l : copied)
+        l.Shipped = Money();
+    fillLineGrid(*vsfgItems, copied);
+    txtLocationOE->clear();
+    for (QLineEdit* box : {static_cast<QLineEdit*>(txtPayment), txtCheckNumber, txtDownPaymentID})
+        box->clear();
+    ui::setQuietly(cmbPaymentType, QString());
+    UpdateTotals();
+    lockSalesTypeWhileLines();
+}
+
+void frmOrderEntry::openingSteps(const QString& status)
+{
+    if (status == u"Closed"_s) {
+        // Shown only: the tabs and lines can be paged through, the order
+        // reopened or the window left.
+        setControlsEnabled(false, {u"Label"_s, u"Frame"_s, u"fra"_s});
+        for (QWidget* w : std::initializer_list<QWidget*>{btnOpenOrder, btnExit, vsfgItems, tbsInfo})
+            w->setEnabled(true);
+    }
+    if (shipmentsLockHeader(lines()))
+        lockHeaderForShipments(false);
+    SnapshotSavedLines();
+    UpdateTotals();
+    lockSalesTypeWhileLines();
+}
+
+void frmOrderEntry::lockHeaderForShipments(bool orderNumberToo)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbCustomer, cmbTerms, cmbSalesType, dtOrderDate, txtShipDate,
+                                                      cmbShipMethod, dtRequestedShipDate, txtETA})
+        w->setEnabled(false);
+    if (orderNumberToo)
+        txtOrderNumber->setEnabled(false);
+}
+
+void frmOrderEntry::SnapshotSavedLines()
+{
+    vsfgDeleteItems.clear();
+    vsfgCopy.clear();
+    bool stored = false;
+    const int orderId = lblID->text().toInt(&stored);
+    if (stored)
+        vsfgCopy = loadOrderLines(AppState.db(), orderId);
+}
+
+void openOrderWindow(int orderId)
+{
+    ui::Workspace::open<frmOrderEntry>().first->OpenOrder(orderId);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+OrderDocument frmOrderEntry::orderDocument() const
+{
+    OrderDocument d;
+    bool stored = false;
+    const int orderId = lblID->text().toInt(&stored);
+    if (stored)
+        d.ID = orderId;
+    d.loadedVersion = m_loadedVersion;
+    OrderFields& f = d.fields;
+    f.Status = lblStatus->text();
+    f.Customer = ui::chosenText(cmbCustomer);
+    f.Location = ui::chosenText(cmbLocationOE);
+    f.FOB = txtFOB->text();
+    f.OrderNumber = txtOrderNumber->text();
+    f.Terms = ui::chosenText(cmbTerms);
+    f.SalesType = salesType();
+    const QVariant rep = cmbSalesRep->chosenKey();
+    if (rep.isValid() && !rep.isNull())
+        f.SalesRep = rep.toInt();
+    f.OrderDate = dtOrderDate->date();
+    f.ShipDate = txtShipDate->text();
+    f.RequestedShipDate = dtRequestedShipDate->date();
+    f.RequestedDeliveryDate = txtReqDeliveryDate->text();
+    f.ETA = txtETA->text();
+    f.OrderType = ui::chosenText(cmbOrderType);
+    f.ShipTo = txtShipto->text();
+    f.ShipToAddress1 = txtShipAddress1->text();
+    f.ShipToAddress2 = txtShipAddress2->text();
+    f.ShipToCity = txtShipCity->text();
+    f.ShipToState = ui::chosenText(cmbShipState);
+    f.ShipToZip = txtShipZip->text();
+    f.ShipToContact = txtShipContact->text();
+    f.ShipToPhone = txtShipPhone->text();
+    f.ShipToFax = txtShipFax->text();
+    f.BillTo = txtBillTo->text();
+    f.BillToAddress1 = txtBillAddress1->text();
+    f.BillToAddress2 = txtBillAddress2->text();
+    f.BillToCity = txtBillCity->text();
+    f.BillToState = ui::chosenText(cmbBillState);
+    f.BillToZip = txtBillZip->text();
+    f.BillToContact = txtBillContact->text();
+    f.BillToPhone = txtBillPhone->text();
+    f.BillToFax = txtBillFax->text();
+    f.FreightTerms = ui::chosenText(cmbFreight);
+    f.TPBillTo = txtTPBillTo->text();
+    f.TPBillToA1 = txtTPBillToA1->text();
+    f.TPBillToA2 = txtTPBillToA2->text();
+    f.TPBillToCity = txtTPBillToCity->text();
+    f.TPBillToState = ui::chosenText(cmbTPBillToState);
+    f.TPBillToZip = txtTPBillToZip->text();
+    f.TPContact = txtTPContact->text();
+    f.TPPhone = txtTPPhone->text();
+    f.TPFax = txtTPFax->text();
+    f.TPAcctNo = txtAcctNo->text();
+    f.ShipMethod = ui::chosenText(cmbShipMethod);
+    f.Freight = format::toMoney(txtFreight->text());
+    f.Miscellaneous = format::toMoney(txtMisc->text());
+    f.DiscountPercent = format::toMoney(txtDiscountPercent->text());
+    f.TaxPercent = format::toMoney(txtTaxPercent->text());
+    f.Memo = txtMemo->toPlainText();
+    f.Memo2 = txtMemo2->toPlainText();
+    f.InvoiceMemo = txtInvoiceMemo->toPlainText();
+    f.ProductCategory = cmbProductCategory->currentText();
+    f.DirectSale = chkDirectSale->isChecked();
+    f.ShipFrom = txtShipFrom->text();
+    f.ShipFromAddress = txtShipFromAddress->text();
+    f.ShipFromCity = txtShipFromCity->text();
+    f.ShipFromState = ui::chosenText(cmbShipFromState);
+    f.ShipFromZip = txtShipFromZip->text();
+
+    d.lines = lines();
+    d.savedLines = vsfgCopy;
+    d.removedLines = vsfgDeleteItems;
+    d.loadedLocation = txtLocationOE->text();
+    d.reopenedFromVoid = ReopenedFromVoid;
+    bool paymentStored = false;
+    const int paymentId = txtDownPaymentID->text().toInt(&paymentStored);
+    if (paymentStored)
+        d.downPayment.ID = paymentId;
+    d.downPayment.Amount = format::toMoney(txtPayment->text());
+    d.downPayment.PaymentMethod = cmbPaymentType->currentText();
+    d.downPayment.CheckNo = txtCheckNumber->text();
+    return d;
+}
+
+void frmOrderEntry::btnSave_Click()
+{
+    SaveOrder();
+}
+
+void frmOrderEntry::SaveOrder()
+{
+    if (!shell::HasPermission(QString::fromLatin1(perm::OrderEntry))) {
+        ui::Messages::exclamation(u"You do not have permission to save this record."_s, u"Invalid Permission"_s);
+        return;
+    }
+    const OrderDocument doc = orderDocument();
+    switch (checkOrder(doc)) {
+    case OrderCheck::Ok:
+        break;
+    case OrderCheck::Required:
+        ui::Messages::ok(u"Customer, Freight Terms, Ship From, Line Items, and Freight are required"_s,
+                         u"Required Fields"_s);
+        return;
+    case OrderCheck::DirectSaleRequired:
+        ui::Messages::ok(u"Payment amount, payment type, and location are required for Direct Sales."_s,
+                         u"Required Fields"_s);
+        return;
+    }
+
+    std::optional<SavedOrder> saved;
+    std::optional<db::Error> failure;
+    bool changed = false;
+    {
+        const ui::WaitCursor wait(u"Saving the order"_s);
+        try {
+            saved = saveOrder(AppState.db(), doc, {AppState.CurrentUserName, core::Clock::today()},
+                              core::Clock::now());
+        } catch (const db::RecordChanged&) {
+            changed = true;
+        } catch (const db::Error& e) {
+            failure = e;
+        }
+    }
+    if (changed) {
+        ui::Messages::exclamation(orderChangedText(), orderChangedTitle());
+        return;
+    }
+    if (failure) {
+        ui::showDatabaseError(*failure);
+        return;
+    }
+    lblID->setText(QString::number(saved->ID));
+    if (chkShip->isChecked())
+        shipmentEntryWindow.call(&ShipmentEntryWindow::fillOrder, ui::chosenText(cmbCustomer),
+                                 txtOrderNumber->text() + u" - "_s + format::shortDate(dtOrderDate->date()),
+                                 saved->ID);
+    unload();
+}
+
+// ---------------------------------------------------------------------------
+// Removing lines, closing, reopening
+
+void frmOrderEntry::btnRemove_Click()
+{
+    const int row = vsfgItems->row();
+    if (!lblItem->text().isEmpty() && row >= vsfgItems->fixedRows() && row < vsfgItems->rows())
+        removeLine(row);
+    if (vsfgItems->rows() <= vsfgItems->fixedRows())
+        cmbSalesType->setEnabled(true);
+}
+
+void frmOrderEntry::removeLine(int row)
+{
+    bool stored = false;
+    const int orderId = lblID->text().toInt(&stored);
+    if (stored) {
+        bool shipped = false;
+        if (!ui::guarded([&] { shipped = anyStoredLineShipped(AppState.db(), orderId); }))
+            return;
+        if (shipped) {
+            ui::Messages::ok(u"One or more Shipments exists for this Order. The line item cannot be deleted."_s,
+                             u"Cannot Delete Line Item"_s);
+            return;
+        }
+    }
+    if (!ui::Messages::yesNo(u"Are you sure you want to delete line item %1?"_s.arg(lblItem->text()),
+                             u"Delete Confirmation"_s))
+        return;
+    const int index = row - vsfgItems->fixedRows();
+    // The stored lines are the first ones, each paired with its snapshot row:
+    // a stored line removed goes to the removed lines as it was stored (what
+    // is reserved for it), a line added since leaves both lists alone.
+    if (index < vsfgCopy.size())
+        vsfgDeleteItems.append(vsfgCopy.takeAt(index));
+    QList<OrderLine> kept = lines();
+    kept.removeAt(index);
+    for (qsizetype i = index; i < kept.size(); ++i)
+        kept[i].ItemNumber = int(i) + 1;
+    fillLineGrid(*vsfgItems, kept);
+    ResetLineEntry();
+    if (isEnabled())
+        cmbItem->setFocus();
+    UpdateTotals();
+}
+
+void frmOrderEntry::btnCloseOrder_Click()
+{
+    if (!ui::Messages::yesNo(u"Are you sure you want to close this order?"_s, u"Close Confirmation"_s))
+        return;
+    QList<OrderLine> closed = lines();
+    for (OrderLine& l : closed) {
+        l.Quantity = l.Shipped;
+        l = withExtensions(l);
+    }
+    fillLineGrid(*vsfgItems, closed);
+    UpdateTotals();
+}
+
+void frmOrderEntry::btnOpenOrder_Click()
+{
+    ReopenOrder();
+}
+
+void frmOrderEntry::ReopenOrder()
+{
+    if (!ui::Messages::yesNo(u"Are you sure you want to open this order?"_s, u"Open Order Confirmations"_s))
+        return;
+    // Once a void order is reopened in the window its save reserves its
+    // stock again, also when "Open Order" is pressed once more.
+    if (lblStatus->text() == u"Void"_s)
+        ReopenedFromVoid = true;
+    lblStatus->setText(u"Open"_s);
+    setControlsEnabled(true, {u"fra"_s});
+    lockSalesTypeWhileLines();
+    for (QWidget* w : std::initializer_list<QWidget*>{chkDirectSale, lblPriceExt, lblWeightExt, txtTotalWeight,
+                                                      lblSubTotal, lblTotal})
+        w->setEnabled(false);
+    if (shipmentsLockHeader(lines()))
+        lockHeaderForShipments(true);
+}
+
+// ---------------------------------------------------------------------------
+// Header reset, line entry clear, copy billing
+
+void frmOrderEntry::ResetOrderHeader()
+{
+    chkShip->setChecked(false);
+    txtFOB->clear();
+    txtOrderNumber->clear();
+    cmbTerms->chooseIndex(-1);
+    cmbSalesRep->chooseIndex(-1);
+    dtOrderDate->setDate(core::Clock::today());
+    cmbShipMethod->chooseIndex(-1);
+    dtRequestedShipDate->setDate(core::Clock::today());
+    for (QLineEdit* box : {txtReqDeliveryDate, txtShipDate, txtETA})
+        box->clear();
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{txtTotalWeight, lblSubTotal, txtDiscountPercent, txtMisc,
+                                                            txtTaxPercent, lblTotal})
+        box->setText(u"0"_s);
+    ui::chooseOrNone(cmbOrderType, u"REGULAR"_s);
+    txtOrderBalance->setText(u"0"_s);
+    for (QLineEdit* box : {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity})
+        box->clear();
+    cmbBillState->chooseIndex(-1);
+    for (QLineEdit* box : {txtBillZip, txtBillContact, txtBillPhone, txtBillFax, txtShipto, txtShipAddress1,
+                           txtShipAddress2, txtShipCity})
+        box->clear();
+    cmbShipState->chooseIndex(-1);
+    for (QLineEdit* box : {txtShipZip, txtShipContact, txtShipPhone, txtShipFax})
+        box->clear();
+    txtMemo->clear();
+    txtInvoiceMemo->clear();
+    chkDirectSale->setChecked(false);
+    txtPayment->clear();
+    ui::setQuietly(cmbPaymentType, QString());
+    txtCheckNumber->clear();
+    for (QLineEdit* box : {txtDescription, txtTotalCost, txtCostExt, txtCostEach, txtYardsPerRoll})
+        box->clear();
+    ui::setQuietly(cmbProductCategory, QString());
+    txtDownPaymentID->clear();
+    chkPriceHistory->setChecked(false);
+    cmbFreight->chooseIndex(-1);
+    for (QLineEdit* box : {txtTPBillTo, txtTPBillToA1, txtTPBillToA2, txtTPBillToCity})
+        box->clear();
+    cmbTPBillToState->chooseIndex(-1);
+    for (QLineEdit* box : {txtTPBillToZip, txtTPContact, txtTPPhone, txtTPFax, txtAcctNo, txtShipFrom,
+                           txtShipFromAddress, txtShipFromCity})
+        box->clear();
+    cmbShipFromState->chooseIndex(-1);
+    txtShipFromZip->clear();
+}
+
+void frmOrderEntry::btnClear_Click()
+{
+    lblItem->clear();
+    txtQty->setText(u"0"_s);
+    txtPriceEach->clear();
+    lblPriceExt->clear();
+    lblQtyAvail->clear();
+    {
+        // No item pick runs for "no item".
+        const QSignalBlocker quiet(cmbItem);
+        cmbItem->chooseIndex(-1);
+    }
+    txtDescription->clear();
+    cmbKit->chooseIndex(-1);
+    dtPromiseDate->setDate(core::Clock::today());
+    dtExpectedShipDate->setDate(core::Clock::today());
+    cmbItemStatus->chooseIndex(-1);
+    // No grid line is being edited: choosing it again loads it.
+    vsfgItems->setCurrentCell(-1, -1);
+}
+
+void frmOrderEntry::btnCopyBilling_Click()
+{
+    txtShipFrom->setText(txtBillTo->text());
+    txtShipFromAddress->setText(txtBillAddress1->text());
+    txtShipFromCity->setText(txtBillCity->text());
+    const QString state = ui::chosenText(cmbBillState);
+    if (!state.isEmpty())
+        cmbShipFromState->choose(state);
+    txtShipFromZip->setText(txtBillZip->text());
 }
 
 // ---------------------------------------------------------------------------

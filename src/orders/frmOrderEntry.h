@@ -2,6 +2,8 @@
 
 #include "orders/rules/LineEntry.h"
 #include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderRecord.h"
+#include "orders/rules/OrderSave.h"
 #include "platform/ui/Form.h"
 
 #include <QList>
@@ -108,6 +110,36 @@ public:
     void dtRequestedShipDate_Change();
     void dtPromiseDate_Change();
     void btnExit_Click();
+
+    // --- Opening, saving and the order's buttons ---------------------------
+    // Shows the stored order in the window, first put back to a new order;
+    // while AppState.OrderCopyPending is set, a copy of it as a new order
+    // (no down payment, nothing shipped, nothing reserved yet). An ID with
+    // no order leaves the window as it is.
+    void OpenOrder(int orderId);
+    // vsfgCopy: the stored lines of the order lblID shows, by line number;
+    // vsfgDeleteItems emptied.
+    void SnapshotSavedLines();
+    // "Save and Close" and "Save and Ship": the checks, then the order,
+    // its lines, the stock committed to them, the down payment, its status
+    // and invoices in one transaction; then shipment entry for "Save and
+    // Ship", and the window closes. A refusal, a database error or an order
+    // changed on another workstation leaves the window as it was.
+    void SaveOrder();
+    void btnSave_Click();
+    // "Remove": the selected line out of the order (not once anything of
+    // the stored order has shipped); the later lines move up a number.
+    void btnRemove_Click();
+    // "Close Order": every line's quantity cut down to what has shipped.
+    void btnCloseOrder_Click();
+    // The header back to a new order's values (leaving the customer box
+    // runs it first).
+    void ResetOrderHeader();
+    void btnClear_Click();
+    void btnCopyBilling_Click();
+    // "Open Order": asks, then opens the order shown for changes again.
+    void btnOpenOrder_Click();
+    void ReopenOrder();
 
     // --- The window's controls --------------------------------------------
     QTabWidget* tbsInfo = nullptr;
@@ -258,6 +290,20 @@ public:
     bool ReopenedFromVoid = false;
 
 private:
+    // The window back to the new order Form_Load leaves.
+    void resetToNewOrder();
+    void showStoredOrder(const StoredOrder& order);
+    void showDownPayment(int orderId);
+    void copySteps();
+    void openingSteps(const QString& status);
+    void lockHeaderForShipments(bool orderNumberToo);
+    OrderDocument orderDocument() const;
+    void removeLine(int row);
+
+    // The version of the stored order the window loaded: its save writes
+    // only over it.
+    qint64 m_loadedVersion = 0;
+
     void createControls();
     void buildLayout();
     void connectHandlers();
@@ -290,6 +336,10 @@ void newItemSaved(const QString& itemName);
 // opens the window when it was closed, fills the customer list again and
 // chooses the customer (a customer saved inactive is not listed).
 void newCustomerSaved(const QString& customerName);
+
+// The item inquiries' hand-off: opens the order window (as it is when open)
+// and shows the stored order there (OpenOrder).
+void openOrderWindow(int orderId);
 
 // Purchase order entry's container sales order: a new, unsaved order of
 // sales type "Container" holding `lines`, in the order window (opened when

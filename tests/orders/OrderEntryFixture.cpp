@@ -78,6 +78,25 @@ void OrderEntryTest::enterLine(orders::frmOrderEntry* f, const QString& item, co
     f->btnInsert_Click();
 }
 
+int OrderEntryTest::saveNewOrder(const QList<QPair<QString, QString>>& lines, const QString& location)
+{
+    orders::frmOrderEntry* f = openOrder();
+    EXPECT_TRUE(f->cmbLocationOE->choose(location));
+    EXPECT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
+    for (const auto& [item, qty] : lines)
+        enterLine(f, item, qty);
+    f->btnSave_Click();
+    EXPECT_TRUE(f->isUnloaded()) << "the order was not saved";
+    return scalar(u"SELECT MAX(ID) FROM Orders"_s).toInt();
+}
+
+orders::frmOrderEntry* OrderEntryTest::openStored(int orderId)
+{
+    orders::frmOrderEntry* f = open();
+    f->OpenOrder(orderId);
+    return f;
+}
+
 QVariant OrderEntryTest::scalar(const QString& sql, std::initializer_list<QVariant> values)
 {
     return db::scalar(conn(), sql, values);

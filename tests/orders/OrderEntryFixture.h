@@ -40,6 +40,13 @@ protected:
     static void enterLine(orders::frmOrderEntry* f, const QString& item, const QString& qty,
                           const QString& price = {});
 
+    // A new order of Plain Buyer ("Regular", freight terms "Prepay") at the
+    // location with the lines (item name, quantity), saved through the
+    // window, which closes; its ID.
+    int saveNewOrder(const QList<QPair<QString, QString>>& lines, const QString& location = QStringLiteral("MAIN"));
+    // The window, opened afresh, showing the stored order.
+    orders::frmOrderEntry* openStored(int orderId);
+
     static Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
 

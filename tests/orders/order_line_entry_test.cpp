@@ -381,9 +381,10 @@ TEST_F(LineEntry, AnOrderThatIsNeitherNewNorOpenTakesNoLineUntilItIsReopened)
 {
     frmOrderEntry* f = openOrder();
     f->lblStatus->setText(u"Partially Shipped"_s);
+    messages.answerNo(u"Are you sure you want to open this order?"_s);
     enterLine(f, u"Velvet Blue"_s, u"3"_s);
     EXPECT_TRUE(f->lines().isEmpty());
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().size(), 1u);
 }
 
 // Kit "Trio": Alpha Cord, Beta Sateen and the inactive Gamma Felt, entered

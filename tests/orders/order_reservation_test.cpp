@@ -1,0 +1,317 @@
+#include "OrderEntryFixture.h"
+#include "ledger/InventoryRebuild.h"
+#include "orders/rules/OrderReservations.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/ComboBox.h"
+#include "shell/AppState.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+using orders::frmOrderEntry;
+
+namespace {
+
+// What an order's saves do to the stock committed at its location. Each
+// case that starts from figures "Rebuild Inventory Numbers" agrees with ends
+// with figures it agrees with too.
+class Reservation : public OrderEntryTest {
+protected:
+    void SetUp() override
+    {
+        OrderEntryTest::SetUp();
+        addLocation(conn(), u"BACK"_s);
+    }
+
+    // The order's stock movements from the `from`-th on: "Velvet MAIN 3 Edit".
+    QStringList movements(int orderId, int from = 0)
+    {
+        db::Query q(conn(), u"SELECT Item, Location, AdjAcFor, AdjQty, AdjOrder, Notes FROM Adjustments "
+                            "WHERE Notes LIKE ? ORDER BY ID"_s);
+        q.exec({u"Order %1 %"_s.arg(orderId)});
+        QStringList out;
+        while (q.next()) {
+            EXPECT_TRUE(q.isNull(u"AdjQty"_s) && q.isNull(u"AdjOrder"_s)) << "only the committed figure moves";
+            const QString item = q.text(u"Item"_s) == QString::number(velvet) ? u"Velvet"_s : u"Linen"_s;
+            out << u"%1 %2 %3 %4"_s.arg(item, q.text(u"Location"_s), q.money(u"AdjAcFor"_s).toString(),
+                                        q.text(u"Notes"_s).section(u' ', 2));
+        }
+        return out.mid(from);
+    }
+
+    // SpokenFor of the item at the location; none without a row.
+    std::optional<Money> committed(int item, const QString& location)
+    {
+        const QVariant v = scalar(u"SELECT SpokenFor FROM ItemLocation WHERE Item = ? AND Location = ?"_s, {item, location});
+        if (!v.isValid())
+            return std::nullopt;
+        return Money::fromVariant(v);
+    }
+
+    QMap<QString, QString> everyCommitted()
+    {
+        QMap<QString, QString> out;
+        db::Query q(conn(), u"SELECT Item, Location, SpokenFor FROM ItemLocation"_s);
+        q.exec();
+        while (q.next())
+            out.insert(q.text(u"Item"_s) + u'|' + q.text(u"Location"_s).toUpper(), q.money(u"SpokenFor"_s).toString());
+        return out;
+    }
+
+    void expectRebuildKeepsCommitted()
+    {
+        const QMap<QString, QString> before = everyCommitted();
+        ledger::RecalculateInventoryNumbers(conn());
+        EXPECT_EQ(everyCommitted(), before);
+    }
+
+    static void select(frmOrderEntry* f, int row)
+    {
+        f->vsfgItems->setCurrentCell(-1, -1);
+        f->vsfgItems->setCurrentCell(row, 1);
+    }
+    void removeLine(frmOrderEntry* f, int row)
+    {
+        select(f, row);
+        messages.answerYes(u"Are you sure you want to delete line item %1?"_s.arg(row));
+        f->btnRemove_Click();
+    }
+    void save(frmOrderEntry* f)
+    {
+        f->btnSave_Click();
+        ASSERT_TRUE(f->isUnloaded());
+    }
+
+    // An order at MAIN of 10 yards of Velvet Blue of which 4 have shipped,
+    // committed as the rebuild counts it.
+    int partlyShippedOrder()
+    {
+        const int id = addOrder(conn(), u"Plain Buyer"_s, {{.item = velvet, .quantity = 10, .priceEach = money("8.5")}},
+                                {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"Partially Shipped"_s}});
+        addShipment(conn(), id, {{.orderLine = 1, .quantity = 4}});
+        db::exec(conn(), u"UPDATE OrderItems SET Shipped = 4 WHERE OrderID = ?"_s, {id});
+        db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, SpokenFor) VALUES (?, 'MAIN', 6)"_s, {velvet});
+        return id;
+    }
+
+    // A void order at MAIN (Velvet Blue 5, Linen Grey 4): it holds nothing.
+    int voidOrder()
+    {
+        const int id = addOrder(conn(), u"Plain Buyer"_s,
+                                {{.item = velvet, .quantity = 5, .priceEach = money("8.5")},
+                                 {.item = linen, .quantity = 4, .priceEach = money("4")}},
+                                {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"Void"_s}});
+        for (int item : {velvet, linen})
+            if (!committed(item, u"MAIN"_s))
+                db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, SpokenFor) VALUES (?, 'MAIN', 0)"_s, {item});
+        return id;
+    }
+};
+
+TEST_F(Reservation, ANewOrderReservesEveryLineInFull)
+{
+    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, SpokenFor) VALUES (?, 'MAIN', 0)"_s, {velvet});
+    const int id = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}, {u"Linen Grey"_s, u"3"_s}});
+    EXPECT_EQ(movements(id), (QStringList{u"Velvet MAIN 5 Entry"_s, u"Linen MAIN 3 Entry"_s}));
+    EXPECT_EQ(committed(velvet, u"MAIN"_s), money("5"));
+    EXPECT_EQ(committed(linen, u"MAIN"_s), money("3")) << "the missing row is added";
+    expectRebuildKeepsCommitted();
+}
+
+TEST_F(Reservation, AStoredOrderKeepingItsLocationPostsWhatChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmOrderEntry*)> edit;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"5 to 8",
+         [](frmOrderEntry* f) {
+             select(f, 1);
+             f->txtQty->setText(u"8"_s);
+             f->btnInsert_Click();
+         },
+         {u"Velvet MAIN 3 Edit"_s}},
+        {"5 retyped 5.0 with a new description",
+         [](frmOrderEntry* f) {
+             select(f, 1);
+             f->txtQty->setText(u"5.0"_s);
+             f->txtDescription->setText(u"Navy velvet"_s);
+             f->btnInsert_Click();
+         },
+         {}},
+        {"two lines added",
+         [](frmOrderEntry* f) {
+             enterLine(f, u"Linen Grey"_s, u"2"_s);
+             enterLine(f, u"Velvet Blue"_s, u"1.5"_s);
+         },
+         {u"Linen MAIN 2 Edit"_s, u"Velvet MAIN 1.5 Edit"_s}},
+        {"a stored line removed", [this](frmOrderEntry* f) { removeLine(f, 2); }, {u"Linen MAIN -4 Edit"_s}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int id = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}, {u"Linen Grey"_s, u"4"_s}});
+        frmOrderEntry* f = openStored(id);
+        k.edit(f);
+        save(f);
+        EXPECT_EQ(movements(id, 2), k.expected);
+        expectRebuildKeepsCommitted();
+    }
+}
+
+TEST_F(Reservation, AnOrderMovedReleasesWhereItWasAndReservesWhereItIs)
+{
+    const int id = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}, {u"Linen Grey"_s, u"4"_s}, {u"Velvet Blue"_s, u"2"_s}});
+    frmOrderEntry* f = openStored(id);
+    removeLine(f, 2);
+    ASSERT_TRUE(f->cmbLocationOE->choose(u"BACK"_s));
+    save(f);
+    EXPECT_EQ(movements(id, 3), (QStringList{u"Velvet MAIN -5 Edit"_s, u"Velvet MAIN -2 Edit"_s, u"Linen MAIN -4 Edit"_s,
+                                             u"Velvet BACK 5 Edit"_s, u"Velvet BACK 2 Edit"_s}));
+    EXPECT_EQ(committed(velvet, u"MAIN"_s), Money());
+    EXPECT_EQ(committed(linen, u"MAIN"_s), Money());
+    EXPECT_EQ(committed(velvet, u"BACK"_s), money("7"));
+    expectRebuildKeepsCommitted();
+}
+
+TEST_F(Reservation, AnOrderStoredWithoutALocationReservesWhereItIsSaved)
+{
+    const int id = addOrder(conn(), u"Plain Buyer"_s, {{.item = velvet, .quantity = 6, .priceEach = money("8.5")}},
+                            {{u"Location"_s, u""_s}});
+    frmOrderEntry* f = openStored(id);
+    ASSERT_TRUE(f->cmbLocationOE->choose(u"MAIN"_s));
+    save(f);
+    EXPECT_EQ(movements(id), QStringList{u"Velvet MAIN 6 Edit"_s});
+    expectRebuildKeepsCommitted();
+}
+
+TEST_F(Reservation, ACopySavedElsewhereReleasesNothing)
+{
+    const int source = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}});
+    shell::AppState.OrderCopyPending = true;
+    frmOrderEntry* f = openStored(source);
+    ASSERT_TRUE(f->cmbLocationOE->choose(u"BACK"_s));
+    save(f);
+    const int copy = scalar(u"SELECT MAX(ID) FROM Orders"_s).toInt();
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(movements(copy), QStringList{u"Velvet BACK 5 Entry"_s});
+    EXPECT_EQ(movements(source).size(), 1);
+    EXPECT_EQ(committed(velvet, u"MAIN"_s), money("5"));
+    expectRebuildKeepsCommitted();
+}
+
+TEST_F(Reservation, AMissingStockRowIsAddedNotLost)
+{
+    const int id = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}});
+    db::exec(conn(), u"DELETE FROM ItemLocation"_s);
+    frmOrderEntry* f = openStored(id);
+    select(f, 1);
+    f->txtQty->setText(u"8"_s);
+    f->btnInsert_Click();
+    save(f);
+    EXPECT_EQ(movements(id, 1), QStringList{u"Velvet MAIN 3 Edit"_s});
+    EXPECT_EQ(committed(velvet, u"MAIN"_s), money("3"));
+}
+
+TEST_F(Reservation, APartlyShippedOrderMovesItsOpenQuantity)
+{
+    const int id = partlyShippedOrder();
+    expectRebuildKeepsCommitted();
+    frmOrderEntry* f = openStored(id);
+    EXPECT_TRUE(f->cmbLocationOE->isEnabled());
+    ASSERT_TRUE(f->cmbLocationOE->choose(u"BACK"_s));
+    save(f);
+    EXPECT_EQ(movements(id), (QStringList{u"Velvet MAIN -6 Edit"_s, u"Velvet BACK 6 Edit"_s}));
+    EXPECT_EQ(scalar(u"SELECT Status FROM Orders WHERE ID = ?"_s, {id}).toString(), u"Partially Shipped"_s);
+    expectRebuildKeepsCommitted();
+}
+
+TEST_F(Reservation, CloseOrderThenSaveReleasesWhatWasStillOpen)
+{
+    const int id = partlyShippedOrder();
+    frmOrderEntry* f = openStored(id);
+    messages.answerYes(u"Are you sure you want to close this order?"_s);
+    f->btnCloseOrder_Click();
+    save(f);
+    EXPECT_EQ(movements(id), QStringList{u"Velvet MAIN -6 Edit"_s});
+    EXPECT_EQ(Money::fromVariant(scalar(u"SELECT Quantity FROM OrderItems WHERE OrderID = ?"_s, {id})), money("4"));
+    EXPECT_EQ(committed(velvet, u"MAIN"_s), Money());
+    expectRebuildKeepsCommitted();
+}
+
+TEST_F(Reservation, AVoidOrderHoldsNothingAndPostsNothing)
+{
+    const int id = voidOrder();
+    expectRebuildKeepsCommitted();
+    frmOrderEntry* f = openStored(id);
+    removeLine(f, 1);
+    save(f);
+    EXPECT_TRUE(movements(id).isEmpty());
+    EXPECT_EQ(scalar(u"SELECT Status FROM Orders WHERE ID = ?"_s, {id}).toString(), u"Void"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ?"_s, {id}).toInt(), 1);
+    expectRebuildKeepsCommitted();
+}
+
+TEST_F(Reservation, AReopenedVoidOrderReservesItsLinesAsTheyAreNow)
+{
+    for (int reopenings : {1, 2}) {
+        SCOPED_TRACE(reopenings);
+        const int id = voidOrder();
+        frmOrderEntry* f = openStored(id);
+        for (int n = 0; n < reopenings; ++n) {
+            messages.answerYes(u"Are you sure you want to open this order?"_s);
+            f->btnOpenOrder_Click();
+        }
+        EXPECT_TRUE(f->ReopenedFromVoid);
+        select(f, 1);
+        f->txtQty->setText(u"7"_s);
+        f->btnInsert_Click();
+        save(f);
+        EXPECT_EQ(movements(id), (QStringList{u"Velvet MAIN 7 Edit"_s, u"Linen MAIN 4 Edit"_s}));
+        EXPECT_EQ(scalar(u"SELECT Status FROM Orders WHERE ID = ?"_s, {id}).toString(), u"Open"_s);
+        expectRebuildKeepsCommitted();
+    }
+}
+
+// The rule alone: a zero change and a void order post nothing; a reopened
+// void order is reserved where it is now, whatever it was loaded with.
+TEST_F(Reservation, TheRuleGivesTheMovementsInTheirOrder)
+{
+    orders::OrderLine a;
+    a.Item = velvet;
+    a.Quantity = money("5");
+    orders::OrderLine b = a;
+    b.Item = linen;
+    b.Quantity = money("3");
+    b.Shipped = money("1");
+    orders::SyncOrderReservations::Order o{.ID = 9,
+                                           .isNewOrder = false,
+                                           .status = u"Open"_s,
+                                           .location = u"main"_s,
+                                           .loadedLocation = u"MAIN "_s,
+                                           .lines = {a, b},
+                                           .savedLines = {a, b}};
+    EXPECT_TRUE(orders::SyncOrderReservations(o).movements().isEmpty()) << "the same location, nothing changed";
+
+    o.status = u"Void"_s;
+    o.lines[0].Quantity = money("9");
+    EXPECT_TRUE(orders::SyncOrderReservations(o).movements().isEmpty());
+
+    o.reopenedFromVoid = true;
+    o.location = u"BACK"_s;
+    const QList<ledger::StockMovement> m = orders::SyncOrderReservations(o).movements();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0].location, u"BACK"_s);
+    EXPECT_EQ(m[0].committed, money("9"));
+    EXPECT_EQ(m[1].committed, money("2")) << "ordered less shipped";
+    EXPECT_EQ(m[1].notes, u"Order 9 Edit"_s);
+}
+
+} // namespace
