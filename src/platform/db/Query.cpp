@@ -106,6 +106,8 @@ Query& Query::bind(const Money& value)
 
 Query& Query::exec()
 {
+    m_columns.reset();
+    m_indexes.clear();
     if (!m_query.exec())
         throw m_connection.failure(m_query.lastError(), m_sql);
     if (!m_query.isForwardOnly()) {
@@ -132,7 +134,13 @@ bool Query::next()
 
 QVariant Query::value(const QString& column) const
 {
-    const int i = m_query.record().indexOf(column);
+    auto known = m_indexes.constFind(column);
+    if (known == m_indexes.constEnd()) {
+        if (!m_columns)
+            m_columns = m_query.record();
+        known = m_indexes.insert(column, m_columns->indexOf(column));
+    }
+    const int i = *known;
     if (i < 0)
         throw Error(QStringLiteral("The query has no column %1.").arg(column), m_sql);
     return m_query.value(i);

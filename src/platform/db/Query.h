@@ -5,10 +5,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 
 namespace db {
 
@@ -64,6 +66,11 @@ private:
     Connection& m_connection;
     QString m_sql;
     QSqlQuery m_query;
+    // The result's columns by name, found once per execution:
+    // QSqlQuery::record() builds them anew on every call, and reading rows
+    // by column names would do so for each value.
+    mutable std::optional<QSqlRecord> m_columns;
+    mutable QHash<QString, int> m_indexes;
 };
 
 // One statement, no result rows wanted: returns the number of rows affected.
