@@ -19,35 +19,58 @@ QVariant adjustmentStamp(const QDateTime& d)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+// One statement adds the row or changes it, so two workstations posting the
+// first movement of an item at a location cannot collide. The sums keep the
+// columns' four places (SQLite adds in binary floating point).
+const QString PostSql =
+    u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
+    "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
+    "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
+    "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s;
+
+const QString LogSql =
+    u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+
+void postFigures(db::Query& q, const StockMovement& m)
+{
+    q.exec({m.item, db::nameKey(m.location), QVariant::fromValue(m.onHand.value_or(Money())),
+            QVariant::fromValue(m.committed.value_or(Money())), QVariant::fromValue(m.onOrder.value_or(Money()))});
+}
+
+void writeLog(db::Query& q, const StockMovement& m, const PostedBy& by)
+{
+    q.exec({m.entryDate.isValid() ? m.entryDate : by.today, QString::number(m.item), db::nameKey(m.location),
+            figure(m.onHand), figure(m.committed), figure(m.onOrder), m.notes, by.user, adjustmentStamp(m.adjDate)});
+}
+
 } // namespace
 
 void StockLedger::post(db::Connection& c, const StockMovement& m, const PostedBy& by)
 {
-    // The figures and their log row are stored together: inside the caller's
-    // transaction this joins it, and a lone call is atomic on its own.
+    post(c, QList<StockMovement>{m}, by);
+}
+
+void StockLedger::post(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
+{
+    if (movements.isEmpty())
+        return;
+    // The figures and their log rows are stored together: inside the
+    // caller's transaction this joins it, and a lone call is atomic on its own.
     db::Transaction tx(c);
-    // One statement adds the row or changes it, so two workstations posting
-    // the first movement of an item at a location cannot collide. The sums
-    // keep the columns' four places (SQLite adds in binary floating point).
-    db::exec(c,
-             u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
-             "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
-             "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
-             "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s,
-             {m.item, db::nameKey(m.location), QVariant::fromValue(m.onHand.value_or(Money())),
-              QVariant::fromValue(m.committed.value_or(Money())), QVariant::fromValue(m.onOrder.value_or(Money()))});
-    logOnly(c, m, by);
+    db::Query figures(c, PostSql);
+    db::Query log(c, LogSql);
+    for (const StockMovement& m : movements) {
+        postFigures(figures, m);
+        writeLog(log, m, by);
+    }
     tx.commit();
 }
 
 void StockLedger::logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by)
 {
-    db::exec(c,
-             u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-             {m.entryDate.isValid() ? m.entryDate : by.today, QString::number(m.item),
-              db::nameKey(m.location), figure(m.onHand), figure(m.committed), figure(m.onOrder), m.notes,
-              by.user, adjustmentStamp(m.adjDate)});
+    db::Query log(c, LogSql);
+    writeLog(log, m, by);
 }
 
 namespace ledgerNotes {

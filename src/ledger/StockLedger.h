@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -69,6 +70,9 @@ public:
     // none, so no movement is ever lost; then writes the movement's
     // Adjustments row, signed by `by.user`.
     static void post(db::Connection& c, const StockMovement& m, const PostedBy& by);
+    // The movements one after another, as post() each, together or not at
+    // all (a document's postings of many lines).
+    static void post(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by);
 
     // Writes the Adjustments row only and leaves ItemLocation alone: the
     // stock-take by roll logs the rolls it did not find, and the figures take
