@@ -39,31 +39,41 @@ int nextLineNumber(const QList<OrderLine>& lines)
 
 QList<OrderLine> loadOrderLines(db::Connection& c, int orderId)
 {
+    // The columns in the order selected: an order's lines are read by
+    // position, an order window reading a few hundred of them twice.
+    enum Col { Number, Name, PartNumber, Description, Quantity, Shipped, Price, Weight, Item, Cost, CostExtension,
+               Category, YardsPerRoll, Promise, Status, ExpectedShip };
     db::Query q(c, u"SELECT ItemNumber, ItemName, VendorPartNumber, ItemDescription, Quantity, Shipped, PriceEach, "
                    "WeightEach, Item, CostEach, CostExt, Category, YardsPerRoll, PromiseDate, ItemStatus, "
                    "ExpectedShipDate FROM OrderItems WHERE OrderID = ? ORDER BY ItemNumber"_s);
     q.exec({orderId});
+    auto text = [&](Col i) {
+        const QVariant v = q.value(i);
+        return v.isNull() ? QString() : v.toString();
+    };
+    auto money = [&](Col i) { return Money::fromVariant(q.value(i)); };
     QList<OrderLine> lines;
     while (q.next()) {
         OrderLine l;
-        l.ItemNumber = q.toInt(u"ItemNumber"_s);
-        l.ItemName = q.text(u"ItemName"_s);
-        l.VendorPartNumber = q.text(u"VendorPartNumber"_s);
-        l.ItemDescription = q.text(u"ItemDescription"_s);
-        l.Quantity = q.money(u"Quantity"_s);
-        l.Shipped = q.money(u"Shipped"_s);
-        l.PriceEach = q.money(u"PriceEach"_s);
+        l.ItemNumber = q.value(Number).toInt();
+        l.ItemName = text(Name);
+        l.VendorPartNumber = text(PartNumber);
+        l.ItemDescription = text(Description);
+        l.Quantity = money(Quantity);
+        l.Shipped = money(Shipped);
+        l.PriceEach = money(Price);
         l.PriceExt = extension(l.Quantity, l.PriceEach);
-        l.WeightEach = q.money(u"WeightEach"_s);
+        l.WeightEach = money(Weight);
         l.WeightExt = extension(l.Quantity, l.WeightEach);
-        l.Item = q.toInt(u"Item"_s);
-        l.CostEach = q.money(u"CostEach"_s);
-        l.CostExt = q.money(u"CostExt"_s);
-        l.Category = q.text(u"Category"_s);
-        l.YardsPerRoll = q.optionalMoney(u"YardsPerRoll"_s);
-        l.PromiseDate = q.date(u"PromiseDate"_s);
-        l.ItemStatus = q.text(u"ItemStatus"_s);
-        l.ExpectedShipDate = q.date(u"ExpectedShipDate"_s);
+        l.Item = q.value(Item).toInt();
+        l.CostEach = money(Cost);
+        l.CostExt = money(CostExtension);
+        l.Category = text(Category);
+        if (!q.value(YardsPerRoll).isNull())
+            l.YardsPerRoll = money(YardsPerRoll);
+        l.PromiseDate = db::toDate(q.value(Promise));
+        l.ItemStatus = text(Status);
+        l.ExpectedShipDate = db::toDate(q.value(ExpectedShip));
         lines.append(l);
     }
     return lines;

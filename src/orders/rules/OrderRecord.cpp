@@ -67,33 +67,49 @@ const QList<OrderTextColumn>& orderTextColumns()
 
 std::optional<StoredOrder> loadOrder(db::Connection& c, int orderId)
 {
-    QStringList columns;
+    // Read by position: the fixed columns, the text columns in their table's
+    // order, then the two joined values.
+    enum Col { Id, Version, Status, SalesRep, OrderDate, RequestedShipDate, Freight, Miscellaneous, DiscountPercent,
+               TaxPercent, DirectSale, FirstText };
+    QStringList texts;
     for (const OrderTextColumn& t : orderTextColumns())
-        columns << u"o."_s + QLatin1String(t.column);
+        texts << u"o."_s + QLatin1String(t.column);
     db::Query q(c, u"SELECT o.ID, o.Version, o.Status, o.SalesRep, o.OrderDate, o.RequestedShipDate, o.Freight, "
                    "o.Miscellaneous, o.DiscountPercent, o.TaxPercent, o.DirectSale, %1, u.Name AS UserName, "
                    "cu.RetainItemPrice FROM Orders o LEFT JOIN \"user\" u ON u.ID = o.SalesRep "
-                   "LEFT JOIN Customer cu ON cu.Name = o.Customer WHERE o.ID = ?"_s.arg(columns.join(u", "_s)));
+                   "LEFT JOIN Customer cu ON cu.Name = o.Customer WHERE o.ID = ?"_s.arg(texts.join(u", "_s)));
     q.exec({orderId});
     if (!q.next())
         return std::nullopt;
+    auto text = [&](int i) {
+        const QVariant v = q.value(i);
+        return v.isNull() ? QString() : v.toString();
+    };
+    auto optionalMoney = [&](int i) -> std::optional<Money> {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+            return std::nullopt;
+        return Money::fromVariant(v);
+    };
     StoredOrder s;
-    s.ID = q.toInt(u"ID"_s);
-    s.Version = q.toInt64(u"Version"_s);
+    s.ID = q.value(Id).toInt();
+    s.Version = q.value(Version).toLongLong();
     OrderFields& f = s.fields;
-    f.Status = q.text(u"Status"_s);
-    f.SalesRep = q.optionalInt(u"SalesRep"_s);
-    f.OrderDate = q.date(u"OrderDate"_s);
-    f.RequestedShipDate = q.date(u"RequestedShipDate"_s);
-    f.Freight = q.optionalMoney(u"Freight"_s);
-    f.Miscellaneous = q.optionalMoney(u"Miscellaneous"_s);
-    f.DiscountPercent = q.optionalMoney(u"DiscountPercent"_s);
-    f.TaxPercent = q.optionalMoney(u"TaxPercent"_s);
-    f.DirectSale = q.flag(u"DirectSale"_s);
+    f.Status = text(Status);
+    if (!q.value(SalesRep).isNull())
+        f.SalesRep = q.value(SalesRep).toInt();
+    f.OrderDate = db::toDate(q.value(OrderDate));
+    f.RequestedShipDate = db::toDate(q.value(RequestedShipDate));
+    f.Freight = optionalMoney(Freight);
+    f.Miscellaneous = optionalMoney(Miscellaneous);
+    f.DiscountPercent = optionalMoney(DiscountPercent);
+    f.TaxPercent = optionalMoney(TaxPercent);
+    f.DirectSale = q.value(DirectSale).toInt() == 1;
+    int i = FirstText;
     for (const OrderTextColumn& t : orderTextColumns())
-        f.*t.field = q.text(QLatin1String(t.column));
-    s.UserName = q.text(u"UserName"_s);
-    s.RetainItemPrice = q.flag(u"RetainItemPrice"_s);
+        f.*t.field = text(i++);
+    s.UserName = text(i++);
+    s.RetainItemPrice = q.value(i).toInt() == 1;
     return s;
 }
 

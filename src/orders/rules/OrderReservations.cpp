@@ -1,7 +1,6 @@
 #include "orders/rules/OrderReservations.h"
 
 #include "platform/db/Dialect.h"
-#include "platform/db/Transaction.h"
 
 #include <algorithm>
 
@@ -83,10 +82,7 @@ QList<ledger::StockMovement> SyncOrderReservations::movements() const
 
 void SyncOrderReservations::post(db::Connection& c, const ledger::PostedBy& by) const
 {
-    db::Transaction tx(c);
-    for (const ledger::StockMovement& m : movements())
-        ledger::StockLedger::post(c, m, by);
-    tx.commit();
+    ledger::StockLedger::post(c, movements(), by);
 }
 
 } // namespace orders
