@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +78,7 @@ struct Customer {
     int rep;
     Money tax, discount;
     int termIndex;
+    bool retainsPrices;
 };
 
 struct Item {
@@ -114,6 +117,7 @@ private:
     int location() { return m_rng.chance(0.4) ? 0 : m_rng.below(int(m_locations.size())); }
 
     void masters();
+    void kits();
     void salesOrders();
     void purchaseOrders();
     void manualMovements();
@@ -253,10 +257,11 @@ void Generator::masters()
         cu.rep = m_reps[std::size_t(m_rng.below(12))];
         cu.tax = m_rng.chance(0.3) ? taxes[m_rng.below(3)] : Money();
         cu.discount = m_rng.chance(0.2) ? Money::fromWhole(m_rng.chance(0.5) ? 2 : 5) : Money();
+        cu.retainsPrices = m_rng.chance(0.1);
         const QString street = u"%1 %2 St"_s.arg(m_rng.between(10, 9999)).arg(QString::fromLatin1(Words1[m_rng.below(16)]));
         customers.add({cu.id, cu.name, street, cu.city, cu.state, u"%1"_s.arg(m_rng.between(10000, 99999)),
                        u"(%1) 555-%2"_s.arg(m_rng.between(200, 989)).arg(m_rng.between(1000, 9999)), money(cu.tax),
-                       money(cu.discount), cu.terms, cu.rep, money(Money::fromWhole(5000 * m_rng.between(1, 10))), 0, 0,
+                       money(cu.discount), cu.terms, cu.rep, money(Money::fromWhole(5000 * m_rng.between(1, 10))), cu.retainsPrices ? 1 : 0, 0,
                        QString::fromLatin1(Zones[i % 4]), QString::fromLatin1(CustomerTypes[i % 4]),
                        cu.name, street, cu.city, cu.state, cu.name, street, cu.city, cu.state,
                        QDateTime(m_start, QTime(9, 0)), staff()});
@@ -289,6 +294,22 @@ void Generator::masters()
         m_items.push_back(it);
     }
     items.flush();
+}
+
+// Kits of a few popular items each; one in ten no longer offered.
+void Generator::kits()
+{
+    BatchInsert kitRows(m_c, u"Kit"_s, {u"KitName"_s, u"Status"_s, u"DateAdded"_s});
+    BatchInsert members(m_c, u"KitItems"_s, {u"KitName"_s, u"ItemID"_s});
+    for (int i = 0, n = std::max(1, m_s.items / 100); i < n; ++i) {
+        const QString name = u"KIT %1 %2"_s.arg(QString::fromLatin1(Colors[m_rng.below(10)])).arg(i + 1, 3, 10, QChar(u'0'));
+        kitRows.add({name, m_rng.chance(0.9) ? u"Active"_s : u"InActive"_s, m_start});
+        for (int m = m_rng.between(2, 5); m > 0; --m)
+            members.add({name, m_items[std::size_t(m_rng.popular(int(m_items.size())))].id});
+    }
+    kitRows.flush();
+    members.flush();
+    m_counts << qMakePair(u"Kit"_s, kitRows.rows()) << qMakePair(u"KitItems"_s, members.rows());
 }
 
 void Generator::salesOrders()
@@ -327,9 +348,16 @@ void Generator::salesOrders()
     BatchInsert payments(m_c, u"Payments"_s,
                          {u"ID"_s, u"ReceivePaymentID"_s, u"Invoice"_s, u"Amount"_s, u"EntryDate"_s, u"Adjustment"_s,
                           u"Method"_s, u"CheckNum"_s, u"Customer"_s, u"EnteredBy"_s});
+    BatchInsert downPayments(m_c, u"SODownPayment"_s,
+                             {u"ID"_s, u"OrderID"_s, u"Amount"_s, u"PaymentMethod"_s, u"CheckNo"_s, u"MovedToPayment"_s});
+    // The last price each customer who retains prices got for an item.
+    std::map<std::pair<int, int>, std::pair<Money, QDateTime>> retained;
 
     int orderId = nextId(u"Orders"_s), shipmentId = nextId(u"Shipment"_s), detailId = nextId(u"ShipmentItemsDetail"_s);
     int invoiceId = nextId(u"Invoice"_s), receiptId = nextId(u"ReceivePayment"_s), paymentId = nextId(u"Payments"_s);
+    int downPaymentId = nextId(u"SODownPayment"_s);
+    // A few open orders of 200 lines each, entered in the last days.
+    const int bigOrders = std::max(1, m_s.orders / 25000);
     // The average sales line takes about what the purchases bring in.
     const double avgYards = std::max(2.0, 57.0 * 0.95 * m_s.rolls / std::max(1, m_s.orderLines));
     const double linesPerOrder = double(m_s.orderLines) / std::max(1, m_s.orders);
@@ -345,17 +373,19 @@ void Generator::salesOrders()
         std::vector<Money> quantities; // per line
     };
 
-    for (int k = 0; k < m_s.orders; ++k, ++orderId) {
+    for (int k = 0; k < m_s.orders + bigOrders; ++k, ++orderId) {
+        const bool big = k >= m_s.orders;
         const Customer& cu = m_customers[std::size_t(m_rng.popular(int(m_customers.size())))];
         const Term& term = m_terms[std::size_t(cu.termIndex)];
-        const QDate orderDate = m_start.addDays(int(qint64(k) * m_span / std::max(1, m_s.orders)));
+        const QDate orderDate = big ? m_o.today.addDays(-(k - m_s.orders) % 3)
+                                    : m_start.addDays(int(qint64(k) * m_span / std::max(1, m_s.orders)));
         const int age = int(orderDate.daysTo(m_o.today));
         const int loc = location();
         const QString by = staff();
-        const bool directSale = m_rng.chance(0.02) && age > 0;
+        const bool directSale = !big && m_rng.chance(0.02) && age > 0;
 
         // Lines
-        const int lineCount = m_rng.between(1, std::max(1, int(std::lround(2 * linesPerOrder - 1))));
+        const int lineCount = big ? 200 : m_rng.between(1, std::max(1, int(std::lround(2 * linesPerOrder - 1))));
         std::vector<Line> ls;
         Money subtotal, totalCost;
         for (int n = 0; n < lineCount; ++n) {
@@ -376,14 +406,18 @@ void Generator::salesOrders()
             post(orderDate, l.item->id, loc, std::nullopt, l.quantity, std::nullopt, ledger::ledgerNotes::order(orderId, true), by);
 
         // What happened to it since.
-        const bool isVoid = !directSale && m_rng.chance(0.03);
+        const bool isVoid = !big && !directSale && m_rng.chance(0.03);
+        // A down payment taken with the order: pending until the first
+        // shipment turns it into the first payment.
+        const bool downPayment = !directSale && !isVoid && m_rng.chance(0.05);
+        std::optional<std::pair<Money, QString>> firstPayment;
         std::vector<Ship> ships;
         if (directSale) {
             Ship s{shipmentId++, orderDate, loc, {}};
             for (const Line& l : ls)
                 s.quantities.push_back(l.quantity);
             ships.push_back(std::move(s));
-        } else if (!isVoid && age >= 7 && (age > 45 || m_rng.chance(0.6))) {
+        } else if (!big && !isVoid && age >= 7 && (age > 45 || m_rng.chance(0.6))) {
             const bool complete = age > 45 ? m_rng.chance(0.93) : m_rng.chance(0.7);
             const bool twoShipments = m_rng.chance(0.15);
             const int from = m_rng.chance(0.05) ? m_rng.below(int(m_locations.size())) : loc;
@@ -467,6 +501,8 @@ void Generator::salesOrders()
                 }
                 payments.add({paymentId++, receipt, invoice, money(amount), payDay, money(adjustment),
                               directSale ? u"Cash"_s : u"Check"_s, check, cu.name, by});
+                if (!firstPayment)
+                    firstPayment = {amount, check};
                 invoicePaid = amount + adjustment;
             }
             paid += invoicePaid;
@@ -497,6 +533,15 @@ void Generator::salesOrders()
         if (allShipped && !isVoid && age > 120 && m_rng.chance(0.02))
             status = u"Closed"_s;
 
+        if (downPayment && firstPayment)
+            downPayments.add({downPaymentId++, orderId, money(firstPayment->first), u"Check"_s, firstPayment->second, 1});
+        else if (downPayment && ships.empty())
+            downPayments.add({downPaymentId++, orderId, money(orderTotal.times(0.3).roundedHalfAwayFromZero()),
+                              u"Check"_s, QString::number(m_rng.between(1000, 99999)), 0});
+        if (cu.retainsPrices)
+            for (const Line& l : ls)
+                retained[{cu.id, l.item->id}] = {l.price, QDateTime(orderDate, QTime(8, 30))};
+
         for (std::size_t n = 0; n < ls.size(); ++n) {
             const Line& l = ls[n];
             lines.add({orderId, int(n) + 1, l.item->name, l.item->vendorPart, l.item->description, money(l.quantity),
@@ -514,12 +559,21 @@ void Generator::salesOrders()
         if (k % 20000 == 19999)
             say(u"%1 sales orders"_s.arg(k + 1));
     }
-    for (BatchInsert* b : {&orders, &lines, &shipments, &shipmentLines, &details, &invoices, &receipts, &payments})
+    BatchInsert prices(m_c, u"CustomerPriceHistory"_s, {u"Customer"_s, u"ItemID"_s, u"WarehousePrice"_s, u"Modified"_s});
+    std::unordered_map<int, const Customer*> byId;
+    for (const Customer& cu : m_customers)
+        byId[cu.id] = &cu;
+    for (const auto& [key, price] : retained)
+        prices.add({byId[key.first]->name, key.second, money(price.first), price.second});
+    for (BatchInsert* b :
+         {&orders, &lines, &shipments, &shipmentLines, &details, &invoices, &receipts, &payments, &downPayments, &prices})
         b->flush();
     m_counts << qMakePair(u"Orders"_s, orders.rows()) << qMakePair(u"OrderItems"_s, lines.rows())
              << qMakePair(u"Shipment"_s, shipments.rows()) << qMakePair(u"ShipmentItems"_s, shipmentLines.rows())
              << qMakePair(u"ShipmentItemsDetail"_s, details.rows()) << qMakePair(u"Invoice"_s, invoices.rows())
-             << qMakePair(u"ReceivePayment"_s, receipts.rows()) << qMakePair(u"Payments"_s, payments.rows());
+             << qMakePair(u"ReceivePayment"_s, receipts.rows()) << qMakePair(u"Payments"_s, payments.rows())
+             << qMakePair(u"SODownPayment"_s, downPayments.rows())
+             << qMakePair(u"CustomerPriceHistory"_s, prices.rows());
 }
 
 void Generator::purchaseOrders()
@@ -775,7 +829,8 @@ Summary Generator::run()
             QStringList{u"ID"_s, u"EntryDate"_s, u"Item"_s, u"Location"_s, u"AdjQty"_s, u"AdjAcFor"_s, u"AdjOrder"_s,
                         u"Notes"_s, u"AdjBy"_s, u"AdjDate"_s});
         masters();
-        say(u"customers, items, locations, vendors, reps"_s);
+        kits();
+        say(u"customers, items, locations, vendors, reps, kits"_s);
         salesOrders();
         say(u"sales orders, shipments, invoices, payments"_s);
         purchaseOrders();

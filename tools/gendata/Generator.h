@@ -42,8 +42,10 @@ struct Summary {
 };
 
 // Fills an empty program database (schema created and seeded) with a
-// consistent business: the company (when it has none), masters, orders with
-// shipments, invoices and payments,
+// consistent business: the company (when it has none), masters with kits and
+// the retained prices of the customers who keep them, orders with down
+// payments (pending, or moved to the first payment), shipments, invoices and
+// payments, a few open orders of 200 lines each,
 // purchase orders with receipts and rolls, and the stock ledger exactly as
 // the postings would have left it, every movement logged in Adjustments.
 // Roll counts are logged only, as the count by roll does, so the ledger's
