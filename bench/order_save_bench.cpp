@@ -1,0 +1,384 @@
+// selvage-bench-order: times the sales order save and opening through the
+// order rules against the bare statements they need, run in the same
+// session on a generated business.
+//
+//   selvage-bench-order [--scale F] [--runs N] [--fresh] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = the full default)
+//     --runs N   timed rounds (default 7); medians are printed
+//     --fresh    empty the database and generate again
+//
+// Timed: saving a new order of 200 lines (the order row, the lines, the
+// reservation of each line with its log row, the status and the invoices);
+// saving it again with 20 quantities changed (the row written over its
+// version, the lines rewritten, 20 movements); opening it (the order with its
+// rep and customer, the down payment, the lines for the grid and for the
+// snapshot). Each floor runs the same statements bare: prepared once, values
+// bound and rows stepped through without the records. The grid fill is timed
+// apart. The goal: each within 1.5 times its floor on both engines.
+
+#include "BenchTiming.h"
+#include "gendata/Target.h"
+#include "ledger/StockLedger.h"
+#include "orders/OrderLineGrid.h"
+#include "orders/rules/OrderRecord.h"
+#include "orders/rules/OrderSave.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/Grid.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::seconds;
+
+const ledger::PostedBy By{u"bench"_s, QDate(2026, 3, 15)};
+const QDateTime Now(QDate(2026, 3, 15), QTime(10, 0));
+
+QVariant money(const Money& m)
+{
+    return QVariant::fromValue(m);
+}
+
+// A new order of the first customer at the first location, of 200 lines of
+// the 200 most ordered items.
+orders::OrderDocument newOrder(db::Connection& c)
+{
+    orders::OrderDocument d;
+    d.fields.Customer = db::scalar(c, u"SELECT Name FROM Customer ORDER BY ID LIMIT 1"_s).toString();
+    d.fields.Location = db::scalar(c, u"SELECT Name FROM Location WHERE InActive = 0 ORDER BY ID LIMIT 1"_s).toString();
+    d.fields.FreightTerms = u"Prepay"_s;
+    d.fields.Freight = Money();
+    d.fields.SalesType = u"Regular"_s;
+    d.fields.OrderType = u"REGULAR"_s;
+    d.fields.OrderDate = By.today;
+    d.fields.RequestedShipDate = By.today;
+    d.fields.TaxPercent = Money::fromUnits(65000);
+    db::Query q(c, u"SELECT ID, Name, VendorPartNumber, Description, WarehousePrice, Weight, LandedCost, Category, "
+                   "YardsPerRoll FROM Item WHERE Inactive <> 1 ORDER BY ID LIMIT 200"_s);
+    q.exec();
+    int n = 0;
+    while (q.next()) {
+        orders::OrderLine l;
+        l.ItemNumber = ++n;
+        l.ItemName = q.text(u"Name"_s);
+        l.VendorPartNumber = q.text(u"VendorPartNumber"_s);
+        l.ItemDescription = q.text(u"Description"_s);
+        l.Quantity = Money::fromWhole(5 + n % 40);
+        l.PriceEach = q.money(u"WarehousePrice"_s);
+        l.WeightEach = q.money(u"Weight"_s);
+        l.Item = q.toInt(u"ID"_s);
+        l.CostEach = q.money(u"LandedCost"_s);
+        l.Category = q.text(u"Category"_s);
+        l.YardsPerRoll = q.optionalMoney(u"YardsPerRoll"_s);
+        l.PromiseDate = By.today;
+        l.ExpectedShipDate = By.today;
+        l.ItemStatus = u"CONFIRMED-IN STOCK"_s;
+        d.lines.append(orders::withExtensions(l));
+    }
+    return d;
+}
+
+// The order as the window holds it once opened: loaded, with its snapshot.
+orders::OrderDocument opened(db::Connection& c, int id)
+{
+    const orders::StoredOrder s = *orders::loadOrder(c, id);
+    orders::OrderDocument d;
+    d.ID = id;
+    d.loadedVersion = s.Version;
+    d.fields = s.fields;
+    d.lines = orders::loadOrderLines(c, id);
+    d.savedLines = orders::loadOrderLines(c, id);
+    d.loadedLocation = s.fields.Location;
+    if (const auto payment = orders::loadDownPayment(c, id))
+        d.downPayment = *payment;
+    return d;
+}
+
+// ---- the floors: the statements each operation sends, bare ------------------
+
+const QString InsertLine = u"INSERT INTO OrderItems (OrderID, ItemNumber, ItemName, VendorPartNumber, ItemDescription, "
+                            "Quantity, Shipped, PriceEach, PriceExt, WeightEach, WeightExt, Item, CostEach, CostExt, "
+                            "Category, YardsPerRoll, PromiseDate, ItemStatus, ExpectedShipDate) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+// The stock ledger's two statements as it sends them.
+const QString PostStock =
+    u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
+    "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
+    "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
+    "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s;
+const QString LogStock =
+    u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+
+void bareLines(db::Connection& c, int id, const QList<orders::OrderLine>& lines)
+{
+    db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {id});
+    db::Query insert(c, InsertLine);
+    for (const orders::OrderLine& l : lines)
+        insert.exec({id, l.ItemNumber, l.ItemName, l.VendorPartNumber, l.ItemDescription, money(l.Quantity),
+                     money(l.Shipped), money(l.PriceEach), money(l.PriceExt), money(l.WeightEach), money(l.WeightExt),
+                     l.Item, money(l.CostEach), money(l.CostExt), l.Category,
+                     l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant(), l.PromiseDate, l.ItemStatus,
+                     l.ExpectedShipDate});
+}
+
+void bareMovements(db::Connection& c, int id, const QString& location, const QList<std::pair<int, Money>>& changes)
+{
+    db::Query post(c, PostStock);
+    db::Query log(c, LogStock);
+    const QString notes = u"Order %1 Edit"_s.arg(id);
+    for (const auto& [item, change] : changes) {
+        post.exec({item, location, money(Money()), money(change), money(Money())});
+        log.exec({By.today, QString::number(item), location, QVariant(), money(change), QVariant(), notes, By.user,
+                  QVariant()});
+    }
+}
+
+// The status and the invoices: what the status rule reads and writes.
+void bareStatusAndInvoices(db::Connection& c, int id)
+{
+    db::scalar(c, u"SELECT COALESCE(SUM(p.Amount + p.Adjustment), 0) FROM Payments p "
+                  "JOIN Invoice i ON i.ID = p.Invoice WHERE i.OrderID = ?"_s,
+               {id});
+    db::scalar(c, u"SELECT Total FROM Orders WHERE ID = ?"_s, {id});
+    db::Query lines(c, u"SELECT oi.Quantity, (SELECT COALESCE(SUM(si.Qty), 0) FROM ShipmentItems si "
+                       "WHERE si.OrderID = oi.OrderID AND si.OrderLineItem = oi.ItemNumber) AS ShippedSum "
+                       "FROM OrderItems oi WHERE oi.OrderID = ?"_s);
+    lines.exec({id});
+    while (lines.next()) {
+    }
+    db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ? AND (Status IS NULL OR Status NOT IN ('Void', 'Closed'))"_s,
+             {u"Open"_s, id});
+    db::exec(c, u"UPDATE Orders SET Version = Version + 1 WHERE ID = ?"_s, {id});
+    db::exists(c, u"SELECT ID FROM Invoice WHERE OrderID = ?"_s, {id});
+}
+
+QList<std::pair<int, Money>> reservations(const orders::OrderDocument& d)
+{
+    QList<std::pair<int, Money>> out;
+    for (const orders::OrderLine& l : d.lines)
+        out.append({l.Item, l.Quantity});
+    return out;
+}
+
+double floorNewSave(db::Connection& c, const orders::OrderDocument& d)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tx(c);
+    const int id = int(db::insertReturningId(
+        c, u"INSERT INTO Orders (Status, EnteredBy, EnteredDate, EditedBy, EditedDate, Customer, Location, SalesType, "
+           "OrderDate, ShipDate, RequestedShipDate, OrderType, FreightTerms, DateAdded, Freight, Miscellaneous, "
+           "DiscountPercent, TaxPercent, SubTotal, Total, Memo, Memo2, InvoiceMemo, TotalCost, DirectSale, ShipFrom, "
+           "ShipFromAddress, ShipFromCity, ShipFromState, ShipFromZip) VALUES ('Open', ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, "
+           "?, ?, 0, 0, 0, 0, 0, 0, '', '', '', 0, 0, '', '', '', '', '')"_s,
+        {By.user, Now, By.user, Now, d.fields.Customer, d.fields.Location, d.fields.SalesType, By.today, By.today,
+         d.fields.OrderType, d.fields.FreightTerms, By.today}));
+    bareLines(c, id, d.lines);
+    bareMovements(c, id, d.fields.Location, reservations(d));
+    bareStatusAndInvoices(c, id);
+    tx.commit();
+    return seconds(t);
+}
+
+double floorResave(db::Connection& c, const orders::OrderDocument& d, const QList<std::pair<int, Money>>& changes)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tx(c);
+    db::Query lock(c, c.dialect().isPostgres() ? u"SELECT Version FROM Orders WHERE ID = ? FOR UPDATE"_s
+                                               : u"SELECT Version FROM Orders WHERE ID = ?"_s);
+    lock.exec({*d.ID});
+    lock.next();
+    db::exec(c, u"UPDATE Orders SET Status = 'Open', EditedBy = ?, EditedDate = ?, Customer = ?, Location = ?, "
+                "SalesType = ?, OrderDate = ?, ShipDate = '', RequestedShipDate = ?, OrderType = ?, FreightTerms = ?, "
+                "DateAdded = ?, Freight = 0, Miscellaneous = 0, DiscountPercent = 0, TaxPercent = 0, SubTotal = 0, "
+                "Total = 0, Memo = '', Memo2 = '', InvoiceMemo = '', TotalCost = 0, ShipFrom = '', ShipFromAddress = '', "
+                "ShipFromCity = '', ShipFromState = '', ShipFromZip = '', Version = Version + 1 "
+                "WHERE ID = ? AND Version = ?"_s,
+             {By.user, Now, d.fields.Customer, d.fields.Location, d.fields.SalesType, By.today, By.today,
+              d.fields.OrderType, d.fields.FreightTerms, By.today, *d.ID, d.loadedVersion});
+    bareLines(c, *d.ID, d.lines);
+    bareMovements(c, *d.ID, d.fields.Location, changes);
+    bareStatusAndInvoices(c, *d.ID);
+    tx.commit();
+    return seconds(t);
+}
+
+double floorOpen(db::Connection& c, int id)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Query order(c, u"SELECT o.*, u.Name AS UserName, cu.RetainItemPrice FROM Orders o "
+                       "LEFT JOIN \"user\" u ON u.ID = o.SalesRep LEFT JOIN Customer cu ON cu.Name = o.Customer "
+                       "WHERE o.ID = ?"_s);
+    order.exec({id});
+    while (order.next())
+        for (int i = 0, n = order.record().count(); i < n; ++i)
+            order.value(i);
+    db::Query payment(c, u"SELECT ID, Amount, PaymentMethod, CheckNo FROM SODownPayment WHERE OrderID = ? "
+                         "ORDER BY ID LIMIT 1"_s);
+    payment.exec({id});
+    while (payment.next())
+        payment.value(0);
+    db::Query lines(c, u"SELECT ItemNumber, ItemName, VendorPartNumber, ItemDescription, Quantity, Shipped, PriceEach, "
+                       "WeightEach, Item, CostEach, CostExt, Category, YardsPerRoll, PromiseDate, ItemStatus, "
+                       "ExpectedShipDate FROM OrderItems WHERE OrderID = ? ORDER BY ItemNumber"_s);
+    for (int round = 0; round < 2; ++round) {
+        lines.exec({id});
+        while (lines.next())
+            for (int i = 0; i < 16; ++i)
+                lines.value(i);
+    }
+    return seconds(t);
+}
+
+// ---- the rules ---------------------------------------------------------------
+
+// SQLite writes into its log and copies the log into the database once the
+// log is long enough, in the commit that makes it so: every timed operation
+// starts with the log copied, so that none pays for the writes before it.
+void settle(db::Connection& c)
+{
+    if (!c.dialect().isPostgres())
+        c.execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+}
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return seconds(t);
+}
+
+void report(const char* what, const std::vector<double>& rule, const std::vector<double>& floor)
+{
+    const double r = median(rule), f = median(floor);
+    out << QStringLiteral("%1 rules %2 ms   floor %3 ms   ratio %4")
+               .arg(QString::fromLatin1(what), -24)
+               .arg(r * 1000, 8, 'f', 2)
+               .arg(f * 1000, 8, 'f', 2)
+               .arg(r / f, 5, 'f', 2)
+        << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
+    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
+    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"7"_s);
+    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
+    p.addOption(scale);
+    p.addOption(runs);
+    p.addOption(fresh);
+    p.process(app);
+
+    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
+    QString error;
+    const auto settings = gendata::targetSettings(target, &error);
+    if (!settings) {
+        out << error << Qt::endl;
+        return 2;
+    }
+    try {
+        db::Connection c;
+        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
+                               [](const QString& line) { out << line << Qt::endl; });
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe()
+            << Qt::endl;
+
+        const orders::OrderDocument order = newOrder(c);
+        out << "lines per order: " << order.lines.size() << Qt::endl;
+        // Warm both paths once.
+        orders::saveOrder(c, order, By, Now);
+        floorNewSave(c, order);
+
+        const int n = std::max(1, p.value(runs).toInt());
+        std::vector<double> save, saveFloor, resave, resaveFloor, open, openFloor, gridFill;
+        grid::Grid grid;
+        for (int r = 0; r < n; ++r) {
+            // Which of a pair runs first alternates.
+            const bool floorFirst = r % 2 == 1;
+            int id = 0;
+            if (floorFirst) {
+                settle(c);
+                saveFloor.push_back(floorNewSave(c, order));
+            }
+            settle(c);
+            save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).ID; }));
+            if (!floorFirst) {
+                settle(c);
+                saveFloor.push_back(floorNewSave(c, order));
+            }
+
+            // Opened, and twenty quantities raised by a yard each.
+            QList<std::pair<int, Money>> changes;
+            auto changed = [&] {
+                orders::OrderDocument d = opened(c, id);
+                changes.clear();
+                for (int k = 0; k < 200; k += 10) {
+                    d.lines[k].Quantity += Money::fromWhole(1);
+                    d.lines[k] = orders::withExtensions(d.lines[k]);
+                    changes.append({d.lines[k].Item, Money::fromWhole(1)});
+                }
+                return d;
+            };
+            if (floorFirst) {
+                const orders::OrderDocument bare = changed();
+                settle(c);
+                resaveFloor.push_back(floorResave(c, bare, changes));
+            }
+            const orders::OrderDocument again = changed();
+            settle(c);
+            resave.push_back(timed([&] { orders::saveOrder(c, again, By, Now); }));
+            if (!floorFirst) {
+                const orders::OrderDocument bare = changed();
+                settle(c);
+                resaveFloor.push_back(floorResave(c, bare, changes));
+            }
+
+            QList<orders::OrderLine> shown;
+            if (floorFirst)
+                openFloor.push_back(floorOpen(c, id));
+            open.push_back(timed([&] {
+                const orders::OrderDocument d = opened(c, id);
+                shown = d.lines;
+            }));
+            if (!floorFirst)
+                openFloor.push_back(floorOpen(c, id));
+            gridFill.push_back(timed([&] { orders::fillLineGrid(grid, shown); }));
+        }
+        report("save a new order", save, saveFloor);
+        report("save it with 20 changed", resave, resaveFloor);
+        report("open it", open, openFloor);
+        out << QStringLiteral("grid fill of 200 lines   %1 ms (apart)").arg(median(gridFill) * 1000, 8, 'f', 2) << Qt::endl;
+        out << "goal: each ratio at most 1.5" << Qt::endl;
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
