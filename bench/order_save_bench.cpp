@@ -99,7 +99,7 @@ orders::OrderDocument opened(db::Connection& c, int id)
 {
     const orders::StoredOrder s = *orders::loadOrder(c, id);
     orders::OrderDocument d;
-    d.ID = id;
+    d.orderId = id;
     d.loadedVersion = s.Version;
     d.fields = s.fields;
     d.lines = orders::loadOrderLines(c, id);
@@ -204,7 +204,7 @@ double floorResave(db::Connection& c, const orders::OrderDocument& d, const QLis
     db::Transaction tx(c);
     db::Query lock(c, c.dialect().isPostgres() ? u"SELECT Version FROM Orders WHERE ID = ? FOR UPDATE"_s
                                                : u"SELECT Version FROM Orders WHERE ID = ?"_s);
-    lock.exec({*d.ID});
+    lock.exec({*d.orderId});
     lock.next();
     db::exec(c, u"UPDATE Orders SET Status = 'Open', EditedBy = ?, EditedDate = ?, Customer = ?, Location = ?, "
                 "SalesType = ?, OrderDate = ?, ShipDate = '', RequestedShipDate = ?, OrderType = ?, FreightTerms = ?, "
@@ -213,10 +213,10 @@ double floorResave(db::Connection& c, const orders::OrderDocument& d, const QLis
                 "ShipFromCity = '', ShipFromState = '', ShipFromZip = '', Version = Version + 1 "
                 "WHERE ID = ? AND Version = ?"_s,
              {By.user, Now, d.fields.Customer, d.fields.Location, d.fields.SalesType, By.today, By.today,
-              d.fields.OrderType, d.fields.FreightTerms, By.today, *d.ID, d.loadedVersion});
-    bareLines(c, *d.ID, d.lines);
-    bareMovements(c, *d.ID, d.fields.Location, changes);
-    bareStatusAndInvoices(c, *d.ID);
+              d.fields.OrderType, d.fields.FreightTerms, By.today, *d.orderId, d.loadedVersion});
+    bareLines(c, *d.orderId, d.lines);
+    bareMovements(c, *d.orderId, d.fields.Location, changes);
+    bareStatusAndInvoices(c, *d.orderId);
     tx.commit();
     return seconds(t);
 }
@@ -328,7 +328,7 @@ int main(int argc, char** argv)
                 saveFloor.push_back(floorNewSave(c, order));
             }
             settle(c);
-            save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).ID; }));
+            save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).orderId; }));
             if (!floorFirst) {
                 settle(c);
                 saveFloor.push_back(floorNewSave(c, order));

@@ -23,6 +23,7 @@
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
 #include "shipping/ShippingMenu.h"
+#include "shipping/frmShipmentEntry.h"
 
 namespace app {
 
@@ -60,6 +61,7 @@ void wireProgram()
                                        .PrintItemOpenOrders = reports::PrintItemOpenOrders});
     items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow});
     items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow});
+    orders::shipmentEntryWindow.provide({.shipSavedOrder = shipping::openShipmentForSavedOrder});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
 }

@@ -24,12 +24,11 @@ struct ItemEntryWindow {
 };
 inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Kind::Screen, perm::ItemEntry};
 
-// "Save and Ship": shipment entry, after the order was saved, filled from
-// the stored order (FillOrder) without the past-due question: given the
-// order's customer, the order as shipment entry lists it ("OrderNumber -
-// M/d/yyyy", the customer's PO number and the order date) and its ID.
+// "Save and Ship": shipment entry, after the order was saved, with the
+// stored order's customer and the order ("OrderNumber - M/d/yyyy") chosen
+// and filled from it (FillOrder), without the past-due question.
 struct ShipmentEntryWindow {
-    std::function<void(const QString& customer, const QString& order, int orderId)> fillOrder;
+    std::function<void(int orderId)> shipSavedOrder;
 };
 inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Kind::Screen, perm::ShipmentEntry};
 

@@ -10,7 +10,6 @@
 #include "platform/core/Clock.h"
 #include "platform/db/RowVersion.h"
 #include "platform/format/Conversions.h"
-#include "platform/format/Dates.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -1199,7 +1198,7 @@ OrderDocument frmOrderEntry::orderDocument() const
     bool stored = false;
     const int orderId = lblID->text().toInt(&stored);
     if (stored)
-        d.ID = orderId;
+        d.orderId = orderId;
     d.loadedVersion = m_loadedVersion;
     OrderFields& f = d.fields;
     f.Status = lblStatus->text();
@@ -1325,11 +1324,10 @@ void frmOrderEntry::SaveOrder()
         ui::showDatabaseError(*failure);
         return;
     }
-    lblID->setText(QString::number(saved->ID));
+    lblID->setText(QString::number(saved->orderId));
+    // Shipment entry reads the order as it was just stored.
     if (chkShip->isChecked())
-        shipmentEntryWindow.call(&ShipmentEntryWindow::fillOrder, ui::chosenText(cmbCustomer),
-                                 txtOrderNumber->text() + u" - "_s + format::shortDate(dtOrderDate->date()),
-                                 saved->ID);
+        shipmentEntryWindow.call(&ShipmentEntryWindow::shipSavedOrder, saved->orderId);
     unload();
 }
 

@@ -291,7 +291,7 @@ TEST_F(Reservation, TheRuleGivesTheMovementsInTheirOrder)
     b.Item = linen;
     b.Quantity = money("3");
     b.Shipped = money("1");
-    orders::SyncOrderReservations::Order o{.ID = 9,
+    orders::SyncOrderReservations::Order o{.orderId = 9,
                                            .isNewOrder = false,
                                            .status = u"Open"_s,
                                            .location = u"main"_s,

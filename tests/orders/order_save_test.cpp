@@ -9,8 +9,10 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
+#include "shipping/frmShipmentEntry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -342,22 +344,35 @@ TEST_F(OrderSave, SaveAndShipHandsTheStoredOrderToShipmentEntry)
 {
     signIn({QString::fromLatin1(perm::OrderEntry), QString::fromLatin1(perm::ShipmentEntry)});
     frmOrderEntry* f = readyOrder();
-    f->txtOrderNumber->setText(u"PO-7"_s);
     f->chkShip->setChecked(true);
-    QStringList handed;
-    int statusWhenHanded = -1;
+    int handed = 0;
+    QString statusWhenHanded;
     {
         handoff::Provided<orders::ShipmentEntryWindow> shipment{
-            orders::shipmentEntryWindow,
-            {.fillOrder = [&](const QString& customer, const QString& order, int orderId) {
-                 handed << customer << order << QString::number(orderId);
-                 statusWhenHanded = scalar(u"SELECT COUNT(*) FROM Orders WHERE ID = ? AND Status = 'Open'"_s, {orderId}).toInt();
-             }}};
+            orders::shipmentEntryWindow, {.shipSavedOrder = [&](int orderId) {
+                handed = orderId;
+                statusWhenHanded = scalar(u"SELECT Status FROM Orders WHERE ID = ?"_s, {orderId}).toString();
+            }}};
         f->btnSave_Click();
     }
-    EXPECT_EQ(handed, (QStringList{u"Plain Buyer"_s, u"PO-7 - 3/15/2026"_s, QString::number(lastOrder())}));
-    EXPECT_EQ(statusWhenHanded, 1) << "shipment entry reads the committed order";
+    EXPECT_EQ(handed, lastOrder());
+    EXPECT_EQ(statusWhenHanded, u"Open"_s) << "shipment entry reads the committed order";
     EXPECT_TRUE(f->isUnloaded());
+
+    // As the program is wired: shipment entry shows the order's customer and the order.
+    {
+        handoff::Provided<orders::ShipmentEntryWindow> shipment{
+            orders::shipmentEntryWindow, {.shipSavedOrder = shipping::openShipmentForSavedOrder}};
+        f = readyOrder();
+        f->txtOrderNumber->setText(u"PO-7"_s);
+        f->chkShip->setChecked(true);
+        f->btnSave_Click();
+    }
+    auto* shipment = ui::Workspace::find<shipping::frmShipmentEntry>();
+    ASSERT_NE(shipment, nullptr);
+    EXPECT_EQ(shipment->cmbCustomer->currentText(), u"Plain Buyer"_s);
+    EXPECT_EQ(shipment->cmbOrder->currentText(), u"PO-7 - 3/15/2026"_s);
+    shipment->unload();
 
     // Until shipment entry is in the program the order is saved and that is said.
     orders::shipmentEntryWindow.withdraw();
@@ -366,7 +381,7 @@ TEST_F(OrderSave, SaveAndShipHandsTheStoredOrderToShipmentEntry)
     messages.answerOk(handoff::notAvailableText(handoff::Kind::Screen));
     f->btnSave_Click();
     EXPECT_TRUE(f->isUnloaded());
-    EXPECT_EQ(count(u"Orders"_s), 2);
+    EXPECT_EQ(count(u"Orders"_s), 3);
 
     // Without "Shipment Entry" the order is saved and the refusal shown.
     signIn({QString::fromLatin1(perm::OrderEntry)});
@@ -375,7 +390,7 @@ TEST_F(OrderSave, SaveAndShipHandsTheStoredOrderToShipmentEntry)
     messages.answerOk(u"You do not have permission to view this screen."_s);
     f->btnSave_Click();
     EXPECT_TRUE(f->isUnloaded());
-    EXPECT_EQ(count(u"Orders"_s), 3);
+    EXPECT_EQ(count(u"Orders"_s), 4);
 }
 
 TEST_F(OrderSave, AVoidOrderStaysVoidAndItsInvoicesAreRepriced)

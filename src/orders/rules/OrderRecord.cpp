@@ -1,6 +1,7 @@
 #include "orders/rules/OrderRecord.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 
 #include <QStringList>
 
@@ -129,16 +130,17 @@ std::optional<DownPayment> loadDownPayment(db::Connection& c, int orderId)
 std::optional<int> saveDownPayment(db::Connection& c, int orderId, const DownPayment& payment)
 {
     const Money amount = payment.Amount.value_or(Money());
+    const db::ColumnValues values{{u"OrderID"_s, orderId},
+                                  {u"Amount"_s, QVariant::fromValue(amount)},
+                                  {u"PaymentMethod"_s, payment.PaymentMethod},
+                                  {u"CheckNo"_s, payment.CheckNo}};
     if (payment.ID) {
-        db::exec(c, u"UPDATE SODownPayment SET OrderID = ?, Amount = ?, PaymentMethod = ?, CheckNo = ? WHERE ID = ?"_s,
-                 {orderId, QVariant::fromValue(amount), payment.PaymentMethod, payment.CheckNo, *payment.ID});
+        db::updateRowById(c, u"SODownPayment"_s, *payment.ID, values);
         return payment.ID;
     }
     if (amount.isZero())
         return std::nullopt;
-    return int(db::insertReturningId(
-        c, u"INSERT INTO SODownPayment (OrderID, Amount, PaymentMethod, CheckNo) VALUES (?, ?, ?, ?)"_s,
-        {orderId, QVariant::fromValue(amount), payment.PaymentMethod, payment.CheckNo}));
+    return int(db::insertRowReturningId(c, u"SODownPayment"_s, values));
 }
 
 bool anyStoredLineShipped(db::Connection& c, int orderId)

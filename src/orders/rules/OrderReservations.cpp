@@ -42,7 +42,7 @@ SyncOrderReservations::SyncOrderReservations(Order order) : m_order(std::move(or
 QList<ledger::StockMovement> SyncOrderReservations::movements() const
 {
     const Order& o = m_order;
-    Movements out(o.ID);
+    Movements out(o.orderId);
     if (o.isNewOrder) {
         for (const OrderLine& l : o.lines)
             out.add(l, o.location, openQuantity(l), true);

@@ -35,7 +35,7 @@ namespace orders {
 class SyncOrderReservations {
 public:
     struct Order {
-        int ID = 0;
+        int orderId = 0;
         bool isNewOrder = false;  // it had no ID when its save began
         QString status;           // as the window shows it
         bool reopenedFromVoid = false;

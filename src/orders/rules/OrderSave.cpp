@@ -6,6 +6,7 @@
 #include "orders/rules/OrderTotals.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
 #include "platform/format/Rounding.h"
@@ -42,9 +43,10 @@ db::ColumnValues headerColumns(const OrderDocument& doc, bool newOrder, const le
 
     db::ColumnValues v{{u"EditedBy"_s, by.user}, {u"EditedDate"_s, now}};
     for (const OrderTextColumn& t : orderTextColumns()) {
-        const QString& text = f.*t.field;
-        if (t.always || !text.isEmpty())
-            v.append({QString::fromLatin1(t.column), text});
+        if (t.always)
+            v.append({QString::fromLatin1(t.column), f.*t.field});
+        else
+            db::putWhenFilled(v, QString::fromLatin1(t.column), f.*t.field);
     }
     if (f.SalesRep)
         v.append({u"SalesRep"_s, *f.SalesRep});
@@ -68,28 +70,16 @@ db::ColumnValues headerColumns(const OrderDocument& doc, bool newOrder, const le
     return v;
 }
 
-int insertOrder(db::Connection& c, const db::ColumnValues& values)
-{
-    QStringList columns;
-    for (const auto& [column, value] : values)
-        columns << column;
-    db::Query q(c, u"INSERT INTO Orders (%1) VALUES (%2) RETURNING ID"_s.arg(
-                       columns.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s)));
-    for (const auto& [column, value] : values)
-        q.bind(value);
-    q.exec();
-    if (!q.next())
-        throw db::Error(u"The new order returned no ID."_s, q.sql());
-    return q.value(0).toInt();
-}
-
 void writeLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
 {
     db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {orderId});
-    db::Query insert(c, u"INSERT INTO OrderItems (OrderID, ItemNumber, ItemName, VendorPartNumber, ItemDescription, "
-                        "Quantity, Shipped, PriceEach, PriceExt, WeightEach, WeightExt, Item, CostEach, CostExt, "
-                        "Category, YardsPerRoll, PromiseDate, ItemStatus, ExpectedShipDate) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    // One statement for every line, its values bound line by line.
+    db::Query insert(c, db::insertSql(u"OrderItems"_s, {u"OrderID"_s, u"ItemNumber"_s, u"ItemName"_s,
+                                                         u"VendorPartNumber"_s, u"ItemDescription"_s, u"Quantity"_s,
+                                                         u"Shipped"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s,
+                                                         u"WeightExt"_s, u"Item"_s, u"CostEach"_s, u"CostExt"_s,
+                                                         u"Category"_s, u"YardsPerRoll"_s, u"PromiseDate"_s,
+                                                         u"ItemStatus"_s, u"ExpectedShipDate"_s}));
     for (const OrderLine& l : lines)
         insert.exec({orderId, l.ItemNumber, l.ItemName, l.VendorPartNumber, l.ItemDescription, money(l.Quantity),
                      money(l.Shipped), money(l.PriceEach), money(l.PriceExt), money(l.WeightEach), money(l.WeightExt),
@@ -134,7 +124,7 @@ QString orderChangedTitle()
 
 SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now)
 {
-    const bool newOrder = !doc.ID;
+    const bool newOrder = !doc.orderId;
     const OrderDocument stored = doc.fields.DirectSale ? preparedDirectSale(doc) : doc;
 
     db::Transaction tx(c);
@@ -145,9 +135,9 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
         columns.prepend({u"EnteredDate"_s, now});
         columns.prepend({u"EnteredBy"_s, by.user});
         columns.prepend({u"Status"_s, u"Open"_s});
-        orderId = insertOrder(c, columns);
+        orderId = int(db::insertRowReturningId(c, u"Orders"_s, columns));
     } else {
-        orderId = *doc.ID;
+        orderId = *doc.orderId;
         const db::RowState state = db::lockRow(c, OrderRow, orderId, doc.loadedVersion);
         if (state != db::RowState::Current)
             throw db::RecordChanged(state);
@@ -159,7 +149,7 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
 
     // The reservation follows the order as it stood before a direct sale
     // ships it: the direct sale's own posting releases what it ships.
-    SyncOrderReservations({.ID = orderId,
+    SyncOrderReservations({.orderId = orderId,
                            .isNewOrder = newOrder,
                            .status = doc.fields.Status,
                            .reopenedFromVoid = doc.reopenedFromVoid,

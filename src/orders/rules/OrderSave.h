@@ -24,7 +24,7 @@ inline constexpr auto AddNewCustomerEntry = "(Add New Customer)";
 
 // The order as the window holds it when it is saved.
 struct OrderDocument {
-    std::optional<int> ID;       // none: a new order (a copy too)
+    std::optional<int> orderId;  // none: a new order (a copy too)
     qint64 loadedVersion = 0;    // the version the window loaded
     OrderFields fields;
     QList<OrderLine> lines;
@@ -52,7 +52,7 @@ OrderDocument preparedDirectSale(OrderDocument doc);
 
 // What the save stored.
 struct SavedOrder {
-    int ID = 0;
+    int orderId = 0;
 };
 
 // "This order was changed on another workstation after you opened it. Close it
