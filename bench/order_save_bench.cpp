@@ -19,8 +19,9 @@
 // bound and rows stepped through without the records. The grid fill is timed
 // apart. The goal: each within 1.5 times its floor on both engines.
 
+#include "BareStatement.h"
 #include "BenchTiming.h"
-#include "gendata/Target.h"
+#include "GeneratedBench.h"
 #include "ledger/StockLedger.h"
 #include "orders/OrderLineGrid.h"
 #include "orders/rules/OrderRecord.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <vector>
@@ -45,6 +45,7 @@ namespace {
 QTextStream out(stdout);
 
 using bench::median;
+using bench::runBare;
 using bench::seconds;
 
 const ledger::PostedBy By{u"bench"_s, QDate(2026, 3, 15)};
@@ -223,29 +224,20 @@ double floorResave(db::Connection& c, const orders::OrderDocument& d, const QLis
 
 double floorOpen(db::Connection& c, int id)
 {
+    const db::BoundStatement lines{u"SELECT ItemNumber, ItemName, VendorPartNumber, ItemDescription, Quantity, Shipped, "
+                                   "PriceEach, WeightEach, Item, CostEach, CostExt, Category, YardsPerRoll, PromiseDate, "
+                                   "ItemStatus, ExpectedShipDate FROM OrderItems WHERE OrderID = ? ORDER BY ItemNumber"_s,
+                                   {id}};
     QElapsedTimer t;
     t.start();
-    db::Query order(c, u"SELECT o.*, u.Name AS UserName, cu.RetainItemPrice FROM Orders o "
-                       "LEFT JOIN \"user\" u ON u.ID = o.SalesRep LEFT JOIN Customer cu ON cu.Name = o.Customer "
-                       "WHERE o.ID = ?"_s);
-    order.exec({id});
-    while (order.next())
-        for (int i = 0, n = order.record().count(); i < n; ++i)
-            order.value(i);
-    db::Query payment(c, u"SELECT ID, Amount, PaymentMethod, CheckNo FROM SODownPayment WHERE OrderID = ? "
-                         "ORDER BY ID LIMIT 1"_s);
-    payment.exec({id});
-    while (payment.next())
-        payment.value(0);
-    db::Query lines(c, u"SELECT ItemNumber, ItemName, VendorPartNumber, ItemDescription, Quantity, Shipped, PriceEach, "
-                       "WeightEach, Item, CostEach, CostExt, Category, YardsPerRoll, PromiseDate, ItemStatus, "
-                       "ExpectedShipDate FROM OrderItems WHERE OrderID = ? ORDER BY ItemNumber"_s);
-    for (int round = 0; round < 2; ++round) {
-        lines.exec({id});
-        while (lines.next())
-            for (int i = 0; i < 16; ++i)
-                lines.value(i);
-    }
+    runBare(c, {u"SELECT o.*, u.Name AS UserName, cu.RetainItemPrice FROM Orders o "
+                "LEFT JOIN \"user\" u ON u.ID = o.SalesRep LEFT JOIN Customer cu ON cu.Name = o.Customer "
+                "WHERE o.ID = ?"_s,
+                {id}});
+    runBare(c, {u"SELECT ID, Amount, PaymentMethod, CheckNo FROM SODownPayment WHERE OrderID = ? ORDER BY ID LIMIT 1"_s,
+                {id}});
+    runBare(c, lines); // the grid's
+    runBare(c, lines); // the snapshot's
     return seconds(t);
 }
 
@@ -286,29 +278,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.addHelpOption();
-    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
-    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
-    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"7"_s);
-    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
-    p.addOption(scale);
-    p.addOption(runs);
-    p.addOption(fresh);
+    const bench::GeneratedBench generated(p, "7");
     p.process(app);
-
-    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
-    QString error;
-    const auto settings = gendata::targetSettings(target, &error);
-    if (!settings) {
-        out << error << Qt::endl;
+    const auto settings = generated.settings(p, out);
+    if (!settings)
         return 2;
-    }
     try {
         db::Connection c;
-        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
-                               [](const QString& line) { out << line << Qt::endl; });
-        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe()
-            << Qt::endl;
+        generated.open(p, c, *settings, out);
 
         const orders::OrderDocument order = newOrder(c);
         out << "lines per order: " << order.lines.size() << Qt::endl;
@@ -316,7 +293,7 @@ int main(int argc, char** argv)
         orders::saveOrder(c, order, By, Now);
         floorNewSave(c, order);
 
-        const int n = std::max(1, p.value(runs).toInt());
+        const int n = generated.runs(p);
         std::vector<double> save, saveFloor, resave, resaveFloor, open, openFloor, gridFill;
         grid::Grid grid;
         for (int r = 0; r < n; ++r) {
