@@ -7,9 +7,11 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-image-formats-plugins
   libzint-dev libcups2-dev libcurl4-openssl-dev
+  libcsv-dev # reading the partner's order files
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib
   poppler-utils # pdftotext: tests read the text of the PDFs they print
+  python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
 )
 missing=()
 for p in "${packages[@]}"; do

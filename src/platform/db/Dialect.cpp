@@ -62,6 +62,7 @@ QString likeLiteral(const QString& text)
 
 QString likeContains(const QString& text) { return u'%' + likeLiteral(text) + u'%'; }
 QString likeStartsWith(const QString& text) { return likeLiteral(text) + u'%'; }
+QString likeEndsWith(const QString& text) { return u'%' + likeLiteral(text); }
 
 QString nameKey(const QString& name)
 {

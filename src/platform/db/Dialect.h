@@ -42,9 +42,10 @@ inline constexpr auto LikeEscape = " ESCAPE '\\'";
 // Escapes a user's text for a LIKE pattern (backslash as the escape), so that %, _ and the backslash
 // typed by the user match themselves. Use with " LIKE ? ESCAPE '\\'".
 QString likeLiteral(const QString& text);
-// The LIKE pattern "contains text", "starts with text".
+// The LIKE pattern "contains text", "starts with text", "ends with text".
 QString likeContains(const QString& text);
 QString likeStartsWith(const QString& text);
+QString likeEndsWith(const QString& text);
 // Names are compared without trailing blanks.
 QString nameKey(const QString& name);
 // Two names are the same name without regard to letter case and trailing
