@@ -4,6 +4,7 @@
 #include "masterdata/MasterDataSchema.h"
 #include "ordernav/OrderNavSchema.h"
 #include "orders/OrdersSchema.h"
+#include "partner/PartnerSchema.h"
 #include "purchasing/PurchasingSchema.h"
 #include "receivables/ReceivablesSchema.h"
 #include "reports/ReportsSchema.h"
@@ -27,6 +28,7 @@ const db::Schema& schema()
         rolls::declareSchema(s);
         reports::declareSchema(s);
         ordernav::declareSchema(s);
+        partner::declareSchema(s);
         return s;
     }();
     return all;

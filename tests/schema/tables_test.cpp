@@ -37,7 +37,7 @@ class Tables : public DbTest {};
 TEST_F(Tables, AFreshDatabaseHasEveryTableAndColumnTheProgramUses)
 {
     const QMap<QString, QStringList> named = namedColumns();
-    ASSERT_EQ(named.size(), 52);
+    ASSERT_EQ(named.size(), 53);
     const QStringList tables = db::existingTables(conn());
     int columns = 0;
     for (auto it = named.begin(); it != named.end(); ++it) {
@@ -48,7 +48,7 @@ TEST_F(Tables, AFreshDatabaseHasEveryTableAndColumnTheProgramUses)
             ++columns;
         }
     }
-    EXPECT_EQ(columns, 557);
+    EXPECT_EQ(columns, 564);
 }
 
 // The other way round: a column declared under a name nothing uses is a
