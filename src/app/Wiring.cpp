@@ -10,6 +10,7 @@
 #include "orders/HandOffs.h"
 #include "orders/OrdersMenu.h"
 #include "orders/frmOrderEntry.h"
+#include "partner/PartnerMenu.h"
 #include "platform/core/HandOff.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchasingMenu.h"
@@ -44,6 +45,7 @@ void wireProgram()
     shipping::registerMenuActions();
     purchasing::registerMenuActions();
     reports::registerMenuActions();
+    partner::registerMenuActions();
 
     // The hand-offs between subsystems (docs/HANDOFFS.md): what a caller
     // declares, provided by the subsystem that owns the window or report.

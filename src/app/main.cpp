@@ -1,5 +1,6 @@
 #include "app/AppSchema.h"
 #include "app/Wiring.h"
+#include "platform/transfer/Job.h"
 #include "shell/MainMod.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
         rc = QApplication::exec();
         break;
     }
+    // A transfer to or from the partner still running is let finish (its
+    // time-outs bound the wait), so no file is left half-sent.
+    transfer::waitForRunning();
     // On every way out: the connection and the windows start-up made go while
     // the application object still exists (after it, closing the connection
     // crashes, as a refused copy did).

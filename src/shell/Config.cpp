@@ -95,10 +95,15 @@ QString findConfigFile(const QString& explicitPath, const QString& programDir)
 {
     if (!explicitPath.isEmpty())
         return explicitPath;
-    const QString beside = QDir(programDir).filePath(QStringLiteral("config.txt"));
+    return findSettingsFile(QStringLiteral("config.txt"), programDir);
+}
+
+QString findSettingsFile(const QString& fileName, const QString& programDir)
+{
+    const QString beside = QDir(programDir).filePath(fileName);
     if (QFileInfo::exists(beside))
         return beside;
-    const QString user = QDir(userConfigFolder()).filePath(QStringLiteral("config.txt"));
+    const QString user = QDir(userConfigFolder()).filePath(fileName);
     if (QFileInfo::exists(user))
         return user;
     return {};

@@ -23,6 +23,11 @@ std::optional<ConfigValues> parseConfigText(const QString& text, QString* error)
 // program, then $XDG_CONFIG_HOME/selvage/config.txt. Empty when none exists.
 QString findConfigFile(const QString& explicitPath, const QString& programDir);
 
+// A settings file of the program (config.txt, partner.conf) where the
+// configuration is looked for: beside the program, then in the user's
+// settings folder. Empty when neither holds one.
+QString findSettingsFile(const QString& fileName, const QString& programDir);
+
 // The embedded default: a SQLite file selvage.db in $XDG_DATA_HOME/selvage/.
 QString defaultConnectionBody();
 

@@ -1,0 +1,77 @@
+#include "partner/PartnerTransfer.h"
+
+#include "platform/transfer/Job.h"
+#include "platform/ui/Messages.h"
+#include "shell/Config.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace partner {
+
+namespace {
+
+QString whyNotSetUp(const PartnerSettingsRead& read)
+{
+    switch (read.state) {
+    case SettingsState::Missing:
+        return u"The transfer to Zurove is not set up: there is no %1 beside the program or in %2."_s.arg(
+            PartnerSettingsFileName, QDir::toNativeSeparators(shell::userConfigFolder()));
+    case SettingsState::Exposed:
+        return u"The transfer to Zurove is not set up: other users may read or change %1, which holds the "
+               "account's password. Make it readable by its owner only (chmod 600)."_s.arg(QDir::toNativeSeparators(read.path));
+    case SettingsState::Unreadable:
+        return u"The transfer to Zurove is not set up: %1 cannot be read (%2)."_s.arg(QDir::toNativeSeparators(read.path),
+                                                                                      read.problem);
+    case SettingsState::Found:
+        if (read.settings.url.isEmpty())
+            return u"The transfer to Zurove is not set up: %1 names no Url."_s.arg(QDir::toNativeSeparators(read.path));
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+PartnerSetup partnerSetup()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    PartnerSetup setup;
+    setup.read = readPartnerSettings(shell::findSettingsFile(PartnerSettingsFileName, programDir), programDir);
+    setup.notSetUp = whyNotSetUp(setup.read);
+    const PartnerSettings& s = setup.read.settings;
+    setup.endpoint.url = s.url;
+    setup.endpoint.user = s.user;
+    setup.endpoint.password = s.password;
+    setup.endpoint.caFile = s.caFile;
+    return setup;
+}
+
+bool makePartnerFolder(const PartnerSetup& setup)
+{
+    if (QDir().mkpath(setup.folder()))
+        return true;
+    ui::Messages::exclamation(u"The folder %1 cannot be made."_s.arg(QDir::toNativeSeparators(setup.folder())),
+                              PartnerTransferTitle);
+    return false;
+}
+
+void sendFile(const PartnerSetup& setup, const QString& path)
+{
+    if (!setup.ready()) {
+        ui::Messages::exclamation(setup.notSetUp + u" %1 was written and not sent."_s.arg(QDir::toNativeSeparators(path)),
+                                  PartnerTransferTitle);
+        return;
+    }
+    const transfer::Endpoint to = setup.endpoint;
+    transfer::Job::start([to, path] { return transfer::upload(to, path); },
+                         [](const transfer::Result& r) {
+                             if (r.outcome != transfer::Outcome::Done)
+                                 ui::Messages::exclamation(r.message, PartnerTransferTitle);
+                         });
+}
+
+} // namespace partner

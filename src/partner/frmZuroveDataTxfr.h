@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace ui {
+class DatePicker;
+}
+
+namespace partner {
+
+// "Zurove Data Transfer": the file exchange with the partner. Sends the
+// available stock and the state of the partner's orders (or only previews
+// them), and imports the partner's order file of a chosen day. Transfers run
+// off the user-interface thread; the window offers nothing to other windows.
+class frmZuroveDataTxfr : public ui::Form {
+    Q_OBJECT
+public:
+    explicit frmZuroveDataTxfr(QWidget* parent = nullptr);
+
+    void Form_Load() override;
+    void btnAvailInventory_Click();
+    void btnExportOrderStatus_Click();
+    void btnImportOrders_Click();
+
+    QPushButton* btnAvailInventory = nullptr;
+    QCheckBox* chkPreviewAvailInv = nullptr;
+    QPushButton* btnExportOrderStatus = nullptr;
+    QCheckBox* chkPreviewOrderStatus = nullptr;
+    QPushButton* btnImportOrders = nullptr;
+    ui::DatePicker* dtDownloadFileDate = nullptr;
+};
+
+} // namespace partner

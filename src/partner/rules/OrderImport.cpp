@@ -1,0 +1,376 @@
+#include "partner/rules/OrderImport.h"
+
+#include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderTotals.h"
+#include "partner/rules/PartnerAccount.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/CsvReader.h"
+#include "platform/format/Dates.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace partner {
+
+namespace {
+
+// What every imported order and line carries.
+const QString ImportTerms = u"Net 60"_s;
+constexpr int ImportSalesRep = 98;
+const QString ImportOrderType = u"REGULAR"_s;
+const QString ImportEnteredBy = u"ZuroveImport"_s;
+const QString ImportLineStatus = u"CONFIRMED-IN STOCK"_s;
+// The item a line takes when its text names none.
+constexpr int UnknownItemId = 3833;
+const QString UnknownItemName = u"Zurove Item Not Found"_s;
+const QString UnknownItemCategory = u"OTHER"_s;
+
+// A cell as the import reads it: trimmed, then without apostrophes. A cell
+// the row lacks reads as "".
+QString cell(const format::CsvRecord& row, int column)
+{
+    return row.fields.value(column - 1).trimmed().remove(u'\'');
+}
+
+std::optional<int> wholeNumber(const QString& text, int minDigits, int maxDigits)
+{
+    if (text.size() < minDigits || text.size() > maxDigits)
+        return std::nullopt;
+    for (QChar ch : text)
+        if (!ch.isDigit())
+            return std::nullopt;
+    return text.toInt();
+}
+
+// Day/month/year, the year in four digits or two (00-49 this century, 50-99 the last).
+std::optional<QDate> dayMonthYear(const QString& text)
+{
+    const QStringList parts = text.split(u'/');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto day = wholeNumber(parts[0], 1, 2);
+    const auto month = wholeNumber(parts[1], 1, 2);
+    auto year = wholeNumber(parts[2], 2, 4);
+    if (!day || !month || !year || parts[2].size() == 3)
+        return std::nullopt;
+    if (parts[2].size() == 2)
+        *year += *year < 50 ? 2000 : 1900;
+    const QDate d(*year, *month, *day);
+    return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+PartnerOrderFile fault(PartnerOrderFile file, int line, const QString& what)
+{
+    file.orders.clear();
+    file.faultLine = line;
+    file.fault = what;
+    return file;
+}
+
+QString quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// Texts are stored as text, an empty one too (a null QString would bind NULL).
+QVariant text(const QString& s) { return s.isNull() ? u""_s : s; }
+
+// The item whose name ends with the text (letter case aside), the first by
+// name and ID; the placeholder item for no text or no match. Missing
+// values read as "" and 0.
+orders::OrderLine itemLine(db::Connection& c, const QString& itemText)
+{
+    orders::OrderLine l;
+    if (!itemText.isEmpty()) {
+        db::Query q(c, u"SELECT ID, Name, Category, Weight, VendorPartNumber, Description, LandedCost, YardsPerRoll FROM Item "
+                       "WHERE Name LIKE ?"_s + QLatin1String(db::LikeEscape) + u" ORDER BY Name, ID LIMIT 1"_s);
+        q.exec({db::likeEndsWith(itemText)});
+        if (q.next()) {
+            l.Item = q.toInt(u"ID"_s);
+            l.ItemName = q.text(u"Name"_s);
+            l.Category = q.text(u"Category"_s);
+            l.WeightEach = q.money(u"Weight"_s);
+            l.VendorPartNumber = q.text(u"VendorPartNumber"_s);
+            l.ItemDescription = q.text(u"Description"_s);
+            l.CostEach = q.money(u"LandedCost"_s);
+            l.YardsPerRoll = q.money(u"YardsPerRoll"_s);
+            return l;
+        }
+    }
+    l.Item = UnknownItemId;
+    l.ItemName = UnknownItemName;
+    l.Category = UnknownItemCategory;
+    l.VendorPartNumber = itemText;
+    l.ItemDescription = itemText;
+    l.YardsPerRoll = Money();
+    return l;
+}
+
+db::ColumnValues orderRow(const PartnerOrder& o, const orders::OrderTotals& totals, const QDate& added)
+{
+    const QString none = u""_s;
+    return {{u"OrderNumber"_s, text(o.OrderNumber)},
+            {u"Customer"_s, ContractCustomer},
+            {u"OrderDate"_s, o.OrderDate},
+            {u"ShipDate"_s, none},
+            {u"RequestedShipDate"_s, o.OrderDate},
+            {u"ETA"_s, none},
+            {u"ShipTo"_s, ContractCustomer},
+            {u"ShipToAddress1"_s, text(o.ShipToAddress1)},
+            {u"ShipToAddress2"_s, text(o.ShipToAddress2)},
+            {u"ShipToCity"_s, text(o.ShipToCity)},
+            {u"ShipToState"_s, text(o.ShipToState)},
+            {u"ShipToZip"_s, text(o.ShipToZip)},
+            {u"ShipToContact"_s, none},
+            {u"ShipToPhone"_s, none},
+            {u"ShipToFax"_s, none},
+            {u"BillTo"_s, ContractCustomer},
+            {u"BillToAddress1"_s, text(o.BillToAddress1)},
+            {u"BillToAddress2"_s, text(o.BillToAddress2)},
+            {u"BillToCity"_s, text(o.BillToCity)},
+            {u"BillToState"_s, text(o.BillToState)},
+            {u"BillToZip"_s, text(o.BillToZip)},
+            {u"BillToContact"_s, none},
+            {u"BillToPhone"_s, none},
+            {u"BillToFax"_s, none},
+            {u"Terms"_s, ImportTerms},
+            {u"Status"_s, u"Open"_s},
+            {u"DateAdded"_s, added},
+            {u"ShipMethod"_s, none},
+            {u"SubTotal"_s, QVariant::fromValue(totals.subtotal)},
+            {u"Freight"_s, QVariant::fromValue(Money())},
+            {u"Miscellaneous"_s, QVariant::fromValue(Money())},
+            {u"DiscountPercent"_s, QVariant::fromValue(Money())},
+            {u"TaxPercent"_s, QVariant::fromValue(Money())},
+            {u"Total"_s, QVariant::fromValue(totals.total)},
+            {u"EnteredBy"_s, ImportEnteredBy},
+            {u"Memo"_s, none},
+            {u"InvoiceMemo"_s, none},
+            {u"SalesType"_s, none},
+            {u"SalesRep"_s, ImportSalesRep},
+            {u"DirectSale"_s, 0},
+            {u"TotalCost"_s, QVariant::fromValue(totals.totalCost)},
+            {u"FOB"_s, none},
+            {u"ProductCategory"_s, none},
+            {u"RequestedDeliveryDate"_s, none},
+            {u"Location"_s, PartnerLocation},
+            {u"FreightTerms"_s, none},
+            {u"TPBillTo"_s, none},
+            {u"TPBillToA1"_s, none},
+            {u"TPBillToA2"_s, none},
+            {u"TPBillToCity"_s, none},
+            {u"TPBillToState"_s, none},
+            {u"TPBillToZip"_s, none},
+            {u"TPContact"_s, none},
+            {u"TPPhone"_s, none},
+            {u"TPFax"_s, none},
+            {u"TPAcctNo"_s, none},
+            {u"PickTicketPrinted"_s, 0},
+            {u"Flagged"_s, 0},
+            {u"ShipFrom"_s, none},
+            {u"ShipFromAddress"_s, none},
+            {u"ShipFromCity"_s, none},
+            {u"ShipFromState"_s, none},
+            {u"ShipFromZip"_s, none},
+            {u"Memo2"_s, none},
+            {u"OrderType"_s, ImportOrderType}};
+}
+
+db::ColumnValues lineRow(int orderId, const orders::OrderLine& l)
+{
+    return {{u"OrderID"_s, orderId},
+            {u"ItemNumber"_s, l.ItemNumber},
+            {u"Item"_s, l.Item},
+            {u"ItemName"_s, text(l.ItemName)},
+            {u"Quantity"_s, QVariant::fromValue(l.Quantity)},
+            {u"Shipped"_s, QVariant::fromValue(l.Shipped)},
+            {u"Category"_s, text(l.Category)},
+            {u"PriceEach"_s, QVariant::fromValue(l.PriceEach)},
+            {u"PriceExt"_s, QVariant::fromValue(l.PriceExt)},
+            {u"WeightEach"_s, QVariant::fromValue(l.WeightEach)},
+            {u"WeightExt"_s, QVariant::fromValue(l.WeightExt)},
+            {u"VendorPartNumber"_s, text(l.VendorPartNumber)},
+            {u"ItemDescription"_s, text(l.ItemDescription)},
+            {u"CostEach"_s, QVariant::fromValue(l.CostEach)},
+            {u"CostExt"_s, QVariant::fromValue(l.CostExt)},
+            {u"YardsPerRoll"_s, QVariant::fromValue(l.YardsPerRoll.value_or(Money()))},
+            {u"PromiseDate"_s, QVariant()},
+            {u"ItemStatus"_s, text(l.ItemStatus)}};
+}
+
+std::optional<PartnerImportRecord> loadImport(db::Connection& c, const QString& condition, const QString& value)
+{
+    db::Query q(c, u"SELECT ID, FileHash, FileName, ImportDate, ImportedBy, OrderCount, LineCount FROM PartnerImport WHERE "_s
+                       + condition + u" ORDER BY ImportDate DESC, ID DESC LIMIT 1"_s);
+    q.exec({value});
+    if (!q.next())
+        return std::nullopt;
+    return PartnerImportRecord{q.toInt(u"ID"_s),         q.text(u"FileHash"_s),    q.text(u"FileName"_s),
+                               q.dateTime(u"ImportDate"_s), q.text(u"ImportedBy"_s), q.toInt(u"OrderCount"_s),
+                               q.toInt(u"LineCount"_s)};
+}
+
+// "on 3/15/2026 10:00:00 AM by clerk"
+QString importedWhen(const PartnerImportRecord& r)
+{
+    return u"on %1 by %2"_s.arg(format::shortDateTime(r.ImportDate), r.ImportedBy);
+}
+
+} // namespace
+
+int PartnerOrderFile::lineCount() const
+{
+    int n = 0;
+    for (const PartnerOrder& o : orders)
+        n += int(o.lines.size());
+    return n;
+}
+
+PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes)
+{
+    PartnerOrderFile file;
+    const format::CsvFile csv = format::CsvReader::read(bytes);
+    if (!csv.ok())
+        return fault(file, csv.faultLine, csv.fault);
+    // Row 1 holds the headings; the rows are read up to the first without a
+    // purchase order number.
+    std::size_t end = 1;
+    while (end < csv.records.size() && !cell(csv.records[end], 1).isEmpty())
+        ++end;
+
+    QSet<int> numbers; // of the order being read
+    for (std::size_t i = 1; i < end; ++i) {
+        const format::CsvRecord& row = csv.records[i];
+        if (int(i) + 1 > LastOrderFileRow)
+            return fault(file, row.line, u"the file holds rows after row %1, which an import does not read"_s.arg(LastOrderFileRow));
+        const QString lineNumber = cell(row, 2);
+        if (lineNumber == u"1") {
+            PartnerOrder o;
+            o.fileLine = row.line;
+            o.OrderNumber = cell(row, 1);
+            const QString date = cell(row, 6);
+            const auto orderDate = dayMonthYear(date);
+            if (!orderDate)
+                return fault(file, row.line, u"the order date %1 is not a day/month/year date"_s.arg(quoted(date)));
+            o.OrderDate = *orderDate;
+            o.ShipToAddress1 = cell(row, 7);
+            o.ShipToAddress2 = cell(row, 8);
+            o.ShipToCity = cell(row, 9);
+            o.ShipToState = cell(row, 10);
+            o.ShipToZip = cell(row, 11);
+            o.BillToAddress1 = cell(row, 12);
+            o.BillToAddress2 = cell(row, 13);
+            o.BillToCity = cell(row, 14);
+            o.BillToState = cell(row, 15);
+            o.BillToZip = cell(row, 16);
+            file.orders << o;
+            numbers.clear();
+        }
+        if (file.orders.isEmpty())
+            continue; // before the first order: passed over
+        PartnerOrder& order = file.orders.last();
+        PartnerOrderLine l;
+        l.fileLine = row.line;
+        bool whole = false;
+        l.ItemNumber = lineNumber.toInt(&whole);
+        if (!whole)
+            return fault(file, row.line, u"the line number %1 is not a whole number"_s.arg(quoted(lineNumber)));
+        if (numbers.contains(l.ItemNumber))
+            return fault(file, row.line, u"line number %1 appears twice in order %2"_s.arg(l.ItemNumber).arg(order.OrderNumber));
+        numbers.insert(l.ItemNumber);
+        l.itemText = cell(row, 17).replace(u'*', u' ');
+        const QString quantity = cell(row, 20);
+        const auto q = format::toMoney(quantity);
+        if (!q)
+            return fault(file, row.line, u"the quantity %1 is not a number"_s.arg(quoted(quantity)));
+        l.Quantity = *q;
+        const QString price = cell(row, 22);
+        const auto p = format::toMoney(price);
+        if (!p)
+            return fault(file, row.line, u"the price %1 is not a number"_s.arg(quoted(price)));
+        l.PriceEach = *p;
+        order.lines << l;
+    }
+    return file;
+}
+
+QString faultText(const PartnerOrderFile& file)
+{
+    return u"Line %1: %2. Nothing was imported."_s.arg(file.faultLine).arg(file.fault);
+}
+
+QString fileHash(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<PartnerImportRecord> loadImportOfContent(db::Connection& c, const QString& hash)
+{
+    return loadImport(c, u"FileHash = ?"_s, hash);
+}
+
+std::optional<PartnerImportRecord> loadImportOfName(db::Connection& c, const QString& fileName)
+{
+    return loadImport(c, u"FileName = ?"_s, db::nameKey(fileName));
+}
+
+QString alreadyImportedText(const PartnerImportRecord& earlier)
+{
+    return u"%1 was imported %2. Nothing was imported."_s.arg(earlier.FileName, importedWhen(earlier));
+}
+
+QString sameNameText(const PartnerImportRecord& earlier)
+{
+    return u"%1 of the same name was imported %2. Its orders may be imported twice. Import it anyway?"_s.arg(
+        earlier.FileName, importedWhen(earlier));
+}
+
+OrderImportOutcome importPartnerOrders(db::Connection& c, const PartnerOrderFile& file, const ImportedFile& imported)
+{
+    OrderImportOutcome outcome;
+    try {
+        db::Transaction tx(c);
+        if (auto earlier = loadImportOfContent(c, imported.FileHash))
+            return {OrderImportResult::AlreadyImported, {}, *earlier};
+        // The record first: a second workstation storing the same file waits
+        // here for the first one's transaction, then finds its row.
+        db::insertRow(c, u"PartnerImport"_s,
+                      {{u"FileHash"_s, imported.FileHash},
+                       {u"FileName"_s, imported.FileName},
+                       {u"ImportDate"_s, imported.ImportDate},
+                       {u"ImportedBy"_s, imported.ImportedBy},
+                       {u"OrderCount"_s, int(file.orders.size())},
+                       {u"LineCount"_s, file.lineCount()}});
+        for (const PartnerOrder& o : file.orders) {
+            QList<orders::OrderLine> lines;
+            for (const PartnerOrderLine& pl : o.lines) {
+                orders::OrderLine l = itemLine(c, pl.itemText);
+                l.ItemNumber = pl.ItemNumber;
+                l.Quantity = pl.Quantity;
+                l.PriceEach = pl.PriceEach;
+                l.ItemStatus = ImportLineStatus;
+                lines << orders::withExtensions(l);
+            }
+            const orders::OrderTotals totals = orders::orderTotals(lines, {});
+            const int id = int(db::insertRowReturningId(c, u"Orders"_s, orderRow(o, totals, imported.ImportDate.date())));
+            for (const orders::OrderLine& l : lines)
+                db::insertRow(c, u"OrderItems"_s, lineRow(id, l));
+            outcome.orderIds << id;
+        }
+        tx.commit();
+    } catch (const db::Error& e) {
+        // Rolled back. Another workstation stored the same file first.
+        if (e.isUniqueViolation())
+            if (auto earlier = loadImportOfContent(c, imported.FileHash))
+                return {OrderImportResult::AlreadyImported, {}, *earlier};
+        throw;
+    }
+    return outcome;
+}
+
+} // namespace partner

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/format/Money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The partner's order file turned into sales orders of the contract
+// customer. The whole file is read and checked before anything is stored;
+// then every order is stored in one transaction with the record of the
+// import, so a file is imported whole or not at all, and only once.
+namespace partner {
+
+// A row of the file that becomes an order line.
+struct PartnerOrderLine {
+    int fileLine = 0;     // where its row starts in the file
+    int ItemNumber = 0;   // column 2
+    QString itemText;     // column 17, each "*" a blank: matched against item names
+    Money Quantity;       // column 20
+    Money PriceEach;      // column 22
+};
+
+// A partner order: the row whose line number is "1" (its header columns) and
+// the rows after it up to the next such row.
+struct PartnerOrder {
+    int fileLine = 0;
+    QString OrderNumber; // column 1, the partner's purchase order number
+    QDate OrderDate;     // column 6, day/month/year
+    QString ShipToAddress1, ShipToAddress2, ShipToCity, ShipToState, ShipToZip; // columns 7-11
+    QString BillToAddress1, BillToAddress2, BillToCity, BillToState, BillToZip; // columns 12-16
+    QList<PartnerOrderLine> lines;
+};
+
+// The orders of a file, or its first fault.
+struct PartnerOrderFile {
+    QList<PartnerOrder> orders;
+    int faultLine = 0; // 0: the file is sound
+    QString fault;     // what is wrong on that line
+
+    bool ok() const { return faultLine == 0; }
+    int lineCount() const;
+};
+
+// The last row of the file that is read; the rows after it would be lost.
+inline constexpr int LastOrderFileRow = 9999;
+
+// Reads the file's rows as the partner writes them: row 1 holds headings;
+// from row 2 on, one order line a row, until the first row whose purchase
+// order number is empty. Every cell is trimmed, then its apostrophes are
+// removed. A row with line number "1" starts an order; rows before the
+// first such row are passed over. Faults, each with the line it stands on:
+// malformed CSV, a line number that is not a whole number or repeats one of
+// its order, a quantity or price that is not a number, an order date that is
+// not a day/month/year date, and data in a row after row 9999.
+PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes);
+
+// "Line 7: the quantity "ten" is not a number. Nothing was imported."
+QString faultText(const PartnerOrderFile& file);
+
+// An import stored in PartnerImport.
+struct PartnerImportRecord {
+    int ID = 0;
+    QString FileHash;
+    QString FileName;
+    QDateTime ImportDate;
+    QString ImportedBy;
+    int OrderCount = 0;
+    int LineCount = 0;
+};
+
+// The file's content as PartnerImport.FileHash keeps it: SHA-256, hexadecimal.
+QString fileHash(const QByteArray& bytes);
+
+// The import of a file with this content, or of a file of this name (the
+// latest), if there was one.
+std::optional<PartnerImportRecord> loadImportOfContent(db::Connection& c, const QString& hash);
+std::optional<PartnerImportRecord> loadImportOfName(db::Connection& c, const QString& fileName);
+
+// "<file> was imported on <date> by <user>. Nothing was imported."
+QString alreadyImportedText(const PartnerImportRecord& earlier);
+// "<file> of the same name was imported on <date> by <user>. Its orders may be imported twice. Import it anyway?"
+QString sameNameText(const PartnerImportRecord& earlier);
+
+// The file being imported, as PartnerImport records it.
+struct ImportedFile {
+    QString FileName;
+    QString FileHash;
+    QDateTime ImportDate; // now; the orders are added on its day
+    QString ImportedBy;   // the signed-in user
+};
+
+enum class OrderImportResult {
+    Imported,
+    AlreadyImported, // a file of the same content was stored first (by another workstation meanwhile)
+};
+
+struct OrderImportOutcome {
+    OrderImportResult result = OrderImportResult::Imported;
+    QList<int> orderIds;         // Imported: the new orders, in file order
+    PartnerImportRecord earlier; // AlreadyImported: the import that came first
+};
+
+// Stores the orders of a sound file and its PartnerImport row in one
+// transaction: per order an "Open" Orders row of the contract customer at
+// the partner's location, and its OrderItems rows, each item found by the
+// end of its name (the placeholder item when none or no text), the totals
+// the lines' extensions. Nothing else changes: no stock is reserved and no
+// status is recomputed. A database error rolls everything back and throws.
+OrderImportOutcome importPartnerOrders(db::Connection& c, const PartnerOrderFile& file, const ImportedFile& imported);
+
+} // namespace partner

@@ -1,0 +1,62 @@
+#include "partner/rules/PartnerSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace partner {
+
+QString defaultPartnerFolder(const QString& programDir) { return QDir(programDir).filePath(u"temp"_s); }
+
+PartnerSettings parsePartnerSettings(const QString& text, const QString& programDir)
+{
+    PartnerSettings s;
+    s.folder = defaultPartnerFolder(programDir);
+    for (const QString& raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        const qsizetype eq = line.indexOf(u'=');
+        if (line.isEmpty() || line.startsWith(u'#') || eq < 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == u"url")
+            s.url = value;
+        else if (key == u"user")
+            s.user = value;
+        else if (key == u"password")
+            s.password = value;
+        else if (key == u"cafile")
+            s.caFile = value;
+        else if (key == u"folder" && !value.isEmpty())
+            s.folder = QDir(programDir).absoluteFilePath(value);
+    }
+    return s;
+}
+
+PartnerSettingsRead readPartnerSettings(const QString& path, const QString& programDir)
+{
+    PartnerSettingsRead r;
+    r.settings.folder = defaultPartnerFolder(programDir);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return r;
+    r.path = path;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    if (QFile::permissions(path) & others) {
+        r.state = SettingsState::Exposed;
+        return r;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        r.state = SettingsState::Unreadable;
+        r.problem = file.errorString();
+        return r;
+    }
+    r.state = SettingsState::Found;
+    r.settings = parsePartnerSettings(QString::fromUtf8(file.readAll()), programDir);
+    return r;
+}
+
+} // namespace partner

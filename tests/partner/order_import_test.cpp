@@ -1,0 +1,271 @@
+// The partner's order file turned into sales orders: what each row gives,
+// the checks of the whole file before anything is stored, storing it whole
+// or not at all, and only once.
+#include "PartnerFixture.h"
+#include "InjectedFailures.h"
+#include "partner/rules/OrderImport.h"
+#include "platform/core/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+using partner::OrderImportResult;
+
+namespace {
+
+const QString Headings = u"PO,LINE,C3,C4,C5,DATE,SHIP1,SHIP2,SHIPCITY,SHIPSTATE,SHIPZIP,BILL1,BILL2,BILLCITY,BILLSTATE,"
+                         "BILLZIP,ITEM,C18,C19,QTY,C21,PRICE,C23"_s;
+
+// One row of the partner's file: 23 cells, those not named empty.
+struct Row {
+    QString po, line, date, ship1, ship2, item, qty, price;
+    QString bill1 = u"1 BILL ST"_s;
+};
+
+QString csvCell(const QString& text)
+{
+    return text.contains(u',') || text.contains(u'"') ? u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"' : text;
+}
+
+QByteArray orderFile(const QList<Row>& rows, const QString& after = {})
+{
+    QString out = Headings + u"\r\n"_s;
+    for (const Row& r : rows) {
+        QStringList cells(23);
+        cells[0] = r.po;
+        cells[1] = r.line;
+        cells[5] = r.date;
+        cells[6] = r.ship1;
+        cells[7] = r.ship2;
+        cells[8] = u"TUPELO"_s;
+        cells[9] = u"MS"_s;
+        cells[10] = u"38801"_s;
+        cells[11] = r.bill1;
+        cells[13] = u"DALLAS"_s;
+        cells[14] = u"TX"_s;
+        cells[15] = u"75001"_s;
+        cells[16] = r.item;
+        cells[19] = r.qty;
+        cells[21] = r.price;
+        for (QString& c : cells)
+            c = csvCell(c);
+        out += cells.join(u',') + u"\r\n"_s;
+    }
+    return (out + after).toUtf8();
+}
+
+class Import : public PartnerTest {
+protected:
+    partner::OrderImportOutcome import(const QByteArray& bytes, const QString& name = u"Zurove_to_vendor_15-Mar-2026.csv"_s)
+    {
+        const partner::PartnerOrderFile file = partner::readPartnerOrderFile(bytes);
+        EXPECT_TRUE(file.ok()) << partner::faultText(file).toStdString();
+        return partner::importPartnerOrders(conn(), file,
+                                            {name, partner::fileHash(bytes), QDateTime(QDate(2026, 3, 15), QTime(10, 0)), u"clerk"_s});
+    }
+    QStringList rows(const QString& sql)
+    {
+        db::Query q(conn(), sql);
+        q.exec();
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                // Figures as both engines give them: "30", not "30.0000".
+                static const QRegularExpression number(u"^-?\\d+(\\.\\d+)?$"_s);
+                const QString text = v.toString();
+                cells << (v.isNull() ? u"NULL"_s : number.match(text).hasMatch() ? Money::parse(text)->toString() : text);
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST_F(Import, TheRowsOfAFileBecomeOpenOrdersOfTheContractCustomer)
+{
+    const int matched = addItem(conn(), u"XY ABC 123"_s,
+                                {{"Category", "VELVET"}, {"Weight", 0.25}, {"VendorPartNumber", "VP-1"}, {"Description", "Blue velvet"},
+                                 {"LandedCost", 1.5}, {"YardsPerRoll", 60}});
+    addItem(conn(), u"ABC 123 X"_s);
+    const int silk = addItem(conn(), u"A-SILK 9"_s);
+    addItem(conn(), u"B-SILK 9"_s);
+    addItem(conn(), u"50X"_s);
+    const int nulls = addItem(conn(), u"NULLS 77"_s);
+    db::exec(conn(), u"UPDATE Item SET Category = NULL, Weight = NULL, VendorPartNumber = NULL, Description = NULL, "
+                     "LandedCost = NULL, YardsPerRoll = NULL WHERE ID = ?"_s,
+             {nulls});
+    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, 'VQP - MS', 50, 5, 7)"_s,
+             {matched});
+
+    const QByteArray bytes = orderFile(
+        {{.po = u"PO-0"_s, .line = u"2"_s, .date = u"1/1/2015"_s, .item = u"ABC*123"_s, .qty = u"9"_s, .price = u"9"_s},
+         {.po = u"P1"_s, .line = u"1"_s, .date = u"25/12/2014"_s, .ship1 = u" 5 KING'S ROAD "_s, .ship2 = u"' SUITE 4'"_s,
+          .item = u"abc*123"_s, .qty = u"10"_s, .price = u"2.5"_s},
+         {.po = u"P1"_s, .line = u"2"_s, .date = u"rubbish"_s, .item = u"NOPE 1"_s, .qty = u"4"_s, .price = u"1.25"_s},
+         {.po = u"P1"_s, .line = u"1"_s, .date = u"5/1/2015"_s, .ship1 = u"2 MILL RD"_s, .item = u"SILK 9"_s, .qty = u"3"_s,
+          .price = u"2"_s},
+         {.po = u"P3"_s, .line = u"2"_s, .date = u"9/9/2015"_s, .ship1 = u"IGNORED"_s, .item = u"NULLS 77"_s, .qty = u"1,000"_s,
+          .price = u"$1.50"_s},
+         {.po = u"P3"_s, .line = u"3"_s, .item = u""_s, .qty = u"1"_s, .price = u"0"_s},
+         {.po = u"P4"_s, .line = u"1"_s, .date = u"01/02/15"_s, .item = u"%X"_s, .qty = u"2.12345"_s, .price = u"1.00005"_s}},
+        u",\r\nP9,1,,,,1/1/2015\r\n"_s);
+
+    const auto outcome = import(bytes);
+    ASSERT_EQ(outcome.result, OrderImportResult::Imported);
+    ASSERT_EQ(outcome.orderIds.size(), 3);
+
+    EXPECT_EQ(rows(u"SELECT OrderNumber, Customer, OrderDate, RequestedShipDate, ShipDate, ETA, RequestedDeliveryDate, ShipTo, "
+                   "ShipToAddress1, ShipToAddress2, ShipToCity, BillTo, BillToAddress1, Terms, Status, DateAdded, SalesRep, "
+                   "Location, OrderType, EnteredBy, SubTotal, Total, TotalCost, DirectSale, PickTicketPrinted, Flagged "
+                   "FROM Orders ORDER BY ID"_s),
+              QStringList({"P1|ZUROVE CONTRACT|2014-12-25|2014-12-25||||ZUROVE CONTRACT|5 KINGS ROAD| SUITE 4|TUPELO|"
+                           "ZUROVE CONTRACT|1 BILL ST|Net 60|Open|2026-03-15|98|VQP - MS|REGULAR|ZuroveImport|30|30|15|0|0|0",
+                           "P1|ZUROVE CONTRACT|2015-01-05|2015-01-05||||ZUROVE CONTRACT|2 MILL RD||TUPELO|"
+                           "ZUROVE CONTRACT|1 BILL ST|Net 60|Open|2026-03-15|98|VQP - MS|REGULAR|ZuroveImport|1506|1506|0|0|0|0",
+                           "P4|ZUROVE CONTRACT|2015-02-01|2015-02-01||||ZUROVE CONTRACT|||TUPELO|"
+                           "ZUROVE CONTRACT|1 BILL ST|Net 60|Open|2026-03-15|98|VQP - MS|REGULAR|ZuroveImport|2.1237|2.1237|0|0|0|0"}));
+
+    const QString o1 = QString::number(outcome.orderIds[0]), o2 = QString::number(outcome.orderIds[1]),
+                  o3 = QString::number(outcome.orderIds[2]);
+    EXPECT_EQ(rows(u"SELECT OrderID, ItemNumber, Item, ItemName, Quantity, Shipped, Category, PriceEach, PriceExt, WeightEach, "
+                   "WeightExt, VendorPartNumber, ItemDescription, CostEach, CostExt, YardsPerRoll, PromiseDate, ItemStatus, "
+                   "ExpectedShipDate FROM OrderItems ORDER BY OrderID, ItemNumber"_s),
+              QStringList({o1 + "|1|" + QString::number(matched) + "|XY ABC 123|10|0|VELVET|2.5|25|0.25|2.5|VP-1|Blue velvet|1.5|15|60|"
+                                "NULL|CONFIRMED-IN STOCK|NULL",
+                           o1 + "|2|3833|Zurove Item Not Found|4|0|OTHER|1.25|5|0|0|NOPE 1|NOPE 1|0|0|0|NULL|CONFIRMED-IN STOCK|NULL",
+                           o2 + "|1|" + QString::number(silk) + "|A-SILK 9|3|0|OTHER|2|6|0|0||A-SILK 9|0|0|0|NULL|CONFIRMED-IN STOCK|NULL",
+                           o2 + "|2|" + QString::number(nulls) + "|NULLS 77|1000|0||1.5|1500|0|0|||0|0|0|NULL|CONFIRMED-IN STOCK|NULL",
+                           o2 + "|3|3833|Zurove Item Not Found|1|0|OTHER|0|0|0|0|||0|0|0|NULL|CONFIRMED-IN STOCK|NULL",
+                           o3 + "|1|3833|Zurove Item Not Found|2.1235|0|OTHER|1.0001|2.1237|0|0|%X|%X|0|0|0|NULL|CONFIRMED-IN STOCK|NULL"}));
+
+    // No stock moved, and the import is on record.
+    EXPECT_EQ(rows(u"SELECT Quantity, SpokenFor, OnOrder FROM ItemLocation"_s), QStringList{u"50|5|7"_s});
+    EXPECT_EQ(rows(u"SELECT FileName, ImportedBy, OrderCount, LineCount FROM PartnerImport"_s),
+              QStringList{u"Zurove_to_vendor_15-Mar-2026.csv|clerk|3|6"_s});
+}
+
+TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
+{
+    const Row first{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
+    auto with = [&](Row r) { return r; };
+    Row badLine = with(first), repeated = with(first), badQty = with(first), noPrice = with(first), badDate = with(first),
+        shortDate = with(first);
+    badLine.line = u"2a"_s;
+    repeated.line = u"2"_s;
+    badQty.qty = u"ten"_s;
+    noPrice.price = u""_s;
+    badDate.date = u"31/02/2015"_s;
+    shortDate.date = u"12/2015"_s;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"unclosed quote", orderFile({first}, u"P1,2,\"open\r\n"_s), u"Line 3: a quoted field is not closed. Nothing was imported."_s},
+        {"text after a closing quote", orderFile({first}, u"P1,\"2\"x\r\n"_s),
+         u"Line 3: text follows a closing quote. Nothing was imported."_s},
+        {"line number not whole", orderFile({first, badLine}),
+         u"Line 3: the line number \"2a\" is not a whole number. Nothing was imported."_s},
+        {"line number repeated", orderFile({first, repeated, repeated}),
+         u"Line 4: line number 2 appears twice in order P1. Nothing was imported."_s},
+        {"quantity", orderFile({first, badQty}), u"Line 3: the quantity \"ten\" is not a number. Nothing was imported."_s},
+        {"price", orderFile({first, noPrice}), u"Line 3: the price \"\" is not a number. Nothing was imported."_s},
+        {"no such day", orderFile({first, first, badDate}),
+         u"Line 4: the order date \"31/02/2015\" is not a day/month/year date. Nothing was imported."_s},
+        {"two parts", orderFile({shortDate}), u"Line 2: the order date \"12/2015\" is not a day/month/year date. Nothing was imported."_s},
+    };
+    for (const auto& c : cases) {
+        const partner::PartnerOrderFile file = partner::readPartnerOrderFile(c.bytes);
+        EXPECT_FALSE(file.ok()) << c.what;
+        EXPECT_TRUE(file.orders.isEmpty()) << c.what;
+        EXPECT_EQ(partner::faultText(file), c.text) << c.what;
+    }
+
+    // A line's row that comes before any order is not checked; rows after
+    // the end of the file are not read.
+    Row before = badQty;
+    before.line = u"7"_s;
+    EXPECT_TRUE(partner::readPartnerOrderFile(orderFile({before, first}, u",\r\nP2,1,,,,99/99/99\r\n"_s)).ok());
+}
+
+TEST_F(Import, RowsAfterRow9999AreAFaultAndRowsUpToItAreRead)
+{
+    QList<Row> lines;
+    for (int i = 1; i <= 9998; ++i)
+        lines << Row{.po = u"P1"_s, .line = QString::number(i), .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
+    const partner::PartnerOrderFile whole = partner::readPartnerOrderFile(orderFile(lines));
+    ASSERT_TRUE(whole.ok()) << partner::faultText(whole).toStdString();
+    EXPECT_EQ(whole.lineCount(), 9998);
+    lines << Row{.po = u"P1"_s, .line = u"9999"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
+    EXPECT_EQ(partner::faultText(partner::readPartnerOrderFile(orderFile(lines))),
+              u"Line 10000: the file holds rows after row 9999, which an import does not read. Nothing was imported."_s);
+}
+
+TEST_F(Import, AFileIsImportedOnceAndAnotherOfTheSameNameIsKnown)
+{
+    const QByteArray bytes = orderFile({{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s}});
+    ASSERT_EQ(import(bytes).result, OrderImportResult::Imported);
+    const auto again = import(bytes, u"renamed.csv"_s);
+    EXPECT_EQ(again.result, OrderImportResult::AlreadyImported);
+    EXPECT_EQ(partner::alreadyImportedText(again.earlier),
+              u"Zurove_to_vendor_15-Mar-2026.csv was imported on 3/15/2026 10:00:00 AM by clerk. Nothing was imported."_s);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Orders"_s), 1);
+
+    EXPECT_FALSE(partner::loadImportOfContent(conn(), partner::fileHash(bytes + "\r\n")).has_value());
+    const auto sameName = partner::loadImportOfName(conn(), u"zurove_to_vendor_15-mar-2026.csv"_s);
+    ASSERT_TRUE(sameName.has_value());
+    EXPECT_EQ(partner::sameNameText(*sameName),
+              u"Zurove_to_vendor_15-Mar-2026.csv of the same name was imported on 3/15/2026 10:00:00 AM by clerk. Its orders may be "
+              "imported twice. Import it anyway?"_s);
+}
+
+TEST_F(Import, TwoWorkstationsImportingOneFileStoreItOnce)
+{
+    SharedDatabase shared;
+    const QByteArray bytes = orderFile({{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s},
+                                        {.po = u"P1"_s, .line = u"2"_s, .item = u"Y"_s, .qty = u"2"_s, .price = u"1"_s}});
+    const partner::PartnerOrderFile file = partner::readPartnerOrderFile(bytes);
+    QMutex mutex;
+    QList<OrderImportResult> results;
+    auto workstation = [&](const QString& user) {
+        return [&, user](db::Connection& c) {
+            const auto r = partner::importPartnerOrders(c, file, {u"Z.csv"_s, partner::fileHash(bytes), core::Clock::now(), user});
+            const QMutexLocker lock(&mutex);
+            results << r.result;
+        };
+    };
+    runAsWorkstations(shared, {workstation(u"ann"_s), workstation(u"bob"_s)});
+    EXPECT_EQ(results.count(OrderImportResult::Imported), 1);
+    EXPECT_EQ(results.count(OrderImportResult::AlreadyImported), 1);
+    const auto c = shared.connect();
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM Orders"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM OrderItems"_s).toInt(), 2);
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM PartnerImport"_s).toInt(), 1);
+}
+
+TEST_F(Import, AFailingWriteLeavesNothingHalfImported)
+{
+    const QByteArray bytes = orderFile({{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s},
+                                        {.po = u"P2"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s}});
+    const partner::PartnerOrderFile file = partner::readPartnerOrderFile(bytes);
+    {
+        FailingTable failing(conn(), u"OrderItems"_s, u"INSERT"_s);
+        EXPECT_THROW(partner::importPartnerOrders(conn(), file, {u"Z.csv"_s, partner::fileHash(bytes), core::Clock::now(), u"clerk"_s}),
+                     db::Error);
+    }
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Orders"_s), 0);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM PartnerImport"_s), 0);
+    // Nothing stands in the way of importing it afterwards.
+    EXPECT_EQ(partner::importPartnerOrders(conn(), file, {u"Z.csv"_s, partner::fileHash(bytes), core::Clock::now(), u"clerk"_s}).result,
+              OrderImportResult::Imported);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Orders"_s), 2);
+}
+
+} // namespace
