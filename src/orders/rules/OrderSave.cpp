@@ -70,7 +70,9 @@ db::ColumnValues headerColumns(const OrderDocument& doc, bool newOrder, const le
     return v;
 }
 
-void writeLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
+} // namespace
+
+void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
 {
     db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {orderId});
     // One statement for every line, its values bound line by line.
@@ -87,8 +89,6 @@ void writeLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
                      l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant(), dateOrNull(l.PromiseDate), l.ItemStatus,
                      dateOrNull(l.ExpectedShipDate)});
 }
-
-} // namespace
 
 OrderCheck checkOrder(const OrderDocument& doc)
 {
@@ -145,7 +145,7 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
         db::updateIfCurrent(c, OrderRow, orderId, doc.loadedVersion, columns);
     }
 
-    writeLines(c, orderId, stored.lines);
+    writeOrderLines(c, orderId, stored.lines);
 
     // The reservation follows the order as it stood before a direct sale
     // ships it: the direct sale's own posting releases what it ships.

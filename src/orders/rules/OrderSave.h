@@ -77,6 +77,10 @@ QString orderChangedTitle();
 // sale stays one. Throws db::Error (everything rolled back).
 SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
 
+// Replaces the order's stored lines with `lines` (the partner import writes
+// a new order's lines with it too). Call it inside the writer's transaction.
+void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines);
+
 // Whether anything shipped on the lines locks the order's header: the
 // shipped yards added up line by line, the running sum rounded to whole
 // yards after each line (halves to the even neighbour), come to more than 0.

@@ -1,6 +1,7 @@
 #include "partner/rules/OrderImport.h"
 
 #include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderSave.h"
 #include "orders/rules/OrderTotals.h"
 #include "partner/rules/PartnerAccount.h"
 #include "platform/db/DbError.h"
@@ -78,7 +79,8 @@ PartnerOrderFile fault(PartnerOrderFile file, int line, const QString& what)
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
 
 // Texts are stored as text, an empty one too (a null QString would bind NULL).
-QVariant text(const QString& s) { return s.isNull() ? u""_s : s; }
+QString textOf(const QString& s) { return s.isNull() ? u""_s : s; }
+QVariant text(const QString& s) { return textOf(s); }
 
 // The item whose name ends with the text (letter case aside), the first by
 // name and ID; the placeholder item for no text or no match. Missing
@@ -92,11 +94,11 @@ orders::OrderLine itemLine(db::Connection& c, const QString& itemText)
         q.exec({db::likeEndsWith(itemText)});
         if (q.next()) {
             l.Item = q.toInt(u"ID"_s);
-            l.ItemName = q.text(u"Name"_s);
-            l.Category = q.text(u"Category"_s);
+            l.ItemName = textOf(q.text(u"Name"_s));
+            l.Category = textOf(q.text(u"Category"_s));
             l.WeightEach = q.money(u"Weight"_s);
-            l.VendorPartNumber = q.text(u"VendorPartNumber"_s);
-            l.ItemDescription = q.text(u"Description"_s);
+            l.VendorPartNumber = textOf(q.text(u"VendorPartNumber"_s));
+            l.ItemDescription = textOf(q.text(u"Description"_s));
             l.CostEach = q.money(u"LandedCost"_s);
             l.YardsPerRoll = q.money(u"YardsPerRoll"_s);
             return l;
@@ -105,8 +107,8 @@ orders::OrderLine itemLine(db::Connection& c, const QString& itemText)
     l.Item = UnknownItemId;
     l.ItemName = UnknownItemName;
     l.Category = UnknownItemCategory;
-    l.VendorPartNumber = itemText;
-    l.ItemDescription = itemText;
+    l.VendorPartNumber = textOf(itemText);
+    l.ItemDescription = textOf(itemText);
     l.YardsPerRoll = Money();
     return l;
 }
@@ -179,28 +181,6 @@ db::ColumnValues orderRow(const PartnerOrder& o, const orders::OrderTotals& tota
             {u"ShipFromZip"_s, none},
             {u"Memo2"_s, none},
             {u"OrderType"_s, ImportOrderType}};
-}
-
-db::ColumnValues lineRow(int orderId, const orders::OrderLine& l)
-{
-    return {{u"OrderID"_s, orderId},
-            {u"ItemNumber"_s, l.ItemNumber},
-            {u"Item"_s, l.Item},
-            {u"ItemName"_s, text(l.ItemName)},
-            {u"Quantity"_s, QVariant::fromValue(l.Quantity)},
-            {u"Shipped"_s, QVariant::fromValue(l.Shipped)},
-            {u"Category"_s, text(l.Category)},
-            {u"PriceEach"_s, QVariant::fromValue(l.PriceEach)},
-            {u"PriceExt"_s, QVariant::fromValue(l.PriceExt)},
-            {u"WeightEach"_s, QVariant::fromValue(l.WeightEach)},
-            {u"WeightExt"_s, QVariant::fromValue(l.WeightExt)},
-            {u"VendorPartNumber"_s, text(l.VendorPartNumber)},
-            {u"ItemDescription"_s, text(l.ItemDescription)},
-            {u"CostEach"_s, QVariant::fromValue(l.CostEach)},
-            {u"CostExt"_s, QVariant::fromValue(l.CostExt)},
-            {u"YardsPerRoll"_s, QVariant::fromValue(l.YardsPerRoll.value_or(Money()))},
-            {u"PromiseDate"_s, QVariant()},
-            {u"ItemStatus"_s, text(l.ItemStatus)}};
 }
 
 std::optional<PartnerImportRecord> loadImport(db::Connection& c, const QString& condition, const QString& value)
@@ -356,10 +336,10 @@ OrderImportOutcome importPartnerOrders(db::Connection& c, const PartnerOrderFile
                 l.ItemStatus = ImportLineStatus;
                 lines << orders::withExtensions(l);
             }
-            const orders::OrderTotals totals = orders::orderTotals(lines, {});
+            // Unrounded: the partner's amounts are kept to the ten-thousandth.
+            const orders::OrderTotals totals = orders::orderTotals(lines, orders::OrderCharges{});
             const int id = int(db::insertRowReturningId(c, u"Orders"_s, orderRow(o, totals, imported.ImportDate.date())));
-            for (const orders::OrderLine& l : lines)
-                db::insertRow(c, u"OrderItems"_s, lineRow(id, l));
+            orders::writeOrderLines(c, id, lines);
             outcome.orderIds << id;
         }
         tx.commit();
