@@ -67,6 +67,18 @@ void StockLedger::post(db::Connection& c, const QList<StockMovement>& movements,
     tx.commit();
 }
 
+void StockLedger::postToExistingRow(db::Connection& c, const StockMovement& m, const PostedBy& by)
+{
+    db::Transaction tx(c);
+    db::exec(c,
+             u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + ?, 4), SpokenFor = ROUND(SpokenFor + ?, 4), "
+             "OnOrder = ROUND(OnOrder + ?, 4) WHERE Item = ? AND Location = ?"_s,
+             {QVariant::fromValue(m.onHand.value_or(Money())), QVariant::fromValue(m.committed.value_or(Money())),
+              QVariant::fromValue(m.onOrder.value_or(Money())), m.item, db::nameKey(m.location)});
+    logOnly(c, m, by);
+    tx.commit();
+}
+
 void StockLedger::logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by)
 {
     db::Query log(c, LogSql);

@@ -74,6 +74,13 @@ public:
     // all (a document's postings of many lines).
     static void post(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by);
 
+    // The same movement, made only where the item already has its
+    // ItemLocation row at the location: with none, no figure changes (no row
+    // is added) and only the Adjustments row is written. A document's
+    // reversal of what it posted before uses it; a row that is missing there
+    // never received that posting.
+    static void postToExistingRow(db::Connection& c, const StockMovement& m, const PostedBy& by);
+
     // Writes the Adjustments row only and leaves ItemLocation alone: the
     // stock-take by roll logs the rolls it did not find, and the figures take
     // them in at the next rebuild.

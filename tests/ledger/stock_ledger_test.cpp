@@ -92,6 +92,32 @@ TEST_F(StockLedgerTest, LogOnlyLeavesTheFiguresForTheRebuild)
     EXPECT_EQ(log.text(u"Notes"_s), u"Spring count SN: 1234"_s);
 }
 
+TEST_F(StockLedgerTest, APostingToTheExistingRowLogsButAddsNoRowWhereThereIsNone)
+{
+    // No row at MAIN: nothing is added, the movement is still logged.
+    StockLedger::postToExistingRow(conn(), {.item = item, .location = u"MAIN"_s, .onOrder = Money::fromWhole(-30),
+                                            .notes = ledger::ledgerNotes::purchaseOrder(4, false)}, by);
+    EXPECT_FALSE(figures(u"MAIN"_s));
+    EXPECT_EQ(adjustments(), 1);
+
+    // With the row, only the named figure moves, by its amount.
+    StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(5),
+                               .notes = u"INV. ADJ: found"_s}, by);
+    StockLedger::postToExistingRow(conn(), {.item = item, .location = u"main "_s, .onHand = Money::fromUnits(-12500),
+                                            .notes = ledger::ledgerNotes::purchaseOrder(4, false)}, by);
+    EXPECT_EQ(figures(u"MAIN"_s), (Row{Money::fromUnits(37500), {}, {}}));
+    db::Query log(conn(), u"SELECT AdjQty, AdjOrder, Notes FROM Adjustments ORDER BY ID"_s);
+    log.exec();
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.money(u"AdjOrder"_s), Money::fromWhole(-30));
+    EXPECT_TRUE(log.isNull(u"AdjQty"_s));
+    EXPECT_EQ(log.text(u"Notes"_s), u"Purchase Order 4 Edit"_s);
+    ASSERT_TRUE(log.next());
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.money(u"AdjQty"_s), Money::fromUnits(-12500));
+    EXPECT_FALSE(log.next());
+}
+
 TEST_F(StockLedgerTest, APostingRolledBackLeavesNeitherFigureNorLog)
 {
     StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(10), .notes = u"INV. ADJ: found"_s}, by);
