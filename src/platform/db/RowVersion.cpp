@@ -8,6 +8,16 @@ using namespace Qt::StringLiterals;
 
 namespace db {
 
+namespace {
+
+QString versionSql(const VersionedRow& t)
+{
+    return u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(QLatin1String(VersionColumn), quoteIdentifier(t.table),
+                                                  quoteIdentifier(t.key));
+}
+
+} // namespace
+
 RecordChanged::RecordChanged(RowState state) : Error(recordChangedText()), m_state(state) {}
 
 QString recordChangedText()
@@ -22,8 +32,7 @@ QString recordChangedTitle()
 
 std::optional<qint64> currentVersion(Connection& c, const VersionedRow& t, const QVariant& key)
 {
-    Query q(c, u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(QLatin1String(VersionColumn), quoteIdentifier(t.table),
-                                                      quoteIdentifier(t.key)));
+    Query q(c, versionSql(t));
     q.exec({key});
     if (!q.next())
         return std::nullopt;
@@ -32,8 +41,7 @@ std::optional<qint64> currentVersion(Connection& c, const VersionedRow& t, const
 
 RowState lockRow(Connection& c, const VersionedRow& t, const QVariant& key, qint64 loaded)
 {
-    QString sql = u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(QLatin1String(VersionColumn), quoteIdentifier(t.table),
-                                                         quoteIdentifier(t.key));
+    QString sql = versionSql(t);
     if (c.dialect().isPostgres())
         sql += u" FOR UPDATE"_s;
     Query q(c, sql);
@@ -46,16 +54,7 @@ RowState lockRow(Connection& c, const VersionedRow& t, const QVariant& key, qint
 void updateIfCurrent(Connection& c, const VersionedRow& t, const QVariant& key, qint64 loaded,
                      const ColumnValues& values)
 {
-    QStringList sets;
-    for (const auto& [column, value] : values)
-        sets << quoteIdentifier(column) + u" = ?"_s;
-    sets << u"%1 = %1 + 1"_s.arg(QLatin1String(VersionColumn));
-    Query q(c, u"UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?"_s.arg(quoteIdentifier(t.table), sets.join(u", "_s),
-                                                                 quoteIdentifier(t.key), QLatin1String(VersionColumn)));
-    for (const auto& [column, value] : values)
-        q.bind(value);
-    q.bind(key).bind(loaded).exec();
-    if (q.rowsAffected() == 1)
+    if (updateRowByKeyAndVersion(c, t.table, t.key, key, loaded, values) == 1)
         return;
     throw RecordChanged(currentVersion(c, t, key) ? RowState::Changed : RowState::Deleted);
 }

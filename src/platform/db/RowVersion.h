@@ -3,8 +3,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowWrites.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -19,7 +17,7 @@ class Connection;
 // raises by one. The window keeps the version it loaded with the record, and
 // its save writes by key and that version, inside the save's transaction:
 //
-//   db::Transaction tx(c, db::Transaction::Immediate);
+//   db::Transaction tx(c);
 //   const db::VersionedRow order{u"PurchaseOrder"_s, u"PO"_s};
 //   db::updateIfCurrent(c, order, po, loadedVersion, {{u"Status"_s, status}, …});
 //   … the lines, which the record's version covers …
@@ -74,10 +72,10 @@ std::optional<qint64> currentVersion(Connection& c, const VersionedRow& t, const
 // writes (a number counted under the record).
 RowState lockRow(Connection& c, const VersionedRow& t, const QVariant& key, qint64 loaded);
 
-// UPDATE table SET columns…, Version = Version + 1 WHERE key = ? AND
-// Version = ?: writes the record when it is still at `loaded` and throws
-// RecordChanged (nothing written) when it is not. `values` may be empty (the
-// record's lines changed, not its own columns): the version still rises.
+// Writes the record (db::updateRowByKeyAndVersion) when it is still at
+// `loaded`, raising its version, and throws RecordChanged (nothing written)
+// when it is not. `values` may be empty (the record's lines changed, not its
+// own columns): the version still rises.
 void updateIfCurrent(Connection& c, const VersionedRow& t, const QVariant& key, qint64 loaded,
                      const ColumnValues& values);
 

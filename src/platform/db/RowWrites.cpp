@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,14 +27,16 @@ Query& bindAll(Query& q, const ColumnValues& values)
     return q;
 }
 
-// "UPDATE table SET a = ?, b = ?" followed by `where`.
-QString updateSql(const QString& table, const ColumnValues& values, const QString& where)
+// "UPDATE table SET a = ?, b = ?" followed by `where`; `alsoSet` adds
+// assignments of the statement's own ("Version = Version + 1").
+QString updateSql(const QString& table, const ColumnValues& values, const QString& where, const QStringList& alsoSet = {})
 {
-    if (values.isEmpty())
+    if (values.isEmpty() && alsoSet.isEmpty())
         throw Error(u"An update of %1 names no column."_s.arg(table));
     QStringList sets;
     for (const auto& [column, value] : values)
         sets << quoteIdentifier(column) + u" = ?"_s;
+    sets << alsoSet;
     return u"UPDATE %1 SET %2%3"_s.arg(quoteIdentifier(table), sets.join(u", "_s), where);
 }
 
@@ -75,6 +78,16 @@ int updateRowById(Connection& c, const QString& table, qint64 id, const ColumnVa
 {
     Query q(c, updateSql(table, values, u" WHERE ID = ?"_s));
     bindAll(q, values).bind(id).exec();
+    return q.rowsAffected();
+}
+
+int updateRowByKeyAndVersion(Connection& c, const QString& table, const QString& key, const QVariant& id,
+                             qint64 version, const ColumnValues& values)
+{
+    const QString v = quoteIdentifier(QString::fromLatin1(VersionColumn));
+    Query q(c, updateSql(table, values, u" WHERE %1 = ? AND %2 = ?"_s.arg(quoteIdentifier(key), v),
+                         {u"%1 = %1 + 1"_s.arg(v)}));
+    bindAll(q, values).bind(id).bind(version).exec();
     return q.rowsAffected();
 }
 

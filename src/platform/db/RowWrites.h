@@ -38,6 +38,15 @@ qint64 insertRowReturningId(Connection& c, const QString& table, const ColumnVal
 // changed: 0 when no row has the ID. `values` must not be empty.
 int updateRowById(Connection& c, const QString& table, qint64 id, const ColumnValues& values);
 
+// Sets the columns of the row of a versioned table (RowVersion.h) whose
+// `key` column holds `id` and whose version is still `version`, and raises
+// the version by one ("UPDATE table SET a = ?, Version = Version + 1 WHERE
+// key = ? AND Version = ?"). Returns the number of rows changed: 0 when the
+// row is at another version or gone. `values` may be empty. Saves call
+// db::updateIfCurrent, which says which.
+int updateRowByKeyAndVersion(Connection& c, const QString& table, const QString& key, const QVariant& id,
+                             qint64 version, const ColumnValues& values);
+
 // Sets the columns of every row of a table that holds a single row and no
 // key (the company settings). `values` must not be empty.
 int updateSingleRow(Connection& c, const QString& table, const ColumnValues& values);
