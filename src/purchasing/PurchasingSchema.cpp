@@ -29,6 +29,7 @@ void declareSchema(db::Schema& s)
         .text(u"Memo"_s, 200)
         .date(u"EntryDate"_s)
         .text(u"EnteredBy"_s)
+        .version() // every save raises it: two workstations never overwrite each other's order
         .index(u"ix_purchaseorder_vendor"_s, {u"Vendor"_s})
         .index(u"ix_purchaseorder_status"_s, {u"Status"_s})
         .index(u"ix_purchaseorder_podate"_s, {u"PODate"_s})
