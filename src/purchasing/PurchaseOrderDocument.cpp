@@ -4,6 +4,8 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Rounding.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace purchasing {
@@ -44,7 +46,7 @@ void PurchaseOrderDocument::vendorChosen()
 }
 
 void PurchaseOrderDocument::openStored(int number, const QString& storedStatus, const QString& location,
-                                       const QList<PurchaseOrderLine>& stored, bool asCopy)
+                                       const QList<PurchaseOrderLine>& stored, bool asCopy, qint64 version)
 {
     po = number;
     loadedPO = number;
@@ -63,6 +65,7 @@ void PurchaseOrderDocument::openStored(int number, const QString& storedStatus, 
             line.Received = Money();
         return;
     }
+    loadedVersion = version;
     loadedLines = stored;
     for (PurchaseOrderLine& line : loadedLines)
         line.Printed.reset();
@@ -149,6 +152,139 @@ PurchaseOrderTotals PurchaseOrderDocument::totals(const Money& freight, const Mo
     }
     t.total = freight + misc + t.subTotal;
     return t;
+}
+
+void PurchaseOrderDocument::receiveAll()
+{
+    for (PurchaseOrderLine& line : lines)
+        line.Received = line.Quantity;
+}
+
+namespace {
+
+// The first line, from the top, of the roll's item and line number.
+PurchaseOrderLine* lineOfRoll(QList<PurchaseOrderLine>& lines, const OrderRoll& roll)
+{
+    for (PurchaseOrderLine& line : lines)
+        if (line.Item == roll.ItemID && line.ItemNumber == roll.PORow)
+            return &line;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList PurchaseOrderDocument::receiveRolls(const QList<OrderRoll>& rolls)
+{
+    QStringList raised;
+    rollsActed = true;
+    for (const OrderRoll& roll : rolls) {
+        PurchaseOrderLine* line = lineOfRoll(lines, roll);
+        if (!line)
+            continue;
+        line->Received += roll.Yards;
+        rollsTaken << roll.ID;
+        if (line->Quantity < line->Received) {
+            line->Quantity = line->Received;
+            raised << line->ItemName;
+        }
+    }
+    return raised;
+}
+
+void PurchaseOrderDocument::unreceiveRolls(const QList<OrderRoll>& rolls)
+{
+    rollsActed = true;
+    unreceiveMode = true;
+    for (const OrderRoll& roll : rolls) {
+        if (PurchaseOrderLine* line = lineOfRoll(lines, roll)) {
+            line->Received -= roll.Yards;
+            rollsTaken << roll.ID;
+        }
+    }
+}
+
+bool PurchaseOrderDocument::receivedBeyondOrdered(int index) const
+{
+    return lines.at(index).Received > lines.at(index).Quantity;
+}
+
+void PurchaseOrderDocument::workOutExtensions(int index)
+{
+    PurchaseOrderLine& line = lines[index];
+    line.PriceExt = line.PriceEach.times(line.Quantity.toDouble());
+    line.WeightExt = line.WeightEach.times(line.Quantity.toDouble());
+}
+
+QList<ReceiptChange> PurchaseOrderDocument::receiptChanges() const
+{
+    QList<ReceiptChange> out;
+    for (int i = 0; i < lines.size(); ++i) {
+        const Money before = isLoadedLine(i) ? loadedLines.at(i).Received : Money();
+        const Money change = lines.at(i).Received - before;
+        if (!change.isZero())
+            out.append({i, change});
+    }
+    return out;
+}
+
+bool PurchaseOrderDocument::receivedChanged() const
+{
+    return lines.size() != loadedLines.size() || !receiptChanges().isEmpty();
+}
+
+bool PurchaseOrderDocument::fullyReceived() const
+{
+    return std::all_of(lines.cbegin(), lines.cend(),
+                       [](const PurchaseOrderLine& line) { return line.Received == line.Quantity; });
+}
+
+void PurchaseOrderDocument::closeOrder()
+{
+    status = QString::fromLatin1(StatusClosed);
+    for (PurchaseOrderLine& line : lines)
+        line.Quantity = line.Received;
+}
+
+void PurchaseOrderDocument::voidOrder()
+{
+    status = QString::fromLatin1(StatusVoid);
+    // The numbers the loaded lines showed: each removal left the numbers in
+    // their places and dropped the last one.
+    QList<int> numbers;
+    for (const QList<PurchaseOrderLine>* list : {&loadedLines, &removedLines})
+        for (const PurchaseOrderLine& line : *list)
+            numbers << line.ItemNumber;
+    std::sort(numbers.begin(), numbers.end());
+    lines = loadedLines;
+    for (int i = 0; i < lines.size(); ++i) {
+        lines[i].ItemNumber = numbers.at(i);
+        lines[i].Printed.reset();
+    }
+}
+
+void PurchaseOrderDocument::setLineETAs(const QDate& eta)
+{
+    for (PurchaseOrderLine& line : lines)
+        line.DueDate2 = eta;
+}
+
+void PurchaseOrderDocument::removeLine(int index)
+{
+    QList<int> numbers;
+    QList<std::optional<Money>> printed;
+    for (const PurchaseOrderLine& line : lines) {
+        numbers << line.ItemNumber;
+        printed << line.Printed;
+    }
+    if (isLoadedLine(index)) {
+        removedLines.append(loadedLines.at(index));
+        loadedLines.removeAt(index);
+    }
+    lines.removeAt(index);
+    for (int i = index; i < lines.size(); ++i) {
+        lines[i].ItemNumber = numbers.at(i);
+        lines[i].Printed = printed.at(i);
+    }
 }
 
 } // namespace purchasing

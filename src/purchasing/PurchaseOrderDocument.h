@@ -65,6 +65,21 @@ struct KitInsertion {
     QStringList withoutCost;
 };
 
+// A roll of the order as "Receive Rolls" and "UNRECEIVE Rolls" read it.
+struct OrderRoll {
+    int ID = 0;     // the serial number
+    int ItemID = 0; // Item.ID
+    int PORow = 0;  // the number of the line it was made for
+    Money Yards;
+};
+
+// One line whose received yards changed since the order was loaded: a row
+// of the receipt the save records.
+struct ReceiptChange {
+    int index = 0; // the line's place in lines
+    Money change;  // received now less received as loaded (0 for a line added since)
+};
+
 struct PurchaseOrderTotals {
     Money weight;   // the lines' extended weights
     Money yards;    // the lines' quantities
@@ -84,8 +99,15 @@ public:
     std::optional<int> loadedPO;           // none for a new order and for a copy
     QString originalLocation = QStringLiteral("0");   // its ship-to location ("0" in a window just opened)
     QList<PurchaseOrderLine> loadedLines;  // the stored lines; loadedLines[i] pairs with lines[i]
-    QList<PurchaseOrderLine> removedLines; // stored lines removed in the window since
+    QList<PurchaseOrderLine> removedLines; // stored lines removed in the window since, as loaded
+    std::optional<qint64> loadedVersion;   // the stored order's version: the save writes over it only
     bool unreceiveMode = false;            // the next save un-receives rolls
+
+    // The rolls whose yards "Receive Rolls" or "UNRECEIVE Rolls" put on or
+    // took off the lines in this opening: the save marks exactly these
+    // received (or not received). Either action runs once per opening.
+    QList<int> rollsTaken;
+    bool rollsActed = false;
 
     // An order that was opened from the database and is saved under its own
     // number (not new, not a copy).
@@ -100,8 +122,12 @@ public:
     // its ship-to location (kept as it was when empty) and its lines. Opened
     // as a copy it becomes a new order of those lines, "Open", with nothing
     // received; else its lines are also kept as loaded.
+    // `version` is the stored order's, which a copy does not keep.
     void openStored(int number, const QString& storedStatus, const QString& location,
-                    const QList<PurchaseOrderLine>& stored, bool asCopy);
+                    const QList<PurchaseOrderLine>& stored, bool asCopy, qint64 version = 0);
+    // Whether the line at `index` is a stored line as loaded (the lines
+    // added since come after them).
+    bool isLoadedLine(int index) const { return index >= 0 && index < loadedLines.size(); }
 
     // The line editor
     // The number the next new line gets: 1, else the last line's + 1.
@@ -121,6 +147,45 @@ public:
                         const LineNotes& later);
 
     PurchaseOrderTotals totals(const Money& freight, const Money& misc) const;
+
+    // Receiving
+    // "Receive All": every line received as ordered.
+    void receiveAll();
+    // "Receive Rolls": each roll's yards go onto the first line of its item
+    // and line number (a roll matching none is passed over); a line taken
+    // above its ordered yards is ordered as received. The item name of that
+    // line, once per roll that took it above.
+    QStringList receiveRolls(const QList<OrderRoll>& rolls);
+    // "UNRECEIVE Rolls": each roll's yards come off its line (below 0 if so);
+    // the save then marks the rolls not received.
+    void unreceiveRolls(const QList<OrderRoll>& rolls);
+    bool receivedBeyondOrdered(int index) const;
+    // The line's extended cost and weight from its ordered yards.
+    void workOutExtensions(int index);
+    // The received yards changed since loading: another number of lines, or a
+    // line received otherwise than the loaded line at its place.
+    bool receivedChanged() const;
+    // The lines whose received yards differ from the loaded line at their
+    // place, in order (a line beyond the loaded ones counts from 0).
+    QList<ReceiptChange> receiptChanges() const;
+    // Every line received exactly as ordered (the shown numbers are the
+    // values' general number texts, so equal values are equal texts).
+    bool fullyReceived() const;
+
+    // The order as a whole
+    // "Close PO": closed, each line ordered as received; the extensions stay.
+    void closeOrder();
+    // "Void PO": void, and the lines as loaded (less the stored lines removed
+    // since) take the lines' place under the numbers they showed.
+    void voidOrder();
+    // "Update Items": every line's ETA.
+    void setLineETAs(const QDate& eta);
+    // "Remove": drops the line at `index`; the later lines move up into the
+    // numbers (and printed yards) of the places they take. A stored line
+    // goes to removedLines as it was loaded; the loaded lines stay paired
+    // with the lines and keep their stored numbers (what the stored receipts
+    // and rolls name).
+    void removeLine(int index);
 };
 
 } // namespace purchasing

@@ -25,7 +25,7 @@ ItemCosting costingFrom(const db::Query& q)
 std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po)
 {
     db::Query q(c, u"SELECT PO, Status, Vendor, PODate, ShipDate, ETA, TrackNumber, ShipToLocation, ShipTo, "
-                   "ShipToAddress1, ShipToAddress2, ShipToCity, ShipToState, ShipToZip, Freight, Misc, Memo "
+                   "ShipToAddress1, ShipToAddress2, ShipToCity, ShipToState, ShipToZip, Freight, Misc, Memo, Version "
                    "FROM PurchaseOrder WHERE PO = ?"_s);
     q.exec({po});
     if (!q.next())
@@ -48,6 +48,7 @@ std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po)
     o.Freight = q.money(u"Freight"_s);
     o.Misc = q.money(u"Misc"_s);
     o.Memo = q.text(u"Memo"_s);
+    o.Version = q.toInt64(u"Version"_s);
     return o;
 }
 
@@ -94,6 +95,46 @@ QStringList receiverNumbers(db::Connection& c, int po, bool received)
     while (q.next())
         out << q.text(u"ReceiverNumber"_s);
     return out;
+}
+
+QList<OrderRoll> rollsOfReceiver(db::Connection& c, int po, const QString& receiverNumber, bool received)
+{
+    db::Query q(c, u"SELECT ID, ItemID, PORow, Yards FROM RollSN WHERE POID = ? AND ReceiverNumber = ? "
+                   "AND Received = ? AND Deleted = 0 ORDER BY ItemID, ID"_s);
+    q.exec({po, db::nameKey(receiverNumber), received ? 1 : 0});
+    QList<OrderRoll> rolls;
+    while (q.next())
+        rolls.append({q.toInt(u"ID"_s), q.toInt(u"ItemID"_s), q.toInt(u"PORow"_s), q.money(u"Yards"_s)});
+    return rolls;
+}
+
+LineRemoval checkLineRemoval(db::Connection& c, int po, int number)
+{
+    db::Query stored(c, u"SELECT Received FROM PurchaseOrderItems WHERE PO = ? AND ItemNumber = ?"_s);
+    stored.exec({po, number});
+    // A NULL received quantity keeps the line as a receipt does.
+    if (stored.next() && (stored.isNull(u"Received"_s) || !stored.money(u"Received"_s).isZero()))
+        return LineRemoval::Received;
+    if (db::exists(c, u"SELECT 1 FROM RollSN WHERE POID = ? AND PORow = ?"_s, {po, number}))
+        return LineRemoval::HasRolls;
+    if (db::exists(c, u"SELECT 1 FROM PurchaseOrderReceiptHistory WHERE PO = ? AND ItemNumber > ?"_s, {po, number})
+        || db::exists(c, u"SELECT 1 FROM RollSN WHERE POID = ? AND PORow > ?"_s, {po, number}))
+        return LineRemoval::LaterLines;
+    return LineRemoval::Allowed;
+}
+
+QString lineRemovalText(LineRemoval result)
+{
+    switch (result) {
+    case LineRemoval::Allowed: return {};
+    case LineRemoval::Received: return u"One or more Receipts exists for this Order. The line item cannot be deleted."_s;
+    case LineRemoval::HasRolls:
+        return u"Rolls have been made for this line item. The line item cannot be deleted."_s;
+    case LineRemoval::LaterLines:
+        return u"A later line item has receipts or rolls, which name it by its line number; removing this line would "
+               "renumber it. The line item cannot be deleted."_s;
+    }
+    return {};
 }
 
 std::optional<ItemCosting> itemCosting(db::Connection& c, const QString& name)

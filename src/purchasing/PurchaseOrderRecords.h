@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
 #include "platform/format/Money.h"
 #include "purchasing/PurchaseOrderDocument.h"
 #include "purchasing/PurchaseOrderLine.h"
@@ -39,7 +40,11 @@ struct StoredPurchaseOrder {
     Money Freight;
     Money Misc;
     QString Memo;
+    qint64 Version = 0; // what the save writes over (db::RowVersion)
 };
+
+// The stored purchase orders, versioned by their number.
+inline const db::VersionedRow purchaseOrderRow{QStringLiteral("PurchaseOrder"), QStringLiteral("PO")};
 
 std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po);
 
@@ -52,6 +57,24 @@ QList<PurchaseOrderLine> readPurchaseOrderLines(db::Connection& c, int po);
 // The distinct receiver numbers of the order's rolls that are not received
 // yet (received false) or received (true), deleted rolls included.
 QStringList receiverNumbers(db::Connection& c, int po, bool received);
+
+// The rolls of the order and receiver number that are not received yet
+// (received false) or received (true), deleted ones left out, by item.
+QList<OrderRoll> rollsOfReceiver(db::Connection& c, int po, const QString& receiverNumber, bool received);
+
+// What keeps stored line `number` of order `po` in the order: its stored
+// receipts, the rolls made for it, or the receipts and rolls of the lines
+// after it, which name their lines by the numbers that removing it would
+// change.
+enum class LineRemoval {
+    Allowed,
+    Received,   // "One or more Receipts exists for this Order. …"
+    HasRolls,   // rolls were made for the line
+    LaterLines, // a later line has receipts or rolls
+};
+LineRemoval checkLineRemoval(db::Connection& c, int po, int number);
+// The refusal's message (titled "Cannot Delete Line Item"); "" for Allowed.
+QString lineRemovalText(LineRemoval result);
 
 // The item of that name, for a new line.
 std::optional<ItemCosting> itemCosting(db::Connection& c, const QString& name);
