@@ -64,6 +64,7 @@ void wireProgram()
     items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow});
     items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow});
     orders::shipmentEntryWindow.provide({.shipSavedOrder = shipping::openShipmentForSavedOrder});
+    purchasing::purchasingReports.provide({.PrintPurchaseOrderReceipt = reports::PrintPurchaseOrderReceipt});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchaseOrderRecords.h"
+#include "purchasing/PurchaseOrderSave.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
@@ -328,6 +329,19 @@ void frmPurchaseOrderEntry::connectHandlers()
     ui::on(btnInsert, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnInsert_Click);
     ui::on(btnClear, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnClear_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnExit_Click);
+    ui::on(btnReceive, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnReceive_Click);
+    ui::on(btnReceiveRolls, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnReceiveRolls_Click);
+    ui::on(btnUnReceive, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnUnReceive_Click);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnSave_Click);
+    ui::on(btnClose, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnClose_Click);
+    ui::on(btnOpenOrder, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnOpenOrder_Click);
+    ui::on(btnVoidOrder, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnVoidOrder_Click);
+    ui::on(btnUpdateItemETA, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnUpdateItemETA_Click);
+    ui::on(btnRemove, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnRemove_Click);
+    ui::on(btnPrintRollLabels, &QPushButton::clicked, this, &frmPurchaseOrderEntry::btnPrintRollLabels_Click);
+    // A receiver number is scanned into the receive list: the scanner's
+    // characters choose it by type-ahead, and its Enter stays in the list.
+    cmbReceiverNumber->setUsesEnter(true);
 
     ui::FocusChecks::onLeave(cmbItem, [this] { cmbItem_LostFocus(); });
     ui::FocusChecks::onLeave(txtQty, [this] { txtQty_LostFocus(); });
@@ -444,7 +458,7 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(int po)
             dtShipDate->setValue(stored->ShipDate);
         if (!stored->ETA.isEmpty())
             txtETA->setText(stored->ETA);
-        m_doc.openStored(stored->PO, stored->Status, stored->ShipToLocation, lines, asCopy);
+        m_doc.openStored(stored->PO, stored->Status, stored->ShipToLocation, lines, asCopy, stored->Version);
         showStatus();
 
         // An inactive or deleted location is not in the list: it is added.
@@ -676,12 +690,25 @@ void frmPurchaseOrderEntry::vsfgItems_BeforeEdit(int row, int col, bool& cancel)
     cancel = row < 1 || col != linecol::Received || !m_doc.acceptsChanges();
 }
 
-// What is typed into the grid becomes the line's own value.
+// A received quantity typed into the grid becomes the line's own value; a
+// text that is no number is refused and the line shows its value again.
 void frmPurchaseOrderEntry::vsfgItems_AfterEdit(int row, int col)
 {
-    if (row < 1 || row > m_doc.lines.size())
+    if (row < 1 || row > m_doc.lines.size() || col != linecol::Received)
         return;
-    m_doc.lines[row - 1] = lineColumns().read(*vsfgItems, row);
+    const std::optional<Money> typed = vsfgItems->value(row, col).number();
+    if (!typed) {
+        ui::Messages::ok(u"Received quantity must be a number."_s, u"Invalid Entry"_s);
+        showReceivedLine(row);
+        return;
+    }
+    m_doc.lines[row - 1].Received = *typed;
+    CheckExcessReceived(row);
+}
+
+void frmPurchaseOrderEntry::showReceivedLine(int row)
+{
+    lineColumns().write(*vsfgItems, row, m_doc.lines.at(row - 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -880,6 +907,249 @@ void frmPurchaseOrderEntry::insertKit()
         ui::Messages::ok(u"These items of the kit have no cost and were not added: "_s
                              + done.withoutCost.join(u", "_s) + u"."_s,
                          u"Not Enough Information"_s);
+}
+
+// ---------------------------------------------------------------------------
+// Receiving
+
+void frmPurchaseOrderEntry::btnReceive_Click()
+{
+    m_doc.receiveAll();
+    showLines();
+}
+
+void frmPurchaseOrderEntry::btnReceiveRolls_Click()
+{
+    const QString receiver = cmbReceiverNumber->currentText();
+    if (m_doc.rollsActed)
+        return;
+    if (!m_doc.po || receiver.isEmpty()) {
+        ui::Messages::ok(u"No PO and Receiver Number selected."_s, u"No PO and Receiver Number Selected"_s);
+        return;
+    }
+    QList<OrderRoll> rolls;
+    if (!ui::guarded([&] { rolls = rollsOfReceiver(AppState.db(), *m_doc.po, receiver, false); }))
+        return;
+    const QStringList raised = m_doc.receiveRolls(rolls);
+    showLines();
+    endRollActions();
+    for (const QString& item : raised)
+        ui::Messages::ok(item + u": Qty Recieved on rolls greater than qty open. The Order qty has been increased. If "
+                                "this is incorrect, you will need to edit the rolls for this receiver number and then "
+                                "reload the receiver."_s,
+                         u"Qty Ordered Exceeded"_s);
+}
+
+void frmPurchaseOrderEntry::btnUnReceive_Click()
+{
+    const QString receiver = cmbReceiverNumber2->currentText();
+    if (m_doc.rollsActed)
+        return;
+    if (!m_doc.po || receiver.isEmpty()) {
+        ui::Messages::ok(u"No PO and Receiver Number selected."_s, u"No PO and Receiver Number Selected"_s);
+        return;
+    }
+    QList<OrderRoll> rolls;
+    if (!ui::guarded([&] { rolls = rollsOfReceiver(AppState.db(), *m_doc.po, receiver, true); }))
+        return;
+    m_doc.unreceiveRolls(rolls);
+    showLines();
+    endRollActions();
+}
+
+// One roll action per opening: the save marks the rolls of one action only.
+void frmPurchaseOrderEntry::endRollActions()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbReceiverNumber, btnReceiveRolls, cmbReceiverNumber2,
+                                                      btnUnReceive})
+        w->setEnabled(false);
+}
+
+void frmPurchaseOrderEntry::CheckExcessReceived(int row)
+{
+    if (row < 1 || row > m_doc.lines.size())
+        return;
+    const int index = row - 1;
+    PurchaseOrderLine& line = m_doc.lines[index];
+    if (m_doc.receivedBeyondOrdered(index)) {
+        if (ui::Messages::yesNo(u"Qty received is greater than qty ordered.  Would you like to adjust the qty ordered "
+                                "to match the qty received?"_s,
+                                u"Excess Quantity Received"_s))
+            line.Quantity = line.Received;
+        else
+            line.Received = line.Quantity;
+    }
+    m_doc.workOutExtensions(index);
+    showReceivedLine(row);
+    RecalcPurchaseOrderTotals();
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void frmPurchaseOrderEntry::btnSave_Click()
+{
+    SavePurchaseOrder();
+}
+
+// Every "Received" cell holds a number: the grid refuses other typing, and
+// the save makes sure of it before it writes anything.
+bool frmPurchaseOrderEntry::receivedAreNumbers()
+{
+    for (int row = 1; row < vsfgItems->rows(); ++row) {
+        if (!vsfgItems->value(row, linecol::Received).number()) {
+            ui::Messages::ok(u"Received quantity must be a number."_s, u"Invalid Entry"_s);
+            return false;
+        }
+    }
+    return true;
+}
+
+PurchaseOrderHeader frmPurchaseOrderEntry::header() const
+{
+    PurchaseOrderHeader h;
+    h.Vendor = cmbVendor->currentText();
+    h.PODate = dtPODate->value();
+    h.ShipDate = dtShipDate->value();
+    h.ETA = txtETA->text();
+    h.TrackNumber = txtTrackNumber->text();
+    h.ShipToLocation = cmbLocation->currentText();
+    h.ShipTo = txtShipto->text();
+    h.ShipToAddress1 = txtAddress1->text();
+    h.ShipToAddress2 = txtAddress2->text();
+    h.ShipToCity = txtCity->text();
+    h.ShipToState = cmbState->currentText();
+    h.ShipToZip = txtZip->text();
+    h.Freight = amountOf(txtFreight->text());
+    h.Misc = amountOf(txtMisc->text());
+    h.SubTotal = amountOf(lblSubTotal->text());
+    h.Total = amountOf(lblTotal->text());
+    h.TotalWeight = amountOf(txtTotalWeight->text());
+    h.Memo = txtMemo->text();
+    return h;
+}
+
+void frmPurchaseOrderEntry::SavePurchaseOrder()
+{
+    if (!shell::requirePermission(QString::fromLatin1(perm::PurchaseOrderEntry), shell::Refusal::Save))
+        return;
+    if (m_doc.lines.isEmpty() || cmbLocation->currentText().isEmpty() || cmbVendor->currentText().isEmpty()) {
+        ui::Messages::ok(u"Vendor Name, Location, and Line Items are required."_s, u"Required Fields"_s);
+        return;
+    }
+    if (!receivedAreNumbers())
+        return;
+    const ui::WaitCursor wait;
+    SavedPurchaseOrder saved;
+    const ledger::PostedBy by{AppState.CurrentUserName, core::Clock::today()};
+    if (!ui::guarded([&] {
+            saved = purchasing::SavePurchaseOrder(AppState.db(), m_doc, header(), cmbReceiverNumber->currentText(), by,
+                                                  core::Clock::now());
+        }))
+        return;
+    m_doc.po = saved.po;
+    txtPONumber->setText(QString::number(saved.po));
+    // Stored: what follows cannot undo it.
+    if (saved.receiptNumber)
+        purchasingReports.call(&PurchasingReports::PrintPurchaseOrderReceipt, saved.po, saved.receiptDate,
+                               *saved.receiptNumber, false);
+    CreateContainerSalesOrder(saved.po);
+    unload();
+}
+
+void frmPurchaseOrderEntry::CreateContainerSalesOrder(int po)
+{
+    if (chkSalesOrder->isChecked())
+        containerSalesOrder.call(&ContainerSalesOrder::CreateContainerSalesOrder, po);
+}
+
+// ---------------------------------------------------------------------------
+// The order as a whole, and its lines
+
+void frmPurchaseOrderEntry::btnClose_Click()
+{
+    if (!ui::Messages::yesNo(u"There are items that have been ordered but not received.  Do you want to set the "
+                             "quantity ordered to the quantity received and close the order?"_s,
+                             u"Close Purchase Order Confirmation"_s))
+        return;
+    m_doc.closeOrder();
+    showStatus();
+    showLines();
+    RecalcPurchaseOrderTotals();
+    SavePurchaseOrder();
+}
+
+void frmPurchaseOrderEntry::btnOpenOrder_Click()
+{
+    ReopenPurchaseOrder();
+}
+
+void frmPurchaseOrderEntry::btnVoidOrder_Click()
+{
+    if (!m_doc.po) {
+        unload();
+        return;
+    }
+    if (!ui::Messages::yesNo(u"Are you sure you want to void this purchase order?"_s,
+                             u"Void Purchase Order Confirmations"_s)) {
+        ui::Messages::ok(u"Purchase order was not voided. No changes have been made."_s, u"No Changes Made"_s);
+        return;
+    }
+    m_doc.voidOrder();
+    showStatus();
+    showLines();
+    RecalcPurchaseOrderTotals();
+    SavePurchaseOrder();
+}
+
+void frmPurchaseOrderEntry::btnUpdateItemETA_Click()
+{
+    if (!ui::Messages::yesNo(u"Would you like to update all line items to the same ETA?"_s, u"Update Line Items"_s))
+        return;
+    const std::optional<QDate> eta = format::parseDate(txtETA->text());
+    if (!eta) {
+        ui::Messages::ok(u"Invalid Date"_s, u"Invalid Date"_s);
+        return;
+    }
+    m_doc.setLineETAs(*eta);
+    showLines();
+}
+
+void frmPurchaseOrderEntry::btnRemove_Click()
+{
+    const int row = vsfgItems->row();
+    if (lblItem->text().isEmpty() || row < 1 || row > m_doc.lines.size())
+        return;
+    const int index = row - 1;
+    // A stored line stays while something stored names it, or a later
+    // line, by number.
+    if (m_doc.po && m_doc.isLoadedLine(index)) {
+        LineRemoval check = LineRemoval::Allowed;
+        if (!ui::guarded(
+                [&] { check = checkLineRemoval(AppState.db(), *m_doc.po, m_doc.loadedLines.at(index).ItemNumber); }))
+            return;
+        if (check != LineRemoval::Allowed) {
+            ui::Messages::ok(lineRemovalText(check), u"Cannot Delete Line Item"_s);
+            return;
+        }
+    }
+    if (!ui::Messages::yesNo(u"Are you sure you want to delete line item %1?"_s.arg(lblItem->text()),
+                             u"Delete Confirmation"_s))
+        return;
+    m_doc.removeLine(index);
+    showLines();
+    ClearLineFields();
+    focusItemList();
+    RecalcPurchaseOrderTotals();
+}
+
+void frmPurchaseOrderEntry::btnPrintRollLabels_Click()
+{
+    if (!m_doc.po) {
+        ui::Messages::ok(u"You must save the Purchase Order before printing Box Labels."_s, u"PO Not Saved"_s);
+        return;
+    }
+    rollLabelWindow.call(&RollLabelWindow::LoadItem, *m_doc.po, 1);
 }
 
 // ---------------------------------------------------------------------------

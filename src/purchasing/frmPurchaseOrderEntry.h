@@ -22,6 +22,8 @@ class NumberBox;
 
 namespace purchasing {
 
+struct PurchaseOrderHeader;
+
 // The first entries of the vendor and item lists for users who may add one.
 inline constexpr auto AddNewVendor = "(Add New Vendor)";
 inline constexpr auto AddNewItem = "(Add New Item)";
@@ -146,6 +148,30 @@ public:
     void btnInsert_Click();
     void btnClear_Click();
 
+    // Receiving: the lines' received yards change in the window; the save
+    // records them.
+    void btnReceive_Click();
+    void btnReceiveRolls_Click();
+    void btnUnReceive_Click();
+    // A typed received quantity above the ordered one: order it, or receive
+    // as ordered; then the line's extensions and the totals.
+    void CheckExcessReceived(int row);
+
+    // "Save and Close": the order, its receipt, its rolls and its stock
+    // stored together; then the receipt printed and the window closed. A
+    // refusal (permission, required fields, a received quantity that is no
+    // number, the order saved meanwhile on another workstation) or a failed
+    // write leaves the window open as it was.
+    void btnSave_Click();
+    void SavePurchaseOrder();
+
+    // The order as a whole, and its lines
+    void btnClose_Click();
+    void btnOpenOrder_Click();
+    void btnVoidOrder_Click();
+    void btnUpdateItemETA_Click();
+    void btnRemove_Click();
+    void btnPrintRollLabels_Click();
     void btnExit_Click();
 
 private:
@@ -168,6 +194,11 @@ private:
     void updateEditorLine();
     void insertKit();
     void focusItemList();
+    bool receivedAreNumbers();
+    void endRollActions();
+    void showReceivedLine(int row);
+    PurchaseOrderHeader header() const;
+    void CreateContainerSalesOrder(int po);
 
     PurchaseOrderDocument m_doc;
     LineEditor m_editor;

@@ -2,6 +2,7 @@
 
 #include "app/Wiring.h"
 #include "platform/db/Query.h"
+#include "platform/format/Dates.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
@@ -62,6 +63,91 @@ int PurchasingTest::addOrder(const QString& location, const QList<PurchaseLine>&
     Columns header{{u"Vendor"_s, u"Mill One"_s}};
     header << more;
     return addPurchaseOrder(conn(), location, lines, header);
+}
+
+purchasing::frmPurchaseOrderEntry* PurchasingTest::openOrder(int po)
+{
+    purchasing::frmPurchaseOrderEntry* f = open();
+    f->OpenPurchaseOrder(po);
+    return f;
+}
+
+purchasing::frmPurchaseOrderEntry* PurchasingTest::enterOrder(const QString& location,
+                                                           const QList<QPair<QString, QString>>& lines)
+{
+    purchasing::frmPurchaseOrderEntry* f = open();
+    chooseVendor(f);
+    EXPECT_TRUE(f->cmbLocation->choose(location)) << qPrintable(location);
+    for (const auto& [item, qty] : lines)
+        enterLine(f, item, qty);
+    return f;
+}
+
+void PurchasingTest::selectLine(purchasing::frmPurchaseOrderEntry* f, int row)
+{
+    using purchasing::linecol::Item;
+    using purchasing::linecol::Qty;
+    f->vsfgItems->setCurrentCell(row, f->vsfgItems->col() == Item ? Qty : Item);
+}
+
+void PurchasingTest::typeReceived(purchasing::frmPurchaseOrderEntry* f, int row, const QString& text)
+{
+    f->vsfgItems->setText(row, purchasing::linecol::Received, text);
+    f->vsfgItems_AfterEdit(row, purchasing::linecol::Received);
+}
+
+QString PurchasingTest::status(int po)
+{
+    return db::scalar(conn(), u"SELECT Status FROM PurchaseOrder WHERE PO = ?"_s, {po}).toString();
+}
+
+Money PurchasingTest::lineFigure(int po, int line, const QString& column)
+{
+    return Money::fromVariant(
+        db::scalar(conn(), u"SELECT %1 FROM PurchaseOrderItems WHERE PO = ? AND ItemNumber = ?"_s.arg(column), {po, line}));
+}
+
+int PurchasingTest::lineCount(int po)
+{
+    return scalarInt(u"SELECT COUNT(*) FROM PurchaseOrderItems WHERE PO = ?"_s, {po});
+}
+
+QStringList PurchasingTest::receiptRows(int po)
+{
+    db::Query q(conn(), u"SELECT ReceiptDate, PODateCount, ItemNumber, Received, PriceExt, WeightExt, ReceiverNumber "
+                        "FROM PurchaseOrderReceiptHistory WHERE PO = ? ORDER BY ReceiptDate, PODateCount, ItemNumber"_s);
+    q.exec({po});
+    QStringList rows;
+    while (q.next())
+        rows << u"%1#%2 %3 %4 %5 %6 %7"_s.arg(format::shortDate(q.date(u"ReceiptDate"_s)))
+                    .arg(q.toInt(u"PODateCount"_s))
+                    .arg(q.toInt(u"ItemNumber"_s))
+                    .arg(q.money(u"Received"_s).toString(), q.money(u"PriceExt"_s).toString(),
+                         q.money(u"WeightExt"_s).toString(), q.text(u"ReceiverNumber"_s))
+                    .trimmed();
+    return rows;
+}
+
+QString PurchasingTest::stock(int item, const QString& location)
+{
+    db::Query q(conn(), u"SELECT Quantity, OnOrder FROM ItemLocation WHERE Item = ? AND Location = ?"_s);
+    q.exec({item, location});
+    if (!q.next())
+        return {};
+    return q.money(u"Quantity"_s).toString() + u'/' + q.money(u"OnOrder"_s).toString();
+}
+
+QStringList PurchasingTest::movements()
+{
+    db::Query q(conn(), u"SELECT Location, AdjQty, AdjOrder, Notes FROM Adjustments ORDER BY ID"_s);
+    q.exec();
+    QStringList out;
+    while (q.next()) {
+        const bool onHand = !q.isNull(u"AdjQty"_s);
+        out << u"%1 %2 %3 %4"_s.arg(q.text(u"Location"_s), onHand ? u"AdjQty"_s : u"AdjOrder"_s,
+                                    q.money(onHand ? u"AdjQty"_s : u"AdjOrder"_s).toString(), q.text(u"Notes"_s));
+    }
+    return out;
 }
 
 void PurchasingTest::chooseVendor(purchasing::frmPurchaseOrderEntry* f, const QString& vendor)

@@ -4,9 +4,11 @@
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 
 namespace purchasing {
 class frmPurchaseOrderEntry;
@@ -29,6 +31,11 @@ protected:
 
     // The one purchase order window, opened as the menu opens it.
     purchasing::frmPurchaseOrderEntry* open();
+    // The window with stored order `po` opened in it.
+    purchasing::frmPurchaseOrderEntry* openOrder(int po);
+    // The window with a new order of "Mill One" to `location`, its lines
+    // (item, quantity) entered through the editor.
+    purchasing::frmPurchaseOrderEntry* enterOrder(const QString& location, const QList<QPair<QString, QString>>& lines);
 
     // A stored order of vendor "Mill One" at `location` with these lines
     // (item, quantity), numbered 1, 2, 3 …; `more` states other header columns.
@@ -42,7 +49,24 @@ protected:
     // The grid's text of a line's cell (rows from 1).
     static QString cell(purchasing::frmPurchaseOrderEntry* f, int row, int col);
 
+    // Makes line `row` the grid's current one, as a click does (the editor loads it).
+    static void selectLine(purchasing::frmPurchaseOrderEntry* f, int row);
+    // Types into line `row`'s "Received" cell as the user does (the after-edit check runs).
+    static void typeReceived(purchasing::frmPurchaseOrderEntry* f, int row, const QString& text);
+
     int scalarInt(const QString& sql, std::initializer_list<QVariant> values = {});
+
+    // What the database holds of an order.
+    QString status(int po);
+    Money lineFigure(int po, int line, const QString& column);
+    int lineCount(int po);
+    // The receipt rows, as "day#count line received priceExt weightExt receiver",
+    // by receipt and line: "3/15/2026#1 1 40 100 20 R-1".
+    QStringList receiptRows(int po);
+    // The stock at the location: "onHand/onOrder" ("0/100"), "" with no row.
+    QString stock(int item, const QString& location);
+    // The movements logged so far, in order: "Annex AdjOrder -100 Purchase Order 3 Edit".
+    QStringList movements();
 
     int apple = 0;
     int twill = 0;

@@ -36,11 +36,6 @@ protected:
     }
 
     // Loads a line of the grid into the editor, as a click on one of its cells does.
-    static void select(frmPurchaseOrderEntry* f, int row)
-    {
-        f->vsfgItems->setCurrentCell(row, f->vsfgItems->col() == linecol::Item ? linecol::Qty : linecol::Item);
-    }
-
     void addKit(const QString& name, const QList<int>& items)
     {
         db::exec(conn(), u"INSERT INTO Kit (KitName, Status) VALUES (?, 'Active')"_s, {name});
@@ -161,7 +156,7 @@ TEST_F(LineEditorTest, ALoadedLineIsUpdatedUnlessUnchangedAnotherItemOrBelowWhat
     frmPurchaseOrderEntry* f = open();
     f->OpenPurchaseOrder(po);
 
-    select(f, 2);
+    selectLine(f, 2);
     EXPECT_EQ(f->lblItem->text(), u"2"_s);
     EXPECT_EQ(f->cmbItem->currentText(), u"Blue Twill"_s);
     EXPECT_EQ(f->txtQty->text(), u"30"_s);
@@ -183,7 +178,7 @@ TEST_F(LineEditorTest, ALoadedLineIsUpdatedUnlessUnchangedAnotherItemOrBelowWhat
     };
     for (const auto& c : refused) {
         f->btnClear_Click();
-        select(f, 2);
+        selectLine(f, 2);
         if (!c.item.isEmpty()) {
             ASSERT_TRUE(f->cmbItem->choose(c.item));
             f->txtPriceEach->setText(u"4.37"_s);
@@ -200,7 +195,7 @@ TEST_F(LineEditorTest, ALoadedLineIsUpdatedUnlessUnchangedAnotherItemOrBelowWhat
     }
 
     f->btnClear_Click();
-    select(f, 1);
+    selectLine(f, 1);
     f->txtQty->setText(u"100"_s);
     f->btnInsert_Click();
     EXPECT_EQ(f->vsfgItems->rowCells(1).mid(0, 9),
@@ -219,7 +214,7 @@ TEST_F(LineEditorTest, AnUpdateWritesBackTheLineItLoadedWhateverItsNumber)
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET ItemNumber = 4 WHERE PO = ? AND ItemNumber = 3"_s, {po});
     frmPurchaseOrderEntry* f = open();
     f->OpenPurchaseOrder(po);
-    select(f, 3);
+    selectLine(f, 3);
     EXPECT_EQ(f->lblItem->text(), u"4"_s);
     f->txtQty->setText(u"35"_s);
     f->btnInsert_Click();
@@ -236,7 +231,7 @@ TEST_F(LineEditorTest, UpdatingALineOfANewOrderMakesItOpen)
 {
     frmPurchaseOrderEntry* f = newOrder();
     enterLine(f, u"Apple Linen"_s, u"10"_s);
-    select(f, 1);
+    selectLine(f, 1);
     f->txtQty->setText(u"12"_s);
     f->btnInsert_Click();
     EXPECT_EQ(cell(f, 1, linecol::Qty), u"12"_s);
@@ -252,7 +247,7 @@ TEST_F(LineEditorTest, SelectingTheHeaderChangesNothingAndAnInactiveItemIsAddedT
     f->vsfgItems_AfterRowColChange(-1, -1, 0, 1);
     EXPECT_TRUE(f->lblItem->text().isEmpty());
     EXPECT_EQ(f->cmbItem->currentIndex(), -1);
-    select(f, 1);
+    selectLine(f, 1);
     EXPECT_EQ(f->cmbItem->currentText(), u"Old Check"_s);
     EXPECT_EQ(f->lblItem->text(), u"1"_s);
 }
@@ -337,7 +332,7 @@ TEST_F(LineEditorTest, AKitNeedsANumericQuantityOtherThanZeroAndLeavesALoadedLin
     EXPECT_EQ(f->vsfgItems->rows(), 1);
 
     enterLine(f, u"Blue Twill"_s, u"10"_s);
-    select(f, 1);
+    selectLine(f, 1);
     f->txtPriceEach->clear(); // no longer a complete line: the kit is inserted
     insertKit(f, u"Starter"_s, u"3"_s);
     EXPECT_EQ(column(f, linecol::Item), (QStringList{u"Blue Twill"_s, u"Apple Linen"_s, u"Blue Twill"_s}));

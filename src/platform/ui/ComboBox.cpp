@@ -162,6 +162,10 @@ void ComboBox::showPopup()
 void ComboBox::keyPressEvent(QKeyEvent* event)
 {
     m_changesAtInteraction = m_changes;
+    if (m_usesEnter && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
     if (m_typeAhead && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QString text = event->text();
         const bool backspace = event->key() == Qt::Key_Backspace;

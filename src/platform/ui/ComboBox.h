@@ -20,6 +20,9 @@ namespace ui {
 // - It is at least as wide as its longest entry, up to FieldCapChars
 //   (platform/ui/FieldWidths.h); its popup is always as wide as the longest
 //   entry, so no entry is cut there.
+// - setUsesEnter(true): the list uses up Enter, which a keyboard-wedge
+//   scanner types after a code, so it never presses the window's default
+//   button.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -44,6 +47,7 @@ public:
 
     void setTypeAhead(bool on) { m_typeAhead = on; }
     bool typeAhead() const { return m_typeAhead; }
+    void setUsesEnter(bool on) { m_usesEnter = on; }
 
     void showPopup() override;
 
@@ -66,6 +70,7 @@ private:
     QSize fitted(QSize base) const;
 
     bool m_typeAhead = false;
+    bool m_usesEnter = false;
     int m_contentChanging = 0;
     quint64 m_changes = 0;
     quint64 m_changesAtInteraction = 0;

@@ -1,0 +1,191 @@
+#include "purchasing/PurchaseOrderSave.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
+#include "platform/db/RowWrites.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Rounding.h"
+#include "purchasing/PurchaseOrderRecords.h"
+
+using namespace Qt::StringLiterals;
+
+namespace purchasing {
+
+namespace {
+
+QVariant money(const Money& m) { return QVariant::fromValue(m); }
+
+// The header's columns in the order the save sets them, the status aside.
+db::ColumnValues headerColumns(const PurchaseOrderHeader& h, const ledger::PostedBy& by)
+{
+    db::ColumnValues v{{u"TrackNumber"_s, h.TrackNumber},
+                       {u"Vendor"_s, h.Vendor},
+                       {u"PODate"_s, h.PODate},
+                       {u"ShipDate"_s, h.ShipDate},
+                       {u"EntryDate"_s, by.today},
+                       {u"EnteredBy"_s, by.user}};
+    db::putWhenFilled(v, u"ShipToLocation"_s, h.ShipToLocation);
+    db::putWhenFilled(v, u"ShipTo"_s, h.ShipTo);
+    db::putWhenFilled(v, u"ShipToAddress1"_s, h.ShipToAddress1);
+    db::putWhenFilled(v, u"ShipToAddress2"_s, h.ShipToAddress2);
+    db::putWhenFilled(v, u"ShipToCity"_s, h.ShipToCity);
+    db::putWhenFilled(v, u"ShipToState"_s, h.ShipToState);
+    db::putWhenFilled(v, u"ShipToZip"_s, h.ShipToZip);
+    v << QPair<QString, QVariant>{u"Freight"_s, money(h.Freight)}
+      << QPair<QString, QVariant>{u"Misc"_s, money(h.Misc)}
+      << QPair<QString, QVariant>{u"SubTotal"_s, money(h.SubTotal.roundedHalfAwayFromZero())}
+      << QPair<QString, QVariant>{u"Total"_s, money(h.Total.roundedHalfAwayFromZero())}
+      << QPair<QString, QVariant>{u"ETA"_s, h.ETA}
+      << QPair<QString, QVariant>{u"TotalWeight"_s, money(h.TotalWeight)};
+    db::putWhenFilled(v, u"Memo"_s, h.Memo);
+    return v;
+}
+
+void writeLines(db::Connection& c, int po, const QList<PurchaseOrderLine>& lines)
+{
+    db::exec(c, u"DELETE FROM PurchaseOrderItems WHERE PO = ?"_s, {po});
+    db::Query insert(c, u"INSERT INTO PurchaseOrderItems (PO, ItemNumber, ItemName, VendorPartNumber, Quantity, "
+                        "Received, PriceEach, PriceExt, WeightEach, WeightExt, Item, DueDate, Note, DueDate2) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    for (const PurchaseOrderLine& line : lines)
+        insert.exec({po, line.ItemNumber, line.ItemName, line.VendorPartNumber, money(line.Quantity),
+                     money(line.Received), money(line.PriceEach), money(line.PriceExt), money(line.WeightEach),
+                     money(line.WeightExt), line.Item, line.DueDate, line.Note,
+                     line.DueDate2.isValid() ? QVariant(line.DueDate2) : QVariant()});
+}
+
+// The next receipt number of the order on `day`: 1, else the day's highest + 1.
+int nextReceiptNumber(db::Connection& c, int po, const QDate& day)
+{
+    return db::scalar(c, u"SELECT COALESCE(MAX(PODateCount), 0) + 1 FROM PurchaseOrderReceiptHistory "
+                         "WHERE PO = ? AND ReceiptDate = ?"_s,
+                      {po, day})
+        .toInt();
+}
+
+void writeReceipt(db::Connection& c, int po, const QDate& day, int number, const PurchaseOrderDocument& doc,
+                  const QList<ReceiptChange>& changes, const QString& receiverNumber)
+{
+    db::Query insert(c, u"INSERT INTO PurchaseOrderReceiptHistory (PO, ReceiptDate, PODateCount, ItemNumber, "
+                        "ItemName, VendorPartNumber, Received, PriceEach, PriceExt, WeightEach, WeightExt, Item, "
+                        "ReceiverNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    for (const ReceiptChange& r : changes) {
+        const PurchaseOrderLine& line = doc.lines.at(r.index);
+        const double change = r.change.toDouble();
+        insert.exec({po, day, number, line.ItemNumber, line.ItemName, line.VendorPartNumber,
+                     money(Money::fromDouble(format::roundHalfEven(change, 3))), money(line.PriceEach),
+                     money(line.PriceEach.times(change)), money(line.WeightEach), money(line.WeightEach.times(change)),
+                     line.Item, receiverNumber});
+    }
+}
+
+// Marks the rolls the roll action took: received now by the user, or, after
+// "UNRECEIVE Rolls", not received. A roll already in that state (marked
+// meanwhile) keeps its date and user.
+void markRolls(db::Connection& c, const PurchaseOrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now)
+{
+    if (doc.unreceiveMode) {
+        db::Query q(c, u"UPDATE RollSN SET Received = 0, ReceivedDate = NULL, ReceivedBy = '' "
+                       "WHERE ID = ? AND Received = 1"_s);
+        for (int roll : doc.rollsTaken)
+            q.exec({roll});
+        return;
+    }
+    db::Query q(c, u"UPDATE RollSN SET Received = 1, ReceivedDate = ?, ReceivedBy = ? WHERE ID = ? AND Received = 0"_s);
+    for (int roll : doc.rollsTaken)
+        q.exec({now, by.user, roll});
+}
+
+} // namespace
+
+SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocument& doc,
+                                     const PurchaseOrderHeader& header, const QString& receiverNumber,
+                                     const ledger::PostedBy& by, const QDateTime& now)
+{
+    // SQLite: the write lock from the start, so two workstations take turns
+    // instead of one failing half-way; PostgreSQL: the order's row lock.
+    db::Transaction tx(c);
+    PurchaseOrderDocument saved = doc;
+    db::ColumnValues columns = headerColumns(header, by);
+    if (saved.po) {
+        // A stored order: locked, and written over the version it was
+        // loaded with only, so the receipt number below is counted while no
+        // other workstation can save a receipt of the order.
+        const qint64 loaded = saved.loadedVersion.value_or(0);
+        const db::RowState state = db::lockRow(c, purchaseOrderRow, *saved.po, loaded);
+        if (state != db::RowState::Current)
+            throw db::RecordChanged(state);
+        const QString status = saved.status.isEmpty() ? QString::fromLatin1(StatusOpen) : saved.status;
+        columns.prepend({u"Status"_s, status});
+        db::updateIfCurrent(c, purchaseOrderRow, *saved.po, loaded, columns);
+    } else {
+        columns.prepend({u"Status"_s, QString::fromLatin1(StatusOpen)});
+        saved.po = int(db::insertRowReturningId(c, u"PurchaseOrder"_s, columns, u"PO"_s));
+    }
+    const int po = *saved.po;
+
+    writeLines(c, po, saved.lines);
+
+    SavedPurchaseOrder result;
+    result.po = po;
+    if (saved.receivedChanged()) {
+        const int number = nextReceiptNumber(c, po, by.today);
+        const QList<ReceiptChange> changes = saved.receiptChanges();
+        if (!changes.isEmpty()) {
+            writeReceipt(c, po, by.today, number, saved, changes, receiverNumber);
+            result.receiptNumber = number;
+            result.receiptDate = by.today;
+        }
+        markRolls(c, saved, by, now);
+    }
+
+    CloseIfFullyReceived(c, saved);
+    PostPurchaseOrderInventory(c, saved, header.ShipToLocation, by);
+    tx.commit();
+    return result;
+}
+
+void CloseIfFullyReceived(db::Connection& c, const PurchaseOrderDocument& doc)
+{
+    if (doc.status == QLatin1String(StatusVoid) || !doc.po || !doc.fullyReceived())
+        return;
+    db::exec(c, u"UPDATE PurchaseOrder SET Status = ? WHERE PO = ?"_s, {QString::fromLatin1(StatusClosed), *doc.po});
+}
+
+void PostPurchaseOrderInventory(db::Connection& c, const PurchaseOrderDocument& doc, const QString& location,
+                                const ledger::PostedBy& by)
+{
+    using ledger::StockLedger;
+    const bool edited = doc.isEdited();
+    const QString notes = ledger::ledgerNotes::purchaseOrder(doc.po.value_or(0), !edited);
+    db::Transaction tx(c);
+    if (edited) {
+        // What the order put in as loaded comes out where it went in; a
+        // location without the item's row never had it.
+        for (const QList<PurchaseOrderLine>* list : {&doc.loadedLines, &doc.removedLines}) {
+            for (const PurchaseOrderLine& line : *list) {
+                const Money open = line.Quantity - line.Received;
+                if (!open.isZero())
+                    StockLedger::postToExistingRow(
+                        c, {.item = line.Item, .location = doc.originalLocation, .onOrder = -open, .notes = notes}, by);
+                if (!line.Received.isZero())
+                    StockLedger::postToExistingRow(
+                        c, {.item = line.Item, .location = doc.originalLocation, .onHand = -line.Received, .notes = notes},
+                        by);
+            }
+        }
+    }
+    if (doc.status != QLatin1String(StatusVoid)) {
+        for (const PurchaseOrderLine& line : doc.lines) {
+            const Money open = line.Quantity - line.Received;
+            if (!line.Received.isZero())
+                StockLedger::post(c, {.item = line.Item, .location = location, .onHand = line.Received, .notes = notes},
+                                  by);
+            if (!open.isZero())
+                StockLedger::post(c, {.item = line.Item, .location = location, .onOrder = open, .notes = notes}, by);
+        }
+    }
+    tx.commit();
+}
+
+} // namespace purchasing

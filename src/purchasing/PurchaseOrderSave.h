@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ledger/StockLedger.h"
+#include "platform/format/Money.h"
+#include "purchasing/PurchaseOrderDocument.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// Saving a purchase order: the header, the lines, the receipt of what was
+// received since the order was loaded, the rolls received with it, the
+// automatic close and the stock posting, stored together in one transaction
+// or not at all. The window prints the receipt and closes after the commit.
+namespace purchasing {
+
+// The header as the window shows it. Texts that are empty keep the stored
+// value where the rule says "only when not empty".
+struct PurchaseOrderHeader {
+    QString Vendor;
+    QDate PODate;
+    QDate ShipDate;
+    QString ETA;         // as typed; "" when empty
+    QString TrackNumber; // written also when empty
+    QString ShipToLocation;
+    QString ShipTo;
+    QString ShipToAddress1;
+    QString ShipToAddress2;
+    QString ShipToCity;
+    QString ShipToState;
+    QString ShipToZip;
+    Money Freight;
+    Money Misc;
+    Money SubTotal; // stored rounded to cents, as the "#,##0.00" text the window shows
+    Money Total;
+    Money TotalWeight;
+    QString Memo;
+};
+
+// What one save stored.
+struct SavedPurchaseOrder {
+    int po = 0;
+    // The receipt it recorded, when at least one line's received yards
+    // changed: its day and its number among that day's receipts of the order.
+    std::optional<int> receiptNumber;
+    QDate receiptDate;
+};
+
+// The save of the order the document holds, in one transaction: the header
+// (a new order "Open"; a stored one written over the version it was loaded
+// with, else db::RecordChanged and nothing written), the lines, the receipt
+// (numbered under the order's row lock) with the receive list's
+// `receiverNumber`, the rolls taken by the roll action, CloseIfFullyReceived
+// and PostPurchaseOrderInventory. `by.today` is the receipt's and the
+// movements' day, `now` the rolls' received time. Throws db::Error (all
+// rolled back).
+SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocument& doc,
+                                     const PurchaseOrderHeader& header, const QString& receiverNumber,
+                                     const ledger::PostedBy& by, const QDateTime& now);
+
+// Closes the stored order `doc.po` when every line is received as ordered;
+// never a void order, and never reopens one.
+void CloseIfFullyReceived(db::Connection& c, const PurchaseOrderDocument& doc);
+
+// The order's stock: what it contributed as loaded (the loaded and the
+// removed lines, at the location it was loaded with) taken out where the
+// item has its ItemLocation row, then what it contributes now (unless void)
+// put in at `location`: open yards on order, received yards on hand, one
+// movement per figure that is not 0, noted "Purchase Order <po> Edit" for an
+// order saved under its own number, "… Entry" for a new one or a copy.
+void PostPurchaseOrderInventory(db::Connection& c, const PurchaseOrderDocument& doc, const QString& location,
+                                const ledger::PostedBy& by);
+
+} // namespace purchasing
