@@ -112,8 +112,7 @@ LineRemoval checkLineRemoval(db::Connection& c, int po, int number)
 {
     db::Query stored(c, u"SELECT Received FROM PurchaseOrderItems WHERE PO = ? AND ItemNumber = ?"_s);
     stored.exec({po, number});
-    // A NULL received quantity keeps the line as a receipt does.
-    if (stored.next() && (stored.isNull(u"Received"_s) || !stored.money(u"Received"_s).isZero()))
+    if (stored.next() && !stored.money(u"Received"_s).isZero())
         return LineRemoval::Received;
     if (db::exists(c, u"SELECT 1 FROM RollSN WHERE POID = ? AND PORow = ?"_s, {po, number}))
         return LineRemoval::HasRolls;

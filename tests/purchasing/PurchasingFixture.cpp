@@ -174,4 +174,16 @@ int PurchasingTest::scalarInt(const QString& sql, std::initializer_list<QVariant
     return db::scalar(conn(), sql, values).toInt();
 }
 
+void SavingTest::SetUp()
+{
+    PurchasingTest::SetUp();
+    signIn(clerkPermissions() << QString::fromLatin1(perm::PurchaseOrderReport));
+}
+
+void SavingTest::save(purchasing::frmPurchaseOrderEntry* f)
+{
+    f->btnSave_Click();
+    EXPECT_TRUE(f->isUnloaded()) << "the save left the window open";
+}
+
 } // namespace testing_support

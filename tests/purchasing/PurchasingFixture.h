@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CapturedPrints.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
@@ -72,6 +73,17 @@ protected:
     int twill = 0;
     int oldCheck = 0;
     TestWorkspace workspace{QSize(1400, 1000)};
+};
+
+// Saving orders: the clerk also prints the receipts ("Purchase Order
+// Report"), which are captured.
+class SavingTest : public PurchasingTest {
+protected:
+    void SetUp() override;
+    // "Save and Close", expecting the window to close.
+    void save(purchasing::frmPurchaseOrderEntry* f);
+
+    CapturedPrints prints;
 };
 
 } // namespace testing_support

@@ -1,4 +1,3 @@
-#include "CapturedPrints.h"
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
 #include "InjectedFailures.h"
@@ -29,26 +28,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SaveTest : public PurchasingTest {
+class SaveTest : public SavingTest {
 protected:
-    void SetUp() override
-    {
-        PurchasingTest::SetUp();
-        // The clerk also prints the receipts.
-        signIn(clerkPermissions() << QString::fromLatin1(perm::PurchaseOrderReport));
-    }
-
-    // Saves and expects the window to close.
-    void save(frmPurchaseOrderEntry* f)
-    {
-        f->btnSave_Click();
-        EXPECT_TRUE(f->isUnloaded()) << "the save left the window open";
-    }
-
     int version(int po) { return scalarInt(u"SELECT Version FROM PurchaseOrder WHERE PO = ?"_s, {po}); }
     int orders() { return scalarInt(u"SELECT COUNT(*) FROM PurchaseOrder"_s); }
-
-    CapturedPrints prints;
 };
 
 TEST_F(SaveTest, EachSaveThatChangesWhatWasReceivedRecordsAndPrintsOneReceiptNumberedWithinItsDay)
