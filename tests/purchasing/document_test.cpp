@@ -197,4 +197,45 @@ TEST(Opening, AStoredOrderKeepsItsLinesAsLoadedAndACopyBecomesANewOrderWithNothi
     EXPECT_FALSE(noLocation.acceptsChanges());
 }
 
+QList<int> numbers(const QList<PurchaseOrderLine>& lines)
+{
+    QList<int> out;
+    for (const PurchaseOrderLine& l : lines)
+        out << l.ItemNumber;
+    return out;
+}
+
+TEST(Removing, NumbersStayInTheirPlacesThroughGapsAndAVoidShowsTheLoadedLinesUnderThem)
+{
+    // Lines numbered with a gap (as copied from a sales order), one added since.
+    QList<PurchaseOrderLine> stored = {line(1, u"A"_s, "10"), line(2, u"B"_s, "20", "5"), line(4, u"C"_s, "30")};
+    stored[2].Printed = m("12");
+    PurchaseOrderDocument doc;
+    doc.openStored(7, u"Open"_s, u"Annex"_s, stored, false, 3);
+    EXPECT_EQ(doc.loadedVersion, 3);
+    doc.addLine(line(0, u"D"_s, "5"));
+    doc.lines[1].Received = m("8");
+
+    doc.removeLine(0);
+    EXPECT_EQ(numbers(doc.lines), (QList<int>{1, 2, 4}));
+    EXPECT_EQ(doc.lines[0].ItemName, u"B"_s);
+    EXPECT_EQ(doc.lines[2].Printed, m("12")); // the place's printed yards, until the grid is read again
+    EXPECT_EQ(numbers(doc.loadedLines), (QList<int>{2, 4})); // as stored
+    ASSERT_EQ(doc.removedLines.size(), 1);
+    EXPECT_EQ(doc.removedLines[0].ItemName, u"A"_s);
+    // Receipts pair the lines with the loaded ones by place; the added line counts from 0.
+    const QList<ReceiptChange> changes = doc.receiptChanges();
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].index, 0);
+    EXPECT_EQ(changes[0].change, m("3"));
+    EXPECT_TRUE(doc.receivedChanged());
+
+    doc.voidOrder();
+    EXPECT_EQ(doc.status, u"Void"_s);
+    EXPECT_EQ(numbers(doc.lines), (QList<int>{1, 2}));
+    EXPECT_EQ(doc.lines[0].ItemName, u"B"_s);
+    EXPECT_EQ(doc.lines[0].Received, m("5"));
+    EXPECT_FALSE(doc.receivedChanged());
+}
+
 } // namespace
