@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <initializer_list>
 
 namespace bench {
 
@@ -35,5 +36,29 @@ inline int runBare(db::Connection& c, const db::BoundStatement& s)
     }
     return rows;
 }
+
+// The floor of a posting that writes many rows: one statement prepared once,
+// then bound and run with each row of values.
+class BareRows {
+public:
+    BareRows(db::Connection& c, const QString& sql) : m_c(c), m_q(c.database())
+    {
+        if (!m_q.prepare(sql))
+            throw db::Error(m_q.lastError().text(), sql);
+    }
+    // The query, to read what the statement returns.
+    QSqlQuery& run(std::initializer_list<QVariant> values)
+    {
+        for (const QVariant& v : values)
+            m_q.addBindValue(db::bindable(m_c.driver(), v));
+        if (!m_q.exec())
+            throw db::Error(m_q.lastError().text(), m_q.lastQuery());
+        return m_q;
+    }
+
+private:
+    db::Connection& m_c;
+    QSqlQuery m_q;
+};
 
 } // namespace bench

@@ -1,0 +1,218 @@
+// selvage-bench-posave: times the save of a new 200-line purchase order
+// received in full (the header, the lines, the receipt rows, the stock
+// movements with their log rows and the automatic close, in one
+// transaction) against its floor: the same statements with the same values
+// run bare through the database (each prepared once, then bound and run row
+// after row) in one transaction, in the same session. A second case receives
+// each line in part, so that every line moves both its figures.
+//
+//   selvage-bench-posave [--scale F] [--runs N] [--lines N] [--fresh] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = the full default)
+//     --runs N   timed rounds of each (default 15); medians are compared
+//     --lines N  lines of the order (default 200)
+//     --fresh    empty the database and generate again
+//
+// The goal: the save within 1.5 times its floor on both engines.
+
+#include "BareStatement.h"
+#include "BenchTiming.h"
+#include "GeneratedBench.h"
+#include "ledger/StockLedger.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "purchasing/PurchaseOrderSave.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::seconds;
+
+const QDate Today(2026, 3, 15);
+const QDateTime Now(Today, QTime(10, 0));
+const QString User = u"bench"_s;
+
+struct Item {
+    int id = 0;
+    QString name;
+};
+
+// A new order of one line per item, `ordered` yards each, `received` of them received.
+purchasing::PurchaseOrderDocument order(const QList<Item>& items, const Money& ordered, const Money& received)
+{
+    purchasing::PurchaseOrderDocument doc;
+    for (const Item& item : items) {
+        purchasing::PurchaseOrderLine line;
+        line.ItemName = item.name;
+        line.VendorPartNumber = u"VP-"_s + QString::number(item.id);
+        line.Item = item.id;
+        line.Quantity = ordered;
+        line.PriceEach = *Money::parse(u"3.25"_s);
+        line.PriceExt = line.PriceEach.times(ordered.toDouble());
+        line.WeightEach = *Money::parse(u"0.4"_s);
+        line.WeightExt = line.WeightEach.times(ordered.toDouble());
+        line.DueDate = u"week 20"_s;
+        line.DueDate2 = Today.addDays(70);
+        doc.addLine(line);
+        doc.lines.last().Received = received;
+    }
+    return doc;
+}
+
+purchasing::PurchaseOrderHeader header(const QString& location, const QString& vendor)
+{
+    purchasing::PurchaseOrderHeader h;
+    h.Vendor = vendor;
+    h.PODate = Today;
+    h.ShipDate = Today.addDays(42);
+    h.ETA = u"5/24/2026"_s;
+    h.ShipToLocation = location;
+    h.ShipTo = location;
+    h.SubTotal = Money::fromWhole(1000);
+    h.Total = Money::fromWhole(1000);
+    return h;
+}
+
+double saveTime(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, const purchasing::PurchaseOrderHeader& h)
+{
+    QElapsedTimer t;
+    t.start();
+    purchasing::SavePurchaseOrder(c, doc, h, u"R-1"_s, ledger::PostedBy{User, Today}, Now);
+    return seconds(t);
+}
+
+// The save's statements, bare, in one transaction.
+double floorTime(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, const purchasing::PurchaseOrderHeader& h)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tx(c);
+    auto m = [](const Money& v) { return QVariant::fromValue(v); };
+    bench::BareRows insertHeader(c, u"INSERT INTO PurchaseOrder (Status, TrackNumber, Vendor, PODate, ShipDate, EntryDate, EnteredBy, "
+                "ShipToLocation, ShipTo, Freight, Misc, SubTotal, Total, ETA, TotalWeight) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING PO"_s);
+    QSqlQuery& inserted = insertHeader.run({u"Open"_s, QString(), h.Vendor, h.PODate, h.ShipDate, Today, User, h.ShipToLocation, h.ShipTo,
+                  m(h.Freight), m(h.Misc), m(h.SubTotal), m(h.Total), h.ETA, m(h.TotalWeight)});
+    inserted.next();
+    const int po = inserted.value(0).toInt();
+    inserted.finish();
+    bench::BareRows deleting(c, u"DELETE FROM PurchaseOrderItems WHERE PO = ?"_s);
+    deleting.run({po});
+    bench::BareRows lines(c, u"INSERT INTO PurchaseOrderItems (PO, ItemNumber, ItemName, VendorPartNumber, Quantity, Received, "
+                  "PriceEach, PriceExt, WeightEach, WeightExt, Item, DueDate, Note, DueDate2) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    for (const purchasing::PurchaseOrderLine& l : doc.lines)
+        lines.run({po, l.ItemNumber, l.ItemName, l.VendorPartNumber, m(l.Quantity), m(l.Received), m(l.PriceEach),
+                   m(l.PriceExt), m(l.WeightEach), m(l.WeightExt), l.Item, l.DueDate, l.Note, l.DueDate2});
+    bench::BareRows counting(c, u"SELECT COALESCE(MAX(PODateCount), 0) + 1 FROM PurchaseOrderReceiptHistory "
+                     "WHERE PO = ? AND ReceiptDate = ?"_s);
+    QSqlQuery& count = counting.run({po, Today});
+    count.next();
+    const int number = count.value(0).toInt();
+    count.finish();
+    bench::BareRows receipts(c, u"INSERT INTO PurchaseOrderReceiptHistory (PO, ReceiptDate, PODateCount, ItemNumber, ItemName, "
+                     "VendorPartNumber, Received, PriceEach, PriceExt, WeightEach, WeightExt, Item, ReceiverNumber) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    for (const purchasing::PurchaseOrderLine& l : doc.lines)
+        receipts.run({po, Today, number, l.ItemNumber, l.ItemName, l.VendorPartNumber, m(l.Received), m(l.PriceEach),
+                      m(l.PriceEach.times(l.Received.toDouble())), m(l.WeightEach),
+                      m(l.WeightEach.times(l.Received.toDouble())), l.Item, u"R-1"_s});
+    if (doc.fullyReceived()) {
+        bench::BareRows closing(c, u"UPDATE PurchaseOrder SET Status = ? WHERE PO = ?"_s);
+        closing.run({u"Closed"_s, po});
+    }
+    bench::BareRows stock(c, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
+                  "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
+                  "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
+                  "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s);
+    bench::BareRows log(c, u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    const QString notes = ledger::ledgerNotes::purchaseOrder(po, true);
+    for (const purchasing::PurchaseOrderLine& l : doc.lines) {
+        const Money open = l.Quantity - l.Received;
+        if (!l.Received.isZero()) {
+            stock.run({l.Item, h.ShipToLocation, m(l.Received), m(Money()), m(Money())});
+            log.run({Today, QString::number(l.Item), h.ShipToLocation, m(l.Received), QVariant(), QVariant(), notes,
+                     User, QVariant()});
+        }
+        if (!open.isZero()) {
+            stock.run({l.Item, h.ShipToLocation, m(Money()), m(Money()), m(open)});
+            log.run({Today, QString::number(l.Item), h.ShipToLocation, QVariant(), QVariant(), m(open), notes, User,
+                     QVariant()});
+        }
+    }
+    tx.commit();
+    return seconds(t);
+}
+
+void compare(db::Connection& c, const QString& name, const purchasing::PurchaseOrderDocument& doc,
+             const purchasing::PurchaseOrderHeader& h, int runs)
+{
+    // One of each first: the statements and pages warm.
+    saveTime(c, doc, h);
+    floorTime(c, doc, h);
+    std::vector<double> floors, saves;
+    for (int r = 0; r < runs; ++r) {
+        floors.push_back(floorTime(c, doc, h));
+        saves.push_back(saveTime(c, doc, h));
+    }
+    const double fm = median(floors), sm = median(saves);
+    out << name << Qt::endl;
+    out << QStringLiteral("  floor  median %1 s  best %2 s").arg(fm, 8, 'f', 4).arg(*std::min_element(floors.begin(), floors.end()), 8, 'f', 4) << Qt::endl;
+    out << QStringLiteral("  save   median %1 s  best %2 s").arg(sm, 8, 'f', 4).arg(*std::min_element(saves.begin(), saves.end()), 8, 'f', 4) << Qt::endl;
+    out << QStringLiteral("  save / floor  %1  (goal: at most 1.5)").arg(sm / fm, 0, 'f', 2) << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    const bench::GeneratedBench generated(p, "15");
+    const QCommandLineOption lineCount(u"lines"_s, u"Lines of the order."_s, u"N"_s, u"200"_s);
+    p.addOption(lineCount);
+    p.process(app);
+
+    const auto settings = generated.settings(p, out);
+    if (!settings)
+        return 2;
+    try {
+        db::Connection c;
+        generated.open(p, c, *settings, out);
+        QList<Item> items;
+        db::Query q(c, u"SELECT ID, Name FROM Item ORDER BY ID LIMIT ?"_s);
+        q.exec({std::max(1, p.value(lineCount).toInt())});
+        while (q.next())
+            items.append({q.toInt(u"ID"_s), q.text(u"Name"_s)});
+        const QString location = db::scalar(c, u"SELECT Name FROM Location ORDER BY Name LIMIT 1"_s).toString();
+        const QString vendor = db::scalar(c, u"SELECT Name FROM Vendor ORDER BY Name LIMIT 1"_s).toString();
+        const purchasing::PurchaseOrderHeader h = header(location, vendor);
+        const int n = generated.runs(p);
+        out << items.size() << " lines at " << location << Qt::endl;
+
+        compare(c, u"received in full (a receipt row and an on-hand movement per line)"_s,
+                order(items, Money::fromWhole(40), Money::fromWhole(40)), h, n);
+        compare(c, u"received in part (a receipt row and both movements per line)"_s,
+                order(items, Money::fromWhole(40), Money::fromWhole(25)), h, n);
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
