@@ -80,6 +80,26 @@ TEST_F(SaveTest, EachSaveThatChangesWhatWasReceivedRecordsAndPrintsOneReceiptNum
     EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_F(SaveTest, AReceiptThatCannotPrintLeavesTheSaveStored)
+{
+    const int po = addOrder(u"Annex"_s, {{apple, 100}});
+    // Without "Purchase Order Report" the procedure refuses, and the save goes on.
+    signIn(clerkPermissions());
+    frmPurchaseOrderEntry* f = openOrder(po);
+    typeReceived(f, 1, u"10"_s);
+    messages.answerOk(u"You do not have permission to view this report."_s);
+    save(f);
+    // Without the reports library the receipt is not available in this version.
+    const handoff::Provided noReports{purchasingReports, {}};
+    f = openOrder(po);
+    typeReceived(f, 1, u"20"_s);
+    messages.answerOk(u"This report is not available in this version."_s);
+    save(f);
+    EXPECT_EQ(receiptRows(po), (QStringList{u"3/15/2026#1 1 10 25 5"_s, u"3/15/2026#2 1 10 25 5"_s}));
+    EXPECT_TRUE(prints.jobs().empty());
+    EXPECT_EQ(messages.pending(), 0);
+}
+
 TEST_F(SaveTest, EmptiedHeaderFieldsKeepTheirStoredValuesButTheTrackingNumberAndEta)
 {
     const int po = addOrder(u"Annex"_s, {{apple, 10}, {twill, 2.5}},
