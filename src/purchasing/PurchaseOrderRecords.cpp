@@ -25,7 +25,8 @@ ItemCosting costingFrom(const db::Query& q)
 std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po)
 {
     db::Query q(c, u"SELECT PO, Status, Vendor, PODate, ShipDate, ETA, TrackNumber, ShipToLocation, ShipTo, "
-                   "ShipToAddress1, ShipToAddress2, ShipToCity, ShipToState, ShipToZip, Freight, Misc, Memo, Version "
+                   "ShipToAddress1, ShipToAddress2, ShipToCity, ShipToState, ShipToZip, Freight, Misc, SubTotal, Total, "
+                   "TotalWeight, Memo, Version "
                    "FROM PurchaseOrder WHERE PO = ?"_s);
     q.exec({po});
     if (!q.next())
@@ -47,6 +48,9 @@ std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po)
     o.ShipToZip = q.text(u"ShipToZip"_s);
     o.Freight = q.money(u"Freight"_s);
     o.Misc = q.money(u"Misc"_s);
+    o.SubTotal = q.money(u"SubTotal"_s);
+    o.Total = q.money(u"Total"_s);
+    o.TotalWeight = q.money(u"TotalWeight"_s);
     o.Memo = q.text(u"Memo"_s);
     o.Version = q.toInt64(u"Version"_s);
     return o;

@@ -20,11 +20,10 @@ class Connection;
 // trailing blanks.
 namespace purchasing {
 
-// A PurchaseOrder row. Texts that are NULL read as "", dates as invalid,
-// money as 0.
-struct StoredPurchaseOrder {
-    int PO = 0;
-    QString Status;
+// The header of a purchase order, as the window shows it and the save
+// writes it. Read from a PurchaseOrder row, texts that are NULL read as "",
+// dates as invalid, money as 0.
+struct PurchaseOrderHeader {
     QString Vendor;
     QDate PODate;
     QDate ShipDate;
@@ -39,7 +38,16 @@ struct StoredPurchaseOrder {
     QString ShipToZip;
     Money Freight;
     Money Misc;
+    Money SubTotal; // stored rounded to cents, as the "#,##0.00" text the window shows
+    Money Total;
+    Money TotalWeight;
     QString Memo;
+};
+
+// A PurchaseOrder row.
+struct StoredPurchaseOrder : PurchaseOrderHeader {
+    int PO = 0;
+    QString Status;
     qint64 Version = 0; // what the save writes over (db::RowVersion)
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ledger/StockLedger.h"
-#include "platform/format/Money.h"
 #include "purchasing/PurchaseOrderDocument.h"
+#include "purchasing/PurchaseOrderRecords.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,34 +13,13 @@ namespace db {
 class Connection;
 }
 
-// Saving a purchase order: the header, the lines, the receipt of what was
-// received since the order was loaded, the rolls received with it, the
-// automatic close and the stock posting, stored together in one transaction
-// or not at all. The window prints the receipt and closes after the commit.
+// Saving a purchase order: the header (PurchaseOrderHeader; a text that is
+// empty keeps the stored value where the rule says "only when not empty"),
+// the lines, the receipt of what was received since the order was loaded,
+// the rolls received with it, the automatic close and the stock posting,
+// stored together in one transaction or not at all. The window prints the
+// receipt and closes after the commit.
 namespace purchasing {
-
-// The header as the window shows it. Texts that are empty keep the stored
-// value where the rule says "only when not empty".
-struct PurchaseOrderHeader {
-    QString Vendor;
-    QDate PODate;
-    QDate ShipDate;
-    QString ETA;         // as typed; "" when empty
-    QString TrackNumber; // written also when empty
-    QString ShipToLocation;
-    QString ShipTo;
-    QString ShipToAddress1;
-    QString ShipToAddress2;
-    QString ShipToCity;
-    QString ShipToState;
-    QString ShipToZip;
-    Money Freight;
-    Money Misc;
-    Money SubTotal; // stored rounded to cents, as the "#,##0.00" text the window shows
-    Money Total;
-    Money TotalWeight;
-    QString Memo;
-};
 
 // What one save stored.
 struct SavedPurchaseOrder {

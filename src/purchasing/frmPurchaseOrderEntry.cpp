@@ -920,17 +920,10 @@ void frmPurchaseOrderEntry::btnReceive_Click()
 
 void frmPurchaseOrderEntry::btnReceiveRolls_Click()
 {
-    const QString receiver = cmbReceiverNumber->currentText();
-    if (m_doc.rollsActed)
+    const std::optional<QList<OrderRoll>> rolls = rollsToTake(cmbReceiverNumber, false);
+    if (!rolls)
         return;
-    if (!m_doc.po || receiver.isEmpty()) {
-        ui::Messages::ok(u"No PO and Receiver Number selected."_s, u"No PO and Receiver Number Selected"_s);
-        return;
-    }
-    QList<OrderRoll> rolls;
-    if (!ui::guarded([&] { rolls = rollsOfReceiver(AppState.db(), *m_doc.po, receiver, false); }))
-        return;
-    const QStringList raised = m_doc.receiveRolls(rolls);
+    const QStringList raised = m_doc.receiveRolls(*rolls);
     showLines();
     endRollActions();
     for (const QString& item : raised)
@@ -942,19 +935,30 @@ void frmPurchaseOrderEntry::btnReceiveRolls_Click()
 
 void frmPurchaseOrderEntry::btnUnReceive_Click()
 {
-    const QString receiver = cmbReceiverNumber2->currentText();
-    if (m_doc.rollsActed)
+    const std::optional<QList<OrderRoll>> rolls = rollsToTake(cmbReceiverNumber2, true);
+    if (!rolls)
         return;
-    if (!m_doc.po || receiver.isEmpty()) {
-        ui::Messages::ok(u"No PO and Receiver Number selected."_s, u"No PO and Receiver Number Selected"_s);
-        return;
-    }
-    QList<OrderRoll> rolls;
-    if (!ui::guarded([&] { rolls = rollsOfReceiver(AppState.db(), *m_doc.po, receiver, true); }))
-        return;
-    m_doc.unreceiveRolls(rolls);
+    m_doc.unreceiveRolls(*rolls);
     showLines();
     endRollActions();
+}
+
+// The rolls of the receiver number the list shows, not received yet or
+// received; none (said why) without a stored order or a number, or after
+// this opening's roll action.
+std::optional<QList<OrderRoll>> frmPurchaseOrderEntry::rollsToTake(const ui::ComboBox* list, bool received)
+{
+    const QString receiver = list->currentText();
+    if (m_doc.rollsActed)
+        return std::nullopt;
+    if (!m_doc.po || receiver.isEmpty()) {
+        ui::Messages::ok(u"No PO and Receiver Number selected."_s, u"No PO and Receiver Number Selected"_s);
+        return std::nullopt;
+    }
+    QList<OrderRoll> rolls;
+    if (!ui::guarded([&] { rolls = rollsOfReceiver(AppState.db(), *m_doc.po, receiver, received); }))
+        return std::nullopt;
+    return rolls;
 }
 
 // One roll action per opening: the save marks the rolls of one action only.

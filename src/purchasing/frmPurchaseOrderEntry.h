@@ -195,6 +195,7 @@ private:
     void insertKit();
     void focusItemList();
     bool receivedAreNumbers();
+    std::optional<QList<OrderRoll>> rollsToTake(const ui::ComboBox* list, bool received);
     void endRollActions();
     void showReceivedLine(int row);
     PurchaseOrderHeader header() const;

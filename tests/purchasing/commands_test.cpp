@@ -199,8 +199,9 @@ TEST_F(CommandsTest, RemoveIsRefusedWhileSomethingStoredNamesTheLineOrALaterOneB
             messages.answerOk(c.refusal);
         f->btnRemove_Click();
         EXPECT_EQ(f->vsfgItems->rows() - 1, c.refusal.isEmpty() ? 2 : 3);
-        if (!c.refusal.isEmpty())
+        if (!c.refusal.isEmpty()) {
             EXPECT_EQ(messages.last().title, title);
+        }
         EXPECT_EQ(messages.pending(), 0);
         f->btnExit_Click();
     }
