@@ -699,14 +699,14 @@ void frmPurchaseOrderEntry::vsfgItems_AfterEdit(int row, int col)
     const std::optional<Money> typed = vsfgItems->value(row, col).number();
     if (!typed) {
         ui::Messages::ok(u"Received quantity must be a number."_s, u"Invalid Entry"_s);
-        showReceivedLine(row);
+        showLine(row);
         return;
     }
     m_doc.lines[row - 1].Received = *typed;
     CheckExcessReceived(row);
 }
 
-void frmPurchaseOrderEntry::showReceivedLine(int row)
+void frmPurchaseOrderEntry::showLine(int row)
 {
     lineColumns().write(*vsfgItems, row, m_doc.lines.at(row - 1));
 }
@@ -984,7 +984,7 @@ void frmPurchaseOrderEntry::CheckExcessReceived(int row)
             line.Received = line.Quantity;
     }
     m_doc.workOutExtensions(index);
-    showReceivedLine(row);
+    showLine(row);
     RecalcPurchaseOrderTotals();
 }
 

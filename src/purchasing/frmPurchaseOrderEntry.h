@@ -197,7 +197,7 @@ private:
     bool receivedAreNumbers();
     std::optional<QList<OrderRoll>> rollsToTake(const ui::ComboBox* list, bool received);
     void endRollActions();
-    void showReceivedLine(int row);
+    void showLine(int row);
     PurchaseOrderHeader header() const;
     void CreateContainerSalesOrder(int po);
 
