@@ -22,7 +22,7 @@ ItemCosting costingFrom(const db::Query& q)
 
 } // namespace
 
-std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po)
+std::optional<StoredPurchaseOrder> loadPurchaseOrder(db::Connection& c, int po)
 {
     db::Query q(c, u"SELECT PO, Status, Vendor, PODate, ShipDate, ETA, TrackNumber, ShipToLocation, ShipTo, "
                    "ShipToAddress1, ShipToAddress2, ShipToCity, ShipToState, ShipToZip, Freight, Misc, SubTotal, Total, "
@@ -56,7 +56,7 @@ std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po)
     return o;
 }
 
-QList<PurchaseOrderLine> readPurchaseOrderLines(db::Connection& c, int po)
+QList<PurchaseOrderLine> loadPurchaseOrderLines(db::Connection& c, int po)
 {
     db::Query q(c, u"SELECT PurchaseOrderItems.ItemNumber, PurchaseOrderItems.ItemName, "
                    "PurchaseOrderItems.VendorPartNumber, PurchaseOrderItems.Quantity, PurchaseOrderItems.Received, "
@@ -101,7 +101,7 @@ QStringList receiverNumbers(db::Connection& c, int po, bool received)
     return out;
 }
 
-QList<OrderRoll> rollsOfReceiver(db::Connection& c, int po, const QString& receiverNumber, bool received)
+QList<OrderRoll> loadOrderRolls(db::Connection& c, int po, const QString& receiverNumber, bool received)
 {
     db::Query q(c, u"SELECT ID, ItemID, PORow, Yards FROM RollSN WHERE POID = ? AND ReceiverNumber = ? "
                    "AND Received = ? AND Deleted = 0 ORDER BY ItemID, ID"_s);
@@ -112,28 +112,28 @@ QList<OrderRoll> rollsOfReceiver(db::Connection& c, int po, const QString& recei
     return rolls;
 }
 
-LineRemoval checkLineRemoval(db::Connection& c, int po, int number)
+LineRemovalCheck checkLineRemoval(db::Connection& c, int po, int number)
 {
     db::Query stored(c, u"SELECT Received FROM PurchaseOrderItems WHERE PO = ? AND ItemNumber = ?"_s);
     stored.exec({po, number});
     if (stored.next() && !stored.money(u"Received"_s).isZero())
-        return LineRemoval::Received;
+        return LineRemovalCheck::Received;
     if (db::exists(c, u"SELECT 1 FROM RollSN WHERE POID = ? AND PORow = ?"_s, {po, number}))
-        return LineRemoval::HasRolls;
+        return LineRemovalCheck::HasRolls;
     if (db::exists(c, u"SELECT 1 FROM PurchaseOrderReceiptHistory WHERE PO = ? AND ItemNumber > ?"_s, {po, number})
         || db::exists(c, u"SELECT 1 FROM RollSN WHERE POID = ? AND PORow > ?"_s, {po, number}))
-        return LineRemoval::LaterLines;
-    return LineRemoval::Allowed;
+        return LineRemovalCheck::LaterLines;
+    return LineRemovalCheck::Ok;
 }
 
-QString lineRemovalText(LineRemoval result)
+QString lineRemovalText(LineRemovalCheck result)
 {
     switch (result) {
-    case LineRemoval::Allowed: return {};
-    case LineRemoval::Received: return u"One or more Receipts exists for this Order. The line item cannot be deleted."_s;
-    case LineRemoval::HasRolls:
+    case LineRemovalCheck::Ok: return {};
+    case LineRemovalCheck::Received: return u"One or more Receipts exists for this Order. The line item cannot be deleted."_s;
+    case LineRemovalCheck::HasRolls:
         return u"Rolls have been made for this line item. The line item cannot be deleted."_s;
-    case LineRemoval::LaterLines:
+    case LineRemovalCheck::LaterLines:
         return u"A later line item has receipts or rolls, which name it by its line number; removing this line would "
                "renumber it. The line item cannot be deleted."_s;
     }

@@ -52,15 +52,15 @@ struct StoredPurchaseOrder : PurchaseOrderHeader {
 };
 
 // The stored purchase orders, versioned by their number.
-inline const db::VersionedRow purchaseOrderRow{QStringLiteral("PurchaseOrder"), QStringLiteral("PO")};
+inline const db::VersionedRow VersionedPurchaseOrder{QStringLiteral("PurchaseOrder"), QStringLiteral("PO")};
 
-std::optional<StoredPurchaseOrder> readPurchaseOrder(db::Connection& c, int po);
+std::optional<StoredPurchaseOrder> loadPurchaseOrder(db::Connection& c, int po);
 
 // The order's lines by number, each with its extensions worked out from its
 // quantity (the stored ones are not read) and, as "Printed", the yards of
 // every roll record made for it, whatever the roll's state. NULL figures
 // read as 0, NULL texts as "".
-QList<PurchaseOrderLine> readPurchaseOrderLines(db::Connection& c, int po);
+QList<PurchaseOrderLine> loadPurchaseOrderLines(db::Connection& c, int po);
 
 // The distinct receiver numbers of the order's rolls that are not received
 // yet (received false) or received (true), deleted rolls included.
@@ -68,21 +68,21 @@ QStringList receiverNumbers(db::Connection& c, int po, bool received);
 
 // The rolls of the order and receiver number that are not received yet
 // (received false) or received (true), deleted ones left out, by item.
-QList<OrderRoll> rollsOfReceiver(db::Connection& c, int po, const QString& receiverNumber, bool received);
+QList<OrderRoll> loadOrderRolls(db::Connection& c, int po, const QString& receiverNumber, bool received);
 
 // What keeps stored line `number` of order `po` in the order: its stored
 // receipts, the rolls made for it, or the receipts and rolls of the lines
 // after it, which name their lines by the numbers that removing it would
 // change.
-enum class LineRemoval {
-    Allowed,
+enum class LineRemovalCheck {
+    Ok,
     Received,   // "One or more Receipts exists for this Order. …"
     HasRolls,   // rolls were made for the line
     LaterLines, // a later line has receipts or rolls
 };
-LineRemoval checkLineRemoval(db::Connection& c, int po, int number);
-// The refusal's message (titled "Cannot Delete Line Item"); "" for Allowed.
-QString lineRemovalText(LineRemoval result);
+LineRemovalCheck checkLineRemoval(db::Connection& c, int po, int number);
+// The refusal's message (titled "Cannot Delete Line Item"); "" for Ok.
+QString lineRemovalText(LineRemovalCheck result);
 
 // The item of that name, for a new line.
 std::optional<ItemCosting> itemCosting(db::Connection& c, const QString& name);

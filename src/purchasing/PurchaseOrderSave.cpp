@@ -112,12 +112,12 @@ SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocum
         // loaded with only, so the receipt number below is counted while no
         // other workstation can save a receipt of the order.
         const qint64 loaded = saved.loadedVersion.value_or(0);
-        const db::RowState state = db::lockRow(c, purchaseOrderRow, *saved.po, loaded);
+        const db::RowState state = db::lockRow(c, VersionedPurchaseOrder, *saved.po, loaded);
         if (state != db::RowState::Current)
             throw db::RecordChanged(state);
         const QString status = saved.status.isEmpty() ? QString::fromLatin1(StatusOpen) : saved.status;
         columns.prepend({u"Status"_s, status});
-        db::updateIfCurrent(c, purchaseOrderRow, *saved.po, loaded, columns);
+        db::updateIfCurrent(c, VersionedPurchaseOrder, *saved.po, loaded, columns);
     } else {
         columns.prepend({u"Status"_s, QString::fromLatin1(StatusOpen)});
         saved.po = int(db::insertRowReturningId(c, u"PurchaseOrder"_s, columns, u"PO"_s));

@@ -431,9 +431,9 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(int po)
     QStringList received;
     db::Connection& c = AppState.db();
     if (!ui::guarded([&] {
-            stored = readPurchaseOrder(c, po);
+            stored = loadPurchaseOrder(c, po);
             if (stored)
-                lines = readPurchaseOrderLines(c, po);
+                lines = loadPurchaseOrderLines(c, po);
             notReceived = receiverNumbers(c, po, false);
             received = receiverNumbers(c, po, true);
         }))
@@ -650,7 +650,7 @@ void frmPurchaseOrderEntry::RecalcPurchaseOrderTotals()
 void frmPurchaseOrderEntry::RefreshGrid()
 {
     if (m_doc.po)
-        m_doc.lines = readPurchaseOrderLines(AppState.db(), *m_doc.po);
+        m_doc.lines = loadPurchaseOrderLines(AppState.db(), *m_doc.po);
     else
         m_doc.lines.clear();
     showLines();
@@ -956,7 +956,7 @@ std::optional<QList<OrderRoll>> frmPurchaseOrderEntry::rollsToTake(const ui::Com
         return std::nullopt;
     }
     QList<OrderRoll> rolls;
-    if (!ui::guarded([&] { rolls = rollsOfReceiver(AppState.db(), *m_doc.po, receiver, received); }))
+    if (!ui::guarded([&] { rolls = loadOrderRolls(AppState.db(), *m_doc.po, receiver, received); }))
         return std::nullopt;
     return rolls;
 }
@@ -1128,11 +1128,11 @@ void frmPurchaseOrderEntry::btnRemove_Click()
     // A stored line stays while something stored names it, or a later
     // line, by number.
     if (m_doc.po && m_doc.isLoadedLine(index)) {
-        LineRemoval check = LineRemoval::Allowed;
+        LineRemovalCheck check = LineRemovalCheck::Ok;
         if (!ui::guarded(
                 [&] { check = checkLineRemoval(AppState.db(), *m_doc.po, m_doc.loadedLines.at(index).ItemNumber); }))
             return;
-        if (check != LineRemoval::Allowed) {
+        if (check != LineRemovalCheck::Ok) {
             ui::Messages::ok(lineRemovalText(check), u"Cannot Delete Line Item"_s);
             return;
         }

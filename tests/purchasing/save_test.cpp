@@ -307,9 +307,9 @@ TEST(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefused)
 
     // Each workstation opens the order as stored.
     auto opened = [&](db::Connection& c) {
-        const std::optional<StoredPurchaseOrder> stored = readPurchaseOrder(c, po);
+        const std::optional<StoredPurchaseOrder> stored = loadPurchaseOrder(c, po);
         PurchaseOrderDocument doc;
-        doc.openStored(po, stored->Status, stored->ShipToLocation, readPurchaseOrderLines(c, po), false, stored->Version);
+        doc.openStored(po, stored->Status, stored->ShipToLocation, loadPurchaseOrderLines(c, po), false, stored->Version);
         return doc;
     };
     PurchaseOrderDocument mine = opened(first);
