@@ -28,6 +28,11 @@ const QString PostSql =
     "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
     "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s;
 
+// The same change where the row exists; none is added.
+const QString ExistingRowSql =
+    u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + ?, 4), SpokenFor = ROUND(SpokenFor + ?, 4), "
+    "OnOrder = ROUND(OnOrder + ?, 4) WHERE Item = ? AND Location = ?"_s;
+
 const QString LogSql =
     u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
@@ -69,13 +74,21 @@ void StockLedger::post(db::Connection& c, const QList<StockMovement>& movements,
 
 void StockLedger::postToExistingRow(db::Connection& c, const StockMovement& m, const PostedBy& by)
 {
+    postToExistingRow(c, QList<StockMovement>{m}, by);
+}
+
+void StockLedger::postToExistingRow(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
+{
+    if (movements.isEmpty())
+        return;
     db::Transaction tx(c);
-    db::exec(c,
-             u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + ?, 4), SpokenFor = ROUND(SpokenFor + ?, 4), "
-             "OnOrder = ROUND(OnOrder + ?, 4) WHERE Item = ? AND Location = ?"_s,
-             {QVariant::fromValue(m.onHand.value_or(Money())), QVariant::fromValue(m.committed.value_or(Money())),
-              QVariant::fromValue(m.onOrder.value_or(Money())), m.item, db::nameKey(m.location)});
-    logOnly(c, m, by);
+    db::Query figures(c, ExistingRowSql);
+    db::Query log(c, LogSql);
+    for (const StockMovement& m : movements) {
+        figures.exec({QVariant::fromValue(m.onHand.value_or(Money())), QVariant::fromValue(m.committed.value_or(Money())),
+                      QVariant::fromValue(m.onOrder.value_or(Money())), m.item, db::nameKey(m.location)});
+        writeLog(log, m, by);
+    }
     tx.commit();
 }
 

@@ -80,6 +80,9 @@ public:
     // reversal of what it posted before uses it; a row that is missing there
     // never received that posting.
     static void postToExistingRow(db::Connection& c, const StockMovement& m, const PostedBy& by);
+    // The movements one after another, as postToExistingRow() each, together
+    // or not at all.
+    static void postToExistingRow(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by);
 
     // Writes the Adjustments row only and leaves ItemLocation alone: the
     // stock-take by roll logs the rolls it did not find, and the figures take

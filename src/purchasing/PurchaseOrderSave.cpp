@@ -158,33 +158,34 @@ void PostPurchaseOrderInventory(db::Connection& c, const PurchaseOrderDocument& 
     using ledger::StockLedger;
     const bool edited = doc.isEdited();
     const QString notes = ledger::ledgerNotes::purchaseOrder(doc.po.value_or(0), !edited);
-    db::Transaction tx(c);
+    // What the order put in as loaded comes out where it went in (a location
+    // without the item's row never had it); then what it holds now goes in.
+    QList<ledger::StockMovement> reversal;
     if (edited) {
-        // What the order put in as loaded comes out where it went in; a
-        // location without the item's row never had it.
+        const QString& at = doc.originalLocation;
         for (const QList<PurchaseOrderLine>* list : {&doc.loadedLines, &doc.removedLines}) {
             for (const PurchaseOrderLine& line : *list) {
                 const Money open = line.Quantity - line.Received;
                 if (!open.isZero())
-                    StockLedger::postToExistingRow(
-                        c, {.item = line.Item, .location = doc.originalLocation, .onOrder = -open, .notes = notes}, by);
+                    reversal.append({.item = line.Item, .location = at, .onOrder = -open, .notes = notes});
                 if (!line.Received.isZero())
-                    StockLedger::postToExistingRow(
-                        c, {.item = line.Item, .location = doc.originalLocation, .onHand = -line.Received, .notes = notes},
-                        by);
+                    reversal.append({.item = line.Item, .location = at, .onHand = -line.Received, .notes = notes});
             }
         }
     }
+    QList<ledger::StockMovement> application;
     if (doc.status != QLatin1String(StatusVoid)) {
         for (const PurchaseOrderLine& line : doc.lines) {
             const Money open = line.Quantity - line.Received;
             if (!line.Received.isZero())
-                StockLedger::post(c, {.item = line.Item, .location = location, .onHand = line.Received, .notes = notes},
-                                  by);
+                application.append({.item = line.Item, .location = location, .onHand = line.Received, .notes = notes});
             if (!open.isZero())
-                StockLedger::post(c, {.item = line.Item, .location = location, .onOrder = open, .notes = notes}, by);
+                application.append({.item = line.Item, .location = location, .onOrder = open, .notes = notes});
         }
     }
+    db::Transaction tx(c);
+    StockLedger::postToExistingRow(c, reversal, by);
+    StockLedger::post(c, application, by);
     tx.commit();
 }
 
