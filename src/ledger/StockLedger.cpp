@@ -43,10 +43,35 @@ void postFigures(db::Query& q, const StockMovement& m)
             QVariant::fromValue(m.committed.value_or(Money())), QVariant::fromValue(m.onOrder.value_or(Money()))});
 }
 
+void changeExistingFigures(db::Query& q, const StockMovement& m)
+{
+    q.exec({QVariant::fromValue(m.onHand.value_or(Money())), QVariant::fromValue(m.committed.value_or(Money())),
+            QVariant::fromValue(m.onOrder.value_or(Money())), m.item, db::nameKey(m.location)});
+}
+
 void writeLog(db::Query& q, const StockMovement& m, const PostedBy& by)
 {
     q.exec({m.entryDate.isValid() ? m.entryDate : by.today, QString::number(m.item), db::nameKey(m.location),
             figure(m.onHand), figure(m.committed), figure(m.onOrder), m.notes, by.user, adjustmentStamp(m.adjDate)});
+}
+
+// Each movement's figures (`figuresSql`, bound by `changeFigures`) and its
+// log row, the two statements prepared once. The figures and their log rows
+// are stored together: inside the caller's transaction this joins it, and a
+// lone call is atomic on its own.
+void postEach(db::Connection& c, const QString& figuresSql, void (*changeFigures)(db::Query&, const StockMovement&),
+              const QList<StockMovement>& movements, const PostedBy& by)
+{
+    if (movements.isEmpty())
+        return;
+    db::Transaction tx(c);
+    db::Query figures(c, figuresSql);
+    db::Query log(c, LogSql);
+    for (const StockMovement& m : movements) {
+        changeFigures(figures, m);
+        writeLog(log, m, by);
+    }
+    tx.commit();
 }
 
 } // namespace
@@ -58,18 +83,7 @@ void StockLedger::post(db::Connection& c, const StockMovement& m, const PostedBy
 
 void StockLedger::post(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
 {
-    if (movements.isEmpty())
-        return;
-    // The figures and their log rows are stored together: inside the
-    // caller's transaction this joins it, and a lone call is atomic on its own.
-    db::Transaction tx(c);
-    db::Query figures(c, PostSql);
-    db::Query log(c, LogSql);
-    for (const StockMovement& m : movements) {
-        postFigures(figures, m);
-        writeLog(log, m, by);
-    }
-    tx.commit();
+    postEach(c, PostSql, postFigures, movements, by);
 }
 
 void StockLedger::postToExistingRow(db::Connection& c, const StockMovement& m, const PostedBy& by)
@@ -79,17 +93,7 @@ void StockLedger::postToExistingRow(db::Connection& c, const StockMovement& m, c
 
 void StockLedger::postToExistingRow(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
 {
-    if (movements.isEmpty())
-        return;
-    db::Transaction tx(c);
-    db::Query figures(c, ExistingRowSql);
-    db::Query log(c, LogSql);
-    for (const StockMovement& m : movements) {
-        figures.exec({QVariant::fromValue(m.onHand.value_or(Money())), QVariant::fromValue(m.committed.value_or(Money())),
-                      QVariant::fromValue(m.onOrder.value_or(Money())), m.item, db::nameKey(m.location)});
-        writeLog(log, m, by);
-    }
-    tx.commit();
+    postEach(c, ExistingRowSql, changeExistingFigures, movements, by);
 }
 
 void StockLedger::logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by)
