@@ -15,6 +15,7 @@
 #include "Amounts.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
+#include "ReportCases.h"
 #include "SampleCompany.h"
 #include "ShownReport.h"
 #include "TestWorkspace.h"
@@ -31,13 +32,6 @@ using shell::AppState;
 namespace {
 
 const QDate Jan1(2026, 1, 1), Jan31(2026, 1, 31), Feb1(2026, 2, 1), Feb28(2026, 2, 28), Dec1(2025, 12, 1);
-
-// A report to run and what its page model must show: the texts of named objects.
-struct SalesCase {
-    std::string what;
-    std::function<void()> run;
-    std::vector<std::pair<QString, QStringList>> texts;
-};
 
 // Three customers (two types, two reps and none), two locations, invoices in
 // January and February 2026 and one in December, payments inside and
@@ -133,25 +127,10 @@ protected:
         return out;
     }
 
-    // Runs each case on a fresh viewer and compares the texts it names.
-    void check(const std::vector<SalesCase>& cases)
+    void check(const std::vector<ReportCase>& cases)
     {
-        for (const SalesCase& c : cases) {
-            SCOPED_TRACE(c.what);
-            closeViewer();
-            c.run();
-            const report::Document* doc = shownDocument();
-            ASSERT_NE(doc, nullptr);
-            for (const auto& [object, texts] : c.texts)
-                EXPECT_EQ(doc->textsOf(object), texts) << object.toStdString();
-        }
+        checkReportCases(cases);
         EXPECT_TRUE(messages.shown().empty());
-    }
-
-    static void closeViewer()
-    {
-        ui::Workspace::closeAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     TestWorkspace workspace;
@@ -168,12 +147,6 @@ reports::SalesByCustomerOptions byCustomer(const QDate& from, const QDate& to)
     o.fromDate = from;
     o.toDate = to;
     return o;
-}
-
-template <typename Options>
-std::function<void()> runs(void (*procedure)(Options&), Options o)
-{
-    return [procedure, o]() mutable { procedure(o); };
 }
 
 } // namespace

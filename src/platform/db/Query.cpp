@@ -221,6 +221,15 @@ int exec(Connection& c, const QString& sql, std::initializer_list<QVariant> valu
     return q.rowsAffected();
 }
 
+int exec(Connection& c, const BoundStatement& statement)
+{
+    Query q(c, statement.sql);
+    for (const QVariant& v : statement.values)
+        q.bind(v);
+    q.exec();
+    return q.rowsAffected();
+}
+
 QVariant scalar(Connection& c, const QString& sql, std::initializer_list<QVariant> values)
 {
     Query q(c, sql);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/db/Connection.h"
 #include "platform/format/Money.h"
 
@@ -75,6 +76,7 @@ private:
 
 // One statement, no result rows wanted: returns the number of rows affected.
 int exec(Connection& c, const QString& sql, std::initializer_list<QVariant> values = {});
+int exec(Connection& c, const BoundStatement& statement);
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(Connection& c, const QString& sql, std::initializer_list<QVariant> values = {});
 // True when the statement returns at least one row.

@@ -1,0 +1,101 @@
+// Customer statements: the position brought forward from before the period,
+// then every invoice, payment and adjustment of the period, one statement
+// per customer, assembled in this run's rows of three work tables.
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Dates.h"
+#include "reports/ReceivablesReports.h"
+#include "reports/ReportFrame.h"
+#include "reports/SalesQueryParts.h"
+#include "reports/WorkSession.h"
+#include "shell/AppState.h"
+
+using namespace Qt::StringLiterals;
+using db::BoundStatement;
+
+namespace reports {
+
+namespace {
+
+// The columns every statement row fills, in the table's order: the
+// customer's position before the period and its bill-to block.
+const char* const RowColumns = "BeginInvoiced, BeginPaid, Customer, BillTo, Address1, Address2, City, State, Zip, Phone, Contact";
+
+// Their sources for a row whose invoice is joined as Invoice, and the joins they need.
+const char* const RowSources = "Opening.Invoiced, Paid.Payments, Invoice.Customer, Customer.BillTo, Customer.BillAddress1, "
+                               "Customer.BillAddress2, Customer.BillCity, Customer.BillState, Customer.BillZip, "
+                               "Customer.BillPhone, Customer.BillContact, ";
+BoundStatement rowJoins()
+{
+    return {u" LEFT JOIN Customer ON Invoice.Customer = Customer.Name"
+            " LEFT JOIN tmpCustomerInvoices Opening ON Invoice.Customer = Opening.Customer AND Opening.SessionID = ?"
+            " LEFT JOIN tmpCustomerPayments Paid ON Invoice.Customer = Paid.Customer AND Paid.SessionID = ?"_s,
+            {workSession(), workSession()}};
+}
+
+// A payment's rows: its amount, or (`adjustment`) its adjustment where it
+// has one, as a credit. The term is the method and the cheque number, a
+// missing part left empty; the memo names the whole invoice number.
+BoundStatement paymentRows(bool adjustment, const QDate& from, const QDate& to)
+{
+    const QString kind = adjustment ? u"Adj."_s : u"Pmt."_s;
+    return u"INSERT INTO tmpCustomerStatement (%1, Date, Term, Total, Memo, SessionID) SELECT %2"_s.arg(
+               QLatin1String(RowColumns), QLatin1String(RowSources))
+        + u"Payments.EntryDate, TRIM(COALESCE(Payments.Method, '') || ' ' || COALESCE(Payments.CheckNum, '')), "
+          "-Payments.%1, '%2 Invoice: ' || CAST(Payments.Invoice AS VARCHAR(20)), ?"_s.arg(adjustment ? u"Adjustment"_s : u"Amount"_s, kind)
+        + BoundStatement{{}, {workSession()}}
+        + u" FROM Payments JOIN Invoice ON Invoice.ID = Payments.Invoice"_s + rowJoins()
+        + sales::where(db::allOf({SalesFilter::dateRange(u"Payments.EntryDate"_s, from, to),
+                                  adjustment ? sales::condition("Payments.Adjustment <> 0") : BoundStatement{}}));
+}
+
+} // namespace
+
+void fillCustomerStatements(db::Connection& c, const QDate& from, const QDate& to)
+{
+    const QString session = workSession();
+    db::Transaction tx(c);
+    for (const char* table : {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement"})
+        clearWorkTable(c, QString::fromLatin1(table));
+
+    // The position before the period: what was invoiced, and what was paid or credited.
+    db::exec(c, BoundStatement{u"INSERT INTO tmpCustomerInvoices (Customer, Invoiced, SessionID) SELECT Customer, SUM(Total), ? FROM Invoice "
+             "WHERE InvoiceDate < ? GROUP BY Customer"_s,
+             {session, from}});
+    db::exec(c, BoundStatement{u"INSERT INTO tmpCustomerPayments (Customer, Payments, SessionID) SELECT Customer, SUM(Amount) + SUM(Adjustment), ? "
+             "FROM Payments WHERE EntryDate < ? GROUP BY Customer"_s,
+             {session, from}});
+
+    // The period's invoices, payments and adjustments, every customer's.
+    db::exec(c, u"INSERT INTO tmpCustomerStatement (%1, ID, OrderNumber, Date, Due, Term, Total, Memo, SessionID) SELECT %2"_s.arg(
+                    QLatin1String(RowColumns), QLatin1String(RowSources))
+                    + BoundStatement{u"Invoice.ID, Orders.OrderNumber, Invoice.InvoiceDate, Invoice.DueDate, Invoice.TermName, "
+                                 "Invoice.Total, Invoice.MemoField, ? FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"_s,
+                                     {session}}
+                    + rowJoins() + sales::where(SalesFilter::invoiceDates(from, to)));
+    db::exec(c, paymentRows(false, from, to));
+    db::exec(c, paymentRows(true, from, to));
+    tx.commit();
+}
+
+void PrintCustomerStatements(CustomerStatementOptions& o)
+{
+    ReportFrame(u"PrintCustomerStatements"_s).run([&](ReportFrame& f) {
+        f.clampStart(o.fromDate);
+        fillCustomerStatements(shell::AppState.db(), o.fromDate, o.toDate);
+
+        // Within a customer by date; on one date the invoices (larger totals) first.
+        const BoundStatement sql =
+            u"SELECT %1, ID, OrderNumber, Date, Due, Term, Total, Memo FROM tmpCustomerStatement"_s.arg(QLatin1String(RowColumns))
+            + sales::where(db::allOf({{u"SessionID = ?"_s, {workSession()}}, SalesFilter::equals(u"Customer"_s, o.customer, AllCustomers)}))
+            + u" ORDER BY Customer NULLS FIRST, Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST"_s;
+        auto r = f.open(sql.sql, sql.values);
+        r->setText(u"txtPeriod"_s, format::shortDate(o.fromDate) + u" - "_s + format::shortDate(o.toDate));
+        if (!o.showZeroBalances)
+            r->setFormulaText(5, u"if ({@EndingBalance} >= -0.001) and ({@EndingBalance} <= 0.001) then true"_s);
+        f.output(std::move(r));
+    });
+}
+
+} // namespace reports

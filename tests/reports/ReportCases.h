@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ShownReport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A table of report runs, each with the texts its page model must show.
+namespace testing_support {
+
+struct ReportCase {
+    std::string what;
+    std::function<void()> run;
+    // Objects and the text of each of their items, page by page.
+    std::vector<std::pair<QString, QStringList>> texts;
+};
+
+// Runs each case on a fresh viewer and compares the texts it names.
+inline void checkReportCases(const std::vector<ReportCase>& cases)
+{
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeViewer();
+        c.run();
+        const report::Document* doc = shownDocument();
+        ASSERT_NE(doc, nullptr);
+        for (const auto& [object, texts] : c.texts)
+            EXPECT_EQ(doc->textsOf(object), texts) << object.toStdString();
+    }
+}
+
+// A report procedure called with a copy of its options (the clamp writes into the copy).
+template <typename Options>
+std::function<void()> runs(void (*procedure)(Options&), Options o)
+{
+    return [procedure, o]() mutable { procedure(o); };
+}
+template <typename Options>
+std::function<void()> runs(void (*procedure)(const Options&), Options o)
+{
+    return [procedure, o] { procedure(o); };
+}
+
+} // namespace testing_support
