@@ -16,15 +16,6 @@ using IN = ItemNameForm;
 using OT = OrderTypeForm;
 using LF = LocationForm;
 
-// The column contains the search text. Every name contains the empty text:
-// that is said without a pattern, which the planner can estimate.
-BoundStatement like(const QString& column, const QString& search)
-{
-    if (search.isEmpty())
-        return {column + u" IS NOT NULL"_s, {}};
-    return {column + u" LIKE ?"_s + QLatin1String(db::LikeEscape), {db::likeContains(search)}};
-}
-
 // The sum of what the invoice's payments entered in the period paid and adjusted.
 const char* const PaidSum = "(SELECT SUM(Amount) + SUM(Adjustment) FROM Payments WHERE Payments.Invoice = Invoice.ID "
                             "AND Payments.EntryDate >= ? AND Payments.EntryDate <= ?)";
@@ -66,6 +57,14 @@ SalesFilter::SalesFilter(const QString& analysis)
           throw std::logic_error("no sales analysis " + analysis.toStdString());
       }())
 {
+}
+
+BoundStatement SalesFilter::contains(const QString& column, const QString& search)
+{
+    // Every name contains the empty text: that is said without a pattern, which the planner can estimate.
+    if (search.isEmpty())
+        return {column + u" IS NOT NULL"_s, {}};
+    return {column + u" LIKE ?"_s + QLatin1String(db::LikeEscape), {db::likeContains(search)}};
 }
 
 BoundStatement SalesFilter::dateRange(const QString& column, const QDate& from, const QDate& to)
@@ -133,17 +132,17 @@ BoundStatement SalesFilter::itemName(const QString& search) const
     case IN::Invoice:
         // Whole invoices: the invoice's shipment has a line whose item name matches.
         return BoundStatement{u"EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.ShipmentID = Invoice.Shipment AND "_s, {}}
-            + like(u"ShipmentItems.ItemName"_s, search) + u")"_s;
+            + contains(u"ShipmentItems.ItemName"_s, search) + u")"_s;
     case IN::Line:
-    case IN::Join: return like(u"ShipmentItems.ItemName"_s, search);
+    case IN::Join: return contains(u"ShipmentItems.ItemName"_s, search);
     case IN::Shipment:
         if (search.isEmpty())
             return {};
         return BoundStatement{u"Shipment.ID IN (SELECT ShipmentItems.ShipmentID FROM ShipmentItems WHERE "_s, {}}
-            + like(u"ShipmentItems.ItemName"_s, search) + u")"_s;
-    case IN::Item: return like(u"Item.Name"_s, search);
-    case IN::OrderLine: return like(u"OrderItems.ItemName"_s, search);
-    case IN::Category: return like(u"Item.Category"_s, search);
+            + contains(u"ShipmentItems.ItemName"_s, search) + u")"_s;
+    case IN::Item: return contains(u"Item.Name"_s, search);
+    case IN::OrderLine: return contains(u"OrderItems.ItemName"_s, search);
+    case IN::Category: return contains(u"Item.Category"_s, search);
     case IN::None: break;
     }
     return {};

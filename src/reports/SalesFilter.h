@@ -78,6 +78,9 @@ public:
     // True when `value` is a choice, not the list's sentinel (compared exactly).
     static bool chosen(const QString& value, const QString& sentinel) { return value != sentinel; }
 
+    // `column` holds the search text, taken literally (', % and _ match
+    // themselves); the empty text keeps every value that is not NULL.
+    static BoundStatement contains(const QString& column, const QString& search);
     // `column` >= from AND `column` <= to, both days included.
     static BoundStatement dateRange(const QString& column, const QDate& from, const QDate& to);
     // The invoice date in the period ("Invoice.InvoiceDate").
