@@ -14,14 +14,6 @@ namespace {
 using db::BoundStatement;
 using namespace sales;
 
-// An invoice, its order, the order's lines and each line's line on the
-// invoice's own shipment (the condition InvoiceShipmentLine makes the outer
-// joins matches).
-const char* const InvoicedLines = " FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"
-                                  " LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID"
-                                  " LEFT JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID"
-                                  " AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem";
-
 void salesByItem(const char* procedure, SalesByItemOptions& o, bool byCustomer)
 {
     ReportFrame(QString::fromLatin1(procedure)).run([&](ReportFrame& f) {
@@ -31,14 +23,6 @@ void salesByItem(const char* procedure, SalesByItemOptions& o, bool byCustomer)
         setPeriod(*r, o.fromDate, o.toDate);
         f.output(std::move(r));
     });
-}
-
-// The sum over the lines invoiced in one period of `what`.
-BoundStatement periodSum(const QDate& from, const QDate& to, const char* what, const char* name)
-{
-    return BoundStatement{u"SUM(CASE WHEN Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate <= ? THEN %1 ELSE 0 END) AS %2"_s.arg(
-                              QLatin1String(what), QLatin1String(name)),
-                          {from, to}};
 }
 
 } // namespace

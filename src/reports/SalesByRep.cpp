@@ -24,7 +24,7 @@ void ShowSalesByRepReport(SalesByRepOptions& o)
         // cash basis by what was paid on it in the period, whatever its date.
         sql += where(db::allOf({SalesFilter::equals(u"Orders.BillToState"_s, o.state, AllStates), filter.orderType(o.orderType),
                                 filter.customerTypes(o.customerTypes),
-                                o.repId != 0 ? BoundStatement{u"Orders.SalesRep = ?"_s, {o.repId}} : BoundStatement{},
+                                SalesFilter::orderRep(o.repId),
                                 o.cashBasis ? SalesFilter::paidSomethingInPeriod(o.fromDate, o.toDate)
                                             : SalesFilter::invoiceDates(o.fromDate, o.toDate),
                                 filter.itemName(o.search)}));

@@ -89,6 +89,11 @@ BoundStatement SalesFilter::customer(const QString& name)
     return equals(u"Invoice.Customer"_s, name, AllCustomers);
 }
 
+BoundStatement SalesFilter::orderRep(int repId)
+{
+    return repId == 0 ? BoundStatement{} : BoundStatement{u"Orders.SalesRep = ?"_s, {repId}};
+}
+
 BoundStatement SalesFilter::location(const QString& name) const
 {
     switch (m_forms.location) {

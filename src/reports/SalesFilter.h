@@ -90,6 +90,9 @@ public:
     // The invoice's customer ("Invoice.Customer"); empty for "**All Customers**".
     static BoundStatement customer(const QString& name);
 
+    // The order's sales rep ([User].ID); empty for 0, every rep.
+    static BoundStatement orderRep(int repId);
+
     // The location in this analysis's form: the shipment's or the order's
     // location (for ShippingAndOrder the shipment's; orderLocation() gives
     // the other); empty for "**All Locations**".

@@ -23,11 +23,22 @@ inline constexpr auto OrderLinesShipped = " LEFT JOIN OrderItems ON Invoice.Orde
                                           " AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem";
 inline constexpr auto InvoiceShipmentLine = "Invoice.Shipment = ShipmentItems.ShipmentID";
 
+// An invoice, its order, the order's lines and each line's line on the
+// invoice's own shipment (the condition InvoiceShipmentLine makes the outer
+// joins matches).
+inline constexpr auto InvoicedLines = " FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"
+                                      " LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID"
+                                      " LEFT JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID"
+                                      " AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem";
+
 // A line's shipped quantity with its order line's prices, extended (not rounded).
 inline constexpr auto ShippedLineColumns = "OrderItems.ItemNumber, OrderItems.ItemName, Item.Description, ShipmentItems.Qty, "
                                            "OrderItems.PriceEach, OrderItems.CostEach, "
                                            "ShipmentItems.Qty * OrderItems.PriceEach AS PriceExt, "
                                            "ShipmentItems.Qty * OrderItems.CostEach AS CostExt";
+
+// The sum of `what` over the rows invoiced in the period, named `name`.
+db::BoundStatement periodSum(const QDate& from, const QDate& to, const char* what, const char* name);
 
 // " WHERE " and the conditions (none: nothing).
 db::BoundStatement where(const db::BoundStatement& conditions);

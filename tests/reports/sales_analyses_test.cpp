@@ -16,6 +16,7 @@
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "ReportCases.h"
+#include "SalesFixture.h"
 #include "SampleCompany.h"
 #include "ShownReport.h"
 #include "TestWorkspace.h"
@@ -31,115 +32,7 @@ using shell::AppState;
 
 namespace {
 
-const QDate Jan1(2026, 1, 1), Jan31(2026, 1, 31), Feb1(2026, 2, 1), Feb28(2026, 2, 28), Dec1(2025, 12, 1);
-
-// Three customers (two types, two reps and none), two locations, invoices in
-// January and February 2026 and one in December, payments inside and
-// outside those months, a return, a void order, an order line shipped on two
-// invoiced shipments, and open orders before and after the new year.
-class SalesAnalyses : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        useSampleCompany();
-        signIn({}, {}, u"Admin"_s);
-        addLocation(conn(), u"Annex"_s);
-        dana = addUser(conn(), u"Dana Reyes"_s, {}, u"Sales Rep"_s);
-        abe = addUser(conn(), u"Abe Cole"_s, {}, u"Sales Rep"_s);
-        addCustomer(conn(), u"ACME"_s, {{"CustomerType", "Retail"}, {"SalesRep", dana}, {"State", "NC"}});
-        addCustomer(conn(), u"BOLTON"_s, {{"CustomerType", "Contract"}, {"SalesRep", abe}, {"State", "VA"}});
-        addCustomer(conn(), u"CARVER"_s, {{"State", "NC"}}); // no type, no rep
-
-        velvet = addItem(conn(), u"Velvet Blue"_s, {{"Description", "Blue velvet"}, {"Vendor", "Loom Inc"}, {"LandedCost", mv("2.10")}});
-        linen = addItem(conn(), u"Linen Natural"_s, {{"Description", "Natural linen"}, {"LandedCost", mv("3")}});
-        wool = addItem(conn(), u"50% Wool_Blend"_s, {{"Description", "Wool blend"}, {"LandedCost", mv("1")}});
-        tweed = addItem(conn(), u"O'Neil Tweed"_s, {{"Description", "Tweed"}, {"LandedCost", mv("6")}});
-
-        // ACME: velvet shipped on two invoices (January from the order's
-        // location, February from the Annex), linen once.
-        o1 = order(u"ACME"_s, {{velvet, 20, m("4.25")}, {linen, 10, m("3.37")}}, QDate(2026, 1, 5),
-                             {{"SalesRep", dana}, {"BillToState", "NC"}, {"OrderNumber", "PO-1"}});
-        shipped(o1, 1, 20);
-        shipped(o1, 2, 10);
-        i1 = invoice(addShipment(conn(), o1, {{1, 12}, {2, 10}}, {{"ShipDate", QDate(2026, 1, 10)}}), QDate(2026, 1, 10), "84.70", "55.20");
-        i2 = invoice(addShipment(conn(), o1, {{1, 8}}, {{"ShipDate", QDate(2026, 2, 3)}, {"Location", "Annex"}}), QDate(2026, 2, 3),
-                     "34.00", "16.80");
-        addPayment(conn(), i1, m("50"), {}, QDate(2026, 1, 20));
-        addPayment(conn(), i1, m("34.70"), {}, QDate(2026, 2, 5));
-        addPayment(conn(), i2, m("34"), {}, QDate(2026, 3, 1));
-
-        // BOLTON: a container order invoiced in December, paid in January.
-        o2 = order(u"BOLTON"_s, {{wool, 100, m("2")}}, QDate(2025, 12, 28),
-                             {{"SalesRep", abe}, {"BillToState", "VA"}, {"OrderType", "CONTAINER"}});
-        shipped(o2, 1, 100);
-        i3 = invoice(addShipment(conn(), o2, {{1, 100}}, {{"ShipDate", QDate(2025, 12, 30)}}), QDate(2025, 12, 30), "200", "100");
-        addPayment(conn(), i3, m("200"), {}, QDate(2026, 1, 15));
-
-        // CARVER: no rep on the order; paid partly by an adjustment.
-        o3 = order(u"CARVER"_s, {{tweed, 5, m("10")}}, QDate(2026, 1, 20), {{"SalesRep", QVariant()}, {"BillToState", "NC"}});
-        shipped(o3, 1, 5);
-        i4 = invoice(addShipment(conn(), o3, {{1, 5}}, {{"ShipDate", QDate(2026, 1, 25)}}), QDate(2026, 1, 25), "50", "30");
-        addPayment(conn(), i4, m("30"), m("20"), QDate(2026, 1, 28));
-
-        // ACME returns five yards of velvet.
-        o4 = order(u"ACME"_s, {{velvet, -5, m("4.25")}}, QDate(2026, 2, 10), {{"SalesRep", dana}, {"BillToState", "NC"}});
-        shipped(o4, 1, -5);
-        i5 = invoice(addShipment(conn(), o4, {{1, -5}}, {{"ShipDate", QDate(2026, 2, 12)}}), QDate(2026, 2, 12), "-21.25", "-10.50");
-
-        // Open velvet: a void order, an open one, and one from before the new year.
-        voided = order(u"BOLTON"_s, {{velvet, 7, m("4.25")}}, QDate(2026, 2, 15), {{"Status", "Void"}, {"SalesRep", abe}});
-        open = order(u"ACME"_s, {{velvet, 30, m("4.25")}}, QDate(2026, 2, 20), {{"SalesRep", dana}, {"OrderNumber", "PO-9"}});
-        old = order(u"CARVER"_s, {{velvet, 10, m("4.25")}}, Dec1, {{"SalesRep", QVariant()}});
-
-        // An invoice whose shipment has no lines is in no analysis.
-        const int o9 = order(u"ACME"_s, {{linen, 1, m("3.37")}}, QDate(2026, 1, 12), {{"SalesRep", dana}});
-        invoice(addShipment(conn(), o9, {}, {{"ShipDate", QDate(2026, 1, 12)}}), QDate(2026, 1, 12), "15", "0");
-    }
-
-    void TearDown() override
-    {
-        items::itemInquiryReports.withdraw();
-        shell::withdrawMenuCommands();
-        ProgramTest::TearDown();
-    }
-
-
-    int order(const QString& customer, const QList<OrderLine>& lines, const QDate& day, const Columns& more)
-    {
-        return addOrder(conn(), customer, lines, Columns{{"OrderDate", day}} + more);
-    }
-    void shipped(int orderId, int line, double yards)
-    {
-        db::exec(conn(), u"UPDATE OrderItems SET Shipped = ? WHERE OrderID = ? AND ItemNumber = ?"_s, {yards, orderId, line});
-    }
-    int invoice(int shipment, const QDate& day, const char* total, const char* cost)
-    {
-        return addInvoice(conn(), shipment, {{"InvoiceDate", day}, {"Subtotal", mv(total)}, {"Total", mv(total)}, {"TotalCost", mv(cost)}});
-    }
-
-    static QString id(int n) { return QString::number(n); }
-    QStringList ids(std::initializer_list<int> ns) const
-    {
-        QStringList out;
-        for (int n : ns)
-            out << id(n);
-        return out;
-    }
-
-    void check(const std::vector<ReportCase>& cases)
-    {
-        checkReportCases(cases);
-        EXPECT_TRUE(messages.shown().empty());
-    }
-
-    TestWorkspace workspace;
-    int dana = 0, abe = 0;
-    int velvet = 0, linen = 0, wool = 0, tweed = 0;
-    int i1 = 0, i2 = 0, i3 = 0, i4 = 0, i5 = 0;
-    int o1 = 0, o2 = 0, o3 = 0, o4 = 0;
-    int voided = 0, open = 0, old = 0;
-};
+class SalesAnalyses : public SalesFixture {};
 
 reports::SalesByCustomerOptions byCustomer(const QDate& from, const QDate& to)
 {
