@@ -49,7 +49,7 @@ BoundStatement navigatorConditions(const NavigatorSearch& s)
     return db::allOf({matches(u"Orders.Customer"_s, s.customer), statuses, dates,
                       s.orderNumber.isEmpty() ? BoundStatement{} : SalesFilter::contains(u"Orders.OrderNumber"_s, s.orderNumber),
                       matches(u"Customer.Zone"_s, s.zone), matches(u"Customer.ShipState"_s, s.state),
-                      s.repId ? BoundStatement{u"Orders.SalesRep = ?"_s, {*s.repId}} : BoundStatement{},
+                      SalesFilter::orderRep(s.repId.value_or(0)),
                       matches(u"Orders.Location"_s, s.location), matches(u"Orders.OrderType"_s, s.orderType)});
 }
 

@@ -50,7 +50,7 @@ void openInvoices(const char* procedure, const QDate& asOf, const QString& custo
             sql += u" LEFT JOIN (SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep') SalesReps ON Orders.SalesRep = SalesReps.ID"_s;
         sql += sales::where(db::allOf({SalesFilter::equals(u"Customer.CustomerType"_s, customerType, AllTypes),
                                        SalesFilter::dateRange(u"Invoice.InvoiceDate"_s, AppState.CurrentUserAccessDate, asOf),
-                                       byRep && repId != 0 ? BoundStatement{u"Orders.SalesRep = ?"_s, {repId}} : BoundStatement{}}));
+                                       SalesFilter::orderRep(byRep ? repId : 0)}));
         // Invoices without a rep come first.
         sql += u" ORDER BY "_s + (byRep ? u"SalesReps.Name NULLS FIRST, "_s : QString())
             + u"Invoice.Customer, Invoice.InvoiceDate, Invoice.ID"_s;
