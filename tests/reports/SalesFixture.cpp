@@ -60,7 +60,7 @@ void SalesFixture::SetUp()
     old = order(u"CARVER"_s, {{velvet, 10, m("4.25")}}, Dec1, {{"SalesRep", QVariant()}});
 
     // An invoice whose shipment has no lines is in no analysis.
-    const int o9 = order(u"ACME"_s, {{linen, 1, m("3.37")}}, QDate(2026, 1, 12), {{"SalesRep", dana}});
+    o9 = order(u"ACME"_s, {{linen, 1, m("3.37")}}, QDate(2026, 1, 12), {{"SalesRep", dana}});
     invoice(addShipment(conn(), o9, {}, {{"ShipDate", QDate(2026, 1, 12)}}), QDate(2026, 1, 12), "15", "0");
 }
 

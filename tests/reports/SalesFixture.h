@@ -69,6 +69,7 @@ protected:
     int i1 = 0, i2 = 0, i3 = 0, i4 = 0, i5 = 0;
     int o1 = 0, o2 = 0, o3 = 0, o4 = 0;
     int voided = 0, open = 0, old = 0;
+    int o9 = 0; // invoiced on a shipment without lines
 };
 
 } // namespace testing_support
