@@ -25,6 +25,7 @@
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
+#include "ReportProgram.h"
 #include "gendata/Target.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -84,29 +85,10 @@ void resetPeak()
         f.write("5");
 }
 
-// The program as far as a report needs it: a user who sees costs, the
-// company header, a workspace for the viewer window.
-class Program {
+// The report over a period of the generated business, shown in the viewer.
+class Program : public bench::ReportProgram {
 public:
-    explicit Program(db::Connection& c)
-    {
-        using shell::AppState;
-        AppState.DatabaseConnection = &c;
-        AppState.CurrentUserType = u"Admin"_s;
-        AppState.CurrentUserAccessDate = shell::defaultAccessDate();
-        AppState.CompanyName = u"Farndale Textiles"_s;
-        AppState.CompanyAddress1 = u"12 Mill Lane"_s;
-        AppState.CompanyCity = u"Burlington"_s;
-        AppState.CompanyState = u"NC"_s;
-        AppState.CompanyZip = u"27215"_s;
-        AppState.CompanyPhone = u"336-555-1234"_s;
-        auto* area = new QMdiArea(&m_window);
-        m_window.setCentralWidget(area);
-        m_window.resize(1400, 1000);
-        m_window.show();
-        ui::Workspace::setArea(area);
-    }
-    ~Program() { ui::Workspace::setArea(nullptr); }
+    using ReportProgram::ReportProgram;
 
     // The report's options for the `days` days up to `last`.
     static reports::SalesByItemOptions period(const QDate& last, int days)
@@ -117,7 +99,7 @@ public:
         return o;
     }
 
-    // (b): the procedure into the viewer, then the viewer's PDF export.
+    // (b): the procedure into the viewer (then exportPdf() for the PDF).
     struct Shown {
         int pages = 0;
         int rows = 0;
@@ -125,29 +107,9 @@ public:
     Shown show(reports::SalesByItemOptions o)
     {
         reports::ShowSalesByItemReport(o);
-        const report::ViewerControl* viewer = control();
-        if (!viewer || !viewer->reportSource())
-            throw db::Error(u"The report was not shown."_s);
-        return {viewer->pageCount(), int(viewer->reportSource()->data().rows.size())};
+        const report::ViewerControl& viewer = shown();
+        return {viewer.pageCount(), int(viewer.reportSource()->data().rows.size())};
     }
-    void exportPdf(const QString& path)
-    {
-        if (!control()->exportReport(path))
-            throw db::Error(u"The report could not be written to %1."_s.arg(path));
-    }
-    void close()
-    {
-        ui::Workspace::closeAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-private:
-    static report::ViewerControl* control()
-    {
-        auto* viewer = ui::Workspace::find<shell::Viewer>();
-        return viewer ? viewer->CRViewer : nullptr;
-    }
-    QMainWindow m_window;
 };
 
 QDate lastInvoiceDate(db::Connection& c)

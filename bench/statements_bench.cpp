@@ -1,0 +1,162 @@
+// selvage-bench-statements: times the customer statements of every customer
+// over the last year of a generated business.
+//
+//   selvage-bench-statements [--scale F] [--runs N] [--days N] [--fresh] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = 2,000 customers, 100,000 orders)
+//     --runs N   timed rounds (default 3); medians are compared
+//     --days N   the period, up to the last invoice (default 365)
+//     --fresh    empty the database and generate again
+//
+// (a) the floor: the rows the statements are made of, read bare: the
+// openings per customer before the period and the period's invoices,
+// payments and adjustments with their customers' bill-to blocks;
+// (b) the fill: this run's rows of the three work tables written from them
+// in one transaction (fillCustomerStatements);
+// (c) PrintCustomerStatements for every customer, zero balances left out:
+// the fill, the read-back, the pages found and the report shown;
+// (d) every page of it written to a PDF file.
+
+#include "BareStatement.h"
+#include "BenchTiming.h"
+#include "GeneratedBench.h"
+#include "ReportProgram.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "reports/ReceivablesReports.h"
+#include "reports/WorkSession.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::runBare;
+using bench::seconds;
+
+// The source rows of the statements, as the fill selects them, without writing.
+std::vector<db::BoundStatement> floorStatements(const QDate& from, const QDate& to)
+{
+    const QString bill = u"Invoice.Customer, Customer.BillTo, Customer.BillAddress1, Customer.BillAddress2, Customer.BillCity, "
+                         "Customer.BillState, Customer.BillZip, Customer.BillPhone, Customer.BillContact, "_s;
+    const QString customer = u" LEFT JOIN Customer ON Invoice.Customer = Customer.Name"_s;
+    return {
+        {u"SELECT Customer, SUM(Total) FROM Invoice WHERE InvoiceDate < ? GROUP BY Customer"_s, {from}},
+        {u"SELECT Customer, SUM(Amount) + SUM(Adjustment) FROM Payments WHERE EntryDate < ? GROUP BY Customer"_s, {from}},
+        {u"SELECT "_s + bill
+             + u"Invoice.ID, Orders.OrderNumber, Invoice.InvoiceDate, Invoice.DueDate, Invoice.TermName, Invoice.Total, "
+               "Invoice.MemoField FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"_s
+             + customer + u" WHERE Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate <= ?"_s,
+         {from, to}},
+        {u"SELECT "_s + bill
+             + u"Payments.EntryDate, Payments.Method, Payments.CheckNum, Payments.Amount, Payments.Adjustment, Payments.Invoice "
+               "FROM Payments JOIN Invoice ON Invoice.ID = Payments.Invoice"_s
+             + customer + u" WHERE Payments.EntryDate >= ? AND Payments.EntryDate <= ?"_s,
+         {from, to}},
+    };
+}
+
+int rowsOf(db::Connection& c, const char* table)
+{
+    return db::scalar(c, u"SELECT COUNT(*) FROM %1 WHERE SessionID = ?"_s.arg(QLatin1String(table)), {reports::workSession()}).toInt();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    const bench::GeneratedBench generated(p, "3");
+    const QCommandLineOption daysOption(u"days"_s, u"The period, up to the last invoice."_s, u"N"_s, u"365"_s);
+    p.addOption(daysOption);
+    p.process(app);
+
+    const auto settings = generated.settings(p, out);
+    if (!settings)
+        return 2;
+
+    try {
+        db::Connection c;
+        generated.open(p, c, *settings, out);
+        bench::ReportProgram program(c);
+        const QDate to = db::toDate(db::scalar(c, u"SELECT MAX(InvoiceDate) FROM Invoice"_s));
+        const QDate from = to.addDays(1 - std::max(1, p.value(daysOption).toInt()));
+        out << QStringLiteral("Statements from %1 to %2: %3 customers, %4 invoices, %5 payment rows in the period")
+                   .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Customer"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Invoice WHERE InvoiceDate >= ? AND InvoiceDate <= ?"_s, {from, to}).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Payments WHERE EntryDate >= ? AND EntryDate <= ?"_s, {from, to}).toInt())
+            << Qt::endl;
+
+        const std::vector<db::BoundStatement> floor = floorStatements(from, to);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"statements.pdf"_s);
+        for (const auto& s : floor) // warm the caches for all
+            runBare(c, s);
+        reports::fillCustomerStatements(c, from, to);
+
+        std::vector<double> bare, fill, shown, pdfTimes;
+        int floorRows = 0, pages = 0, statementRows = 0;
+        for (int r = 0, n = generated.runs(p); r < n; ++r) {
+            QElapsedTimer t;
+            t.start();
+            floorRows = 0;
+            for (const auto& s : floor)
+                floorRows += runBare(c, s);
+            bare.push_back(seconds(t));
+
+            t.restart();
+            reports::fillCustomerStatements(c, from, to);
+            fill.push_back(seconds(t));
+
+            t.restart();
+            reports::CustomerStatementOptions o;
+            o.fromDate = from;
+            o.toDate = to;
+            reports::PrintCustomerStatements(o);
+            const report::ViewerControl& viewer = bench::ReportProgram::shown();
+            pages = viewer.pageCount();
+            statementRows = int(viewer.reportSource()->data().rows.size());
+            shown.push_back(seconds(t));
+
+            t.restart();
+            bench::ReportProgram::exportPdf(pdf);
+            pdfTimes.push_back(seconds(t));
+            bench::ReportProgram::close();
+        }
+        out << QStringLiteral("work rows: %1 opening invoiced, %2 opening paid, %3 statement rows; the report read %4 rows, %5 pages "
+                              "(the floor read %6 rows)")
+                   .arg(rowsOf(c, "tmpCustomerInvoices"))
+                   .arg(rowsOf(c, "tmpCustomerPayments"))
+                   .arg(rowsOf(c, "tmpCustomerStatement"))
+                   .arg(statementRows)
+                   .arg(pages)
+                   .arg(floorRows)
+            << Qt::endl;
+        const double a = median(bare), b = median(fill), s = median(shown), d = median(pdfTimes);
+        out << QStringLiteral("(a) source rows read bare      %1 s").arg(a, 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("(b) fill of the work rows      %1 s   (b) / (a) %2").arg(b, 8, 'f', 3).arg(b / a, 0, 'f', 2) << Qt::endl;
+        out << QStringLiteral("(c) statements shown           %1 s   (c) / (a) %2").arg(s, 8, 'f', 3).arg(s / a, 0, 'f', 2) << Qt::endl;
+        out << QStringLiteral("(d) every page to PDF          %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(QFileInfo(pdf).size() / 1024)
+            << Qt::endl;
+    } catch (const db::Error& e) {
+        out << "Error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
