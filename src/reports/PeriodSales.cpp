@@ -95,11 +95,9 @@ void ShowSalesByCategoryAndCustomerReport(SalesByCategoryAndCustomerOptions& o)
             ? condition("Item.Category IN ('')")
             : BoundStatement{u"Item.Category IN (%1)"_s.arg(placeholders(o.categories.size())), boundList(o.categories)};
         BoundStatement sql{u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
-                           "Item.Description, Item.Category, Item.Vendor, ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, "
-                           "OrderItems.CostExt, OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, "
-                           "Invoice.Discount, Invoice.OrderID AS \"Order\", Invoice.Shipment, Orders.OrderNumber"_s
-                               + QLatin1String(InvoicedLines) + u" LEFT JOIN Item ON ShipmentItems.Item = Item.ID"_s
-                               + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes),
+                           "Item.Description, Item.Category, Item.Vendor, "_s
+                               + QLatin1String(InvoicedLineFigures) + u"Orders.OrderNumber"_s + QLatin1String(InvoicedLines)
+                               + QLatin1String(InvoicedItems) + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes),
                            {}};
         sql += where(db::allOf({SalesFilter::customer(o.customer), filter.customerTypes(o.customerTypes),
                                 categories,

@@ -32,11 +32,9 @@ db::BoundStatement salesByItemStatement(const SalesByItemOptions& o, bool byCust
     // Both procedures have the same forms of the clauses.
     const SalesFilter filter(u"ShowSalesByItemReport"_s);
     BoundStatement sql{u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
-                       "Item.Description, Item.Vendor, ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, "
-                       "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, Invoice.Discount, "
-                       "Invoice.OrderID AS \"Order\", Invoice.Shipment, OrderItems.Quantity AS OrderQty, Orders.OrderNumber"_s
-                           + QLatin1String(InvoicedLines) + u" LEFT JOIN Item ON ShipmentItems.Item = Item.ID"_s
-                           + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes),
+                       "Item.Description, Item.Vendor, "_s
+                           + QLatin1String(InvoicedLineFigures) + u"OrderItems.Quantity AS OrderQty, Orders.OrderNumber"_s
+                           + QLatin1String(InvoicedLines) + QLatin1String(InvoicedItems) + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes),
                        {}};
     sql += where(db::allOf({SalesFilter::customer(o.customer), filter.customerTypes(o.customerTypes),
                             SalesFilter::equals(u"ShipmentItems.ItemName"_s, o.item, AllItems),

@@ -31,6 +31,14 @@ inline constexpr auto InvoicedLines = " FROM Invoice LEFT JOIN Orders ON Invoice
                                       " LEFT JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID"
                                       " AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem";
 
+// An invoiced line's shipped quantity, its order line's cost and price and
+// its invoice, after the line's customer, state, item, name, description and vendor.
+inline constexpr auto InvoicedLineFigures = "ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, "
+                                            "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, "
+                                            "Invoice.Discount, Invoice.OrderID AS \"Order\", Invoice.Shipment, ";
+// The invoiced lines with their items.
+inline constexpr auto InvoicedItems = " LEFT JOIN Item ON ShipmentItems.Item = Item.ID";
+
 // A line's shipped quantity with its order line's prices, extended (not rounded).
 inline constexpr auto ShippedLineColumns = "OrderItems.ItemNumber, OrderItems.ItemName, Item.Description, ShipmentItems.Qty, "
                                            "OrderItems.PriceEach, OrderItems.CostEach, "

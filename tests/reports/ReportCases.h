@@ -32,6 +32,25 @@ inline void checkReportCases(const std::vector<ReportCase>& cases)
     }
 }
 
+// Runs each report on a fresh viewer and saves its page 1 as PNG for
+// review; answers the layouts they showed, in order.
+inline QStringList saveFirstPages(const std::vector<std::function<void()>>& reports)
+{
+    QStringList names;
+    for (const auto& show : reports) {
+        closeViewer();
+        show();
+        const report::Document* doc = shownDocument();
+        if (!doc) {
+            ADD_FAILURE() << "no report shown";
+            continue;
+        }
+        names << doc->name;
+        saveShownFirstPage();
+    }
+    return names;
+}
+
 // A report procedure called with a copy of its options (the clamp writes into the copy).
 template <typename Options>
 std::function<void()> runs(void (*procedure)(Options&), Options o)

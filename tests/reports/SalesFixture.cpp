@@ -1,6 +1,8 @@
 #include "SalesFixture.h"
 
 #include "SampleCompany.h"
+#include "ShownReport.h"
+#include "shell/PermissionNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +64,24 @@ void SalesFixture::SetUp()
     // An invoice whose shipment has no lines is in no analysis.
     o9 = order(u"ACME"_s, {{linen, 1, m("3.37")}}, QDate(2026, 1, 12), {{"SalesRep", dana}});
     invoice(addShipment(conn(), o9, {}, {{"ShipDate", QDate(2026, 1, 12)}}), QDate(2026, 1, 12), "15", "0");
+}
+
+void SalesFixture::expectCostsOnlyWithItemEntry(const std::vector<ReportWithCosts>& reports)
+{
+    for (bool itemEntry : {true, false}) {
+        signIn(itemEntry ? QStringList{perm::ItemEntry} : QStringList{});
+        for (const ReportWithCosts& r : reports) {
+            closeViewer();
+            r.run();
+            const report::Document* doc = shownDocument();
+            ASSERT_NE(doc, nullptr);
+            SCOPED_TRACE(doc->name.toStdString());
+            for (const QString& object : r.costObjects)
+                EXPECT_EQ(doc->textsOf(object).isEmpty(), !itemEntry) << object.toStdString();
+            EXPECT_FALSE(doc->textsOf(u"sumPriceExt"_s).isEmpty()); // sales figures stay
+        }
+    }
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 } // namespace testing_support

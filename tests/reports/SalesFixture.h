@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -56,6 +57,15 @@ protected:
             out << id(n);
         return out;
     }
+
+    // A report and the objects that carry its cost figures.
+    struct ReportWithCosts {
+        std::function<void()> run;
+        QStringList costObjects;
+    };
+    // Runs each report for a user with "Item Entry" and for one without:
+    // the cost objects show for the first only; the sales figures stay.
+    void expectCostsOnlyWithItemEntry(const std::vector<ReportWithCosts>& reports);
 
     void check(const std::vector<ReportCase>& cases)
     {

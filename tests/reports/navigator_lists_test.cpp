@@ -215,15 +215,7 @@ TEST_F(NavigatorLists, FirstPageOfEachLayoutForReview)
         [&] { reports::PrintShipmentNavigatorList(byShipment); },
         [&] { reports::PrintShipmentNavigatorShortList(byShipment); },
     };
-    QStringList names;
-    for (const auto& show : all) {
-        closeViewer();
-        show();
-        ASSERT_NE(shownDocument(), nullptr);
-        names << shownDocument()->name;
-        saveShownFirstPage();
-    }
-    EXPECT_EQ(names, QStringList({"crptSalesOrderNavReport", "crptSalesOrderNavShortReport", "crptShipmentNavReport",
+    EXPECT_EQ(saveFirstPages(all), QStringList({"crptSalesOrderNavReport", "crptSalesOrderNavShortReport", "crptShipmentNavReport",
                                   "crptShipmentNavShortReport"}));
     EXPECT_TRUE(messages.shown().empty());
 }

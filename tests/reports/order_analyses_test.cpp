@@ -302,28 +302,10 @@ TEST_F(OrderAnalyses, CategoryReportsSearchTheCategoryAndHideCosts)
     });
 
     // Without "Item Entry" the same rows without their cost figures.
-    const struct {
-        std::function<void()> run;
-        QStringList costObjects;
-    } withCosts[] = {
+    expectCostsOnlyWithItemEntry({
         {byCustomer(Jan1, [&](auto& o) { o.categories = chosen; }), {"fldCostEach", "fldCostExt", "sumCostExt_grpCategory", "sumCostExt"}},
         {byCategory(), {"fldCostExt", "sumCostExt_grpCategory", "sumCostExt", "fldAvgCost", "fldMargin", "sumMargin_grpCategory", "sumMargin"}},
-    };
-    for (bool itemEntry : {true, false}) {
-        signIn(itemEntry ? QStringList{perm::ItemEntry} : QStringList{});
-        for (const auto& r : withCosts) {
-            closeViewer();
-            r.run();
-            const report::Document* doc = shownDocument();
-            ASSERT_NE(doc, nullptr);
-            SCOPED_TRACE(doc->name.toStdString());
-            for (const QString& object : r.costObjects)
-                EXPECT_EQ(doc->textsOf(object).isEmpty(), !itemEntry) << object.toStdString();
-            EXPECT_FALSE(doc->textsOf(u"sumPriceExt"_s).isEmpty());
-            EXPECT_FALSE(doc->textsOf(u"fldQtyShipped"_s).isEmpty());
-        }
-    }
-    EXPECT_TRUE(messages.shown().empty());
+    });
 }
 
 TEST_F(OrderAnalyses, RepSummaryHoldsWorkInHandAndTheOrdersOfThePeriod)
@@ -420,15 +402,7 @@ TEST_F(OrderAnalyses, FirstPageOfEachLayoutForReview)
         runs(ShowSalesOrderSummaryDetailReport, with<SalesOrderSummaryOptions>(Dec1, Feb28)),
         runs(ShowSalesOrderSummaryReport, with<SalesOrderSummaryOptions>(Dec1, Feb28)),
     };
-    QStringList names;
-    for (const auto& show : all) {
-        closeViewer();
-        show();
-        ASSERT_NE(shownDocument(), nullptr);
-        names << shownDocument()->name;
-        saveShownFirstPage();
-    }
-    EXPECT_EQ(names, QStringList({"crptOrdersEnteredByUserReport", "crptShippingReport", "crptPromiseDateReport",
+    EXPECT_EQ(saveFirstPages(all), QStringList({"crptOrdersEnteredByUserReport", "crptShippingReport", "crptPromiseDateReport",
                                   "crptItemOrderShipDetailReport", "crptPrevYearSalesComparisonReport", "crptItemSalesSummaryReport",
                                   "crptSalesByCategoryAndCustomer", "crptSalesByCategory", "crptSalesRepSummaryReportDetail",
                                   "crptSalesOrderSummaryReportDetail", "crptSalesOrderSummaryReport"}));

@@ -293,14 +293,6 @@ TEST_F(ReceivablesReports, FirstPageOfEachLayoutForReview)
         [] { reports::ShowOpenInvoicesReport({January31, reports::AllTypes}); },
         [] { reports::ShowOpenInvoicesByRepReport({January31, reports::AllTypes, 0}); },
     };
-    QStringList names;
-    for (const auto& show : all) {
-        closeViewer();
-        show();
-        ASSERT_NE(shownDocument(), nullptr);
-        names << shownDocument()->name;
-        saveShownFirstPage();
-    }
-    EXPECT_EQ(names, QStringList({"crptCustomerStatements", "crptCustomerPaymentsReport", "crptOpenInvoices", "crptOpenInvoicesByRep"}));
+    EXPECT_EQ(saveFirstPages(all), QStringList({"crptCustomerStatements", "crptCustomerPaymentsReport", "crptOpenInvoices", "crptOpenInvoicesByRep"}));
     EXPECT_TRUE(messages.shown().empty());
 }

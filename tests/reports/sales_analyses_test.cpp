@@ -340,29 +340,12 @@ TEST_F(SalesAnalyses, CostsAreHiddenFromUsersWithoutItemEntry)
     SalesByItemOnlyOptions only;
     only.fromDate = Jan1;
     only.toDate = Feb28;
-    const struct {
-        std::function<void()> run;
-        QStringList costObjects;
-    } reportsWithCosts[] = {
+    expectCostsOnlyWithItemEntry({
         {runs(ShowSalesByItemReport, items), {"hdrCostEach", "fldCostEach", "fldCostExt", "sumCostExt_grpItemName", "sumCostExt"}},
         {runs(ShowSalesByCustomerItemReport, items), {"fldCostEach", "fldCostExt", "sumCostExt_grpCustomer", "sumCostExt"}},
         {runs(ShowSalesByStateReport, state), {"fldCostExt", "sumCostExt_grpCustomer", "sumCostExt"}},
         {runs(ShowSalesByItemOnlyReport, only), {"fldCostExt", "sumCostExt", "fldAvgCost", "fldMargin", "sumMargin"}},
-    };
-    for (bool itemEntry : {true, false}) {
-        signIn(itemEntry ? QStringList{perm::ItemEntry} : QStringList{});
-        for (const auto& r : reportsWithCosts) {
-            closeViewer();
-            r.run();
-            const report::Document* doc = shownDocument();
-            ASSERT_NE(doc, nullptr);
-            SCOPED_TRACE(doc->name.toStdString());
-            for (const QString& object : r.costObjects)
-                EXPECT_EQ(doc->textsOf(object).isEmpty(), !itemEntry) << object.toStdString();
-            EXPECT_FALSE(doc->textsOf(u"sumPriceExt"_s).isEmpty()); // sales figures stay
-        }
-    }
-    EXPECT_TRUE(messages.shown().empty());
+    });
 }
 
 TEST_F(SalesAnalyses, TwoPeriodsSideBySide)
