@@ -138,6 +138,13 @@ int main(int argc, char** argv)
             bench::ReportProgram::exportPdf(pdf);
             pdfTimes.push_back(seconds(t));
             bench::ReportProgram::close();
+            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  (c) %4 s  (d) %5 s")
+                       .arg(r + 1)
+                       .arg(bare.back(), 0, 'f', 3)
+                       .arg(fill.back(), 0, 'f', 3)
+                       .arg(shown.back(), 0, 'f', 3)
+                       .arg(pdfTimes.back(), 0, 'f', 3)
+                << Qt::endl;
         }
         out << QStringLiteral("work rows: %1 opening invoiced, %2 opening paid, %3 statement rows; the report read %4 rows, %5 pages "
                               "(the floor read %6 rows)")

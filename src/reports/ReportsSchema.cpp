@@ -22,14 +22,17 @@ db::TableBuilder& sessionColumn(db::TableBuilder& t, const QString& table)
 
 void declareSchema(db::Schema& s)
 {
-    // Invoiced and paid before a statement period, per customer.
+    // Invoiced and paid before a statement period, per customer; each
+    // statement row finds its customer's by the session and the name.
     auto invoices = s.table(u"tmpCustomerInvoices"_s);
     invoices.text(u"Customer"_s).money(u"Invoiced"_s);
-    sessionColumn(invoices, u"tmpCustomerInvoices"_s);
+    sessionColumn(invoices, u"tmpCustomerInvoices"_s)
+        .index(u"ix_tmpcustomerinvoices_customer"_s, {u"SessionID"_s, u"Customer"_s});
 
     auto payments = s.table(u"tmpCustomerPayments"_s);
     payments.text(u"Customer"_s).money(u"Payments"_s);
-    sessionColumn(payments, u"tmpCustomerPayments"_s);
+    sessionColumn(payments, u"tmpCustomerPayments"_s)
+        .index(u"ix_tmpcustomerpayments_customer"_s, {u"SessionID"_s, u"Customer"_s});
 
     // The customer statement's records, in the layout's column order.
     auto statement = s.table(u"tmpCustomerStatement"_s);
