@@ -149,4 +149,24 @@ bool anyStoredLineShipped(db::Connection& c, int orderId)
                       {orderId});
 }
 
+db::VersionedRow orderRow()
+{
+    return {u"Orders"_s, u"ID"_s};
+}
+
+bool orderShippable(const QString& status)
+{
+    return status != QLatin1String(StatusVoid) && status != QLatin1String(StatusClosed);
+}
+
+QString cannotShipText(const QString& status)
+{
+    return u"This order is "_s + status + u" and cannot be shipped."_s;
+}
+
+QString cannotShipTitle()
+{
+    return u"Cannot Ship Order"_s;
+}
+
 } // namespace orders

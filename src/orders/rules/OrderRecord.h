@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
 #include "platform/format/Money.h"
 
 #include <QDate>
@@ -121,7 +122,20 @@ std::optional<DownPayment> loadDownPayment(db::Connection& c, int orderId);
 std::optional<int> saveDownPayment(db::Connection& c, int orderId, const DownPayment& payment);
 
 // Whether any stored line of the order has shipped anything: no line of it
-// can then be removed.
+// can then be removed, nor the order voided.
 bool anyStoredLineShipped(db::Connection& c, int orderId);
+
+// Orders as a versioned record: every writer of an order or of its lines
+// writes only over the version it loaded (db::updateIfCurrent, db::lockRow).
+db::VersionedRow orderRow();
+
+// The two statuses order entry sets itself. A void or closed order is never
+// shipped: "This order is <status> and cannot be shipped." titled "Cannot
+// Ship Order", in order entry's "Save and Ship" and in shipment entry alike.
+inline constexpr auto StatusVoid = "Void";
+inline constexpr auto StatusClosed = "Closed";
+bool orderShippable(const QString& status);
+QString cannotShipText(const QString& status);
+QString cannotShipTitle();
 
 } // namespace orders

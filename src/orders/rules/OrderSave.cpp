@@ -2,8 +2,8 @@
 
 #include "ledger/InvoiceTotals.h"
 #include "ledger/OrderStatus.h"
+#include "orders/rules/DirectSale.h"
 #include "orders/rules/OrderReservations.h"
-#include "orders/rules/OrderTotals.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
@@ -18,8 +18,6 @@ using namespace Qt::StringLiterals;
 namespace orders {
 
 namespace {
-
-const db::VersionedRow OrderRow{u"Orders"_s, u"ID"_s};
 
 QVariant money(const Money& m)
 {
@@ -50,10 +48,7 @@ db::ColumnValues headerColumns(const OrderDocument& doc, bool newOrder, const le
     }
     if (f.SalesRep)
         v.append({u"SalesRep"_s, *f.SalesRep});
-    const OrderTotals totals = orderTotals(doc.lines, {.freight = f.Freight.value_or(Money()),
-                                                       .miscellaneous = f.Miscellaneous.value_or(Money()),
-                                                       .discountPercent = f.DiscountPercent.value_or(Money()),
-                                                       .taxPercent = f.TaxPercent.value_or(Money())});
+    const OrderTotals totals = documentTotals(doc);
     v << QPair<QString, QVariant>{u"OrderDate"_s, dateOrNull(f.OrderDate)}
       << QPair<QString, QVariant>{u"RequestedShipDate"_s, dateOrNull(f.RequestedShipDate)}
       << QPair<QString, QVariant>{u"DateAdded"_s, by.today}
@@ -101,6 +96,15 @@ OrderCheck checkOrder(const OrderDocument& doc)
     return OrderCheck::Ok;
 }
 
+OrderTotals documentTotals(const OrderDocument& doc)
+{
+    const OrderFields& f = doc.fields;
+    return orderTotals(doc.lines, OrderCharges{.freight = f.Freight.value_or(Money()),
+                                               .miscellaneous = f.Miscellaneous.value_or(Money()),
+                                               .discountPercent = f.DiscountPercent.value_or(Money()),
+                                               .taxPercent = f.TaxPercent.value_or(Money())});
+}
+
 OrderDocument preparedDirectSale(OrderDocument doc)
 {
     OrderFields& f = doc.fields;
@@ -138,11 +142,11 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
         orderId = int(db::insertRowReturningId(c, u"Orders"_s, columns));
     } else {
         orderId = *doc.orderId;
-        const db::RowState state = db::lockRow(c, OrderRow, orderId, doc.loadedVersion);
+        const db::RowState state = db::lockRow(c, orderRow(), orderId, doc.loadedVersion);
         if (state != db::RowState::Current)
             throw db::RecordChanged(state);
         columns.prepend({u"Status"_s, doc.fields.Status.isEmpty() ? u"Open"_s : doc.fields.Status});
-        db::updateIfCurrent(c, OrderRow, orderId, doc.loadedVersion, columns);
+        db::updateIfCurrent(c, orderRow(), orderId, doc.loadedVersion, columns);
     }
 
     writeOrderLines(c, orderId, stored.lines);
@@ -162,14 +166,17 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
 
     // A direct sale takes its payment with the sale; any other order keeps
     // its down payment.
+    SavedOrder saved{.orderId = orderId, .directSaleInvoice = std::nullopt};
     if (!stored.fields.DirectSale)
         saveDownPayment(c, orderId, stored.downPayment);
+    else
+        saved.directSaleInvoice = PostDirectSaleShipment(c, orderId, stored, by).invoiceId;
 
     if (doc.fields.Status != u"Void"_s)
         ledger::UpdateOrderStatusByOrder(c, orderId);
     ledger::RecalculateOrderInvoices(c, orderId);
     tx.commit();
-    return {orderId};
+    return saved;
 }
 
 bool shipmentsLockHeader(const QList<OrderLine>& lines)

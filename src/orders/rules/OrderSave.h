@@ -3,6 +3,7 @@
 #include "ledger/StockLedger.h"
 #include "orders/rules/OrderLine.h"
 #include "orders/rules/OrderRecord.h"
+#include "orders/rules/OrderTotals.h"
 
 #include <QDateTime>
 #include <QList>
@@ -45,6 +46,10 @@ enum class OrderCheck {
 };
 OrderCheck checkOrder(const OrderDocument& doc);
 
+// The order's figures from its lines and charges (an empty charge or percent
+// counts 0), as the save stores them.
+OrderTotals documentTotals(const OrderDocument& doc);
+
 // The order a direct sale stores: shipped in full on its order date (ship
 // date, requested ship date and ETA), every line's shipped yards its ordered
 // yards.
@@ -53,6 +58,9 @@ OrderDocument preparedDirectSale(OrderDocument doc);
 // What the save stored.
 struct SavedOrder {
     int orderId = 0;
+    // The invoice of a direct sale posted by the save (to be printed once it
+    // is committed); none for any other order.
+    std::optional<int> directSaleInvoice;
 };
 
 // "This order was changed on another workstation after you opened it. Close it
@@ -71,7 +79,8 @@ QString orderChangedTitle();
 //    lines and charges (subtotal and total rounded to cents);
 //  - every line, rewritten;
 //  - the stock committed to the lines (SyncOrderReservations);
-//  - the down payment (not for a direct sale);
+//  - the down payment, or for a ticked direct sale its shipment, invoice,
+//    payment and stock instead (PostDirectSaleShipment);
 //  - the order's status (not for a void order), then its invoices re-priced.
 // A direct sale is stored as preparedDirectSale gives it; a stored direct
 // sale stays one. Throws db::Error (everything rolled back).

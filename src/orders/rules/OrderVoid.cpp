@@ -1,0 +1,49 @@
+#include "orders/rules/OrderVoid.h"
+
+#include "ledger/OrderStatus.h"
+#include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderRecord.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
+#include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orders {
+
+VoidResult voidOrder(db::Connection& c, int orderId, qint64 loadedVersion, const ledger::PostedBy& by)
+{
+    db::Transaction tx(c);
+    const db::RowState state = db::lockRow(c, orderRow(), orderId, loadedVersion);
+    if (state != db::RowState::Current)
+        throw db::RecordChanged(state);
+
+    db::Query order(c, u"SELECT Status, Location FROM Orders WHERE ID = ?"_s);
+    order.exec({orderId});
+    order.next();
+    // A void order holds nothing any more: voiding it again would give the
+    // same stock back twice.
+    if (order.text(u"Status"_s) == QLatin1String(StatusVoid))
+        return VoidResult::AlreadyVoid;
+    if (anyStoredLineShipped(c, orderId))
+        return VoidResult::Shipped;
+    const QString location = order.text(u"Location"_s);
+
+    db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ?"_s, {QString::fromLatin1(StatusVoid), orderId});
+    ledger::raiseOrderVersion(c, orderId);
+    // Nothing has shipped, so each line holds its ordered yards.
+    QList<ledger::StockMovement> releases;
+    for (const OrderLine& l : loadOrderLines(c, orderId)) {
+        if (l.Quantity.isZero())
+            continue;
+        releases.append({.item = l.Item,
+                         .location = location,
+                         .committed = -l.Quantity,
+                         .notes = ledger::ledgerNotes::order(orderId, false)});
+    }
+    ledger::StockLedger::post(c, releases, by);
+    tx.commit();
+    return VoidResult::Voided;
+}
+
+} // namespace orders
