@@ -65,6 +65,7 @@ void wireProgram()
     items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow});
     orders::shipmentEntryWindow.provide({.shipSavedOrder = shipping::openShipmentForSavedOrder});
     purchasing::purchasingReports.provide({.PrintPurchaseOrderReceipt = reports::PrintPurchaseOrderReceipt});
+    orders::orderReports.provide({.PrintInvoice = reports::PrintInvoice});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
 }

@@ -3,6 +3,7 @@
 #include "platform/core/HandOff.h"
 #include "shell/PermissionNames.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -31,5 +32,42 @@ struct ShipmentEntryWindow {
     std::function<void(int orderId)> shipSavedOrder;
 };
 inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Kind::Screen, perm::ShipmentEntry};
+
+// The invoice document, printed for a direct sale once its save is committed.
+struct OrderReports {
+    std::function<void(int invoiceId, bool preview, int copies)> PrintInvoice;
+};
+inline handoff::Slot<OrderReports> orderReports{handoff::Kind::Report};
+
+// The past-due question of receivables, asked about a customer by order entry
+// (its customer box left) and by shipment entry (a shipment of an order
+// started by "Ship Order"). It answers at once (true) when no invoice of the
+// customer is past due; otherwise it asks, and answers true for "Yes" and
+// false for "No" or a window closed otherwise. The question is not modal:
+// the asking window disables itself until the answer comes (askPastDue).
+struct PastDueQuestion {
+    std::function<void(const QString& customer, std::function<void(bool ok)> answer)> loadCustomer;
+};
+inline handoff::Slot<PastDueQuestion> pastDueQuestion{handoff::Kind::HandBack};
+
+// Asks the past-due question about `customer` for `window`, which stays
+// disabled until the answer: then it is enabled again and the answer handed
+// to `continueWith` (ContinueWithOrder, ContinueWithShipment). While
+// receivables provides no question, the answer is yes at once. A window
+// closed meanwhile gets nothing.
+template <typename Window>
+void askPastDue(Window* window, const QString& customer, void (Window::*continueWith)(bool))
+{
+    window->setEnabled(false);
+    const QPointer<Window> asking(window);
+    auto answer = [asking, continueWith](bool ok) {
+        if (!asking)
+            return;
+        asking->setEnabled(true);
+        (asking.data()->*continueWith)(ok);
+    };
+    if (!pastDueQuestion.call(&PastDueQuestion::loadCustomer, customer, answer))
+        answer(true);
+}
 
 } // namespace orders

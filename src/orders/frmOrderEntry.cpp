@@ -7,9 +7,13 @@
 #include "orders/rules/KitMembers.h"
 #include "orders/rules/OrderNumbers.h"
 #include "orders/rules/OrderTotals.h"
+#include "orders/rules/OrderVoid.h"
+#include "orders/rules/Requisition.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RowVersion.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -32,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -44,12 +49,6 @@ using shell::AppState;
 namespace orders {
 
 namespace {
-
-// The partner's customers, whose lines are confirmed from stock.
-bool isPartnerCustomer(const QString& customer)
-{
-    return customer == u"ZUROVE CONTRACT"_s || customer == u"ZUROVE RESIDENTIAL"_s;
-}
 
 // A figure as the line entry's boxes hold it: plain number text, "" for none.
 QString figureText(const std::optional<Money>& m)
@@ -121,6 +120,7 @@ void frmOrderEntry::createControls()
     txtCustomerBalance = ui::moneyBox(this, u"txtCustomerBalance"_s);
     txtCustomerBalance2 = ui::moneyBox(this, u"txtCustomerBalance2"_s);
     txtCreditLimit = ui::moneyBox(this, u"txtCreditLimit"_s);
+    txtFreightRate = ui::moneyBox(this, u"txtFreightRate"_s);
     txtAverageDays = ui::textBox(this, u"txtAverageDays"_s);
     txtAverageDays->setReadOnly(true);
     txtAverageDays->setAlignment(Qt::AlignCenter);
@@ -280,6 +280,7 @@ void frmOrderEntry::buildLayout()
     order.put(4, 2, u"Ship Date"_s, txtShipDate);
     order.put(5, 2, u"ETA"_s, txtETA);
     order.put(6, 2, u"Average Days to Pay"_s, txtAverageDays);
+    order.put(7, 0, u"Ocean Freight Rate"_s, txtFreightRate);
     og->setColumnStretch(1, 3);
     og->setColumnStretch(3, 2);
     og->setColumnStretch(5, 2);
@@ -427,11 +428,15 @@ void frmOrderEntry::connectHandlers()
     ui::on(btnCloseOrder, &QPushButton::clicked, this, &frmOrderEntry::btnCloseOrder_Click);
     ui::on(btnOpenOrder, &QPushButton::clicked, this, &frmOrderEntry::btnOpenOrder_Click);
     ui::on(btnSave, &QPushButton::clicked, this, &frmOrderEntry::btnSave_Click);
+    ui::on(btnSaveShip, &QPushButton::clicked, this, &frmOrderEntry::btnSaveShip_Click);
+    ui::on(btnVoid, &QPushButton::clicked, this, &frmOrderEntry::btnVoid_Click);
+    ui::on(chkDirectSale, &QCheckBox::toggled, this, [this] { chkDirectSale_Click(); });
     ui::on(btnExit, &QPushButton::clicked, this, &frmOrderEntry::btnExit_Click);
     ui::on(dtRequestedShipDate, &QDateEdit::dateChanged, this, [this] { dtRequestedShipDate_Change(); });
     ui::on(dtPromiseDate, &QDateEdit::dateChanged, this, [this] { dtPromiseDate_Change(); });
 
     using ui::FocusChecks;
+    FocusChecks::onLeave(cmbCustomer, [this] { cmbCustomer_LostFocus(); });
     FocusChecks::onLeave(cmbItem, [this] { cmbItem_LostFocus(); });
     FocusChecks::onLeave(cmbKit, [this] { cmbKit_LostFocus(); });
     FocusChecks::onLeave(txtQty, [this] { txtQty_LostFocus(); });
@@ -472,6 +477,7 @@ void frmOrderEntry::Form_Load()
     dtPromiseDate->setDate(core::Clock::today());
     dtRequestedShipDate->setDate(core::Clock::today());
     dtExpectedShipDate->setDate(core::Clock::today());
+    showVoidAvailable();
 }
 
 void frmOrderEntry::fillLists()
@@ -971,6 +977,215 @@ void frmOrderEntry::dtPromiseDate_Change()
 }
 
 // ---------------------------------------------------------------------------
+// The customer
+
+namespace {
+
+// The warning colours of the account boxes; normal is the colour the
+// balance box shows.
+void showFlag(QLineEdit* box, AccountFlag flag, const QColor& normal)
+{
+    QPalette p = box->palette();
+    switch (flag) {
+    case AccountFlag::Normal:
+        p.setColor(QPalette::Base, normal);
+        break;
+    case AccountFlag::Yellow:
+        p.setColor(QPalette::Base, QColor(255, 255, 0));
+        break;
+    case AccountFlag::Red:
+        p.setColor(QPalette::Base, QColor(255, 0, 0));
+        break;
+    }
+    box->setPalette(p);
+}
+
+} // namespace
+
+void frmOrderEntry::cmbCustomer_LostFocus()
+{
+    const QString name = ui::chosenText(cmbCustomer);
+    // Tabbing through the box keeps the header of the customer it holds: a
+    // stored order keeps its memos, dates, ship-from and down payment.
+    const bool otherCustomer = name != m_headerCustomer;
+    if (otherCustomer) {
+        ResetOrderHeader();
+        if (txtAddedFromPO->text() == u"Yes"_s) {
+            lockSalesType(u"Container"_s);
+            UpdateTotals();
+        }
+        if (name == QLatin1String(AddNewCustomerEntry)) {
+            UpdateTotals();
+            // The editor hands the new customer back (newCustomerSaved).
+            customerEntryWindow.call(&CustomerEntryWindow::openForNewCustomer);
+            return;
+        }
+    }
+    std::optional<OrderCustomer> customer;
+    AccountPosition position;
+    if (!ui::guarded([&] {
+            customer = loadOrderCustomer(AppState.db(), name);
+            position = accountPosition(AppState.db(), name, core::Clock::today());
+        }))
+        return;
+    if (customer) {
+        if (otherCustomer)
+            fillFromCustomer(*customer);
+        showCreditLimit(customer->CreditLimit);
+    }
+    // A name without a row has no limit: its box keeps what it shows.
+    showAccountPosition(position, customer ? customer->CreditLimit.value_or(Money()) : Money());
+    if (!otherCustomer)
+        return;
+    m_headerCustomer = name;
+    if (isPartnerCustomer(name)) {
+        ui::chooseOrNone(cmbOrderType, QString::fromLatin1(PartnerOrderType));
+        ui::chooseOrNone(cmbItemStatus, QString::fromLatin1(PartnerLineStatus));
+    }
+    // The totals never show the reset's "0".
+    UpdateTotals();
+    if (!name.isEmpty())
+        askPastDue(this, name, &frmOrderEntry::ContinueWithOrder);
+}
+
+void frmOrderEntry::fillFromCustomer(const OrderCustomer& c)
+{
+    if (c.OceanFreightRate)
+        txtFreightRate->setText(c.OceanFreightRate->toString());
+    chkPriceHistory->setChecked(c.RetainItemPrice);
+    txtShipto->setText(c.ShipTo);
+    txtShipAddress1->setText(c.ShipAddress1);
+    txtShipAddress2->setText(c.ShipAddress2);
+    txtShipCity->setText(c.ShipCity);
+    ui::chooseOrNone(cmbShipState, c.ShipState);
+    txtShipZip->setText(c.ShipZip);
+    txtShipContact->setText(c.ShipContact);
+    txtShipPhone->setText(c.ShipPhone);
+    txtShipFax->setText(c.ShipFax);
+    txtBillTo->setText(c.BillTo);
+    txtBillAddress1->setText(c.BillAddress1);
+    txtBillAddress2->setText(c.BillAddress2);
+    txtBillCity->setText(c.BillCity);
+    ui::chooseOrNone(cmbBillState, c.BillState);
+    txtBillZip->setText(c.BillZip);
+    txtBillContact->setText(c.BillContact);
+    txtBillPhone->setText(c.BillPhone);
+    txtBillFax->setText(c.BillFax);
+    txtDiscountPercent->setText(figureText(c.Discounts));
+    txtTaxPercent->setText(figureText(c.TaxRate));
+    ui::chooseOrNone(cmbTerms, c.Terms);
+    txtAcctNo->setText(c.FreightAcct);
+    txtMemo->setPlainText(c.Memo);
+    txtMemo2->setPlainText(c.Memo2);
+    // A rep who is not listed (inactive since) is added once; a rep naming
+    // no user leaves the rep unchosen.
+    if (c.SalesRep) {
+        int rep = cmbSalesRep->indexOfKey(*c.SalesRep);
+        if (rep < 0 && !c.SalesRepName.isEmpty()) {
+            cmbSalesRep->addItem(c.SalesRepName, *c.SalesRep);
+            rep = cmbSalesRep->count() - 1;
+        }
+        if (rep >= 0)
+            cmbSalesRep->chooseIndex(rep);
+    }
+}
+
+void frmOrderEntry::showCreditLimit(const std::optional<Money>& limit)
+{
+    txtCreditLimit->setText(format::number(limit.value_or(Money()), u"$0,00#.##"));
+}
+
+void frmOrderEntry::showAccountPosition(const AccountPosition& position, const Money& creditLimit)
+{
+    const QColor normal = txtCustomerBalance->palette().color(QPalette::Base);
+    showFlag(txtCustomerBalance2, olderBalanceFlag(position.older), normal);
+    txtCustomerBalance->setText(position.recent.toString());
+    txtCustomerBalance2->setText(position.older.toString());
+    txtAverageDays->setText(position.averageDays);
+    showFlag(txtCreditLimit, creditLimitFlag(creditLimit, position.recent + position.older), normal);
+}
+
+void frmOrderEntry::ContinueWithOrder(bool ok)
+{
+    if (!ok)
+        cmbCustomer->chooseIndex(-1);
+}
+
+// ---------------------------------------------------------------------------
+// Requisitions
+
+void frmOrderEntry::LoadRequisition(int reqId)
+{
+    std::optional<Requisition> req;
+    if (!ui::guarded([&] { req = loadRequisition(AppState.db(), reqId); }) || !req)
+        return;
+    const ui::WaitCursor wait;
+    // A requisition always becomes a new order: nothing of an order shown
+    // before reaches it.
+    resetToNewOrder();
+    QStringList leftOut;
+    // A value its list does not offer leaves the list empty; an empty value
+    // leaves it as it is.
+    auto choose = [&](ui::ComboBox* list, const QString& value, const QString& what) {
+        if (value.isEmpty())
+            return;
+        if (!list->choose(value)) {
+            list->chooseIndex(-1);
+            leftOut << u"%1: %2"_s.arg(what, value);
+        }
+    };
+    choose(cmbCustomer, req->Customer, u"Customer"_s);
+    m_headerCustomer = ui::chosenText(cmbCustomer);
+    txtOrderNumber->setText(req->OrderNumber);
+    choose(cmbSalesType, req->SalesType, u"Sales Type"_s);
+    txtReqDeliveryDate->setText(req->ReqDelDate.isValid() ? format::shortDate(req->ReqDelDate) : QString());
+    choose(cmbTerms, req->Terms, u"Terms"_s);
+    txtShipto->setText(req->ShipTo);
+    txtShipAddress1->setText(req->ShipToAddress1);
+    txtShipAddress2->setText(req->ShipToAddress2);
+    txtShipCity->setText(req->ShipToCity);
+    choose(cmbShipState, req->ShipToState, u"Ship To State"_s);
+    txtShipZip->setText(req->ShipToZip);
+    txtShipContact->setText(req->ShipToContact);
+    txtShipPhone->setText(req->ShipToPhone);
+    txtShipFax->setText(req->ShipToFax);
+    txtBillTo->setText(req->BillTo);
+    txtBillAddress1->setText(req->BillToAddress1);
+    txtBillAddress2->setText(req->BillToAddress2);
+    txtBillCity->setText(req->BillToCity);
+    choose(cmbBillState, req->BillToState, u"Bill To State"_s);
+    txtBillZip->setText(req->BillToZip);
+    txtBillContact->setText(req->BillToContact);
+    txtBillPhone->setText(req->BillToPhone);
+    txtBillFax->setText(req->BillToFax);
+    txtMemo->setPlainText(req->Memo);
+    if (req->SalesRep && !cmbSalesRep->chooseKey(*req->SalesRep))
+        leftOut << u"Sales Rep: %1"_s.arg(req->SalesRepName.isEmpty() ? QString::number(*req->SalesRep)
+                                                                      : req->SalesRepName);
+
+    // Each line as the user would enter it: the item picked, the
+    // requisition's price and quantity typed, "Insert".
+    const bool priced = !salesType().isEmpty();
+    for (const RequisitionLine& line : req->lines) {
+        const bool offered = line.ItemName != QLatin1String(AddNewItemEntry)
+                             && cmbItem->findText(line.ItemName, Qt::MatchFixedString) >= 0;
+        if (!priced || !offered) {
+            leftOut << u"Item: %1"_s.arg(line.ItemName);
+            continue;
+        }
+        cmbItem->choose(line.ItemName);
+        txtPriceEach->setText(figureText(line.PriceEach));
+        txtQty->setText(figureText(line.Quantity));
+        btnInsert_Click();
+    }
+    UpdateTotals();
+    if (!leftOut.isEmpty())
+        ui::Messages::ok(u"These values of the requisition are not offered here and were left out of the "
+                         "order:\n\n"_s + leftOut.join(u'\n'),
+                         u"Convert Requisition"_s);
+}
+
+// ---------------------------------------------------------------------------
 // Opening an order
 
 void frmOrderEntry::OpenOrder(int orderId)
@@ -982,6 +1197,7 @@ void frmOrderEntry::OpenOrder(int orderId)
     // Nothing of what the window showed before reaches the next save.
     resetToNewOrder();
     m_loadedVersion = stored->Version;
+    m_headerCustomer = stored->fields.Customer;
     showStoredOrder(*stored);
     showDownPayment(stored->ID);
     RefreshGrid();
@@ -989,6 +1205,7 @@ void frmOrderEntry::OpenOrder(int orderId)
         copySteps();
     else
         openingSteps(stored->fields.Status);
+    showVoidAvailable();
 }
 
 void frmOrderEntry::resetToNewOrder()
@@ -1027,8 +1244,11 @@ void frmOrderEntry::resetToNewOrder()
     vsfgDeleteItems.clear();
     ReopenedFromVoid = false;
     m_loadedVersion = 0;
+    m_headerCustomer.clear();
     RefreshGrid();
     ResetLineEntry();
+    btnSaveShip->setEnabled(true);
+    showVoidAvailable();
 }
 
 void frmOrderEntry::showStoredOrder(const StoredOrder& order)
@@ -1303,29 +1523,16 @@ void frmOrderEntry::SaveOrder()
     }
 
     std::optional<SavedOrder> saved;
-    std::optional<db::Error> failure;
-    bool changed = false;
-    {
-        const ui::WaitCursor wait(u"Saving the order"_s);
-        try {
+    if (!writeOrder(u"Saving the order"_s, [&] {
             saved = saveOrder(AppState.db(), doc, {AppState.CurrentUserName, core::Clock::today()},
                               core::Clock::now());
-        } catch (const db::RecordChanged&) {
-            changed = true;
-        } catch (const db::Error& e) {
-            failure = e;
-        }
-    }
-    if (changed) {
-        ui::Messages::exclamation(orderChangedText(), orderChangedTitle());
+        }))
         return;
-    }
-    if (failure) {
-        ui::showDatabaseError(*failure);
-        return;
-    }
     lblID->setText(QString::number(saved->orderId));
-    // Shipment entry reads the order as it was just stored.
+    // The documents and the windows that follow read the order as it was
+    // just stored.
+    if (saved->directSaleInvoice)
+        orderReports.call(&OrderReports::PrintInvoice, *saved->directSaleInvoice, false, AppState.InvoicePrintQty);
     if (chkShip->isChecked())
         shipmentEntryWindow.call(&ShipmentEntryWindow::shipSavedOrder, saved->orderId);
     unload();
@@ -1411,6 +1618,112 @@ void frmOrderEntry::ReopenOrder()
         w->setEnabled(false);
     if (shipmentsLockHeader(lines()))
         lockHeaderForShipments(true);
+    showVoidAvailable();
+}
+
+// ---------------------------------------------------------------------------
+// Void, Save and Ship, Direct Sale
+
+void frmOrderEntry::showVoidAvailable()
+{
+    btnVoid->setEnabled(!lblID->text().isEmpty());
+}
+
+void frmOrderEntry::btnVoid_Click()
+{
+    bool stored = false;
+    const int orderId = lblID->text().toInt(&stored);
+    if (!stored)
+        return;
+    const QString title = u"Cannot Void Order"_s;
+    const QString shippedText = u"One of more items have been shipped. This Order cannot be voided."_s;
+    const QString voidText = u"This Order has already been voided."_s;
+    for (const OrderLine& l : lines()) {
+        if (!l.Shipped.isZero()) {
+            ui::Messages::ok(shippedText, title);
+            return;
+        }
+    }
+    if (lblStatus->text() == QLatin1String(StatusVoid)) {
+        ui::Messages::ok(voidText, title);
+        return;
+    }
+    if (!ui::Messages::yesNo(u"Are you sure you want ot void this Order?"_s, u"Void Order Confirmation"_s))
+        return;
+    // The stored order decides: what another workstation shipped or voided
+    // meanwhile is seen.
+    VoidResult result = VoidResult::Voided;
+    if (!writeOrder(u"Voiding the order"_s, [&] {
+            result = voidOrder(AppState.db(), orderId, m_loadedVersion,
+                               {AppState.CurrentUserName, core::Clock::today()});
+        }))
+        return;
+    switch (result) {
+    case VoidResult::Voided:
+        unload();
+        break;
+    case VoidResult::AlreadyVoid:
+        ui::Messages::ok(voidText, title);
+        break;
+    case VoidResult::Shipped:
+        ui::Messages::ok(shippedText, title);
+        break;
+    }
+}
+
+void frmOrderEntry::btnSaveShip_Click()
+{
+    if (chkDirectSale->isChecked()) {
+        ui::Messages::ok(u"You cannot Save and Ship for a Direct Sale."_s, u"Invalid Selection"_s);
+        return;
+    }
+    const QString status = lblStatus->text();
+    if (!orderShippable(status)) {
+        ui::Messages::ok(cannotShipText(status), cannotShipTitle());
+        return;
+    }
+    chkShip->setChecked(true);
+    SaveOrder();
+}
+
+void frmOrderEntry::chkDirectSale_Click()
+{
+    const QString status = lblStatus->text();
+    if (!status.isEmpty() && status != u"Open"_s) {
+        // Unticking it (this refusal, or a reset) needs no refusal.
+        if (chkDirectSale->isChecked()) {
+            chkDirectSale->setChecked(false);
+            ui::Messages::ok(u"You cannot select Direct Sale if this Order already has a shipment."_s,
+                             u"Invalid Selection"_s);
+        }
+        return;
+    }
+    btnSaveShip->setEnabled(!chkDirectSale->isChecked());
+}
+
+bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>& work)
+{
+    std::optional<db::Error> failure;
+    bool changed = false;
+    {
+        const ui::WaitCursor wait(what);
+        try {
+            work();
+        } catch (const db::RecordChanged&) {
+            changed = true;
+        } catch (const db::Error& e) {
+            failure = e;
+        }
+    }
+    if (changed) {
+        ui::Messages::exclamation(orderChangedText(), orderChangedTitle());
+        return false;
+    }
+    if (failure) {
+        ui::showDatabaseError(*failure);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "orders/rules/LineEntry.h"
+#include "orders/rules/OrderCustomer.h"
 #include "orders/rules/OrderLine.h"
 #include "orders/rules/OrderRecord.h"
 #include "orders/rules/OrderSave.h"
 #include "platform/ui/Form.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -95,6 +97,32 @@ public:
     // edited, or a chosen kit as one line per active item.
     void btnInsert_Click();
 
+    // --- The customer ----------------------------------------------------
+    // Leaving the customer box. For another customer than the one whose
+    // values the header holds (the order's as loaded, or the one last
+    // chosen): the header back to a new order's values, a container order's
+    // sales type kept, the customer's defaults copied in, the account
+    // position shown with its warning colours, the partner's order type and
+    // line status preset, the totals worked out again, and then the past-due
+    // question asked (the window disabled until it answers through
+    // ContinueWithOrder). "(Add New Customer)" opens the customer editor
+    // instead, after the reset. For the same customer the header stays as it
+    // is and only the credit limit and the account position are shown again.
+    void cmbCustomer_LostFocus();
+    // The past-due question's answer: "No" (false) clears only the customer
+    // box's choice; everything copied from the customer stays.
+    void ContinueWithOrder(bool ok);
+
+    // --- Requisitions -----------------------------------------------------
+    // Converts the requisition into a new, unsaved order: the window first
+    // back to a new order, then the requisition's header, then each line
+    // entered as "Insert" enters a typed line (at the requisition's price and
+    // quantity), then the totals. Values the window's lists do not offer (an
+    // inactive customer or item, an unknown state, terms or rep) are left
+    // out and named in one message. Stores nothing; an ID without a
+    // requisition changes nothing.
+    void LoadRequisition(int reqId);
+
     // --- Totals, charges, focus -----------------------------------------
     // Recomputes total weight, subtotal, total cost and order total from the
     // lines and the charge boxes (an empty or non-numeric box counts 0) and
@@ -140,6 +168,19 @@ public:
     // "Open Order": asks, then opens the order shown for changes again.
     void btnOpenOrder_Click();
     void ReopenOrder();
+    // "Void Order": the stored order void and the stock committed to its
+    // stored lines given back, in one transaction; then the window closes.
+    // Not for an unsaved order (the button is disabled), nor once anything
+    // has shipped, nor for an order already void.
+    void btnVoid_Click();
+    // "Save and Ship": not for a direct sale, nor for an order that is
+    // "Void" or "Closed"; else the save, which hands the order on to shipment
+    // entry.
+    void btnSaveShip_Click();
+    // The "Direct Sale" box changed (by the user or by code): ticking it is
+    // refused once the order has a shipment; while it is ticked "Save and
+    // Ship" is disabled.
+    void chkDirectSale_Click();
 
     // --- The window's controls --------------------------------------------
     QTabWidget* tbsInfo = nullptr;
@@ -154,6 +195,7 @@ public:
     ui::NumberBox* txtCustomerBalance = nullptr;
     ui::NumberBox* txtCustomerBalance2 = nullptr;
     ui::NumberBox* txtCreditLimit = nullptr;
+    ui::NumberBox* txtFreightRate = nullptr; // the customer's ocean freight rate, shown only
     QLineEdit* txtAverageDays = nullptr;
     ui::DatePicker* dtOrderDate = nullptr;
     ui::ComboBox* cmbLocationOE = nullptr;
@@ -292,6 +334,16 @@ public:
 private:
     // The window back to the new order Form_Load leaves.
     void resetToNewOrder();
+    void fillFromCustomer(const OrderCustomer& customer);
+    void showCreditLimit(const std::optional<Money>& limit);
+    void showAccountPosition(const AccountPosition& position, const Money& creditLimit);
+    // "Void Order" is there for a stored order only.
+    void showVoidAvailable();
+    // Runs a write of the order (its save, its void) behind the wait cursor:
+    // an order changed on another workstation since the window loaded it is
+    // refused with "Order Changed", a database error is shown; false then,
+    // nothing written and the window as it was.
+    bool writeOrder(const QString& what, const std::function<void()>& work);
     void showStoredOrder(const StoredOrder& order);
     void showDownPayment(int orderId);
     void copySteps();
@@ -303,6 +355,9 @@ private:
     // The version of the stored order the window loaded: its save writes
     // only over it.
     qint64 m_loadedVersion = 0;
+    // The customer whose values the header holds: the stored order's, the
+    // requisition's or the one last chosen in the customer box ("" for none).
+    QString m_headerCustomer;
 
     void createControls();
     void buildLayout();

@@ -1,6 +1,8 @@
 #include "shipping/frmShipmentEntry.h"
 
 #include "masterdata/MemoBox.h"
+#include "orders/HandOffs.h"
+#include "orders/rules/OrderRecord.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/NumberFormat.h"
@@ -463,7 +465,7 @@ bool frmShipmentEntry::refusesToShip(const std::optional<ShipmentOrder>& order)
 {
     if (!order || order->isShippable())
         return false;
-    ui::Messages::ok(u"This order is "_s + order->Status + u" and cannot be shipped."_s, u"Cannot Ship Order"_s);
+    ui::Messages::ok(orders::cannotShipText(order->Status), orders::cannotShipTitle());
     return true;
 }
 
@@ -516,12 +518,12 @@ void frmShipmentEntry::shipSavedOrder(int orderId)
 
 void frmShipmentEntry::CheckCustomerBalance()
 {
-    if (cmbCustomer->currentText().isEmpty())
+    const QString customer = cmbCustomer->currentText();
+    if (customer.isEmpty())
         return;
-    // The past-due question is receivables', reached through the registration
-    // point order entry declares for it; while there is none, every customer
-    // passes at once.
-    ContinueWithShipment(true);
+    // Receivables' question, reached through the point order entry declares
+    // for it; the window waits disabled for the answer.
+    orders::askPastDue(this, customer, &frmShipmentEntry::ContinueWithShipment);
 }
 
 // The answer to the past-due question: "No" leaves the window without a

@@ -420,7 +420,11 @@ TEST_F(OrderSave, ADirectSaleIsStoredShippedInFullOnItsOrderDate)
     f->chkDirectSale->setChecked(true);
     f->txtPayment->setText(u"34"_s);
     f->cmbPaymentType->setEditText(u"Check"_s);
-    f->btnSave_Click();
+    {
+        // Its invoice is printed (see the direct sale's own tests).
+        handoff::Provided<orders::OrderReports> printed{orders::orderReports, {.PrintInvoice = [](int, bool, int) {}}};
+        f->btnSave_Click();
+    }
     ASSERT_TRUE(f->isUnloaded());
     const int id = lastOrder();
     EXPECT_EQ(orderColumn(id, u"DirectSale"_s).toInt(), 1);

@@ -1,6 +1,7 @@
 #include "shipping/rules/ShipmentOrder.h"
 
 #include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderRecord.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
@@ -21,7 +22,7 @@ QString ShipmentOrder::entryText() const
 
 bool ShipmentOrder::isShippable() const
 {
-    return Status != QLatin1String(StatusVoid) && Status != QLatin1String(StatusClosed);
+    return orders::orderShippable(Status);
 }
 
 std::optional<ShipmentOrder> loadShipmentOrder(db::Connection& c, int orderId)

@@ -24,8 +24,6 @@ namespace shipping {
 // The order statuses these rules read.
 inline constexpr auto StatusOpen = "Open";
 inline constexpr auto StatusPartiallyShipped = "Partially Shipped";
-inline constexpr auto StatusVoid = "Void";
-inline constexpr auto StatusClosed = "Closed";
 
 // The Orders row of a shipment's order: what the window copies from it.
 // An empty column is an empty text or nothing.
