@@ -8,6 +8,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/NumberBox.h"
+#include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 using namespace testing_support;
 using namespace Qt::StringLiterals;
 using orders::frmOrderEntry;
+using shell::AppState;
 
 namespace {
 
