@@ -2,6 +2,8 @@
 // and order entry ("Save and Ship") do, and the answer to the past-due
 // question.
 #include "ShippingFixture.h"
+#include "orders/HandOffs.h"
+#include "platform/core/HandOff.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -104,6 +106,39 @@ TEST_F(StartingTest, TheAnswerNoLeavesTheWindowWithoutACustomerOrAnOrder)
     // The boxes stay fixed: this window ships nothing now.
     EXPECT_FALSE(f->cmbCustomer->isEnabled());
     EXPECT_FALSE(f->cmbOrder->isEnabled());
+}
+
+TEST_F(StartingTest, NewShipmentWaitsForThePastDueQuestionAndNoClearsTheCustomer)
+{
+    QStringList asked;
+    std::function<void(bool)> pending;
+    handoff::Provided question{orders::pastDueQuestion,
+                               {.loadCustomer = [&](const QString& customer, std::function<void(bool)> answer) {
+                                    asked << customer;
+                                    pending = std::move(answer);
+                                }}};
+    const int order = addTwoLineOrder();
+    openShipmentForOrder(order);
+    frmShipmentEntry* f = ui::Workspace::find<frmShipmentEntry>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(asked, QStringList{u"ACME"_s});
+    EXPECT_FALSE(f->isEnabled()) << "disabled until the answer";
+    EXPECT_EQ(f->hidden().orderId, order);
+
+    pending(false);
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(f->cmbCustomer->currentIndex(), -1);
+    EXPECT_FALSE(f->hidden().orderId);
+    EXPECT_EQ(f->vsfgItems->rows(), 0);
+
+    // "Yes" keeps the order; "Save and Ship" asks nothing.
+    openShipmentForOrder(order);
+    pending(true);
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(f->hidden().orderId, order);
+    openShipmentForSavedOrder(addTwoLineOrder());
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(StartingTest, SaveAndShipFillsTheWindowWithTheSavedOrderWithoutAQuestion)
