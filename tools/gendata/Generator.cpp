@@ -124,6 +124,7 @@ private:
     void ledger();
     void partNumbers();
     void continuity();
+    void requisitions();
     void moveSequences();
 
     db::Connection& m_c;
@@ -801,6 +802,52 @@ void Generator::continuity()
     m_counts << qMakePair(u"ItemContinuity"_s, rows.rows());
 }
 
+void Generator::requisitions()
+{
+    // Requisitions written by the web shop in the last months: most still
+    // waiting to be converted, some approved (converted) or denied.
+    const QStringList headerColumns{
+        u"ID"_s,          u"OrderNumber"_s,    u"Customer"_s,       u"ReqDate"_s,        u"ReqDelDate"_s,
+        u"Status"_s,      u"Total"_s,          u"SalesType"_s,      u"Terms"_s,          u"Memo"_s,
+        u"EnteredBy"_s,   u"SalesRep"_s,       u"ShipTo"_s,         u"ShipToAddress1"_s, u"ShipToAddress2"_s,
+        u"ShipToCity"_s,  u"ShipToState"_s,    u"ShipToZip"_s,      u"ShipToContact"_s,  u"ShipToPhone"_s,
+        u"ShipToFax"_s,   u"BillTo"_s,         u"BillToAddress1"_s, u"BillToAddress2"_s, u"BillToCity"_s,
+        u"BillToState"_s, u"BillToZip"_s,      u"BillToContact"_s,  u"BillToPhone"_s,    u"BillToFax"_s};
+    BatchInsert headers(m_c, u"OrderReqs"_s, headerColumns);
+    BatchInsert lines(m_c, u"OrderReqItems"_s,
+                      {u"ReqID"_s, u"ItemNumber"_s, u"Item"_s, u"ItemName"_s, u"Description"_s, u"Quantity"_s,
+                       u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s, u"CubesEach"_s, u"CubesExt"_s});
+    int id = nextId(u"OrderReqs"_s);
+    for (int n = std::max(3, m_s.orders / 200); n > 0; --n, ++id) {
+        const Customer& cu = m_customers[std::size_t(m_rng.popular(int(m_customers.size())))];
+        const QDate day = m_o.today.addDays(-m_rng.below(120));
+        // The newest ones wait; the rest were dealt with one way or the other.
+        const QString status = n <= 3 ? QStringList{u"Requisition"_s, u"Approved"_s, u"Denied"_s}[n - 1]
+                               : day.daysTo(m_o.today) < 14 || m_rng.chance(0.2)
+                                   ? u"Requisition"_s
+                                   : (m_rng.chance(0.85) ? u"Approved"_s : u"Denied"_s);
+        Money total;
+        for (int k = 1, count = m_rng.between(1, 6); k <= count; ++k) {
+            const Item& it = m_items[std::size_t(m_rng.popular(int(m_items.size())))];
+            const Money quantity = Money::fromWhole(m_rng.between(5, 120));
+            const Money ext = format::lineAmount(quantity.toDouble(), it.price);
+            total += ext;
+            lines.add({id, k, it.id, it.name, it.description, money(quantity), money(it.price), money(ext),
+                       money(it.weight), money(quantity.times(it.weight.toDouble())), money(Money()), money(Money())});
+        }
+        const bool shipsElsewhere = m_rng.chance(0.3);
+        headers.add({id, u"WEB%1"_s.arg(m_rng.between(10000, 99999)), cu.name, day, day.addDays(m_rng.between(7, 30)),
+                     status, money(total), u"Regular"_s, cu.terms, m_rng.chance(0.3) ? u"Please call on arrival"_s : u""_s,
+                     u"web"_s, cu.rep, shipsElsewhere ? cu.name + u" Job Site"_s : cu.name, u"%1 Mill Rd"_s.arg(n),
+                     QVariant(), cu.city, cu.state, u"%1"_s.arg(10000 + n % 89999, 5, 10, QChar(u'0')), QVariant(),
+                     QVariant(), QVariant(), cu.name, u"%1 Main St"_s.arg(n), QVariant(), cu.city, cu.state,
+                     u"%1"_s.arg(10000 + n % 89999, 5, 10, QChar(u'0')), QVariant(), QVariant(), QVariant()});
+    }
+    headers.flush();
+    lines.flush();
+    m_counts << qMakePair(u"OrderReqs"_s, headers.rows()) << qMakePair(u"OrderReqItems"_s, lines.rows());
+}
+
 void Generator::moveSequences()
 {
     if (!m_c.dialect().isPostgres())
@@ -842,6 +889,7 @@ Summary Generator::run()
         // Drawn last, so the documents of a seed stay as they were.
         partNumbers();
         continuity();
+        requisitions();
         moveSequences();
         tx.commit();
         say(u"stock ledger"_s);
