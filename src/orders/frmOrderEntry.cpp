@@ -516,7 +516,7 @@ void frmOrderEntry::BindCustomers()
 {
     cmbCustomer->clear();
     if (shell::HasPermission(QString::fromLatin1(perm::CustomerEntry)))
-        cmbCustomer->addItem(u"(Add New Customer)"_s);
+        cmbCustomer->addItem(QString::fromLatin1(AddNewCustomerEntry));
     cmbCustomer->addItems(records::activeCustomerNames(AppState.db()));
 }
 

@@ -2,6 +2,7 @@
 // the account position with its warning colours, the past-due question, the
 // partner's presets, "(Add New Customer)" and the container order.
 #include "OrderEntryFixture.h"
+#include "PastDueDouble.h"
 #include "orders/HandOffs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/HandOff.h"
@@ -195,21 +196,16 @@ TEST_F(CustomerBox, TheWarningsColourTheBoxesAndRefuseNothing)
 
 TEST_F(CustomerBox, AnEmptyBoxResetsTheHeaderAndAsksNothing)
 {
-    int asked = 0;
-    handoff::Provided question{orders::pastDueQuestion,
-                               {.loadCustomer = [&](const QString&, std::function<void(bool)> answer) {
-                                    ++asked;
-                                    answer(true);
-                                }}};
+    PastDueDouble question(true);
     addCustomer(conn(), u"Limited"_s, {{u"CreditLimit"_s, -5}, {u"BillTo"_s, u"Limited Inc"_s}});
     invoice(u"Limited"_s, "0.02", core::Clock::today().addDays(-90));
     frmOrderEntry* f = open();
     leave(f, u"Limited"_s);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(question.asked.size(), 1);
     f->txtOrderNumber->setText(u"PO-9"_s);
 
     leave(f, {});
-    EXPECT_EQ(asked, 1) << "no question without a customer";
+    EXPECT_EQ(question.asked.size(), 1) << "no question without a customer";
     EXPECT_EQ(f->txtOrderNumber->text(), u""_s);
     EXPECT_EQ(f->txtBillTo->text(), u""_s);
     EXPECT_EQ(f->txtCustomerBalance->text(), u"0"_s);
@@ -244,23 +240,17 @@ TEST_F(CustomerBox, ARepWhoIsNotListedIsAddedOnceAndAMissingUserLeavesNone)
 
 TEST_F(CustomerBox, ThePastDueQuestionHoldsTheWindowUntilItAnswers)
 {
-    QStringList asked;
-    std::function<void(bool)> pending;
-    handoff::Provided question{orders::pastDueQuestion,
-                               {.loadCustomer = [&](const QString& customer, std::function<void(bool)> answer) {
-                                    asked << customer;
-                                    pending = std::move(answer);
-                                }}};
+    std::optional<PastDueDouble> question(std::in_place);
     frmOrderEntry* f = open();
     leave(f, u"ZUROVE RESIDENTIAL"_s);
-    EXPECT_EQ(asked, QStringList{u"ZUROVE RESIDENTIAL"_s});
+    EXPECT_EQ(question->asked, QStringList{u"ZUROVE RESIDENTIAL"_s});
     EXPECT_FALSE(f->isEnabled());
     // The partner's presets are in place before the answer.
     EXPECT_EQ(ui::chosenText(f->cmbOrderType), u"ZUROVE - DROP SHIP"_s);
     EXPECT_EQ(ui::chosenText(f->cmbItemStatus), u"CONFIRMED-IN STOCK"_s);
 
     // "No" clears only the customer.
-    pending(false);
+    question->answer(false);
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(f->cmbCustomer->currentIndex(), -1);
     EXPECT_EQ(ui::chosenText(f->cmbOrderType), u"ZUROVE - DROP SHIP"_s);
@@ -272,7 +262,7 @@ TEST_F(CustomerBox, ThePastDueQuestionHoldsTheWindowUntilItAnswers)
     f->BindCustomers();
     leave(f, u"Owing"_s);
     EXPECT_FALSE(f->isEnabled());
-    pending(true);
+    question->answer(true);
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(ui::chosenText(f->cmbCustomer), u"Owing"_s);
     EXPECT_EQ(f->txtBillTo->text(), u"Owing Ltd"_s);
@@ -283,10 +273,10 @@ TEST_F(CustomerBox, ThePastDueQuestionHoldsTheWindowUntilItAnswers)
     f->btnExit_Click();
     workspace.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    pending(true);
+    question->answer(true);
 
     // While receivables provides no question every customer passes at once.
-    orders::pastDueQuestion.withdraw();
+    question.reset();
     f = open();
     leave(f, u"ACME"_s);
     EXPECT_TRUE(f->isEnabled());
@@ -296,23 +286,18 @@ TEST_F(CustomerBox, ThePastDueQuestionHoldsTheWindowUntilItAnswers)
 TEST_F(CustomerBox, AddNewCustomerOpensTheEditorAfterTheReset)
 {
     int opened = 0;
-    int asked = 0;
     handoff::Provided editor{orders::customerEntryWindow, {.openForNewCustomer = [&] { ++opened; }}};
-    handoff::Provided question{orders::pastDueQuestion,
-                               {.loadCustomer = [&](const QString&, std::function<void(bool)> answer) {
-                                    ++asked;
-                                    answer(true);
-                                }}};
+    PastDueDouble question(true);
     addCustomer(conn(), u"Limited"_s, {{u"CreditLimit"_s, 300}});
     invoice(u"Limited"_s, "40", core::Clock::today());
     frmOrderEntry* f = open();
     leave(f, u"Limited"_s);
     f->txtOrderNumber->setText(u"PO-3"_s);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(question.asked.size(), 1);
 
     leave(f, u"(Add New Customer)"_s);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(asked, 1) << "no question for the editor";
+    EXPECT_EQ(question.asked.size(), 1) << "no question for the editor";
     EXPECT_EQ(f->txtOrderNumber->text(), u""_s);
     EXPECT_EQ(f->txtCustomerBalance->text(), u"40"_s) << "the account boxes keep what they showed";
     EXPECT_EQ(f->txtCreditLimit->text(), u"$0,300"_s);
@@ -324,7 +309,7 @@ TEST_F(CustomerBox, AddNewCustomerOpensTheEditorAfterTheReset)
     EXPECT_EQ(f->txtBillTo->text(), u""_s);
     f->cmbCustomer_LostFocus();
     EXPECT_EQ(f->txtBillTo->text(), u"Fresh Fabrics Co"_s);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(question.asked.size(), 2);
 }
 
 TEST_F(CustomerBox, TabbingThroughTheBoxKeepsTheHeaderOfItsCustomer)

@@ -1,9 +1,8 @@
 // Starting a shipment from an order as the order navigator ("Ship Order")
 // and order entry ("Save and Ship") do, and the answer to the past-due
 // question.
+#include "PastDueDouble.h"
 #include "ShippingFixture.h"
-#include "orders/HandOffs.h"
-#include "platform/core/HandOff.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -110,22 +109,16 @@ TEST_F(StartingTest, TheAnswerNoLeavesTheWindowWithoutACustomerOrAnOrder)
 
 TEST_F(StartingTest, NewShipmentWaitsForThePastDueQuestionAndNoClearsTheCustomer)
 {
-    QStringList asked;
-    std::function<void(bool)> pending;
-    handoff::Provided question{orders::pastDueQuestion,
-                               {.loadCustomer = [&](const QString& customer, std::function<void(bool)> answer) {
-                                    asked << customer;
-                                    pending = std::move(answer);
-                                }}};
+    PastDueDouble question;
     const int order = addTwoLineOrder();
     openShipmentForOrder(order);
     frmShipmentEntry* f = ui::Workspace::find<frmShipmentEntry>();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(asked, QStringList{u"ACME"_s});
+    EXPECT_EQ(question.asked, QStringList{u"ACME"_s});
     EXPECT_FALSE(f->isEnabled()) << "disabled until the answer";
     EXPECT_EQ(f->hidden().orderId, order);
 
-    pending(false);
+    question.answer(false);
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(f->cmbCustomer->currentIndex(), -1);
     EXPECT_FALSE(f->hidden().orderId);
@@ -133,11 +126,11 @@ TEST_F(StartingTest, NewShipmentWaitsForThePastDueQuestionAndNoClearsTheCustomer
 
     // "Yes" keeps the order; "Save and Ship" asks nothing.
     openShipmentForOrder(order);
-    pending(true);
+    question.answer(true);
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(f->hidden().orderId, order);
     openShipmentForSavedOrder(addTwoLineOrder());
-    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(question.asked.size(), 2);
     EXPECT_TRUE(messages.shown().empty());
 }
 
