@@ -1200,12 +1200,12 @@ void frmOrderEntry::OpenOrder(int orderId)
     m_headerCustomer = stored->fields.Customer;
     showStoredOrder(*stored);
     showDownPayment(stored->ID);
+    showVoidAvailable();
     RefreshGrid();
     if (AppState.OrderCopyPending)
         copySteps();
     else
         openingSteps(stored->fields.Status);
-    showVoidAvailable();
 }
 
 void frmOrderEntry::resetToNewOrder()
@@ -1367,6 +1367,7 @@ void frmOrderEntry::copySteps()
     ui::setQuietly(cmbPaymentType, QString());
     UpdateTotals();
     lockSalesTypeWhileLines();
+    showVoidAvailable();
 }
 
 void frmOrderEntry::openingSteps(const QString& status)

@@ -182,6 +182,13 @@ TEST_F(VoidOrder, NothingShippedMayBeVoidedAndNothingUnsaved)
     AppState.OrderCopyPending = false;
     f->OpenOrder(open);
     EXPECT_TRUE(f->btnVoid->isEnabled());
+    // A closed order is shown only, until "Open Order".
+    db::exec(conn(), u"UPDATE Orders SET Status = 'Closed' WHERE ID = ?"_s, {open});
+    f->OpenOrder(open);
+    EXPECT_FALSE(f->btnVoid->isEnabled());
+    messages.answerYes(u"open this order"_s);
+    f->ReopenOrder();
+    EXPECT_TRUE(f->btnVoid->isEnabled());
 }
 
 class SaveAndShip : public OrderEntryTest {
