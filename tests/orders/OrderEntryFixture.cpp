@@ -102,4 +102,16 @@ QVariant OrderEntryTest::scalar(const QString& sql, std::initializer_list<QVaria
     return db::scalar(conn(), sql, values);
 }
 
+QStringList OrderEntryTest::rowsOf(std::initializer_list<QString> queries)
+{
+    QStringList rows;
+    for (const QString& sql : queries) {
+        db::Query q(conn(), sql);
+        q.exec();
+        while (q.next())
+            rows << q.value(0).toString();
+    }
+    return rows;
+}
+
 } // namespace testing_support

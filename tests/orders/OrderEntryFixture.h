@@ -49,6 +49,9 @@ protected:
 
     static Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
+    // The first column of every row of each query in turn, as text: what a
+    // test compares before and after a write that must leave tables as they were.
+    QStringList rowsOf(std::initializer_list<QString> queries);
 
     std::unique_ptr<TestWorkspace> workspace;
     int velvet = 0;

@@ -57,20 +57,13 @@ protected:
     // Every row the sale may have written, as text, for comparing before and after.
     QStringList everyRow()
     {
-        QStringList rows;
-        for (const QString& sql :
-             {u"SELECT ID || '|' || Status FROM Orders ORDER BY ID"_s,
-              u"SELECT OrderID || '|' || ItemNumber FROM OrderItems ORDER BY OrderID, ItemNumber"_s,
-              u"SELECT ID FROM Shipment ORDER BY ID"_s, u"SELECT ShipmentID FROM ShipmentItems ORDER BY ShipmentID"_s,
-              u"SELECT ID FROM Invoice ORDER BY ID"_s, u"SELECT ID FROM Payments ORDER BY ID"_s,
-              u"SELECT Item || '|' || Quantity || '|' || SpokenFor FROM ItemLocation ORDER BY Item, Location"_s,
-              u"SELECT COUNT(*) FROM Adjustments"_s}) {
-            db::Query q(conn(), sql);
-            q.exec();
-            while (q.next())
-                rows << q.value(0).toString();
-        }
-        return rows;
+        return rowsOf({u"SELECT ID || '|' || Status FROM Orders ORDER BY ID"_s,
+                       u"SELECT OrderID || '|' || ItemNumber FROM OrderItems ORDER BY OrderID, ItemNumber"_s,
+                       u"SELECT ID FROM Shipment ORDER BY ID"_s,
+                       u"SELECT ShipmentID FROM ShipmentItems ORDER BY ShipmentID"_s,
+                       u"SELECT ID FROM Invoice ORDER BY ID"_s, u"SELECT ID FROM Payments ORDER BY ID"_s,
+                       u"SELECT Item || '|' || Quantity || '|' || SpokenFor FROM ItemLocation ORDER BY Item, Location"_s,
+                       u"SELECT COUNT(*) FROM Adjustments"_s});
     }
     Money figure(const QString& sql, std::initializer_list<QVariant> values = {})
     {

@@ -264,18 +264,11 @@ TEST_F(OrderSave, AFailureHalfWayLeavesEveryTableAsItWas)
 {
     const int id = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}});
     auto snapshot = [&] {
-        QStringList rows;
-        for (const QString& sql :
-             {u"SELECT Status || '|' || Version || '|' || Total FROM Orders ORDER BY ID"_s,
-              u"SELECT OrderID || '|' || ItemNumber || '|' || Quantity FROM OrderItems ORDER BY OrderID, ItemNumber"_s,
-              u"SELECT Item || '|' || Location || '|' || SpokenFor FROM ItemLocation ORDER BY Item, Location"_s,
-              u"SELECT COUNT(*) FROM Adjustments"_s, u"SELECT COUNT(*) FROM SODownPayment"_s}) {
-            db::Query q(conn(), sql);
-            q.exec();
-            while (q.next())
-                rows << q.value(0).toString();
-        }
-        return rows;
+        return rowsOf(
+            {u"SELECT Status || '|' || Version || '|' || Total FROM Orders ORDER BY ID"_s,
+             u"SELECT OrderID || '|' || ItemNumber || '|' || Quantity FROM OrderItems ORDER BY OrderID, ItemNumber"_s,
+             u"SELECT Item || '|' || Location || '|' || SpokenFor FROM ItemLocation ORDER BY Item, Location"_s,
+             u"SELECT COUNT(*) FROM Adjustments"_s, u"SELECT COUNT(*) FROM SODownPayment"_s});
     };
     const QStringList before = snapshot();
     FailingTable failing(conn(), u"Adjustments"_s, u"INSERT"_s);
