@@ -23,7 +23,7 @@ const QString Headings = u"PO,LINE,C3,C4,C5,DATE,SHIP1,SHIP2,SHIPCITY,SHIPSTATE,
 
 // One row of the partner's file: 23 cells, those not named empty.
 struct Row {
-    QString po, line, date, ship1, ship2, item, qty, price;
+    QString po = {}, line = {}, date = {}, ship1 = {}, ship2 = {}, item = {}, qty = {}, price = {};
     QString bill1 = u"1 BILL ST"_s;
 };
 
