@@ -31,6 +31,7 @@ void declareSchema(db::Schema& s)
         .blob(u"ImageBlob"_s)
         .date(u"DateEntered"_s)
         .text(u"EnteredBy"_s)
+        .version()
         .uniqueName(u"Name"_s)
         .index(u"ix_item_category"_s, {u"Category"_s})
         .index(u"ix_item_vendor"_s, {u"Vendor"_s});
@@ -70,6 +71,7 @@ void declareSchema(db::Schema& s)
         .text(u"KitName"_s)
         .text(u"Status"_s) // "Active" or "InActive"
         .date(u"DateAdded"_s)
+        .version() // its members' too: a save rewrites them all
         .primaryKey({u"KitName"_s})
         .uniqueName(u"KitName"_s);
 

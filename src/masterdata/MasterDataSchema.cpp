@@ -35,6 +35,7 @@ void declareCustomers(db::Schema& s)
         .memo(u"Notes"_s)
         .dateTime(u"DateEntered"_s)
         .text(u"EnteredBy"_s)
+        .version()
         .uniqueName(u"Name"_s)
         .index(u"ix_customer_customertype"_s, {u"CustomerType"_s})
         .index(u"ix_customer_salesrep"_s, {u"SalesRep"_s})
@@ -95,6 +96,7 @@ void declareVendorsAndLocations(db::Schema& s)
         .text(u"Fax"_s)
         .text(u"Email"_s, 50)
         .text(u"Website"_s, 50)
+        .version()
         .uniqueName(u"Name"_s);
 
     // Deleting a vendor moves its items and purchase orders here.
@@ -106,6 +108,7 @@ void declareVendorsAndLocations(db::Schema& s)
     location.id().text(u"Name"_s, 50).text(u"Description"_s, 255);
     shell::addressColumns(location, {}, false)
         .flag(u"InActive"_s)
+        .version()
         .uniqueName(u"Name"_s);
 
     // The partner's stock: its available-inventory file counts here and its
@@ -129,10 +132,12 @@ void declareLookupLists(db::Schema& s)
         .integer(u"DueDays"_s)
         .integer(u"DiscountDays"_s)
         .quantity(u"Discount"_s) // percent
+        .version()
         .primaryKey({u"Name"_s})
         .uniqueName(u"Name"_s);
 
-    nameList(s, u"ShipMethod"_s, u"Name"_s);
+    // Renamed in place by its editor, so a rename waits for the version it loaded.
+    s.table(u"ShipMethod"_s).text(u"Name"_s).version().primaryKey({u"Name"_s}).uniqueName(u"Name"_s);
     nameList(s, u"Category"_s, u"Name"_s);
     nameList(s, u"Zone"_s, u"Name"_s);
     nameList(s, u"Territory"_s, u"Name"_s);

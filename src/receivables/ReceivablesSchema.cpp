@@ -22,6 +22,7 @@ void declareSchema(db::Schema& s)
         .dateTime(u"EnteredDate"_s)
         .text(u"EditedBy"_s)
         .dateTime(u"EditedDate"_s)
+        .version() // covers its applications (Payments)
         .index(u"ix_receivepayment_customer"_s, {u"Customer"_s});
 
     // A payment's share of one invoice. The customer payments report lists

@@ -43,7 +43,8 @@ void declareCompany(db::Schema& s)
         .integer(u"InvoicePrintQty"_s)
         .integer(u"PackingSlipPrintQty"_s)
         .integer(u"PickTicketPrintQty"_s)
-        .text(u"ReqEmailAddress"_s, 250);
+        .text(u"ReqEmailAddress"_s, 250)
+        .version();
 }
 
 void declareUsers(db::Schema& s)
@@ -69,6 +70,7 @@ void declareUsers(db::Schema& s)
         .integer(u"PickTicketPrintQty"_s)
         .text(u"WebPermission"_s)
         .date(u"DateEntered"_s)
+        .version()
         .uniqueName(u"Name"_s)
         // Several users may have no user name (34 and 98 among them): both
         // engines let a unique index hold many NULLs.

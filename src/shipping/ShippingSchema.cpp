@@ -37,6 +37,7 @@ void declareShipments(db::Schema& s)
         .integer(u"Revision"_s)
         .flag(u"Invoiced"_s)
         .date(u"InvoiceDate"_s)
+        .version() // covers its lines and rolls: an edit of a shipment saved since is refused
         .index(u"ix_shipment_orderid"_s, {u"OrderID"_s})
         .index(u"ix_shipment_shipdate"_s, {u"ShipDate"_s})
         .index(u"ix_shipment_customer"_s, {u"Customer"_s})

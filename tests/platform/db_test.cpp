@@ -230,6 +230,66 @@ TEST_F(DbLayer, AVersionedSaveWritesOnlyOverTheVersionItLoaded)
     }
 }
 
+// The one save every editor makes: a new record is inserted, a stored one
+// written over the version it loaded; a record that another workstation
+// stored, changed or deleted meanwhile is refused and nothing is written.
+TEST_F(DbLayer, TheRecordSaveInsertsNewRecordsAndWritesStoredOnesOverTheirVersion)
+{
+    const db::VersionedRow note{QStringLiteral("Note"), QStringLiteral("ID")};
+    const auto body = [&](const QString& b) { return db::ColumnValues{{QStringLiteral("Body"), b}}; };
+    const QVariant id = db::saveRow(c, note, std::nullopt, body(QStringLiteral("first")));
+    const std::optional<db::LoadedRow> loaded = db::loadedRow(c, note, id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->version, 0);
+    EXPECT_EQ(db::saveRow(c, note, loaded, body(QStringLiteral("mine"))), id);
+
+    const auto refusal = [&](const std::optional<db::LoadedRow>& from, const QString& b) {
+        try {
+            db::saveRow(c, note, from, body(b));
+        } catch (const db::RecordChanged& e) {
+            return std::optional<db::RowState>(e.state());
+        }
+        return std::optional<db::RowState>();
+    };
+    // The version loaded was saved over; a second record of a stored name.
+    EXPECT_EQ(refusal(loaded, QStringLiteral("theirs")), db::RowState::Changed);
+    EXPECT_EQ(refusal(std::nullopt, QStringLiteral("MINE ")), db::RowState::Changed);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Body FROM Note")).toString(), QStringLiteral("mine"));
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Note")).toInt(), 1);
+
+    // Deleted meanwhile: said so, and not stored again.
+    const std::optional<db::LoadedRow> current = db::loadedRow(c, note, id);
+    db::exec(c, QStringLiteral("DELETE FROM Note"));
+    EXPECT_EQ(refusal(current, QStringLiteral("again")), db::RowState::Deleted);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Note")).toInt(), 0);
+    try {
+        db::lockIfCurrent(c, note, *current);
+        ADD_FAILURE() << "a deleted record was locked";
+    } catch (const db::RecordChanged& e) {
+        EXPECT_EQ(e.message(), db::recordDeletedText());
+    }
+}
+
+// A table of one row and no key (the company settings): its row is the record.
+TEST_F(DbLayer, TheOnlyRowOfAOneRowTableIsSavedOverItsVersion)
+{
+    db::Schema s;
+    s.table(QStringLiteral("Settings")).text(QStringLiteral("Name")).version();
+    db::ensureSchema(c, s, 2);
+    const db::VersionedRow settings{QStringLiteral("Settings"), {}};
+    const db::ColumnValues name{{QStringLiteral("Name"), QStringLiteral("Selvage")}};
+    EXPECT_FALSE(db::loadedRow(c, settings, {}));
+    db::saveRow(c, settings, std::nullopt, name);
+    // A second workstation that found the table empty too adds no second row.
+    EXPECT_THROW(db::saveRow(c, settings, std::nullopt, name), db::RecordChanged);
+    const std::optional<db::LoadedRow> loaded = db::loadedRow(c, settings, {});
+    ASSERT_TRUE(loaded);
+    db::saveRow(c, settings, loaded, name);
+    EXPECT_THROW(db::saveRow(c, settings, loaded, name), db::RecordChanged);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) || ' ' || MAX(Version) FROM Settings")).toString(),
+              QStringLiteral("1 1"));
+}
+
 TEST_F(DbLayer, MoneyDatesAndFlagsReadBackExactly)
 {
     const Money amount = *Money::parse(QStringLiteral("1234567.8912"));

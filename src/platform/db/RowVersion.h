@@ -33,10 +33,20 @@ class Connection;
 // The column every versioned table has.
 inline constexpr auto VersionColumn = "Version";
 
-// A versioned table and the column that is its key.
+// A versioned table and the column that is its key: "ID", or the name of a
+// table keyed by its name (Term, Kit, ShipMethod). An empty key names the
+// only row of a table that holds one row (Company).
 struct VersionedRow {
     QString table;
     QString key;
+};
+
+// A stored record as a window loaded it: its key and its version. A window
+// keeps one while it shows a stored record and none while it shows a new
+// one; its save and its delete hand it back.
+struct LoadedRow {
+    QVariant key;
+    qint64 version = 0;
 };
 
 // What became of a record since the version a window loaded.
@@ -60,17 +70,27 @@ private:
 // it and open it again." and its title, "Record Changed".
 QString recordChangedText();
 QString recordChangedTitle();
+// What a save or delete of a record deleted meanwhile says instead, and its
+// title ("Record Deleted").
+QString recordDeletedText();
+QString recordDeletedTitle();
 
 // The record's version now; none when there is no such row. What a window
 // keeps when it loads the record (read it with the record's other columns
 // where it reads them in one statement).
 std::optional<qint64> currentVersion(Connection& c, const VersionedRow& t, const QVariant& key);
+// The record as a window keeps it when it loads it: its key and version now;
+// none when there is no such row.
+std::optional<LoadedRow> loadedRow(Connection& c, const VersionedRow& t, const QVariant& key);
 
 // Inside a transaction: takes the record's row lock (PostgreSQL: SELECT … FOR
 // UPDATE; SQLite's immediate transaction already holds the database) and
 // tells whether it is still at `loaded`. For a save that reads before it
 // writes (a number counted under the record).
 RowState lockRow(Connection& c, const VersionedRow& t, const QVariant& key, qint64 loaded);
+// lockRow, throwing RecordChanged when the record is not at the version the
+// window loaded: what a delete or a rename runs before it writes anything.
+void lockIfCurrent(Connection& c, const VersionedRow& t, const LoadedRow& loaded);
 
 // Writes the record (db::updateRowByKeyAndVersion) when it is still at
 // `loaded`, raising its version, and throws RecordChanged (nothing written)
@@ -78,5 +98,14 @@ RowState lockRow(Connection& c, const VersionedRow& t, const QVariant& key, qint
 // own columns): the version still rises.
 void updateIfCurrent(Connection& c, const VersionedRow& t, const QVariant& key, qint64 loaded,
                      const ColumnValues& values);
+
+// The one save of a record a window shows. A stored record (`loaded`) is
+// written by updateIfCurrent with `values`; a new one (no `loaded`) is
+// inserted with `values` and `onAdd` (its name or key among them). Returns
+// the record's key (the ID the database gave a new row). A new record that
+// another workstation stored first (a unique index refuses the insert, or the
+// one-row table has its row) throws RecordChanged: nothing is written.
+QVariant saveRow(Connection& c, const VersionedRow& t, const std::optional<LoadedRow>& loaded,
+                 const ColumnValues& values, const ColumnValues& onAdd = {});
 
 } // namespace db

@@ -85,9 +85,13 @@ int updateRowByKeyAndVersion(Connection& c, const QString& table, const QString&
                              qint64 version, const ColumnValues& values)
 {
     const QString v = quoteIdentifier(QString::fromLatin1(VersionColumn));
-    Query q(c, updateSql(table, values, u" WHERE %1 = ? AND %2 = ?"_s.arg(quoteIdentifier(key), v),
-                         {u"%1 = %1 + 1"_s.arg(v)}));
-    bindAll(q, values).bind(id).bind(version).exec();
+    const QString where = key.isEmpty() ? u" WHERE %1 = ?"_s.arg(v)
+                                        : u" WHERE %1 = ? AND %2 = ?"_s.arg(quoteIdentifier(key), v);
+    Query q(c, updateSql(table, values, where, {u"%1 = %1 + 1"_s.arg(v)}));
+    bindAll(q, values);
+    if (!key.isEmpty())
+        q.bind(id);
+    q.bind(version).exec();
     return q.rowsAffected();
 }
 

@@ -41,9 +41,10 @@ int updateRowById(Connection& c, const QString& table, qint64 id, const ColumnVa
 // Sets the columns of the row of a versioned table (RowVersion.h) whose
 // `key` column holds `id` and whose version is still `version`, and raises
 // the version by one ("UPDATE table SET a = ?, Version = Version + 1 WHERE
-// key = ? AND Version = ?"). Returns the number of rows changed: 0 when the
-// row is at another version or gone. `values` may be empty. Saves call
-// db::updateIfCurrent, which says which.
+// key = ? AND Version = ?"; an empty `key` names the only row of a one-row
+// table). Returns the number of rows changed: 0 when the row is at another
+// version or gone. `values` may be empty. Saves call db::updateIfCurrent,
+// which says which.
 int updateRowByKeyAndVersion(Connection& c, const QString& table, const QString& key, const QVariant& id,
                              qint64 version, const ColumnValues& values);
 

@@ -25,28 +25,30 @@ void showUnexpectedError(const char* what)
 bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work)
 {
     std::optional<db::Error> failure;
-    bool changed = false;
+    std::optional<db::RecordChanged> changed;
     {
         WaitCursor wait(what, WaitCursor::AtOnce);
         try {
             work(wait);
         } catch (const db::RecordChanged& e) {
-            failure = e;
-            changed = true;
+            changed = e;
         } catch (const db::Error& e) {
             failure = e;
         }
     }
     if (changed)
-        showRecordChanged();
+        showRecordChanged(*changed);
     else if (failure)
         showDatabaseError(*failure);
-    return !failure;
+    return !failure && !changed;
 }
 
-void showRecordChanged()
+void showRecordChanged(const db::RecordChanged& e)
 {
-    Messages::exclamation(db::recordChangedText(), db::recordChangedTitle());
+    if (e.state() == db::RowState::Deleted)
+        Messages::exclamation(db::recordDeletedText(), db::recordDeletedTitle());
+    else
+        Messages::exclamation(db::recordChangedText(), db::recordChangedTitle());
 }
 
 } // namespace ui

@@ -22,8 +22,9 @@ void showDatabaseError(const db::Error& e);
 // exclamation icon), so the program goes on.
 void showUnexpectedError(const char* what);
 // Shows a save refused because another workstation changed the record since
-// it was loaded: "Record Changed" with the exclamation icon.
-void showRecordChanged();
+// it was loaded ("Record Changed") or deleted it ("Record Deleted"), with the
+// exclamation icon.
+void showRecordChanged(const db::RecordChanged& e);
 
 // Runs a handler's work; a database error (already rolled back by its
 // transaction guard) is shown and the window stays as it was, and so is a
@@ -36,8 +37,8 @@ bool guarded(F&& work)
     try {
         std::forward<F>(work)();
         return true;
-    } catch (const db::RecordChanged&) {
-        showRecordChanged();
+    } catch (const db::RecordChanged& e) {
+        showRecordChanged(e);
         return false;
     } catch (const db::Error& e) {
         showDatabaseError(e);
