@@ -57,6 +57,7 @@ std::optional<StoredItem> loadItem(db::Connection& c, int id)
         return std::nullopt;
     StoredItem item;
     item.ID = q.toInt(u"ID"_s);
+    item.Version = q.toInt64(QLatin1String(db::VersionColumn));
     ItemFields& f = item.fields;
     f.Name = q.text(u"Name"_s);
     f.Category = q.text(u"Category"_s);
@@ -153,8 +154,8 @@ ItemCheckResult checkItem(db::Connection& c, int id, const ItemFields& f)
     return {};
 }
 
-int saveItem(db::Connection& c, int id, const ItemFields& f, const PictureChange& picture,
-             const QList<ContinuityPeriod>& periodsToCopy)
+int saveItem(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const ItemFields& f,
+             const PictureChange& picture, const QList<ContinuityPeriod>& periodsToCopy)
 {
     db::Transaction tx(c);
 
@@ -180,12 +181,8 @@ int saveItem(db::Connection& c, int id, const ItemFields& f, const PictureChange
                                    {u"ImageBlob"_s, QVariant(QMetaType(QMetaType::QByteArray))}};
     }
 
-    // An item deleted by another user meanwhile is stored again as a new row.
-    int rowId = id;
-    if (id <= 0 || db::updateRowById(c, u"Item"_s, id, values) == 0) {
-        values.append({u"DateEntered"_s, core::Clock::today()});
-        rowId = int(db::insertRowReturningId(c, u"Item"_s, values));
-    }
+    const int rowId =
+        db::saveRow(c, {u"Item"_s, u"ID"_s}, loaded, values, {{u"DateEntered"_s, core::Clock::today()}}).toInt();
 
     if (!periodsToCopy.isEmpty())
         copyPeriods(c, rowId, periodsToCopy);
@@ -215,9 +212,11 @@ QString itemInUseText(const QStringList& uses)
            + uses.join(u", "_s) + u"."_s;
 }
 
-QStringList deleteItem(db::Connection& c, int id)
+QStringList deleteItem(db::Connection& c, const db::LoadedRow& loaded)
 {
     db::Transaction tx(c);
+    db::lockIfCurrent(c, {u"Item"_s, u"ID"_s}, loaded);
+    const int id = loaded.key.toInt();
     const QStringList uses = itemUses(c, id);
     if (uses.isEmpty())
         db::exec(c, u"DELETE FROM Item WHERE ID = ?"_s, {id});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/ContinuityPeriods.h"
+#include "platform/db/RowVersion.h"
 #include "platform/format/Money.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <optional>
 
 namespace db {
-class Connection;
 class Query;
 }
 
@@ -41,9 +41,13 @@ struct ItemFields {
 // number text), the picture's file name and its thumbnail.
 struct StoredItem {
     int ID = 0;
+    qint64 Version = 0;
     ItemFields fields;
     QString Image;
     std::optional<QByteArray> ImageBlob; // nullopt: NULL
+
+    // What the editor keeps of the item it shows, for its save, delete and rename.
+    db::LoadedRow loadedRow() const { return {ID, Version}; }
 };
 
 std::optional<StoredItem> loadItem(db::Connection& c, int id);
@@ -131,14 +135,16 @@ struct PictureWriteError {
     QString path;
 };
 
-// Saves the item in one transaction: updates row `id`, or inserts a new row
-// (DateEntered today) when `id` is 0 or names no row any more; the number
-// boxes only when they hold text; EnteredBy the logged-in user; the picture
-// as `picture` says; then, for a copied item, one continuity period per row
-// of `periodsToCopy`. Run checkItem first. Returns the row's ID. Throws
+// Saves the item in one transaction: the stored item the editor loaded
+// (`loaded`, over the version it loaded), or a new row (DateEntered today);
+// the number boxes only when they hold text; EnteredBy the logged-in user;
+// the picture as `picture` says; then, for a copied item, one continuity
+// period per row of `periodsToCopy`. Run checkItem first. Returns the row's
+// ID. Throws db::RecordChanged when another workstation changed or deleted
+// the item since it was loaded (a deleted item is not stored again),
 // db::Error or PictureWriteError, having written nothing.
-int saveItem(db::Connection& c, int id, const ItemFields& f, const PictureChange& picture,
-             const QList<ContinuityPeriod>& periodsToCopy = {});
+int saveItem(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const ItemFields& f,
+             const PictureChange& picture, const QList<ContinuityPeriod>& periodsToCopy = {});
 
 // Where an item is used, one description per kind of use, in a fixed order
 // (empty when nothing refers to it).
@@ -147,8 +153,10 @@ QStringList itemUses(db::Connection& c, int id);
 // The refusal of a delete of a used item.
 QString itemInUseText(const QStringList& uses);
 
-// Deletes an item nothing refers to; the check and the delete run in one
-// transaction. Returns the uses that kept it (empty when it was deleted).
-QStringList deleteItem(db::Connection& c, int id);
+// Deletes the item the editor loaded when nothing refers to it; the version
+// check, the uses and the delete run in one transaction. Returns the uses
+// that kept it (empty when it was deleted). Throws db::RecordChanged when the
+// item was changed or deleted on another workstation since it was loaded.
+QStringList deleteItem(db::Connection& c, const db::LoadedRow& loaded);
 
 } // namespace items

@@ -4,7 +4,8 @@ using namespace Qt::StringLiterals;
 
 namespace items {
 
-records::NameChange itemNameChange(db::Connection& c, int id, const QString& oldName, const QString& newName)
+records::NameChange itemNameChange(db::Connection& c, const std::optional<db::LoadedRow>& row,
+                                   const QString& oldName, const QString& newName)
 {
     records::RenameRule rule;
     rule.table = u"Item"_s;
@@ -12,7 +13,7 @@ records::NameChange itemNameChange(db::Connection& c, int id, const QString& old
                    {"PurchaseOrderItems", "ItemName", "Item"},
                    {"ShipmentItems", "ItemName", "Item"}};
     rule.apostropheAllowed = true;
-    return records::NameChange(c, std::move(rule), id, oldName, newName);
+    return records::NameChange(c, std::move(rule), row, oldName, newName);
 }
 
 } // namespace items

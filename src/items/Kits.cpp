@@ -8,6 +8,12 @@ using namespace Qt::StringLiterals;
 
 namespace items {
 
+namespace {
+
+const db::VersionedRow KitRow{u"Kit"_s, u"KitName"_s};
+
+} // namespace
+
 QString kitEntryText(const QString& name, const QString& description)
 {
     return name + u" -- "_s + description;
@@ -35,7 +41,8 @@ QStringList kitNames(db::Connection& c)
 
 std::optional<StoredKit> loadKit(db::Connection& c, const QString& name)
 {
-    db::Query q(c, u"SELECT Kit.KitName AS KitName, Kit.Status AS Status, KitItems.ItemID AS ItemID, "
+    db::Query q(c, u"SELECT Kit.KitName AS KitName, Kit.Status AS Status, Kit.Version AS Version, "
+                   "KitItems.ItemID AS ItemID, "
                    "Item.Name AS ItemName, Item.Description AS Description "
                    "FROM (Kit LEFT JOIN KitItems ON Kit.KitName = KitItems.KitName) "
                    "LEFT JOIN Item ON KitItems.ItemID = Item.ID "
@@ -44,7 +51,7 @@ std::optional<StoredKit> loadKit(db::Connection& c, const QString& name)
     std::optional<StoredKit> kit;
     while (q.next()) {
         if (!kit)
-            kit = StoredKit{q.text(u"KitName"_s), q.text(u"Status"_s), {}};
+            kit = StoredKit{q.text(u"KitName"_s), q.text(u"Status"_s), q.toInt64(u"Version"_s), {}};
         // A kit without members comes back as one row without an item.
         if (q.isNull(u"ItemID"_s))
             continue;
@@ -53,7 +60,8 @@ std::optional<StoredKit> loadKit(db::Connection& c, const QString& name)
     return kit;
 }
 
-KitSaveResult saveKit(db::Connection& c, const QString& typedName, bool inactive, const QList<int>& memberIds)
+KitSaveResult saveKit(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& typedName,
+                      bool inactive, const QList<int>& memberIds)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty() || memberIds.isEmpty())
@@ -61,16 +69,10 @@ KitSaveResult saveKit(db::Connection& c, const QString& typedName, bool inactive
 
     db::Transaction tx(c);
     const QString status = QString::fromLatin1(inactive ? KitInactive : KitActive);
-    const QVariant stored = db::scalar(c, u"SELECT KitName FROM Kit WHERE KitName = ?"_s, {name});
-    QString kitName = name;
-    if (stored.isValid()) {
-        kitName = stored.toString();
-        db::exec(c, u"UPDATE Kit SET DateAdded = ?, Status = ? WHERE KitName = ?"_s,
-                 {core::Clock::today(), status, kitName});
-    } else {
-        db::exec(c, u"INSERT INTO Kit (KitName, Status, DateAdded) VALUES (?, ?, ?)"_s,
-                 {kitName, status, core::Clock::today()});
-    }
+    const QString kitName =
+        db::saveRow(c, KitRow, loaded, {{u"Status"_s, status}, {u"DateAdded"_s, core::Clock::today()}},
+                    {{u"KitName"_s, name}})
+            .toString();
     db::exec(c, u"DELETE FROM KitItems WHERE KitName = ?"_s, {kitName});
     db::Query insert(c, u"INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"_s);
     for (int id : memberIds)
@@ -79,11 +81,18 @@ KitSaveResult saveKit(db::Connection& c, const QString& typedName, bool inactive
     return KitSaveResult::Saved;
 }
 
-void deleteKit(db::Connection& c, const QString& name)
+void deleteKit(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& name)
 {
     db::Transaction tx(c);
-    db::exec(c, u"DELETE FROM Kit WHERE KitName = ?"_s, {name.trimmed()});
-    db::exec(c, u"DELETE FROM KitItems WHERE KitName = ?"_s, {name.trimmed()});
+    QString kitName = name.trimmed();
+    if (loaded) {
+        db::lockIfCurrent(c, KitRow, *loaded);
+        kitName = loaded->key.toString();
+    } else if (db::currentVersion(c, KitRow, kitName)) {
+        throw db::RecordChanged(db::RowState::Changed);
+    }
+    db::exec(c, u"DELETE FROM Kit WHERE KitName = ?"_s, {kitName});
+    db::exec(c, u"DELETE FROM KitItems WHERE KitName = ?"_s, {kitName});
     tx.commit();
 }
 

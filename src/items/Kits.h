@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace db {
-class Connection;
-}
 
 namespace items {
 
@@ -33,7 +31,12 @@ QStringList kitNames(db::Connection& c);
 struct StoredKit {
     QString KitName;
     QString Status;
+    qint64 Version = 0; // the kit's and its members'
     QList<KitListEntry> members; // by item name; a member whose item is gone shows " -- "
+
+    // What the window keeps of the kit it shows, for its save and delete: a
+    // kit is keyed by its name, which never changes.
+    db::LoadedRow loadedRow() const { return {KitName, Version}; }
 };
 
 // The kit of that name (letter case and outer blanks ignored).
@@ -44,14 +47,20 @@ enum class KitSaveResult {
     Required, // no name (blanks count as none) or no member
 };
 
-// Saves the kit in one transaction: the Kit row (created under the name
-// as typed, without outer blanks; an existing kit keeps its name), DateAdded
-// today, the status, and its members rewritten in the order given. A member
-// listed twice is stored twice.
-KitSaveResult saveKit(db::Connection& c, const QString& name, bool inactive, const QList<int>& memberIds);
+// Saves the kit in one transaction: the stored kit the window loaded
+// (`loaded`, over the version it loaded; it keeps its name) or a new one
+// under the name as typed, without outer blanks; DateAdded today, the status,
+// and its members rewritten in the order given. A member listed twice is
+// stored twice. Throws db::RecordChanged when another workstation changed or
+// deleted the kit since it was loaded (or stored a kit of the new name
+// first), db::Error for other failures; either way nothing is written.
+KitSaveResult saveKit(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& name,
+                      bool inactive, const QList<int>& memberIds);
 
-// Removes the kit and its members in one transaction; a name that matches
-// no kit removes nothing.
-void deleteKit(db::Connection& c, const QString& name);
+// Removes the kit the window loaded (at the version loaded) and its members
+// in one transaction; a typed name that matched no kit removes nothing.
+// Throws db::RecordChanged when the kit was changed or deleted since it was
+// loaded, or a kit of the typed name was stored since.
+void deleteKit(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& name);
 
 } // namespace items

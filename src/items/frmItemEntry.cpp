@@ -406,6 +406,7 @@ void frmItemEntry::FillForm()
         const auto item = loadItem(AppState.db(), m_itemId);
         if (!item)
             return;
+        m_loaded = item->loadedRow();
         const ItemFields& f = item->fields;
         auto setIfAny = [](QLineEdit* box, const QString& text) {
             if (!text.isEmpty())
@@ -453,6 +454,7 @@ void frmItemEntry::ClearForm()
 {
     CopyPending = false;
     m_itemId = 0;
+    m_loaded.reset();
     txtItem->clear();
     cmbCategory->chooseIndex(-1);
     cmbVendor->chooseIndex(-1);
@@ -542,7 +544,8 @@ void frmItemEntry::btnSave_Click()
     if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
         return;
     const ItemFields f = fieldsShown();
-    const int id = m_itemId;
+    const std::optional<db::LoadedRow> loaded = m_loaded;
+    const int id = loaded ? loaded->key.toInt() : 0;
     db::Connection& c = AppState.db();
 
     ItemCheckResult check;
@@ -586,7 +589,7 @@ void frmItemEntry::btnSave_Click()
 
     bool saved = false;
     try {
-        saved = ui::guarded([&] { saveItem(c, id, f, picture, periods); });
+        saved = ui::guarded([&] { saveItem(c, loaded, f, picture, periods); });
     } catch (const PictureWriteError& e) {
         ui::Messages::ok(u"The picture could not be written to "_s + QDir::toNativeSeparators(e.path) + u"."_s,
                          u"Unable to Save"_s);
@@ -608,6 +611,8 @@ void frmItemEntry::handBack(const QString& name)
         newItemToPurchaseOrder.call(&NewItemHandBack::itemSaved, name);
     else {
         ClearForm();
+        // The list follows the save: a new item, or a changed one, shows at once.
+        btnRefresh_Click();
         return;
     }
     unload();
@@ -624,6 +629,7 @@ void frmItemEntry::btnNew_Click()
 void frmItemEntry::btnCopy_Click()
 {
     m_itemId = 0;
+    m_loaded.reset();
     txtItem->clear();
     txtItem->setEnabled(true);
     CopyPending = true;
@@ -631,16 +637,16 @@ void frmItemEntry::btnCopy_Click()
 
 void frmItemEntry::btnDelete_Click()
 {
-    const int id = m_itemId;
-    if (id <= 0)
+    if (!m_loaded)
         return;
+    const db::LoadedRow loaded = *m_loaded;
     if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
         return;
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Item: "_s + txtItem->text(),
                              u"Delete Confirmation"_s))
         return;
     QStringList uses;
-    if (!ui::guarded([&] { uses = deleteItem(AppState.db(), id); }))
+    if (!ui::guarded([&] { uses = deleteItem(AppState.db(), loaded); }))
         return;
     if (!uses.isEmpty()) {
         ui::Messages::ok(itemInUseText(uses), u"Cannot Delete Item"_s);
@@ -653,11 +659,11 @@ void frmItemEntry::btnDelete_Click()
 void frmItemEntry::btnChangeName_Click()
 {
     // Only a stored item has a name to change.
-    if (m_itemId <= 0 || txtItem->text().isEmpty())
+    if (!m_loaded || txtItem->text().isEmpty())
         return;
     auto [rename, created] = ui::Workspace::open<frmItemNameChange>();
     Q_UNUSED(created);
-    rename->showItem(m_itemId, txtItem->text());
+    rename->showRecord(*m_loaded, txtItem->text());
 }
 
 void frmItemEntry::btnExit_Click()

@@ -172,6 +172,9 @@ private:
     QString m_lastPictureFile;
     VendorMode m_vendorMode = VendorMode::AnyVendor;
     int m_itemId = 0;
+    // The stored item shown, as FillForm loaded it (none for a new or copied
+    // one): its save, delete and rename are made over this version.
+    std::optional<db::LoadedRow> m_loaded;
     QString m_loadedImage;
     QString m_chosenImage;
     int m_continuityId = 0;

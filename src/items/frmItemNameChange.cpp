@@ -23,29 +23,25 @@ frmItemNameChange::frmItemNameChange(QWidget* parent)
            .confirmText = u"Are you sure you want to change this item's name to "_s,
            .changedText = u"The item's name has been changed"_s,
            .apostropheText = {},
-           // Deleted by another user since the editor showed it.
-           .noSuchRowText = u"The item no longer exists. Its name has not been changed."_s,
-           .noSuchRowTitle = u"Item Not Found"_s,
+           .noSuchRowText = u"Only a stored item can be given a new name."_s,
            .protectedText = {}},
           parent)
 {
 }
 
-void frmItemNameChange::showItem(int itemId, const QString& name)
+records::NameChange frmItemNameChange::rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
+                                             const QString& newName)
 {
-    m_itemId = itemId;
-    txtOldName->setText(name);
-}
-
-records::NameChange frmItemNameChange::rename(const QString& oldName, const QString& newName)
-{
-    return itemNameChange(shell::AppState.db(), m_itemId, oldName, newName);
+    return itemNameChange(shell::AppState.db(), row, oldName, newName);
 }
 
 void frmItemNameChange::afterRename(const QString&)
 {
-    if (frmItemEntry* editor = ui::Workspace::find<frmItemEntry>())
+    if (frmItemEntry* editor = ui::Workspace::find<frmItemEntry>()) {
         editor->ClearForm();
+        // Its list shows the new name at once.
+        editor->btnRefresh_Click();
+    }
 }
 
 } // namespace items

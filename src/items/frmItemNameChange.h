@@ -6,22 +6,19 @@ namespace items {
 
 // "Change Item Name": opened by the item editor's "Rename Item" for the item
 // it shows; renames it and the copies of its name on sales order, purchase
-// order and shipment lines, then empties the editor.
+// order and shipment lines, then empties the editor and refills its list.
 class frmItemNameChange : public shell::NameChangeWindow {
     Q_OBJECT
 public:
     explicit frmItemNameChange(QWidget* parent = nullptr);
 
-    // The item to rename: its ID and the name the editor shows.
-    void showItem(int itemId, const QString& name);
-    int itemId() const { return m_itemId; }
+    // The item to rename: its ID (0 when none was handed).
+    int itemId() const { return record() ? record()->key.toInt() : 0; }
 
 protected:
-    records::NameChange rename(const QString& oldName, const QString& newName) override;
+    records::NameChange rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
+                               const QString& newName) override;
     void afterRename(const QString& newName) override;
-
-private:
-    int m_itemId = 0;
 };
 
 } // namespace items

@@ -116,9 +116,11 @@ void frmKitEntry::LoadKit()
     if (name.isEmpty())
         return;
     lstKitItems->clear();
+    m_loaded.reset();
     std::optional<StoredKit> kit;
     if (!ui::guarded([&] { kit = loadKit(AppState.db(), name); }) || !kit)
         return;
+    m_loaded = kit->loadedRow();
     chkInActive->setChecked(kit->Status == QLatin1String(KitInactive));
     for (const KitListEntry& member : kit->members)
         lstKitItems->addEntry(member.text, member.ItemID);
@@ -156,6 +158,7 @@ void frmKitEntry::ClearKitForm()
     cmbKitName->setCurrentIndex(-1);
     cmbKitName->setEditText(QString());
     lstKitItems->clear();
+    m_loaded.reset();
     chkInActive->setChecked(false);
 }
 
@@ -173,7 +176,8 @@ void frmKitEntry::btnSave_Click()
         return;
     KitSaveResult result = KitSaveResult::Saved;
     if (!ui::guarded([&] {
-            result = saveKit(AppState.db(), cmbKitName->currentText(), chkInActive->isChecked(), memberIds());
+            result = saveKit(AppState.db(), m_loaded, cmbKitName->currentText(), chkInActive->isChecked(),
+                             memberIds());
         }))
         return;
     if (result == KitSaveResult::Required) {
@@ -197,7 +201,7 @@ void frmKitEntry::btnDelete_Click()
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the '"_s + name + u"' Kit?"_s, u"Delete Confirmation"_s))
         return;
     if (!ui::guarded([&] {
-            deleteKit(AppState.db(), name);
+            deleteKit(AppState.db(), m_loaded, name);
             refillKitNames();
         }))
         return;

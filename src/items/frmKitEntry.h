@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
@@ -50,6 +51,10 @@ public:
 
 private:
     void refillKitNames();
+
+    // The stored kit shown, as loaded (none for a new name): its save and
+    // delete are made over this version.
+    std::optional<db::LoadedRow> m_loaded;
 };
 
 } // namespace items

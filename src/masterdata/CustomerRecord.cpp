@@ -78,6 +78,7 @@ std::optional<StoredCustomer> loadCustomer(db::Connection& c, const QString& nam
         return std::nullopt;
     StoredCustomer s;
     s.ID = q.toInt64(u"ID"_s);
+    s.Version = q.toInt64(QLatin1String(db::VersionColumn));
     CustomerFields& f = s.fields;
     f.Name = q.text(u"Name"_s);
     f.Address1 = q.text(u"Address1"_s);
@@ -122,7 +123,8 @@ CustomerCheck checkCustomer(const CustomerFields& f)
     return CustomerCheck::Ok;
 }
 
-SavedCustomer saveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now)
+SavedCustomer saveCustomer(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const CustomerFields& f,
+                           const QString& enteredBy, const QDateTime& now)
 {
     db::ColumnValues cols;
     db::putWhenFilled(cols, u"Address1"_s, f.Address1);
@@ -155,7 +157,8 @@ SavedCustomer saveCustomer(db::Connection& c, const CustomerFields& f, const QSt
     putBlock(cols, u"Ship"_s, u"ShipTo"_s, f.sameShip, f, f.ship);
     cols.append({u"CreditLimit"_s, amountOrZero(f.CreditLimit)});
 
-    const records::SavedRow row = records::saveByName(c, u"Customer"_s, f.Name, cols, {{u"DateEntered"_s, now}});
+    const records::SavedRow row =
+        records::saveNamedRow(c, u"Customer"_s, loaded, f.Name, cols, {{u"DateEntered"_s, now}});
     return {row.ID, row.Name, row.added};
 }
 

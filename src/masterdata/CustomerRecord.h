@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
-
-namespace db {
-class Connection;
-}
 
 namespace masterdata {
 
@@ -38,8 +36,12 @@ struct CustomerFields {
 // ("0" when empty); sameBill and sameShip are not stored.
 struct StoredCustomer {
     qint64 ID = 0;
+    qint64 Version = 0;
     CustomerFields fields;
     QString RepName; // the rep's user name; "" when the customer has no rep or the rep's user row is gone
+
+    // What the editor keeps of the customer it shows, for its save and rename.
+    db::LoadedRow loadedRow() const { return {ID, Version}; }
 };
 
 // The customer whose Name matches `name` (surrounding blanks and letter case ignored).
@@ -60,11 +62,15 @@ struct SavedCustomer {
     bool added = false;
 };
 
-// Stores the customer in one transaction: the row whose Name matches
-// f.Name, or a new row (Name trimmed, DateEntered = `now`). Text columns are
-// written only from boxes that are not empty, so an emptied box keeps the
-// stored value; FreightAcct, Memo, Memo2 and Notes are written always.
-// Requires checkCustomer(f) == None. Throws db::Error.
-SavedCustomer saveCustomer(db::Connection& c, const CustomerFields& f, const QString& enteredBy, const QDateTime& now);
+// Stores the customer in one transaction: the stored customer the editor
+// loaded (`loaded`, over the version it loaded; its Name stays), or a new
+// row (Name trimmed, DateEntered = `now`). Text columns are written only from
+// boxes that are not empty, so an emptied box keeps the stored value;
+// FreightAcct, Memo, Memo2 and Notes are written always. Requires
+// checkCustomer(f) == Ok. Throws db::RecordChanged when another workstation
+// changed or deleted the customer since it was loaded (or stored the new name
+// first), db::Error for other failures; either way nothing is written.
+SavedCustomer saveCustomer(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const CustomerFields& f,
+                           const QString& enteredBy, const QDateTime& now);
 
 } // namespace masterdata

@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-records::NameChange customerNameChange(db::Connection& c, const QString& oldName, const QString& newName)
+records::NameChange customerNameChange(db::Connection& c, const std::optional<db::LoadedRow>& row,
+                                       const QString& oldName, const QString& newName)
 {
     records::RenameRule rule;
     rule.table = u"Customer"_s;
@@ -27,7 +28,7 @@ records::NameChange customerNameChange(db::Connection& c, const QString& oldName
                  "(SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ?)"_s,
                  {db::nameKey(to), db::nameKey(records::storedName(from))});
     };
-    return records::NameChange(c, std::move(rule), oldName, newName);
+    return records::NameChange(c, std::move(rule), row, oldName, newName);
 }
 
 } // namespace masterdata

@@ -11,7 +11,9 @@ namespace masterdata {
 // (order entry finds retained prices and continuity periods by name).
 // Receipts (ReceivePayment), web-user customer lists (WebUserCustomers) and
 // requisitions (OrderReqs) keep the name they were written with; part numbers
-// refer to the customer by ID and stay attached.
-records::NameChange customerNameChange(db::Connection& c, const QString& oldName, const QString& newName);
+// refer to the customer by ID and stay attached. `row` is the customer as the
+// editor loaded it (none for a name not stored).
+records::NameChange customerNameChange(db::Connection& c, const std::optional<db::LoadedRow>& row,
+                                       const QString& oldName, const QString& newName);
 
 } // namespace masterdata

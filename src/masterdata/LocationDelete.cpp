@@ -10,18 +10,19 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-void deleteLocation(db::Connection& c, const QString& name)
+void deleteLocation(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& name)
 {
-    const QString key = db::nameKey(records::storedName(name));
-    if (key.isEmpty())
+    if (records::storedName(name).isEmpty())
         return;
     db::Transaction tx(c);
+    const QString stored = records::lockNamedRow(c, u"Location"_s, loaded, name);
+    const QString key = db::nameKey(records::storedName(stored));
     records::rewriteNameCopies(c,
                       {{"Shipment", "Location"},
                        {"PurchaseOrder", "ShipToLocation"},
                        {"Orders", "Location"},
                        {"Adjustments", "Location"}},
-                      name, QString::fromLatin1(DeletedLocation));
+                      stored, QString::fromLatin1(DeletedLocation));
     db::exec(c, u"DELETE FROM ItemLocation WHERE Location = ?"_s, {key});
     db::exec(c, u"DELETE FROM Location WHERE Name = ?"_s, {key});
     tx.commit();

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "platform/db/RowVersion.h"
 
-namespace db {
-class Connection;
-}
+#include <QString>
+#include <optional>
 
 namespace masterdata {
 
@@ -12,10 +11,14 @@ namespace masterdata {
 // location receive; no Location row has it.
 inline constexpr auto DeletedLocation = "DELETED";
 
-// Deletes the location of the typed name in one transaction: its shipments,
-// purchase orders (ship-to), orders and stock movements (Adjustments) move to
-// "DELETED", its stock rows (ItemLocation) go, then its row goes. Rolls keep
-// the deleted name. A blank name writes nothing. Throws db::Error.
-void deleteLocation(db::Connection& c, const QString& name);
+// Deletes the location the editor loaded (`loaded`, at the version loaded),
+// or for a typed name no location had, what carries that name, in one
+// transaction: its shipments, purchase orders (ship-to), orders and stock
+// movements (Adjustments) move to "DELETED", its stock rows (ItemLocation)
+// go, then its row goes. Rolls keep the deleted name. A blank name writes
+// nothing. Throws db::RecordChanged when the location was changed or deleted
+// since it was loaded (or one of the typed name was stored since), db::Error
+// for other failures; either way nothing is written.
+void deleteLocation(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& name);
 
 } // namespace masterdata

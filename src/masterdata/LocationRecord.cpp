@@ -19,6 +19,7 @@ std::optional<StoredLocation> loadLocation(db::Connection& c, const QString& nam
         return std::nullopt;
     StoredLocation l;
     l.ID = q.toInt64(u"ID"_s);
+    l.Version = q.toInt64(QLatin1String(db::VersionColumn));
     LocationFields& f = l.fields;
     f.Name = q.text(u"Name"_s);
     f.Description = q.text(u"Description"_s);
@@ -31,7 +32,7 @@ std::optional<StoredLocation> loadLocation(db::Connection& c, const QString& nam
     return l;
 }
 
-qint64 saveLocation(db::Connection& c, const LocationFields& f)
+qint64 saveLocation(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const LocationFields& f)
 {
     db::ColumnValues cols;
     db::putWhenFilled(cols, u"Description"_s, f.Description);
@@ -41,7 +42,7 @@ qint64 saveLocation(db::Connection& c, const LocationFields& f)
     db::putWhenFilled(cols, u"State"_s, f.State);
     db::putWhenFilled(cols, u"Zip"_s, f.Zip);
     cols.append({u"InActive"_s, f.InActive ? 1 : 0});
-    return records::saveByName(c, u"Location"_s, f.Name, cols).ID;
+    return records::saveNamedRow(c, u"Location"_s, loaded, f.Name, cols).ID;
 }
 
 } // namespace masterdata

@@ -16,6 +16,8 @@ namespace {
 // The documents that carry a ship method's name.
 const std::vector<records::NameCopy> shipMethodCopies = {{"Orders", "ShipMethod"}, {"Shipment", "ShipMethod"}};
 
+const db::VersionedRow ShipMethodRow{u"ShipMethod"_s, u"Name"_s};
+
 bool shipMethodExists(db::Connection& c, const QString& name)
 {
     return db::exists(c, u"SELECT 1 FROM ShipMethod WHERE Name = ?"_s, {db::nameKey(records::storedName(name))});
@@ -23,43 +25,51 @@ bool shipMethodExists(db::Connection& c, const QString& name)
 
 } // namespace
 
-ShipMethodSaveResult saveShipMethod(db::Connection& c, const QString& selected, const QString& newName)
+std::optional<db::LoadedRow> loadShipMethod(db::Connection& c, const QString& name)
+{
+    const QString stored =
+        db::scalar(c, u"SELECT Name FROM ShipMethod WHERE Name = ?"_s, {db::nameKey(records::storedName(name))})
+            .toString();
+    if (stored.isEmpty())
+        return std::nullopt;
+    return db::loadedRow(c, ShipMethodRow, stored);
+}
+
+ShipMethodSaveResult saveShipMethod(db::Connection& c, const std::optional<db::LoadedRow>& selected,
+                                    const QString& newName)
 {
     const QString name = records::storedName(newName);
     if (name.isEmpty())
         return ShipMethodSaveResult::NameRequired;
-    const QString oldKey = db::nameKey(records::storedName(selected));
-    const bool sameMethod = !oldKey.isEmpty() && oldKey.compare(db::nameKey(name), Qt::CaseInsensitive) == 0;
+    const QString oldName = selected ? selected->key.toString() : QString();
+    const bool sameMethod = selected && oldName.compare(db::nameKey(name), Qt::CaseInsensitive) == 0;
     const int outer = c.transactionDepth();
     try {
         db::Transaction tx(c);
         if (!sameMethod && shipMethodExists(c, name))
             return ShipMethodSaveResult::NameExists;
-        if (!oldKey.isEmpty() && shipMethodExists(c, oldKey))
-            db::exec(c, u"UPDATE ShipMethod SET Name = ? WHERE Name = ?"_s, {name, oldKey});
-        else
-            db::exec(c, u"INSERT INTO ShipMethod (Name) VALUES (?)"_s, {name});
-        if (!oldKey.isEmpty() && selected != name)
-            records::rewriteNameCopies(c, shipMethodCopies, selected, name);
+        db::saveRow(c, ShipMethodRow, selected, {{u"Name"_s, name}});
+        if (selected && oldName != name)
+            records::rewriteNameCopies(c, shipMethodCopies, oldName, name);
         tx.commit();
         return ShipMethodSaveResult::Saved;
+    } catch (const db::RecordChanged&) {
+        throw;
     } catch (const db::Error& e) {
-        // Another workstation saved the name since the check.
+        // Another workstation gave a ship method the name since the check.
         if (e.isUniqueViolation() && outer == 0)
             return ShipMethodSaveResult::NameExists;
         throw;
     }
 }
 
-void deleteShipMethod(db::Connection& c, const QString& name)
+void deleteShipMethod(db::Connection& c, const db::LoadedRow& selected)
 {
-    const QString key = db::nameKey(records::storedName(name));
-    if (key.isEmpty())
-        return;
     db::Transaction tx(c);
+    db::lockIfCurrent(c, ShipMethodRow, selected);
     // Documents without a ship method hold the empty text, not NULL.
-    records::rewriteNameCopies(c, shipMethodCopies, name, u""_s);
-    db::exec(c, u"DELETE FROM ShipMethod WHERE Name = ?"_s, {key});
+    records::rewriteNameCopies(c, shipMethodCopies, selected.key.toString(), u""_s);
+    db::exec(c, u"DELETE FROM ShipMethod WHERE Name = ?"_s, {selected.key});
     tx.commit();
 }
 

@@ -1,8 +1,8 @@
 #include "masterdata/Terms.h"
 
-#include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "records/NamedRows.h"
@@ -27,44 +27,23 @@ QString plainNumber(const QVariant& v)
     return QString::number(v.toDouble(), 'g', 15);
 }
 
-QString writeTerm(db::Connection& c, const TermFields& f)
-{
-    const QString key = db::nameKey(records::storedName(f.Name));
-    const QVariant dueDays = qint64(numberIn(f.DueDays));
-    const QVariant discountDays = qint64(numberIn(f.DiscountDays));
-    const QVariant discount = db::moneyValue(c, format::toMoney(f.Discount).value_or(Money()));
-    db::Transaction tx(c);
-    QString name = db::scalar(c, u"SELECT Name FROM Term WHERE Name = ?"_s, {key}).toString();
-    if (name.isEmpty()) {
-        name = records::storedName(f.Name);
-        db::exec(c, u"INSERT INTO Term (Name, Description, DueDays, DiscountDays, Discount) VALUES (?, ?, ?, ?, ?)"_s,
-                 {name, f.Description.isEmpty() ? QVariant() : QVariant(f.Description), dueDays, discountDays,
-                  discount});
-    } else {
-        if (!f.Description.isEmpty())
-            db::exec(c, u"UPDATE Term SET Description = ? WHERE Name = ?"_s, {f.Description, key});
-        db::exec(c, u"UPDATE Term SET DueDays = ?, DiscountDays = ?, Discount = ? WHERE Name = ?"_s,
-                 {dueDays, discountDays, discount, key});
-    }
-    tx.commit();
-    return name;
-}
-
 } // namespace
 
-std::optional<TermFields> loadTerm(db::Connection& c, const QString& name)
+std::optional<StoredTerm> loadTerm(db::Connection& c, const QString& name)
 {
-    db::Query q(c, u"SELECT Name, Description, DueDays, DiscountDays, Discount FROM Term WHERE Name = ?"_s);
+    db::Query q(c, u"SELECT Name, Description, DueDays, DiscountDays, Discount, Version FROM Term WHERE Name = ?"_s);
     q.exec({db::nameKey(records::storedName(name))});
     if (!q.next())
         return std::nullopt;
-    TermFields f;
+    StoredTerm t;
+    t.Version = q.toInt64(u"Version"_s);
+    TermFields& f = t.fields;
     f.Name = q.text(u"Name"_s);
     f.Description = q.text(u"Description"_s);
     f.DueDays = q.isNull(u"DueDays"_s) ? QString() : plainNumber(q.value(u"DueDays"_s));
     f.DiscountDays = plainNumber(q.value(u"DiscountDays"_s));
     f.Discount = plainNumber(q.value(u"Discount"_s));
-    return f;
+    return t;
 }
 
 QString numberOrZero(const QString& text)
@@ -106,17 +85,18 @@ TermCheck checkTerm(const TermFields& f)
     return TermCheck::Ok;
 }
 
-QString saveTerm(db::Connection& c, const TermFields& f)
+QString saveTerm(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const TermFields& f)
 {
-    try {
-        return writeTerm(c, f);
-    } catch (const db::Error& e) {
-        // Another workstation added the name between the look-up and the
-        // insert: that row is the one this save writes.
-        if (!e.isUniqueViolation() || c.transactionDepth() > 0)
-            throw;
-    }
-    return writeTerm(c, f);
+    db::ColumnValues cols;
+    db::putWhenFilled(cols, u"Description"_s, f.Description);
+    cols << db::ColumnValues{{u"DueDays"_s, qint64(numberIn(f.DueDays))},
+                             {u"DiscountDays"_s, qint64(numberIn(f.DiscountDays))},
+                             {u"Discount"_s, QVariant::fromValue(format::toMoney(f.Discount).value_or(Money()))}};
+    db::Transaction tx(c);
+    const QString name =
+        db::saveRow(c, {u"Term"_s, u"Name"_s}, loaded, cols, {{u"Name"_s, records::storedName(f.Name)}}).toString();
+    tx.commit();
+    return name;
 }
 
 } // namespace masterdata

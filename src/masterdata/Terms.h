@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QString>
 #include <optional>
-
-namespace db {
-class Connection;
-}
 
 namespace masterdata {
 
@@ -21,7 +19,16 @@ struct TermFields {
 // A stored term as the editor shows it: the name as stored, the description
 // and due days "" when NULL, the discount days and percent "0" when NULL,
 // numbers as plain text ("2.5").
-std::optional<TermFields> loadTerm(db::Connection& c, const QString& name);
+struct StoredTerm {
+    TermFields fields;
+    qint64 Version = 0;
+
+    // What the editor keeps of the term it shows, for its save: a term is
+    // keyed by its name, which never changes.
+    db::LoadedRow loadedRow() const { return {fields.Name, Version}; }
+};
+
+std::optional<StoredTerm> loadTerm(db::Connection& c, const QString& name);
 
 // What the save refuses before it writes anything, in the order tested.
 enum class TermCheck {
@@ -44,11 +51,14 @@ bool validDays(const QString& text);
 // Whether a percent box holds a number from 0 to 100 (an empty box counts as 0).
 bool validPercent(const QString& text);
 
-// Stores the term in one transaction: the row whose Name matches f.Name
-// (surrounding blanks and letter case ignored) keeps its name, any other
-// name is added without its surrounding blanks. The description is written
+// Stores the term in one transaction: the stored term the editor loaded
+// (`loaded`, over the version it loaded) keeps its name; a new one is added
+// under f.Name without its surrounding blanks. The description is written
 // only when it is not empty; the due days, discount days and percent always
-// (empty as 0). Returns the name as stored. Throws db::Error.
-QString saveTerm(db::Connection& c, const TermFields& f);
+// (empty as 0). Returns the name as stored. Throws db::RecordChanged when
+// another workstation changed or deleted the term since it was loaded (or
+// stored the new name first), db::Error for other failures; either way
+// nothing is written.
+QString saveTerm(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const TermFields& f);
 
 } // namespace masterdata

@@ -11,15 +11,19 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-bool deleteVendor(db::Connection& c, const QString& name)
+bool deleteVendor(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& name)
 {
     if (isOtherVendor(name))
         return false;
     if (records::storedName(name).isEmpty())
         return true; // no vendor named: nothing to move
     db::Transaction tx(c);
-    records::rewriteNameCopies(c, {{"PurchaseOrder", "Vendor"}, {"Item", "Vendor"}}, name, QString::fromLatin1(OtherVendor));
-    db::exec(c, u"DELETE FROM Vendor WHERE Name = ?"_s, {db::nameKey(records::storedName(name))});
+    const QString stored = records::lockNamedRow(c, u"Vendor"_s, loaded, name);
+    if (isOtherVendor(stored))
+        return false;
+    records::rewriteNameCopies(c, {{"PurchaseOrder", "Vendor"}, {"Item", "Vendor"}}, stored,
+                               QString::fromLatin1(OtherVendor));
+    db::exec(c, u"DELETE FROM Vendor WHERE Name = ?"_s, {db::nameKey(records::storedName(stored))});
     tx.commit();
     return true;
 }

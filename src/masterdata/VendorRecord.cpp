@@ -24,6 +24,7 @@ std::optional<StoredVendor> loadVendor(db::Connection& c, const QString& name)
         return std::nullopt;
     StoredVendor v;
     v.ID = q.toInt64(u"ID"_s);
+    v.Version = q.toInt64(QLatin1String(db::VersionColumn));
     VendorFields& f = v.fields;
     f.Name = q.text(u"Name"_s);
     f.Phone = q.text(u"Phone"_s);
@@ -39,7 +40,7 @@ std::optional<StoredVendor> loadVendor(db::Connection& c, const QString& name)
     return v;
 }
 
-SavedVendor saveVendor(db::Connection& c, const VendorFields& f)
+SavedVendor saveVendor(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const VendorFields& f)
 {
     db::ColumnValues cols;
     db::putWhenFilled(cols, u"Address1"_s, f.Address1);
@@ -52,7 +53,7 @@ SavedVendor saveVendor(db::Connection& c, const VendorFields& f)
     db::putWhenFilled(cols, u"Email"_s, f.Email);
     db::putWhenFilled(cols, u"Website"_s, f.Website);
     db::putWhenFilled(cols, u"Country"_s, f.Country);
-    const records::SavedRow row = records::saveByName(c, u"Vendor"_s, f.Name, cols);
+    const records::SavedRow row = records::saveNamedRow(c, u"Vendor"_s, loaded, f.Name, cols);
     return {row.ID, row.Name, row.added};
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QString>
 #include <optional>
-
-namespace db {
-class Connection;
-}
 
 namespace masterdata {
 
@@ -24,7 +22,11 @@ struct VendorFields {
 
 struct StoredVendor {
     qint64 ID = 0;
+    qint64 Version = 0;
     VendorFields fields; // empty columns read as ""
+
+    // What the editor keeps of the vendor it shows, for its save, rename and delete.
+    db::LoadedRow loadedRow() const { return {ID, Version}; }
 };
 
 // The vendor whose Name matches `name` (surrounding blanks and letter case ignored).
@@ -36,10 +38,13 @@ struct SavedVendor {
     bool added = false;
 };
 
-// Stores the vendor in one transaction: the row whose Name matches f.Name,
-// or a new row with the name trimmed. Only boxes that are not empty are
-// written, so a stored value cannot be blanked from the editor. The name
-// must not be blank. Throws db::Error.
-SavedVendor saveVendor(db::Connection& c, const VendorFields& f);
+// Stores the vendor in one transaction: the stored vendor the editor loaded
+// (`loaded`, over the version it loaded; its Name stays), or a new row with
+// the name trimmed. Only boxes that are not empty are written, so a stored
+// value cannot be blanked from the editor. The name must not be blank.
+// Throws db::RecordChanged when another workstation changed or deleted the
+// vendor since it was loaded (or stored the new name first), db::Error for
+// other failures; either way nothing is written.
+SavedVendor saveVendor(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const VendorFields& f);
 
 } // namespace masterdata

@@ -6,13 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
-records::NameChange vendorNameChange(db::Connection& c, const QString& oldName, const QString& newName)
+records::NameChange vendorNameChange(db::Connection& c, const std::optional<db::LoadedRow>& row,
+                                     const QString& oldName, const QString& newName)
 {
     records::RenameRule rule;
     rule.table = u"Vendor"_s;
     rule.copies = {{"Item", "Vendor"}, {"PurchaseOrder", "Vendor"}};
     rule.isProtected = isOtherVendor;
-    return records::NameChange(c, std::move(rule), oldName, newName);
+    return records::NameChange(c, std::move(rule), row, oldName, newName);
 }
 
 } // namespace masterdata

@@ -254,7 +254,7 @@ void frmCustomerEntry::nameChanged()
 // so a rename never rewrites documents of a name no customer has.
 void frmCustomerEntry::showChangeName()
 {
-    btnChangeName->setVisible(m_customerId.has_value() && !cmbCustomer->currentText().isEmpty());
+    btnChangeName->setVisible(m_loaded.has_value() && !cmbCustomer->currentText().isEmpty());
 }
 
 void frmCustomerEntry::LoadCustomerRecord()
@@ -267,7 +267,7 @@ void frmCustomerEntry::LoadCustomerRecord()
         return;
     }
     const CustomerFields& f = stored->fields;
-    m_customerId = stored->ID;
+    m_loaded = stored->loadedRow();
     txtAddress1->setText(f.Address1);
     txtAddress2->setText(f.Address2);
     txtCity->setText(f.City);
@@ -323,9 +323,16 @@ void frmCustomerEntry::clearBlock(const BlockBoxes& b)
     showBlock(b, AddressBlock{});
 }
 
+std::optional<qint64> frmCustomerEntry::customerId() const
+{
+    if (!m_loaded)
+        return std::nullopt;
+    return m_loaded->key.toLongLong();
+}
+
 void frmCustomerEntry::clearForNewCustomer()
 {
-    m_customerId.reset();
+    m_loaded.reset();
     clearFields();
 }
 
@@ -456,7 +463,8 @@ void frmCustomerEntry::btnSave_Click()
 
     SavedCustomer saved;
     if (!ui::guarded([&] {
-            saved = saveCustomer(shell::AppState.db(), f, shell::AppState.CurrentUserName, core::Clock::now());
+            saved = saveCustomer(shell::AppState.db(), m_loaded, f, shell::AppState.CurrentUserName,
+                                 core::Clock::now());
         }))
         return;
 
@@ -469,21 +477,22 @@ void frmCustomerEntry::btnSave_Click()
 }
 
 // Ready for the next customer. The name list is refilled, so a customer just
-// added can be chosen again.
+// added can be chosen again; the customer saved is no longer shown.
 void frmCustomerEntry::resetForNextCustomer()
 {
     ui::guarded([&] { BindCustomers(); });
+    m_loaded.reset();
     clearFields();
     showChangeName();
 }
 
 void frmCustomerEntry::btnChangeName_Click()
 {
-    if (cmbCustomer->currentText().isEmpty() || !m_customerId)
+    if (cmbCustomer->currentText().isEmpty() || !m_loaded)
         return;
     auto [rename, created] = ui::Workspace::open<frmCustomerNameChange>();
     Q_UNUSED(created);
-    rename->txtOldName->setText(cmbCustomer->currentText());
+    rename->showRecord(*m_loaded, cmbCustomer->currentText());
 }
 
 void frmCustomerEntry::btnExit_Click() { unload(); }

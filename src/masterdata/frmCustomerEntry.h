@@ -97,7 +97,7 @@ public:
     QPushButton* btnExit = nullptr;
 
     // The ID of the customer shown; none for a new name.
-    std::optional<qint64> customerId() const { return m_customerId; }
+    std::optional<qint64> customerId() const;
 
 private:
     struct BlockBoxes {
@@ -131,7 +131,9 @@ private:
     void resetForNextCustomer();
     void showChangeName();
 
-    std::optional<qint64> m_customerId;
+    // The stored customer shown, as loaded: its save and rename are made
+    // over this version. None for a new name.
+    std::optional<db::LoadedRow> m_loaded;
 };
 
 // What "(Add New Customer)" of order entry opens (orders reaches it through a

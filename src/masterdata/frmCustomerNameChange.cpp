@@ -28,9 +28,10 @@ frmCustomerNameChange::frmCustomerNameChange(QWidget* parent)
 {
 }
 
-records::NameChange frmCustomerNameChange::rename(const QString& oldName, const QString& newName)
+records::NameChange frmCustomerNameChange::rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
+                                         const QString& newName)
 {
-    return customerNameChange(shell::AppState.db(), oldName, newName);
+    return customerNameChange(shell::AppState.db(), row, oldName, newName);
 }
 
 void frmCustomerNameChange::afterRename(const QString& newName)

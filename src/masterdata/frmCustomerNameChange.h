@@ -12,7 +12,8 @@ public:
     explicit frmCustomerNameChange(QWidget* parent = nullptr);
 
 protected:
-    records::NameChange rename(const QString& oldName, const QString& newName) override;
+    records::NameChange rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
+                               const QString& newName) override;
     void afterRename(const QString& newName) override;
 };
 

@@ -128,11 +128,13 @@ void frmLocationEntry::txtDescription_Change()
 void frmLocationEntry::LoadLocation()
 {
     ClearLocationFields();
+    m_loaded.reset();
     if (cmbName->currentText().isEmpty())
         return;
     const std::optional<StoredLocation> stored = masterdata::loadLocation(shell::AppState.db(), cmbName->currentText());
     if (!stored)
         return;
+    m_loaded = stored->loadedRow();
     const LocationFields& f = stored->fields;
     txtDescription->setPlainText(f.Description);
     txtAddress1->setText(f.Address1);
@@ -169,7 +171,7 @@ LocationFields frmLocationEntry::readFields() const
 void frmLocationEntry::btnSave_Click()
 {
     const LocationFields f = readFields();
-    if (saveNamedRecord(perm::LocationEntry, f.Name, [&] { saveLocation(shell::AppState.db(), f); }))
+    if (saveNamedRecord(perm::LocationEntry, f.Name, [&] { saveLocation(shell::AppState.db(), m_loaded, f); }))
         unload();
 }
 
@@ -181,7 +183,8 @@ void frmLocationEntry::btnDelete_Click()
                     "orders/shipments/purchase orders to a different location and remove all inventory for the "
                     "selected location. It cannot be undone."_s,
                     [&] {
-                        deleteLocation(shell::AppState.db(), name);
+                        deleteLocation(shell::AppState.db(), m_loaded, name);
+                        m_loaded.reset();
                         bindNames();
                         ClearLocationFields();
                     });

@@ -47,6 +47,10 @@ private:
     void LoadLocation();
     void ClearLocationFields();
     LocationFields readFields() const;
+
+    // The stored location shown, as loaded (none for a new name): its save
+    // and delete are made over this version.
+    std::optional<db::LoadedRow> m_loaded;
 };
 
 } // namespace masterdata

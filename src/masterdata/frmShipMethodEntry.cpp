@@ -65,12 +65,17 @@ void frmShipMethodEntry::Form_Load()
 
 void frmShipMethodEntry::FillNameList()
 {
+    m_selected.reset();
     ui::fill(cmbName, records::shipMethodNames(shell::AppState.db()));
 }
 
 void frmShipMethodEntry::cmbName_Click()
 {
-    txtName->setText(ui::chosenText(cmbName));
+    const QString chosen = ui::chosenText(cmbName);
+    txtName->setText(chosen);
+    m_selected.reset();
+    if (!chosen.isEmpty())
+        ui::guarded([&] { m_selected = loadShipMethod(shell::AppState.db(), chosen); });
 }
 
 void frmShipMethodEntry::btnNew_Click()
@@ -85,7 +90,12 @@ void frmShipMethodEntry::btnSave_Click()
     if (!shell::requirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Save))
         return;
     ShipMethodSaveResult result = ShipMethodSaveResult::Saved;
-    if (!ui::guarded([&] { result = saveShipMethod(shell::AppState.db(), ui::chosenText(cmbName), txtName->text()); }))
+    if (!ui::guarded([&] {
+            // A name no row had any more when it was chosen is not added again.
+            if (!m_selected && !ui::chosenText(cmbName).isEmpty())
+                throw db::RecordChanged(db::RowState::Deleted);
+            result = saveShipMethod(shell::AppState.db(), m_selected, txtName->text());
+        }))
         return;
     switch (result) {
     case ShipMethodSaveResult::NameRequired:
@@ -103,8 +113,7 @@ void frmShipMethodEntry::btnSave_Click()
 
 void frmShipMethodEntry::btnDelete_Click()
 {
-    const QString selected = ui::chosenText(cmbName);
-    if (selected.isEmpty())
+    if (ui::chosenText(cmbName).isEmpty())
         return;
     if (!shell::requirePermission(QString::fromLatin1(perm::ShipmethodEntry), shell::Refusal::Delete))
         return;
@@ -113,7 +122,9 @@ void frmShipMethodEntry::btnDelete_Click()
                              u"Delete Confirmation"_s))
         return;
     ui::guarded([&] {
-        deleteShipMethod(shell::AppState.db(), selected);
+        if (!m_selected)
+            throw db::RecordChanged(db::RowState::Deleted);
+        deleteShipMethod(shell::AppState.db(), *m_selected);
         FillNameList();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
 #include "platform/ui/Form.h"
 
 class QLineEdit;
@@ -35,6 +36,11 @@ public:
     QPushButton* btnDelete = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnExit = nullptr;
+
+private:
+    // The ship method chosen, as it was when chosen (none: a new one is
+    // added): Save renames it and Delete removes it over this version.
+    std::optional<db::LoadedRow> m_selected;
 };
 
 } // namespace masterdata

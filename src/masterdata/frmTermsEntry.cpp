@@ -114,20 +114,23 @@ void frmTermsEntry::LoadTerm()
     const QString typed = cmbName->currentText();
     if (typed.isEmpty())
         return;
-    std::optional<TermFields> stored;
+    std::optional<StoredTerm> stored;
     if (!ui::guarded([&] { stored = masterdata::loadTerm(shell::AppState.db(), typed); }))
         return;
     if (!stored) {
+        m_loaded.reset();
         cmbName->deselectKeepText();
         txtDescription->clear();
         setNumbers(u"0"_s, u"0"_s, u"0"_s);
         return;
     }
+    m_loaded = stored->loadedRow();
+    const TermFields& f = stored->fields;
     // The stored spelling replaces the typed one.
-    if (stored->Name != typed)
-        ui::setQuietly(cmbName, stored->Name);
-    txtDescription->setPlainText(stored->Description);
-    setNumbers(stored->DueDays, stored->DiscountDays, stored->Discount);
+    if (f.Name != typed)
+        ui::setQuietly(cmbName, f.Name);
+    txtDescription->setPlainText(f.Description);
+    setNumbers(f.DueDays, f.DiscountDays, f.Discount);
 }
 
 bool frmTermsEntry::numberBoxLeft(QLineEdit* box)
@@ -189,7 +192,7 @@ void frmTermsEntry::btnSave_Click()
         showProblem(problem);
         return;
     }
-    if (ui::guarded([&] { saveTerm(shell::AppState.db(), f); }))
+    if (ui::guarded([&] { saveTerm(shell::AppState.db(), m_loaded, f); }))
         unload();
 }
 

@@ -47,6 +47,10 @@ private:
     bool numberBoxLeft(QLineEdit* box);
     void showProblem(TermCheck problem);
     void setNumbers(const QString& due, const QString& days, const QString& percent);
+
+    // The stored term shown, as loaded (none for a new name): its save is
+    // made over this version.
+    std::optional<db::LoadedRow> m_loaded;
 };
 
 } // namespace masterdata

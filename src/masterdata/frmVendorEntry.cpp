@@ -131,7 +131,14 @@ void frmVendorEntry::nameChanged()
 // Offered only while a stored vendor is shown.
 void frmVendorEntry::showChangeName()
 {
-    btnChangeName->setVisible(m_vendorId.has_value() && !cmbName->currentText().isEmpty());
+    btnChangeName->setVisible(m_loaded.has_value() && !cmbName->currentText().isEmpty());
+}
+
+std::optional<qint64> frmVendorEntry::vendorId() const
+{
+    if (!m_loaded)
+        return std::nullopt;
+    return m_loaded->key.toLongLong();
 }
 
 void frmVendorEntry::LoadVendorRecord()
@@ -146,7 +153,7 @@ void frmVendorEntry::LoadVendorRecord()
         return;
     }
     const VendorFields& f = stored->fields;
-    m_vendorId = stored->ID;
+    m_loaded = stored->loadedRow();
     // The stored spelling, unless the typed text differs from it only by
     // trailing blanks (a blank typed after a stored name's last letter stays).
     if (db::nameKey(typed) != f.Name) {
@@ -168,7 +175,7 @@ void frmVendorEntry::LoadVendorRecord()
 
 void frmVendorEntry::clearFields()
 {
-    m_vendorId.reset();
+    m_loaded.reset();
     for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite, txtCountry})
         box->clear();
     txtPhone->setValue(QString());
@@ -197,7 +204,7 @@ void frmVendorEntry::btnSave_Click()
 {
     const VendorFields f = readFields();
     SavedVendor saved;
-    if (!saveNamedRecord(perm::VendorEntry, f.Name, [&] { saved = saveVendor(shell::AppState.db(), f); }))
+    if (!saveNamedRecord(perm::VendorEntry, f.Name, [&] { saved = saveVendor(shell::AppState.db(), m_loaded, f); }))
         return;
     if (shell::AppState.VendorEntryFromPurchaseOrder)
         ui::guarded([&] { vendorToPurchaseOrder.call(&VendorHandBack::vendorSaved, saved.Name); });
@@ -221,7 +228,8 @@ void frmVendorEntry::btnDelete_Click()
                     "purchase orders/vendors to a different vendor. It cannot be undone."_s,
                     [&] {
                         if (!records::storedName(name).isEmpty())
-                            deleteVendor(shell::AppState.db(), name);
+                            deleteVendor(shell::AppState.db(), m_loaded, name);
+                        m_loaded.reset();
                         BindVendors();
                     });
     showChangeName();
@@ -229,11 +237,11 @@ void frmVendorEntry::btnDelete_Click()
 
 void frmVendorEntry::btnChangeName_Click()
 {
-    if (cmbName->currentText().isEmpty() || !m_vendorId)
+    if (cmbName->currentText().isEmpty() || !m_loaded)
         return;
     auto [rename, created] = ui::Workspace::open<frmVendorNameChange>();
     Q_UNUSED(created);
-    rename->txtOldName->setText(cmbName->currentText());
+    rename->showRecord(*m_loaded, cmbName->currentText());
 }
 
 void frmVendorEntry::btnExit_Click() { unload(); }

@@ -50,7 +50,7 @@ public:
     QPushButton* btnDelete = nullptr;
 
     // The ID of the vendor shown; none for a new name.
-    std::optional<qint64> vendorId() const { return m_vendorId; }
+    std::optional<qint64> vendorId() const;
 
 private:
     void nameChanged();
@@ -59,7 +59,9 @@ private:
     void showChangeName();
     VendorFields readFields() const;
 
-    std::optional<qint64> m_vendorId;
+    // The stored vendor shown, as loaded (none for a new name): its save,
+    // rename and delete are made over this version.
+    std::optional<db::LoadedRow> m_loaded;
 };
 
 // What "(Add New Vendor)" of purchase order entry opens (purchasing reaches it

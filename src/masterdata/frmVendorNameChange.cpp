@@ -29,9 +29,10 @@ frmVendorNameChange::frmVendorNameChange(QWidget* parent)
 {
 }
 
-records::NameChange frmVendorNameChange::rename(const QString& oldName, const QString& newName)
+records::NameChange frmVendorNameChange::rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
+                                         const QString& newName)
 {
-    return vendorNameChange(shell::AppState.db(), oldName, newName);
+    return vendorNameChange(shell::AppState.db(), row, oldName, newName);
 }
 
 void frmVendorNameChange::afterRename(const QString& newName)

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
 #include "records/NameCopies.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace records {
 
@@ -33,37 +30,40 @@ enum class RenameCheck {
     NameRequired, // the new name is empty or blank
     Apostrophe,   // the new name holds an apostrophe the rule does not allow
     NameExists,   // a row has the new name already (the renamed one included)
-    NoSuchRow,    // no row has the old name (or the ID)
+    NoSuchRow,    // no stored row was given (the editor held a new, unsaved name)
     Protected,    // the old name may not change
 };
 
 // Gives an existing row a new name and carries it to the copies of the
 // rule, all in one transaction: either every copy carries the new name or
-// none does.
+// none does. The row is the one its editor loaded, renamed over the version
+// it loaded: a row changed or deleted on another workstation since is
+// refused with db::RecordChanged, nothing written.
 class NameChange {
 public:
-    // The row whose Name matches `oldName` (as the editor's name box holds
-    // it); `newName` as typed.
-    NameChange(db::Connection& c, RenameRule rule, const QString& oldName, const QString& newName);
-    // The row with this ID, shown under `oldName`.
-    NameChange(db::Connection& c, RenameRule rule, qint64 id, const QString& oldName, const QString& newName);
+    // The row its editor shows (`row`, none for a name not stored) under
+    // `oldName` (as the editor's name box holds it); `newName` as typed.
+    NameChange(db::Connection& c, RenameRule rule, std::optional<db::LoadedRow> row, const QString& oldName,
+               const QString& newName);
 
     // The name stored: the typed new name without surrounding blanks.
     const QString& newName() const { return m_new; }
 
-    // The checks, before anything is written.
+    // The checks, before anything is written. Throws db::RecordChanged when
+    // the row is no longer as its editor loaded it.
     RenameCheck check() const;
     // Checks again and rewrites every copy; Ok when renamed. A name another
-    // workstation gave in between is NameExists. Throws db::Error for other
-    // failures, having written nothing.
+    // workstation gave in between is NameExists; a row changed since it was
+    // loaded throws db::RecordChanged. Throws db::Error for other failures,
+    // having written nothing.
     RenameCheck run();
 
 private:
-    std::optional<qint64> rowId() const;
+    db::VersionedRow versioned() const { return {m_rule.table, QStringLiteral("ID")}; }
 
     db::Connection& m_c;
     RenameRule m_rule;
-    std::optional<qint64> m_id;
+    std::optional<db::LoadedRow> m_row;
     QString m_old;
     QString m_new;
 };

@@ -1,7 +1,6 @@
 #include "records/NamedRows.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
@@ -24,45 +23,31 @@ std::optional<qint64> findIdByName(db::Connection& c, const QString& table, cons
     return id.toLongLong();
 }
 
-namespace {
-
-SavedRow writeOnce(db::Connection& c, const QString& table, const QString& name, const db::ColumnValues& columns,
-                   const db::ColumnValues& onAdd)
+SavedRow saveNamedRow(db::Connection& c, const QString& table, const std::optional<db::LoadedRow>& loaded,
+                      const QString& name, const db::ColumnValues& columns, const db::ColumnValues& onAdd)
 {
     db::Transaction tx(c);
     SavedRow saved;
-    if (const auto id = findIdByName(c, table, name)) {
-        saved.ID = *id;
-        if (!columns.isEmpty())
-            db::updateRowById(c, table, *id, columns);
-        saved.Name = db::scalar(c, u"SELECT Name FROM %1 WHERE ID = ?"_s.arg(table), {*id}).toString();
-    } else {
-        saved.Name = storedName(name);
-        saved.added = true;
-        db::ColumnValues row{{u"Name"_s, saved.Name}};
-        row << columns << onAdd;
-        saved.ID = db::insertRowReturningId(c, table, row);
-    }
+    saved.added = !loaded;
+    db::ColumnValues add{{u"Name"_s, storedName(name)}};
+    add << onAdd;
+    saved.ID = db::saveRow(c, {table, u"ID"_s}, loaded, columns, add).toLongLong();
+    saved.Name = db::scalar(c, u"SELECT Name FROM %1 WHERE ID = ?"_s.arg(table), {saved.ID}).toString();
     tx.commit();
     return saved;
 }
 
-} // namespace
 
-SavedRow saveByName(db::Connection& c, const QString& table, const QString& name, const db::ColumnValues& columns,
-                    const db::ColumnValues& onAdd)
+QString lockNamedRow(db::Connection& c, const QString& table, const std::optional<db::LoadedRow>& loaded,
+                     const QString& name)
 {
-    try {
-        return writeOnce(c, table, name, columns, onAdd);
-    } catch (const db::Error& e) {
-        // Another workstation added the name between our look-up and our
-        // insert (the unique name index refused ours): that row is now the
-        // one this save changes. Inside a caller's transaction the failed
-        // statement spoils the whole transaction, so only the caller can retry.
-        if (!e.isUniqueViolation() || c.transactionDepth() > 0)
-            throw;
+    if (!loaded) {
+        if (findIdByName(c, table, name))
+            throw db::RecordChanged(db::RowState::Changed);
+        return name;
     }
-    return writeOnce(c, table, name, columns, onAdd);
+    db::lockIfCurrent(c, {table, u"ID"_s}, *loaded);
+    return db::scalar(c, u"SELECT Name FROM %1 WHERE ID = ?"_s.arg(table), {loaded->key}).toString();
 }
 
 } // namespace records

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 
 #include <QString>
@@ -24,12 +25,24 @@ struct SavedRow {
     bool added = false;
 };
 
-// Writes `columns` into the row of `table` whose Name matches `name`; when
-// there is none, adds a row with Name = storedName(name), `columns` and
-// `onAdd`. An existing row keeps its stored Name. One transaction; when
-// another workstation added the same name in between, its row is the one
+// The save of a named record with an ID (customers, vendors, locations), in
+// one transaction: the stored record the window loaded (`loaded`) gets
+// `columns` and keeps its stored Name, over the version loaded; a new one is
+// added with Name = storedName(name), `columns` and `onAdd`. A record that
+// another workstation changed or deleted since it was loaded, or a new name
+// that another workstation stored first, throws db::RecordChanged: nothing is
 // written. `name` must not be empty after trimming.
-SavedRow saveByName(db::Connection& c, const QString& table, const QString& name, const db::ColumnValues& columns,
-                    const db::ColumnValues& onAdd = {});
+SavedRow saveNamedRow(db::Connection& c, const QString& table, const std::optional<db::LoadedRow>& loaded,
+                      const QString& name, const db::ColumnValues& columns, const db::ColumnValues& onAdd = {});
+
+
+// The name of the record a delete removes, inside the delete's transaction:
+// for the stored record the editor loaded (`loaded`), its stored Name, its
+// row locked at the version loaded; for a name the editor found no record of,
+// the name as typed. Throws db::RecordChanged when the record was changed or
+// deleted since it was loaded, or when a record of the typed name was stored
+// since.
+QString lockNamedRow(db::Connection& c, const QString& table, const std::optional<db::LoadedRow>& loaded,
+                     const QString& name);
 
 } // namespace records

@@ -1,7 +1,6 @@
 #include "shell/CompanySettings.h"
 
 #include "platform/db/Query.h"
-#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Rounding.h"
@@ -52,6 +51,7 @@ std::optional<CompanySettingsRecord> CompanySettings::load(db::Connection& c)
     r.PackingSlipPrintQty = q.optionalInt(u"PackingSlipPrintQty"_s);
     r.PickTicketPrintQty = q.optionalInt(u"PickTicketPrintQty"_s);
     r.ReqEmailAddress = q.text(u"ReqEmailAddress"_s);
+    r.Version = q.toInt64(QLatin1String(db::VersionColumn));
     return r;
 }
 
@@ -75,7 +75,8 @@ QString CompanySettings::imageDirectoryToStore(const QString& typed)
     return typed + u'\\';
 }
 
-void CompanySettings::save(db::Connection& c, const CompanySettingsRecord& s)
+void CompanySettings::save(db::Connection& c, const std::optional<db::LoadedRow>& loaded,
+                           const CompanySettingsRecord& s)
 {
     const db::ColumnValues values{
         {u"Name"_s, s.Name},
@@ -105,10 +106,7 @@ void CompanySettings::save(db::Connection& c, const CompanySettingsRecord& s)
 
     db::Transaction t(c);
     // The table holds one row and has no key.
-    if (db::exists(c, u"SELECT 1 FROM Company"_s))
-        db::updateSingleRow(c, u"Company"_s, values);
-    else
-        db::insertRow(c, u"Company"_s, values);
+    db::saveRow(c, {u"Company"_s, {}}, loaded, values);
     t.commit();
 }
 

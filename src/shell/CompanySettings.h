@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
+
 #include <QString>
 #include <optional>
-
-namespace db {
-class Connection;
-}
 
 namespace shell {
 
@@ -35,6 +33,10 @@ struct CompanySettingsRecord {
     std::optional<int> PackingSlipPrintQty;
     std::optional<int> PickTicketPrintQty;
     QString ReqEmailAddress;
+    qint64 Version = 0;
+
+    // What the settings window keeps of the row it shows, for its save.
+    db::LoadedRow loadedRow() const { return {QVariant(), Version}; }
 };
 
 // Reading and storing the company settings, and the checks of their number fields.
@@ -59,10 +61,14 @@ public:
     // The image folder as stored: a non-empty text ends with "\".
     static QString imageDirectoryToStore(const QString& typed);
 
-    // Writes the settings into the single row (adding it to an empty table)
-    // in one transaction. Texts are stored as given, the image folder by
-    // imageDirectoryToStore; the numbers as given (a missing one as 0).
-    static void save(db::Connection& c, const CompanySettingsRecord& settings);
+    // Writes the settings into the single row as the window loaded it
+    // (`loaded`, over its version), or adds the row to the table the window
+    // found empty, in one transaction. Texts are stored as given, the image
+    // folder by imageDirectoryToStore; the numbers as given (a missing one as
+    // 0). Throws db::RecordChanged when another workstation saved the row
+    // since it was loaded (or added it first): nothing is written.
+    static void save(db::Connection& c, const std::optional<db::LoadedRow>& loaded,
+                     const CompanySettingsRecord& settings);
 };
 
 } // namespace shell

@@ -54,6 +54,12 @@ void NameChangeWindow::Form_Load()
     txtNewName->setFocus();
 }
 
+void NameChangeWindow::showRecord(const db::LoadedRow& row, const QString& name)
+{
+    m_row = row;
+    txtOldName->setText(name);
+}
+
 void NameChangeWindow::txtNewName_GotFocus() { txtNewName->selectAll(); }
 
 void NameChangeWindow::btnExit_Click() { unload(); }
@@ -92,7 +98,7 @@ void NameChangeWindow::btnChange_Click()
     bool renamed = false;
     QString newName;
     ui::guarded([&] {
-        records::NameChange change = rename(txtOldName->text(), typed);
+        records::NameChange change = rename(m_row, txtOldName->text(), typed);
         if (refused(change.check()))
             return;
         if (!ui::Messages::yesNo(m_texts.confirmText + typed + u"?"_s, u"Confirm Change"_s))

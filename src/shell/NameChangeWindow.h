@@ -23,15 +23,19 @@ struct NameChangeTexts {
     QString protectedText;  // when the rule protects a name
 };
 
-// The rename window of the customer, vendor and item editors: the old name
-// as the editor handed it, a new name, "Change" and "Exit". It runs the one
-// rename (records::NameChange) of the rule its editor gives; after a rename
-// it tells its editor and closes; every refusal leaves it open with both
-// boxes as they were.
+// The rename window of the customer, vendor and item editors: the record and
+// its old name as the editor handed them, a new name, "Change" and "Exit". It
+// runs the one rename (records::NameChange) of the rule its editor gives,
+// over the version the editor loaded; after a rename it tells its editor and
+// closes; every refusal leaves it open with both boxes as they were.
 class NameChangeWindow : public ui::Form {
     Q_OBJECT
 public:
     NameChangeWindow(NameChangeTexts texts, QWidget* parent);
+
+    // The record to rename, as its editor loaded it, and the name it shows.
+    void showRecord(const db::LoadedRow& row, const QString& name);
+    const std::optional<db::LoadedRow>& record() const { return m_row; }
 
     void Form_Load() override;
     void txtNewName_GotFocus();
@@ -44,7 +48,8 @@ public:
     QPushButton* btnExit = nullptr;
 
 protected:
-    virtual records::NameChange rename(const QString& oldName, const QString& newName) = 0;
+    virtual records::NameChange rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
+                                       const QString& newName) = 0;
     // Tells the editor, when it is open, that its row has the new name.
     virtual void afterRename(const QString& newName) = 0;
 
@@ -52,6 +57,7 @@ private:
     bool refused(records::RenameCheck p);
 
     NameChangeTexts m_texts;
+    std::optional<db::LoadedRow> m_row;
 };
 
 } // namespace shell

@@ -42,8 +42,11 @@ UserRecord readUser(const db::Query& q)
     u.PackingSlipPrintQty = q.optionalInt(u"PackingSlipPrintQty"_s);
     u.PickTicketPrintQty = q.optionalInt(u"PickTicketPrintQty"_s);
     u.WebPermission = q.text(u"WebPermission"_s);
+    u.Version = q.toInt64(QLatin1String(db::VersionColumn));
     return u;
 }
+
+const db::VersionedRow UserRow{u"User"_s, u"ID"_s};
 
 std::optional<UserRecord> findOne(db::Connection& c, const QString& where, const QVariant& value)
 {
@@ -95,7 +98,7 @@ std::optional<int> UserEditor::printQuantity(const QString& text)
     return int(whole);
 }
 
-UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
+UserEditor::Saved UserEditor::save(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const UserEdits& e)
 {
     const QString name = db::nameKey(e.Name);
     if (name.trimmed().isEmpty() || e.State.isEmpty() || e.Type.isEmpty())
@@ -107,7 +110,11 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
     const QString password = e.Password.trimmed();
 
     db::Transaction t(c);
-    const std::optional<UserRecord> existing = findByName(c, name);
+    std::optional<UserRecord> existing;
+    if (loaded) {
+        db::lockIfCurrent(c, UserRow, *loaded);
+        existing = findById(c, loaded->key.toInt());
+    }
     if (!username.isEmpty() && usernameTaken(c, username, existing ? std::optional<int>(existing->ID) : std::nullopt))
         return {SaveResult::UsernameTaken, 0};
 
@@ -146,15 +153,8 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
             a.append({QString::fromLatin1(column), *qty});
     a.append({u"WebPermission"_s, WebAccess::storedValue(e.WebPermission)});
 
-    int id = 0;
-    if (existing) {
-        id = existing->ID;
-        db::updateRowById(c, u"User"_s, id, a);
-    } else {
-        a.prepend({u"Name"_s, name});
-        a.append({u"DateEntered"_s, core::Clock::today()});
-        id = int(db::insertRowReturningId(c, u"User"_s, a));
-    }
+    const int id =
+        db::saveRow(c, UserRow, loaded, a, {{u"Name"_s, name}, {u"DateEntered"_s, core::Clock::today()}}).toInt();
 
     PermissionGrants::write(c, id, e.Type, e.granted);
     WebAccess::write(c, id, e.WebPermission, e.webCustomers);
@@ -162,21 +162,23 @@ UserEditor::Saved UserEditor::save(db::Connection& c, const UserEdits& e)
     return {SaveResult::Saved, id};
 }
 
-void UserEditor::changeOwnPassword(db::Connection& c, int userId, const QString& password)
+void UserEditor::changeOwnPassword(db::Connection& c, const db::LoadedRow& own, const QString& password)
 {
     const QString typed = password.trimmed();
     if (typed.isEmpty())
         return;
     db::Transaction t(c);
-    db::exec(c, u"UPDATE \"user\" SET Password = ? WHERE ID = ?"_s, {typed, userId});
+    db::saveRow(c, UserRow, own, {{u"Password"_s, typed}});
     t.commit();
 }
 
-UserEditor::DeleteResult UserEditor::remove(db::Connection& c, int userId)
+UserEditor::DeleteResult UserEditor::remove(db::Connection& c, const db::LoadedRow& loaded)
 {
+    const int userId = loaded.key.toInt();
     if (isProtected(userId))
         return DeleteResult::Protected;
     db::Transaction t(c);
+    db::lockIfCurrent(c, UserRow, loaded);
     db::exec(c, u"UPDATE Orders SET SalesRep = ? WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
     db::exec(c, u"UPDATE Customer SET SalesRep = ? WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
     db::exec(c, u"DELETE FROM \"user\" WHERE ID = ?"_s, {userId});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/RowVersion.h"
 #include "shell/PermissionGrants.h"
 #include "shell/WebAccess.h"
 
@@ -8,10 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace db {
-class Connection;
-}
 
 namespace shell {
 
@@ -40,6 +37,10 @@ struct UserRecord {
     std::optional<int> PackingSlipPrintQty;
     std::optional<int> PickTicketPrintQty;
     QString WebPermission;
+    qint64 Version = 0; // the user's, their grants' and web customers'
+
+    // What the editor keeps of the user it shows, for its save and delete.
+    db::LoadedRow loadedRow() const { return {ID, Version}; }
 };
 
 // What a save of the user editor takes: its boxes and choices as they stand
@@ -106,21 +107,26 @@ public:
         SaveResult result = SaveResult::Saved;
         int ID = 0; // the user stored
     };
-    // Stores the user found by name (a new one when none has the name) with
-    // the editor's write-when rules, then its grants and web customers, all
-    // in one transaction. Nothing is written unless everything is.
-    static Saved save(db::Connection& c, const UserEdits& edits);
+    // Stores the user the editor loaded (`loaded`, over the version it
+    // loaded), or a new one under the typed name, with the editor's
+    // write-when rules, then its grants and web customers, all in one
+    // transaction. Nothing is written unless everything is. Throws
+    // db::RecordChanged when another workstation changed or deleted the user
+    // since it was loaded (or stored a user of the new name first).
+    static Saved save(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const UserEdits& edits);
 
     // The restricted editor: a user who may not edit users changes their own
-    // password and nothing else. An empty password changes nothing.
-    static void changeOwnPassword(db::Connection& c, int userId, const QString& password);
+    // password (the row as loaded) and nothing else. An empty password
+    // changes nothing. Throws db::RecordChanged as save does.
+    static void changeOwnPassword(db::Connection& c, const db::LoadedRow& own, const QString& password);
 
     static bool isProtected(int userId) { return userId == HouseSalesRep || userId == ImportSalesRep; }
     enum class DeleteResult { Deleted, Protected };
     // Hands the user's orders and customers to the house sales rep and
-    // deletes the user, in one transaction. The grants, web customers and
-    // audit columns that name the user stay.
-    static DeleteResult remove(db::Connection& c, int userId);
+    // deletes the user (as loaded), in one transaction. The grants, web
+    // customers and audit columns that name the user stay. Throws
+    // db::RecordChanged when the user was changed or deleted since it was loaded.
+    static DeleteResult remove(db::Connection& c, const db::LoadedRow& loaded);
 };
 
 } // namespace shell

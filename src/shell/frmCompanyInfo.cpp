@@ -146,6 +146,9 @@ void frmCompanyInfo::LoadCompanyFields()
 {
     const std::optional<CompanySettingsRecord> row = CompanySettings::load(AppState.db());
     const CompanySettingsRecord r = row.value_or(CompanySettingsRecord{});
+    m_loaded.reset();
+    if (row)
+        m_loaded = row->loadedRow();
     txtCompany->setText(r.Name);
     txtAddress1->setText(r.Address1);
     txtAddress2->setText(r.Address2);
@@ -253,7 +256,7 @@ void frmCompanyInfo::btnSave_Click()
                            CompanySettings::NumberField::PickTicketPrintQty})
             if (!checkNumberField(field))
                 return;
-        CompanySettings::save(AppState.db(), fields());
+        CompanySettings::save(AppState.db(), m_loaded, fields());
         unload();
         LoadCompanySettings();
     });

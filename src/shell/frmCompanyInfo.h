@@ -70,6 +70,9 @@ private:
     CompanySettingsRecord fields() const;
 
     QString m_loadedLogo;
+    // The row shown, as loaded (none while the table was empty): the save is
+    // made over this version.
+    std::optional<db::LoadedRow> m_loaded;
 };
 
 } // namespace shell

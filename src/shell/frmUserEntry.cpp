@@ -1,6 +1,7 @@
 #include "shell/frmUserEntry.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/Dialect.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -249,6 +250,13 @@ void frmUserEntry::Form_Load()
         cmbName->setFocus();
 }
 
+std::optional<int> frmUserEntry::userId() const
+{
+    if (!m_loaded)
+        return std::nullopt;
+    return m_loaded->key.toInt();
+}
+
 void frmUserEntry::fillNames()
 {
     const QSignalBlocker block(cmbName);
@@ -286,7 +294,8 @@ void frmUserEntry::ClearUserFields()
     for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtUsername, txtPassword,
                            txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty})
         box->clear();
-    m_userId.reset();
+    m_loaded.reset();
+    m_loadedName.clear();
     txtPhone->setValue(QString());
     txtFax->setValue(QString());
     chkInActive->setChecked(false);
@@ -316,7 +325,8 @@ void frmUserEntry::LoadUser()
 void frmUserEntry::showUser(const UserRecord& u)
 {
     db::Connection& c = AppState.db();
-    m_userId = u.ID;
+    m_loaded = u.loadedRow();
+    m_loadedName = u.Name;
     const int i = cmbName->findText(u.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0) {
         cmbName->setCurrentIndex(i);
@@ -394,7 +404,7 @@ void frmUserEntry::cmbName_Click() { cmbName_Change(); }
 
 void frmUserEntry::txtUsername_LostFocus()
 {
-    if (UserEditor::usernameTaken(AppState.db(), txtUsername->text(), m_userId))
+    if (UserEditor::usernameTaken(AppState.db(), txtUsername->text(), userId()))
         refuseUsername();
 }
 
@@ -457,19 +467,22 @@ void frmUserEntry::btnSave_Click()
         }
         if (m_restricted) {
             // Only the own password can change here; everything else stays as stored.
-            if (!m_userId) {
+            if (!m_loaded) {
                 ui::Messages::ok(required, u"Required Fields"_s);
                 return;
             }
-            if (*m_userId != AppState.CurrentUserID && !mayEditUsers()) {
+            if (*userId() != AppState.CurrentUserID && !mayEditUsers()) {
                 showRefusal(Refusal::Save);
                 return;
             }
-            UserEditor::changeOwnPassword(AppState.db(), *m_userId, txtPassword->text());
+            UserEditor::changeOwnPassword(AppState.db(), *m_loaded, txtPassword->text());
             unload();
             return;
         }
-        const UserEditor::Saved saved = UserEditor::save(AppState.db(), edits());
+        // A name typed over the user shown and not yet looked up is a new user.
+        const bool sameUser = m_loaded && db::sameName(cmbName->currentText(), m_loadedName);
+        const UserEditor::Saved saved =
+            UserEditor::save(AppState.db(), sameUser ? m_loaded : std::nullopt, edits());
         switch (saved.result) {
         case UserEditor::SaveResult::RequiredFields:
             ui::Messages::ok(required, u"Required Fields"_s);
@@ -478,7 +491,6 @@ void frmUserEntry::btnSave_Click()
             refuseUsername();
             return;
         case UserEditor::SaveResult::Saved:
-            m_userId = saved.ID;
             unload();
             return;
         }
@@ -490,15 +502,15 @@ void frmUserEntry::btnDelete_Click()
     ui::guarded([&] {
         if (!requirePermission(QString::fromUtf8(perm::DeleteUser), Refusal::Denied))
             return;
-        if (m_userId && UserEditor::isProtected(*m_userId)) {
+        if (m_loaded && UserEditor::isProtected(*userId())) {
             ui::Messages::ok(u"This user cannot be deleted."_s, u"Permission Denied"_s);
             return;
         }
         if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected user?"_s,
                                  u"Delete Confirmation"_s))
             return;
-        if (m_userId)
-            UserEditor::remove(AppState.db(), *m_userId);
+        if (m_loaded)
+            UserEditor::remove(AppState.db(), *m_loaded);
         fillNames();
         ClearUserFields();
     });

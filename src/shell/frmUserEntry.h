@@ -105,7 +105,7 @@ public:
     void btnRemoveCustomer_Click();
 
     // The ID of the user loaded; none while no stored user is shown.
-    std::optional<int> userId() const { return m_userId; }
+    std::optional<int> userId() const;
     // Whether the editor only lets the logged-in user change their own password.
     bool isRestricted() const { return m_restricted; }
     WebAccess::Level webLevel() const;
@@ -122,7 +122,10 @@ private:
     UserEdits edits() const;
     void refuseUsername();
 
-    std::optional<int> m_userId;
+    // The stored user shown, as loaded, and its name (none while no stored
+    // user is shown): its save and delete are made over this version.
+    std::optional<db::LoadedRow> m_loaded;
+    QString m_loadedName;
     bool m_restricted = false;
     bool m_guardingName = false;
     QDate m_dateShown; // the access date as loaded, to tell whether it was changed

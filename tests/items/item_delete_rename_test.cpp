@@ -21,7 +21,7 @@ TEST_F(ItemDelete, AnItemNothingRefersToIsDeleted)
     const int keep = addItem(conn(), u"Keep"_s);
     const int id = addItem(conn(), u"O'Brien Twill"_s);
     EXPECT_TRUE(itemUses(conn(), id).isEmpty());
-    EXPECT_TRUE(deleteItem(conn(), id).isEmpty());
+    EXPECT_TRUE(deleteItem(conn(), loaded(conn(), u"Item"_s, id)).isEmpty());
     EXPECT_FALSE(loadItem(conn(), id));
     EXPECT_TRUE(loadItem(conn(), keep));
 }
@@ -83,7 +83,7 @@ TEST_F(ItemDelete, EveryKindOfUseKeepsTheItemAndIsNamedInTheRefusal)
         const int id = addItem(conn(), u"Used %1"_s.arg(++n));
         c.use(conn(), id);
         // Some builders touch more than one table (an order line only, a PO line only).
-        const QStringList uses = deleteItem(conn(), id);
+        const QStringList uses = deleteItem(conn(), loaded(conn(), u"Item"_s, id));
         ASSERT_FALSE(uses.isEmpty()) << c.place;
         EXPECT_EQ(uses.first(), QString::fromLatin1(c.place)) << c.place;
         EXPECT_TRUE(loadItem(conn(), id)) << c.place;
@@ -100,7 +100,7 @@ TEST_F(ItemRenameTest, TheNewNameIsCheckedAsTypedWithoutRegardToCaseOrBlanks)
 {
     const int id = addItem(conn(), u"Velvet Blue"_s);
     addItem(conn(), u"O'Brien Twill"_s);
-    auto check = [&](const QString& typed) { return itemNameChange(conn(), id, u"Velvet Blue"_s, typed).check(); };
+    auto check = [&](const QString& typed) { return itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, typed).check(); };
     EXPECT_EQ(check(u""_s), RenameCheck::NameRequired);
     EXPECT_EQ(check(u"    "_s), RenameCheck::NameRequired);
     EXPECT_EQ(check(u" velvet BLUE "_s), RenameCheck::NameExists);
@@ -121,7 +121,7 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
     db::exec(conn(), u"INSERT INTO OrderReqItems (ReqID, ItemNumber, Item, ItemName) VALUES (1, 1, ?, 'Velvet Blue')"_s,
              {id});
 
-    ASSERT_EQ(itemNameChange(conn(), id, u"Velvet Blue"_s, u"  O'Brien Twill "_s).run(), RenameCheck::Ok);
+    ASSERT_EQ(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"  O'Brien Twill "_s).run(), RenameCheck::Ok);
 
     EXPECT_EQ(itemText(id, u"Name"_s), u"O'Brien Twill"_s);
     EXPECT_EQ(itemText(other, u"Name"_s), u"Velvet Red"_s);
@@ -145,13 +145,22 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
     EXPECT_EQ(names(u"SELECT ItemName FROM OrderReqItems"_s), QStringList({u"Velvet Blue"_s}));
 }
 
+// An item deleted since the editor loaded it, or one the editor never
+// stored: no success, and no line changes.
 TEST_F(ItemRenameTest, AMissingItemIsNoSuccessAndChangesNoLine)
 {
     addCustomer(conn(), u"ACME"_s);
     const int id = addItem(conn(), u"Velvet Blue"_s);
     addOrder(conn(), u"ACME"_s, {{.item = id, .quantity = 5}});
+    const db::LoadedRow shown = loaded(conn(), u"Item"_s, id);
     db::exec(conn(), u"DELETE FROM Item WHERE ID = ?"_s, {id});
-    EXPECT_EQ(itemNameChange(conn(), id, u"Velvet Blue"_s, u"Velvet Green"_s).run(), RenameCheck::NoSuchRow);
+    try {
+        itemNameChange(conn(), shown, u"Velvet Blue"_s, u"Velvet Green"_s).run();
+        ADD_FAILURE() << "a deleted item was renamed";
+    } catch (const db::RecordChanged& e) {
+        EXPECT_EQ(e.state(), db::RowState::Deleted);
+    }
+    EXPECT_EQ(itemNameChange(conn(), std::nullopt, u"Velvet Blue"_s, u"Velvet Green"_s).run(), RenameCheck::NoSuchRow);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ItemName FROM OrderItems"_s).toString(), u"Velvet Blue"_s);
 }
 
@@ -171,12 +180,12 @@ TEST_F(ItemRenameTest, AFailureOrARaceForTheNameLeavesEveryTableAsItWas)
     const QStringList before = names();
     {
         FailingTable failing(conn(), u"ShipmentItems"_s, u"UPDATE"_s);
-        EXPECT_THROW(itemNameChange(conn(), id, u"Velvet Blue"_s, u"Velvet Green"_s).run(), db::Error);
+        EXPECT_THROW(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"Velvet Green"_s).run(), db::Error);
     }
     EXPECT_EQ(names(), before);
     {
         ConcurrentName race(conn(), u"Item"_s);
-        EXPECT_EQ(itemNameChange(conn(), id, u"Velvet Blue"_s, u"Velvet Green"_s).run(), RenameCheck::NameExists);
+        EXPECT_EQ(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"Velvet Green"_s).run(), RenameCheck::NameExists);
     }
     EXPECT_EQ(names(), before);
     EXPECT_EQ(conn().transactionDepth(), 0);

@@ -201,9 +201,7 @@ TEST_F(ItemEditor, ANewItemIsSavedAndTheEditorClearedForTheNext)
     EXPECT_EQ(f->itemId(), 0);
     EXPECT_EQ(f->txtItem->text(), QString());
     EXPECT_EQ(f->cmbVendor->currentText(), QString());
-    // The list shows the new item only once it is rebuilt.
-    EXPECT_EQ(f->vsfgItems->findRow(u"O'Brien"_s, 1), -1);
-    f->btnRefresh_Click();
+    // The list follows the save: the new item is in it without Refresh.
     EXPECT_GE(f->vsfgItems->findRow(u"O'Brien"_s, 1), 1);
 
     show(f, id);

@@ -83,7 +83,7 @@ TEST_F(ItemPictures, AChosenPictureIsWrittenAt800AndKeptAsA150Thumbnail)
     // A file of the same name in the folder is replaced without asking.
     ASSERT_TRUE(QImage(10, 10, QImage::Format_RGB32).save(folder + u"/swatch.png"_s));
 
-    const int id = saveItem(conn(), 0, fields(u"Velvet Blue"_s), chosen(source));
+    const int id = saveItem(conn(), std::nullopt, fields(u"Velvet Blue"_s), chosen(source));
 
     const QImage written = loadPicture(folder + u"/swatch.png"_s);
     ASSERT_FALSE(written.isNull());
@@ -106,12 +106,12 @@ TEST_F(ItemPictures, KeepWritesNothingAndClearEmptiesBothColumns)
 {
     const QString source = dir.path() + u"/swatch.png"_s;
     ASSERT_TRUE(swatch().save(source));
-    const int id = saveItem(conn(), 0, fields(u"Velvet Blue"_s), chosen(source));
+    const int id = saveItem(conn(), std::nullopt, fields(u"Velvet Blue"_s), chosen(source));
     ASSERT_TRUE(QFile::remove(folder + u"/swatch.png"_s));
 
     const auto stored = loadItem(conn(), id);
     ASSERT_TRUE(stored && stored->ImageBlob);
-    saveItem(conn(), id, stored->fields, {});
+    saveItem(conn(), stored->loadedRow(), stored->fields, {});
     EXPECT_FALSE(QFile::exists(folder + u"/swatch.png"_s)) << "no file without a chosen picture";
     auto kept = loadItem(conn(), id);
     EXPECT_EQ(kept->Image, u"swatch.png"_s);
@@ -119,7 +119,7 @@ TEST_F(ItemPictures, KeepWritesNothingAndClearEmptiesBothColumns)
 
     PictureChange clear;
     clear.kind = PictureChange::Clear;
-    saveItem(conn(), id, stored->fields, clear);
+    saveItem(conn(), loadItem(conn(), id)->loadedRow(), stored->fields, clear);
     auto cleared = loadItem(conn(), id);
     EXPECT_EQ(cleared->Image, QString());
     EXPECT_FALSE(cleared->ImageBlob);
@@ -133,7 +133,7 @@ TEST_F(ItemPictures, ANameQtCannotWriteStillHoldsAPictureThatReadsBack)
     PictureChange pc = chosen(source);
     pc.fileName = u"swatch.pcx"_s;
     pc.path = folder + u"/swatch.pcx"_s;
-    saveItem(conn(), 0, fields(u"Velvet Blue"_s), pc);
+    saveItem(conn(), std::nullopt, fields(u"Velvet Blue"_s), pc);
     const QImage back = loadPicture(pc.path);
     EXPECT_EQ(back.size(), QSize(800, 400));
     EXPECT_TRUE(loadPicture(dir.path() + u"/missing.png"_s).isNull());
@@ -174,7 +174,7 @@ TEST_F(ItemPictures, AnUnwritableFolderRollsTheWholeSaveBack)
     pc.path = dir.path() + u"/no such folder/swatch.png"_s;
     ContinuityPeriod p;
     p.Customer = u"ACME"_s;
-    EXPECT_THROW(saveItem(conn(), 0, fields(u"Velvet Blue"_s), pc, {p}), PictureWriteError);
+    EXPECT_THROW(saveItem(conn(), std::nullopt, fields(u"Velvet Blue"_s), pc, {p}), PictureWriteError);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Item WHERE Name = ?"_s, {u"Velvet Blue"_s}), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 0);
 }

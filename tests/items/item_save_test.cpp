@@ -83,7 +83,7 @@ TEST_F(ItemSave, ANewItemIsStoredTrimmedWithTodayAndTheUser)
     f.Discontinued = true;
     f.BinLocation = u"A-12"_s;
     f.Notes = u"line one\nline two"_s;
-    const int id = saveItem(conn(), 0, f, {});
+    const int id = saveItem(conn(), std::nullopt, f, {});
     ASSERT_GT(id, 0);
 
     const auto item = loadItem(conn(), id);
@@ -119,7 +119,7 @@ TEST_F(ItemSave, EmptiedNumberBoxesKeepTheStoredFiguresWhileBinAndNotesAreCleare
     f.Inactive = false;
     f.Description = u"Deep blue velvet"_s;
     shell::AppState.CurrentUserName = u"other"_s;
-    EXPECT_EQ(saveItem(conn(), id, f, {}), id);
+    EXPECT_EQ(saveItem(conn(), stored->loadedRow(), f, {}), id);
 
     const auto after = loadItem(conn(), id);
     ASSERT_TRUE(after);
@@ -139,13 +139,20 @@ TEST_F(ItemSave, EmptiedNumberBoxesKeepTheStoredFiguresWhileBinAndNotesAreCleare
         << "the entry date is set at insert only";
 }
 
-TEST_F(ItemSave, AnItemDeletedMeanwhileIsStoredAgainAsANewRow)
+// Deleted by another user since it was loaded: the save says so and does
+// not store the item again under a new ID.
+TEST_F(ItemSave, AnItemDeletedMeanwhileIsNotStoredAgain)
 {
     const int id = addItem(conn(), u"Velvet Blue"_s);
+    const db::LoadedRow shown = loaded(conn(), u"Item"_s, id);
     db::exec(conn(), u"DELETE FROM Item WHERE ID = ?"_s, {id});
-    const int again = saveItem(conn(), id, velvet(), {});
-    EXPECT_NE(again, id);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Item WHERE Name = ?"_s, {u"Velvet Blue"_s}), 1);
+    try {
+        saveItem(conn(), shown, velvet(), {});
+        ADD_FAILURE() << "a deleted item was saved";
+    } catch (const db::RecordChanged& e) {
+        EXPECT_EQ(e.state(), db::RowState::Deleted);
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Item"_s, {}), 1) << "the seeded placeholder item only";
 }
 
 TEST_F(ItemSave, ACopiedItemTakesTheListedPeriodsWithTheSavingUserAndTime)
@@ -164,7 +171,7 @@ TEST_F(ItemSave, ACopiedItemTakesTheListedPeriodsWithTheSavingUserAndTime)
     ItemFields f = velvet();
     f.Name = u"Velvet Red"_s;
     core::Clock::setFixed(QDateTime(QDate(2026, 3, 16), QTime(11, 30)));
-    const int copy = saveItem(conn(), 0, f, {}, {p, q});
+    const int copy = saveItem(conn(), std::nullopt, f, {}, {p, q});
 
     const QList<ContinuityPeriod> periods = loadPeriods(conn(), copy);
     ASSERT_EQ(periods.size(), 2);

@@ -88,7 +88,7 @@ TEST_F(KitEntry, AKitIsNamedFilledSavedAndShownAgain)
 
 TEST_F(KitEntry, ANewNameTypedKeyByKeyIsNotCompletedFromTheStoredKits)
 {
-    ASSERT_EQ(saveKit(conn(), u"Bob's Bundle"_s, false, {apple}), KitSaveResult::Saved);
+    ASSERT_EQ(saveKit(conn(), std::nullopt, u"Bob's Bundle"_s, false, {apple}), KitSaveResult::Saved);
     workspace.reset();
     workspace.emplace();
     form = ui::Workspace::open<frmKitEntry>().first;

@@ -15,6 +15,17 @@ namespace {
 
 class KitRecords : public ItemsTest {
 protected:
+    // Saved and deleted as the window does: over the kit of that name as loaded, if any.
+    KitSaveResult save(const QString& name, bool inactive, const QList<int>& members)
+    {
+        return saveKit(conn(), shown(name), name, inactive, members);
+    }
+    void remove(const QString& name) { deleteKit(conn(), shown(name), name); }
+    std::optional<db::LoadedRow> shown(const QString& name)
+    {
+        const std::optional<StoredKit> kit = loadKit(conn(), name);
+        return kit ? std::optional(kit->loadedRow()) : std::nullopt;
+    }
     QList<int> storedMembers(const QString& kit)
     {
         QList<int> ids;
@@ -45,7 +56,7 @@ TEST_F(KitRecords, MembersAreStoredAsListedAndShownByItemName)
                            u"Zurove Item Not Found -- "_s}));
 
     // A member listed twice is kept twice.
-    ASSERT_EQ(saveKit(conn(), u"  Bob's Bundle  "_s, false, {zebra, obrien, apple, zebra}), KitSaveResult::Saved);
+    ASSERT_EQ(save(u"  Bob's Bundle  "_s, false, {zebra, obrien, apple, zebra}), KitSaveResult::Saved);
     EXPECT_EQ(kitNames(conn()), QStringList({u"Bob's Bundle"_s}));
     EXPECT_EQ(storedMembers(u"Bob's Bundle"_s), (QList<int>{zebra, zebra, obrien, apple}));
     EXPECT_EQ(db::scalar(conn(), u"SELECT Status FROM Kit"_s).toString(), u"Active"_s);
@@ -63,9 +74,9 @@ TEST_F(KitRecords, SavingAgainRewritesTheMembersUnderTheStoredName)
 {
     const int a = addItem(conn(), u"Apple Linen"_s);
     const int b = addItem(conn(), u"Blue Linen"_s);
-    ASSERT_EQ(saveKit(conn(), u"Linens"_s, false, {a, b}), KitSaveResult::Saved);
+    ASSERT_EQ(save(u"Linens"_s, false, {a, b}), KitSaveResult::Saved);
     core::Clock::setFixed(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
-    ASSERT_EQ(saveKit(conn(), u"LINENS"_s, true, {b}), KitSaveResult::Saved);
+    ASSERT_EQ(save(u"LINENS"_s, true, {b}), KitSaveResult::Saved);
 
     EXPECT_EQ(kitNames(conn()), QStringList({u"Linens"_s}));
     EXPECT_EQ(storedMembers(u"Linens"_s), QList<int>{b});
@@ -78,14 +89,14 @@ TEST_F(KitRecords, AFailedSaveOrDeleteLeavesTheKitAndItsMembersAsTheyWere)
 {
     const int a = addItem(conn(), u"Apple Linen"_s);
     const int b = addItem(conn(), u"Blue Linen"_s);
-    ASSERT_EQ(saveKit(conn(), u"Linens"_s, false, {a, b}), KitSaveResult::Saved);
+    ASSERT_EQ(save(u"Linens"_s, false, {a, b}), KitSaveResult::Saved);
     {
         FailingTable failing(conn(), u"KitItems"_s, u"INSERT"_s);
-        EXPECT_THROW(saveKit(conn(), u"Linens"_s, true, {b}), db::Error);
+        EXPECT_THROW(save(u"Linens"_s, true, {b}), db::Error);
     }
     {
         FailingTable failing(conn(), u"KitItems"_s, u"DELETE"_s);
-        EXPECT_THROW(deleteKit(conn(), u"Linens"_s), db::Error);
+        EXPECT_THROW(remove(u"Linens"_s), db::Error);
     }
     EXPECT_EQ(storedMembers(u"Linens"_s), (QList<int>{a, b}));
     EXPECT_EQ(db::scalar(conn(), u"SELECT Status FROM Kit"_s).toString(), u"Active"_s);
@@ -94,9 +105,9 @@ TEST_F(KitRecords, AFailedSaveOrDeleteLeavesTheKitAndItsMembersAsTheyWere)
 TEST_F(KitRecords, ANameAndOneMemberAreRequired)
 {
     const int a = addItem(conn(), u"Apple Linen"_s);
-    EXPECT_EQ(saveKit(conn(), u""_s, false, {a}), KitSaveResult::Required);
-    EXPECT_EQ(saveKit(conn(), u"   "_s, false, {a}), KitSaveResult::Required);
-    EXPECT_EQ(saveKit(conn(), u"Linens"_s, false, {}), KitSaveResult::Required);
+    EXPECT_EQ(save(u""_s, false, {a}), KitSaveResult::Required);
+    EXPECT_EQ(save(u"   "_s, false, {a}), KitSaveResult::Required);
+    EXPECT_EQ(save(u"Linens"_s, false, {}), KitSaveResult::Required);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Kit"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM KitItems"_s), 0);
 }
@@ -118,10 +129,10 @@ TEST_F(KitRecords, AMemberWhoseItemIsGoneKeepsItsIdAndDeleteRemovesKitAndMembers
     EXPECT_TRUE(loadKit(conn(), u"Empty"_s)->members.isEmpty());
     EXPECT_FALSE(loadKit(conn(), u"Nothing"_s));
 
-    deleteKit(conn(), u"o'neil set"_s);
+    remove(u"o'neil set"_s);
     EXPECT_EQ(kitNames(conn()), QStringList({u"Empty"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM KitItems"_s), 0);
-    deleteKit(conn(), u"Nothing"_s);
+    remove(u"Nothing"_s);
     EXPECT_EQ(kitNames(conn()), QStringList({u"Empty"_s}));
 }
 

@@ -57,12 +57,15 @@ protected:
         return m;
     }
 
+    // ACME as the customer editor loads it.
+    db::LoadedRow stored() { return loaded(conn(), u"Customer"_s, acme); }
+
     int acme = 0, item = 0, order = 0, invoice = 0;
 };
 
 TEST_F(CustomerCascade, TheRenameRewritesTheDocumentsPricesAndPeriodsAndLeavesTheRest)
 {
-    records::NameChange rename = customerNameChange(conn(), u"ACME"_s, u"  Acme Textiles  "_s);
+    records::NameChange rename = customerNameChange(conn(), stored(), u"ACME"_s, u"  Acme Textiles  "_s);
     ASSERT_EQ(rename.check(), RenameCheck::Ok);
     ASSERT_EQ(rename.run(), RenameCheck::Ok);
     EXPECT_EQ(rename.newName(), u"Acme Textiles"_s);
@@ -82,7 +85,7 @@ TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
     const QMap<QString, QString> before = copies();
     {
         FailingTable failing(conn(), u"Shipment"_s, u"UPDATE"_s);
-        records::NameChange rename = customerNameChange(conn(), u"ACME"_s, u"Acme Textiles"_s);
+        records::NameChange rename = customerNameChange(conn(), stored(), u"ACME"_s, u"Acme Textiles"_s);
         EXPECT_THROW(rename.run(), db::Error);
     }
     EXPECT_EQ(copies(), before);
@@ -92,7 +95,7 @@ TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
 TEST_F(CustomerCascade, ANameTakenByAnotherWorkstationMeanwhileIsRefusedAsExisting)
 {
     const QMap<QString, QString> before = copies();
-    records::NameChange rename = customerNameChange(conn(), u"ACME"_s, u"Acme Textiles"_s);
+    records::NameChange rename = customerNameChange(conn(), stored(), u"ACME"_s, u"Acme Textiles"_s);
     ASSERT_EQ(rename.check(), RenameCheck::Ok);
     {
         ConcurrentName race(conn(), u"Customer"_s);
@@ -120,7 +123,9 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
     };
     const QMap<QString, QString> before = copies();
     for (const Case& c : cases) {
-        records::NameChange rename = customerNameChange(conn(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
+        const std::optional<db::LoadedRow> row = QString::fromLatin1(c.oldName) == u"ACME"_s ? std::optional(stored()) : std::nullopt;
+        records::NameChange rename =
+            customerNameChange(conn(), row, QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
         EXPECT_EQ(rename.check(), c.expected) << c.oldName << " -> " << c.newName;
         EXPECT_EQ(rename.run(), c.expected) << c.oldName << " -> " << c.newName;
     }
@@ -130,7 +135,7 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
 TEST_F(CustomerCascade, AnOrphanedRetainedPriceUnderTheNewNameGivesWayToTheCustomersOwn)
 {
     addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"Acme Textiles"_s}, {u"ItemID"_s, item}, {u"FOBPrice"_s, 9}});
-    ASSERT_EQ(customerNameChange(conn(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
+    ASSERT_EQ(customerNameChange(conn(), stored(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory"_s), 1);
     EXPECT_EQ(number(u"SELECT FOBPrice FROM CustomerPriceHistory WHERE Customer = 'Acme Textiles'"_s), 3);
 }
@@ -151,6 +156,11 @@ protected:
     QString poVendor() { return text(u"SELECT Vendor FROM PurchaseOrder WHERE PO = ?"_s, {po}); }
     QString rollVendor() { return text(u"SELECT Vendor FROM RollSN"_s); }
     int vendors(const QString& name) { return number(u"SELECT COUNT(*) FROM Vendor WHERE Name = ?"_s, {name}); }
+    // The vendor of that name as the vendor editor loads it.
+    db::LoadedRow stored(const QString& name)
+    {
+        return loaded(conn(), u"Vendor"_s, number(u"SELECT ID FROM Vendor WHERE Name = ?"_s, {name}));
+    }
 
     int item = 0, otherItem = 0, po = 0;
 };
@@ -158,7 +168,7 @@ protected:
 TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOldName)
 {
     ASSERT_EQ(rollVendor(), u"Weaver"_s);
-    records::NameChange rename = vendorNameChange(conn(), u"Weaver"_s, u" Weaver Mills "_s);
+    records::NameChange rename = vendorNameChange(conn(), stored(u"Weaver"_s), u"Weaver"_s, u" Weaver Mills "_s);
     ASSERT_EQ(rename.run(), RenameCheck::Ok);
     EXPECT_EQ(vendors(u"Weaver Mills"_s), 1);
     EXPECT_EQ(vendors(u"Weaver"_s), 0);
@@ -170,17 +180,17 @@ TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOl
 
 TEST_F(VendorCascade, OtherCanNeitherBeRenamedNorTakenNorDeleted)
 {
-    EXPECT_EQ(vendorNameChange(conn(), u"Other"_s, u"Misc"_s).run(), RenameCheck::Protected);
-    EXPECT_EQ(vendorNameChange(conn(), u"other "_s, u"Misc"_s).run(), RenameCheck::Protected);
-    EXPECT_EQ(vendorNameChange(conn(), u"Weaver"_s, u"OTHER"_s).run(), RenameCheck::NameExists);
-    EXPECT_FALSE(deleteVendor(conn(), u"Other"_s));
+    EXPECT_EQ(vendorNameChange(conn(), stored(u"Other"_s), u"Other"_s, u"Misc"_s).run(), RenameCheck::Protected);
+    EXPECT_EQ(vendorNameChange(conn(), stored(u"Other"_s), u"other "_s, u"Misc"_s).run(), RenameCheck::Protected);
+    EXPECT_EQ(vendorNameChange(conn(), stored(u"Weaver"_s), u"Weaver"_s, u"OTHER"_s).run(), RenameCheck::NameExists);
+    EXPECT_FALSE(deleteVendor(conn(), stored(u"Other"_s), u"Other"_s));
     EXPECT_EQ(vendors(u"Other"_s), 1);
     EXPECT_EQ(itemVendor(item), u"Weaver"_s);
 }
 
 TEST_F(VendorCascade, TheDeleteMovesItemsAndPurchaseOrdersToOtherAndRollsKeepTheName)
 {
-    EXPECT_TRUE(deleteVendor(conn(), u"weaver "_s));
+    EXPECT_TRUE(deleteVendor(conn(), stored(u"Weaver"_s), u"weaver "_s));
     EXPECT_EQ(vendors(u"Weaver"_s), 0);
     EXPECT_EQ(itemVendor(item), u"Other"_s);
     EXPECT_EQ(poVendor(), u"Other"_s);
@@ -188,7 +198,7 @@ TEST_F(VendorCascade, TheDeleteMovesItemsAndPurchaseOrdersToOtherAndRollsKeepThe
 
     // A blank name deletes nothing and moves nothing.
     db::exec(conn(), u"UPDATE Item SET Vendor = '' WHERE ID = ?"_s, {otherItem});
-    EXPECT_TRUE(deleteVendor(conn(), u"  "_s));
+    EXPECT_TRUE(deleteVendor(conn(), std::nullopt, u"  "_s));
     EXPECT_EQ(itemVendor(otherItem), QString());
 }
 
@@ -196,11 +206,11 @@ TEST_F(VendorCascade, AFailureHalfWayLeavesEveryTableAsItWas)
 {
     {
         FailingTable failing(conn(), u"Vendor"_s, u"DELETE"_s);
-        EXPECT_THROW(deleteVendor(conn(), u"Weaver"_s), db::Error);
+        EXPECT_THROW(deleteVendor(conn(), stored(u"Weaver"_s), u"Weaver"_s), db::Error);
     }
     {
         FailingTable failing(conn(), u"PurchaseOrder"_s, u"UPDATE"_s);
-        EXPECT_THROW(vendorNameChange(conn(), u"Weaver"_s, u"Weaver Mills"_s).run(), db::Error);
+        EXPECT_THROW(vendorNameChange(conn(), stored(u"Weaver"_s), u"Weaver"_s, u"Weaver Mills"_s).run(), db::Error);
     }
     EXPECT_EQ(vendors(u"Weaver"_s), 1);
     EXPECT_EQ(itemVendor(item), u"Weaver"_s);
@@ -213,7 +223,7 @@ protected:
     void SetUp() override
     {
         MasterDataTest::SetUp();
-        addLocation(conn(), u"Dock 2"_s);
+        dock = addLocation(conn(), u"Dock 2"_s);
         item = addItem(conn(), u"Velvet"_s);
         order = addOrder(conn(), u"ZUROVE CONTRACT"_s, {{.item = item, .quantity = 5}}, {{u"Location"_s, u"Dock 2"_s}});
         shipment = addShipment(conn(), order, {{.orderLine = 1, .quantity = 5}});
@@ -237,12 +247,13 @@ protected:
                 {u"moves"_s, QString::number(number(u"SELECT COUNT(*) FROM Adjustments WHERE Location = 'Dock 2'"_s))},
                 {u"row"_s, QString::number(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'Dock 2'"_s))}};
     }
-    int item = 0, order = 0, shipment = 0, po = 0, roll = 0;
+    db::LoadedRow stored() { return loaded(conn(), u"Location"_s, dock); }
+    int dock = 0, item = 0, order = 0, shipment = 0, po = 0, roll = 0;
 };
 
 TEST_F(LocationCascade, TheDeleteMovesDocumentsAndMovementsToDeletedAndRemovesItsStock)
 {
-    deleteLocation(conn(), u"dock 2 "_s);
+    deleteLocation(conn(), stored(), u"dock 2 "_s);
     const QMap<QString, QString> expected{{u"order"_s, u"DELETED"_s}, {u"shipment"_s, u"DELETED"_s},
                                           {u"po"_s, u"DELETED"_s},    {u"roll"_s, u"Dock 2"_s},
                                           {u"stock"_s, u"0"_s},       {u"moves"_s, u"0"_s},
@@ -258,7 +269,7 @@ TEST_F(LocationCascade, AFailureHalfWayLeavesEveryTableAsItWas)
     const QMap<QString, QString> before = places();
     {
         FailingTable failing(conn(), u"Location"_s, u"DELETE"_s);
-        EXPECT_THROW(deleteLocation(conn(), u"Dock 2"_s), db::Error);
+        EXPECT_THROW(deleteLocation(conn(), stored(), u"Dock 2"_s), db::Error);
     }
     EXPECT_EQ(places(), before);
 }
@@ -267,7 +278,7 @@ TEST_F(LocationCascade, ABlankNameChangesNothing)
 {
     const QMap<QString, QString> before = places();
     db::exec(conn(), u"UPDATE Orders SET Location = '' WHERE ID = ?"_s, {order});
-    deleteLocation(conn(), u"   "_s);
+    deleteLocation(conn(), std::nullopt, u"   "_s);
     EXPECT_EQ(text(u"SELECT Location FROM Orders WHERE ID = ?"_s, {order}), QString());
     EXPECT_EQ(places().value(u"stock"_s), before.value(u"stock"_s));
 }

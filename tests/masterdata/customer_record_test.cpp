@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -29,10 +30,13 @@ protected:
         f.CreditLimit = u"0"_s;
         return f;
     }
+    // Saved as the editor saves it: over the customer of that name as loaded, if any.
     SavedCustomer save(const CustomerFields& f, const QString& user = u"clerk"_s)
     {
         EXPECT_EQ(checkCustomer(f), CustomerCheck::Ok);
-        return saveCustomer(conn(), f, user, core::Clock::now());
+        const std::optional<StoredCustomer> stored = loadCustomer(conn(), f.Name);
+        return saveCustomer(conn(), stored ? std::optional(stored->loadedRow()) : std::nullopt, f, user,
+                            core::Clock::now());
     }
     QVariant column(const QString& name, const QString& column)
     {
@@ -212,26 +216,36 @@ TEST_F(CustomerRecordTest, TheUniqueNameIndexRefusesASecondRowOfTheSameName)
 
 } // namespace
 
-// Two workstations saving customers into one database at the same moment
-// take turns: every save goes through, none fails on the other's lock.
-TEST(SharedCustomerSaves, TwoWorkstationsSavingAtOnceNeverFail)
+// Two workstations loading and saving one customer over and over at the
+// same moment take turns: no save fails on the other's lock, and each save is
+// either stored over the version its workstation loaded or refused as
+// changed meanwhile, so none is written over the other's unseen.
+TEST(SharedCustomerSaves, TwoWorkstationsSavingAtOnceTakeTurnsAndOverwriteNothingUnseen)
 {
     const SharedDatabase shared;
     addCustomer(*shared.connect(), u"ACME"_s);
     constexpr int Saves = 300;
-    const auto workstation = [](const QString& memo) {
-        return [memo](db::Connection& c) {
+    std::atomic<int> stored{0};
+    const auto workstation = [&stored](const QString& memo) {
+        return [memo, &stored](db::Connection& c) {
             CustomerFields f;
             f.Name = u"ACME"_s;
             f.Terms = u"Net 30"_s;
             for (int i = 0; i < Saves; ++i) {
+                const std::optional<StoredCustomer> loaded = loadCustomer(c, f.Name);
                 f.Memo = u"%1 %2"_s.arg(memo).arg(i);
-                saveCustomer(c, f, memo, core::Clock::now());
+                try {
+                    saveCustomer(c, loaded->loadedRow(), f, memo, core::Clock::now());
+                    ++stored;
+                } catch (const db::RecordChanged&) {
+                    // The other workstation saved it between this one's load and save.
+                }
             }
         };
     };
     runAsWorkstations(shared, {workstation(u"A"_s), workstation(u"B"_s)});
     const auto c = shared.connect();
     EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM Customer WHERE Name = 'ACME'"_s).toInt(), 1);
-    EXPECT_TRUE(db::scalar(*c, u"SELECT Memo FROM Customer WHERE Name = 'ACME'"_s).toString().endsWith(u" 299"_s));
+    EXPECT_GE(stored, Saves);
+    EXPECT_EQ(db::scalar(*c, u"SELECT Version FROM Customer WHERE Name = 'ACME'"_s).toInt(), stored.load());
 }

@@ -336,9 +336,9 @@ TEST_F(UserEditorTest, TheHouseAndImportSalesRepsCannotBeDeleted)
         EXPECT_EQ(messages.last().title, qs("Permission Denied"));
         EXPECT_TRUE(userIdOf(qs(name)).has_value());
     }
-    EXPECT_EQ(UserEditor::remove(conn(), UserEditor::HouseSalesRep), UserEditor::DeleteResult::Protected);
-    EXPECT_EQ(UserEditor::remove(conn(), UserEditor::ImportSalesRep), UserEditor::DeleteResult::Protected);
-    EXPECT_EQ(UserEditor::remove(conn(), rep), UserEditor::DeleteResult::Deleted);
+    EXPECT_EQ(UserEditor::remove(conn(), loaded(conn(), QStringLiteral("User"), UserEditor::HouseSalesRep)), UserEditor::DeleteResult::Protected);
+    EXPECT_EQ(UserEditor::remove(conn(), loaded(conn(), QStringLiteral("User"), UserEditor::ImportSalesRep)), UserEditor::DeleteResult::Protected);
+    EXPECT_EQ(UserEditor::remove(conn(), loaded(conn(), QStringLiteral("User"), rep)), UserEditor::DeleteResult::Deleted);
 }
 
 TEST_F(UserEditorTest, WithoutUserEntryOnlyTheOwnPasswordCanChange)

@@ -6,6 +6,8 @@
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
+#include <gtest/gtest.h>
+
 using namespace Qt::StringLiterals;
 
 namespace testing_support {
@@ -97,6 +99,16 @@ int addItem(db::Connection& c, const QString& name, const Columns& more)
 int addLocation(db::Connection& c, const QString& name, const Columns& more)
 {
     return int(db::insertRowReturningId(c, u"Location"_s, merged({{u"Name"_s, name}, {u"InActive"_s, 0}}, more)));
+}
+
+db::LoadedRow loaded(db::Connection& c, const QString& table, const QVariant& key, const QString& keyColumn)
+{
+    const std::optional<db::LoadedRow> row = db::loadedRow(c, {table, keyColumn}, key);
+    if (!row) {
+        ADD_FAILURE() << "no " << table.toStdString() << " " << key.toString().toStdString();
+        return {key, -1};
+    }
+    return *row;
 }
 
 int addUser(db::Connection& c, const QString& name, const QStringList& permissions, const QString& type,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/format/Money.h"
 
@@ -35,6 +36,11 @@ int addItem(db::Connection& c, const QString& name, const Columns& more = {});
 
 // An active location. Returns its ID (documents refer to it by name).
 int addLocation(db::Connection& c, const QString& name, const Columns& more = {});
+
+// A stored record as a window loads it, its key and version now: what a test
+// hands to a save, rename or delete. A record that is not there fails the test.
+db::LoadedRow loaded(db::Connection& c, const QString& table, const QVariant& key,
+                     const QString& keyColumn = QStringLiteral("ID"));
 
 // An active user whose user name is `name` and password "secret", of the
 // given type, holding the named permissions (perm:: constants). Returns its ID.

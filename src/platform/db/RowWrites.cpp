@@ -95,11 +95,4 @@ int updateRowByKeyAndVersion(Connection& c, const QString& table, const QString&
     return q.rowsAffected();
 }
 
-int updateSingleRow(Connection& c, const QString& table, const ColumnValues& values)
-{
-    Query q(c, updateSql(table, values, {}));
-    bindAll(q, values).exec();
-    return q.rowsAffected();
-}
-
 } // namespace db

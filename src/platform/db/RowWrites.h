@@ -48,8 +48,4 @@ int updateRowById(Connection& c, const QString& table, qint64 id, const ColumnVa
 int updateRowByKeyAndVersion(Connection& c, const QString& table, const QString& key, const QVariant& id,
                              qint64 version, const ColumnValues& values);
 
-// Sets the columns of every row of a table that holds a single row and no
-// key (the company settings). `values` must not be empty.
-int updateSingleRow(Connection& c, const QString& table, const ColumnValues& values);
-
 } // namespace db
