@@ -14,9 +14,9 @@ records::NameChange customerNameChange(db::Connection& c, const std::optional<db
     records::RenameRule rule;
     rule.table = u"Customer"_s;
     rule.copies = {{"Invoice", "Customer"},
-                   {"Orders", "Customer"},
-                   {"Payments", "Customer"},
-                   {"Shipment", "Customer"},
+                   {"Orders", "Customer", nullptr, {"Orders", "ID", "ID"}},
+                   {"Payments", "Customer", nullptr, {"ReceivePayment", "ID", "ReceivePaymentID"}},
+                   {"Shipment", "Customer", nullptr, {"Shipment", "ID", "ID"}},
                    {"CustomerPriceHistory", "Customer"},
                    {"ItemContinuity", "Customer"}};
     // A retained price kept under the new name belongs to no customer (no

@@ -18,9 +18,9 @@ void deleteLocation(db::Connection& c, const std::optional<db::LoadedRow>& loade
     const QString stored = records::lockNamedRow(c, u"Location"_s, loaded, name);
     const QString key = db::nameKey(records::storedName(stored));
     records::rewriteNameCopies(c,
-                      {{"Shipment", "Location"},
+                      {{"Shipment", "Location", nullptr, {"Shipment", "ID", "ID"}},
                        {"PurchaseOrder", "ShipToLocation"},
-                       {"Orders", "Location"},
+                       {"Orders", "Location", nullptr, {"Orders", "ID", "ID"}},
                        {"Adjustments", "Location"}},
                       stored, QString::fromLatin1(DeletedLocation));
     db::exec(c, u"DELETE FROM ItemLocation WHERE Location = ?"_s, {key});

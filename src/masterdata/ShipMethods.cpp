@@ -14,7 +14,8 @@ namespace masterdata {
 namespace {
 
 // The documents that carry a ship method's name.
-const std::vector<records::NameCopy> shipMethodCopies = {{"Orders", "ShipMethod"}, {"Shipment", "ShipMethod"}};
+const std::vector<records::NameCopy> shipMethodCopies = {{"Orders", "ShipMethod", nullptr, {"Orders", "ID", "ID"}},
+                                                         {"Shipment", "ShipMethod", nullptr, {"Shipment", "ID", "ID"}}};
 
 const db::VersionedRow ShipMethodRow{u"ShipMethod"_s, u"Name"_s};
 

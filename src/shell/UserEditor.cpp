@@ -179,8 +179,10 @@ UserEditor::DeleteResult UserEditor::remove(db::Connection& c, const db::LoadedR
         return DeleteResult::Protected;
     db::Transaction t(c);
     db::lockIfCurrent(c, UserRow, loaded);
-    db::exec(c, u"UPDATE Orders SET SalesRep = ? WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
-    db::exec(c, u"UPDATE Customer SET SalesRep = ? WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
+    // The orders and customers change hands: a window that loaded one before cannot write the old rep back.
+    db::exec(c, u"UPDATE Orders SET SalesRep = ?, Version = Version + 1 WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
+    db::exec(c, u"UPDATE Customer SET SalesRep = ?, Version = Version + 1 WHERE SalesRep = ?"_s,
+             {HouseSalesRep, userId});
     db::exec(c, u"DELETE FROM \"user\" WHERE ID = ?"_s, {userId});
     t.commit();
     return DeleteResult::Deleted;

@@ -80,6 +80,20 @@ TEST_F(CustomerCascade, TheRenameRewritesTheDocumentsPricesAndPeriodsAndLeavesTh
     EXPECT_EQ(number(u"SELECT CustomerID FROM ItemCustomerPartNumber"_s), acme);
 }
 
+// The order, shipment and receipt that carry the name are written by the
+// rename: their versions rise, so windows that loaded them before cannot
+// write the old name back.
+TEST_F(CustomerCascade, TheRenameRaisesTheVersionsOfTheDocumentsItRewrites)
+{
+    const auto versions = [&] {
+        return QList<int>{number(u"SELECT Version FROM Orders"_s), number(u"SELECT Version FROM Shipment"_s),
+                          number(u"SELECT Version FROM ReceivePayment"_s), number(u"SELECT Version FROM Customer WHERE ID = ?"_s, {acme})};
+    };
+    const QList<int> before = versions();
+    ASSERT_EQ(customerNameChange(conn(), stored(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
+    EXPECT_EQ(versions(), (QList<int>{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1}));
+}
+
 TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
 {
     const QMap<QString, QString> before = copies();
@@ -178,6 +192,18 @@ TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOl
     EXPECT_EQ(itemVendor(otherItem), u"Other"_s);
 }
 
+// Items are written by the rename and the delete of their vendor: an item
+// editor that loaded one before cannot write the old vendor back.
+TEST_F(VendorCascade, TheRenameAndTheDeleteRaiseTheVersionsOfTheVendorsItems)
+{
+    const auto version = [&](int id) { return number(u"SELECT Version FROM Item WHERE ID = ?"_s, {id}); };
+    ASSERT_EQ(vendorNameChange(conn(), stored(u"Weaver"_s), u"Weaver"_s, u"Weaver Mills"_s).run(), RenameCheck::Ok);
+    EXPECT_EQ(version(item), 1);
+    EXPECT_TRUE(deleteVendor(conn(), stored(u"Weaver Mills"_s), u"Weaver Mills"_s));
+    EXPECT_EQ(version(item), 2);
+    EXPECT_EQ(version(otherItem), 0);
+}
+
 TEST_F(VendorCascade, OtherCanNeitherBeRenamedNorTakenNorDeleted)
 {
     EXPECT_EQ(vendorNameChange(conn(), stored(u"Other"_s), u"Other"_s, u"Misc"_s).run(), RenameCheck::Protected);
@@ -259,6 +285,9 @@ TEST_F(LocationCascade, TheDeleteMovesDocumentsAndMovementsToDeletedAndRemovesIt
                                           {u"stock"_s, u"0"_s},       {u"moves"_s, u"0"_s},
                                           {u"row"_s, u"0"_s}};
     EXPECT_EQ(places(), expected);
+    // The order and the shipment were written: their versions rose.
+    EXPECT_EQ(number(u"SELECT Version FROM Orders WHERE ID = ?"_s, {order}), 1);
+    EXPECT_EQ(number(u"SELECT Version FROM Shipment WHERE ID = ?"_s, {shipment}), 1);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Adjustments WHERE Location = 'DELETED'"_s), 1);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ItemLocation WHERE Location = 'VQP - MS'"_s), 1);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'DELETED'"_s), 0);

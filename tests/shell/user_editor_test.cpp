@@ -338,7 +338,11 @@ TEST_F(UserEditorTest, TheHouseAndImportSalesRepsCannotBeDeleted)
     }
     EXPECT_EQ(UserEditor::remove(conn(), loaded(conn(), QStringLiteral("User"), UserEditor::HouseSalesRep)), UserEditor::DeleteResult::Protected);
     EXPECT_EQ(UserEditor::remove(conn(), loaded(conn(), QStringLiteral("User"), UserEditor::ImportSalesRep)), UserEditor::DeleteResult::Protected);
+    // Its customers change hands: their versions rise with the rep.
+    const int customer = addCustomer(conn(), qs("ACME"), {{qs("SalesRep"), rep}});
     EXPECT_EQ(UserEditor::remove(conn(), loaded(conn(), QStringLiteral("User"), rep)), UserEditor::DeleteResult::Deleted);
+    EXPECT_EQ(db::scalar(conn(), qs("SELECT SalesRep || ' ' || Version FROM Customer WHERE ID = ?"), {customer}).toString(),
+              qs("34 1"));
 }
 
 TEST_F(UserEditorTest, WithoutUserEntryOnlyTheOwnPasswordCanChange)

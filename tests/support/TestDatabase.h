@@ -46,6 +46,33 @@ private:
 // piece throws fails the test, naming the piece.
 void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::function<void(db::Connection&)>>& work);
 
+// A fixture of `Base` (DbTest or a fixture built on it) whose database two
+// workstations share: the test's own connection, on which the windows and
+// rules under test run, and another workstation's, which saves, renames and
+// deletes the same records in between.
+template <typename Base>
+class OnTwoWorkstations : public Base {
+protected:
+    std::unique_ptr<db::Connection> openDatabase() override { return m_shared.connect(); }
+    void TearDown() override
+    {
+        m_other.reset();
+        Base::TearDown();
+    }
+
+    // The other workstation's connection.
+    db::Connection& otherWorkstation()
+    {
+        if (!m_other)
+            m_other = m_shared.connect();
+        return *m_other;
+    }
+
+private:
+    SharedDatabase m_shared;
+    std::unique_ptr<db::Connection> m_other;
+};
+
 // A PostgreSQL server of the test's own (tools/pg-test-server.sh in a
 // folder of its own), which the test may stop and start again without
 // disturbing the tests that run beside it on the shared server. It is

@@ -1,0 +1,276 @@
+// Two workstations on one database: a customer, vendor, location, term or
+// ship method that the other workstation saved, renamed or deleted after
+// this one loaded it is never written over unseen, stored again as a second
+// record, or given its old name back.
+#include "EditorFixture.h"
+#include "Text.h"
+#include "masterdata/CustomerRecord.h"
+#include "masterdata/CustomerRename.h"
+#include "masterdata/LocationDelete.h"
+#include "masterdata/LocationRecord.h"
+#include "masterdata/ShipMethods.h"
+#include "masterdata/Terms.h"
+#include "masterdata/VendorDelete.h"
+#include "masterdata/VendorRecord.h"
+#include "masterdata/VendorRename.h"
+#include "masterdata/frmCustomerEntry.h"
+#include "masterdata/frmCustomerNameChange.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ComboBox.h"
+#include "shell/PermissionNames.h"
+#include "shell/UserEditor.h"
+
+#include <QLineEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace masterdata;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TwoWorkstations : public OnTwoWorkstations<EditorTest> {
+protected:
+    // A customer the editor can save as it is, with its own sales rep.
+    QString addSavableCustomer(const QString& name, int rep)
+    {
+        addCustomer(conn(), name,
+                    {{u"State"_s, u"TX"_s},
+                     {u"Terms"_s, u"Net 30"_s},
+                     {u"Zone"_s, u"EAST"_s},
+                     {u"CustomerType"_s, u"RETAIL"_s},
+                     {u"SalesRep"_s, rep},
+                     {u"Phone"_s, u"555-0100"_s}});
+        return name;
+    }
+    int customers(const QString& name) { return number(u"SELECT COUNT(*) FROM Customer WHERE Name = ?"_s, {name}); }
+    static std::optional<db::LoadedRow> shownCustomer(db::Connection& c, const QString& name)
+    {
+        const std::optional<StoredCustomer> stored = loadCustomer(c, name);
+        return stored ? std::optional(stored->loadedRow()) : std::nullopt;
+    }
+};
+
+// The editor shows a customer and the user changes its phone; meanwhile the
+// other workstation saves it, renames it, or hands it to the house rep with
+// its rep's delete. The save is refused: nothing is written, no second
+// customer appears, and the window keeps what was typed.
+TEST_F(TwoWorkstations, ACustomerChangedElsewhereSinceItWasShownIsNeitherWrittenOverNorAddedAgain)
+{
+    frmCustomerEntry* f = openEditor<frmCustomerEntry>({qs(perm::CustomerEntry)});
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection& a, const QString& name, int rep)> act;
+    };
+    const Case cases[] = {
+        {"saved",
+         [](db::Connection& a, const QString& name, int) {
+             const std::optional<StoredCustomer> stored = loadCustomer(a, name);
+             CustomerFields fields = stored->fields;
+             fields.Memo = u"from A"_s;
+             saveCustomer(a, stored->loadedRow(), fields, u"ann"_s, core::Clock::now());
+         }},
+        {"renamed",
+         [](db::Connection& a, const QString& name, int) {
+             ASSERT_EQ(customerNameChange(a, shownCustomer(a, name), name, name + u" Textiles"_s).run(),
+                       records::RenameCheck::Ok);
+         }},
+        {"handed to the house rep",
+         [](db::Connection& a, const QString&, int rep) {
+             shell::UserEditor::remove(a, loaded(a, u"User"_s, rep));
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rep = addUser(conn(), u"Rep %1"_s.arg(++n), {}, u"Sales Rep"_s);
+        const QString name = addSavableCustomer(u"Customer %1"_s.arg(n), rep);
+        const int before = number(u"SELECT COUNT(*) FROM Customer"_s);
+        f->cmbCustomer->setEditText(name);
+        ASSERT_TRUE(f->customerId());
+        f->txtPhone->setText(u"555-0199"_s);
+
+        c.act(otherWorkstation(), name, rep);
+        messages.answerOk(db::recordChangedText());
+        f->btnSave_Click();
+
+        EXPECT_EQ(messages.last().title, u"Record Changed"_s);
+        EXPECT_EQ(f->cmbCustomer->currentText(), name);
+        EXPECT_EQ(f->txtPhone->text(), u"555-0199"_s);
+        EXPECT_EQ(number(u"SELECT COUNT(*) FROM Customer"_s), before);
+        EXPECT_EQ(text(u"SELECT MIN(Phone) FROM Customer"_s), u"555-0100"_s);
+    }
+
+    // Opened again, the customer shows what the other workstation stored and saves.
+    f->cmbCustomer->setEditText(QString());
+    f->cmbCustomer->setEditText(u"Customer 1"_s);
+    EXPECT_EQ(f->txtMemo->text(), u"from A"_s);
+    f->txtPhone->setText(u"555-0199"_s);
+    f->btnSave_Click();
+    EXPECT_EQ(text(u"SELECT Phone FROM Customer WHERE Name = 'Customer 1'"_s), u"555-0199"_s);
+    EXPECT_EQ(text(u"SELECT Memo FROM Customer WHERE Name = 'Customer 1'"_s), u"from A"_s);
+}
+
+// The rename window renames the customer its editor showed; the other
+// workstation saved it in between: refused the same way, the window open.
+TEST_F(TwoWorkstations, ARenameOfACustomerChangedSinceItWasShownIsRefused)
+{
+    addSavableCustomer(u"ACME"_s, repId);
+    auto* editor = openEditor<frmCustomerEntry>({qs(perm::CustomerEntry), qs(perm::CustomerNameChange)});
+    editor->cmbCustomer->setEditText(u"ACME"_s);
+    editor->btnChangeName_Click();
+    auto* rename = ui::Workspace::find<frmCustomerNameChange>();
+    ASSERT_TRUE(rename);
+    rename->txtNewName->setText(u"ACME Textiles"_s);
+
+    const std::optional<StoredCustomer> stored = loadCustomer(otherWorkstation(), u"ACME"_s);
+    saveCustomer(otherWorkstation(), stored->loadedRow(), stored->fields, u"ann"_s, core::Clock::now());
+    messages.answerOk(db::recordChangedText());
+    rename->btnChange_Click();
+
+    EXPECT_EQ(messages.last().title, u"Record Changed"_s);
+    EXPECT_EQ(ui::Workspace::find<frmCustomerNameChange>(), rename);
+    EXPECT_EQ(customers(u"ACME"_s), 1);
+    EXPECT_EQ(customers(u"ACME Textiles"_s), 0);
+}
+
+// One record of each kind the master-data editors save, by its own save:
+// what the editor loads, a save over it that leaves a mark, the mark read
+// back, and how the other workstation deletes it.
+struct Editor {
+    const char* kind;
+    std::function<std::optional<db::LoadedRow>(db::Connection&)> load;
+    std::function<void(db::Connection&, const std::optional<db::LoadedRow>&, const QString& mark)> save;
+    QString markSql; // the mark stored
+    QString deleteSql;
+};
+
+std::vector<Editor> editors()
+{
+    return {
+        {"customer",
+         [](db::Connection& c) { return std::optional(loadCustomer(c, u"ACME"_s)->loadedRow()); },
+         [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
+             CustomerFields f = loadCustomer(c, u"ACME"_s).value_or(StoredCustomer{}).fields;
+             f.Name = u"ACME"_s;
+             f.Memo = mark;
+             saveCustomer(c, row, f, u"clerk"_s, core::Clock::now());
+         },
+         u"SELECT Memo FROM Customer WHERE Name = 'ACME'"_s, u"DELETE FROM Customer WHERE Name = 'ACME'"_s},
+        {"vendor",
+         [](db::Connection& c) { return std::optional(loadVendor(c, u"Weaver"_s)->loadedRow()); },
+         [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
+             saveVendor(c, row, {.Name = u"Weaver"_s, .Email = mark});
+         },
+         u"SELECT Email FROM Vendor WHERE Name = 'Weaver'"_s, u"DELETE FROM Vendor WHERE Name = 'Weaver'"_s},
+        {"location",
+         [](db::Connection& c) { return std::optional(loadLocation(c, u"Dock 2"_s)->loadedRow()); },
+         [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
+             saveLocation(c, row, {.Name = u"Dock 2"_s, .Description = mark});
+         },
+         u"SELECT Description FROM Location WHERE Name = 'Dock 2'"_s, u"DELETE FROM Location WHERE Name = 'Dock 2'"_s},
+        {"term",
+         [](db::Connection& c) { return std::optional(loadTerm(c, u"Net 30"_s)->loadedRow()); },
+         [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
+             saveTerm(c, row, {.Name = u"Net 30"_s, .Description = mark, .DueDays = u"30"_s});
+         },
+         u"SELECT Description FROM Term WHERE Name = 'Net 30'"_s, u"DELETE FROM Term WHERE Name = 'Net 30'"_s},
+        {"ship method",
+         [](db::Connection& c) { return loadShipMethod(c, u"UPS"_s); },
+         [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
+             // Renamed in place: the mark is its new name's letter case.
+             saveShipMethod(c, row, mark == u"A"_s ? u"ups"_s : u"Ups"_s);
+         },
+         u"SELECT Name FROM ShipMethod"_s, u"DELETE FROM ShipMethod"_s},
+    };
+}
+
+class EveryEditor : public TwoWorkstations {
+protected:
+    void SetUp() override
+    {
+        TwoWorkstations::SetUp();
+        addSavableCustomer(u"ACME"_s, repId);
+        addRow(u"Vendor"_s, {{u"Name"_s, u"Weaver"_s}});
+        addLocation(conn(), u"Dock 2"_s);
+        addRow(u"ShipMethod"_s, {{u"Name"_s, u"UPS"_s}});
+    }
+};
+
+// This workstation loads the record, the other saves it, this one saves: refused,
+// the other's save stands. Saved again from a fresh load, it goes through.
+TEST_F(EveryEditor, ASaveOverAVersionSavedElsewhereMeanwhileIsRefused)
+{
+    for (const Editor& e : editors()) {
+        SCOPED_TRACE(e.kind);
+        const std::optional<db::LoadedRow> mine = e.load(conn());
+        e.save(otherWorkstation(), e.load(otherWorkstation()), u"A"_s);
+        EXPECT_THROW(e.save(conn(), mine, u"B"_s), db::RecordChanged);
+        const QString theirs = text(e.markSql);
+        e.save(conn(), e.load(conn()), u"B"_s);
+        EXPECT_NE(text(e.markSql), theirs);
+    }
+}
+
+// Deleted on the other workstation after this one loaded it: the save says
+// so and does not store the record again.
+TEST_F(EveryEditor, ASaveOfARecordDeletedElsewhereMeanwhileSaysSoAndAddsNothing)
+{
+    for (const Editor& e : editors()) {
+        SCOPED_TRACE(e.kind);
+        const std::optional<db::LoadedRow> mine = e.load(conn());
+        db::exec(otherWorkstation(), e.deleteSql);
+        try {
+            e.save(conn(), mine, u"B"_s);
+            ADD_FAILURE() << "saved";
+        } catch (const db::RecordChanged& x) {
+            EXPECT_EQ(x.state(), db::RowState::Deleted);
+            EXPECT_EQ(x.message(), db::recordDeletedText());
+        }
+        EXPECT_EQ(text(e.markSql), QString());
+    }
+}
+
+// Two workstations begin the same new customer; the second to save is
+// refused instead of writing over the first's.
+TEST_F(TwoWorkstations, ANewCustomerThatTheOtherWorkstationStoredFirstIsRefused)
+{
+    CustomerFields f;
+    f.Name = u"Zed"_s;
+    f.Memo = u"A"_s;
+    saveCustomer(otherWorkstation(), std::nullopt, f, u"ann"_s, core::Clock::now());
+    f.Memo = u"B"_s;
+    EXPECT_THROW(saveCustomer(conn(), std::nullopt, f, u"bob"_s, core::Clock::now()), db::RecordChanged);
+    EXPECT_EQ(customers(u"Zed"_s), 1);
+    EXPECT_EQ(text(u"SELECT Memo FROM Customer WHERE Name = 'Zed'"_s), u"A"_s);
+}
+
+// A vendor renamed on the other workstation since this one loaded it: this
+// one's rename and delete are refused; so is a delete of a location changed
+// meanwhile. Nothing is written: items keep the other's name.
+TEST_F(TwoWorkstations, RenamesAndDeletesOfRecordsChangedElsewhereMeanwhileAreRefused)
+{
+    addRow(u"Vendor"_s, {{u"Name"_s, u"Weaver"_s}});
+    const int item = addItem(conn(), u"Velvet"_s, {{u"Vendor"_s, u"Weaver"_s}});
+    const db::LoadedRow mine = loadVendor(conn(), u"Weaver"_s)->loadedRow();
+    ASSERT_EQ(vendorNameChange(otherWorkstation(), mine, u"Weaver"_s, u"Weaver Mills"_s).run(),
+              records::RenameCheck::Ok);
+    EXPECT_THROW(vendorNameChange(conn(), mine, u"Weaver"_s, u"Loom Co"_s).run(), db::RecordChanged);
+    EXPECT_THROW(deleteVendor(conn(), mine, u"Weaver"_s), db::RecordChanged);
+    EXPECT_EQ(text(u"SELECT Vendor FROM Item WHERE ID = ?"_s, {item}), u"Weaver Mills"_s);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM Vendor WHERE Name = 'Weaver Mills'"_s), 1);
+
+    const int dock = addLocation(conn(), u"Dock 2"_s);
+    const db::LoadedRow shown = loaded(conn(), u"Location"_s, dock);
+    saveLocation(otherWorkstation(), shown, {.Name = u"Dock 2"_s, .Description = u"reopened"_s});
+    EXPECT_THROW(deleteLocation(conn(), shown, u"Dock 2"_s), db::RecordChanged);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'Dock 2'"_s), 1);
+    // A name this workstation found no location of, stored by the other since: not deleted unseen.
+    saveLocation(otherWorkstation(), std::nullopt, {.Name = u"Dock 3"_s});
+    EXPECT_THROW(deleteLocation(conn(), std::nullopt, u"Dock 3"_s), db::RecordChanged);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'Dock 3'"_s), 1);
+}
+
+} // namespace
