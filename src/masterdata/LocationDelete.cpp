@@ -19,7 +19,7 @@ void deleteLocation(db::Connection& c, const std::optional<db::LoadedRow>& loade
     const QString key = db::nameKey(records::storedName(stored));
     records::rewriteNameCopies(c,
                       {{"Shipment", "Location", nullptr, {"Shipment", "ID", "ID"}},
-                       {"PurchaseOrder", "ShipToLocation"},
+                       {"PurchaseOrder", "ShipToLocation", nullptr, {"PurchaseOrder", "PO", "PO"}},
                        {"Orders", "Location", nullptr, {"Orders", "ID", "ID"}},
                        {"Adjustments", "Location"}},
                       stored, QString::fromLatin1(DeletedLocation));

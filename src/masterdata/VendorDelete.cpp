@@ -21,8 +21,10 @@ bool deleteVendor(db::Connection& c, const std::optional<db::LoadedRow>& loaded,
     const QString stored = records::lockNamedRow(c, u"Vendor"_s, loaded, name);
     if (isOtherVendor(stored))
         return false;
-    records::rewriteNameCopies(c, {{"PurchaseOrder", "Vendor"}, {"Item", "Vendor", nullptr, {"Item", "ID", "ID"}}}, stored,
-                               QString::fromLatin1(OtherVendor));
+    records::rewriteNameCopies(c,
+                               {{"PurchaseOrder", "Vendor", nullptr, {"PurchaseOrder", "PO", "PO"}},
+                                {"Item", "Vendor", nullptr, {"Item", "ID", "ID"}}},
+                               stored, QString::fromLatin1(OtherVendor));
     db::exec(c, u"DELETE FROM Vendor WHERE Name = ?"_s, {db::nameKey(records::storedName(stored))});
     tx.commit();
     return true;

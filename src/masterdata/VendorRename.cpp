@@ -11,7 +11,8 @@ records::NameChange vendorNameChange(db::Connection& c, const std::optional<db::
 {
     records::RenameRule rule;
     rule.table = u"Vendor"_s;
-    rule.copies = {{"Item", "Vendor", nullptr, {"Item", "ID", "ID"}}, {"PurchaseOrder", "Vendor"}};
+    rule.copies = {{"Item", "Vendor", nullptr, {"Item", "ID", "ID"}},
+                   {"PurchaseOrder", "Vendor", nullptr, {"PurchaseOrder", "PO", "PO"}}};
     rule.isProtected = isOtherVendor;
     return records::NameChange(c, std::move(rule), row, oldName, newName);
 }

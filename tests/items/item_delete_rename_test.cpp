@@ -100,7 +100,9 @@ TEST_F(ItemRenameTest, TheNewNameIsCheckedAsTypedWithoutRegardToCaseOrBlanks)
 {
     const int id = addItem(conn(), u"Velvet Blue"_s);
     addItem(conn(), u"O'Brien Twill"_s);
-    auto check = [&](const QString& typed) { return itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, typed).check(); };
+    auto check = [&](const QString& typed) {
+        return itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, typed).check();
+    };
     EXPECT_EQ(check(u""_s), RenameCheck::NameRequired);
     EXPECT_EQ(check(u"    "_s), RenameCheck::NameRequired);
     EXPECT_EQ(check(u" velvet BLUE "_s), RenameCheck::NameExists);
@@ -121,7 +123,8 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
     db::exec(conn(), u"INSERT INTO OrderReqItems (ReqID, ItemNumber, Item, ItemName) VALUES (1, 1, ?, 'Velvet Blue')"_s,
              {id});
 
-    ASSERT_EQ(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"  O'Brien Twill "_s).run(), RenameCheck::Ok);
+    ASSERT_EQ(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"  O'Brien Twill "_s).run(),
+              RenameCheck::Ok);
 
     EXPECT_EQ(itemText(id, u"Name"_s), u"O'Brien Twill"_s);
     EXPECT_EQ(itemText(other, u"Name"_s), u"Velvet Red"_s);
@@ -143,6 +146,10 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
     EXPECT_EQ(names(u"SELECT ItemName FROM PurchaseOrderReceiptHistory"_s), QStringList({u"Velvet Blue"_s}));
     EXPECT_EQ(db::scalar(conn(), u"SELECT ItemName FROM RollSN WHERE ID = ?"_s, {roll}).toString(), u"Velvet Blue"_s);
     EXPECT_EQ(names(u"SELECT ItemName FROM OrderReqItems"_s), QStringList({u"Velvet Blue"_s}));
+    // The order, purchase order and shipment whose lines were written carry a new version.
+    EXPECT_EQ(names(u"SELECT Version FROM Orders"_s), QStringList({u"1"_s}));
+    EXPECT_EQ(names(u"SELECT Version FROM PurchaseOrder"_s), QStringList({u"1"_s}));
+    EXPECT_EQ(names(u"SELECT Version FROM Shipment"_s), QStringList({u"1"_s}));
 }
 
 // An item deleted since the editor loaded it, or one the editor never
@@ -180,12 +187,14 @@ TEST_F(ItemRenameTest, AFailureOrARaceForTheNameLeavesEveryTableAsItWas)
     const QStringList before = names();
     {
         FailingTable failing(conn(), u"ShipmentItems"_s, u"UPDATE"_s);
-        EXPECT_THROW(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"Velvet Green"_s).run(), db::Error);
+        EXPECT_THROW(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"Velvet Green"_s).run(),
+                     db::Error);
     }
     EXPECT_EQ(names(), before);
     {
         ConcurrentName race(conn(), u"Item"_s);
-        EXPECT_EQ(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"Velvet Green"_s).run(), RenameCheck::NameExists);
+        EXPECT_EQ(itemNameChange(conn(), loaded(conn(), u"Item"_s, id), u"Velvet Blue"_s, u"Velvet Green"_s).run(),
+                  RenameCheck::NameExists);
     }
     EXPECT_EQ(names(), before);
     EXPECT_EQ(conn().transactionDepth(), 0);

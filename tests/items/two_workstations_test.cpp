@@ -33,7 +33,9 @@ protected:
         OnTwoWorkstations<ItemsTest>::SetUp();
         db::exec(conn(), u"INSERT INTO Vendor (Name) VALUES ('Mill One')"_s);
         velvet = addItem(conn(), u"Velvet Blue"_s,
-                         {{u"Vendor"_s, u"Mill One"_s}, {u"VendorPartNumber"_s, u"MO-1"_s}, {u"Description"_s, u"blue"_s}});
+                         {{u"Vendor"_s, u"Mill One"_s},
+                          {u"VendorPartNumber"_s, u"MO-1"_s},
+                          {u"Description"_s, u"blue"_s}});
         addCustomer(conn(), u"ACME"_s);
         addOrder(conn(), u"ACME"_s, {{.item = velvet, .quantity = 5}});
     }

@@ -87,7 +87,8 @@ TEST_F(CustomerCascade, TheRenameRaisesTheVersionsOfTheDocumentsItRewrites)
 {
     const auto versions = [&] {
         return QList<int>{number(u"SELECT Version FROM Orders"_s), number(u"SELECT Version FROM Shipment"_s),
-                          number(u"SELECT Version FROM ReceivePayment"_s), number(u"SELECT Version FROM Customer WHERE ID = ?"_s, {acme})};
+                          number(u"SELECT Version FROM ReceivePayment"_s),
+                          number(u"SELECT Version FROM Customer WHERE ID = ?"_s, {acme})};
     };
     const QList<int> before = versions();
     ASSERT_EQ(customerNameChange(conn(), stored(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
@@ -137,7 +138,8 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
     };
     const QMap<QString, QString> before = copies();
     for (const Case& c : cases) {
-        const std::optional<db::LoadedRow> row = QString::fromLatin1(c.oldName) == u"ACME"_s ? std::optional(stored()) : std::nullopt;
+        const std::optional<db::LoadedRow> row =
+            QString::fromLatin1(c.oldName) == u"ACME"_s ? std::optional(stored()) : std::nullopt;
         records::NameChange rename =
             customerNameChange(conn(), row, QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
         EXPECT_EQ(rename.check(), c.expected) << c.oldName << " -> " << c.newName;
@@ -197,10 +199,13 @@ TEST_F(VendorCascade, TheRenameRewritesItemsAndPurchaseOrdersWhileRollsKeepTheOl
 TEST_F(VendorCascade, TheRenameAndTheDeleteRaiseTheVersionsOfTheVendorsItems)
 {
     const auto version = [&](int id) { return number(u"SELECT Version FROM Item WHERE ID = ?"_s, {id}); };
+    const auto poVersion = [&] { return number(u"SELECT Version FROM PurchaseOrder WHERE PO = ?"_s, {po}); };
     ASSERT_EQ(vendorNameChange(conn(), stored(u"Weaver"_s), u"Weaver"_s, u"Weaver Mills"_s).run(), RenameCheck::Ok);
     EXPECT_EQ(version(item), 1);
+    EXPECT_EQ(poVersion(), 1);
     EXPECT_TRUE(deleteVendor(conn(), stored(u"Weaver Mills"_s), u"Weaver Mills"_s));
     EXPECT_EQ(version(item), 2);
+    EXPECT_EQ(poVersion(), 2);
     EXPECT_EQ(version(otherItem), 0);
 }
 
@@ -285,9 +290,10 @@ TEST_F(LocationCascade, TheDeleteMovesDocumentsAndMovementsToDeletedAndRemovesIt
                                           {u"stock"_s, u"0"_s},       {u"moves"_s, u"0"_s},
                                           {u"row"_s, u"0"_s}};
     EXPECT_EQ(places(), expected);
-    // The order and the shipment were written: their versions rose.
+    // The order, the shipment and the purchase order were written: their versions rose.
     EXPECT_EQ(number(u"SELECT Version FROM Orders WHERE ID = ?"_s, {order}), 1);
     EXPECT_EQ(number(u"SELECT Version FROM Shipment WHERE ID = ?"_s, {shipment}), 1);
+    EXPECT_EQ(number(u"SELECT Version FROM PurchaseOrder WHERE PO = ?"_s, {po}), 1);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Adjustments WHERE Location = 'DELETED'"_s), 1);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ItemLocation WHERE Location = 'VQP - MS'"_s), 1);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'DELETED'"_s), 0);
