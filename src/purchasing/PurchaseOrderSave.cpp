@@ -81,17 +81,19 @@ void writeReceipt(db::Connection& c, int po, const QDate& day, int number, const
 
 // Marks the rolls the roll action took: received now by the user, or, after
 // "UNRECEIVE Rolls", not received. A roll already in that state (marked
-// meanwhile) keeps its date and user.
+// meanwhile) keeps its date and user. A roll marked gets a new version, so a
+// roll window that loaded it before cannot write it back.
 void markRolls(db::Connection& c, const PurchaseOrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now)
 {
     if (doc.unreceiveMode) {
-        db::Query q(c, u"UPDATE RollSN SET Received = 0, ReceivedDate = NULL, ReceivedBy = '' "
-                       "WHERE ID = ? AND Received = 1"_s);
+        db::Query q(c, u"UPDATE RollSN SET Received = 0, ReceivedDate = NULL, ReceivedBy = '', "
+                       "Version = Version + 1 WHERE ID = ? AND Received = 1"_s);
         for (int roll : doc.rollsTaken)
             q.exec({roll});
         return;
     }
-    db::Query q(c, u"UPDATE RollSN SET Received = 1, ReceivedDate = ?, ReceivedBy = ? WHERE ID = ? AND Received = 0"_s);
+    db::Query q(c, u"UPDATE RollSN SET Received = 1, ReceivedDate = ?, ReceivedBy = ?, Version = Version + 1 "
+                   "WHERE ID = ? AND Received = 0"_s);
     for (int roll : doc.rollsTaken)
         q.exec({now, by.user, roll});
 }

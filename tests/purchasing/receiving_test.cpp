@@ -125,6 +125,12 @@ TEST_F(ReceivingTest, ReceiveRollsAddsTheYardsOfTheNumbersRollsAndTheSaveMarksEx
     EXPECT_EQ(rollState(earlier), u"1 3/1/2026 08:00 mara"_s);
     for (int untouched : {deleted, noLine, otherNumber})
         EXPECT_EQ(rollState(untouched), u"0  "_s) << untouched;
+    // The rolls marked were written: their versions rose, the others' did not.
+    const auto version = [&](int id) {
+        return db::scalar(conn(), u"SELECT Version FROM RollSN WHERE ID = ?"_s, {id}).toInt();
+    };
+    EXPECT_EQ(version(first), 1);
+    EXPECT_EQ(version(earlier), 0);
     EXPECT_EQ(receiptRows(po), QStringList{u"3/15/2026#1 2 55 240.35 13.75 R-1"_s});
     EXPECT_EQ(messages.pending(), 0);
 
@@ -140,6 +146,7 @@ TEST_F(ReceivingTest, ReceiveRollsAddsTheYardsOfTheNumbersRollsAndTheSaveMarksEx
     save(f);
     for (int roll : {first, second, earlier})
         EXPECT_EQ(rollState(roll), u"0  "_s) << roll;
+    EXPECT_EQ(version(first), 2);
     EXPECT_EQ(receiptRows(po).mid(1), (QStringList{u"3/15/2026#2 1 -10 -25 -5"_s, u"3/15/2026#2 2 -55 -240.35 -13.75"_s}));
 }
 

@@ -322,6 +322,7 @@ TEST_F(RollsTest, ARollTakenOffASavedShipmentGoesBackToStockInOneTransaction)
 
     removeRollFromShipment(conn(), shipment, roll);
     EXPECT_EQ(state(roll), (QStringList{u"0"_s, u""_s, u""_s}));
+    EXPECT_EQ(scalarInt(u"SELECT Version FROM RollSN WHERE ID = ?"_s, {roll}), 1) << "the roll was written";
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM ShipmentItemsDetail WHERE ShipmentID = ? AND RollNumber = ''"
                         " AND PONumber = '' AND Rolls = 1 AND YardsPerRoll = 40"_s,
                         {shipment}),
@@ -333,6 +334,7 @@ TEST_F(RollsTest, ARollTakenOffASavedShipmentGoesBackToStockInOneTransaction)
     // A roll another shipment shipped stays with it; its scans are discarded.
     removeRollFromShipment(conn(), shipment, elsewhere);
     EXPECT_EQ(state(elsewhere), (QStringList{u"1"_s, QString::number(kept), u"2026-03-15"_s}));
+    EXPECT_EQ(scalarInt(u"SELECT Version FROM RollSN WHERE ID = ?"_s, {elsewhere}), 0);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE Deleted = 0"_s), 0);
 }
 

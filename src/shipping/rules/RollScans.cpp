@@ -36,7 +36,10 @@ void clearOrderScans(db::Connection& c, int orderId)
 void removeRollFromShipment(db::Connection& c, int shipmentId, qint64 serial)
 {
     db::Transaction tx(c);
-    db::exec(c, u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL WHERE ID = ? AND ShipmentID = ?"_s,
+    // The roll is written: its version rises (RowVersion.h).
+    db::exec(c,
+             u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, Version = Version + 1 "
+             "WHERE ID = ? AND ShipmentID = ?"_s,
              {serial, shipmentId});
     db::exec(c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE SN = ?"_s, {serial});
     db::exec(c,
