@@ -73,4 +73,16 @@ TEST_F(HandOffSlots, AReportSaysItsOwnTextAHandBackSaysNothingAndADoubleLastsIts
     EXPECT_EQ(log.mid(1), (QStringList{u"double"_s, u"owner"_s}));
 }
 
+TEST_F(HandOffSlots, AFunctionThatAnswersWhetherItRanAnswersForTheCall)
+{
+    struct Report {
+        std::function<bool(int)> show;
+    };
+    handoff::Slot<Report> report{handoff::Kind::Report};
+    report.provide({.show = [](int pages) { return pages > 0; }});
+    EXPECT_TRUE(report.call(&Report::show, 3));
+    EXPECT_FALSE(report.call(&Report::show, 0)) << "it did not run";
+    EXPECT_TRUE(log.isEmpty());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 // How one subsystem reaches a window or a report procedure that another
@@ -58,7 +59,8 @@ public:
 
     // The hand-off: tests the permission, then calls that function of the
     // implementation with `args`, or says the screen or report is not in
-    // this version. Answers whether it was handed over.
+    // this version. Answers whether it was handed over; a function that
+    // answers bool itself (a report: whether it ran) answers through it.
     //     orderEntryWindow.call(&OrderEntryWindow::openOrder, orderId);
     template <typename Signature, typename... Args>
     bool call(std::function<Signature> Interface::*function, Args&&... args) const
@@ -72,8 +74,12 @@ public:
         }
         // A copy: the function may provide or withdraw slots while it runs.
         const std::function<Signature> target = (*held_).*function;
-        target(std::forward<Args>(args)...);
-        return true;
+        if constexpr (std::is_same_v<typename std::function<Signature>::result_type, bool>) {
+            return target(std::forward<Args>(args)...);
+        } else {
+            target(std::forward<Args>(args)...);
+            return true;
+        }
     }
 
 private:
