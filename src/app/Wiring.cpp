@@ -31,6 +31,7 @@ namespace app {
 void wireProgram()
 {
     handoff::setServices(shell::handOffServices());
+    ui::ReportDialog::setServices(shell::reportDialogServices());
     shell::bindTypeAheadToProgramState();
 
     // Each subsystem provides the menu items that reach its windows, reports

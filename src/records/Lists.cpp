@@ -51,6 +51,11 @@ QList<core::ListEntry> unmarkedCustomers(db::Connection& c)
     return keyedNames(c, u"SELECT ID, Name FROM Customer WHERE COALESCE(Inactive, 0) <> 1 ORDER BY Name, ID"_s);
 }
 
+QList<core::ListEntry> customers(db::Connection& c)
+{
+    return keyedNames(c, u"SELECT ID, Name FROM Customer ORDER BY Name, ID"_s);
+}
+
 QStringList vendorNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Vendor ORDER BY Name"_s); }
 
 QStringList locationNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Location ORDER BY Name"_s); }
@@ -64,6 +69,10 @@ QList<core::ListEntry> locations(db::Connection& c)
 {
     return keyedNames(c, u"SELECT ID, Name FROM Location ORDER BY Name, ID"_s);
 }
+
+QStringList itemNames(db::Connection& c) { return firstColumn(c, u"SELECT Name FROM Item ORDER BY Name"_s); }
+
+QList<core::ListEntry> items(db::Connection& c) { return keyedNames(c, u"SELECT ID, Name FROM Item ORDER BY Name, ID"_s); }
 
 QStringList activeItemNames(db::Connection& c)
 {

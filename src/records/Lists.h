@@ -24,11 +24,16 @@ QStringList retainingCustomerNames(db::Connection& c); // RetainItemPrice = 1 an
 // Customers not marked inactive (Inactive empty or 0), keyed by ID.
 QList<core::ListEntry> unmarkedCustomers(db::Connection& c);
 
+// Every customer, inactive ones included, keyed by ID.
+QList<core::ListEntry> customers(db::Connection& c);
+
 // Vendors, locations and items
 QStringList vendorNames(db::Connection& c);
 QStringList locationNames(db::Connection& c);       // inactive ones included
 QStringList activeLocationNames(db::Connection& c); // InActive = 0
 QList<core::ListEntry> locations(db::Connection& c); // every location, keyed by ID
+QStringList itemNames(db::Connection& c);            // every item, inactive ones included
+QList<core::ListEntry> items(db::Connection& c);     // every item, keyed by ID
 QStringList activeItemNames(db::Connection& c);      // Inactive = 0
 QStringList inventoryItemNames(db::Connection& c);   // NonInventory = 0
 // The vendor's items that are not inactive (an Inactive of NULL leaves an item out).

@@ -44,11 +44,25 @@ private:
 
 constexpr int LongTimeoutSeconds = 600;
 
+// The innermost watch of the report procedures running now (the user-interface thread's).
+thread_local RunWatch* watching = nullptr;
+
 } // namespace
+
+RunWatch::RunWatch() : m_outer(watching) { watching = this; }
+RunWatch::~RunWatch() { watching = m_outer; }
 
 ReportFrame::ReportFrame(const QString& procedureName) : m_procedure(reports::procedure(procedureName)) {}
 
 bool ReportFrame::run(const std::function<void(ReportFrame&)>& steps)
+{
+    const bool shown = runSteps(steps);
+    if (!shown && watching)
+        watching->m_failed = true;
+    return shown;
+}
+
+bool ReportFrame::runSteps(const std::function<void(ReportFrame&)>& steps)
 {
     if (m_procedure.has(OwnPermission) && !shell::requirePermission(m_procedure.permission, shell::Refusal::Report))
         return false;

@@ -72,12 +72,32 @@ public:
     bool output(std::unique_ptr<report::Report> report, bool preview = true, int copies = 1) const;
 
 private:
+    bool runSteps(const std::function<void(ReportFrame&)>& steps);
     // Names the step under way in the progress shown; says what finished.
     void step(const QString& what) const;
     void finished(int pages, const QString& how) const;
 
     Procedure m_procedure;
     ui::WaitCursor* m_wait = nullptr;
+};
+
+// Notes whether a report procedure called while it lives failed to show its
+// report (a database or report error already shown, or its own permission
+// refused), for a caller that goes on differently then: a report dialog
+// stays open. Watches nest; a failure counts for the innermost one.
+class RunWatch {
+public:
+    RunWatch();
+    ~RunWatch();
+    RunWatch(const RunWatch&) = delete;
+    RunWatch& operator=(const RunWatch&) = delete;
+
+    bool failed() const { return m_failed; }
+
+private:
+    friend class ReportFrame;
+    RunWatch* m_outer;
+    bool m_failed = false;
 };
 
 // Fills the company header texts of a layout, in order: the name, the first

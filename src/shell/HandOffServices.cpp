@@ -1,6 +1,7 @@
 #include "shell/HandOffServices.h"
 
 #include "platform/ui/Messages.h"
+#include "shell/AppState.h"
 #include "shell/Permissions.h"
 
 namespace shell {
@@ -14,6 +15,14 @@ handoff::Services handOffServices()
                                          kind == handoff::Kind::Report ? Refusal::Report : Refusal::Screen);
             },
         .say = [](const QString& text) { ui::Messages::ok(text); },
+    };
+}
+
+ui::ReportDialog::Services reportDialogServices()
+{
+    return {
+        .connection = []() -> db::Connection& { return AppState.db(); },
+        .permitsRun = [](const QString& permission) { return requirePermission(permission, Refusal::RunReport); },
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/HandOff.h"
+#include "platform/ui/ReportDialog.h"
 
 namespace shell {
 
@@ -9,5 +10,11 @@ namespace shell {
 // refusing with "You do not have permission to view this screen." or "…this
 // report.", titled "Invalid Permission"), and the message service's OK box.
 handoff::Services handOffServices();
+
+// What the report option dialogs use of the program
+// (ui::ReportDialog::setServices): the program's connection, and the
+// permission test at their OK, refusing with "You do not have permission to
+// run this report." titled "Invalid Permission".
+ui::ReportDialog::Services reportDialogServices();
 
 } // namespace shell

@@ -1,0 +1,208 @@
+#include "platform/ui/ReportDialog.h"
+
+#include "platform/core/Clock.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+ReportDialog::Services& installed()
+{
+    static ReportDialog::Services services;
+    return services;
+}
+
+} // namespace
+
+void ReportDialog::setServices(Services services) { installed() = std::move(services); }
+
+db::Connection& ReportDialog::connection()
+{
+    if (!installed().connection)
+        throw std::logic_error("the report dialogs were used before the program was wired");
+    return installed().connection();
+}
+
+ReportDialog::ReportDialog(Setup setup, QWidget* parent) : Form(parent), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.name);
+    setWindowTitle(m_setup.caption);
+
+    btnOK = ui::button(this, QStringLiteral("btnOK"), QStringLiteral("Ok"));
+    btnOK->setDefault(true);
+    btnCancel = ui::button(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
+    setCancelButton(btnCancel);
+
+    m_rows = new QGridLayout;
+    m_rows->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(m_rows);
+    page->addStretch();
+    page->addLayout(buttons);
+
+    ui::on(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
+    ui::on(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+}
+
+void ReportDialog::Form_Load()
+{
+    for (DatePicker* d : std::as_const(m_dates))
+        d->setValue(core::Clock::today());
+    // One box for a failing query: the lists after it stay empty.
+    guarded([this] {
+        db::Connection& c = connection();
+        for (const Fill& f : m_fills)
+            f.run(c);
+    });
+}
+
+void ReportDialog::btnOK_Click()
+{
+    if (m_setup.checkAt == CheckAt::BeforePermission && !check())
+        return;
+    if (!m_setup.permission.isEmpty()) {
+        if (!installed().permitsRun)
+            throw std::logic_error("the report dialogs were used before the program was wired");
+        if (!installed().permitsRun(m_setup.permission))
+            return;
+    }
+    if (m_setup.checkAt == CheckAt::AfterPermission && !check())
+        return;
+    bool ran = false;
+    std::exception_ptr failure;
+    {
+        const WaitCursor wait;
+        if (m_setup.checkAt == CheckAt::UnderWaitCursor && !check())
+            return;
+        try {
+            ran = run();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // Shown with the normal pointer back; the dialog keeps its choices.
+    if (failure) {
+        guarded([&] { std::rethrow_exception(failure); });
+        return;
+    }
+    if (ran && m_setup.after == AfterRun::Closes)
+        unload();
+}
+
+void ReportDialog::btnCancel_Click() { unload(); }
+
+ComboBox* ReportDialog::pickList(const QString& name, Names names, const QString& allEntry, TypeAhead typeAhead)
+{
+    ComboBox* list = ui::pickList(this, name, typeAhead == TypeAhead::Yes);
+    m_fills.push_back({[list, names = std::move(names), allEntry](db::Connection& c) {
+        list->clear();
+        if (!allEntry.isEmpty())
+            list->addItem(allEntry);
+        list->addItems(names(c));
+        if (!allEntry.isEmpty())
+            list->chooseIndex(0);
+    }});
+    return list;
+}
+
+ComboBox* ReportDialog::keyedPickList(const QString& name, KeyedNames entries, std::optional<core::ListEntry> allEntry,
+                                      TypeAhead typeAhead)
+{
+    ComboBox* list = ui::pickList(this, name, typeAhead == TypeAhead::Yes);
+    m_fills.push_back({[list, entries = std::move(entries), allEntry](db::Connection& c) {
+        list->clear();
+        if (allEntry)
+            list->addItem(allEntry->text, allEntry->key);
+        for (const core::ListEntry& e : entries(c))
+            list->addItem(e.text, e.key);
+        if (allEntry)
+            list->chooseIndex(0);
+    }});
+    return list;
+}
+
+ListBox* ReportDialog::tickList(const QString& name, Names names)
+{
+    ListBox* list = ui::listBox(this, name, ListBox::Mode::Ticks);
+    m_fills.push_back({[list, names = std::move(names)](db::Connection& c) {
+        list->clear();
+        for (const QString& n : names(c))
+            list->addEntry(n);
+    }});
+    return list;
+}
+
+ListBox* ReportDialog::keyedTickList(const QString& name, KeyedNames entries)
+{
+    ListBox* list = ui::listBox(this, name, ListBox::Mode::Ticks);
+    m_fills.push_back({[list, entries = std::move(entries)](db::Connection& c) {
+        list->clear();
+        for (const core::ListEntry& e : entries(c))
+            list->addEntry(e.text, e.key);
+    }});
+    return list;
+}
+
+DatePicker* ReportDialog::datePicker(const QString& name)
+{
+    DatePicker* d = ui::datePicker(this, name);
+    m_dates << d;
+    return d;
+}
+
+QLineEdit* ReportDialog::searchBox() { return ui::textBox(this, QStringLiteral("txtSearch")); }
+
+QCheckBox* ReportDialog::checkBox(const QString& name, const QString& caption) { return ui::checkBox(this, name, caption); }
+
+QRadioButton* ReportDialog::option(const QString& name, const QString& caption) { return ui::option(this, name, caption); }
+
+void ReportDialog::addRow(const QString& caption, QWidget* control)
+{
+    const int r = m_rows->rowCount();
+    if (!caption.isEmpty())
+        m_rows->addWidget(ui::caption(caption, this), r, 0);
+    m_rows->addWidget(control, r, 1);
+}
+
+void ReportDialog::addRow(const QString& caption, QLayout* controls)
+{
+    const int r = m_rows->rowCount();
+    if (!caption.isEmpty())
+        m_rows->addWidget(ui::caption(caption, this), r, 0);
+    m_rows->addLayout(controls, r, 1);
+}
+
+void ReportDialog::addRow(QWidget* control) { m_rows->addWidget(control, m_rows->rowCount(), 0, 1, 2); }
+
+void ReportDialog::addRow(QLayout* controls) { m_rows->addLayout(controls, m_rows->rowCount(), 0, 1, 2); }
+
+QList<int> tickedIds(const ListBox* list)
+{
+    QList<int> ids;
+    for (const QVariant& key : list->tickedKeys())
+        ids << key.toInt();
+    return ids;
+}
+
+} // namespace ui
