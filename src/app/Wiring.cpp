@@ -15,7 +15,11 @@
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchasingMenu.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
+#include "reportdialogs/HandOffs.h"
+#include "reportdialogs/ReportDialogsMenu.h"
 #include "reports/Documents.h"
+#include "reports/InventoryReports.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportsMenu.h"
 #include "reports/SalesAnalyses.h"
 #include "shell/AdminMenu.h"
@@ -27,6 +31,50 @@
 #include "shipping/frmShipmentEntry.h"
 
 namespace app {
+
+namespace {
+
+// A report procedure as the report dialogs call it: answering whether its
+// report was shown (a failure it showed itself answers false).
+template <typename... A>
+std::function<bool(A...)> shownBy(void (*procedure)(A...))
+{
+    return [procedure](A... args) {
+        const reports::RunWatch watch;
+        procedure(args...);
+        return !watch.failed();
+    };
+}
+
+reportdialogs::AnalysisReports analysisReportProcedures()
+{
+    using namespace reports;
+    return {
+        .ShowSalesByCustomerReport = shownBy(ShowSalesByCustomerReport),
+        .ShowSalesByCustomerDetailReport = shownBy(ShowSalesByCustomerDetailReport),
+        .ShowSalesByCustomerLocationReport = shownBy(ShowSalesByCustomerLocationReport),
+        .ShowSalesByCustomerStateReport = shownBy(ShowSalesByCustomerStateReport),
+        .ShowSalesByRepReport = shownBy(ShowSalesByRepReport),
+        .ShowSalesByItemReport = shownBy(ShowSalesByItemReport),
+        .ShowSalesByCustomerItemReport = shownBy(ShowSalesByCustomerItemReport),
+        .ShowCustomerTwoPeriodSalesReport = shownBy(ShowCustomerTwoPeriodSalesReport),
+        .ShowSalesByItemOnlyReport = shownBy(ShowSalesByItemOnlyReport),
+        .ShowSalesByStateReport = shownBy(ShowSalesByStateReport),
+        .ShowAvailableInventoryReport = shownBy(ShowAvailableInventoryReport),
+        .ShowAvailableInventoryAsOfReport = shownBy(ShowAvailableInventoryAsOfReport),
+        .ShowReorderReport = shownBy(ShowReorderReport),
+        .ShowInventoryAndOrderStatusReport = shownBy(ShowInventoryAndOrderStatusReport),
+        .ShowCustomerAvailableInventoryReport = shownBy(ShowCustomerAvailableInventoryReport),
+        .ShowItemHistoryReport = shownBy(ShowItemHistoryReport),
+        .ShowItemPriceListReport = shownBy(ShowItemPriceListReport),
+        .ShowItemContinuityByItemReport = shownBy(ShowItemContinuityByItemReport),
+        .ShowItemContinuityByCustomerReport = shownBy(ShowItemContinuityByCustomerReport),
+        .ShowItemVendorReport = shownBy(ShowItemVendorReport),
+        .ShowShipmentDetailReport = shownBy(ShowShipmentDetailReport),
+    };
+}
+
+} // namespace
 
 void wireProgram()
 {
@@ -46,6 +94,7 @@ void wireProgram()
     shipping::registerMenuActions();
     purchasing::registerMenuActions();
     reports::registerMenuActions();
+    reportdialogs::registerMenuActions();
     partner::registerMenuActions();
 
     // The hand-offs between subsystems (docs/HANDOFFS.md): what a caller
@@ -69,6 +118,7 @@ void wireProgram()
     orders::orderReports.provide({.PrintInvoice = reports::PrintInvoice});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
+    reportdialogs::analysisReports.provide(analysisReportProcedures());
 }
 
 } // namespace app

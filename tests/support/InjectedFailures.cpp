@@ -61,4 +61,11 @@ ConcurrentName::ConcurrentName(db::Connection& c, const QString& table) : m_c(c)
 
 ConcurrentName::~ConcurrentName() { dropTrigger(m_c, m_table, raceName(m_table)); }
 
+MissingTable::MissingTable(db::Connection& c, const QString& table) : m_c(c), m_table(table)
+{
+    c.execDirect(u"ALTER TABLE %1 RENAME TO %1_away"_s.arg(table));
+}
+
+MissingTable::~MissingTable() { m_c.execDirect(u"ALTER TABLE %1_away RENAME TO %1"_s.arg(m_table)); }
+
 } // namespace testing_support

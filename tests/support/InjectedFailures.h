@@ -34,4 +34,16 @@ private:
     QString m_table;
 };
 
+// Makes every statement that reads or writes the table fail, as a broken
+// database would (the table is renamed away); put back when it goes.
+class MissingTable {
+public:
+    MissingTable(db::Connection& c, const QString& table);
+    ~MissingTable();
+
+private:
+    db::Connection& m_c;
+    QString m_table;
+};
+
 } // namespace testing_support

@@ -180,8 +180,13 @@ QRadioButton* ReportDialog::option(const QString& name, const QString& caption) 
 void ReportDialog::addRow(const QString& caption, QWidget* control)
 {
     const int r = m_rows->rowCount();
-    if (!caption.isEmpty())
-        m_rows->addWidget(ui::caption(caption, this), r, 0);
+    if (!caption.isEmpty()) {
+        QLabel* label = ui::caption(caption, this);
+        // A list's caption stands by its first entry.
+        if (qobject_cast<ListBox*>(control))
+            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        m_rows->addWidget(label, r, 0);
+    }
     m_rows->addWidget(control, r, 1);
 }
 
