@@ -60,6 +60,15 @@ reportdialogs::AnalysisReports analysisReportProcedures()
         .ShowCustomerTwoPeriodSalesReport = shownBy(ShowCustomerTwoPeriodSalesReport),
         .ShowSalesByItemOnlyReport = shownBy(ShowSalesByItemOnlyReport),
         .ShowSalesByStateReport = shownBy(ShowSalesByStateReport),
+        .ShowSalesRepSummaryDetailReport = shownBy(ShowSalesRepSummaryDetailReport),
+        .ShowSalesOrderSummaryReport = shownBy(ShowSalesOrderSummaryReport),
+        .ShowSalesOrderSummaryDetailReport = shownBy(ShowSalesOrderSummaryDetailReport),
+        .ShowOrdersEnteredByUserReport = shownBy(ShowOrdersEnteredByUserReport),
+        .ShowPrevYearSalesComparisonReport = shownBy(ShowPrevYearSalesComparisonReport),
+        .ShowSalesByCategoryReport = shownBy(ShowSalesByCategoryReport),
+        .ShowSalesByCategoryAndCustomerReport = shownBy(ShowSalesByCategoryAndCustomerReport),
+        .ShowItemSalesSummaryReport = shownBy(ShowItemSalesSummaryReport),
+        .ShowPromiseDateReport = shownBy(ShowPromiseDateReport),
         .ShowAvailableInventoryReport = shownBy(ShowAvailableInventoryReport),
         .ShowAvailableInventoryAsOfReport = shownBy(ShowAvailableInventoryAsOfReport),
         .ShowReorderReport = shownBy(ShowReorderReport),
@@ -71,6 +80,8 @@ reportdialogs::AnalysisReports analysisReportProcedures()
         .ShowItemContinuityByCustomerReport = shownBy(ShowItemContinuityByCustomerReport),
         .ShowItemVendorReport = shownBy(ShowItemVendorReport),
         .ShowShipmentDetailReport = shownBy(ShowShipmentDetailReport),
+        .ShowShippingReport = shownBy(ShowShippingReport),
+        .ShowItemOrderShipDetailReport = shownBy(ShowItemOrderShipDetailReport),
     };
 }
 

@@ -31,6 +31,17 @@ struct AnalysisReports {
     std::function<bool(reports::CustomerTwoPeriodSalesOptions&)> ShowCustomerTwoPeriodSalesReport;
     std::function<bool(reports::SalesByItemOnlyOptions&)> ShowSalesByItemOnlyReport;
     std::function<bool(reports::SalesByStateOptions&)> ShowSalesByStateReport;
+    std::function<bool(reports::SalesRepSummaryOptions&)> ShowSalesRepSummaryDetailReport;
+
+    // Orders, periods and categories
+    std::function<bool(reports::SalesOrderSummaryOptions&)> ShowSalesOrderSummaryReport;
+    std::function<bool(reports::SalesOrderSummaryDetailOptions&)> ShowSalesOrderSummaryDetailReport;
+    std::function<bool(const reports::OrdersEnteredByUserOptions&)> ShowOrdersEnteredByUserReport;
+    std::function<bool(reports::PrevYearSalesComparisonOptions&)> ShowPrevYearSalesComparisonReport;
+    std::function<bool(reports::SalesByCategoryOptions&)> ShowSalesByCategoryReport;
+    std::function<bool(reports::SalesByCategoryAndCustomerOptions&)> ShowSalesByCategoryAndCustomerReport;
+    std::function<bool(const reports::ItemSalesSummaryOptions&)> ShowItemSalesSummaryReport;
+    std::function<bool(reports::PromiseDateOptions&)> ShowPromiseDateReport;
 
     // Stock
     std::function<bool(const QStringList& locations, bool includeZero, bool byName, bool activeOnly)>
@@ -48,6 +59,8 @@ struct AnalysisReports {
     std::function<bool(const reports::ItemContinuityOptions&)> ShowItemContinuityByCustomerReport;
     std::function<bool(const QString& vendor, bool activeOnly, bool sortByVendor)> ShowItemVendorReport;
     std::function<bool(reports::ShipmentDetailOptions&)> ShowShipmentDetailReport;
+    std::function<bool(const reports::ShippingReportOptions&)> ShowShippingReport;
+    std::function<bool(reports::ItemOrderShipDetailOptions&)> ShowItemOrderShipDetailReport;
 };
 inline handoff::Slot<AnalysisReports> analysisReports{handoff::Kind::Report};
 

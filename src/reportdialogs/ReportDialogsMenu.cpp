@@ -1,7 +1,9 @@
 #include "reportdialogs/ReportDialogsMenu.h"
 
+#include "reportdialogs/CategoryDialogs.h"
 #include "reportdialogs/ItemDialogs.h"
 #include "reportdialogs/ItemSalesDialogs.h"
+#include "reportdialogs/OrderSummaryDialogs.h"
 #include "reportdialogs/SalesDialogs.h"
 #include "reportdialogs/ShipmentDialogs.h"
 #include "reportdialogs/StockDialogs.h"
@@ -23,12 +25,23 @@ void registerMenuActions()
     menuCommand(u"SalesByCustomerLocation"_s).provide(windowCommand<frmSalesByCustomer>());
     menuCommand(u"SalesByCustomerState"_s).provide(windowCommand<frmSalesByCustomerState>());
     menuCommand(u"SalesByRep"_s).provide(windowCommand<frmSalesByRep>());
+    menuCommand(u"mnuSalesRepSummaryReport"_s).provide(windowCommand<frmSalesRepSummaryReport>());
+    menuCommand(u"SalesOrderSummary"_s).provide(windowCommand<frmSalesOrderSummaryReport>());
+    menuCommand(u"mnuPrevYearSalesComparison"_s).provide(windowCommand<frmPrevYearSalesComparison>());
     menuCommand(u"SalesByItem"_s).provide(windowCommand<frmSalesByItem>());
     menuCommand(u"SalesByItemOnly"_s).provide(windowCommand<frmSalesByItemOnly>());
     menuCommand(u"SalesByState"_s).provide(windowCommand<frmSalesByState>());
+    menuCommand(u"SalesByCat"_s).provide(windowCommand<frmSalesByCategory>());
+    menuCommand(u"mnuSalesByCategoryAndcustomer"_s).provide(windowCommand<frmSalesByCategoryAndCustomer>());
+    menuCommand(u"mnuSalesByItemSummary"_s).provide(windowCommand<frmItemSalesSummaryReport>());
+    menuCommand(u"mnuPromiseDateReport"_s).provide(windowCommand<frmPromiseDateReport>());
     menuCommand(u"InvOrdStatusReport"_s).provide(windowCommand<frmInventoryAndOrderStatusReport>());
-    menuCommand(u"mnuAvailInvByCrossRef"_s).provide(windowCommand<frmAvailInvByCustomer>());
+    menuCommand(u"mnuItemOrderShipDetailReport"_s).provide(windowCommand<frmItemOrderShipDetailReport>());
+    // Reports > Sales Orders and Shipments; Sales Orders
+    menuCommand(u"mnuOrdersEnteredByUser"_s).provide(windowCommand<frmOrdersEnteredByUserReport>());
     menuCommand(u"ShipmentDetailReport"_s).provide(windowCommand<frmShipmentDetailReport>());
+    menuCommand(u"mnuShippingReport"_s).provide(windowCommand<frmShipmentReport>());
+    menuCommand(u"mnuAvailInvByCrossRef"_s).provide(windowCommand<frmAvailInvByCustomer>());
     // Reports > Inventory
     menuCommand(u"ItemPriceList"_s).provide(windowCommand<frmItemPriceListReport>());
     menuCommand(u"AvailableInventory"_s).provide(windowCommand<frmAvailableInventoryReport>());

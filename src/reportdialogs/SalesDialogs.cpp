@@ -168,4 +168,26 @@ bool frmSalesByRep::run()
     return analysisReports.call(&AnalysisReports::ShowSalesByRepReport, o);
 }
 
+frmSalesRepSummaryReport::frmSalesRepSummaryReport(QWidget* parent)
+    : ui::ReportDialog({.name = u"frmSalesRepSummaryReport"_s,
+                        .caption = u"Sales Rep Summary Report"_s,
+                        .permission = perm::SalesByCustomer},
+                       parent)
+{
+    cmbSalesRep = keyedPickList(u"cmbSalesRep"_s, records::activeSalesReps, core::ListEntry{reports::AllSalesReps, 0});
+    dtStart = datePicker(u"dtStart"_s);
+    dtEnd = datePicker(u"dtEnd"_s);
+    addRow(u"Sales Rep"_s, cmbSalesRep);
+    addRow(u"Begin Date"_s, dtStart);
+    addRow(u"End Date"_s, dtEnd);
+}
+
+bool frmSalesRepSummaryReport::run()
+{
+    reports::SalesRepSummaryOptions o{.repId = cmbSalesRep->chosenKey().toInt(),
+                                      .fromDate = dtStart->value(),
+                                      .toDate = dtEnd->value()};
+    return analysisReports.call(&AnalysisReports::ShowSalesRepSummaryDetailReport, o);
+}
+
 } // namespace reportdialogs

@@ -94,4 +94,19 @@ protected:
     bool run() override;
 };
 
+// "Sales Rep Summary Report": each rep's orders; the rep entries keyed by
+// their user IDs, "**All Sales Reps**" by 0.
+class frmSalesRepSummaryReport : public ui::ReportDialog {
+    Q_OBJECT
+public:
+    explicit frmSalesRepSummaryReport(QWidget* parent = nullptr);
+
+    ui::ComboBox* cmbSalesRep = nullptr;
+    ui::DatePicker* dtStart = nullptr;
+    ui::DatePicker* dtEnd = nullptr;
+
+protected:
+    bool run() override;
+};
+
 } // namespace reportdialogs

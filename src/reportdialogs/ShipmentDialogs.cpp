@@ -9,6 +9,8 @@
 #include "reportdialogs/HandOffs.h"
 #include "shell/PermissionNames.h"
 
+#include <QCheckBox>
+
 using namespace Qt::StringLiterals;
 
 namespace reportdialogs {
@@ -48,6 +50,69 @@ bool frmShipmentDetailReport::run()
                                      .pricePerYard = *txtPrice->number(),
                                      .customerType = ui::chosenText(cmbType)};
     return analysisReports.call(&AnalysisReports::ShowShipmentDetailReport, o);
+}
+
+frmShipmentReport::frmShipmentReport(QWidget* parent)
+    : ui::ReportDialog({.name = u"frmShipmentReport"_s,
+                        .caption = u"Shipment Report"_s,
+                        .permission = perm::SalesByCustomer,
+                        .after = AfterRun::StaysOpen},
+                       parent)
+{
+    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbOrderType = pickList(u"cmbOrderType"_s, records::orderTypeNames, reports::AllTypes, TypeAhead::Yes);
+    dtStart = datePicker(u"dtStart"_s);
+    dtEnd = datePicker(u"dtEnd"_s);
+    addRow(u"Customer"_s, cmbCustomer);
+    addRow(u"Order Type"_s, cmbOrderType);
+    addRow(u"Begin Date"_s, dtStart);
+    addRow(u"End Date"_s, dtEnd);
+}
+
+bool frmShipmentReport::run()
+{
+    const reports::ShippingReportOptions o{.customer = ui::chosenText(cmbCustomer),
+                                           .fromDate = dtStart->value(),
+                                           .toDate = dtEnd->value(),
+                                           .orderType = ui::chosenText(cmbOrderType)};
+    return analysisReports.call(&AnalysisReports::ShowShippingReport, o);
+}
+
+frmItemOrderShipDetailReport::frmItemOrderShipDetailReport(QWidget* parent)
+    : ui::ReportDialog({.name = u"frmItemOrderShipDetailReport"_s,
+                        .caption = u"Item Order/Ship Detail Report"_s,
+                        .permission = perm::SalesByCustomer,
+                        .checkAt = CheckAt::BeforePermission},
+                       parent)
+{
+    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations);
+    dtStart = datePicker(u"dtStart"_s);
+    dtEnd = datePicker(u"dtEnd"_s);
+    chkDetail = checkBox(u"chkDetail"_s, u"Include SKU Details"_s);
+    addRow(u"Customer"_s, cmbCustomer);
+    addRow(u"Location"_s, cmbLocation);
+    addRow(u"Begin Date"_s, dtStart);
+    addRow(u"End Date"_s, dtEnd);
+    addRow(chkDetail);
+}
+
+bool frmItemOrderShipDetailReport::check()
+{
+    if (!ui::chosenText(cmbCustomer).isEmpty())
+        return true;
+    ui::Messages::exclamation(u"You must select a customer."_s, u"Invalid Customer"_s);
+    return false;
+}
+
+bool frmItemOrderShipDetailReport::run()
+{
+    reports::ItemOrderShipDetailOptions o{.customer = ui::chosenText(cmbCustomer),
+                                          .location = ui::chosenText(cmbLocation),
+                                          .fromDate = dtStart->value(),
+                                          .toDate = dtEnd->value(),
+                                          .detail = chkDetail->isChecked()};
+    return analysisReports.call(&AnalysisReports::ShowItemOrderShipDetailReport, o);
 }
 
 } // namespace reportdialogs

@@ -23,7 +23,7 @@ TEST_F(ReportDialogScreens, ThreeDialogsOpenWholeSideBySide)
 {
     const QSize room = ui::Workspace::roomPixels();
     int left = 0;
-    for (const QString& item : {u"SalesByRep"_s, u"SalesByItem"_s, u"InvOrdStatusReport"_s}) {
+    for (const QString& item : {u"SalesByRep"_s, u"mnuSalesByItemSummary"_s, u"InvOrdStatusReport"_s}) {
         shell::chooseMenuItem(item);
         QApplication::sendPostedEvents();
         QMdiSubWindow* sub = mdi().workspace()->activeSubWindow();

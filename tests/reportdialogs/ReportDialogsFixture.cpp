@@ -74,6 +74,35 @@ QStringList args(const SalesByStateOptions& o)
 {
     return texts(o.location, o.fromDate, o.toDate, o.state, o.search);
 }
+QStringList args(const SalesRepSummaryOptions& o) { return texts(o.repId, o.fromDate, o.toDate); }
+QStringList args(const SalesOrderSummaryOptions& o)
+{
+    return texts(o.openOnly, o.fromDate, o.toDate, o.customerTypes, o.orderType);
+}
+QStringList args(const OrdersEnteredByUserOptions& o) { return texts(o.fromDate, o.toDate); }
+QStringList args(const PrevYearSalesComparisonOptions& o)
+{
+    return texts(o.customer, o.location, o.customerTypes, o.search, o.orderType, o.fromDate, o.toDate,
+                 o.previousFromDate, o.previousToDate, o.details);
+}
+QStringList args(const SalesByCategoryOptions& o) { return texts(o.location, o.fromDate, o.toDate, o.search); }
+QStringList args(const SalesByCategoryAndCustomerOptions& o)
+{
+    return texts(o.categories, o.customer, o.location, o.fromDate, o.toDate, o.customerTypes, o.search, o.orderType);
+}
+QStringList args(const ItemSalesSummaryOptions& o)
+{
+    return texts(o.itemIds, o.customers, o.location, o.fromDate, o.toDate);
+}
+QStringList args(const PromiseDateOptions& o)
+{
+    return texts(o.item, o.customer, o.location, o.fromDate, o.toDate, o.search);
+}
+QStringList args(const ShippingReportOptions& o) { return texts(o.customer, o.fromDate, o.toDate, o.orderType); }
+QStringList args(const ItemOrderShipDetailOptions& o)
+{
+    return texts(o.customer, o.location, o.fromDate, o.toDate, o.detail);
+}
 QStringList args(const AvailableInventoryAsOfOptions& o)
 {
     return texts(o.locations, o.includeZero, o.byName, o.activeOnly, o.asOfDate);
@@ -116,6 +145,22 @@ RecordedReports::RecordedReports()
                          [this](auto& o) { return record(u"ShowCustomerTwoPeriodSalesReport"_s, args(o)); },
                      .ShowSalesByItemOnlyReport = [this](auto& o) { return record(u"ShowSalesByItemOnlyReport"_s, args(o)); },
                      .ShowSalesByStateReport = [this](auto& o) { return record(u"ShowSalesByStateReport"_s, args(o)); },
+                     .ShowSalesRepSummaryDetailReport =
+                         [this](auto& o) { return record(u"ShowSalesRepSummaryDetailReport"_s, args(o)); },
+                     .ShowSalesOrderSummaryReport =
+                         [this](auto& o) { return record(u"ShowSalesOrderSummaryReport"_s, args(o)); },
+                     .ShowSalesOrderSummaryDetailReport =
+                         [this](auto& o) { return record(u"ShowSalesOrderSummaryDetailReport"_s, args(o)); },
+                     .ShowOrdersEnteredByUserReport =
+                         [this](auto& o) { return record(u"ShowOrdersEnteredByUserReport"_s, args(o)); },
+                     .ShowPrevYearSalesComparisonReport =
+                         [this](auto& o) { return record(u"ShowPrevYearSalesComparisonReport"_s, args(o)); },
+                     .ShowSalesByCategoryReport = [this](auto& o) { return record(u"ShowSalesByCategoryReport"_s, args(o)); },
+                     .ShowSalesByCategoryAndCustomerReport =
+                         [this](auto& o) { return record(u"ShowSalesByCategoryAndCustomerReport"_s, args(o)); },
+                     .ShowItemSalesSummaryReport =
+                         [this](auto& o) { return record(u"ShowItemSalesSummaryReport"_s, args(o)); },
+                     .ShowPromiseDateReport = [this](auto& o) { return record(u"ShowPromiseDateReport"_s, args(o)); },
                      .ShowAvailableInventoryReport =
                          [this](const QStringList& locations, bool includeZero, bool byName, bool activeOnly) {
                              return record(u"ShowAvailableInventoryReport"_s,
@@ -143,6 +188,9 @@ RecordedReports::RecordedReports()
                              return record(u"ShowItemVendorReport"_s, texts(vendor, activeOnly, sortByVendor));
                          },
                      .ShowShipmentDetailReport = [this](auto& o) { return record(u"ShowShipmentDetailReport"_s, args(o)); },
+                     .ShowShippingReport = [this](auto& o) { return record(u"ShowShippingReport"_s, args(o)); },
+                     .ShowItemOrderShipDetailReport =
+                         [this](auto& o) { return record(u"ShowItemOrderShipDetailReport"_s, args(o)); },
                  })
 {
 }

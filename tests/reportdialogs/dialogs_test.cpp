@@ -78,6 +78,16 @@ protected:
             {u"SalesByRep"_s, u"frmSalesByRep"_s, u"Sales By Rep Report"_s, perm::SalesByRep, none,
              u"ShowSalesByRepReport"_s,
              {u"0"_s, T, T, u"false"_s, u"[]"_s, u"false"_s, u""_s, u"**All States**"_s, u""_s, u"false"_s}},
+            {u"mnuSalesRepSummaryReport"_s, u"frmSalesRepSummaryReport"_s, u"Sales Rep Summary Report"_s,
+             perm::SalesByCustomer, none, u"ShowSalesRepSummaryDetailReport"_s, {u"0"_s, T, T}},
+            {u"SalesOrderSummary"_s, u"frmSalesOrderSummaryReport"_s, u"Sales Order Summary Report"_s,
+             perm::SalesByCustomer, none, u"ShowSalesOrderSummaryReport"_s, {u"false"_s, T, T, u"[]"_s, u""_s}},
+            {u"mnuOrdersEnteredByUser"_s, u"frmOrdersEnteredByUserReport"_s, u"Orders Entered By User Report"_s,
+             perm::OrderEntry, none, u"ShowOrdersEnteredByUserReport"_s, {T, T}},
+            {u"mnuPrevYearSalesComparison"_s, u"frmPrevYearSalesComparison"_s,
+             u"Previous Year Sales Comparison Report"_s, perm::SalesByCustomer, none,
+             u"ShowPrevYearSalesComparisonReport"_s,
+             {allCustomers, allLocations, u"[]"_s, u""_s, u""_s, T, T, u"3/15/2025"_s, u"3/15/2025"_s, u"false"_s}},
             {u"SalesByItem"_s, u"frmSalesByItem"_s, u"Sales By Item Report"_s, perm::SalesByItem, none,
              u"ShowSalesByItemReport"_s, {allItems, allCustomers, allLocations, T, T, u"[]"_s, u""_s, u""_s}},
             {u"SalesByItemOnly"_s, u"frmSalesByItemOnly"_s, u"Sales By Item Only Report"_s, perm::SalesByItem, none,
@@ -85,6 +95,20 @@ protected:
             {u"SalesByState"_s, u"frmSalesByState"_s, u"Sales By State Report"_s, perm::SalesByItem,
              [](QWidget* d) { pick(d, u"cmbState"_s, u"TX"_s); }, u"ShowSalesByStateReport"_s,
              {allLocations, T, T, u"TX"_s, u""_s}},
+            {u"SalesByCat"_s, u"frmSalesByCategory"_s, u"Sales By Category Report"_s, perm::SalesByItem, none,
+             u"ShowSalesByCategoryReport"_s, {allLocations, T, T, u""_s}},
+            {u"mnuSalesByCategoryAndcustomer"_s, u"frmSalesByCategoryAndCustomer"_s,
+             u"Sales By Category & Customer"_s, perm::SalesByItem, none, u"ShowSalesByCategoryAndCustomerReport"_s,
+             {u"[]"_s, allCustomers, allLocations, T, T, u"[]"_s, u""_s, u""_s}},
+            {u"mnuSalesByItemSummary"_s, u"frmItemSalesSummaryReport"_s, u"Item Sales Summary Report"_s, {},
+             [](QWidget* d) {
+                 pick(d, u"cmbLocation"_s, u"Annex"_s);
+                 tick(d, u"lstItem"_s, u"Apple Linen"_s);
+                 tick(d, u"lstCustomer"_s, u"Acme Mills"_s);
+             },
+             u"ShowItemSalesSummaryReport"_s, {u"[%1]"_s.arg(apple), u"[Acme Mills]"_s, u"Annex"_s, T, T}, true},
+            {u"mnuPromiseDateReport"_s, u"frmPromiseDateReport"_s, u"Promise Date Report"_s, perm::SalesByItem, none,
+             u"ShowPromiseDateReport"_s, {allItems, allCustomers, allLocations, T, T, u""_s}},
             {u"InvOrdStatusReport"_s, u"frmInventoryAndOrderStatusReport"_s, u"Inventory & Order Status Report"_s,
              perm::InventoryAndOrderStatusReport, [](QWidget* d) { pick(d, u"cmbLocation"_s, u"Annex"_s); },
              u"ShowInventoryAndOrderStatusReport"_s,
@@ -120,6 +144,11 @@ protected:
                  type(d, u"txtPrice"_s, u"2.5"_s);
              },
              u"ShowShipmentDetailReport"_s, {u"Annex"_s, T, T, u"2.5"_s, u"**All Types**"_s}},
+            {u"mnuShippingReport"_s, u"frmShipmentReport"_s, u"Shipment Report"_s, perm::SalesByCustomer, none,
+             u"ShowShippingReport"_s, {allCustomers, T, T, u"**All Types**"_s}, true},
+            {u"mnuItemOrderShipDetailReport"_s, u"frmItemOrderShipDetailReport"_s, u"Item Order/Ship Detail Report"_s,
+             perm::SalesByCustomer, none, u"ShowItemOrderShipDetailReport"_s,
+             {allCustomers, allLocations, T, T, u"false"_s}},
         };
     }
 };
@@ -127,6 +156,7 @@ protected:
 TEST_F(Dialogs, EachPassesItsDefaultsToItsProcedureAfterItsPermissionThenClosesOrStaysOpen)
 {
     const QList<DialogCase> all = cases();
+    ASSERT_EQ(all.size(), 27);
     for (const DialogCase& c : all) {
         SCOPED_TRACE(c.window.toStdString());
         RecordedReports reports;

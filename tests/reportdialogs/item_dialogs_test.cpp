@@ -6,6 +6,7 @@
 #include "platform/ui/NumberBox.h"
 #include "reportdialogs/ItemDialogs.h"
 #include "reportdialogs/ShipmentDialogs.h"
+#include "shell/PermissionNames.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -122,6 +123,44 @@ TEST_F(ItemDialogs, ThePricePerYardIsAnAmountInTheDisplayFormOrRefused)
         ASSERT_FALSE(reports.calls.isEmpty());
         EXPECT_EQ(reports.calls.last().args.value(3), passed) << typed.toStdString();
     }
+}
+
+TEST_F(ItemDialogs, TheShippingReportStaysOpenForTheNextCustomer)
+{
+    RecordedReports reports;
+    auto* f = qobject_cast<frmShipmentReport*>(choose(u"mnuShippingReport"_s));
+    ASSERT_TRUE(f->cmbOrderType->choose(u"REGULAR"_s));
+    f->btnOK_Click();
+    ASSERT_TRUE(f->cmbCustomer->choose(u"Acme Mills"_s));
+    f->btnOK_Click();
+    EXPECT_FALSE(f->isUnloaded());
+    ASSERT_EQ(reports.calls.size(), 2);
+    EXPECT_EQ(reports.calls[0].args, (QStringList{u"**All Customers**"_s, todayText(), todayText(), u"REGULAR"_s}));
+    EXPECT_EQ(reports.calls[1].args.first(), u"Acme Mills"_s);
+}
+
+TEST_F(ItemDialogs, TheOrderShipDetailChecksItsCustomerBeforeItsPermission)
+{
+    RecordedReports reports;
+    auto* f = qobject_cast<frmItemOrderShipDetailReport*>(choose(u"mnuItemOrderShipDetailReport"_s));
+    f->cmbCustomer->chooseIndex(-1);
+    signInWithout(QString::fromLatin1(perm::SalesByCustomer));
+    messages.answerOk();
+    f->btnOK_Click();
+    ASSERT_EQ(messages.shown().size(), 1u) << "the customer's message alone";
+    EXPECT_EQ(messages.last().text, u"You must select a customer."_s);
+    EXPECT_EQ(messages.last().title, u"Invalid Customer"_s);
+    EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
+
+    ASSERT_TRUE(f->cmbCustomer->choose(u"Acme Mills"_s));
+    messages.answerOk(u"You do not have permission to run this report."_s);
+    f->btnOK_Click();
+    signIn(everyPermission());
+    f->chkDetail->setChecked(true);
+    f->btnOK_Click();
+    ASSERT_EQ(reports.calls.size(), 1);
+    EXPECT_EQ(reports.calls[0].args.first(), u"Acme Mills"_s);
+    EXPECT_EQ(reports.calls[0].args.last(), u"true"_s);
 }
 
 } // namespace

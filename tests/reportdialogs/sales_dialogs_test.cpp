@@ -6,6 +6,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ListBox.h"
 #include "reportdialogs/ItemSalesDialogs.h"
+#include "reportdialogs/OrderSummaryDialogs.h"
 #include "reportdialogs/SalesDialogs.h"
 #include "shell/PermissionNames.h"
 
@@ -80,6 +81,69 @@ TEST_F(SalesDialogs, TheRepDialogOffersTheActiveRepsAndPassesTheChosenRepsIdOr0)
     EXPECT_EQ(reports.calls[0].args.first(), u"0"_s);
     EXPECT_EQ(reports.calls[1].args, (QStringList{QString::number(ritaRep), todayText(), todayText(), u"true"_s,
                                                   u"[]"_s, u"true"_s, u""_s, u"TX"_s, u""_s, u"true"_s}));
+}
+
+TEST_F(SalesDialogs, TheRepSummaryPassesEveryRepAs0OrTheChosenRepsId)
+{
+    RecordedReports reports;
+    auto* f = qobject_cast<frmSalesRepSummaryReport*>(choose(u"mnuSalesRepSummaryReport"_s));
+    EXPECT_FALSE(f->cmbSalesRep->typeAhead());
+    EXPECT_EQ(f->cmbSalesRep->chosenKey().toInt(), 0);
+    f->btnOK_Click();
+    f = qobject_cast<frmSalesRepSummaryReport*>(choose(u"mnuSalesRepSummaryReport"_s));
+    ASSERT_TRUE(f->cmbSalesRep->choose(u"Rita Rep"_s));
+    f->btnOK_Click();
+    ASSERT_EQ(reports.calls.size(), 2);
+    EXPECT_EQ(reports.calls[0].args.first(), u"0"_s);
+    EXPECT_EQ(reports.calls[1].args.first(), QString::number(ritaRep));
+}
+
+TEST_F(SalesDialogs, TheOrderSummaryPassesOpenOnlyAndChoosesTheDetailForm)
+{
+    RecordedReports reports;
+    auto* f = qobject_cast<frmSalesOrderSummaryReport*>(choose(u"SalesOrderSummary"_s));
+    f->chkOpenOrders->setChecked(true);
+    f->chkShowDetail->setChecked(true);
+    tickType(f->lstType, u"RETAIL"_s);
+    ASSERT_TRUE(f->cmbOrderType->choose(u"REGULAR"_s));
+    f->btnOK_Click();
+    ASSERT_EQ(reports.calls.size(), 1);
+    EXPECT_EQ(reports.calls[0].procedure, u"ShowSalesOrderSummaryDetailReport"_s);
+    EXPECT_EQ(reports.calls[0].args,
+              (QStringList{u"true"_s, todayText(), todayText(), u"[RETAIL]"_s, u"REGULAR"_s}));
+}
+
+TEST_F(SalesDialogs, ThePreviousPeriodIsTheSameDaysAYearEarlierAcrossAYearEndAndOn29February)
+{
+    RecordedReports reports;
+    const struct {
+        QDate from, to;
+        QString previousFrom, previousTo;
+    } periods[] = {
+        {QDate(2013, 12, 1), QDate(2014, 1, 31), u"12/1/2012"_s, u"1/31/2013"_s},
+        {QDate(2012, 2, 29), QDate(2016, 2, 29), u"2/28/2011"_s, u"2/28/2015"_s},
+        {QDate(2014, 12, 31), QDate(2014, 1, 1), u"12/31/2013"_s, u"1/1/2013"_s}, // reversed: passed as they are
+    };
+    for (const auto& p : periods) {
+        auto* f = qobject_cast<frmPrevYearSalesComparison*>(choose(u"mnuPrevYearSalesComparison"_s));
+        ASSERT_NE(f, nullptr);
+        f->dtStart->setValue(p.from);
+        f->dtEnd->setValue(p.to);
+        f->chkDetails->setChecked(true);
+        f->btnOK_Click();
+        ASSERT_FALSE(reports.calls.isEmpty());
+        EXPECT_EQ(reports.calls.last().args.mid(7), (QStringList{p.previousFrom, p.previousTo, u"true"_s}));
+    }
+}
+
+TEST_F(SalesDialogs, TheComparisonFrom29FebruaryRunsItsReport)
+{
+    auto* f = qobject_cast<frmPrevYearSalesComparison*>(choose(u"mnuPrevYearSalesComparison"_s));
+    f->dtStart->setValue(QDate(2024, 2, 29));
+    f->btnOK_Click();
+    EXPECT_TRUE(messages.shown().empty());
+    ASSERT_NE(shownReport(), nullptr);
+    EXPECT_EQ(shownReport()->layout().name, u"crptPrevYearSalesComparisonReport"_s);
 }
 
 TEST_F(SalesDialogs, TheSecondPairOfDatesServesTheCustomerSummaryAlone)
