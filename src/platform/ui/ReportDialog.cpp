@@ -72,8 +72,8 @@ void ReportDialog::Form_Load()
     // One box for a failing query: the lists after it stay empty.
     guarded([this] {
         db::Connection& c = connection();
-        for (const Fill& f : m_fills)
-            f.run(c);
+        for (const auto& fill : m_fills)
+            fill(c);
     });
 }
 
@@ -115,14 +115,14 @@ void ReportDialog::btnCancel_Click() { unload(); }
 ComboBox* ReportDialog::pickList(const QString& name, Names names, const QString& allEntry, TypeAhead typeAhead)
 {
     ComboBox* list = ui::pickList(this, name, typeAhead == TypeAhead::Yes);
-    m_fills.push_back({[list, names = std::move(names), allEntry](db::Connection& c) {
+    fillAtLoad([list, names = std::move(names), allEntry](db::Connection& c) {
         list->clear();
         if (!allEntry.isEmpty())
             list->addItem(allEntry);
         list->addItems(names(c));
         if (!allEntry.isEmpty())
             list->chooseIndex(0);
-    }});
+    });
     return list;
 }
 
@@ -130,7 +130,7 @@ ComboBox* ReportDialog::keyedPickList(const QString& name, KeyedNames entries, s
                                       TypeAhead typeAhead)
 {
     ComboBox* list = ui::pickList(this, name, typeAhead == TypeAhead::Yes);
-    m_fills.push_back({[list, entries = std::move(entries), allEntry](db::Connection& c) {
+    fillAtLoad([list, entries = std::move(entries), allEntry](db::Connection& c) {
         list->clear();
         if (allEntry)
             list->addItem(allEntry->text, allEntry->key);
@@ -138,31 +138,33 @@ ComboBox* ReportDialog::keyedPickList(const QString& name, KeyedNames entries, s
             list->addItem(e.text, e.key);
         if (allEntry)
             list->chooseIndex(0);
-    }});
+    });
     return list;
 }
 
 ListBox* ReportDialog::tickList(const QString& name, Names names)
 {
     ListBox* list = ui::listBox(this, name, ListBox::Mode::Ticks);
-    m_fills.push_back({[list, names = std::move(names)](db::Connection& c) {
+    fillAtLoad([list, names = std::move(names)](db::Connection& c) {
         list->clear();
         for (const QString& n : names(c))
             list->addEntry(n);
-    }});
+    });
     return list;
 }
 
 ListBox* ReportDialog::keyedTickList(const QString& name, KeyedNames entries)
 {
     ListBox* list = ui::listBox(this, name, ListBox::Mode::Ticks);
-    m_fills.push_back({[list, entries = std::move(entries)](db::Connection& c) {
+    fillAtLoad([list, entries = std::move(entries)](db::Connection& c) {
         list->clear();
         for (const core::ListEntry& e : entries(c))
             list->addEntry(e.text, e.key);
-    }});
+    });
     return list;
 }
+
+void ReportDialog::fillAtLoad(std::function<void(db::Connection&)> fill) { m_fills.push_back(std::move(fill)); }
 
 DatePicker* ReportDialog::datePicker(const QString& name)
 {

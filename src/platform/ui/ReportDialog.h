@@ -101,6 +101,9 @@ protected:
     // A list with a tick box before every entry, none ticked; keyed or not.
     ListBox* tickList(const QString& name, Names names);
     ListBox* keyedTickList(const QString& name, KeyedNames entries);
+    // Any other fill of a control at Form_Load, in its turn among the lists
+    // (a list of several selectable entries, entries built of several columns).
+    void fillAtLoad(std::function<void(db::Connection&)> fill);
     // A date picker showing today from Form_Load on.
     DatePicker* datePicker(const QString& name);
     // The search box ("txtSearch"), empty.
@@ -120,13 +123,9 @@ protected:
     static db::Connection& connection();
 
 private:
-    struct Fill {
-        std::function<void(db::Connection&)> run;
-    };
-
     Setup m_setup;
     QGridLayout* m_rows = nullptr;
-    std::vector<Fill> m_fills;
+    std::vector<std::function<void(db::Connection&)>> m_fills;
     QList<DatePicker*> m_dates;
 };
 
