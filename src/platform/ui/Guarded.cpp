@@ -22,12 +22,12 @@ void showUnexpectedError(const char* what)
                                         : QStringLiteral("The action stopped on an unexpected error: %1").arg(why));
 }
 
-bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work)
+bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work, int progressDelayMs)
 {
     std::optional<db::Error> failure;
     std::optional<db::RecordChanged> changed;
     {
-        WaitCursor wait(what, WaitCursor::AtOnce);
+        WaitCursor wait(what, progressDelayMs);
         try {
             work(wait);
         } catch (const db::RecordChanged& e) {

@@ -95,9 +95,10 @@ QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Ha
 }
 
 // Runs work known to be long behind the progress dialog, shown at once under
-// the caption `what`; the work reports its steps to the WaitCursor it is
+// the caption `what` (or once the work has run `progressDelayMs`: work that
+// is long only at times); the work reports its steps to the WaitCursor it is
 // given. A database error is shown once the dialog has gone. Returns false
 // when the work failed.
-bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work);
+bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work, int progressDelayMs = 0);
 
 } // namespace ui
