@@ -20,9 +20,12 @@
 #include "platform/ui/Workspace.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
 #include "shipping/rules/RollScans.h"
 #include "shipping/ShipmentGrid.h"
 #include "shipping/rules/ShipmentOrder.h"
+#include "shipping/rules/ShipmentSave.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -298,6 +301,7 @@ void frmShipmentEntry::connectHandlers()
     ui::on(btnLoadScans, &QPushButton::clicked, this, &frmShipmentEntry::btnLoadScans_Click);
     ui::on(btnClearScans, &QPushButton::clicked, this, &frmShipmentEntry::btnClearScans_Click);
     ui::on(btnRemoveRolls, &QPushButton::clicked, this, &frmShipmentEntry::btnRemoveRolls_Click);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmShipmentEntry::btnSave_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmShipmentEntry::btnExit_Click);
 
     ui::FocusChecks::onLeave(txtFreight, [this] { txtFreight_LostFocus(); });
@@ -717,6 +721,103 @@ void frmShipmentEntry::btnRemoveRolls_Click()
     removeRollFromShipment(AppState.db(), *m_hidden.shipmentId, lstSN->key(chosen).toLongLong());
     // The stored roll entries no longer match the grid: this shipment is not saved over them.
     btnSave->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// A save of this many rows and more shows its progress at once.
+constexpr int LongSaveRows = 100;
+
+} // namespace
+
+// The shipment as the boxes, the rows and the serial list hold it.
+ShipmentDocument frmShipmentEntry::shipmentDocument() const
+{
+    ShipmentDocument d;
+    switch (m_hidden.mode) {
+    case ShipmentMode::Editing:
+        d.mode = SaveMode::Edit;
+        break;
+    case ShipmentMode::Reversal:
+        d.mode = SaveMode::Reversal;
+        break;
+    default:
+        d.mode = SaveMode::New;
+    }
+    if (!cmbOrder->currentText().isEmpty())
+        d.orderId = m_hidden.orderId;
+    d.shipmentId = m_hidden.shipmentId;
+    d.loadedVersion = m_hidden.version;
+    d.reversedShipmentId = m_hidden.reversalOf;
+    d.revision = m_hidden.revision;
+    d.savedLocation = m_hidden.orderLocation;
+    d.terms = cmbTerms->currentText();
+    ShipmentFields& f = d.fields;
+    f.Customer = cmbCustomer->currentText();
+    f.ShipDate = dtDate->value();
+    f.FOB = txtFOB->text();
+    f.Freight = txtFreight->amount();
+    f.Miscellaneous = txtMisc->amount();
+    f.Location = cmbLocation->currentText();
+    f.ShipMethod = cmbShipMethod->currentText();
+    f.ShipTo = txtShipto->text();
+    f.ShipToAddress1 = txtShipAddress1->text();
+    f.ShipToAddress2 = txtShipAddress2->text();
+    f.ShipToCity = txtShipCity->text();
+    f.ShipToState = cmbShipState->currentText();
+    f.ShipToZip = txtShipZip->text();
+    f.BillTo = txtBillTo->text();
+    f.BillToAddress1 = txtBillAddress1->text();
+    f.BillToAddress2 = txtBillAddress2->text();
+    f.BillToCity = txtBillCity->text();
+    f.BillToState = cmbBillState->currentText();
+    f.BillToZip = txtBillZip->text();
+    f.TrackNumber = txtTrackNumber->toPlainText();
+    f.Memo = txtMemo->toPlainText();
+    f.TaxPercent = txtTax->amount();
+    f.DiscountPercent = txtDiscount->amount();
+    f.SubTotal = txtSubtotal->amount();
+    f.Total = txtTotal->amount();
+    f.Weight = txtWeight->amount();
+    f.TotalCost = m_hidden.totalCost;
+    f.Skids = txtSkids->text();
+    d.rows = m_lines.rows;
+    d.savedRows = m_hidden.savedRows;
+    d.serials = m_lines.serials;
+    return d;
+}
+
+void frmShipmentEntry::btnSave_Click()
+{
+    if (m_hidden.mode == ShipmentMode::Viewing)
+        return;
+    if (!shell::requirePermission(QString::fromLatin1(perm::ShipmentEntry), shell::Refusal::Save))
+        return;
+    const ShipmentDocument doc = shipmentDocument();
+    if (checkShipment(doc) != ShipmentCheck::Ok) {
+        ui::Messages::ok(shipmentRequiredText(), shipmentRequiredTitle());
+        return;
+    }
+
+    ShipmentSave save(AppState.db(), doc, {AppState.CurrentUserName, core::Clock::today()}, core::Clock::now());
+    std::optional<ShipmentSave::Result> result;
+    // Many rolls make a long save: its progress shows at once.
+    ui::guardedLongWork(
+        u"Saving the shipment"_s,
+        [&](ui::WaitCursor& wait) {
+            result = save.run([&](int done, int total, const QString& step) { wait.progress(done, total, step); });
+        },
+        doc.rows.size() >= LongSaveRows ? ui::WaitCursor::AtOnce : ui::WaitCursor::ProgressDelayMs);
+    if (!result)
+        return; // shown; nothing stored, the window keeps its input
+    if (*result == ShipmentSave::Result::RollShipped) {
+        ui::Messages::exclamation(rollShippedText(save.conflict()), rollShippedTitle());
+        return;
+    }
+    unload();
 }
 
 // ---------------------------------------------------------------------------

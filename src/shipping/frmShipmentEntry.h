@@ -24,6 +24,7 @@ class NumberBox;
 
 namespace shipping {
 
+struct ShipmentDocument;
 struct ShipmentOrder;
 
 // What the window holds: a new shipment, a saved one shown, a saved one
@@ -111,6 +112,9 @@ public:
         ShipmentMode mode = ShipmentMode::New;
         std::optional<int> revision;   // a saved shipment's revision
         Money totalCost;               // the lines' cost, worked out by UpdateTotals
+        qint64 version = 0;            // a saved shipment's version when it was opened
+        std::optional<int> reversalOf; // a reversal: the shipment it undoes
+        QList<ShipmentRow> savedRows;  // an edit: the rows when Edit was pressed (vsfgItemsCopy)
     };
     const Hidden& hidden() const { return m_hidden; }
     // The rows the grid shows and the serials the list shows.
@@ -123,6 +127,10 @@ public:
     void ContinueWithShipment(bool ok);
     void NewShipment(int orderId);
     void UpdateTotals();
+    // "Save": stores the shipment with everything that follows from it, in
+    // one transaction, then closes the window. A saved shipment only shown
+    // is not saved again.
+    void btnSave_Click();
     void FillOrder(int orderId);
     void RefreshGrid();
     // Whether purchase order `po` (as typed) has a line of the item.
@@ -171,6 +179,7 @@ private:
     void showRows();
     void showSerials();
     void copyOrder(const ShipmentOrder& order);
+    ShipmentDocument shipmentDocument() const;
 
     ShipmentLines m_lines;
     Hidden m_hidden;

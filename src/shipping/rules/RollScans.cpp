@@ -46,6 +46,8 @@ void removeRollFromShipment(db::Connection& c, int shipmentId, qint64 serial)
              u"UPDATE ShipmentItemsDetail SET RollNumber = '', PONumber = '' "
              "WHERE ShipmentID = ? AND RollNumber = ?"_s,
              {shipmentId, QString::number(serial)});
+    // Its roll entries changed: an edit opened before this does not write them back.
+    db::exec(c, u"UPDATE Shipment SET Version = Version + 1 WHERE ID = ?"_s, {shipmentId});
     tx.commit();
 }
 

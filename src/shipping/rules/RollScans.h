@@ -28,7 +28,7 @@ void clearOrderScans(db::Connection& c, int orderId);
 // date) when it is shipped by this shipment (a roll another shipment has
 // shipped since stays with it); its scans are discarded; the shipment's
 // roll entries for it keep their rolls and yards but lose the serial and
-// the vendor PO.
+// the vendor PO; the shipment's version rises.
 void removeRollFromShipment(db::Connection& c, int shipmentId, qint64 serial);
 
 // Whether purchase order `po` (as typed: the number's own digits) has a

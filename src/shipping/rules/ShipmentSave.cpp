@@ -1,0 +1,476 @@
+#include "shipping/rules/ShipmentSave.h"
+
+#include "ledger/InvoiceTotals.h"
+#include "ledger/OrderStatus.h"
+#include "orders/rules/OrderLine.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
+#include "platform/db/RowWrites.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Dates.h"
+#include "receivables/rules/Receipt.h"
+
+#include <QHash>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace shipping {
+
+namespace {
+
+const db::VersionedRow ShipmentRecord{u"Shipment"_s, u"ID"_s};
+
+// The status every line of the order takes at every save.
+constexpr auto InTransitShipped = "IN TRANSIT-SHIPPED";
+
+QVariant money(const Money& m)
+{
+    return QVariant::fromValue(m);
+}
+
+// An order line's yards in a shipment: its order-line row's "This Shipment".
+struct LineYards {
+    int line = 0;
+    std::optional<int> item;
+    Money yards;
+};
+
+// The order-line rows of a grid, in their order (a row without a line number is passed over).
+QList<LineYards> lineYards(const QList<ShipmentRow>& rows)
+{
+    QList<LineYards> out;
+    for (const ShipmentRow& r : rows)
+        if (r.isOrderLine() && r.ItemNumber)
+            out.append({*r.ItemNumber, r.Item, r.ThisShipment.value_or(Money())});
+    return out;
+}
+
+// An edit's lines: each order line with its yards as the shipment was opened
+// (old) and as it is saved (new), paired by line number, not by the row
+// they stand in; the lines of the grid first, in its order.
+struct LineChange {
+    int line = 0;
+    std::optional<int> item;
+    Money before;
+    Money after;
+};
+
+QList<LineChange> lineChanges(const QList<ShipmentRow>& rows, const QList<ShipmentRow>& savedRows)
+{
+    QList<LineChange> out;
+    QHash<int, qsizetype> at;
+    for (const LineYards& l : lineYards(rows)) {
+        at.insert(l.line, out.size());
+        out.append({l.line, l.item, Money(), l.yards});
+    }
+    for (const LineYards& l : lineYards(savedRows)) {
+        if (const auto it = at.constFind(l.line); it != at.constEnd()) {
+            out[*it].before += l.yards;
+            if (!out[*it].item)
+                out[*it].item = l.item;
+        } else {
+            at.insert(l.line, out.size());
+            out.append({l.line, l.item, l.yards, Money()});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+ShipmentCheck checkShipment(const ShipmentDocument& doc)
+{
+    const ShipmentFields& f = doc.fields;
+    if (doc.rows.isEmpty() || !doc.orderId || f.Location.isEmpty() || f.Customer.isEmpty())
+        return ShipmentCheck::Required;
+    // A new shipment (or reversal) that ships nothing would store a header
+    // without lines, and an invoice of nothing.
+    if (doc.mode != SaveMode::Edit) {
+        bool anything = false;
+        for (const LineYards& l : lineYards(doc.rows))
+            anything = anything || !l.yards.isZero();
+        if (!anything)
+            return ShipmentCheck::Required;
+    }
+    return ShipmentCheck::Ok;
+}
+
+QString shipmentRequiredText()
+{
+    return u"Customer, Order, Ship From, and Shipment Quantities are required."_s;
+}
+
+QString shipmentRequiredTitle()
+{
+    return u"Unable to Save"_s;
+}
+
+QString rollShippedText(const ShipmentSave::RollConflict& conflict)
+{
+    const QString by = conflict.shipmentId ? u" by shipment %1"_s.arg(*conflict.shipmentId) : QString();
+    return u"Roll %1 has already been shipped%2. Nothing was saved: take the roll off this shipment and save again."_s
+        .arg(conflict.serial)
+        .arg(by);
+}
+
+QString rollShippedTitle()
+{
+    return u"Roll Already Shipped"_s;
+}
+
+ShipmentSave::ShipmentSave(db::Connection& c, const ShipmentDocument& doc, const ledger::PostedBy& by,
+                           const QDateTime& now)
+    : m_c(c), m_doc(doc), m_by(by), m_now(now), m_orderId(doc.orderId.value_or(0))
+{
+}
+
+ShipmentSave::Result ShipmentSave::run(const SaveProgress& progress)
+{
+    const QStringList steps{u"The shipment"_s,       u"Its lines"_s,           u"Its rolls"_s,
+                            u"The rolls shipped"_s,  u"The order's lines"_s,   u"The stock"_s,
+                            u"The order's ship date"_s, u"The invoice"_s,      u"The down payment"_s,
+                            u"The order's status"_s};
+    int done = 0;
+    auto next = [&] {
+        if (progress)
+            progress(done, int(steps.size()), steps.at(done));
+        ++done;
+    };
+
+    db::Transaction tx(m_c);
+    next();
+    writeShipment();
+    next();
+    writeShipmentLines();
+    next();
+    writeRollEntries();
+    next();
+    if (!markRolls())
+        return Result::RollShipped; // rolled back
+    next();
+    PostOrderLineShipments();
+    next();
+    PostStockMovements();
+    next();
+    SetOrderShipDate();
+    next();
+    m_invoiceId = CreateShipmentInvoice();
+    next();
+    moveDownPayment();
+    next();
+    UpdateOrderStatus();
+    tx.commit();
+    if (progress)
+        progress(done, int(steps.size()), steps.constLast());
+    return Result::Saved;
+}
+
+// The Shipment row. Columns other than the party, the user, the dates, the
+// charges, the ship-from, the skids and the revision are written only when
+// their box holds something, so an edit that empties one keeps what is
+// stored.
+void ShipmentSave::writeShipment()
+{
+    const ShipmentFields& f = m_doc.fields;
+    db::ColumnValues v{{u"Customer"_s, f.Customer}, {u"EnteredBy"_s, m_by.user}, {u"ShipDate"_s, f.ShipDate}};
+    db::putWhenFilled(v, u"FOB"_s, f.FOB);
+    v.append({u"Freight"_s, money(f.Freight.value_or(Money()))});
+    v.append({u"Miscellaneous"_s, money(f.Miscellaneous.value_or(Money()))});
+    v.append({u"Location"_s, f.Location});
+    const QList<QPair<const char*, const QString*>> texts{
+        {"ShipMethod", &f.ShipMethod},         {"ShipTo", &f.ShipTo},
+        {"ShipToAddress1", &f.ShipToAddress1}, {"ShipToAddress2", &f.ShipToAddress2},
+        {"ShipToCity", &f.ShipToCity},         {"ShipToState", &f.ShipToState},
+        {"ShipToZip", &f.ShipToZip},           {"BillTo", &f.BillTo},
+        {"BillToAddress1", &f.BillToAddress1}, {"BillToAddress2", &f.BillToAddress2},
+        {"BillToCity", &f.BillToCity},         {"BillToState", &f.BillToState},
+        {"BillToZip", &f.BillToZip},           {"TrackNumber", &f.TrackNumber},
+        {"Memo", &f.Memo}};
+    for (const auto& [column, text] : texts)
+        db::putWhenFilled(v, QString::fromLatin1(column), *text);
+    const QList<QPair<const char*, const std::optional<Money>*>> figures{
+        {"TaxPercent", &f.TaxPercent}, {"DiscountPercent", &f.DiscountPercent}, {"SubTotal", &f.SubTotal},
+        {"Total", &f.Total},           {"Weight", &f.Weight},                   {"TotalCost", &f.TotalCost}};
+    for (const auto& [column, figure] : figures)
+        if (*figure)
+            v.append({QString::fromLatin1(column), money(**figure)});
+    v.append({u"Skids"_s, f.Skids});
+    v.append({u"Revision"_s, m_doc.revision ? *m_doc.revision + 1 : 0});
+
+    // An edit writes only over the version it opened; a new shipment (a
+    // reversal too) is a new row of the order.
+    std::optional<db::LoadedRow> opened;
+    if (m_doc.mode == SaveMode::Edit)
+        opened = db::LoadedRow{m_doc.shipmentId.value_or(0), m_doc.loadedVersion};
+    m_shipmentId = db::saveRow(m_c, ShipmentRecord, opened, v, {{u"OrderID"_s, m_orderId}}).toInt();
+}
+
+// One row per order line the shipment carries yards of.
+void ShipmentSave::writeShipmentLines()
+{
+    db::exec(m_c, u"DELETE FROM ShipmentItems WHERE ShipmentID = ?"_s, {m_shipmentId});
+    db::Query insert(m_c, db::insertSql(u"ShipmentItems"_s, {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s,
+                                                             u"Item"_s, u"ItemName"_s, u"Qty"_s, u"CostExt"_s}));
+    for (const ShipmentRow& r : m_doc.rows) {
+        const Money q = r.ThisShipment.value_or(Money());
+        if (!r.isOrderLine() || q.isZero())
+            continue;
+        insert.exec({m_shipmentId, m_orderId, r.ItemNumber ? QVariant(*r.ItemNumber) : QVariant(),
+                     r.Item ? QVariant(*r.Item) : QVariant(), r.ItemName, money(q),
+                     money(orders::extension(q, r.CostEach.value_or(Money())))});
+    }
+}
+
+// One entry per row that has rolls, under the order line above it: the
+// order-line row's own rolls first, then its roll rows with their serial and
+// vendor PO (none on a reversal's).
+void ShipmentSave::writeRollEntries()
+{
+    db::exec(m_c, u"DELETE FROM ShipmentItemsDetail WHERE ShipmentID = ?"_s, {m_shipmentId});
+    db::Query insert(m_c, db::insertSql(u"ShipmentItemsDetail"_s,
+                                        {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Rolls"_s,
+                                         u"YardsPerRoll"_s, u"RollNumber"_s, u"PONumber"_s}));
+    std::optional<int> line;
+    for (const ShipmentRow& r : m_doc.rows) {
+        if (r.ItemNumber)
+            line = r.ItemNumber;
+        const Money rolls = r.Rolls.value_or(Money());
+        if (!line || rolls.isZero())
+            continue;
+        const bool serial = !r.ItemNumber && m_doc.mode != SaveMode::Reversal;
+        insert.exec({m_shipmentId, m_orderId, *line, money(rolls), money(r.YardsPerRoll.value_or(Money())),
+                     serial ? QVariant(r.ItemName) : QVariant(), serial ? QVariant(r.VendorPartNumber) : QVariant()});
+    }
+}
+
+// The rolls of the serial list: shipped by this shipment (a reversal returns
+// those still shipped by the shipment it undoes), their scans deleted. A
+// roll shipped by another shipment refuses the save.
+bool ShipmentSave::markRolls()
+{
+    const bool reversal = m_doc.mode == SaveMode::Reversal;
+    // A roll marked is written: its version rises (RowVersion.h).
+    db::Query mark(m_c, reversal ? u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, "
+                                   "Version = Version + 1 WHERE ID = ? AND ShipmentID = ?"_s
+                                 : u"UPDATE RollSN SET Shipped = 1, ShipmentID = ?, ShipDate = ?, Version = Version + 1 "
+                                   "WHERE ID = ? AND (Shipped IS NULL OR Shipped <> 1 OR ShipmentID = ?)"_s);
+    db::Query scans(m_c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE SN = ?"_s);
+    for (qint64 serial : m_doc.serials) {
+        if (reversal) {
+            mark.exec({serial, m_doc.reversedShipmentId ? QVariant(*m_doc.reversedShipmentId) : QVariant()});
+        } else if (!claimRoll(mark, serial)) {
+            return false;
+        }
+        scans.exec({serial});
+    }
+    if (m_doc.mode == SaveMode::Edit)
+        returnRollsTakenOff();
+    return true;
+}
+
+// Marks the roll shipped by this shipment unless another shipment holds it.
+// A serial that names no roll marks nothing.
+bool ShipmentSave::claimRoll(db::Query& mark, qint64 serial)
+{
+    mark.exec({m_shipmentId, m_doc.fields.ShipDate, serial, m_shipmentId});
+    if (mark.rowsAffected() > 0)
+        return true;
+    db::Query holder(m_c, u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s);
+    holder.exec({serial});
+    if (!holder.next())
+        return true;
+    m_conflict = {serial, holder.optionalInt(u"ShipmentID"_s)};
+    return false;
+}
+
+// An edit that took rolls off the shipment (their rows deleted) returns them
+// to stock: a roll this shipment holds that none of its roll entries names
+// any longer.
+void ShipmentSave::returnRollsTakenOff()
+{
+    QSet<QString> named;
+    for (const ShipmentRow& r : m_doc.rows)
+        if (!r.isOrderLine())
+            named.insert(r.ItemName);
+    QList<qint64> off;
+    db::Query held(m_c, u"SELECT ID FROM RollSN WHERE ShipmentID = ? ORDER BY ID"_s);
+    held.exec({m_shipmentId});
+    while (held.next()) {
+        const qint64 id = held.value(0).toLongLong();
+        if (!named.contains(QString::number(id)))
+            off.append(id);
+    }
+    db::Query back(m_c, u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, Version = Version + 1 "
+                        "WHERE ID = ? AND ShipmentID = ?"_s);
+    for (qint64 id : off)
+        back.exec({id, m_shipmentId});
+}
+
+// Every line of the order takes the status "IN TRANSIT-SHIPPED" and the
+// yards this save ships of it (an edit: the change against the shipment as
+// it was opened), added to what the line has shipped.
+void ShipmentSave::PostOrderLineShipments()
+{
+    db::Query post(m_c, u"UPDATE OrderItems SET ItemStatus = ?, Shipped = ROUND(Shipped + ?, 4) "
+                        "WHERE OrderID = ? AND ItemNumber = ?"_s);
+    const QString status = QString::fromLatin1(InTransitShipped);
+    for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows))
+        post.exec({status, money(l.after - l.before), m_orderId, l.line});
+    ledger::raiseOrderVersion(m_c, m_orderId);
+}
+
+// The yards leave stock on hand at the ship-from and the commitment at the
+// order's location. An edit moves the change; an edit that changed the
+// ship-from puts the old yards back where they left and takes the new ones
+// from the new ship-from. Every line whose old or new yards are not 0 is
+// posted (an unchanged line logs 0).
+void ShipmentSave::PostStockMovements()
+{
+    const QString notes = ledger::ledgerNotes::shipment(m_shipmentId, isNew());
+    const QString shipFrom = m_doc.fields.Location;
+    const QString committedAt = orderLocation();
+    QList<ledger::StockMovement> moves;
+    auto onHand = [&](int item, const QString& location, const Money& change) {
+        moves.append({.item = item, .location = location, .onHand = change, .notes = notes});
+    };
+    auto committed = [&](int item, const Money& change) {
+        // An order without a location committed nothing anywhere.
+        if (!committedAt.isEmpty())
+            moves.append({.item = item, .location = committedAt, .committed = change, .notes = notes});
+    };
+    const bool moved = !isNew() && !db::sameName(shipFrom, m_doc.savedLocation);
+    for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows)) {
+        if (!l.item || (l.before.isZero() && l.after.isZero()))
+            continue;
+        if (moved) {
+            onHand(*l.item, m_doc.savedLocation, l.before);
+            committed(*l.item, l.before);
+            onHand(*l.item, shipFrom, -l.after);
+            committed(*l.item, -l.after);
+        } else {
+            const Money d = l.after - l.before;
+            onHand(*l.item, shipFrom, -d);
+            committed(*l.item, -d);
+        }
+    }
+    ledger::StockLedger::post(m_c, moves, m_by);
+}
+
+void ShipmentSave::SetOrderShipDate()
+{
+    db::exec(m_c, u"UPDATE Orders SET ShipDate = ? WHERE ID = ?"_s,
+             {format::shortDate(m_doc.fields.ShipDate), m_orderId});
+}
+
+// The shipment's one invoice, created at its first save and rewritten at
+// every later one: the charges and percents of the shipment, its subtotal
+// to the cent and the total by the one invoice rule, the terms as they stand
+// today. What was paid on it stays.
+int ShipmentSave::CreateShipmentInvoice()
+{
+    // Terms that cannot be read give no terms name and no days: due on the ship date.
+    QVariant termName;
+    int dueDays = 0;
+    int discountDays = 0;
+    Money termDiscount;
+    {
+        db::Query terms(m_c, m_doc.terms.isEmpty()
+                                 ? u"SELECT Term.Name, Term.DueDays, Term.DiscountDays, Term.Discount FROM Orders "
+                                   "LEFT JOIN Term ON Orders.Terms = Term.Name WHERE Orders.ID = ?"_s
+                                 : u"SELECT Name, DueDays, DiscountDays, Discount FROM Term WHERE Name = ?"_s);
+        terms.exec({m_doc.terms.isEmpty() ? QVariant(m_orderId) : QVariant(db::nameKey(m_doc.terms))});
+        if (terms.next() && !terms.isNull(u"Name"_s)) {
+            termName = terms.text(u"Name"_s);
+            dueDays = terms.toInt(u"DueDays"_s);
+            discountDays = terms.toInt(u"DiscountDays"_s);
+            termDiscount = terms.money(u"Discount"_s);
+        }
+    }
+
+    const ShipmentFields& f = m_doc.fields;
+    const Money subtotal = f.SubTotal.value_or(Money()).roundedHalfAwayFromZero();
+    const Money total = ledger::invoiceTotal({.subtotal = subtotal,
+                                              .freight = f.Freight.value_or(Money()),
+                                              .miscellaneous = f.Miscellaneous.value_or(Money()),
+                                              .discountPercent = f.DiscountPercent.value_or(Money()),
+                                              .taxPercent = f.TaxPercent.value_or(Money())});
+    const db::ColumnValues v{{u"InvoiceDate"_s, f.ShipDate},
+                             {u"DueDate"_s, f.ShipDate.addDays(dueDays)},
+                             {u"Freight"_s, money(f.Freight.value_or(Money()))},
+                             {u"Miscellaneous"_s, money(f.Miscellaneous.value_or(Money()))},
+                             {u"Tax"_s, money(f.TaxPercent.value_or(Money()))},
+                             {u"Discount"_s, money(f.DiscountPercent.value_or(Money()))},
+                             {u"Subtotal"_s, money(subtotal)},
+                             {u"Total"_s, money(total)},
+                             {u"Shipment"_s, m_shipmentId},
+                             {u"Customer"_s, f.Customer},
+                             {u"TermName"_s, termName},
+                             {u"TermDueDays"_s, dueDays},
+                             {u"TermDiscountDays"_s, discountDays},
+                             {u"TermDiscount"_s, money(termDiscount)},
+                             {u"OrderID"_s, m_orderId},
+                             {u"MemoField"_s, f.Memo},
+                             {u"TotalCost"_s, money(f.TotalCost.value_or(Money()))},
+                             {u"Revision"_s, m_doc.revision ? *m_doc.revision + 1 : 0},
+                             {u"Printed"_s, 0}};
+    const QVariant stored =
+        db::scalar(m_c, u"SELECT ID FROM Invoice WHERE Shipment = ? ORDER BY ID LIMIT 1"_s, {m_shipmentId});
+    int invoiceId = 0;
+    if (stored.isNull()) {
+        invoiceId = int(db::insertRowReturningId(m_c, u"Invoice"_s, v));
+    } else {
+        invoiceId = stored.toInt();
+        db::updateRowById(m_c, u"Invoice"_s, invoiceId, v);
+    }
+    db::exec(m_c, u"UPDATE Shipment SET Invoiced = 1, InvoiceDate = ? WHERE ID = ?"_s, {m_by.today, m_shipmentId});
+    return invoiceId;
+}
+
+// At most one pending down payment of the order, the lowest ID first, is
+// received on the shipment's invoice. A save claims it only while it is
+// still pending, so a down payment moved by another workstation's save
+// meanwhile is never moved twice; the next pending one is taken then.
+void ShipmentSave::moveDownPayment()
+{
+    std::optional<int> claimed;
+    while (!claimed) {
+        const QVariant pending = db::scalar(
+            m_c, u"SELECT MIN(ID) FROM SODownPayment WHERE OrderID = ? AND MovedToPayment = 0"_s, {m_orderId});
+        if (pending.isNull())
+            return;
+        if (db::exec(m_c, u"UPDATE SODownPayment SET MovedToPayment = 1 WHERE ID = ? AND MovedToPayment = 0"_s,
+                     {pending})
+            == 1)
+            claimed = pending.toInt();
+    }
+    db::Query q(m_c, u"SELECT Amount, PaymentMethod, CheckNo FROM SODownPayment WHERE ID = ?"_s);
+    q.exec({*claimed});
+    q.next();
+    const Money amount = q.money(u"Amount"_s);
+    receivables::saveReceipt(m_c,
+                             {.Customer = m_doc.fields.Customer,
+                              .PaymentDate = m_doc.fields.ShipDate,
+                              .Amount = amount,
+                              .PaymentMethod = q.text(u"PaymentMethod"_s),
+                              .ReferenceNumber = q.text(u"CheckNo"_s),
+                              .Note = QString::fromLatin1(receivables::DownPaymentNote),
+                              .applications = {{.Invoice = m_invoiceId, .Amount = amount}}},
+                             {m_by.user, m_now});
+}
+
+void ShipmentSave::UpdateOrderStatus()
+{
+    ledger::UpdateOrderStatusByOrder(m_c, m_orderId);
+}
+
+// The location the order's lines are committed at; empty without one.
+QString ShipmentSave::orderLocation()
+{
+    if (!m_orderLocation)
+        m_orderLocation = db::scalar(m_c, u"SELECT Location FROM Orders WHERE ID = ?"_s, {m_orderId}).toString();
+    return *m_orderLocation;
+}
+
+} // namespace shipping

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "ledger/StockLedger.h"
+#include "platform/format/Money.h"
+#include "shipping/rules/ShipmentLines.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Connection;
+class Query;
+}
+
+// Saving a shipment: the shipment row, its lines and roll entries, the rolls
+// shipped, the order lines' shipped yards, the stock, the order's ship date,
+// the shipment's invoice, the order's pending down payment and the order's
+// status, stored together in one transaction or not at all. The window
+// closes after the commit.
+namespace shipping {
+
+// What the save stores: a new shipment, a saved one changed (the postings
+// count the change against the shipment as it was opened), or the reversal
+// of a saved one (a new shipment of negated rolls and charges).
+enum class SaveMode {
+    New,
+    Edit,
+    Reversal,
+};
+
+// The Shipment row as the window's boxes hold it. Texts are as typed ("" for
+// an empty box); a figure whose box is empty holds nothing.
+struct ShipmentFields {
+    QString Customer;
+    QDate ShipDate;
+    QString FOB;
+    std::optional<Money> Freight;
+    std::optional<Money> Miscellaneous;
+    QString Location; // the ship-from location
+    QString ShipMethod;
+    QString ShipTo;
+    QString ShipToAddress1;
+    QString ShipToAddress2;
+    QString ShipToCity;
+    QString ShipToState;
+    QString ShipToZip;
+    QString BillTo;
+    QString BillToAddress1;
+    QString BillToAddress2;
+    QString BillToCity;
+    QString BillToState;
+    QString BillToZip;
+    QString TrackNumber;
+    QString Memo;
+    std::optional<Money> TaxPercent;
+    std::optional<Money> DiscountPercent;
+    std::optional<Money> SubTotal;
+    std::optional<Money> Total;
+    std::optional<Money> Weight;
+    std::optional<Money> TotalCost;
+    QString Skids; // as typed
+};
+
+// The shipment as the window holds it when it is saved.
+struct ShipmentDocument {
+    SaveMode mode = SaveMode::New;
+    std::optional<int> orderId;             // the order shipped (none: no order chosen)
+    std::optional<int> shipmentId;          // Edit: the saved shipment
+    qint64 loadedVersion = 0;               // Edit: the shipment's version when it was opened
+    std::optional<int> reversedShipmentId;  // Reversal: the shipment it undoes
+    std::optional<int> revision;            // the revision shown (none for a shipment never saved)
+    QString savedLocation;                  // Edit: the ship-from the shipment was saved with
+    QString terms;                          // the terms chosen; empty: the order's
+    ShipmentFields fields;
+    QList<ShipmentRow> rows;                // the grid's rows, their totals worked out
+    QList<ShipmentRow> savedRows;           // Edit: the rows as they were when editing began
+    QList<qint64> serials;                  // the rolls loaded (lstSN)
+};
+
+// The checks a save makes before it writes anything.
+enum class ShipmentCheck {
+    Ok,
+    // "Customer, Order, Ship From, and Shipment Quantities are required.": no
+    // customer, order, ship-from or row, or a new shipment (a reversal too)
+    // whose lines all ship 0 yards.
+    Required,
+};
+ShipmentCheck checkShipment(const ShipmentDocument& doc);
+
+// The text of the refusal above and its title, "Unable to Save".
+QString shipmentRequiredText();
+QString shipmentRequiredTitle();
+
+// How far the save has come: `done` of `total` steps, the step under way.
+using SaveProgress = std::function<void(int done, int total, const QString& step)>;
+
+// One save of one shipment (btnSave_Click's steps after its checks):
+//
+//   ShipmentSave save(c, doc, {user, today}, now);
+//   if (save.run() == ShipmentSave::Result::RollShipped) … save.conflict() …
+//
+// run() writes, in one transaction and in this order: the Shipment row (an
+// edit only over the version it opened, else db::RecordChanged); its lines
+// and roll entries, rewritten; the rolls of the serial list marked shipped
+// (a reversal: returned to stock) and their scans deleted;
+// PostOrderLineShipments; PostStockMovements; SetOrderShipDate;
+// CreateShipmentInvoice; the order's pending down payment with the lowest ID
+// turned into a receipt on that invoice; the order's status. Throws db::Error
+// with everything rolled back.
+class ShipmentSave {
+public:
+    enum class Result {
+        Saved,
+        // A roll of the serial list is shipped by another shipment (another
+        // workstation shipped it meanwhile): nothing was written.
+        RollShipped,
+    };
+    // The roll that refused a save and the shipment that holds it (none
+    // when the roll is marked shipped without one).
+    struct RollConflict {
+        qint64 serial = 0;
+        std::optional<int> shipmentId;
+    };
+
+    ShipmentSave(db::Connection& c, const ShipmentDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
+
+    Result run(const SaveProgress& progress = {});
+
+    // After a save: the shipment's ID and its invoice's.
+    int shipmentId() const { return m_shipmentId; }
+    int invoiceId() const { return m_invoiceId; }
+    // After a refusal: the roll.
+    const RollConflict& conflict() const { return m_conflict; }
+
+private:
+    // The steps, in their order.
+    void writeShipment();
+    void writeShipmentLines();
+    void writeRollEntries();
+    bool markRolls();
+    void PostOrderLineShipments();
+    void PostStockMovements();
+    void SetOrderShipDate();
+    int CreateShipmentInvoice();
+    void moveDownPayment();
+    void UpdateOrderStatus();
+
+    bool isNew() const { return m_doc.mode != SaveMode::Edit; }
+    QString orderLocation();
+    bool claimRoll(db::Query& mark, qint64 serial);
+    void returnRollsTakenOff();
+
+    db::Connection& m_c;
+    const ShipmentDocument& m_doc;
+    ledger::PostedBy m_by;
+    QDateTime m_now;
+    int m_orderId = 0;
+    int m_shipmentId = 0;
+    int m_invoiceId = 0;
+    std::optional<QString> m_orderLocation;
+    RollConflict m_conflict;
+};
+
+// The refusal of a roll shipped by another shipment, naming it.
+QString rollShippedText(const ShipmentSave::RollConflict& conflict);
+QString rollShippedTitle();
+
+} // namespace shipping

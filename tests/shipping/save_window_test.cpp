@@ -1,0 +1,165 @@
+// "Save" in the shipment window: what it stores from the boxes, and the
+// saves it refuses or that fail, which store nothing and keep the window.
+#include "InjectedFailures.h"
+#include "SaveFixture.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/NumberBox.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shipping/frmShipmentEntry.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace shipping;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SaveWindowTest : public SaveTest {
+protected:
+    void SetUp() override
+    {
+        SaveTest::SetUp();
+        f = open();
+        chooseOrder(f, u"ACME"_s, order);
+    }
+
+    // What a refused or failed save must leave: no shipment and nothing posted.
+    void expectNothingStored()
+    {
+        EXPECT_FALSE(f->isUnloaded());
+        for (const QString& table : {u"Shipment"_s, u"ShipmentItems"_s, u"ShipmentItemsDetail"_s, u"Invoice"_s,
+                                     u"Adjustments"_s, u"ReceivePayment"_s})
+            EXPECT_EQ(count(table), 0) << qPrintable(table);
+        EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), u"apple VQP - MS 400/100"_s);
+        EXPECT_EQ(shipped(1), Money());
+        EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM RollSN WHERE Shipped = 1"_s).toInt(), 0);
+        EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM BCScanShipment WHERE Deleted = 1"_s).toInt(), 0);
+    }
+
+    frmShipmentEntry* f = nullptr;
+};
+
+TEST_F(SaveWindowTest, SaveStoresTheShipmentAsTheWindowShowsItAndCloses)
+{
+    f->btnLoadScans_Click();
+    ASSERT_TRUE(f->cmbShipMethod->choose(u"Truck"_s));
+    ASSERT_TRUE(f->cmbTerms->choose(u"Net 90"_s));
+    f->dtDate->setValue(ShipDay);
+    f->txtFOB->setText(u"Mill"_s);
+    f->txtShipto->setText(u"ACME Dock 2"_s);
+    f->txtTrackNumber->setPlainText(u"1Z'99"_s);
+    f->txtMemo->setPlainText(u"Fragile"_s);
+    f->txtFreight->setText(u"$1,012.50"_s);
+    f->txtFreight_LostFocus();
+    f->txtSkids->setText(u"2"_s);
+    const QString total = f->txtTotal->text();
+    f->btnSave_Click();
+    ASSERT_TRUE(f->isUnloaded());
+    EXPECT_TRUE(messages.shown().empty());
+
+    const int id = db::scalar(conn(), u"SELECT MAX(ID) FROM Shipment"_s).toInt();
+    EXPECT_EQ(shipmentColumn(id, u"OrderID"_s).toInt(), order);
+    EXPECT_EQ(shipmentColumn(id, u"Customer"_s).toString(), u"ACME"_s);
+    EXPECT_EQ(shipmentColumn(id, u"EnteredBy"_s).toString(), shell::AppState.CurrentUserName);
+    EXPECT_EQ(db::toDate(shipmentColumn(id, u"ShipDate"_s)), ShipDay);
+    EXPECT_EQ(shipmentColumn(id, u"FOB"_s).toString(), u"Mill"_s);
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(id, u"Freight"_s)), Money::fromCents(101250));
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(id, u"Miscellaneous"_s)), Money());
+    EXPECT_EQ(shipmentColumn(id, u"Location"_s).toString(), QString::fromLatin1(Vqp));
+    EXPECT_EQ(shipmentColumn(id, u"ShipMethod"_s).toString(), u"Truck"_s);
+    EXPECT_EQ(shipmentColumn(id, u"ShipTo"_s).toString(), u"ACME Dock 2"_s);
+    EXPECT_EQ(shipmentColumn(id, u"TrackNumber"_s).toString(), u"1Z'99"_s);
+    EXPECT_EQ(shipmentColumn(id, u"Memo"_s).toString(), u"Fragile"_s);
+    EXPECT_EQ(shipmentColumn(id, u"Skids"_s).toString(), u"2"_s);
+    // 80 yards of apple at 2.00 and 40 pounds, 70 for the skids; 80 x 1.25 of cost.
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(id, u"SubTotal"_s)), Money::fromWhole(160));
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(id, u"Total"_s)), Money::fromCents(117250));
+    EXPECT_EQ(total, u"1172.5"_s);
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(id, u"Weight"_s)), Money::fromWhole(110));
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(id, u"TotalCost"_s)), Money::fromWhole(100));
+    EXPECT_EQ(shipmentColumn(id, u"Revision"_s).toInt(), 0);
+    EXPECT_EQ(invoiceColumn(id, u"TermName"_s).toString(), u"Net 90"_s);
+    EXPECT_EQ(Money::fromVariant(invoiceColumn(id, u"Total"_s)), Money::fromCents(117250));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT ShipDate FROM Orders WHERE ID = ?"_s, {order}).toString(), u"3/13/2026"_s);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM RollSN WHERE ShipmentID = ?"_s, {id}).toInt(), 2);
+    EXPECT_EQ(shipped(1), Money::fromWhole(80));
+}
+
+TEST_F(SaveWindowTest, RefusedSavesStoreNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QString text;
+        QString title;
+    };
+    const QString required = u"Customer, Order, Ship From, and Shipment Quantities are required."_s;
+    const Case cases[] = {
+        {"no permission", [this] { signIn({QString::fromLatin1(perm::OrderEntry)}); },
+         u"You do not have permission to save this record."_s, u"Invalid Permission"_s},
+        {"no ship-from", [this] { f->cmbLocation->chooseIndex(-1); }, required,
+         u"Unable to Save"_s},
+        {"no order", [this] { f->cmbCustomer->choose(u"ACME"_s); }, required, u"Unable to Save"_s},
+        {"no customer", [this] { f->cmbCustomer->chooseIndex(-1); }, required,
+         u"Unable to Save"_s},
+        // Every line at 0 yards: a header without lines is not stored.
+        {"nothing shipped", [] {}, required, u"Unable to Save"_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        chooseOrder(f, u"ACME"_s, order);
+        signIn({QString::fromLatin1(perm::ShipmentEntry)});
+        k.spoil();
+        messages.answerOk(k.text);
+        f->btnSave_Click();
+        EXPECT_EQ(messages.last().title, k.title);
+        expectNothingStored();
+    }
+}
+
+TEST_F(SaveWindowTest, AFailureHalfWayStoresNothingAndKeepsTheWindow)
+{
+    f->btnLoadScans_Click();
+    {
+        const FailingTable failing(conn(), u"Invoice"_s, u"INSERT"_s);
+        messages.answerOk();
+        f->btnSave_Click();
+        EXPECT_EQ(messages.last().title, u"Database Error"_s);
+    }
+    expectNothingStored();
+    EXPECT_EQ(f->lines().serials.size(), 2);
+    // Saved again once the cause is gone.
+    f->btnSave_Click();
+    EXPECT_TRUE(f->isUnloaded());
+    EXPECT_EQ(count(u"Shipment"_s), 1);
+}
+
+TEST_F(SaveWindowTest, ARollShippedMeanwhileByAnotherShipmentRefusesTheSave)
+{
+    f->btnLoadScans_Click();
+    // Another workstation ships r2 first.
+    ShipmentLines other = orderLines();
+    scanned(other, 1, r2);
+    const int elsewhere = save(document(other));
+    const int logged = count(u"Adjustments"_s);
+
+    messages.answerOk(u"Roll %1 has already been shipped by shipment %2."_s.arg(r2).arg(elsewhere));
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().title, u"Roll Already Shipped"_s);
+    EXPECT_FALSE(f->isUnloaded());
+    EXPECT_EQ(count(u"Shipment"_s), 1);
+    EXPECT_EQ(count(u"Adjustments"_s), logged);
+    EXPECT_EQ(shipped(1), Money::fromWhole(40));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), 0);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r2}).toInt(), elsewhere);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT Deleted FROM BCScanShipment WHERE SN = ?"_s, {r1}).toInt(), 0);
+}
+
+} // namespace
