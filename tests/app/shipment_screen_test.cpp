@@ -34,9 +34,10 @@ class ShipmentScreen : public ProgramScreen {};
 TEST_F(ShipmentScreen, AnOrderWithItsScannedRollsLoaded)
 {
     db::Connection& c = conn();
-    // An order still to ship with at least two lines.
+    // An order still to ship with at least two lines and no scans yet.
     const int order = db::scalar(c, u"SELECT ID FROM Orders WHERE Status IN ('Open', 'Partially Shipped') AND "
-                                    "(SELECT COUNT(*) FROM OrderItems WHERE OrderItems.OrderID = Orders.ID) >= 2 "
+                                    "(SELECT COUNT(*) FROM OrderItems WHERE OrderItems.OrderID = Orders.ID) >= 2 AND "
+                                    "NOT EXISTS (SELECT 1 FROM BCScanShipment WHERE BCScanShipment.OrderID = Orders.ID) "
                                     "ORDER BY ID LIMIT 1"_s)
                           .toInt();
     ASSERT_GT(order, 0);

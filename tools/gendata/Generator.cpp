@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <span>
@@ -120,6 +121,8 @@ private:
     void kits();
     void salesOrders();
     void purchaseOrders();
+    void shipmentRolls();
+    void scans();
     void manualMovements();
     void ledger();
     void partNumbers();
@@ -143,6 +146,33 @@ private:
     std::unordered_map<qint64, Figures> m_stock;
     std::vector<qint64> m_stockKeys; // in the order first touched, so choices are reproducible
     std::vector<int> m_rollIds;
+
+    // A shipped line's rolls: its whole rolls, each a place a received roll
+    // of the item at the ship-from may take (the roll then carries the
+    // shipment), and the cut. Written once purchasing has made the rolls.
+    struct ShippedRolls {
+        int shipment, order, line;
+        Money ypr;
+        int whole;
+        Money cut;
+        std::vector<std::pair<int, int>> rolls; // serial, purchase order
+    };
+    struct RollPlace {
+        std::size_t shipped; // in m_shippedRolls
+        QDate date;
+    };
+    std::vector<ShippedRolls> m_shippedRolls;
+    std::unordered_map<qint64, std::deque<RollPlace>> m_rollPlaces; // by stock key, in the order shipped
+    // Rolls on hand by stock key, and the orders still to ship with their lines (number, item).
+    std::unordered_map<qint64, std::vector<int>> m_rollsOnHand;
+    struct OpenOrder {
+        int id;
+        int location;
+        bool big;
+        std::vector<std::pair<int, int>> lines;
+    };
+    std::vector<OpenOrder> m_openOrders;
+
     int m_nextAdjustment = 1;
     qint64 m_auditRows = 0;
 
@@ -336,8 +366,6 @@ void Generator::salesOrders()
     BatchInsert shipmentLines(m_c, u"ShipmentItems"_s,
                               {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Item"_s, u"ItemName"_s, u"Qty"_s,
                                u"CostExt"_s});
-    BatchInsert details(m_c, u"ShipmentItemsDetail"_s,
-                        {u"ID"_s, u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Rolls"_s, u"YardsPerRoll"_s});
     BatchInsert invoices(m_c, u"Invoice"_s,
                          {u"ID"_s, u"Shipment"_s, u"OrderID"_s, u"Customer"_s, u"InvoiceDate"_s, u"DueDate"_s,
                           u"TermName"_s, u"TermDueDays"_s, u"TermDiscountDays"_s, u"TermDiscount"_s, u"Freight"_s,
@@ -354,7 +382,7 @@ void Generator::salesOrders()
     // The last price each customer who retains prices got for an item.
     std::map<std::pair<int, int>, std::pair<Money, QDateTime>> retained;
 
-    int orderId = nextId(u"Orders"_s), shipmentId = nextId(u"Shipment"_s), detailId = nextId(u"ShipmentItemsDetail"_s);
+    int orderId = nextId(u"Orders"_s), shipmentId = nextId(u"Shipment"_s);
     int invoiceId = nextId(u"Invoice"_s), receiptId = nextId(u"ReceivePayment"_s), paymentId = nextId(u"Payments"_s);
     int downPaymentId = nextId(u"SODownPayment"_s);
     // A few open orders of 200 lines each, entered in the last days.
@@ -461,13 +489,12 @@ void Generator::salesOrders()
                 weight += q.times(l.item->weight.toDouble());
                 shipmentLines.add({s.id, orderId, int(n) + 1, l.item->id, l.item->name, money(q), money(cost)});
                 if (!directSale) {
-                    // Whole rolls first, then the cut.
+                    // Whole rolls, then the cut; received rolls take the whole rolls' places later.
                     const qint64 whole = q.units() / l.item->ypr.units();
-                    const Money cut = q - l.item->ypr * whole;
-                    if (whole > 0)
-                        details.add({detailId++, s.id, orderId, int(n) + 1, money(Money::fromWhole(whole)), money(l.item->ypr)});
-                    if (!cut.isZero())
-                        details.add({detailId++, s.id, orderId, int(n) + 1, money(Money::fromWhole(1)), money(cut)});
+                    m_shippedRolls.push_back({s.id, orderId, int(n) + 1, l.item->ypr, int(whole), q - l.item->ypr * whole, {}});
+                    std::deque<RollPlace>& places = m_rollPlaces[qint64(l.item->id) * 1024 + s.location];
+                    for (qint64 w = 0; w < whole; ++w)
+                        places.push_back({m_shippedRolls.size() - 1, s.date});
                 }
                 const QString notes = directSale ? ledger::ledgerNotes::directSale(s.id) : ledger::ledgerNotes::shipment(s.id, true);
                 post(s.date, l.item->id, s.location, -q, std::nullopt, std::nullopt, notes, shipBy);
@@ -539,6 +566,12 @@ void Generator::salesOrders()
         else if (downPayment && ships.empty())
             downPayments.add({downPaymentId++, orderId, money(orderTotal.times(0.3).roundedHalfAwayFromZero()),
                               u"Check"_s, QString::number(m_rng.between(1000, 99999)), 0});
+        if (status == u"Open"_s || status == u"Partially Shipped"_s) {
+            OpenOrder open{orderId, loc, big, {}};
+            for (std::size_t n = 0; n < ls.size(); ++n)
+                open.lines.push_back({int(n) + 1, ls[n].item->id});
+            m_openOrders.push_back(std::move(open));
+        }
         if (cu.retainsPrices)
             for (const Line& l : ls)
                 retained[{cu.id, l.item->id}] = {l.price, QDateTime(orderDate, QTime(8, 30))};
@@ -567,11 +600,11 @@ void Generator::salesOrders()
     for (const auto& [key, price] : retained)
         prices.add({byId[key.first]->name, key.second, money(price.first), price.second});
     for (BatchInsert* b :
-         {&orders, &lines, &shipments, &shipmentLines, &details, &invoices, &receipts, &payments, &downPayments, &prices})
+         {&orders, &lines, &shipments, &shipmentLines, &invoices, &receipts, &payments, &downPayments, &prices})
         b->flush();
     m_counts << qMakePair(u"Orders"_s, orders.rows()) << qMakePair(u"OrderItems"_s, lines.rows())
              << qMakePair(u"Shipment"_s, shipments.rows()) << qMakePair(u"ShipmentItems"_s, shipmentLines.rows())
-             << qMakePair(u"ShipmentItemsDetail"_s, details.rows()) << qMakePair(u"Invoice"_s, invoices.rows())
+             << qMakePair(u"Invoice"_s, invoices.rows())
              << qMakePair(u"ReceivePayment"_s, receipts.rows()) << qMakePair(u"Payments"_s, payments.rows())
              << qMakePair(u"SODownPayment"_s, downPayments.rows())
              << qMakePair(u"CustomerPriceHistory"_s, prices.rows());
@@ -595,7 +628,7 @@ void Generator::purchaseOrders()
                       {u"ID"_s, u"ALU"_s, u"ItemID"_s, u"ItemName"_s, u"Description"_s, u"CategoryName"_s, u"Vendor"_s,
                        u"VendorPartNumber"_s, u"Weight"_s, u"CostPerYard"_s, u"Yards"_s, u"ReceiverNumber"_s, u"POID"_s,
                        u"PORow"_s, u"Location"_s, u"PrintedDate"_s, u"PrintedBy"_s, u"Received"_s, u"ReceivedDate"_s,
-                       u"ReceivedBy"_s, u"Shipped"_s, u"ShipDate"_s, u"Deleted"_s});
+                       u"ReceivedBy"_s, u"Shipped"_s, u"ShipmentID"_s, u"ShipDate"_s, u"Deleted"_s});
 
     std::unordered_map<QString, std::vector<const Item*>> byVendor;
     for (const Item& it : m_items)
@@ -657,14 +690,34 @@ void Generator::purchaseOrders()
                 // The rolls of the delivery, full rolls and the rest.
                 for (Money left = r; !left.isZero() && !left.isNegative(); left -= l.item->ypr) {
                     const Money y = std::min(left, l.item->ypr);
-                    const bool gone = receiptDay.daysTo(m_o.today) > 60 && m_rng.chance(0.7);
-                    const QDate shipped = std::min(m_o.today, receiptDay.addDays(m_rng.between(10, 60)));
+                    // Shipped when a shipment of the item from this location, on or
+                    // after the day it came in, has a whole roll to take; else on hand.
+                    const qint64 key = qint64(l.item->id) * 1024 + loc;
+                    std::optional<RollPlace> place;
+                    if (const auto found = m_rollPlaces.find(key); found != m_rollPlaces.end()) {
+                        std::deque<RollPlace>& places = found->second;
+                        while (!places.empty() && places.front().date < receiptDay)
+                            places.pop_front();
+                        if (!places.empty()) {
+                            place = places.front();
+                            places.pop_front();
+                        }
+                    }
+                    QVariant shipment, shipped;
+                    if (place) {
+                        ShippedRolls& taken = m_shippedRolls[place->shipped];
+                        taken.rolls.push_back({rollId, po});
+                        shipment = taken.shipment;
+                        shipped = place->date;
+                    } else {
+                        m_rollsOnHand[key].push_back(rollId);
+                    }
                     m_rollIds.push_back(rollId);
                     rolls.add({rollId, QString::number(rollId), l.item->id, l.item->name, l.item->description,
                                l.item->category, l.item->vendor, l.item->vendorPart, money(l.item->weight),
                                money(l.item->cost), money(y), receiver, po, int(n) + 1, m_locations[std::size_t(loc)],
                                QDateTime(receiptDay, QTime(8, 0)), by, 1, QDateTime(receiptDay, QTime(9, 0)), by,
-                               gone ? 1 : 0, gone ? QVariant(shipped) : QVariant(), 0});
+                               place ? 1 : 0, shipment, shipped, 0});
                     ++rollId;
                 }
             }
@@ -696,6 +749,70 @@ void Generator::purchaseOrders()
         b->flush();
     m_counts << qMakePair(u"PurchaseOrder"_s, pos.rows()) << qMakePair(u"PurchaseOrderItems"_s, lines.rows())
              << qMakePair(u"PurchaseOrderReceiptHistory"_s, history.rows()) << qMakePair(u"RollSN"_s, rolls.rows());
+}
+
+void Generator::shipmentRolls()
+{
+    // The rolls behind each shipped line, in the window's order: the whole
+    // rolls no received roll took (entered on the line's own row), the rolls
+    // that shipped with their serial and vendor PO, then the cut.
+    BatchInsert details(m_c, u"ShipmentItemsDetail"_s,
+                        {u"ID"_s, u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Rolls"_s, u"YardsPerRoll"_s,
+                         u"RollNumber"_s, u"PONumber"_s});
+    int id = nextId(u"ShipmentItemsDetail"_s);
+    for (const ShippedRolls& s : m_shippedRolls) {
+        const int loose = s.whole - int(s.rolls.size());
+        if (loose > 0)
+            details.add({id++, s.shipment, s.order, s.line, money(Money::fromWhole(loose)), money(s.ypr), QVariant(),
+                         QVariant()});
+        for (const auto& [serial, po] : s.rolls)
+            details.add({id++, s.shipment, s.order, s.line, money(Money::fromWhole(1)), money(s.ypr),
+                         QString::number(serial), QString::number(po)});
+        if (!s.cut.isZero())
+            details.add({id++, s.shipment, s.order, s.line, money(Money::fromWhole(1)), money(s.cut), QVariant(),
+                         QVariant()});
+    }
+    details.flush();
+    m_counts << qMakePair(u"ShipmentItemsDetail"_s, details.rows());
+}
+
+void Generator::scans()
+{
+    // Rolls on hand scanned at the scan station for orders still to ship:
+    // each big order 300 rolls over the few lines with the most rolls of
+    // their item on hand at the order's location, one order in ten a few
+    // rolls for a line or two. A roll is scanned once.
+    constexpr int BigOrderScans = 300;
+    constexpr int RollsPerLine = 75;
+    BatchInsert rows(m_c, u"BCScanShipment"_s,
+                     {u"OrderID"_s, u"OrderRow"_s, u"SN"_s, u"ScannedDate"_s, u"ScannedBy"_s, u"Scanner"_s, u"Deleted"_s});
+    auto scan = [&](const OpenOrder& o, int line, int item, int wanted) {
+        std::vector<int>& onHand = m_rollsOnHand[qint64(item) * 1024 + o.location];
+        const QString by = staff();
+        int n = 0;
+        for (; n < wanted && !onHand.empty(); ++n) {
+            rows.add({o.id, line, qint64(onHand.back()), QDateTime(m_o.today, QTime(7, 0).addSecs(20 * n)), by, by, 0});
+            onHand.pop_back();
+        }
+        return n;
+    };
+    for (const OpenOrder& o : m_openOrders) {
+        if (o.big) {
+            std::vector<std::pair<int, int>> lines = o.lines;
+            std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
+                return m_rollsOnHand[qint64(a.second) * 1024 + o.location].size()
+                       > m_rollsOnHand[qint64(b.second) * 1024 + o.location].size();
+            });
+            int left = BigOrderScans;
+            for (std::size_t k = 0; k < lines.size() && left > 0; ++k)
+                left -= scan(o, lines[k].first, lines[k].second, std::min(left, RollsPerLine));
+        } else if (m_rng.chance(0.1)) {
+            for (std::size_t k = 0; k < std::min<std::size_t>(2, o.lines.size()); ++k)
+                scan(o, o.lines[k].first, o.lines[k].second, m_rng.between(1, 3));
+        }
+    }
+    rows.flush();
+    m_counts << qMakePair(u"BCScanShipment"_s, rows.rows());
 }
 
 void Generator::manualMovements()
@@ -882,6 +999,9 @@ Summary Generator::run()
         say(u"sales orders, shipments, invoices, payments"_s);
         purchaseOrders();
         say(u"purchase orders, receipts, rolls"_s);
+        shipmentRolls();
+        scans();
+        say(u"shipped rolls, scans"_s);
         manualMovements();
         m_adjustments->flush();
         m_counts << qMakePair(u"Adjustments"_s, m_adjustments->rows());

@@ -46,8 +46,11 @@ struct Summary {
 // the retained prices of the customers who keep them, orders with down
 // payments (pending, or moved to the first payment), shipments, invoices and
 // payments, a few open orders of 200 lines each,
-// purchase orders with receipts and rolls, requisitions waiting, approved
-// and denied (with their lines), and the stock ledger exactly as
+// purchase orders with receipts and rolls (a shipped roll carries its
+// shipment, whose roll entries name it with its vendor PO), scans of rolls
+// on hand for some orders still to ship (300 for each big order, over a few
+// of its lines), requisitions waiting, approved and denied (with their
+// lines), and the stock ledger exactly as
 // the postings would have left it, every movement logged in Adjustments.
 // Roll counts are logged only, as the count by roll does, so the ledger's
 // figures leave them out until the next "Rebuild Inventory Numbers".
