@@ -5,6 +5,7 @@
 #include "platform/db/BoundStatement.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
 #include <QSqlError>
@@ -60,5 +61,14 @@ private:
     db::Connection& m_c;
     QSqlQuery m_q;
 };
+
+// SQLite writes into its log and copies the log into the database once the
+// log is long enough, in the commit that makes it so: every timed write
+// starts with the log copied, so that none pays for the writes before it.
+inline void settle(db::Connection& c)
+{
+    if (!c.dialect().isPostgres())
+        c.execDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
 
 } // namespace bench

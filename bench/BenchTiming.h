@@ -1,9 +1,12 @@
 #pragma once
 
-// What the timing programs share: elapsed seconds and the median of rounds.
+// What the timing programs share: elapsed seconds, the median of rounds and
+// the line comparing an operation with its floor.
 
 #include <QElapsedTimer>
+#include <QString>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -14,6 +17,27 @@ inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The seconds one piece of work takes.
+inline double timed(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return seconds(t);
+}
+
+// "<what> rules 12.34 ms   floor 10.00 ms   ratio  1.23": the medians of an
+// operation through the rules and of its floor, and how they compare.
+inline QString ratioLine(const char* what, const std::vector<double>& rule, const std::vector<double>& floor)
+{
+    const double r = median(rule), f = median(floor);
+    return QStringLiteral("%1 rules %2 ms   floor %3 ms   ratio %4")
+        .arg(QString::fromLatin1(what), -24)
+        .arg(r * 1000, 8, 'f', 2)
+        .arg(f * 1000, 8, 'f', 2)
+        .arg(r / f, 5, 'f', 2);
 }
 
 } // namespace bench

@@ -19,6 +19,7 @@
 // bound and rows stepped through without the records. The grid fill is timed
 // apart. The goal: each within 1.5 times its floor on both engines.
 
+#include "BarePostings.h"
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
@@ -47,6 +48,8 @@ QTextStream out(stdout);
 using bench::median;
 using bench::runBare;
 using bench::seconds;
+using bench::settle;
+using bench::timed;
 
 const ledger::PostedBy By{u"bench"_s, QDate(2026, 3, 15)};
 const QDateTime Now(QDate(2026, 3, 15), QTime(10, 0));
@@ -117,16 +120,6 @@ const QString InsertLine = u"INSERT INTO OrderItems (OrderID, ItemNumber, ItemNa
                             "Quantity, Shipped, PriceEach, PriceExt, WeightEach, WeightExt, Item, CostEach, CostExt, "
                             "Category, YardsPerRoll, PromiseDate, ItemStatus, ExpectedShipDate) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-// The stock ledger's two statements as it sends them.
-const QString PostStock =
-    u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
-    "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
-    "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
-    "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s;
-const QString LogStock =
-    u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-
 void bareLines(db::Connection& c, int id, const QList<orders::OrderLine>& lines)
 {
     db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {id});
@@ -141,8 +134,8 @@ void bareLines(db::Connection& c, int id, const QList<orders::OrderLine>& lines)
 
 void bareMovements(db::Connection& c, int id, const QString& location, const QList<std::pair<int, Money>>& changes)
 {
-    db::Query post(c, PostStock);
-    db::Query log(c, LogStock);
+    db::Query post(c, bench::PostStock);
+    db::Query log(c, bench::LogStock);
     const QString notes = u"Order %1 Edit"_s.arg(id);
     for (const auto& [item, change] : changes) {
         post.exec({item, location, money(Money()), money(change), money(Money())});
@@ -154,19 +147,7 @@ void bareMovements(db::Connection& c, int id, const QString& location, const QLi
 // The status and the invoices: what the status rule reads and writes.
 void bareStatusAndInvoices(db::Connection& c, int id)
 {
-    db::scalar(c, u"SELECT COALESCE(SUM(p.Amount + p.Adjustment), 0) FROM Payments p "
-                  "JOIN Invoice i ON i.ID = p.Invoice WHERE i.OrderID = ?"_s,
-               {id});
-    db::scalar(c, u"SELECT Total FROM Orders WHERE ID = ?"_s, {id});
-    db::Query lines(c, u"SELECT oi.Quantity, (SELECT COALESCE(SUM(si.Qty), 0) FROM ShipmentItems si "
-                       "WHERE si.OrderID = oi.OrderID AND si.OrderLineItem = oi.ItemNumber) AS ShippedSum "
-                       "FROM OrderItems oi WHERE oi.OrderID = ?"_s);
-    lines.exec({id});
-    while (lines.next()) {
-    }
-    db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ? AND (Status IS NULL OR Status NOT IN ('Void', 'Closed'))"_s,
-             {u"Open"_s, id});
-    db::exec(c, u"UPDATE Orders SET Version = Version + 1 WHERE ID = ?"_s, {id});
+    bench::bareOrderStatus(c, id);
     db::exists(c, u"SELECT ID FROM Invoice WHERE OrderID = ?"_s, {id});
 }
 
@@ -241,34 +222,9 @@ double floorOpen(db::Connection& c, int id)
     return seconds(t);
 }
 
-// ---- the rules ---------------------------------------------------------------
-
-// SQLite writes into its log and copies the log into the database once the
-// log is long enough, in the commit that makes it so: every timed operation
-// starts with the log copied, so that none pays for the writes before it.
-void settle(db::Connection& c)
-{
-    if (!c.dialect().isPostgres())
-        c.execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-}
-
-double timed(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return seconds(t);
-}
-
 void report(const char* what, const std::vector<double>& rule, const std::vector<double>& floor)
 {
-    const double r = median(rule), f = median(floor);
-    out << QStringLiteral("%1 rules %2 ms   floor %3 ms   ratio %4")
-               .arg(QString::fromLatin1(what), -24)
-               .arg(r * 1000, 8, 'f', 2)
-               .arg(f * 1000, 8, 'f', 2)
-               .arg(r / f, 5, 'f', 2)
-        << Qt::endl;
+    out << bench::ratioLine(what, rule, floor) << Qt::endl;
 }
 
 } // namespace

@@ -160,15 +160,6 @@ double floorTime(db::Connection& c, const purchasing::PurchaseOrderDocument& doc
     return seconds(t);
 }
 
-// Each timed transaction starts from an empty write-ahead log: SQLite folds
-// the log back into the database at the commit that takes it past its
-// limit, and that cost would fall on whichever run comes second.
-void settle(db::Connection& c)
-{
-    if (!c.dialect().isPostgres())
-        c.execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-}
-
 void compare(db::Connection& c, const QString& name, const purchasing::PurchaseOrderDocument& doc,
              const purchasing::PurchaseOrderHeader& h, int runs)
 {
@@ -177,9 +168,9 @@ void compare(db::Connection& c, const QString& name, const purchasing::PurchaseO
     floorTime(c, doc, h);
     std::vector<double> floors, saves;
     for (int r = 0; r < runs; ++r) {
-        settle(c);
+        bench::settle(c);
         floors.push_back(floorTime(c, doc, h));
-        settle(c);
+        bench::settle(c);
         saves.push_back(saveTime(c, doc, h));
     }
     const double fm = median(floors), sm = median(saves);
