@@ -4,12 +4,18 @@
 // of the order and shipment saves run as the floor of the stock ledger and
 // of the order status.
 
+#include "ledger/StockLedger.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace bench {
+
+// Who saves the timed documents, and when.
+inline const ledger::PostedBy By{QStringLiteral("bench"), QDate(2026, 3, 15)};
+inline const QDateTime Now(QDate(2026, 3, 15), QTime(10, 0));
 
 // The stock ledger's two statements as it sends them.
 inline const QString PostStock =

@@ -53,8 +53,8 @@ using bench::seconds;
 using bench::settle;
 using bench::timed;
 
-const ledger::PostedBy By{u"bench"_s, QDate(2026, 3, 15)};
-const QDateTime Now(QDate(2026, 3, 15), QTime(10, 0));
+using bench::By;
+using bench::Now;
 
 QVariant money(const Money& m)
 {
