@@ -16,8 +16,7 @@ void PartnerTest::SetUp()
 {
     ProgramTest::SetUp();
     signIn();
-    m_configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
+    m_configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
     QDir().mkpath(QDir(m_dir.path()).filePath(QStringLiteral("selvage")));
 }
 
@@ -26,10 +25,7 @@ void PartnerTest::TearDown()
     finishTransfers();
     ui::Workspace::closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (m_configHome.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", m_configHome);
+    m_configHome.reset();
     ProgramTest::TearDown();
 }
 

@@ -2,12 +2,14 @@
 
 #include "Fixtures.h"
 #include "ProgramTest.h"
+#include "TestGuards.h"
 #include "TestWorkspace.h"
 
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace partner {
 class frmZuroveDataTxfr;
@@ -48,7 +50,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_configHome;
+    std::optional<ScopedEnv> m_configHome;
 };
 
 } // namespace testing_support

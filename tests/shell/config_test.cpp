@@ -1,3 +1,4 @@
+#include "TestGuards.h"
 #include "shell/Config.h"
 
 #include <QDir>
@@ -46,19 +47,20 @@ TEST(ReadConfig, ReadsFieldsByTheSequentialInputRules)
 TEST(ReadConfig, FindsTheFileBesideTheProgramThenInTheUserFolder)
 {
     QTemporaryDir program, home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    EXPECT_EQ(findConfigFile({}, program.path()), QString());
-    QDir(home.path()).mkpath(QStringLiteral("selvage"));
-    QFile user(QDir(home.path()).filePath(QStringLiteral("selvage/config.txt")));
-    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
-    user.close();
-    EXPECT_EQ(findConfigFile({}, program.path()), user.fileName());
-    QFile beside(QDir(program.path()).filePath(QStringLiteral("config.txt")));
-    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
-    beside.close();
-    EXPECT_EQ(findConfigFile({}, program.path()), beside.fileName());
-    EXPECT_EQ(findConfigFile(QStringLiteral("/elsewhere/c.txt"), program.path()), QStringLiteral("/elsewhere/c.txt"));
-    qunsetenv("XDG_CONFIG_HOME");
+    {
+        testing_support::ScopedEnv configHome("XDG_CONFIG_HOME", home.path().toUtf8());
+        EXPECT_EQ(findConfigFile({}, program.path()), QString());
+        QDir(home.path()).mkpath(QStringLiteral("selvage"));
+        QFile user(QDir(home.path()).filePath(QStringLiteral("selvage/config.txt")));
+        ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+        user.close();
+        EXPECT_EQ(findConfigFile({}, program.path()), user.fileName());
+        QFile beside(QDir(program.path()).filePath(QStringLiteral("config.txt")));
+        ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+        beside.close();
+        EXPECT_EQ(findConfigFile({}, program.path()), beside.fileName());
+        EXPECT_EQ(findConfigFile(QStringLiteral("/elsewhere/c.txt"), program.path()), QStringLiteral("/elsewhere/c.txt"));
+    }
 
     QString error;
     EXPECT_FALSE(readConfigFile(QStringLiteral("/no/such/config.txt"), &error));

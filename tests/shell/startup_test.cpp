@@ -1,4 +1,5 @@
 #include "ProgramTest.h"
+#include "TestGuards.h"
 #include "Text.h"
 #include "app/AppSchema.h"
 #include "platform/db/Query.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -245,14 +247,14 @@ TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
 TEST_F(Startup, WithoutAConfigurationFileTheEmbeddedDefaultIsUsed)
 {
     QTemporaryDir program, configHome, dataHome;
-    const QByteArray runConfigHome = qgetenv("XDG_CONFIG_HOME"), runDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    StartOptions o;
-    o.programDir = program.path();
-    const StartResult result = Main(o, app::schema(), app::SchemaVersion);
-    qputenv("XDG_CONFIG_HOME", runConfigHome);
-    qputenv("XDG_DATA_HOME", runDataHome);
+    StartResult result;
+    {
+        testing_support::ScopedEnv config("XDG_CONFIG_HOME", configHome.path().toUtf8());
+        testing_support::ScopedEnv data("XDG_DATA_HOME", dataHome.path().toUtf8());
+        StartOptions o;
+        o.programDir = program.path();
+        result = Main(o, app::schema(), app::SchemaVersion);
+    }
     ASSERT_EQ(result, StartResult::Running);
     const QString file = QDir(dataHome.path()).filePath(QStringLiteral("selvage/selvage.db"));
     EXPECT_EQ(AppState.ConfigConnectionString, QStringLiteral("Driver=SQLite;Database=%1;").arg(file));
@@ -276,11 +278,13 @@ TEST_F(Startup, TheMainWindowOpensMaximisedTheFirstTimeThenWhereItWasLeft)
 {
     QFile::remove(MDI::placementFile());
     ASSERT_EQ(start(), StartResult::Running);
-    EXPECT_TRUE(MDI::instance()->isMaximized());
+    // The window system applies states and sizes when it gets to them, later on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([] { return MDI::instance()->isMaximized(); }));
 
     const QRect left(40, 50, 700, 500);
     MDI::instance()->showNormal();
     MDI::instance()->setGeometry(left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MDI::instance()->geometry() == left; }));
     setShutDownAction([] {});
     ShutDown(); // "Exit" keeps the place as closing the window does
     setShutDownAction({});
@@ -288,6 +292,7 @@ TEST_F(Startup, TheMainWindowOpensMaximisedTheFirstTimeThenWhereItWasLeft)
     ASSERT_TRUE(QFileInfo::exists(MDI::placementFile()));
 
     ASSERT_EQ(start(), StartResult::Running);
+    QTest::qWaitFor([&] { return MDI::instance()->geometry() == left; });
     EXPECT_FALSE(MDI::instance()->isMaximized());
     EXPECT_EQ(MDI::instance()->geometry(), left);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace testing_support {
 
 // Installed for the whole test run before any test: a message box, a print
@@ -9,5 +11,22 @@ namespace testing_support {
 // folders ($XDG_CONFIG_HOME, $XDG_DATA_HOME) are a temporary folder of the run. ScriptedMessages, CapturedPrints
 // and the services' own answerers take over while they are installed.
 void installTestGuards();
+
+// Sets an environment variable for as long as it lives, then puts back what
+// was there (unset stays unset). A test that points a folder elsewhere must
+// never leave the run's temporary folders behind for the user's own: other
+// test processes would share them.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_before;
+    bool m_wasSet;
+};
 
 } // namespace testing_support
