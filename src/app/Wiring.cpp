@@ -19,6 +19,7 @@
 #include "reportdialogs/ReportDialogsMenu.h"
 #include "reports/Documents.h"
 #include "reports/InventoryReports.h"
+#include "reports/PurchasingReports.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportsMenu.h"
 #include "reports/SalesAnalyses.h"
@@ -85,6 +86,23 @@ reportdialogs::AnalysisReports analysisReportProcedures()
     };
 }
 
+purchasing::PurchasingReports purchasingReportProcedures()
+{
+    using namespace reports;
+    return {
+        .PrintPurchaseOrderReceipt = shownBy(PrintPurchaseOrderReceipt),
+        .PrintPurchaseOrder = shownBy(+[](int po, int copies, bool preview, bool hidePrices) {
+            PrintPurchaseOrder(po, copies, preview, hidePrices);
+        }),
+        .ShowOpenPOReport = shownBy(ShowOpenPOReport),
+        .ShowVendorPurchasesReport = shownBy(ShowVendorPurchasesReport),
+        .ShowPurchasingReport = shownBy(
+            +[](const QString& vendor, const QDate& fromDate, const QDate& toDate, bool showDetails, bool byReceiptDate) {
+                ShowPurchasingReport({vendor, fromDate, toDate, showDetails, byReceiptDate});
+            }),
+    };
+}
+
 } // namespace
 
 void wireProgram()
@@ -125,7 +143,8 @@ void wireProgram()
     items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow});
     items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow});
     orders::shipmentEntryWindow.provide({.shipSavedOrder = shipping::openShipmentForSavedOrder});
-    purchasing::purchasingReports.provide({.PrintPurchaseOrderReceipt = reports::PrintPurchaseOrderReceipt});
+    purchasing::purchasingReports.provide(purchasingReportProcedures());
+    purchasing::containerSalesOrder.provide({.openContainerOrder = orders::openContainerOrder});
     orders::orderReports.provide({.PrintInvoice = reports::PrintInvoice});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "orders/rules/OrderLine.h"
 #include "platform/core/HandOff.h"
 #include "shell/PermissionNames.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The windows and report procedures of other subsystems that purchase order
@@ -26,22 +29,37 @@ struct ItemEntryWindow {
 };
 inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Kind::Screen, perm::ItemEntry};
 
-// The purchasing documents of the reports library.
+// The purchasing documents and listings of the reports library. Each
+// answers whether its report was shown (a failure it showed itself, or its
+// own permission refused, answers false). The "all" entries of the dialogs'
+// lists ("**All Vendors**", "**All Locations**") go as they are shown.
 struct PurchasingReports {
     // Receipt `poDateCount` of `receiptDate` of the order: shown, or one copy
     // printed without a dialog. A user without "Purchase Order Report" is
     // refused by the procedure, and the caller goes on.
-    std::function<void(int po, const QDate& receiptDate, int poDateCount, bool preview)> PrintPurchaseOrderReceipt;
+    std::function<bool(int po, const QDate& receiptDate, int poDateCount, bool preview)> PrintPurchaseOrderReceipt;
+    // The purchase order document, with or without its prices (a user
+    // without "Item Entry" never sees them); tests "Purchase Order Report".
+    std::function<bool(int po, int copies, bool preview, bool hidePrices)> PrintPurchaseOrder;
+    // The lines of the open orders of the vendors (none: every vendor) shipping to `location`.
+    std::function<bool(const QStringList& vendors, const QString& location)> ShowOpenPOReport;
+    // The orders of the period that are not void, of `vendor` (or the all entry).
+    std::function<bool(const QString& vendor, const QDate& fromDate, const QDate& toDate, bool detail)>
+        ShowVendorPurchasesReport;
+    // The vendor's receipts whose receipt date (byReceiptDate) or order date lies in the period.
+    std::function<bool(const QString& vendor, const QDate& fromDate, const QDate& toDate, bool showDetails,
+                       bool byReceiptDate)>
+        ShowPurchasingReport;
 };
 inline handoff::Slot<PurchasingReports> purchasingReports{handoff::Kind::Report};
 
-// "Create Sales Order": sales order entry opened with a new container order
-// of the lines of the purchase order just saved. Nothing it does can undo
-// the stored purchase order.
+// "Create Sales Order": sales order entry opened with a new, unsaved
+// container order of these lines (built from the purchase order just
+// stored, which nothing here can undo).
 struct ContainerSalesOrder {
-    std::function<void(int po)> CreateContainerSalesOrder;
+    std::function<void(const QList<orders::OrderLine>& lines)> openContainerOrder;
 };
-inline handoff::Slot<ContainerSalesOrder> containerSalesOrder{handoff::Kind::Screen};
+inline handoff::Slot<ContainerSalesOrder> containerSalesOrder{handoff::Kind::Screen, perm::OrderEntry};
 
 // "Print Roll Labels": the roll label window, opened at line `line` of the
 // stored order `po` (LoadItem).

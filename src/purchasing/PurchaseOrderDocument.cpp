@@ -86,6 +86,16 @@ int PurchaseOrderDocument::addLine(PurchaseOrderLine line)
     return int(lines.size() - 1);
 }
 
+void PurchaseOrderDocument::appendCopiedLines(const QList<PurchaseOrderLine>& copied)
+{
+    const bool numberOn = !lines.isEmpty();
+    for (PurchaseOrderLine line : copied) {
+        if (numberOn)
+            line.ItemNumber = nextLineNumber();
+        lines.append(line);
+    }
+}
+
 LineUpdate PurchaseOrderDocument::updateLine(int index, const PurchaseOrderLine& edited)
 {
     const PurchaseOrderLine& line = lines.at(index);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/format/Money.h"
-#include "purchasing/PurchaseOrderLine.h"
+#include "purchasing/rules/PurchaseOrderLine.h"
 
 #include <QDate>
 #include <QList>
@@ -135,6 +135,10 @@ public:
     // Appends a new line under the next number, nothing received, nothing
     // printed; its index.
     int addLine(PurchaseOrderLine line);
+    // Appends lines copied from a sales order: under their own numbers into
+    // an order without lines (gaps kept), else numbered on from the last
+    // line, so that no two lines share a number.
+    void appendCopiedLines(const QList<PurchaseOrderLine>& copied);
     // Writes the editor's line over lines[index] (the line loaded into the
     // editor), keeping its number and printed yards; an update makes the
     // status "Open".

@@ -3,7 +3,7 @@
 #include "platform/db/RowVersion.h"
 #include "platform/format/Money.h"
 #include "purchasing/PurchaseOrderDocument.h"
-#include "purchasing/PurchaseOrderLine.h"
+#include "purchasing/rules/PurchaseOrderLine.h"
 
 #include <QDate>
 #include <QList>

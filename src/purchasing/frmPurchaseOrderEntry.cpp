@@ -20,6 +20,8 @@
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchaseOrderRecords.h"
 #include "purchasing/PurchaseOrderSave.h"
+#include "purchasing/rules/ContainerOrder.h"
+#include "purchasing/rules/SalesOrderCopy.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
@@ -1061,10 +1063,39 @@ void frmPurchaseOrderEntry::SavePurchaseOrder()
     unload();
 }
 
+// Runs after the order was stored: a failure here shows, and the window
+// still closes.
 void frmPurchaseOrderEntry::CreateContainerSalesOrder(int po)
 {
-    if (chkSalesOrder->isChecked())
-        containerSalesOrder.call(&ContainerSalesOrder::CreateContainerSalesOrder, po);
+    if (!chkSalesOrder->isChecked())
+        return;
+    QList<orders::OrderLine> lines;
+    if (ui::guarded([&] { lines = containerOrderLines(AppState.db(), po); }))
+        containerSalesOrder.call(&ContainerSalesOrder::openContainerOrder, lines);
+}
+
+void frmPurchaseOrderEntry::CopySalesOrder(int orderID)
+{
+    SalesOrderCopy copy;
+    {
+        const ui::WaitCursor wait;
+        if (!ui::guarded([&] { copy = salesOrderCopy(AppState.db(), orderID); }))
+            return;
+        m_doc.appendCopiedLines(copy.lines);
+        showLines();
+        ClearLineFields();
+        RecalcPurchaseOrderTotals();
+        vsfgItems->setEnabled(false);
+    }
+    if (!copy.missingItems.isEmpty()) {
+        QStringList numbers;
+        for (int n : copy.missingItems)
+            numbers << QString::number(n);
+        ui::Messages::ok(u"These lines of sales order %1 were not copied because their items no longer exist: %2."_s
+                             .arg(orderID)
+                             .arg(numbers.join(u", "_s)),
+                         u"Items Not Found"_s);
+    }
 }
 
 // ---------------------------------------------------------------------------

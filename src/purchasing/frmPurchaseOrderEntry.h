@@ -127,6 +127,13 @@ public:
     // is set) into a window reset to a new order. A number with no order
     // changes nothing.
     void OpenPurchaseOrder(int po);
+    // "Create PO" of the order navigator: the lines of sales order `orderID`
+    // added below the lines the window holds (numbered on from the last
+    // one; an order without lines keeps the sales order's numbers), costed
+    // at the items' factory cost. Nothing else of the window changes; the
+    // line grid stays disabled until a vendor is chosen. Lines whose item no
+    // longer exists are left out, named in one notice.
+    void CopySalesOrder(int orderID);
 
     // The header
     void cmbVendor_Click();

@@ -254,25 +254,21 @@ TEST_F(SaveTest, AnOrderSavedOnAnotherWorkstationSinceItWasOpenedIsRefusedAndNot
 
 TEST_F(SaveTest, AfterTheSaveTheTickedSalesOrderBoxHandsTheStoredOrderOn)
 {
-    frmPurchaseOrderEntry* f = enterOrder(u"Annex"_s, {{u"Apple Linen"_s, u"100"_s}});
-    f->chkSalesOrder->setChecked(true);
-    messages.answerOk(u"This screen is not available in this version."_s);
-    save(f);
-    EXPECT_EQ(orders(), 1);
-
+    signIn(clerkPermissions() << QString::fromLatin1(perm::OrderEntry) << QString::fromLatin1(perm::PurchaseOrderReport));
     QList<int> handed;
-    const handoff::Provided container{containerSalesOrder, {.CreateContainerSalesOrder = [&](int po) {
+    const int po = addOrder(u"Annex"_s, {{apple, 10}});
+    const handoff::Provided container{containerSalesOrder, {.openContainerOrder = [&](const QList<orders::OrderLine>& lines) {
                                                                  // The order is stored by then.
                                                                  EXPECT_EQ(status(po), u"Open"_s);
-                                                                 handed << po;
+                                                                 for (const orders::OrderLine& l : lines)
+                                                                     handed << l.Item;
                                                              }}};
-    const int po = addOrder(u"Annex"_s, {{apple, 10}});
-    f = openOrder(po);
+    frmPurchaseOrderEntry* f = openOrder(po);
     save(f); // unticked: nothing handed on
     f = openOrder(po);
     f->chkSalesOrder->setChecked(true);
     save(f);
-    EXPECT_EQ(handed, QList<int>{po});
+    EXPECT_EQ(handed, QList<int>{apple});
     EXPECT_EQ(messages.pending(), 0);
 }
 
