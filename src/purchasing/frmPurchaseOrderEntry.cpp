@@ -20,6 +20,7 @@
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchaseOrderRecords.h"
 #include "purchasing/PurchaseOrderSave.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
 #include "purchasing/rules/ContainerOrder.h"
 #include "purchasing/rules/SalesOrderCopy.h"
 #include "records/Lists.h"
@@ -365,6 +366,10 @@ void frmPurchaseOrderEntry::Form_Load()
 
 void frmPurchaseOrderEntry::Form_Unload()
 {
+    // The navigator lists what was saved here.
+    if (AppState.PurchaseOrderNavigatorOpen)
+        if (frmPurchaseOrderNavigator* navigator = ui::Workspace::find<frmPurchaseOrderNavigator>())
+            navigator->UpdateGrids();
     AppState.PurchaseOrderCopyPending = false;
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/ListEntry.h"
+#include "platform/db/BoundStatement.h"
+#include "platform/format/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The stored purchase orders as the purchase order navigator finds and lists
+// them, and the orders and receipts the purchasing report dialogs offer.
+// Every value is bound; names are compared as the database compares them.
+namespace purchasing {
+
+// The navigator's search. An empty text, and an unticked date range, filter
+// nothing; nothing dated before `accessDate` is ever listed.
+struct PurchaseOrderFilter {
+    QString vendor;
+    QString status;
+    bool byPODate = false; // "PO Date" ticked: the order dates from startDate to endDate
+    QDate startDate;       // raised to accessDate when earlier
+    QDate endDate;
+    QString poNumber;      // typed digits found anywhere in the number, taken literally
+    QDate accessDate;
+};
+
+// The search: the orders the filter finds, by vendor and number.
+db::BoundStatement purchaseOrderSearchStatement(const PurchaseOrderFilter& filter);
+
+// A purchase order as the navigator lists it. A NULL column reads as "",
+// an invalid date or nothing.
+struct PurchaseOrderListLine {
+    int PO = 0;
+    QString Vendor;
+    QDate PODate;
+    QDate ShipDate;
+    QString ETA;
+    QString TrackNumber;
+    QString Status;
+    std::optional<Money> Total;
+    QString ShipToLocation;
+    std::optional<Money> TotalCubes;
+    std::optional<Money> TotalWeight;
+};
+QList<PurchaseOrderListLine> loadPurchaseOrderList(db::Connection& c, const PurchaseOrderFilter& filter);
+
+// The stored lines of order `po`, by line number, with their stored figures.
+db::BoundStatement purchaseOrderItemListStatement(int po);
+
+struct PurchaseOrderItemListLine {
+    int ItemNumber = 0;
+    std::optional<int> Item; // Item.ID
+    QString VendorPartNumber;
+    std::optional<Money> Quantity;
+    std::optional<Money> Received;
+    std::optional<Money> PriceEach;
+    std::optional<Money> PriceExt;
+    std::optional<Money> WeightEach;
+    std::optional<Money> WeightExt;
+    QString DueDate;
+    QString Note;
+    QDate DueDate2;
+};
+QList<PurchaseOrderItemListLine> loadPurchaseOrderItemList(db::Connection& c, int po);
+
+// One stored receipt: receipt number PODateCount of ReceiptDate of order PO.
+struct PurchaseOrderReceipt {
+    int PO = 0;
+    QDate ReceiptDate;
+    int PODateCount = 0;
+};
+
+// The receipts dated from `accessDate` on, by order, day and number, each
+// shown "PO  -  M/d/yyyy  -  n" and keyed by its PurchaseOrderReceipt.
+QList<core::ListEntry> purchaseOrderReceipts(db::Connection& c, const QDate& accessDate);
+
+// The numbers of the orders dated from `accessDate` on, ascending, each
+// keyed by itself.
+QList<core::ListEntry> purchaseOrderNumbers(db::Connection& c, const QDate& accessDate);
+
+} // namespace purchasing
+
+Q_DECLARE_METATYPE(purchasing::PurchaseOrderReceipt)
