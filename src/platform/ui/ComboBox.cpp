@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace ui {
 
@@ -155,7 +156,10 @@ void ComboBox::showPopup()
     // elides the entries in the middle; the longest entry sets its width.
     QAbstractItemView* list = view();
     const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
-    list->setMinimumWidth(longestEntryWidth() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + frame + 8);
+    // The list's own cells may ask for more than the text (a style's least
+    // width of a menu entry, for short entries): they get it.
+    const int text = longestEntryWidth() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    list->setMinimumWidth(std::max(text, list->sizeHintForColumn(0)) + frame);
     QComboBox::showPopup();
 }
 
