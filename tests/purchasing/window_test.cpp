@@ -1,4 +1,5 @@
 #include "PurchasingFixture.h"
+#include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
