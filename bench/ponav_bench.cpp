@@ -1,0 +1,140 @@
+// selvage-bench-ponav: times the purchase order navigator on a generated
+// business (20,000 purchase orders at scale 1): its search with no filter,
+// and the line list of the order with the most lines, each against its
+// floor: the same statement with the same values run bare through the
+// database (prepared, executed, every value of every row read) in the same
+// session. The window's whole "Find" (the search and the list filled, its
+// columns fitted, on an offscreen window) is timed apart, as the fill costs
+// the same whatever the database.
+//
+//   selvage-bench-ponav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = the full default)
+//     --runs N   timed rounds (default 15); medians are compared
+//     --fresh    empty the database and generate again
+//     --sql      print the statements (for EXPLAIN) and stop
+//
+// The goal: each within twice its floor on both engines.
+
+#include "BareStatement.h"
+#include "BenchTiming.h"
+#include "GeneratedBench.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
+#include "purchasing/rules/PurchaseOrderLists.h"
+#include "shell/AppState.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::runBare;
+using bench::seconds;
+
+struct Case {
+    QString name;
+    db::BoundStatement statement;
+    std::function<qsizetype()> ours; // the rows it read
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    const bench::GeneratedBench generated(p, "15");
+    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
+    p.addOption(sql);
+    p.process(app);
+
+    const auto settings = generated.settings(p, out);
+    if (!settings)
+        return 2;
+
+    try {
+        db::Connection c;
+        generated.open(p, c, *settings, out);
+        shell::AppState.DatabaseConnection = &c;
+        shell::AppState.CurrentUserType = u"Admin"_s; // sees every column
+        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+        out << QStringLiteral("purchase orders %1, lines %2")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrder"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrderItems"_s).toInt())
+            << Qt::endl;
+
+        purchasing::PurchaseOrderFilter everything;
+        everything.accessDate = shell::AppState.CurrentUserAccessDate;
+        const int busiest = db::scalar(c, u"SELECT PO FROM PurchaseOrderItems GROUP BY PO "
+                                          "ORDER BY COUNT(*) DESC, PO LIMIT 1"_s)
+                                .toInt();
+        const std::vector<Case> cases = {
+            {u"search with no filter"_s, purchasing::purchaseOrderSearchStatement(everything),
+             [&] { return purchasing::loadPurchaseOrderList(c, everything).size(); }},
+            {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
+             [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }},
+        };
+        if (p.isSet(sql)) {
+            for (const Case& k : cases)
+                out << "-- " << k.name << "\n" << k.statement.sql << ";\n";
+            return 0;
+        }
+
+        const int n = generated.runs(p);
+        for (const Case& k : cases) {
+            std::vector<double> bare, ours;
+            qsizetype rows = 0;
+            runBare(c, k.statement); // warm the caches for both
+            for (int r = 0; r < n; ++r) {
+                QElapsedTimer t;
+                t.start();
+                runBare(c, k.statement);
+                bare.push_back(seconds(t));
+                t.restart();
+                rows = k.ours();
+                ours.push_back(seconds(t));
+            }
+            const double b = median(bare), o = median(ours);
+            out << k.name << QStringLiteral(" (%1 rows)").arg(rows) << Qt::endl;
+            out << QStringLiteral("  bare SQL %1 s   ours %2 s   ratio %3 (goal: at most 2)")
+                       .arg(b, 0, 'f', 4)
+                       .arg(o, 0, 'f', 4)
+                       .arg(o / b, 0, 'f', 2)
+                << Qt::endl;
+        }
+
+        // The window's "Find", as the user waits for it.
+        purchasing::frmPurchaseOrderNavigator navigator;
+        navigator.resize(1000, 800);
+        navigator.show();
+        std::vector<double> find;
+        for (int r = 0; r < n; ++r) {
+            QElapsedTimer t;
+            t.start();
+            navigator.btnFind_Click();
+            QApplication::processEvents();
+            find.push_back(seconds(t));
+        }
+        out << QStringLiteral("the window's Find with no filter: %1 s").arg(median(find), 0, 'f', 4) << Qt::endl;
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
