@@ -21,6 +21,18 @@ void bindAll(db::Query& q, const db::BoundStatement& s)
         q.bind(v);
 }
 
+QString text(const db::Query& q, int i)
+{
+    const QVariant v = q.value(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::optional<Money> optionalMoney(const db::Query& q, int i)
+{
+    const QVariant v = q.value(i);
+    return v.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(v));
+}
+
 } // namespace
 
 db::BoundStatement purchaseOrderSearchStatement(const PurchaseOrderFilter& f)
@@ -48,21 +60,23 @@ QList<PurchaseOrderListLine> loadPurchaseOrderList(db::Connection& c, const Purc
     db::Query q(c, s.sql);
     bindAll(q, s);
     q.exec();
+    // Read by position, in the order selected: a search may list every order.
+    enum Col { PO, Vendor, PODate, ShipDate, ETA, TrackNumber, Status, Total, ShipToLocation, TotalCubes, TotalWeight };
     QList<PurchaseOrderListLine> out;
     while (q.next()) {
         PurchaseOrderListLine o;
-        o.PO = q.toInt(u"PO"_s);
-        o.Vendor = q.text(u"Vendor"_s);
-        o.PODate = q.date(u"PODate"_s);
-        o.ShipDate = q.date(u"ShipDate"_s);
-        o.ETA = q.text(u"ETA"_s);
-        o.TrackNumber = q.text(u"TrackNumber"_s);
-        o.Status = q.text(u"Status"_s);
-        o.Total = q.optionalMoney(u"Total"_s);
-        o.ShipToLocation = q.text(u"ShipToLocation"_s);
-        o.TotalCubes = q.optionalMoney(u"TotalCubes"_s);
-        o.TotalWeight = q.optionalMoney(u"TotalWeight"_s);
-        out.append(o);
+        o.PO = q.value(PO).toInt();
+        o.Vendor = text(q, Vendor);
+        o.PODate = db::toDate(q.value(PODate));
+        o.ShipDate = db::toDate(q.value(ShipDate));
+        o.ETA = text(q, ETA);
+        o.TrackNumber = text(q, TrackNumber);
+        o.Status = text(q, Status);
+        o.Total = optionalMoney(q, Total);
+        o.ShipToLocation = text(q, ShipToLocation);
+        o.TotalCubes = optionalMoney(q, TotalCubes);
+        o.TotalWeight = optionalMoney(q, TotalWeight);
+        out.append(std::move(o));
     }
     return out;
 }
@@ -80,22 +94,25 @@ QList<PurchaseOrderItemListLine> loadPurchaseOrderItemList(db::Connection& c, in
     db::Query q(c, s.sql);
     bindAll(q, s);
     q.exec();
+    enum Col { ItemNumber, Item, VendorPartNumber, Quantity, Received, PriceEach, PriceExt, WeightEach, WeightExt,
+               DueDate, Note, DueDate2 };
     QList<PurchaseOrderItemListLine> out;
     while (q.next()) {
         PurchaseOrderItemListLine l;
-        l.ItemNumber = q.toInt(u"ItemNumber"_s);
-        l.Item = q.optionalInt(u"Item"_s);
-        l.VendorPartNumber = q.text(u"VendorPartNumber"_s);
-        l.Quantity = q.optionalMoney(u"Quantity"_s);
-        l.Received = q.optionalMoney(u"Received"_s);
-        l.PriceEach = q.optionalMoney(u"PriceEach"_s);
-        l.PriceExt = q.optionalMoney(u"PriceExt"_s);
-        l.WeightEach = q.optionalMoney(u"WeightEach"_s);
-        l.WeightExt = q.optionalMoney(u"WeightExt"_s);
-        l.DueDate = q.text(u"DueDate"_s);
-        l.Note = q.text(u"Note"_s);
-        l.DueDate2 = q.date(u"DueDate2"_s);
-        out.append(l);
+        l.ItemNumber = q.value(ItemNumber).toInt();
+        if (const QVariant item = q.value(Item); !item.isNull())
+            l.Item = item.toInt();
+        l.VendorPartNumber = text(q, VendorPartNumber);
+        l.Quantity = optionalMoney(q, Quantity);
+        l.Received = optionalMoney(q, Received);
+        l.PriceEach = optionalMoney(q, PriceEach);
+        l.PriceExt = optionalMoney(q, PriceExt);
+        l.WeightEach = optionalMoney(q, WeightEach);
+        l.WeightExt = optionalMoney(q, WeightExt);
+        l.DueDate = text(q, DueDate);
+        l.Note = text(q, Note);
+        l.DueDate2 = db::toDate(q.value(DueDate2));
+        out.append(std::move(l));
     }
     return out;
 }
