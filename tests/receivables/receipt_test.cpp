@@ -1,20 +1,24 @@
 // The receipt rules: a receipt, its applications and the paid totals of the
-// invoices it pays, written together.
+// invoices it pays, written together, over the version the window loaded.
 #include "Fixtures.h"
 #include "InjectedFailures.h"
 #include "TestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "ledger/OrderStatus.h"
 #include "receivables/rules/Receipt.h"
 
 #include <gtest/gtest.h>
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
+using receivables::PaymentApplication;
 using receivables::Receipt;
 
 namespace {
+
+Money cents(std::int64_t c) { return Money::fromCents(c); }
 
 class ReceiptTest : public DbTest {
 protected:
@@ -23,96 +27,233 @@ protected:
         DbTest::SetUp();
         addCustomer(conn(), u"O'Hara Drapery"_s);
         const int item = addItem(conn(), u"Velvet Blue"_s);
-        const int order = addOrder(conn(), u"O'Hara Drapery"_s, {{.item = item, .quantity = 10}});
-        first = addInvoice(conn(), addShipment(conn(), order, {{.orderLine = 1, .quantity = 4}}),
-                           {{u"Total"_s, 100}, {u"Paid"_s, 10}});
-        second = addInvoice(conn(), addShipment(conn(), order, {{.orderLine = 1, .quantity = 6}}), {{u"Total"_s, 50}});
+        // Invoice A bills the whole order, B and the credit C stand apart.
+        order = addOrder(conn(), u"O'Hara Drapery"_s, {{.item = item, .quantity = 10, .priceEach = Money::fromWhole(10)}});
+        a = addInvoice(conn(), addShipment(conn(), order, {{.orderLine = 1, .quantity = 10}}), {{u"Total"_s, 100}});
+        const int other = addOrder(conn(), u"O'Hara Drapery"_s, {{.item = item, .quantity = 20}});
+        b = addInvoice(conn(), addShipment(conn(), other, {{.orderLine = 1, .quantity = 7}}), {{u"Total"_s, 70}});
+        credit = addInvoice(conn(), addShipment(conn(), other, {{.orderLine = 1, .quantity = -3}}), {{u"Total"_s, -30}});
     }
 
     Money paid(int invoice)
     {
         return Money::fromVariant(db::scalar(conn(), u"SELECT Paid FROM Invoice WHERE ID = ?"_s, {invoice}));
     }
-    int count(const QString& table) { return db::scalar(conn(), u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt(); }
-
-    Receipt receipt() const
+    // What the payment rows apply to the invoice.
+    Money applied(int invoice)
     {
+        return Money::fromVariant(
+            db::scalar(conn(), u"SELECT SUM(Amount + Adjustment) FROM Payments WHERE Invoice = ?"_s, {invoice}));
+    }
+    int count(const QString& table) { return db::scalar(conn(), u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt(); }
+    QString status(int orderId)
+    {
+        return db::scalar(conn(), u"SELECT Status FROM Orders WHERE ID = ?"_s, {orderId}).toString();
+    }
+    // The receipt's applications as "invoice:amount/adjustment", by invoice.
+    QStringList applications(int receipt)
+    {
+        db::Query q(conn(), u"SELECT Invoice, Amount, Adjustment FROM Payments WHERE ReceivePaymentID = ? "
+                            "ORDER BY Invoice"_s);
+        q.exec({receipt});
+        QStringList out;
+        while (q.next())
+            out << u"%1:%2/%3"_s.arg(name(q.toInt(u"Invoice"_s)), q.money(u"Amount"_s).toString(),
+                                     q.money(u"Adjustment"_s).toString());
+        return out;
+    }
+    QString name(int invoice) const { return invoice == a ? u"A"_s : invoice == b ? u"B"_s : u"C"_s; }
+
+    Receipt receipt(const QList<PaymentApplication>& applications) const
+    {
+        Money amount;
+        for (const PaymentApplication& p : applications)
+            amount += p.Amount;
         return {.Customer = u"O'Hara Drapery"_s,
                 .PaymentDate = QDate(2026, 3, 14),
-                .Amount = Money::fromCents(7550),
+                .Amount = amount,
                 .PaymentMethod = u"Check"_s,
                 .ReferenceNumber = u"10'44"_s,
                 .Note = u"March"_s,
-                .applications = {{.Invoice = first, .Amount = Money::fromWhole(40), .Adjustment = Money::fromCents(150)},
-                                 {.Invoice = second, .Amount = Money::fromCents(3550)}}};
+                .applications = applications};
     }
 
     const receivables::ReceiptBy by{u"clerk"_s, QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
-    int first = 0;
-    int second = 0;
+    int order = 0;
+    int a = 0;
+    int b = 0;
+    int credit = 0;
 };
 
 TEST_F(ReceiptTest, ANewReceiptStoresItsApplicationsAndRaisesWhatEachInvoiceHasPaid)
 {
-    const receivables::SavedReceipt saved = receivables::saveReceipt(conn(), receipt(), by);
-    EXPECT_EQ(saved.invoicesPaid, (QList<int>{first, second}));
+    const Receipt r = receipt({{.Invoice = a, .Amount = Money::fromWhole(40), .Adjustment = cents(150)},
+                               {.Invoice = b, .Amount = cents(3550)}});
+    const receivables::SavedReceipt saved = receivables::saveReceipt(conn(), r, by);
+    EXPECT_EQ(saved.invoicesPaid, (QList<int>{a, b}));
 
-    db::Query r(conn(), u"SELECT * FROM ReceivePayment WHERE ID = ?"_s);
-    r.exec({saved.receiptId});
-    ASSERT_TRUE(r.next());
-    EXPECT_EQ(r.text(u"Customer"_s), u"O'Hara Drapery"_s);
-    EXPECT_EQ(r.date(u"PaymentDate"_s), QDate(2026, 3, 14));
-    EXPECT_EQ(r.money(u"Amount"_s), Money::fromCents(7550));
-    EXPECT_EQ(r.text(u"PaymentMethod"_s), u"Check"_s);
-    EXPECT_EQ(r.text(u"ReferenceNumber"_s), u"10'44"_s);
-    EXPECT_EQ(r.text(u"Note"_s), u"March"_s);
+    db::Query q(conn(), u"SELECT * FROM ReceivePayment WHERE ID = ?"_s);
+    q.exec({saved.receiptId});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(u"Customer"_s), u"O'Hara Drapery"_s);
+    EXPECT_EQ(q.date(u"PaymentDate"_s), QDate(2026, 3, 14));
+    EXPECT_EQ(q.money(u"Amount"_s), cents(7550));
+    EXPECT_EQ(q.text(u"PaymentMethod"_s), u"Check"_s);
+    EXPECT_EQ(q.text(u"ReferenceNumber"_s), u"10'44"_s);
+    EXPECT_EQ(q.text(u"Note"_s), u"March"_s);
     for (const QString& user : {u"EnteredBy"_s, u"EditedBy"_s})
-        EXPECT_EQ(r.text(user), u"clerk"_s);
+        EXPECT_EQ(q.text(user), u"clerk"_s);
     for (const QString& when : {u"EnteredDate"_s, u"EditedDate"_s})
-        EXPECT_EQ(r.dateTime(when), by.now);
+        EXPECT_EQ(q.dateTime(when), by.now);
 
     db::Query p(conn(), u"SELECT * FROM Payments WHERE ReceivePaymentID = ? ORDER BY ID"_s);
     p.exec({saved.receiptId});
     ASSERT_TRUE(p.next());
-    EXPECT_EQ(p.toInt(u"Invoice"_s), first);
-    EXPECT_EQ(p.money(u"Amount"_s), Money::fromWhole(40));
-    EXPECT_EQ(p.money(u"Adjustment"_s), Money::fromCents(150));
     EXPECT_EQ(p.date(u"EntryDate"_s), QDate(2026, 3, 14));
     EXPECT_EQ(p.text(u"Method"_s), u"Check"_s);
     EXPECT_EQ(p.text(u"CheckNum"_s), u"10'44"_s);
     EXPECT_EQ(p.text(u"Customer"_s), u"O'Hara Drapery"_s);
     EXPECT_EQ(p.text(u"EnteredBy"_s), u"clerk"_s);
-    ASSERT_TRUE(p.next());
-    EXPECT_EQ(p.toInt(u"Invoice"_s), second);
-    EXPECT_EQ(p.money(u"Adjustment"_s), Money());
-    EXPECT_FALSE(p.next());
+    EXPECT_EQ(applications(saved.receiptId), (QStringList{u"A:40/1.5"_s, u"B:35.5/0"_s}));
 
-    // Amount plus adjustment, added to what was paid before.
-    EXPECT_EQ(paid(first), Money::fromCents(5150));
-    EXPECT_EQ(paid(second), Money::fromCents(3550));
-    // A second receipt adds again.
-    receivables::saveReceipt(conn(), receipt(), by);
-    EXPECT_EQ(paid(first), Money::fromCents(9300));
-    EXPECT_EQ(paid(second), Money::fromWhole(71));
+    // Amount plus adjustment; a second receipt adds again.
+    EXPECT_EQ(paid(a), cents(4150));
+    receivables::saveReceipt(conn(), r, by);
+    EXPECT_EQ(paid(a), cents(8300));
+    EXPECT_EQ(paid(b), Money::fromWhole(71));
+}
+
+// A stored receipt saved again over the version it was loaded at: every
+// invoice's Paid moves by what changed and so always equals its
+// applications.
+TEST_F(ReceiptTest, ASavedReceiptMovesPaidByWhatItsSaveChanged)
+{
+    struct Case {
+        const char* name;
+        QList<QPair<char, double>> stored; // the receipt before, by invoice letter
+        QList<QPair<char, double>> saved;  // and as the window saves it
+        QStringList rows;
+        double paidA, paidB, paidC;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", {{'A', 60}, {'B', 40}}, {{'A', 60}, {'B', 40}}, {u"A:60/0"_s, u"B:40/0"_s}, 60, 40, 0},
+        {"an amount moved to another invoice", {{'A', 60}}, {{'B', 60}}, {u"B:60/0"_s}, 0, 60, 0},
+        {"a smaller amount, one invoice left out", {{'A', 60}, {'B', 40}}, {{'A', 50}}, {u"A:50/0"_s}, 50, 0, 0},
+        {"a credit invoice taken in", {{'A', 60}}, {{'A', 100}, {'C', -30}}, {u"A:100/0"_s, u"C:-30/0"_s}, 100, 0, -30},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto apps = [&](const QList<QPair<char, double>>& list) {
+            QList<PaymentApplication> out;
+            for (const auto& [letter, amount] : list)
+                out.append({.Invoice = letter == 'A' ? a : letter == 'B' ? b : credit,
+                            .Amount = Money::fromDouble(amount)});
+            return out;
+        };
+        db::exec(conn(), u"DELETE FROM Payments"_s);
+        db::exec(conn(), u"UPDATE Invoice SET Paid = 0"_s);
+        const int id = receivables::saveReceipt(conn(), receipt(apps(k.stored)), by).receiptId;
+        const auto stored = receivables::loadReceipt(conn(), id);
+        ASSERT_TRUE(stored);
+
+        const receivables::SavedReceipt saved =
+            receivables::saveReceipt(conn(), stored->loadedRow(), receipt(apps(k.saved)), by);
+        EXPECT_EQ(saved.receiptId, id);
+        EXPECT_EQ(applications(id), k.rows);
+        EXPECT_EQ(paid(a), Money::fromDouble(k.paidA));
+        EXPECT_EQ(paid(b), Money::fromDouble(k.paidB));
+        EXPECT_EQ(paid(credit), Money::fromDouble(k.paidC));
+        for (int invoice : {a, b, credit})
+            EXPECT_EQ(paid(invoice), applied(invoice)) << name(invoice).toStdString();
+        EXPECT_EQ(receivables::loadReceipt(conn(), id)->Version, stored->Version + 1);
+    }
+}
+
+TEST_F(ReceiptTest, ADeleteTakesBackWhatIsStoredAndEverySaveOrDeleteRecomputesTheOrder)
+{
+    ledger::UpdateOrderStatusByOrder(conn(), order);
+    ASSERT_EQ(status(order), u"Fully Shipped"_s);
+    const int id =
+        receivables::saveReceipt(conn(), receipt({{.Invoice = a, .Amount = Money::fromWhole(100)}}), by).receiptId;
+    EXPECT_EQ(status(order), u"Paid"_s);
+    const auto stored = receivables::loadReceipt(conn(), id);
+
+    // The window's edits since loading count for nothing: what is stored goes.
+    const receivables::SavedReceipt deleted = receivables::deleteReceipt(conn(), stored->loadedRow());
+    EXPECT_EQ(deleted.invoicesPaid, QList<int>{a});
+    EXPECT_EQ(paid(a), Money());
+    EXPECT_EQ(count(u"Payments"_s), 0);
+    EXPECT_EQ(count(u"ReceivePayment"_s), 0);
+    EXPECT_EQ(status(order), u"Fully Shipped"_s) << "a delete leaves no order \"Paid\" without payments";
 }
 
 TEST_F(ReceiptTest, AReceiptIsWrittenWhollyOrNotAtAll)
 {
+    const int id = receivables::saveReceipt(conn(), receipt({{.Invoice = a, .Amount = Money::fromWhole(60)}}), by)
+                       .receiptId;
+    const auto stored = receivables::loadReceipt(conn(), id);
+    const int version = int(stored->Version);
     // Inside the caller's transaction: the caller's rollback takes it back.
     {
         db::Transaction tx(conn());
-        receivables::saveReceipt(conn(), receipt(), by);
+        receivables::saveReceipt(conn(), receipt({{.Invoice = b, .Amount = Money::fromWhole(70)}}), by);
     }
-    // A failure at the last application leaves nothing either.
+    // A failure at the first application, or after the last one (the
+    // order's status), leaves the stored receipt as it was; so does one at
+    // the end of a delete.
+    const Receipt moved = receipt({{.Invoice = b, .Amount = Money::fromWhole(20)}, {.Invoice = credit, .Amount = cents(-500)}});
+    for (const auto& [table, event] : {std::pair{u"Payments"_s, u"INSERT"_s}, std::pair{u"Orders"_s, u"UPDATE"_s}}) {
+        SCOPED_TRACE(table.toStdString());
+        const FailingTable failing(conn(), table, event);
+        EXPECT_THROW(receivables::saveReceipt(conn(), stored->loadedRow(), moved, by), db::Error);
+    }
     {
-        const FailingTable failing(conn(), u"Payments"_s, u"INSERT"_s);
-        Receipt r = receipt();
-        EXPECT_THROW(receivables::saveReceipt(conn(), r, by), db::Error);
+        const FailingTable failing(conn(), u"ReceivePayment"_s, u"DELETE"_s);
+        EXPECT_THROW(receivables::deleteReceipt(conn(), stored->loadedRow()), db::Error);
     }
-    EXPECT_EQ(count(u"ReceivePayment"_s), 0);
+    EXPECT_EQ(count(u"ReceivePayment"_s), 1);
+    EXPECT_EQ(applications(id), QStringList{u"A:60/0"_s});
+    EXPECT_EQ(paid(a), Money::fromWhole(60));
+    EXPECT_EQ(paid(b), Money());
+    EXPECT_EQ(paid(credit), Money());
+    EXPECT_EQ(receivables::loadReceipt(conn(), id)->Version, version);
+}
+
+class ReceiptOnTwoWorkstations : public OnTwoWorkstations<ReceiptTest> {};
+
+TEST_F(ReceiptOnTwoWorkstations, TheSecondSaveOfOneReceiptIsRefusedAndPaidStaysTheApplications)
+{
+    const int id = receivables::saveReceipt(conn(), receipt({{.Invoice = a, .Amount = Money::fromWhole(60)}}), by)
+                       .receiptId;
+    const auto here = receivables::loadReceipt(conn(), id);
+    const auto there = receivables::loadReceipt(otherWorkstation(), id);
+
+    receivables::saveReceipt(otherWorkstation(), there->loadedRow(),
+                             receipt({{.Invoice = a, .Amount = Money::fromWhole(50)}}), by);
+    try {
+        receivables::saveReceipt(conn(), here->loadedRow(), receipt({{.Invoice = b, .Amount = Money::fromWhole(60)}}),
+                                 by);
+        ADD_FAILURE() << "saved over another workstation's save";
+    } catch (const db::RecordChanged& e) {
+        EXPECT_EQ(e.state(), db::RowState::Changed);
+    }
+    EXPECT_THROW(receivables::deleteReceipt(conn(), here->loadedRow()), db::RecordChanged);
+    EXPECT_EQ(applications(id), QStringList{u"A:50/0"_s});
+    for (int invoice : {a, b})
+        EXPECT_EQ(paid(invoice), applied(invoice)) << name(invoice).toStdString();
+
+    // Deleted there meanwhile: the save is refused, nothing written.
+    receivables::deleteReceipt(otherWorkstation(), receivables::loadReceipt(otherWorkstation(), id)->loadedRow());
+    try {
+        receivables::saveReceipt(conn(), here->loadedRow(), receipt({{.Invoice = b, .Amount = Money::fromWhole(60)}}),
+                                 by);
+        ADD_FAILURE() << "saved a receipt deleted meanwhile";
+    } catch (const db::RecordChanged& e) {
+        EXPECT_EQ(e.state(), db::RowState::Deleted);
+    }
     EXPECT_EQ(count(u"Payments"_s), 0);
-    EXPECT_EQ(paid(first), Money::fromWhole(10));
-    EXPECT_EQ(paid(second), Money());
+    EXPECT_EQ(paid(a), Money());
+    EXPECT_EQ(paid(b), Money());
 }
 
 } // namespace

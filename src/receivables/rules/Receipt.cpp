@@ -1,8 +1,12 @@
 #include "receivables/rules/Receipt.h"
 
+#include "ledger/OrderStatus.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
+
+#include <QMap>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -10,44 +14,155 @@ namespace receivables {
 
 namespace {
 
-QVariant money(const Money& m)
+QVariant receiptMoney(const Money& m)
 {
     return QVariant::fromValue(m);
 }
 
-// The sum keeps the column's four places (SQLite adds in binary floating point).
-const QString RaisePaidSql = u"UPDATE Invoice SET Paid = ROUND(Paid + ?, 4) WHERE ID = ?"_s;
+// What the receipt applies to each invoice as stored (amount plus
+// adjustment), in the order of its applications.
+QList<QPair<int, Money>> storedApplications(db::Connection& c, int receiptId)
+{
+    db::Query q(c, u"SELECT Invoice, Amount, Adjustment FROM Payments WHERE ReceivePaymentID = ? ORDER BY ID"_s);
+    q.exec({receiptId});
+    QList<QPair<int, Money>> out;
+    while (q.next()) {
+        const int invoice = q.toInt(u"Invoice"_s);
+        const Money applied = q.money(u"Amount"_s) + q.money(u"Adjustment"_s);
+        auto same = std::find_if(out.begin(), out.end(), [&](const auto& a) { return a.first == invoice; });
+        if (same == out.end())
+            out.append({invoice, applied});
+        else
+            same->second += applied;
+    }
+    return out;
+}
+
+// Moves the invoice's paid total; the sum keeps the column's four places
+// (SQLite adds in binary floating point).
+void movePaid(db::Connection& c, int invoice, const Money& by)
+{
+    db::exec(c, u"UPDATE Invoice SET Paid = ROUND(COALESCE(Paid, 0) + ?, 4) WHERE ID = ?"_s,
+             {receiptMoney(by), invoice});
+}
+
+void recomputeOrders(db::Connection& c, const QList<int>& invoices)
+{
+    for (const int invoice : invoices) {
+        int orderId = 0;
+        ledger::UpdateOrderStatusByInvoice(c, orderId, invoice);
+    }
+}
 
 } // namespace
 
-SavedReceipt saveReceipt(db::Connection& c, const Receipt& r, const ReceiptBy& by)
+std::optional<StoredReceipt> loadReceipt(db::Connection& c, int receiptId)
+{
+    db::Query r(c, u"SELECT ID, Customer, PaymentDate, Amount, PaymentMethod, ReferenceNumber, Note, Version "
+                   "FROM ReceivePayment WHERE ID = ?"_s);
+    r.exec({receiptId});
+    if (!r.next())
+        return std::nullopt;
+    StoredReceipt s;
+    s.ID = r.toInt(u"ID"_s);
+    s.Version = r.toInt64(u"Version"_s);
+    s.receipt.Customer = r.text(u"Customer"_s);
+    s.receipt.PaymentDate = r.date(u"PaymentDate"_s);
+    s.receipt.Amount = r.money(u"Amount"_s);
+    s.receipt.PaymentMethod = r.text(u"PaymentMethod"_s);
+    s.receipt.ReferenceNumber = r.text(u"ReferenceNumber"_s);
+    s.receipt.Note = r.text(u"Note"_s);
+    s.customerName = s.receipt.Customer;
+    db::Query p(c, u"SELECT Invoice, Amount, Adjustment, Customer FROM Payments WHERE ReceivePaymentID = ? "
+                   "ORDER BY ID"_s);
+    p.exec({receiptId});
+    while (p.next()) {
+        if (s.receipt.applications.isEmpty() && !p.text(u"Customer"_s).isEmpty())
+            s.customerName = p.text(u"Customer"_s);
+        s.receipt.applications.append({p.toInt(u"Invoice"_s), p.money(u"Amount"_s), p.money(u"Adjustment"_s)});
+    }
+    return s;
+}
+
+SavedReceipt saveReceipt(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const Receipt& r,
+                         const ReceiptBy& by)
 {
     db::Transaction tx(c);
     SavedReceipt saved;
-    saved.receiptId = int(db::insertRowReturningId(c, u"ReceivePayment"_s,
-                                                   {{u"EnteredBy"_s, by.user},
-                                                    {u"EnteredDate"_s, by.now},
-                                                    {u"EditedBy"_s, by.user},
-                                                    {u"EditedDate"_s, by.now},
-                                                    {u"Customer"_s, r.Customer},
-                                                    {u"PaymentDate"_s, r.PaymentDate},
-                                                    {u"Amount"_s, money(r.Amount)},
-                                                    {u"PaymentMethod"_s, r.PaymentMethod},
-                                                    {u"ReferenceNumber"_s, r.ReferenceNumber},
-                                                    {u"Note"_s, r.Note}}));
-    db::Query raise(c, RaisePaidSql);
+    saved.receiptId = db::saveRow(c, ReceiptTable, loaded,
+                                  {{u"EditedBy"_s, by.user},
+                                   {u"EditedDate"_s, by.now},
+                                   {u"Customer"_s, r.Customer},
+                                   {u"PaymentDate"_s, r.PaymentDate},
+                                   {u"Amount"_s, receiptMoney(r.Amount)},
+                                   {u"PaymentMethod"_s, r.PaymentMethod},
+                                   {u"ReferenceNumber"_s, r.ReferenceNumber},
+                                   {u"Note"_s, r.Note}},
+                                  {{u"EnteredBy"_s, by.user}, {u"EnteredDate"_s, by.now}})
+                          .toInt();
+
+    // Read under the version check: what the save replaces is exactly what
+    // is stored, whatever the window showed.
+    const QList<QPair<int, Money>> before =
+        loaded ? storedApplications(c, saved.receiptId) : QList<QPair<int, Money>>();
+    if (loaded)
+        db::exec(c, u"DELETE FROM Payments WHERE ReceivePaymentID = ?"_s, {saved.receiptId});
+
+    // Each invoice once: those applied now in their order, then those the receipt leaves.
+    QList<int> invoices;
+    QMap<int, Money> now, was;
+    for (const PaymentApplication& a : r.applications) {
+        if (!invoices.contains(a.Invoice))
+            invoices.append(a.Invoice);
+        now[a.Invoice] += a.Amount + a.Adjustment;
+    }
+    for (const auto& [invoice, applied] : before) {
+        if (!invoices.contains(invoice))
+            invoices.append(invoice);
+        was[invoice] += applied;
+    }
+
     db::Query apply(c, db::insertSql(u"Payments"_s, {u"ReceivePaymentID"_s, u"Invoice"_s, u"Amount"_s, u"EntryDate"_s,
                                                       u"Adjustment"_s, u"Method"_s, u"CheckNum"_s, u"Customer"_s,
                                                       u"EnteredBy"_s}));
-    for (const PaymentApplication& a : r.applications) {
-        raise.exec({money(a.Amount + a.Adjustment), a.Invoice});
-        apply.exec({saved.receiptId, a.Invoice, money(a.Amount), r.PaymentDate, money(a.Adjustment), r.PaymentMethod,
-                    r.ReferenceNumber, r.Customer, by.user});
-        if (!saved.invoicesPaid.contains(a.Invoice))
-            saved.invoicesPaid.append(a.Invoice);
+    for (const int invoice : invoices) {
+        const Money change = now.value(invoice) - was.value(invoice);
+        if (!change.isZero()) {
+            movePaid(c, invoice, change);
+            saved.invoicesPaid.append(invoice);
+        }
+        for (const PaymentApplication& a : r.applications)
+            if (a.Invoice == invoice)
+                apply.exec({saved.receiptId, a.Invoice, receiptMoney(a.Amount), r.PaymentDate,
+                            receiptMoney(a.Adjustment), r.PaymentMethod, r.ReferenceNumber, r.Customer, by.user});
     }
+    recomputeOrders(c, saved.invoicesPaid);
     tx.commit();
     return saved;
+}
+
+SavedReceipt saveReceipt(db::Connection& c, const Receipt& receipt, const ReceiptBy& by)
+{
+    return saveReceipt(c, std::nullopt, receipt, by);
+}
+
+SavedReceipt deleteReceipt(db::Connection& c, const db::LoadedRow& loaded)
+{
+    db::Transaction tx(c);
+    db::lockIfCurrent(c, ReceiptTable, loaded);
+    SavedReceipt deleted;
+    deleted.receiptId = loaded.key.toInt();
+    for (const auto& [invoice, applied] : storedApplications(c, deleted.receiptId)) {
+        if (applied.isZero())
+            continue;
+        movePaid(c, invoice, -applied);
+        deleted.invoicesPaid.append(invoice);
+    }
+    db::exec(c, u"DELETE FROM Payments WHERE ReceivePaymentID = ?"_s, {deleted.receiptId});
+    db::exec(c, u"DELETE FROM ReceivePayment WHERE ID = ?"_s, {deleted.receiptId});
+    recomputeOrders(c, deleted.invoicesPaid);
+    tx.commit();
+    return deleted;
 }
 
 } // namespace receivables

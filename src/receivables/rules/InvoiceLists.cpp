@@ -1,0 +1,126 @@
+#include "receivables/rules/InvoiceLists.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace receivables {
+
+namespace {
+
+QString listedText(const db::Query& q, int i)
+{
+    const QVariant v = q.value(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::optional<Money> listedMoney(const db::Query& q, int i)
+{
+    const QVariant v = q.value(i);
+    return v.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(v));
+}
+
+std::optional<int> listedInt(const db::Query& q, int i)
+{
+    const QVariant v = q.value(i);
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+db::BoundStatement onValue(const QString& sql, const QVariant& value) { return {sql, {value}}; }
+
+} // namespace
+
+db::BoundStatement invoiceSearchStatement(const InvoiceFilter& f)
+{
+    const db::BoundStatement dates =
+        f.byInvoiceDate
+            ? db::BoundStatement{u"InvoiceDate >= ? AND InvoiceDate <= ?"_s,
+                                 {std::max(f.startDate, f.accessDate), f.endDate}}
+            : onValue(u"InvoiceDate >= ?"_s, f.accessDate);
+    const db::BoundStatement where = db::allOf({
+        f.customer.isEmpty() ? db::BoundStatement{} : onValue(u"Customer = ?"_s, db::nameKey(f.customer)),
+        f.invoice ? onValue(u"ID = ?"_s, *f.invoice) : db::BoundStatement{},
+        f.notPrinted ? db::BoundStatement{u"Printed = 0"_s, {}} : db::BoundStatement{},
+        dates,
+    });
+    return u"SELECT ID, Customer, InvoiceDate, DueDate, Subtotal, Freight, Miscellaneous, Discount, Tax, Total, "
+           "TermName, Shipment, OrderID, MemoField, Printed, Paid FROM Invoice WHERE "_s
+           + where + u" ORDER BY Customer NULLS FIRST, ID"_s;
+}
+
+QList<InvoiceListLine> loadInvoiceList(db::Connection& c, const InvoiceFilter& filter)
+{
+    const db::BoundStatement s = invoiceSearchStatement(filter);
+    db::Query q(c, s.sql);
+    for (const QVariant& v : s.values)
+        q.bind(v);
+    q.exec();
+    // Read by position, in the order selected: a search may list every invoice.
+    enum Col { ID, Customer, InvoiceDate, DueDate, Subtotal, Freight, Miscellaneous, Discount, Tax, Total,
+               TermName, Shipment, OrderID, MemoField, Printed, Paid };
+    QList<InvoiceListLine> out;
+    while (q.next()) {
+        InvoiceListLine l;
+        l.ID = q.value(ID).toInt();
+        l.Customer = listedText(q, Customer);
+        l.InvoiceDate = db::toDate(q.value(InvoiceDate));
+        l.DueDate = db::toDate(q.value(DueDate));
+        l.Subtotal = listedMoney(q, Subtotal);
+        l.Freight = listedMoney(q, Freight);
+        l.Miscellaneous = listedMoney(q, Miscellaneous);
+        l.Discount = listedMoney(q, Discount);
+        l.Tax = listedMoney(q, Tax);
+        l.Total = listedMoney(q, Total);
+        l.TermName = listedText(q, TermName);
+        l.Shipment = listedInt(q, Shipment);
+        l.OrderID = listedInt(q, OrderID);
+        l.MemoField = listedText(q, MemoField);
+        l.Printed = listedInt(q, Printed);
+        l.Paid = listedMoney(q, Paid);
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+QList<InvoicePaymentLine> loadInvoicePayments(db::Connection& c, int invoiceId)
+{
+    db::Query q(c, u"SELECT r.ID, r.PaymentDate, p.Amount, p.Adjustment, r.PaymentMethod, r.ReferenceNumber, "
+                   "r.EnteredBy, r.Version FROM Payments p LEFT JOIN ReceivePayment r ON r.ID = p.ReceivePaymentID "
+                   "WHERE p.Invoice = ? ORDER BY p.ID"_s);
+    q.exec({invoiceId});
+    enum Col { ReceiptID, PaymentDate, Amount, Adjustment, PaymentMethod, ReferenceNumber, EnteredBy, Version };
+    QList<InvoicePaymentLine> out;
+    while (q.next()) {
+        InvoicePaymentLine l;
+        l.ReceivePaymentID = listedInt(q, ReceiptID);
+        l.PaymentDate = db::toDate(q.value(PaymentDate));
+        l.Amount = Money::fromVariant(q.value(Amount));
+        l.Adjustment = Money::fromVariant(q.value(Adjustment));
+        l.PaymentMethod = listedText(q, PaymentMethod);
+        l.ReferenceNumber = listedText(q, ReferenceNumber);
+        l.EnteredBy = listedText(q, EnteredBy);
+        l.Version = q.value(Version).toLongLong();
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+QList<core::ListEntry> invoiceNumbers(db::Connection& c, const QDate& accessDate, std::optional<int> limit)
+{
+    db::Query q(c, u"SELECT ID FROM Invoice WHERE InvoiceDate >= ? ORDER BY ID DESC"_s + (limit ? u" LIMIT ?"_s : QString()));
+    q.bind(accessDate);
+    if (limit)
+        q.bind(*limit);
+    q.exec();
+    QList<core::ListEntry> out;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        out.append({QString::number(id), id});
+    }
+    return out;
+}
+
+} // namespace receivables
