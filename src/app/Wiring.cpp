@@ -15,6 +15,9 @@
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchasingMenu.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
+#include "receivables/HandOffs.h"
+#include "receivables/ReceivablesMenu.h"
+#include "receivables/frmCustomerPastDue.h"
 #include "reportdialogs/HandOffs.h"
 #include "reportdialogs/ReportDialogsMenu.h"
 #include "reports/Documents.h"
@@ -103,6 +106,12 @@ purchasing::PurchasingReports purchasingReportProcedures()
     };
 }
 
+receivables::ReceivablesReports receivablesReportProcedures()
+{
+    using namespace reports;
+    return {.PrintInvoice = shownBy(PrintInvoice)};
+}
+
 } // namespace
 
 void wireProgram()
@@ -122,6 +131,7 @@ void wireProgram()
     orders::registerMenuActions();
     shipping::registerMenuActions();
     purchasing::registerMenuActions();
+    receivables::registerMenuActions();
     reports::registerMenuActions();
     reportdialogs::registerMenuActions();
     partner::registerMenuActions();
@@ -149,6 +159,8 @@ void wireProgram()
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
     reportdialogs::analysisReports.provide(analysisReportProcedures());
+    receivables::receivablesReports.provide(receivablesReportProcedures());
+    orders::pastDueQuestion.provide({.loadCustomer = receivables::askCustomerPastDue});
 }
 
 } // namespace app

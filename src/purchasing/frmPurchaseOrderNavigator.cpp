@@ -83,19 +83,6 @@ const grid::RecordColumns<PurchaseOrderItemListLine>& itemColumns()
 // Tested at every fill: a user who logs in meanwhile sees what they may.
 bool seesCosts() { return shell::HasPermission(QString::fromLatin1(perm::ItemEntry)); }
 
-// A list refilled whole: no rows, its columns under a fixed header, the rows.
-template <typename Record>
-void refill(grid::Grid* g, const QStringList& headers, const grid::RecordColumns<Record>& columns,
-            const QList<Record>& rows)
-{
-    g->setRows(0);
-    g->setCols(int(headers.size()));
-    g->setFixedRows(1);
-    g->addRow(headers);
-    columns.setColKinds(*g);
-    g->addRows(columns.cells(rows));
-}
-
 } // namespace
 
 frmPurchaseOrderNavigator::frmPurchaseOrderNavigator(QWidget* parent) : ui::Form(parent)
@@ -206,8 +193,8 @@ void frmPurchaseOrderNavigator::Form_Load()
     placeNavigator(WidthTwips);
     ui::guarded([this] { FillNavigatorLists(); });
     // No search until "Find": both lists without rows, their columns shown.
-    refill(vsfgOrders, orderHeaders, orderColumns(), {});
-    refill(vsfgItems, itemHeaders, itemColumns(), {});
+    orderColumns().refill(*vsfgOrders, orderHeaders, {});
+    itemColumns().refill(*vsfgItems, itemHeaders, {});
     vsfgOrders->clear();
     vsfgItems->clear();
 }
@@ -247,7 +234,7 @@ void frmPurchaseOrderNavigator::UpdateGrids()
     const QList<PurchaseOrderListLine> orders = loadPurchaseOrderList(AppState.db(), filter);
 
     vsfgOrders->setRedraw(false);
-    refill(vsfgOrders, orderHeaders, orderColumns(), orders);
+    orderColumns().refill(*vsfgOrders, orderHeaders, orders);
     vsfgOrders->setColsAlignment(0, ordercol::Count - 1, Qt::AlignCenter);
     vsfgOrders->setColFormat(ordercol::Total, QString::fromUtf16(format::GridMoneyFormat));
     vsfgOrders->setColHidden(ordercol::Total, !seesCosts());
@@ -270,7 +257,7 @@ void frmPurchaseOrderNavigator::showLines(int po)
     Frame3->setTitle(u"PO %1 Line Items"_s.arg(po));
     const QList<PurchaseOrderItemListLine> lines = loadPurchaseOrderItemList(AppState.db(), po);
     vsfgItems->setRedraw(false);
-    refill(vsfgItems, itemHeaders, itemColumns(), lines);
+    itemColumns().refill(*vsfgItems, itemHeaders, lines);
     vsfgItems->setColsAlignment(0, orderitemcol::WeightExt, Qt::AlignCenter);
     const bool costs = seesCosts();
     for (int col : {orderitemcol::PriceEach, orderitemcol::PriceExt}) {

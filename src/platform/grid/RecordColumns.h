@@ -183,6 +183,18 @@ public:
         return out;
     }
 
+    // Rebuilds the grid whole: no rows, its columns with `headers` as the one
+    // fixed row, each field column's kind, then a row for each record.
+    void refill(Grid& g, const QStringList& headers, const QList<Record>& records) const
+    {
+        g.setRows(0);
+        g.setCols(int(headers.size()));
+        g.setFixedRows(1);
+        g.addRow(headers);
+        setColKinds(g);
+        g.addRows(cells(records));
+    }
+
     // Gives each field column its field's kind, so text typed into its cells
     // becomes a value of the field's type (see Grid::setColKind). Call it
     // after the grid has its columns.

@@ -1,0 +1,368 @@
+#include "receivables/frmReceivePayment2.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Dialect.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/RecordColumns.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "receivables/HandOffs.h"
+#include "receivables/rules/Receipt.h"
+#include "receivables/rules/ReceiptInvoices.h"
+#include "records/Lists.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace receivables {
+
+namespace {
+
+using namespace receiptcol;
+
+const QStringList receiptHeaders = {QString(),          u"Invoice"_s,    u"Invoice Date"_s,      u"Due Date"_s,
+                                    u"Original Amount"_s, u"Amount Due"_s, u"Payments Applied"_s, u"Balance"_s};
+// The grid shows every column and a good many invoices from the start.
+constexpr int StartWidthTwips = 14400;
+constexpr int StartHeightTwips = 8700;
+constexpr auto ReceiptMoneyFormat = u"$#,##0.00";
+constexpr auto ReceiptDateFormat = u"mm/dd/yyyy";
+
+grid::Cell receiptDate(const QDate& d) { return grid::Cell(grid::Value(d), format::date(d, ReceiptDateFormat)); }
+QString tick(bool on) { return on ? u"True"_s : u"False"_s; }
+
+// Each row shows one invoice; the amounts are read back from the cells' values.
+const grid::RecordColumns<ReceiptInvoice>& receiptColumns()
+{
+    static const auto columns =
+        grid::RecordColumns<ReceiptInvoice>()
+            .shown(Apply, [](const ReceiptInvoice& r) { return grid::Cell(tick(!r.applied.isZero())); })
+            .field(Invoice, &ReceiptInvoice::Invoice)
+            .shown(InvoiceDate, [](const ReceiptInvoice& r) { return receiptDate(r.InvoiceDate); })
+            .shown(DueDate, [](const ReceiptInvoice& r) { return receiptDate(r.DueDate); })
+            .field(OriginalAmount, &ReceiptInvoice::Total)
+            .field(AmountDue, &ReceiptInvoice::amountDue)
+            .field(PaymentsApplied, &ReceiptInvoice::applied)
+            .shown(Balance, [](const ReceiptInvoice& r) { return grid::Cell(r.balance()); });
+    return columns;
+}
+
+Money magnitude(const Money& m) { return m.isNegative() ? -m : m; }
+
+} // namespace
+
+frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmReceivePayment2"_s);
+    setWindowTitle(u"Receive Payment"_s);
+
+    cmbCustomer = ui::pickList(this, u"cmbCustomer"_s, true);
+    txtPaymentAmount = ui::moneyBox(this, u"txtPaymentAmount"_s);
+    cmbPaymentMethod = ui::nameBox(this, u"cmbPaymentMethod"_s);
+    dtDate = ui::datePicker(this, u"dtDate"_s);
+    txtCheckNumber = ui::textBox(this, u"txtCheckNumber"_s, 10);
+    txtMemo = ui::textBox(this, u"txtMemo"_s);
+    vsfgInvoices = new grid::Grid(this);
+    vsfgInvoices->setObjectName(u"vsfgInvoices"_s);
+    vsfgInvoices->setEditable(true);
+    vsfgInvoices->setCols(Count);
+    chkPrint = ui::checkBox(this, u"chkPrint"_s, u"Print Invoices"_s);
+    txtPaymentsApplied = ui::shownNumber(this, u"txtPaymentsApplied"_s, true);
+    btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
+    btnSave = ui::button(this, u"btnSave"_s, u"Save && New"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+
+    buildLayout();
+    const QList<QWidget*> order = {cmbCustomer, txtPaymentAmount, cmbPaymentMethod, dtDate,  txtCheckNumber,
+                                   txtMemo,     vsfgInvoices,     chkPrint,         btnDelete, btnSave, btnExit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    ui::on(cmbCustomer, &ui::ComboBox::chosen, this, &frmReceivePayment2::cmbCustomer_Click);
+    vsfgInvoices->setBeforeEdit(
+        [this](int row, int col, bool& cancel) { vsfgInvoices_BeforeEdit(row, col, cancel); });
+    ui::on(vsfgInvoices, &grid::Grid::afterEdit, this, &frmReceivePayment2::vsfgInvoices_AfterEdit);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmReceivePayment2::btnSave_Click);
+    ui::on(btnDelete, &QPushButton::clicked, this, &frmReceivePayment2::btnDelete_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmReceivePayment2::btnExit_Click);
+    ui::FocusChecks::onLeave(txtPaymentAmount, [this] { ui::guarded([this] { txtPaymentAmount_LostFocus(); }); });
+    ui::FocusChecks::selectAllOnFocus({txtPaymentAmount, txtCheckNumber});
+}
+
+void frmReceivePayment2::buildLayout()
+{
+    auto* fields = new QGridLayout;
+    fields->addWidget(ui::caption(u"Customer"_s, this), 0, 0);
+    fields->addWidget(cmbCustomer, 0, 1);
+    fields->addWidget(ui::caption(u"Payment Amount"_s, this), 1, 0);
+    fields->addWidget(txtPaymentAmount, 1, 1);
+    fields->addWidget(ui::caption(u"Type"_s, this), 2, 0);
+    fields->addWidget(cmbPaymentMethod, 2, 1);
+    fields->addWidget(ui::caption(u"Date"_s, this), 0, 2);
+    fields->addWidget(dtDate, 0, 3);
+    fields->addWidget(ui::caption(u"Reference #"_s, this), 1, 2);
+    fields->addWidget(txtCheckNumber, 1, 3);
+    fields->addWidget(ui::caption(u"Memo"_s, this), 2, 2);
+    fields->addWidget(txtMemo, 2, 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+
+    // The panel under the grid stays at the bottom right.
+    auto* panel = new QHBoxLayout;
+    panel->addStretch();
+    panel->addWidget(chkPrint);
+    panel->addSpacing(12);
+    panel->addWidget(ui::caption(u"Payments Applied"_s, this));
+    panel->addWidget(txtPaymentsApplied);
+    panel->addSpacing(12);
+    panel->addWidget(btnDelete);
+    panel->addWidget(btnSave);
+    panel->addWidget(btnExit);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(fields);
+    page->addWidget(vsfgInvoices, 1);
+    page->addLayout(panel);
+}
+
+// ---------------------------------------------------------------------------
+// Opening and choosing
+
+void frmReceivePayment2::Form_Load()
+{
+    setSizeTwips(StartWidthTwips, StartHeightTwips);
+    placeTopLeft();
+    txtPaymentAmount->setText(u"0"_s);
+    txtPaymentsApplied->setText(u"0"_s);
+    ui::refillNameBox(cmbPaymentMethod, PaymentTypes);
+    dtDate->setValue(core::Clock::today());
+    txtCheckNumber->clear();
+    txtMemo->clear();
+    chkPrint->setChecked(true);
+    ui::fill(cmbCustomer, records::customerNames(AppState.db()));
+    vsfgInvoices->clear();
+}
+
+void frmReceivePayment2::btnExit_Click() { unload(); }
+
+std::optional<int> frmReceivePayment2::receiptId() const
+{
+    if (!m_loaded)
+        return std::nullopt;
+    return m_loaded->key.toInt();
+}
+
+// Another customer chosen while a stored receipt is held starts a new
+// receipt: one customer's applications are never stored under another's name.
+void frmReceivePayment2::cmbCustomer_Click()
+{
+    if (m_loaded && !db::sameName(ui::chosenText(cmbCustomer), m_receiptCustomer))
+        ClearReceiptForm();
+    FillInvoiceGrid();
+}
+
+void frmReceivePayment2::FillInvoiceGrid()
+{
+    const QString customer = ui::chosenText(cmbCustomer);
+    QList<ReceiptInvoice> rows;
+    if (!customer.isEmpty())
+        rows = loadReceiptInvoices(AppState.db(), customer, receiptId());
+
+    vsfgInvoices->setRedraw(false);
+    receiptColumns().refill(*vsfgInvoices, receiptHeaders, rows);
+    RecalcAppliedTotals();
+    // Every heading centred; the amounts on the right below them.
+    vsfgInvoices->setColsAlignment(Apply, Balance, Qt::AlignCenter);
+    vsfgInvoices->setColsAlignment(OriginalAmount, Balance, Qt::AlignRight | Qt::AlignVCenter, false);
+    for (int col = OriginalAmount; col <= Balance; ++col)
+        vsfgInvoices->setColFormat(col, QString::fromUtf16(ReceiptMoneyFormat));
+    vsfgInvoices->setColCheckBox(Apply, true);
+    vsfgInvoices->autoSizeCols();
+    vsfgInvoices->setRedraw(true);
+}
+
+// ---------------------------------------------------------------------------
+// The grid
+
+void frmReceivePayment2::vsfgInvoices_BeforeEdit(int, int col, bool& cancel)
+{
+    cancel = col != Apply && col != PaymentsApplied;
+}
+
+void frmReceivePayment2::vsfgInvoices_AfterEdit(int row, int col)
+{
+    if (row < vsfgInvoices->fixedRows() || row >= vsfgInvoices->rows())
+        return;
+    if (col == Apply) {
+        if (vsfgInvoices->isChecked(row, Apply)) {
+            // The unpaid part of the payment, at most the invoice's balance;
+            // more applied than received gives the negative remainder back.
+            const Money remaining = paymentAmount() - appliedTotal();
+            const Money balance = vsfgInvoices->value(row, AmountDue).money().value_or(Money()) - applied(row);
+            setMoney(row, PaymentsApplied, magnitude(balance) < remaining ? balance : remaining);
+        } else {
+            setMoney(row, PaymentsApplied, Money());
+        }
+    } else if (col == PaymentsApplied && !vsfgInvoices->value(row, PaymentsApplied).money()) {
+        ui::Messages::ok(u"Payment amount applied must be numeric."_s, u"Invalid Payment Amount"_s);
+        setMoney(row, PaymentsApplied, Money());
+    }
+    RecalcAppliedTotals();
+}
+
+void frmReceivePayment2::RecalcAppliedTotals()
+{
+    Money total;
+    for (int row = vsfgInvoices->fixedRows(); row < vsfgInvoices->rows(); ++row) {
+        const Money amount = applied(row);
+        setMoney(row, Balance, vsfgInvoices->value(row, AmountDue).money().value_or(Money()) - amount);
+        vsfgInvoices->setText(row, Apply, tick(!amount.isZero()));
+        total += amount;
+    }
+    txtPaymentsApplied->setText(total.toString());
+}
+
+Money frmReceivePayment2::applied(int row) const
+{
+    return vsfgInvoices->value(row, PaymentsApplied).money().value_or(Money());
+}
+
+Money frmReceivePayment2::appliedTotal() const
+{
+    Money total;
+    for (int row = vsfgInvoices->fixedRows(); row < vsfgInvoices->rows(); ++row)
+        total += applied(row);
+    return total;
+}
+
+void frmReceivePayment2::setMoney(int row, int col, const Money& m)
+{
+    vsfgInvoices->setCell(row, col, grid::Cell(m));
+}
+
+Money frmReceivePayment2::paymentAmount() const
+{
+    return format::toMoney(txtPaymentAmount->text()).value_or(Money());
+}
+
+void frmReceivePayment2::txtPaymentAmount_LostFocus()
+{
+    if (!format::toMoney(txtPaymentAmount->text()))
+        txtPaymentAmount->setText(u"0"_s);
+}
+
+// ---------------------------------------------------------------------------
+// Saving and deleting
+
+void frmReceivePayment2::btnSave_Click()
+{
+    if (!shell::requirePermission(QString::fromLatin1(perm::ReceivePayment), shell::Refusal::Save))
+        return;
+    Receipt r{.Customer = ui::chosenText(cmbCustomer),
+              .PaymentDate = dtDate->value(),
+              .Amount = paymentAmount(),
+              .PaymentMethod = cmbPaymentMethod->currentText(),
+              .ReferenceNumber = txtCheckNumber->text(),
+              .Note = txtMemo->text()};
+    for (int row = vsfgInvoices->fixedRows(); row < vsfgInvoices->rows(); ++row)
+        if (const Money amount = applied(row); !amount.isZero())
+            r.applications.append(
+                {.Invoice = int(vsfgInvoices->value(row, Invoice).integer().value_or(0)), .Amount = amount});
+    if (r.Customer.isEmpty() || r.PaymentMethod.isEmpty() || r.ReferenceNumber.isEmpty() || r.applications.isEmpty()
+        || r.Amount.roundedHalfEven() != appliedTotal().roundedHalfEven()) {
+        ui::Messages::ok(u"You must select a Customer, Payment Type, Reference Number, one or more Invoices, and the "
+                         "Payment Amount must match the Payments Applied."_s,
+                         u"Required Fields"_s);
+        return;
+    }
+    {
+        const ui::WaitCursor wait;
+        if (!ui::guarded([&] {
+                saveReceipt(AppState.db(), m_loaded, r, {AppState.CurrentUserName, core::Clock::now()});
+            }))
+            return;
+    }
+    // Printed once the receipt is stored, in the order of the grid.
+    if (chkPrint->isChecked())
+        for (const PaymentApplication& a : r.applications)
+            receivablesReports.call(&ReceivablesReports::PrintInvoice, a.Invoice, false, 1);
+    ClearReceiptForm();
+    cmbCustomer->chooseIndex(-1);
+}
+
+void frmReceivePayment2::btnDelete_Click()
+{
+    if (!m_loaded)
+        return;
+    if (!shell::requirePermission(QString::fromLatin1(perm::ReceivePayment), shell::Refusal::Delete))
+        return;
+    if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected payment?"_s,
+                             u"Delete Confirmation"_s))
+        return;
+    if (!ui::guarded([&] { deleteReceipt(AppState.db(), *m_loaded); }))
+        return;
+    ClearReceiptForm();
+    cmbCustomer->chooseIndex(-1);
+}
+
+void frmReceivePayment2::LoadPayment(const QString& receiptId)
+{
+    bool numeric = false;
+    const int id = receiptId.trimmed().toInt(&numeric);
+    if (!numeric)
+        return;
+    std::optional<StoredReceipt> stored;
+    if (!ui::guarded([&] { stored = loadReceipt(AppState.db(), id); }))
+        return;
+    if (!stored) {
+        ui::Messages::exclamation(u"This receipt was deleted on another workstation."_s, db::recordDeletedTitle());
+        return;
+    }
+    m_loaded = stored->loadedRow();
+    m_receiptCustomer = stored->customerName;
+    // A name no longer listed is listed for the receipt, so it can still be changed or deleted.
+    int listed = cmbCustomer->findText(m_receiptCustomer, Qt::MatchFixedString);
+    if (listed < 0)
+        listed = cmbCustomer->ensureItem(m_receiptCustomer);
+    cmbCustomer->chooseIndex(listed);
+    const Receipt& r = stored->receipt;
+    txtPaymentAmount->setText(r.Amount.toString());
+    cmbPaymentMethod->setEditText(r.PaymentMethod);
+    dtDate->setValue(r.PaymentDate);
+    txtCheckNumber->setText(r.ReferenceNumber);
+    txtMemo->setText(r.Note);
+}
+
+void frmReceivePayment2::ClearReceiptForm()
+{
+    m_loaded.reset();
+    m_receiptCustomer.clear();
+    txtCheckNumber->clear();
+    txtMemo->clear();
+    cmbPaymentMethod->chooseIndex(-1);
+    cmbPaymentMethod->setEditText(QString());
+    txtPaymentAmount->setText(u"0"_s);
+    txtPaymentsApplied->setText(u"0"_s);
+    dtDate->setValue(core::Clock::today());
+}
+
+} // namespace receivables
