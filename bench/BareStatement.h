@@ -8,10 +8,16 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
+#include "BenchTiming.h"
+
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextStream>
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace bench {
 
@@ -69,6 +75,49 @@ inline void settle(db::Connection& c)
 {
     if (!c.dialect().isPostgres())
         c.execDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// A query as the program runs it, beside its floor: the same statement with
+// the same values run bare (runBare).
+struct FloorCase {
+    QString name;
+    db::BoundStatement statement;
+    std::function<qsizetype()> ours; // the rows it read
+};
+
+// The cases' statements, for EXPLAIN.
+inline void printStatements(QTextStream& out, const std::vector<FloorCase>& cases)
+{
+    for (const FloorCase& k : cases)
+        out << "-- " << k.name << "\n" << k.statement.sql << ";\n";
+}
+
+// Each case timed `runs` times against its floor in turn, in the same
+// session, and the medians compared: "bare SQL 0.0123 s   ours 0.0150 s
+// ratio 1.22 (goal: at most 2)".
+inline void compareWithFloors(db::Connection& c, const std::vector<FloorCase>& cases, int runs, QTextStream& out)
+{
+    for (const FloorCase& k : cases) {
+        std::vector<double> bare, ours;
+        qsizetype rows = 0;
+        runBare(c, k.statement); // warm the caches for both
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            runBare(c, k.statement);
+            bare.push_back(seconds(t));
+            t.restart();
+            rows = k.ours();
+            ours.push_back(seconds(t));
+        }
+        const double b = median(bare), o = median(ours);
+        out << k.name << QStringLiteral(" (%1 rows)").arg(rows) << Qt::endl;
+        out << QStringLiteral("  bare SQL %1 s   ours %2 s   ratio %3 (goal: at most 2)")
+                   .arg(b, 0, 'f', 4)
+                   .arg(o, 0, 'f', 4)
+                   .arg(o / b, 0, 'f', 2)
+            << Qt::endl;
+    }
 }
 
 } // namespace bench

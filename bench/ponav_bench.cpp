@@ -42,14 +42,7 @@ namespace {
 QTextStream out(stdout);
 
 using bench::median;
-using bench::runBare;
 using bench::seconds;
-
-struct Case {
-    QString name;
-    db::BoundStatement statement;
-    std::function<qsizetype()> ours; // the rows it read
-};
 
 } // namespace
 
@@ -84,40 +77,19 @@ int main(int argc, char** argv)
         const int busiest = db::scalar(c, u"SELECT PO FROM PurchaseOrderItems GROUP BY PO "
                                           "ORDER BY COUNT(*) DESC, PO LIMIT 1"_s)
                                 .toInt();
-        const std::vector<Case> cases = {
+        const std::vector<bench::FloorCase> cases = {
             {u"search with no filter"_s, purchasing::purchaseOrderSearchStatement(everything),
              [&] { return purchasing::loadPurchaseOrderList(c, everything).size(); }},
             {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
              [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }},
         };
         if (p.isSet(sql)) {
-            for (const Case& k : cases)
-                out << "-- " << k.name << "\n" << k.statement.sql << ";\n";
+            bench::printStatements(out, cases);
             return 0;
         }
 
         const int n = generated.runs(p);
-        for (const Case& k : cases) {
-            std::vector<double> bare, ours;
-            qsizetype rows = 0;
-            runBare(c, k.statement); // warm the caches for both
-            for (int r = 0; r < n; ++r) {
-                QElapsedTimer t;
-                t.start();
-                runBare(c, k.statement);
-                bare.push_back(seconds(t));
-                t.restart();
-                rows = k.ours();
-                ours.push_back(seconds(t));
-            }
-            const double b = median(bare), o = median(ours);
-            out << k.name << QStringLiteral(" (%1 rows)").arg(rows) << Qt::endl;
-            out << QStringLiteral("  bare SQL %1 s   ours %2 s   ratio %3 (goal: at most 2)")
-                       .arg(b, 0, 'f', 4)
-                       .arg(o, 0, 'f', 4)
-                       .arg(o / b, 0, 'f', 2)
-                << Qt::endl;
-        }
+        bench::compareWithFloors(c, cases, n, out);
 
         // The window's "Find", as the user waits for it.
         purchasing::frmPurchaseOrderNavigator navigator;

@@ -1,0 +1,134 @@
+// selvage-bench-receivables: times the invoice navigator and the Receive
+// Payment window on a generated business: the navigator's search with no
+// filter (every invoice since the access date), and the Receive Payment
+// grid of the customer with the most open invoices, each against its
+// floor: the same statements with the same values run bare through the
+// database (prepared, executed, every value of every row read) in the same
+// session. The windows' whole fills (the lists filled, their columns
+// fitted, on offscreen windows) are timed apart, as the fill costs the same
+// whatever the database.
+//
+//   selvage-bench-receivables [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = the full default)
+//     --runs N   timed rounds (default 15); medians are compared
+//     --fresh    empty the database and generate again
+//     --sql      print the statements (for EXPLAIN) and stop
+//
+// The goal: each within twice its floor on both engines.
+
+#include "BareStatement.h"
+#include "BenchTiming.h"
+#include "GeneratedBench.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ComboBox.h"
+#include "receivables/frmInvoiceNavigator.h"
+#include "receivables/frmReceivePayment2.h"
+#include "receivables/rules/InvoiceLists.h"
+#include "receivables/rules/ReceiptInvoices.h"
+#include "shell/AppState.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::seconds;
+
+// The median seconds of a window's fill, as the user waits for it.
+double timedWindow(int runs, const std::function<void()>& fill)
+{
+    std::vector<double> t;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        fill();
+        QApplication::processEvents();
+        t.push_back(seconds(timer));
+    }
+    return median(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    const bench::GeneratedBench generated(p, "15");
+    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
+    p.addOption(sql);
+    p.process(app);
+
+    const auto settings = generated.settings(p, out);
+    if (!settings)
+        return 2;
+
+    try {
+        db::Connection c;
+        generated.open(p, c, *settings, out);
+        shell::AppState.DatabaseConnection = &c;
+        shell::AppState.CurrentUserType = u"Admin"_s;
+        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+        out << QStringLiteral("invoices %1, payments %2")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Invoice"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Payments"_s).toInt())
+            << Qt::endl;
+
+        receivables::InvoiceFilter everything;
+        everything.accessDate = shell::AppState.CurrentUserAccessDate;
+        const QString busiest =
+            db::scalar(c, u"SELECT Customer FROM Invoice WHERE ABS(Total - COALESCE(Paid, 0)) >= 0.0005 "
+                          "GROUP BY Customer ORDER BY COUNT(*) DESC, Customer LIMIT 1"_s)
+                .toString();
+        const std::vector<bench::FloorCase> cases = {
+            {u"navigator search with no filter"_s,
+             receivables::invoiceSearchStatement(everything),
+             [&] { return receivables::loadInvoiceList(c, everything).size(); }},
+            {u"receipt grid of %1"_s.arg(busiest),
+             receivables::customerInvoicesStatement(busiest),
+             [&] { return receivables::loadReceiptInvoices(c, busiest, std::nullopt).size(); }},
+        };
+        if (p.isSet(sql)) {
+            bench::printStatements(out, cases);
+            return 0;
+        }
+
+        const int n = generated.runs(p);
+        bench::compareWithFloors(c, cases, n, out);
+
+        // The windows as the user waits for them.
+        receivables::frmInvoiceNavigator navigator;
+        navigator.resize(1000, 800);
+        navigator.show();
+        out << QStringLiteral("the navigator's Find with no filter: %1 s")
+                   .arg(timedWindow(n, [&] { navigator.btnFind_Click(); }), 0, 'f', 4)
+            << Qt::endl;
+        receivables::frmReceivePayment2 receiving;
+        receiving.Form_Load();
+        receiving.show();
+        out << QStringLiteral("the Receive Payment grid of %1: %2 s")
+                   .arg(busiest)
+                   .arg(timedWindow(n, [&] { receiving.cmbCustomer->choose(busiest); }), 0, 'f', 4)
+            << Qt::endl;
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
