@@ -1,6 +1,7 @@
 #include "receivables/ReceivablesMenu.h"
 
 #include "receivables/frmInvoiceNavigator.h"
+#include "receivables/frmReceivePayment.h"
 #include "receivables/frmReceivePayment2.h"
 #include "shell/MenuCommands.h"
 
@@ -13,6 +14,7 @@ void registerMenuActions()
     // The menu tests each item's permission before it opens the window.
     shell::menuCommand(u"InvoiceNavigator"_s).provide(shell::windowCommand<frmInvoiceNavigator>());
     shell::menuCommand(u"ReceivePayment"_s).provide(shell::windowCommand<frmReceivePayment2>());
+    shell::menuCommand(u"mnuAdjustInvoice"_s).provide(shell::windowCommand<frmReceivePayment>());
 }
 
 } // namespace receivables

@@ -13,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
 #include "receivables/HandOffs.h"
+#include "receivables/frmReceivePayment.h"
 #include "receivables/frmReceivePayment2.h"
 #include "receivables/rules/Receipt.h"
 #include "records/Lists.h"
@@ -299,11 +300,10 @@ void frmInvoiceNavigator::vsfgPayments_DblClick()
     if (!shell::requirePermission(QString::fromLatin1(perm::ReceivePayment), shell::Refusal::Screen))
         return;
     const QString receipt = QString::number(*payment->ReceivePaymentID);
-    if (!payment->Adjustment.isZero()) {
-        ui::Messages::ok(handoff::notAvailableText(handoff::Kind::Screen));
-        return;
-    }
-    ui::Workspace::open<frmReceivePayment2>().first->LoadPayment(receipt);
+    if (!payment->Adjustment.isZero())
+        ui::Workspace::open<frmReceivePayment>().first->LoadPayment(receipt);
+    else
+        ui::Workspace::open<frmReceivePayment2>().first->LoadPayment(receipt);
 }
 
 void frmInvoiceNavigator::btnPrintInvoice_Click()

@@ -13,8 +13,8 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
-#include "platform/ui/WaitCursor.h"
 #include "receivables/HandOffs.h"
+#include "receivables/HeldReceipt.h"
 #include "receivables/rules/Receipt.h"
 #include "receivables/rules/ReceiptInvoices.h"
 #include "records/Lists.h"
@@ -294,13 +294,8 @@ void frmReceivePayment2::btnSave_Click()
                          u"Required Fields"_s);
         return;
     }
-    {
-        const ui::WaitCursor wait;
-        if (!ui::guarded([&] {
-                saveReceipt(AppState.db(), m_loaded, r, {AppState.CurrentUserName, core::Clock::now()});
-            }))
-            return;
-    }
+    if (!saveHeldReceipt(m_loaded, r))
+        return;
     // Printed once the receipt is stored, in the order of the grid.
     if (chkPrint->isChecked())
         for (const PaymentApplication& a : r.applications)
@@ -311,14 +306,7 @@ void frmReceivePayment2::btnSave_Click()
 
 void frmReceivePayment2::btnDelete_Click()
 {
-    if (!m_loaded)
-        return;
-    if (!shell::requirePermission(QString::fromLatin1(perm::ReceivePayment), shell::Refusal::Delete))
-        return;
-    if (!ui::Messages::yesNo(u"Are you sure you want to permanently delete the selected payment?"_s,
-                             u"Delete Confirmation"_s))
-        return;
-    if (!ui::guarded([&] { deleteReceipt(AppState.db(), *m_loaded); }))
+    if (!m_loaded || !deleteHeldReceipt(*m_loaded))
         return;
     ClearReceiptForm();
     cmbCustomer->chooseIndex(-1);
@@ -326,17 +314,9 @@ void frmReceivePayment2::btnDelete_Click()
 
 void frmReceivePayment2::LoadPayment(const QString& receiptId)
 {
-    bool numeric = false;
-    const int id = receiptId.trimmed().toInt(&numeric);
-    if (!numeric)
+    const std::optional<StoredReceipt> stored = loadHeldReceipt(receiptId);
+    if (!stored)
         return;
-    std::optional<StoredReceipt> stored;
-    if (!ui::guarded([&] { stored = loadReceipt(AppState.db(), id); }))
-        return;
-    if (!stored) {
-        ui::Messages::exclamation(u"This receipt was deleted on another workstation."_s, db::recordDeletedTitle());
-        return;
-    }
     m_loaded = stored->loadedRow();
     m_receiptCustomer = stored->customerName;
     // A name no longer listed is listed for the receipt, so it can still be changed or deleted.

@@ -9,6 +9,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Workspace.h"
 #include "receivables/frmInvoiceNavigator.h"
+#include "receivables/frmReceivePayment.h"
 #include "receivables/frmReceivePayment2.h"
 #include "receivables/rules/Receipt.h"
 #include "shell/AppState.h"
@@ -159,7 +160,8 @@ TEST_F(InvoiceNavigatorTest, SelectingAnInvoiceListsItsPayments)
 TEST_F(InvoiceNavigatorTest, ADoubleClickOpensTheReceiptInTheWindowThatFitsIt)
 {
     const int plain = receipt({{.Invoice = ohara, .Amount = Money::fromWhole(60)}});
-    receipt({{.Invoice = ohara, .Amount = Money::fromWhole(10), .Adjustment = Money::fromWhole(-5)}});
+    const int adjusted =
+        receipt({{.Invoice = ohara, .Amount = Money::fromWhole(10), .Adjustment = Money::fromWhole(-5)}});
     addPayment(conn(), ohara, Money::fromWhole(15), {}, {}, {{u"ReceivePaymentID"_s, QVariant()}});
     frmInvoiceNavigator* f = open();
     f->btnFind_Click();
@@ -170,10 +172,13 @@ TEST_F(InvoiceNavigatorTest, ADoubleClickOpensTheReceiptInTheWindowThatFitsIt)
     f->vsfgPayments_DblClick();
     EXPECT_EQ(ui::Workspace::find<frmReceivePayment2>(), nullptr);
 
-    // An adjustment: the Adjust Invoice window.
+    // An adjustment, even a negative one: the Adjust Invoice window, given the receipt.
     f->vsfgPayments->setCurrentCell(2, 0);
-    messages.answerOk(u"This screen is not available in this version."_s);
     f->vsfgPayments_DblClick();
+    auto* adjusting = ui::Workspace::find<frmReceivePayment>();
+    ASSERT_NE(adjusting, nullptr);
+    EXPECT_EQ(adjusting->receiptId(), adjusted);
+    EXPECT_EQ(ui::Workspace::find<frmReceivePayment2>(), nullptr);
 
     // Nothing adjusted: the Receive Payment window, given the receipt.
     f->vsfgPayments->setCurrentCell(1, 0);
