@@ -23,6 +23,7 @@
 #include "reports/Documents.h"
 #include "reports/InventoryReports.h"
 #include "reports/PurchasingReports.h"
+#include "reports/ReceivablesReports.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportsMenu.h"
 #include "reports/SalesAnalyses.h"
@@ -109,7 +110,14 @@ purchasing::PurchasingReports purchasingReportProcedures()
 receivables::ReceivablesReports receivablesReportProcedures()
 {
     using namespace reports;
-    return {.PrintInvoice = shownBy(PrintInvoice)};
+    return {
+        .PrintInvoice = shownBy(PrintInvoice),
+        .PrintCustomerStatements = shownBy(PrintCustomerStatements),
+        .ShowOpenInvoicesReport = shownBy(ShowOpenInvoicesReport),
+        .ShowOpenInvoicesByRepReport = shownBy(ShowOpenInvoicesByRepReport),
+        .ShowCustomerPaymentsReport = shownBy(ShowCustomerPaymentsReport),
+        .ShowSalesReturnReport = shownBy(ShowSalesReturnReport),
+    };
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Wiring.h"
 #include "platform/db/Query.h"
+#include "platform/format/Dates.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
@@ -27,6 +28,28 @@ void ReceivablesTest::SetUp()
                            .arg(preview ? u"preview"_s : u"print"_s)
                            .arg(copies)
                            .arg(conn().transactionDepth() > 0 ? u" (in a transaction)"_s : QString());
+        return true;
+    };
+    const auto day = [](const QDate& d) { return format::shortDate(d); };
+    recording.PrintCustomerStatements = [this, day](reports::CustomerStatementOptions& o) {
+        reportCalls << u"statements %1 %2-%3 %4"_s.arg(o.customer, day(o.fromDate), day(o.toDate),
+                                                        o.showZeroBalances ? u"with zero"_s : u"without zero"_s);
+        return true;
+    };
+    recording.ShowOpenInvoicesReport = [this, day](const reports::OpenInvoicesOptions& o) {
+        reportCalls << u"open invoices %1 %2"_s.arg(day(o.asOfDate), o.customerType);
+        return true;
+    };
+    recording.ShowOpenInvoicesByRepReport = [this, day](const reports::OpenInvoicesByRepOptions& o) {
+        reportCalls << u"open invoices by rep %1 %2 rep %3"_s.arg(day(o.asOfDate), o.customerType).arg(o.repId);
+        return true;
+    };
+    recording.ShowCustomerPaymentsReport = [this, day](reports::CustomerPaymentsOptions& o) {
+        reportCalls << u"payments %1-%2"_s.arg(day(o.fromDate), day(o.toDate));
+        return true;
+    };
+    recording.ShowSalesReturnReport = [this, day](reports::SalesReturnOptions& o) {
+        reportCalls << u"returns %1 %2 %3-%4"_s.arg(o.customer, o.vendor, day(o.fromDate), day(o.toDate));
         return true;
     };
     m_reports.emplace(receivables::receivablesReports, recording);

@@ -15,9 +15,10 @@ namespace testing_support {
 // The program as wired, a receivables clerk signed in ("Receive Payment",
 // "Invoice Navigator", "Invoice Report", "Delete Payments"), the customers
 // "O'Hara Drapery" and "Bolt & Co", and a recording stand-in for the report
-// procedures: each call is one line of `reportCalls` ("invoice 12 print x1",
-// "invoice 12 preview x1"), marked " (in a transaction)" when a transaction
-// was still open when it came.
+// procedures: each call is one line of `reportCalls`, its arguments in the
+// order of its call form, dates "M/d/yyyy" ("invoice 12 print x1", "open
+// invoices by rep 3/15/2026 **All Types** rep 0"), marked " (in a
+// transaction)" when a transaction was still open when it came.
 class ReceivablesTest : public ProgramTest {
 protected:
     void SetUp() override;
