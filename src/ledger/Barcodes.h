@@ -34,7 +34,7 @@ Scan readScan(QStringView text);
 QString rollSerialText(qint64 rollId);
 
 // The digits of the serial text alone ("00001234"), as the labels print
-// them under the bar code and the stock notes name the roll.
+// them under the bar code.
 QString rollSerialDigits(qint64 rollId);
 
 // The pick ticket's bar code text: "PT" and the order ID.

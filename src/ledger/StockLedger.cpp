@@ -102,6 +102,17 @@ void StockLedger::logOnly(db::Connection& c, const StockMovement& m, const Poste
     writeLog(log, m, by);
 }
 
+void StockLedger::logOnly(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
+{
+    if (movements.isEmpty())
+        return;
+    db::Transaction tx(c);
+    db::Query log(c, LogSql);
+    for (const StockMovement& m : movements)
+        writeLog(log, m, by);
+    tx.commit();
+}
+
 namespace ledgerNotes {
 
 QString order(int orderId, bool newOrder)
@@ -127,6 +138,37 @@ QString purchaseOrder(int po, bool newPurchaseOrder)
 QString manualMovementCondition(const QString& notes)
 {
     return u"LOWER(SUBSTR(%1, 1, 4)) NOT IN ('ship', 'purc', 'orde')"_s.arg(notes);
+}
+
+bool isDocumentNotes(const QString& notes)
+{
+    const QString start = notes.left(4).toLower();
+    return start == u"ship"_s || start == u"purc"_s || start == u"orde"_s;
+}
+
+QString rollEdit(qint64 rollId)
+{
+    return u"Roll Edit:%1"_s.arg(rollId);
+}
+
+QString rollDeleted(qint64 rollId)
+{
+    return u"Roll Deleted: %1"_s.arg(rollId);
+}
+
+QString rollSplit(qint64 rollId)
+{
+    return u"Roll Split: SN%1"_s.arg(rollId);
+}
+
+QString rollCount(const QString& description, qint64 rollId)
+{
+    return description + u" SN: "_s + QString::number(rollId);
+}
+
+QString inventoryAdjustment(const QString& description)
+{
+    return u"INV. ADJ: "_s + description;
 }
 
 } // namespace ledgerNotes

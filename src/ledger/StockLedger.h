@@ -88,6 +88,8 @@ public:
     // stock-take by roll logs the rolls it did not find, and the figures take
     // them in at the next rebuild.
     static void logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by);
+    // The rows one after another, as logOnly() each, together or not at all.
+    static void logOnly(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by);
 };
 
 // The notes of the document postings (the rebuild leaves these rows out).
@@ -104,6 +106,22 @@ QString purchaseOrder(int po, bool newPurchaseOrder);
 // expression `notes`) mark a manual movement: not beginning "Ship", "Purc"
 // or "Orde" in any letter case. Rows without notes hold it neither.
 QString manualMovementCondition(const QString& notes);
+// The same test in the program: notes beginning so mirror a document, and
+// the rebuild leaves their rows out.
+bool isDocumentNotes(const QString& notes);
+
+// The notes of the roll movements and the stock-takes (manual movements).
+// The roll is named by its bare ID.
+// "Roll Edit:1234": a navigator save taking off or putting on a roll's yards.
+QString rollEdit(qint64 rollId);
+// "Roll Deleted: 1234".
+QString rollDeleted(qint64 rollId);
+// "Roll Split: SN1234": the yards a split found more or fewer.
+QString rollSplit(qint64 rollId);
+// "<description> SN: 1234": a roll the count by roll did not find.
+QString rollCount(const QString& description, qint64 rollId);
+// "INV. ADJ: <description>": a line of the count by quantity.
+QString inventoryAdjustment(const QString& description);
 } // namespace ledgerNotes
 
 } // namespace ledger

@@ -79,6 +79,11 @@ QStringList activeItemNames(db::Connection& c)
     return firstColumn(c, u"SELECT Name FROM Item WHERE Inactive = 0 ORDER BY Name"_s);
 }
 
+QList<core::ListEntry> activeItems(db::Connection& c)
+{
+    return keyedNames(c, u"SELECT ID, Name FROM Item WHERE Inactive = 0 ORDER BY Name, ID"_s);
+}
+
 QStringList inventoryItemNames(db::Connection& c)
 {
     return firstColumn(c, u"SELECT Name FROM Item WHERE NonInventory = 0 ORDER BY Name"_s);

@@ -35,6 +35,7 @@ QList<core::ListEntry> locations(db::Connection& c); // every location, keyed by
 QStringList itemNames(db::Connection& c);            // every item, inactive ones included
 QList<core::ListEntry> items(db::Connection& c);     // every item, keyed by ID
 QStringList activeItemNames(db::Connection& c);      // Inactive = 0
+QList<core::ListEntry> activeItems(db::Connection& c); // Inactive = 0, keyed by ID
 QStringList inventoryItemNames(db::Connection& c);   // NonInventory = 0
 // The vendor's items that are not inactive (an Inactive of NULL leaves an item out).
 QStringList vendorItemNames(db::Connection& c, const QString& vendor);

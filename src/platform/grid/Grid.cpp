@@ -555,6 +555,17 @@ bool Grid::mousePressed(QMouseEvent* event)
         if (cancel)
             return true;
     }
+    // A plain click on the cell the view holds as current already (the end
+    // of a shift-click selection) starts a selection there too: the view
+    // reports no change of its current cell for it.
+    if (index.isValid() && event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)
+        && index == m_view->currentIndex() && (m_row != row || m_col != col || m_rowSel != row)) {
+        const int oldRow = std::exchange(m_row, row);
+        const int oldCol = std::exchange(m_col, col);
+        m_rowSel = row;
+        if (oldRow != m_row || oldCol != m_col)
+            Q_EMIT afterRowColChange(oldRow, oldCol, m_row, m_col);
+    }
     return false;
 }
 
