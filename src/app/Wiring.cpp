@@ -27,6 +27,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportsMenu.h"
 #include "reports/SalesAnalyses.h"
+#include "rolls/RollsMenu.h"
 #include "shell/AdminMenu.h"
 #include "shell/AppState.h"
 #include "shell/HandOffServices.h"
@@ -140,6 +141,7 @@ void wireProgram()
     shipping::registerMenuActions();
     purchasing::registerMenuActions();
     receivables::registerMenuActions();
+    rolls::registerMenuActions();
     reports::registerMenuActions();
     reportdialogs::registerMenuActions();
     partner::registerMenuActions();

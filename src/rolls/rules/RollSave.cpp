@@ -1,0 +1,195 @@
+#include "rolls/rules/RollSave.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/Dates.h"
+#include "rolls/rules/RollRecord.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace rolls {
+
+namespace {
+
+Money yardsOf(const QString& typed)
+{
+    return Money::fromDouble(format::NumericOrZero(typed));
+}
+
+// A purchase order or line number as typed: whole numbers only are stored.
+qint64 wholeNumberOf(const QString& typed)
+{
+    const double n = format::NumericOrZero(typed);
+    return std::fabs(n) < 9e15 ? qint64(std::llround(n)) : 0;
+}
+
+QDateTime dateTimeOr(const QString& typed, const QDateTime& now)
+{
+    if (typed.trimmed().isEmpty())
+        return now;
+    return format::parseDateTime(typed).value_or(now);
+}
+
+// The columns a save writes, in the order the window lists them.
+db::ColumnValues rollColumns(const RollEntry& e, const QString& alu, const QDateTime& now)
+{
+    return {
+        {u"ALU"_s, rollText(alu)},
+        {u"ItemID"_s, e.ItemID ? QVariant(*e.ItemID) : QVariant()},
+        {u"ItemName"_s, rollText(e.ItemName)},
+        {u"Description"_s, rollText(e.Description)},
+        {u"CategoryName"_s, rollText(e.CategoryName)},
+        {u"Yards"_s, QVariant::fromValue(yardsOf(e.Yards))},
+        {u"ReceiverNumber"_s, rollText(e.ReceiverNumber)},
+        {u"POID"_s, wholeNumberOf(e.POID)},
+        {u"PORow"_s, wholeNumberOf(e.PORow)},
+        {u"Shipped"_s, e.Shipped ? 1 : 0},
+        {u"Location"_s, rollText(e.Location)},
+        {u"PrintedDate"_s, dateTimeOr(e.PrintedDate, now)},
+        {u"PrintedBy"_s, rollText(e.PrintedBy)},
+        {u"Received"_s, e.Received ? 1 : 0},
+        {u"ReceivedDate"_s, dateTimeOr(e.ReceivedDate, now)},
+        {u"ReceivedBy"_s, rollText(e.ReceivedBy)},
+        {u"WarehouseLocation"_s, rollText(e.WarehouseLocation)},
+        {u"Deleted"_s, 0},
+    };
+}
+
+bool hasStockRow(db::Connection& c, int item, const QString& location)
+{
+    return db::exists(c, u"SELECT 1 FROM ItemLocation WHERE Item = ? AND Location = ?"_s, {item, db::nameKey(location)});
+}
+
+// The stored roll's yards off its stored item and location, where that
+// stock row exists (a row that is missing never held them).
+void takeOff(db::Connection& c, const StoredRoll& stored, const QString& notes, bool logWithoutRow,
+             const ledger::PostedBy& by)
+{
+    if (!stored.ItemID || !stored.Yards || stored.Location.isEmpty())
+        return;
+    if (!logWithoutRow && !hasStockRow(c, *stored.ItemID, stored.Location))
+        return;
+    ledger::StockLedger::postToExistingRow(
+        c, {.item = *stored.ItemID, .location = stored.Location, .onHand = -*stored.Yards, .notes = notes}, by);
+}
+
+} // namespace
+
+QString rollCheckText(RollCheck check)
+{
+    switch (check) {
+    case RollCheck::Ok:
+        return {};
+    case RollCheck::NotEnoughInformation:
+        return u"You must select an Item, Category, and Location before saving."_s;
+    case RollCheck::PrintedDateNotADate:
+        return u"Printed Date must be a date."_s;
+    case RollCheck::RollDeleted:
+        return u"This Roll has been deleted."_s;
+    }
+    return {};
+}
+
+QString rollCheckTitle(RollCheck check)
+{
+    switch (check) {
+    case RollCheck::Ok:
+        return {};
+    case RollCheck::NotEnoughInformation:
+        return u"Not Enough Information"_s;
+    case RollCheck::PrintedDateNotADate:
+        return u"Invalid Entry"_s;
+    case RollCheck::RollDeleted:
+        return u"Roll Deleted"_s;
+    }
+    return {};
+}
+
+RollCheck checkRoll(const RollEntry& e)
+{
+    if (e.ItemName.isEmpty() || e.CategoryName.isEmpty() || e.Location.isEmpty())
+        return RollCheck::NotEnoughInformation;
+    if (!e.PrintedDate.trimmed().isEmpty() && !format::parseDateTime(e.PrintedDate))
+        return RollCheck::PrintedDateNotADate;
+    return RollCheck::Ok;
+}
+
+int rollCopies(const QString& multipleRolls)
+{
+    const double n = format::NumericOrZero(multipleRolls);
+    if (n < 1)
+        return 0;
+    return n >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(n);
+}
+
+SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const RollEntry& entry,
+                    const ledger::PostedBy& by, const QDateTime& now)
+{
+    SavedRolls out;
+    out.check = checkRoll(entry);
+    const int copies = rollCopies(entry.multipleRolls);
+    if (out.check != RollCheck::Ok || copies == 0)
+        return out;
+
+    const bool moveStock = entry.Received && !entry.dontAdjust;
+    const Money yards = yardsOf(entry.Yards);
+    db::Transaction tx(c);
+    for (int pass = 0; pass < copies; ++pass) {
+        const bool edit = pass == 0 && loaded;
+        qint64 id = 0;
+        std::optional<StoredRoll> stored;
+        if (edit) {
+            db::lockIfCurrent(c, VersionedRoll, *loaded);
+            id = loaded->key.toLongLong();
+            stored = loadRoll(c, id);
+            if (!stored || stored->Deleted) {
+                out.check = RollCheck::RollDeleted;
+                out.rolls.clear();
+                return out; // nothing stays written
+            }
+            const QString alu = entry.ALU.isEmpty() ? QString::number(id) : entry.ALU;
+            db::updateIfCurrent(c, VersionedRoll, id, loaded->version, rollColumns(entry, alu, now));
+        } else {
+            // The copies after the first have no code of their own: each gets its serial.
+            const QString alu = pass == 0 ? entry.ALU : QString();
+            id = db::insertRowReturningId(c, u"RollSN"_s, rollColumns(entry, alu, now));
+            if (alu.isEmpty())
+                db::exec(c, u"UPDATE RollSN SET ALU = ? WHERE ID = ?"_s, {QString::number(id), id});
+        }
+        out.rolls << id;
+        if (!moveStock)
+            continue;
+        const QString notes = ledger::ledgerNotes::rollEdit(id);
+        if (stored)
+            takeOff(c, *stored, notes, false, by);
+        if (entry.ItemID)
+            ledger::StockLedger::post(c, {.item = *entry.ItemID, .location = entry.Location, .onHand = yards, .notes = notes},
+                                      by);
+    }
+    tx.commit();
+    return out;
+}
+
+RollCheck deleteRoll(db::Connection& c, const db::LoadedRow& loaded, bool dontAdjust, const ledger::PostedBy& by,
+                     const QDateTime& now)
+{
+    db::Transaction tx(c);
+    db::lockIfCurrent(c, VersionedRoll, loaded);
+    const qint64 id = loaded.key.toLongLong();
+    const std::optional<StoredRoll> stored = loadRoll(c, id);
+    if (!stored || stored->Deleted)
+        return RollCheck::RollDeleted;
+    if (!dontAdjust && stored->Received && !stored->Shipped)
+        takeOff(c, *stored, ledger::ledgerNotes::rollDeleted(id), true, by);
+    db::updateIfCurrent(c, VersionedRoll, id, loaded.version,
+                        {{u"Deleted"_s, 1}, {u"DeletedBy"_s, by.user}, {u"DeletedDate"_s, now}});
+    tx.commit();
+    return RollCheck::Ok;
+}
+
+} // namespace rolls

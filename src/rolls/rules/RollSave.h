@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ledger/StockLedger.h"
+#include "platform/db/RowVersion.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The roll navigator's writes: a roll saved (the shown roll, and as many new
+// copies as asked for) and a roll deleted, each with its stock movements
+// ("Roll Edit:", "Roll Deleted: " and the serial) in one transaction.
+namespace rolls {
+
+// What the navigator's boxes hold for a save, as typed. Numbers are read as
+// the workstation reads them, a text that is none as 0.
+struct RollEntry {
+    QString ALU;                // empty: the roll's own serial number
+    std::optional<int> ItemID;  // of the item chosen
+    QString ItemName;
+    QString Description;
+    QString CategoryName;
+    QString Yards;
+    QString ReceiverNumber;
+    QString POID;
+    QString PORow;
+    bool Shipped = false;
+    QString Location;
+    QString PrintedDate;        // a date and time; empty: now
+    QString PrintedBy;
+    bool Received = false;
+    QString ReceivedDate;       // empty: now, received or not
+    QString ReceivedBy;
+    QString WarehouseLocation;
+    QString multipleRolls;      // "Create Multiple Rolls": how many saves
+    bool dontAdjust = false;    // "Don't Adjust Inventory": no stock moves
+};
+
+// The refusals of a save and a delete; nothing is written after one.
+enum class RollCheck {
+    Ok,
+    NotEnoughInformation, // no item, category or location
+    PrintedDateNotADate,
+    RollDeleted,          // the roll is stored as deleted
+};
+QString rollCheckText(RollCheck check);
+QString rollCheckTitle(RollCheck check);
+
+// The refusals made before anything is read or written.
+RollCheck checkRoll(const RollEntry& entry);
+
+// How many rolls "Create Multiple Rolls" asks for: the whole number of
+// times it holds 1 (2.5 gives 2); 0 for 0, a negative number or a text that
+// is no number.
+int rollCopies(const QString& multipleRolls);
+
+// What a save stored: the rolls written, in order (the loaded roll first),
+// each to be labelled once the save is stored.
+struct SavedRolls {
+    RollCheck check = RollCheck::Ok;
+    QList<qint64> rolls;
+};
+
+// The save, as many passes as rollCopies() gives, in one transaction. The
+// first pass writes over the roll the window loaded (`loaded`; none for a
+// new roll), the others add new rolls with the same values. A received
+// roll's stock moves unless `dontAdjust`: the loaded roll's yards as stored
+// come off at its stored item and location where that stock row exists,
+// then the entry's yards go on at its item and location, each with its
+// "Roll Edit:" row. A roll changed since it was loaded throws
+// db::RecordChanged; one stored as deleted is refused (RollDeleted).
+SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const RollEntry& entry,
+                    const ledger::PostedBy& by, const QDateTime& now);
+
+// Marks the loaded roll deleted by the user, now, in one transaction. A
+// received roll that is not shipped leaves stock unless `dontAdjust`: its
+// stored yards come off at its stored item and location (only the
+// "Roll Deleted: " row is written where that stock row is missing). A roll
+// changed since it was loaded throws db::RecordChanged; one deleted already
+// is refused (RollDeleted).
+RollCheck deleteRoll(db::Connection& c, const db::LoadedRow& loaded, bool dontAdjust, const ledger::PostedBy& by,
+                     const QDateTime& now);
+
+} // namespace rolls

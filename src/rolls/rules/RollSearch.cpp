@@ -1,0 +1,94 @@
+#include "rolls/rules/RollSearch.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "rolls/rules/ListColumns.h"
+#include "platform/format/Conversions.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace rolls {
+
+namespace {
+
+db::BoundStatement condition(const QString& sql, const QVariant& value) { return {sql, {value}}; }
+
+// "column = n" for the number a box holds (0 when it holds none); a number
+// that is no whole number finds nothing.
+db::BoundStatement numberIs(const QString& column, const QString& typed)
+{
+    const double n = format::NumericOrZero(typed);
+    if (n != std::trunc(n) || std::fabs(n) > 9e15)
+        return {u"1 = 0"_s, {}};
+    return condition(column + u" = ?"_s, qint64(n));
+}
+
+std::optional<bool> optionalFlag(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt() == 1;
+}
+
+} // namespace
+
+db::BoundStatement rollSearchStatement(const RollFilter& f)
+{
+    const bool shipped = !f.shipmentId.isEmpty() || f.shipped;
+    const db::BoundStatement where = db::allOf({
+        {u"Deleted = 0"_s, {}},
+        f.withYards ? db::BoundStatement{u"Yards > 0"_s, {}} : db::BoundStatement{},
+        f.itemId ? condition(u"ItemID = ?"_s, *f.itemId) : db::BoundStatement{},
+        f.category.isEmpty() ? db::BoundStatement{} : condition(u"CategoryName = ?"_s, db::nameKey(f.category)),
+        f.location.isEmpty() ? db::BoundStatement{} : condition(u"Location = ?"_s, db::nameKey(f.location)),
+        f.receiverNumber.isEmpty() ? db::BoundStatement{} : condition(u"ReceiverNumber = ?"_s, db::nameKey(f.receiverNumber)),
+        f.po.isEmpty() ? db::BoundStatement{} : numberIs(u"POID"_s, f.po),
+        shipped ? db::BoundStatement{u"Shipped = 1"_s, {}} : db::BoundStatement{u"(Shipped = 0 OR Shipped IS NULL)"_s, {}},
+        f.warehouseLocation.isEmpty()
+            ? db::BoundStatement{}
+            : condition(u"WarehouseLocation LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
+                        db::likeContains(f.warehouseLocation)),
+        f.shipmentId.isEmpty() ? db::BoundStatement{} : numberIs(u"ShipmentID"_s, f.shipmentId),
+        f.serial.isEmpty() ? db::BoundStatement{} : numberIs(u"ID"_s, f.serial),
+    });
+    return u"SELECT ID, ItemName, Description, CategoryName, Yards, Received, Shipped, WarehouseLocation, "
+           "ReceiverNumber, POID, PORow, PrintedBy, PrintedDate FROM RollSN WHERE "_s
+           + where + u" ORDER BY ItemName NULLS FIRST, WarehouseLocation NULLS FIRST, ID"_s;
+}
+
+QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter)
+{
+    const db::BoundStatement s = rollSearchStatement(filter);
+    db::Query q(c, s.sql);
+    for (const QVariant& v : s.values)
+        q.bind(v);
+    q.exec();
+    // Read by position, in the order selected: a search may list every roll.
+    enum Col {
+        ID, ItemName, Description, CategoryName, Yards, Received, Shipped, WarehouseLocation, ReceiverNumber, POID,
+        PORow, PrintedBy, PrintedDate
+    };
+    QList<RollListLine> out;
+    while (q.next()) {
+        RollListLine r;
+        r.ID = q.value(ID).toLongLong();
+        r.ItemName = listcolumns::text(q, ItemName);
+        r.Description = listcolumns::text(q, Description);
+        r.CategoryName = listcolumns::text(q, CategoryName);
+        r.Yards = listcolumns::yards(q, Yards);
+        r.Received = optionalFlag(q.value(Received));
+        r.Shipped = optionalFlag(q.value(Shipped));
+        r.WarehouseLocation = listcolumns::text(q, WarehouseLocation);
+        r.ReceiverNumber = listcolumns::text(q, ReceiverNumber);
+        r.POID = listcolumns::number(q, POID);
+        r.PORow = listcolumns::number(q, PORow);
+        r.PrintedBy = listcolumns::text(q, PrintedBy);
+        r.PrintedDate = db::toDateTime(q.value(PrintedDate));
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+} // namespace rolls

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/BoundStatement.h"
+#include "platform/format/Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The roll navigator's search: the rolls not deleted that its filters find,
+// received or not, by item name, place in the location and serial.
+namespace rolls {
+
+// The filters as the window's boxes hold them; an empty text filters
+// nothing. Number boxes are read as the workstation reads numbers, a text
+// that is none as 0 (which finds no roll); the warehouse place is found
+// anywhere in the roll's, as typed (% and _ are characters like any other).
+struct RollFilter {
+    bool withYards = true;         // "Only Show Rolls with Qty": more than 0 yards
+    std::optional<int> itemId;     // the item chosen
+    QString category;              // only while "Category" is ticked
+    QString location;
+    QString receiverNumber;
+    QString po;                    // the purchase order number
+    QString shipmentId;            // a shipment's rolls (shipped ones, whatever `shipped` says)
+    bool shipped = false;          // shipped rolls instead of those not shipped
+    QString warehouseLocation;
+    QString serial;                // the bare serial number ("1234", not "SN00001234")
+};
+
+db::BoundStatement rollSearchStatement(const RollFilter& filter);
+
+// A roll as the navigator lists it.
+struct RollListLine {
+    qint64 ID = 0;
+    QString ItemName;
+    QString Description;
+    QString CategoryName;
+    std::optional<Money> Yards;
+    std::optional<bool> Received; // none for NULL
+    std::optional<bool> Shipped;
+    QString WarehouseLocation;
+    QString ReceiverNumber;
+    std::optional<int> POID;
+    std::optional<int> PORow;
+    QString PrintedBy;
+    QDateTime PrintedDate;
+};
+QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter);
+
+} // namespace rolls

@@ -1,0 +1,214 @@
+// The roll navigator's search, its list and the fields a row loads: the
+// filters as the user sets them, the list's columns, the copy to the
+// clipboard, the row load and the controls it locks.
+#include "RollsFixture.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Workspace.h"
+#include "rolls/frmRollNavigator.h"
+#include "shell/AppState.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace rolls;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NavigatorSearchTest : public RollsTest {
+protected:
+    void SetUp() override
+    {
+        RollsTest::SetUp();
+        db::Connection& c = conn();
+        shell::AppState.DefaultLocationName = u"VQP - MS"_s;
+        r1 = addRoll(c, apple, 40, u"VQP - MS"_s, {{u"WarehouseLocation"_s, u"A1"_s}, {u"POID"_s, 512}, {u"PORow"_s, 3}});
+        r2 = addRoll(c, apple, 0, u"VQP - MS"_s);
+        r3 = addRoll(c, twill, 60, u"Annex"_s, {{u"WarehouseLocation"_s, u"B-A1-3"_s}});
+        r4 = addRoll(c, twill, 60, u"VQP - MS"_s, {{u"WarehouseLocation"_s, u"A%1"_s}, {u"ReceiverNumber"_s, u"R-9"_s}});
+        r5 = addRoll(c, apple, 30, u"VQP - MS"_s, {{u"Shipped"_s, 1}, {u"ShipmentID"_s, 77}});
+        addRoll(c, apple, 20, u"VQP - MS"_s, {{u"Deleted"_s, 1}});
+        r7 = addRoll(c, twill, 10, u"VQP - MS"_s, {{u"Received"_s, 0}});
+        f = ui::Workspace::open<frmRollNavigator>().first;
+    }
+
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int row = 1; row < f->vsfgItems->rows(); ++row)
+            out << f->vsfgItems->text(row, rollcol::SN);
+        return out;
+    }
+    QString id(int roll) const { return QString::number(roll); }
+
+    int r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r7 = 0;
+    frmRollNavigator* f = nullptr;
+};
+
+TEST_F(NavigatorSearchTest, EachFilterAsTheUserSetsIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmRollNavigator*)> set;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"the default location, rolls with yards, received or not", [](frmRollNavigator*) {},
+         {id(r1), id(r7), id(r4)}},
+        {"rolls without yards too", [](frmRollNavigator* f) { f->chkHasQty->setChecked(false); },
+         {id(r2), id(r1), id(r7), id(r4)}},
+        {"a category chosen but not ticked filters nothing", [](frmRollNavigator* f) { f->cmbCategory->choose(u"TWILL"_s); },
+         {id(r1), id(r7), id(r4)}},
+        {"a category ticked",
+         [](frmRollNavigator* f) {
+             f->cmbCategory->choose(u"TWILL"_s);
+             f->chkCategory->setChecked(true);
+         },
+         {id(r7), id(r4)}},
+        {"an item", [](frmRollNavigator* f) { f->cmbItem->choose(u"Apple Linen"_s); }, {id(r1)}},
+        {"a warehouse place found anywhere, in every location",
+         [](frmRollNavigator* f) {
+             f->cmbLocation->chooseIndex(-1);
+             f->txtWarehouseLocation->setText(u"A1"_s);
+         },
+         {id(r1), id(r3)}},
+        {"a warehouse place taken literally",
+         [](frmRollNavigator* f) {
+             f->cmbLocation->chooseIndex(-1);
+             f->txtWarehouseLocation->setText(u"A%1"_s);
+         },
+         {id(r4)}},
+        {"a bare serial number",
+         [this](frmRollNavigator* f) {
+             f->cmbLocation->chooseIndex(-1);
+             f->txtSNSearch->setText(id(r3));
+         },
+         {id(r3)}},
+        {"a scanned label text finds nothing",
+         [this](frmRollNavigator* f) {
+             f->cmbLocation->chooseIndex(-1);
+             f->txtSNSearch->setText(u"SN%1"_s.arg(r3, 8, 10, QChar(u'0')));
+         },
+         {}},
+        {"a shipment's rolls, whatever Shipped says", [](frmRollNavigator* f) { f->txtShipmentID->setText(u"77"_s); },
+         {id(r5)}},
+        {"shipped rolls", [](frmRollNavigator* f) { f->chkShipped->setChecked(true); }, {id(r5)}},
+        {"a receiver number", [](frmRollNavigator* f) { f->txtReceiverNumber->setText(u"R-9"_s); }, {id(r4)}},
+        {"a purchase order", [](frmRollNavigator* f) { f->txtPO->setText(u"512"_s); }, {id(r1)}},
+        {"a purchase order that is no number searches for 0: rolls without one",
+         [](frmRollNavigator* f) { f->txtPO->setText(u"x"_s); }, {id(r7), id(r4)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        f->ClearRollFields();
+        f->chkHasQty->setChecked(true);
+        f->chkCategory->setChecked(false);
+        k.set(f);
+        f->SearchRolls();
+        EXPECT_EQ(listed(), k.found);
+    }
+}
+
+TEST_F(NavigatorSearchTest, OpensOnTheDefaultLocationAndListsTheColumnsOfEachRoll)
+{
+    EXPECT_EQ(f->cmbLocation->currentText(), u"VQP - MS"_s);
+    EXPECT_TRUE(f->chkHasQty->isChecked());
+    EXPECT_FALSE(f->chkCategory->isChecked());
+    EXPECT_EQ(f->txtMultipleRolls->text(), u"1"_s);
+    EXPECT_FALSE(f->txtLine->isEnabled());
+    EXPECT_EQ(f->vsfgItems->rows(), 0);
+
+    f->SearchRolls();
+    ASSERT_EQ(f->vsfgItems->rows(), 4);
+    EXPECT_EQ(f->vsfgItems->rowCells(0),
+              (QStringList{u"SN"_s, u"Item"_s, u"Description"_s, u"Category"_s, u"Yards"_s, u"Received"_s, u"Shipped"_s,
+                           u"Whse Location"_s, u"Reciever Number"_s, u"PO/Line"_s, u"Printed"_s}));
+    EXPECT_EQ(f->vsfgItems->rowCells(1),
+              (QStringList{id(r1), u"Apple Linen"_s, u"Apple green linen"_s, u"LINEN"_s, u"40"_s, u"True"_s,
+                           u"False"_s, u"A1"_s, u""_s, u"512-3"_s, u"tester - 3/15/2026 10:00:00 AM"_s}));
+    EXPECT_TRUE(f->vsfgItems->isChecked(1, rollcol::Received));
+    EXPECT_FALSE(f->vsfgItems->isChecked(2, rollcol::Received)); // r7, not received
+
+    f->btnClipboard_Click();
+    const QStringList lines = ui::Clipboard::text().split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], u"SN\tItem\tDescription\tCategory\tYards\tReceived\tShipped\tWhse Location\tReciever Number"
+                        "\tPO/Line\tPrinted"_s);
+    EXPECT_TRUE(lines[1].startsWith(id(r1) + u"\tApple Linen\t"_s));
+
+    f->btnClear_Click();
+    EXPECT_EQ(f->vsfgItems->rows(), 0);
+    EXPECT_EQ(f->cmbLocation->currentText(), u"VQP - MS"_s);
+}
+
+TEST_F(NavigatorSearchTest, ARowLoadsItsRollAndLocksWhatAStoredRollKeeps)
+{
+    f->SearchRolls();
+    f->vsfgItems->setCurrentCell(1, 0);
+    f->vsfgItems_Click();
+    EXPECT_EQ(f->txtSN->text(), id(r1));
+    EXPECT_EQ(f->txtALU->text(), id(r1));
+    EXPECT_EQ(f->cmbItem->currentText(), u"Apple Linen"_s);
+    EXPECT_EQ(f->cmbCategory->currentText(), u"LINEN"_s);
+    EXPECT_EQ(f->txtYards->text(), u"40"_s);
+    EXPECT_EQ(f->txtPO->text(), u"512"_s);
+    EXPECT_EQ(f->txtLine->text(), u"3"_s);
+    EXPECT_EQ(f->txtPrintedDate->text(), u"3/15/2026 10:00:00 AM"_s);
+    EXPECT_TRUE(f->chkReceived->isChecked());
+    ASSERT_TRUE(f->loadedRoll());
+    for (QWidget* locked : std::initializer_list<QWidget*>{f->txtPO, f->txtLine, f->chkShipped, f->txtShipmentID,
+                                                           f->chkReceived})
+        EXPECT_FALSE(locked->isEnabled()) << qPrintable(locked->objectName());
+
+    // Clear: the flags enabled and unticked again, the rest as it was.
+    f->btnClear_Click();
+    EXPECT_TRUE(f->chkReceived->isEnabled());
+    EXPECT_FALSE(f->chkReceived->isChecked());
+    EXPECT_FALSE(f->txtPO->isEnabled());
+    EXPECT_FALSE(f->txtShipmentID->isEnabled());
+
+    // A click where there is no roll forgets the one loaded.
+    f->SearchRolls();
+    f->vsfgItems->setCurrentCell(1, 0);
+    f->vsfgItems_Click();
+    f->btnClear_Click();
+    f->vsfgItems_Click();
+    EXPECT_FALSE(f->loadedRoll());
+}
+
+TEST_F(NavigatorSearchTest, ARollWhoseItemCategoryOrLocationIsNotListedLoadsWithItAdded)
+{
+    db::exec(conn(), u"UPDATE Item SET Inactive = 1 WHERE ID = ?"_s, {twill});
+    const int odd = addRoll(conn(), twill, 5, u"Old Store"_s, {{u"CategoryName"_s, u"GONE"_s}});
+    f->LoadRollLists();
+    EXPECT_EQ(f->cmbItem->findText(u"Blue Twill"_s), -1);
+    f->cmbLocation->chooseIndex(-1);
+    f->txtSNSearch->setText(id(odd));
+    f->SearchRolls();
+    ASSERT_EQ(f->vsfgItems->rows(), 2);
+    f->vsfgItems->setCurrentCell(1, 0);
+    f->vsfgItems_Click();
+    EXPECT_EQ(f->cmbItem->currentText(), u"Blue Twill"_s);
+    EXPECT_EQ(f->cmbItem->chosenKey().toInt(), twill);
+    EXPECT_EQ(f->cmbCategory->currentText(), u"GONE"_s);
+    EXPECT_EQ(f->cmbLocation->currentText(), u"Old Store"_s);
+}
+
+TEST_F(NavigatorSearchTest, ChoosingAnItemFillsItsDefaultsAndANewRollsYards)
+{
+    f->cmbItem->choose(u"Blue Twill"_s);
+    EXPECT_EQ(f->cmbCategory->currentText(), u"TWILL"_s);
+    EXPECT_EQ(f->txtYards->text(), u"60"_s);
+    f->txtSN->setText(u"5"_s); // a stored roll keeps its yards
+    f->txtYards->setText(u"12"_s);
+    f->cmbItem->choose(u"Apple Linen"_s);
+    EXPECT_EQ(f->txtDescription->text(), u"Apple green linen"_s);
+    EXPECT_EQ(f->txtYards->text(), u"12"_s);
+}
+
+} // namespace
