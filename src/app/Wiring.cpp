@@ -27,6 +27,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportsMenu.h"
 #include "reports/SalesAnalyses.h"
+#include "rolls/PrinterMod.h"
 #include "rolls/RollsMenu.h"
 #include "shell/AdminMenu.h"
 #include "shell/AppState.h"
@@ -171,6 +172,7 @@ void wireProgram()
     reportdialogs::analysisReports.provide(analysisReportProcedures());
     receivables::receivablesReports.provide(receivablesReportProcedures());
     orders::pastDueQuestion.provide({.loadCustomer = receivables::askCustomerPastDue});
+    purchasing::rollLabelPrinter.provide({.PrintRollLabel = rolls::PrintRollLabel});
 }
 
 } // namespace app

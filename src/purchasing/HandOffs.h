@@ -61,11 +61,12 @@ struct ContainerSalesOrder {
 };
 inline handoff::Slot<ContainerSalesOrder> containerSalesOrder{handoff::Kind::Screen, perm::OrderEntry};
 
-// "Print Roll Labels": the roll label window, opened at line `line` of the
-// stored order `po` (LoadItem).
-struct RollLabelWindow {
-    std::function<void(int po, int line)> LoadItem;
+// The roll label window's labels: the large label of the stored roll whose
+// serial number `rollID` holds, on the label printer (nothing for a serial
+// without a roll).
+struct RollLabelPrinter {
+    std::function<void(const QString& rollID)> PrintRollLabel;
 };
-inline handoff::Slot<RollLabelWindow> rollLabelWindow{handoff::Kind::Screen};
+inline handoff::Slot<RollLabelPrinter> rollLabelPrinter{handoff::Kind::Report};
 
 } // namespace purchasing

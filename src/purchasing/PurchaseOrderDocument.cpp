@@ -72,6 +72,18 @@ void PurchaseOrderDocument::openStored(int number, const QString& storedStatus, 
     removedLines.clear();
 }
 
+void PurchaseOrderDocument::reloadStored(const QList<PurchaseOrderLine>& stored)
+{
+    lines = stored;
+    loadedLines = stored;
+    for (PurchaseOrderLine& line : loadedLines)
+        line.Printed.reset();
+    removedLines.clear();
+    rollsTaken.clear();
+    rollsActed = false;
+    unreceiveMode = false;
+}
+
 int PurchaseOrderDocument::nextLineNumber() const
 {
     return lines.isEmpty() ? 1 : lines.last().ItemNumber + 1;

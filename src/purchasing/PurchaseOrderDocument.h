@@ -125,6 +125,12 @@ public:
     // `version` is the stored order's, which a copy does not keep.
     void openStored(int number, const QString& storedStatus, const QString& location,
                     const QList<PurchaseOrderLine>& stored, bool asCopy, qint64 version = 0);
+    // The stored lines of the order read again: they replace the lines
+    // shown and the lines as loaded together (what the save measures
+    // receipts against and the stock posting takes out), nothing removed
+    // since; a roll action of this opening is undone with the lines it
+    // raised. The order's number, status and version stay.
+    void reloadStored(const QList<PurchaseOrderLine>& stored);
     // Whether the line at `index` is a stored line as loaded (the lines
     // added since come after them).
     bool isLoadedLine(int index) const { return index >= 0 && index < loadedLines.size(); }

@@ -20,6 +20,7 @@
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchaseOrderRecords.h"
 #include "purchasing/PurchaseOrderSave.h"
+#include "purchasing/frmPrintRollLabelFromPO.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "purchasing/rules/ContainerOrder.h"
 #include "purchasing/rules/SalesOrderCopy.h"
@@ -656,11 +657,74 @@ void frmPurchaseOrderEntry::RecalcPurchaseOrderTotals()
 
 void frmPurchaseOrderEntry::RefreshGrid()
 {
-    if (m_doc.po)
-        m_doc.lines = loadPurchaseOrderLines(AppState.db(), *m_doc.po);
-    else
+    if (!m_doc.po) {
         m_doc.lines.clear();
+        showLines();
+        return;
+    }
+    db::Connection& c = AppState.db();
+    const QList<PurchaseOrderLine> stored = loadPurchaseOrderLines(c, *m_doc.po);
+    if (!m_doc.isEdited()) {
+        m_doc.lines = stored;
+        showLines();
+        return;
+    }
+    // The lines alone would leave the receipts and the stock posting
+    // measured against lines that are no longer shown.
+    const QStringList notReceived = receiverNumbers(c, *m_doc.po, false);
+    const QStringList received = receiverNumbers(c, *m_doc.po, true);
+    m_doc.reloadStored(stored);
     showLines();
+    RecalcPurchaseOrderTotals();
+    ui::fill(cmbReceiverNumber, notReceived);
+    ui::fill(cmbReceiverNumber2, received);
+    if (!m_readOnly)
+        for (QWidget* w : std::initializer_list<QWidget*>{cmbReceiverNumber, btnReceiveRolls, cmbReceiverNumber2,
+                                                          btnUnReceive})
+            w->setEnabled(true);
+}
+
+bool frmPurchaseOrderEntry::showsStoredOrder(int po) const
+{
+    return m_doc.isEdited() && *m_doc.po == po;
+}
+
+int frmPurchaseOrderEntry::shownLine(int po, int line) const
+{
+    if (!showsStoredOrder(po))
+        return -1;
+    for (qsizetype i = 0; i < m_doc.lines.size(); ++i)
+        if (m_doc.lines[i].ItemNumber == line)
+            return int(i);
+    return -1;
+}
+
+std::optional<Money> frmPurchaseOrderEntry::shownReceived(int po, int line) const
+{
+    const int index = shownLine(po, line);
+    if (index < 0)
+        return std::nullopt;
+    return m_doc.lines[index].Received;
+}
+
+bool frmPurchaseOrderEntry::showOrdered(int po, int line, const Money& yards)
+{
+    const int index = shownLine(po, line);
+    if (index < 0)
+        return false;
+    m_doc.lines[index].Quantity = yards;
+    showLine(index + 1);
+    return true;
+}
+
+bool frmPurchaseOrderEntry::showReceived(int po, int line, const Money& yards)
+{
+    const int index = shownLine(po, line);
+    if (index < 0)
+        return false;
+    m_doc.lines[index].Received = yards;
+    showLine(index + 1);
+    return true;
 }
 
 void frmPurchaseOrderEntry::showLines()
@@ -1189,7 +1253,7 @@ void frmPurchaseOrderEntry::btnPrintRollLabels_Click()
         ui::Messages::ok(u"You must save the Purchase Order before printing Box Labels."_s, u"PO Not Saved"_s);
         return;
     }
-    rollLabelWindow.call(&RollLabelWindow::LoadItem, *m_doc.po, 1);
+    ui::Workspace::open<frmPrintRollLabelFromPO>().first->LoadItem(*m_doc.po, 1);
 }
 
 // ---------------------------------------------------------------------------

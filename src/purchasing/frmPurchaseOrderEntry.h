@@ -121,7 +121,9 @@ public:
     void BindVendors();
     void BindItems();
     void BindKits();
-    // The stored lines of the order number shown (none for a new order).
+    // The stored lines of the order number shown (none for a new order):
+    // a stored order's lines and the lines as loaded are read again
+    // together, and so are its receiver numbers.
     void RefreshGrid();
     // Loads stored order `po` (as a new copy while AppState.PurchaseOrderCopyPending
     // is set) into a window reset to a new order. A number with no order
@@ -134,6 +136,20 @@ public:
     // line grid stays disabled until a vendor is chosen. Lines whose item no
     // longer exists are left out, named in one notice.
     void CopySalesOrder(int orderID);
+
+    // What the roll label window reads and writes while this window shows
+    // the order its rolls are made for. Whether it shows stored order `po`
+    // (opened, not copied):
+    bool showsStoredOrder(int po) const;
+    // The yards received it shows on line number `line` of order `po`;
+    // none when it shows another order or the order has no such line.
+    std::optional<Money> shownReceived(int po, int line) const;
+    // The yards ordered or received of line `line` of order `po` set as
+    // shown, an unsaved change as if typed (the extensions and totals stay
+    // as they are); false, and nothing changes, when it shows another order
+    // or the order has no such line.
+    bool showOrdered(int po, int line, const Money& yards);
+    bool showReceived(int po, int line, const Money& yards);
 
     // The header
     void cmbVendor_Click();
@@ -206,6 +222,9 @@ private:
     void endRollActions();
     void showLine(int row);
     PurchaseOrderHeader header() const;
+    // The index of line number `line` of order `po` while the window shows
+    // that stored order; -1 otherwise.
+    int shownLine(int po, int line) const;
     void CreateContainerSalesOrder(int po);
 
     PurchaseOrderDocument m_doc;

@@ -3,7 +3,9 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"
+#include "purchasing/frmPrintRollLabelFromPO.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 
 #include <QLabel>
@@ -256,17 +258,17 @@ TEST_F(CommandsTest, PrintRollLabelsNeedsAStoredOrderAndOpensTheLabelWindowAtLin
     messages.answerOk(u"You must save the Purchase Order before printing Box Labels."_s);
     f->btnPrintRollLabels_Click();
     EXPECT_EQ(messages.last().title, u"PO Not Saved"_s);
+    EXPECT_EQ(ui::Workspace::find<frmPrintRollLabelFromPO>(), nullptr);
     f->btnExit_Click();
 
     const int po = addOrder(u"Annex"_s, {{apple, 10}, {twill, 20}, {apple, 30}});
     f = openOrder(po);
     selectLine(f, 3);
-    messages.answerOk(u"This screen is not available in this version."_s);
     f->btnPrintRollLabels_Click();
-    QList<QPair<int, int>> opened;
-    const handoff::Provided labels{rollLabelWindow, {.LoadItem = [&](int order, int line) { opened << qMakePair(order, line); }}};
-    f->btnPrintRollLabels_Click();
-    EXPECT_EQ(opened, (QList<QPair<int, int>>{{po, 1}}));
+    auto* labels = ui::Workspace::find<frmPrintRollLabelFromPO>();
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->txtPONumber->text(), QString::number(po));
+    EXPECT_EQ(labels->txtLine->text(), u"1"_s);
     EXPECT_FALSE(f->isUnloaded());
     EXPECT_EQ(messages.pending(), 0);
 }

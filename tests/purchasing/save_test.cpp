@@ -8,6 +8,7 @@
 #include "platform/db/RowVersion.h"
 #include "platform/db/Schema.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/ComboBox.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchaseOrderRecords.h"

@@ -1,0 +1,215 @@
+#include "purchasing/frmPrintRollLabelFromPO.h"
+
+#include "platform/core/Clock.h"
+#include "platform/format/Conversions.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Workspace.h"
+#include "purchasing/HandOffs.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "shell/AppState.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace purchasing {
+
+namespace {
+
+QString labelYardsText(const std::optional<Money>& yards)
+{
+    return yards ? yards->toString() : QString();
+}
+
+Money labelYardsOf(const QLineEdit* box)
+{
+    return Money::fromDouble(format::NumericOrZero(box->text()));
+}
+
+// Purchase order entry while it is open.
+frmPurchaseOrderEntry* orderEntry()
+{
+    return ui::Workspace::find<frmPurchaseOrderEntry>();
+}
+
+} // namespace
+
+frmPrintRollLabelFromPO::frmPrintRollLabelFromPO(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmPrintRollLabelFromPO"_s);
+    setWindowTitle(u"Roll Label Creation"_s);
+
+    txtPONumber = ui::textBox(this, u"txtPONumber"_s);
+    txtLine = ui::textBox(this, u"txtLine"_s);
+    txtItem = ui::textBox(this, u"txtItem"_s);
+    txtDescription = ui::textBox(this, u"txtDescription"_s);
+    txtVendorPartNumber = ui::textBox(this, u"txtVendorPartNumber"_s);
+    txtReceiverNumber = ui::textBox(this, u"txtReceiverNumber"_s, 50);
+    txtQtyOrdered = ui::textBox(this, u"txtQtyOrdered"_s);
+    txtQtyReceived = ui::textBox(this, u"txtQtyReceived"_s);
+    txtQtyThisBox = ui::textBox(this, u"txtQtyThisBox"_s);
+    txtNumberOfRolls = ui::textBox(this, u"txtNumberOfRolls"_s);
+    for (QLineEdit* shown : {txtPONumber, txtLine, txtItem, txtDescription, txtVendorPartNumber, txtQtyOrdered,
+                             txtQtyReceived})
+        shown->setReadOnly(true);
+    btnBack = ui::button(this, u"btnBack"_s, u"<<"_s);
+    btnForward = ui::button(this, u"btnForward"_s, u">>"_s);
+    btnPrint = ui::button(this, u"btnPrint"_s, u"Print Roll Label"_s);
+    btnReprint = ui::button(this, u"btnReprint"_s, u"Reprint Last"_s);
+    btnClose = ui::button(this, u"btnClose"_s, u"Close"_s);
+    buildLayout();
+
+    ui::on(btnBack, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnBack_Click);
+    ui::on(btnForward, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnForward_Click);
+    ui::on(btnPrint, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnPrint_Click);
+    ui::on(btnReprint, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnReprint_Click);
+    ui::on(btnClose, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnClose_Click);
+}
+
+void frmPrintRollLabelFromPO::buildLayout()
+{
+    auto* fields = new QGridLayout;
+    int row = 0;
+    for (const auto& [caption, box] : std::initializer_list<std::pair<QString, QLineEdit*>>{
+             {u"PO #"_s, txtPONumber},
+             {u"Line #"_s, txtLine},
+             {u"Item"_s, txtItem},
+             {u"Description"_s, txtDescription},
+             {u"Vendor PN"_s, txtVendorPartNumber},
+             {u"Receiver #"_s, txtReceiverNumber},
+             {u"Qty Ordered"_s, txtQtyOrdered},
+             {u"Qty Received"_s, txtQtyReceived},
+             {u"Qty This Roll"_s, txtQtyThisBox},
+             {u"Number of Rolls"_s, txtNumberOfRolls}}) {
+        fields->addWidget(ui::caption(caption, this), row, 0);
+        fields->addWidget(box, row, 1);
+        ++row;
+    }
+    fields->setColumnStretch(1, 1);
+    auto* moves = new QHBoxLayout;
+    moves->addStretch(1);
+    moves->addWidget(btnBack);
+    moves->addWidget(btnForward);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnPrint, btnReprint, btnClose})
+        buttons->addWidget(b);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(moves);
+    page->addLayout(fields);
+    page->addLayout(buttons);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QList<QWidget*> order = {txtQtyThisBox, txtNumberOfRolls, btnPrint, btnReprint,
+                                   btnClose,      btnForward,       btnBack,  txtReceiverNumber};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmPrintRollLabelFromPO::Form_Load()
+{
+    txtNumberOfRolls->setText(u"1"_s);
+    txtQtyThisBox->setFocus();
+}
+
+void frmPrintRollLabelFromPO::LoadItem(int po, int line)
+{
+    const std::optional<RollLabelLine> loaded = loadRollLabelLine(AppState.db(), po, line);
+    if (!loaded)
+        return;
+    m_line = loaded;
+    txtPONumber->setText(QString::number(loaded->PO));
+    txtLine->setText(QString::number(loaded->ItemNumber));
+    txtVendorPartNumber->setText(loaded->VendorPartNumber);
+    txtItem->setText(loaded->ItemName);
+    txtDescription->setText(loaded->ItemDescription);
+    txtQtyOrdered->setText(labelYardsText(loaded->Quantity));
+    // What purchase order entry shows of the line while it shows the order
+    // (its receipts typed and not saved yet), else what is stored.
+    std::optional<Money> received;
+    if (frmPurchaseOrderEntry* entry = orderEntry())
+        received = entry->shownReceived(loaded->PO, loaded->ItemNumber);
+    txtQtyReceived->setText(received.value_or(loaded->Received.value_or(Money())).toString());
+    txtQtyThisBox->setText(loaded->YardsPerRoll.value_or(Money()).toString());
+}
+
+void frmPrintRollLabelFromPO::btnBack_Click()
+{
+    if (m_line && m_line->ItemNumber > 1)
+        LoadItem(m_line->PO, m_line->ItemNumber - 1);
+}
+
+void frmPrintRollLabelFromPO::btnForward_Click()
+{
+    if (m_line)
+        LoadItem(m_line->PO, m_line->ItemNumber + 1);
+}
+
+void frmPrintRollLabelFromPO::btnPrint_Click()
+{
+    // A roll is a number of yards above 0: no roll of 0 yards is made.
+    const std::optional<Money> size = format::toMoney(txtQtyThisBox->text());
+    if (txtReceiverNumber->text().trimmed().isEmpty() || txtNumberOfRolls->text().trimmed().isEmpty() || !size
+        || *size <= Money()) {
+        ui::Messages::ok(u"you must enter a Roll Quantity, Number of Rolls, and Receiver Number."_s, u"Invalid Info"_s);
+        return;
+    }
+    if (!m_line)
+        return;
+    const double asked = format::NumericOrZero(txtNumberOfRolls->text());
+    const int copies = asked < 1 ? 0 : int(std::min(asked, 1e6));
+    const Money ordered = labelYardsOf(txtQtyOrdered);
+    const int po = m_line->PO;
+    const int line = m_line->ItemNumber;
+    bool answer = true;
+    for (int n = 1; n <= copies; ++n) {
+        const Money received = labelYardsOf(txtQtyReceived);
+        if (ordered < received + *size) {
+            answer = ui::Messages::yesNo(u"Roll Qty would exceed the original quantity Ordered, would you like to "
+                                         "increase the Quanitty Ordered on the PO to match?"_s,
+                                         u"Quantity Exceeded"_s);
+            if (answer)
+                if (frmPurchaseOrderEntry* entry = orderEntry())
+                    entry->showOrdered(po, line, received + *size);
+        }
+        if (!answer)
+            continue;
+        qint64 serial = 0;
+        if (!ui::guarded([&] {
+                serial = createPurchaseOrderRoll(AppState.db(), {*m_line, *size, txtReceiverNumber->text()},
+                                                 AppState.CurrentUserName, core::Clock::now());
+            }))
+            break; // the rolls made before stay made
+        m_lastSerial = serial;
+        rollLabelPrinter.call(&RollLabelPrinter::PrintRollLabel, QString::number(serial));
+        const Money now = received + *size;
+        txtQtyReceived->setText(now.toString());
+        if (frmPurchaseOrderEntry* entry = orderEntry())
+            entry->showReceived(po, line, now);
+    }
+    txtNumberOfRolls->setText(u"1"_s);
+    txtQtyThisBox->setFocus();
+    txtQtyThisBox->selectAll();
+}
+
+void frmPrintRollLabelFromPO::btnReprint_Click()
+{
+    if (m_lastSerial)
+        rollLabelPrinter.call(&RollLabelPrinter::PrintRollLabel, QString::number(*m_lastSerial));
+}
+
+void frmPrintRollLabelFromPO::btnClose_Click()
+{
+    if (m_line)
+        if (frmPurchaseOrderEntry* entry = orderEntry(); entry && entry->showsStoredOrder(m_line->PO))
+            entry->RefreshGrid();
+    unload();
+}
+
+} // namespace purchasing
