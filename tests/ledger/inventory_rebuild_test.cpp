@@ -7,10 +7,12 @@
 #include "platform/db/Transaction.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
@@ -327,6 +329,10 @@ TEST(RebuildLock, PostingsWhileTheRebuildRunsWaitTheirTurn)
             while (!postingDone || rebuilds == 0) {
                 ledger::RecalculateInventoryNumbers(c);
                 ++rebuilds;
+                // A rebuild is somebody's command, not a loop: without a gap
+                // SQLite's polling busy wait can lose every race to the next
+                // rebuild on a loaded machine, and the postings time out.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         },
         [&](db::Connection& c) {
