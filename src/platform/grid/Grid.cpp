@@ -83,6 +83,21 @@ protected:
         QTableView::keyPressEvent(event);
     }
 
+    // A lazy grid takes its remaining rows before everything is selected or
+    // the cursor goes to the last row (Ctrl+End, also extending the selection).
+    void selectAll() override
+    {
+        m_grid->takeAllRows();
+        QTableView::selectAll();
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action == MoveEnd && (modifiers & Qt::ControlModifier))
+            m_grid->takeAllRows();
+        return QTableView::moveCursor(action, modifiers);
+    }
+
 private:
     Grid* m_grid;
 };
@@ -139,8 +154,12 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
             m_view->resizeColumnsToContents();
         if (std::exchange(m_autoSizeRowsPending, false))
             m_view->resizeRowsToContents();
+        fitShownRows();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateHeaderVisible(); });
+    connect(m_model, &GridModel::taken, this, [this] { fitShownRows(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitShownRows(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitShownRows(); });
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { updateHeaderVisible(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) { currentChanged(now.isValid() ? now.row() : -1, now.column()); });
@@ -153,8 +172,50 @@ Grid::~Grid() = default;
 
 void Grid::setRows(int n)
 {
+    m_fitShownCols = m_fitShownRows = false;
     m_model->setRows(n);
     updateHeaderVisible();
+}
+
+void Grid::setRowSource(RowSource source)
+{
+    m_model->setSource(std::move(source));
+    m_fitShownCols = m_fitShownRows = false;
+    m_model->take(GridModel::PageRows);
+    updateHeaderVisible();
+}
+
+void Grid::takeAllRows()
+{
+    if (m_model->pending() > 0)
+        m_model->take(m_model->pending());
+}
+
+void Grid::fitShownRows()
+{
+    if ((!m_fitShownCols && !m_fitShownRows) || m_model->inBatch())
+        return;
+    const int first = m_view->rowAt(0);
+    if (first < 0)
+        return;
+    const int bottom = m_view->viewport()->height();
+    for (int v = first; v < m_model->rowCount() && m_view->rowViewportPosition(v) < bottom; ++v) {
+        GridModel::Row& row = m_model->row(m_model->toGrid(v));
+        if (row.fitted || m_view->isRowHidden(v))
+            continue;
+        row.fitted = true;
+        if (m_fitShownCols) {
+            for (int c = 0; c < cols(); ++c) {
+                if (m_model->column(c).hidden)
+                    continue;
+                const int wanted = m_view->sizeHintForIndex(m_model->index(v, c)).width();
+                if (wanted > m_view->columnWidth(c))
+                    m_view->setColumnWidth(c, wanted);
+            }
+        }
+        if (m_fitShownRows)
+            m_view->resizeRowToContents(v);
+    }
 }
 
 void Grid::setCols(int n)
@@ -187,6 +248,7 @@ int Grid::addRow(const QString& tabText)
 
 int Grid::addRow(const QStringList& cells)
 {
+    takeAllRows();
     const int r = m_model->appendRow(cells);
     updateHeaderVisible();
     return r;
@@ -194,6 +256,7 @@ int Grid::addRow(const QStringList& cells)
 
 int Grid::addCells(const Cells& cells)
 {
+    takeAllRows();
     const int r = m_model->appendRow(cells);
     updateHeaderVisible();
     return r;
@@ -201,16 +264,19 @@ int Grid::addCells(const Cells& cells)
 
 void Grid::addRows(const QList<QStringList>& list)
 {
+    takeAllRows();
     m_model->appendRows(list);
 }
 
 void Grid::addRows(const QList<Cells>& list)
 {
+    takeAllRows();
     m_model->appendRows(list);
 }
 
 void Grid::insertRow(int at, const QStringList& cells)
 {
+    takeAllRows();
     m_model->insertGridRow(at, cells);
 }
 
@@ -325,6 +391,7 @@ void Grid::setUserResizeCols(bool on)
 
 void Grid::autoSizeCols()
 {
+    m_fitShownCols = pendingRows() > 0;
     // Asked while repainting is off: done once the rows are shown.
     if (m_model->inBatch()) {
         m_autoSizeColsPending = true;
@@ -341,6 +408,7 @@ void Grid::setWordWrap(bool on)
 
 void Grid::autoSizeRows()
 {
+    m_fitShownRows = pendingRows() > 0;
     if (m_model->inBatch()) {
         m_autoSizeRowsPending = true;
         return;
@@ -489,6 +557,7 @@ void Grid::setRowSelected(int row, bool selected)
 
 void Grid::selectAll()
 {
+    takeAllRows();
     m_view->selectAll();
 }
 
@@ -612,6 +681,7 @@ void Grid::sort(int col, Qt::SortOrder order)
 {
     if (col < 0 || col >= cols())
         return;
+    takeAllRows();
     // Decide once for the column how its cells compare: a cell with a value
     // by its value, a text cell by what its text reads as.
     enum Kind { Number, Date, Text };
@@ -827,6 +897,12 @@ QString Grid::selectionClipText() const
 
 bool Grid::print(const GridPrint& options)
 {
+    takeAllRows();
+    // Every row printed fitted, not only those shown.
+    if (m_fitShownCols)
+        m_view->resizeColumnsToContents();
+    if (m_fitShownRows)
+        m_view->resizeRowsToContents();
     return printGrid(*this, options);
 }
 

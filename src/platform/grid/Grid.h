@@ -56,6 +56,15 @@ struct GridPrint {
 // rows: a screen's lines are records shown one per row, filled and read back
 // through grid::RecordColumns (RecordColumns.h).
 //
+// Lazy mode (setRowSource): a long list's data rows are made from a source
+// only as the view shows them, a page at a time as it scrolls down; rows(),
+// text() and the selection cover the rows taken so far. Column fitting and
+// row heights asked for cover each row once the view shows it, so that
+// taking every row costs no measuring, and the printout fits them all. What
+// needs every row takes the rest first: a sort, Select All (Ctrl+A),
+// Ctrl+End (alone or extending the selection to the last row), the
+// printout, and rows added by code after it.
+//
 // The events are signals (afterEdit, afterRowColChange, clicked,
 // doubleClicked) or hooks that can cancel (setBeforeEdit, setBeforeMouseDown);
 // forms connect them to their public handlers.
@@ -102,6 +111,15 @@ public:
     void removeRow(int row);
     // Moves a data row to position `to` (the row's index afterwards).
     void moveRow(int from, int to);
+
+    // Lazy mode: the data rows after the rows held now (the header) come
+    // from `source`; the first page is taken at once. Setting the number of
+    // rows (clear()) ends it.
+    void setRowSource(RowSource source);
+    // Rows of the source not taken yet (0 outside lazy mode).
+    int pendingRows() const { return m_model->pending(); }
+    // Takes every pending row.
+    void takeAllRows();
 
     // Columns
     void setColHidden(int col, bool hidden);
@@ -232,6 +250,9 @@ private:
     bool mousePressed(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
     void headerClicked(int col);
+    // Lazy mode: fits what autoSizeCols/autoSizeRows asked for to the rows
+    // shown that are not fitted yet.
+    void fitShownRows();
 
     GridModel* m_model;
     QTableView* m_view;
@@ -250,6 +271,9 @@ private:
     int m_redrawOff = 0;
     bool m_autoSizeColsPending = false;
     bool m_autoSizeRowsPending = false;
+    // Lazy mode: every row shown is fitted as the whole list was.
+    bool m_fitShownCols = false;
+    bool m_fitShownRows = false;
 };
 
 } // namespace grid

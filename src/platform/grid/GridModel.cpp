@@ -90,6 +90,8 @@ void GridModel::endBatch()
 void GridModel::setRows(int n)
 {
     n = std::max(0, n);
+    m_source = {};
+    m_taken = 0;
     if (n == rows())
         return;
     beginBatch();
@@ -101,6 +103,52 @@ void GridModel::setRows(int n)
         if (r.cells.size() != cols)
             fit(r);
     endBatch();
+}
+
+void GridModel::setSource(RowSource source)
+{
+    m_source = std::move(source);
+    m_source.count = m_source.row ? std::max(0, m_source.count) : 0;
+    m_taken = 0;
+}
+
+int GridModel::take(int count)
+{
+    count = std::min(count, pending());
+    if (count <= 0)
+        return 0;
+    const int first = rows();
+    // Rows under the header arrive as inserted rows; the view keeps its place.
+    const bool inserted = first >= m_fixedRows && !inBatch();
+    if (inserted)
+        beginInsertRows({}, toView(first), toView(first + count - 1));
+    else
+        beginBatch();
+    for (int i = 0; i < count; ++i) {
+        SourceRow source = m_source.row(m_taken + i);
+        Row row = makeRow(source.cells);
+        fit(row);
+        row.back = source.back;
+        m_rows.push_back(std::move(row));
+    }
+    m_taken += count;
+    if (inserted)
+        endInsertRows();
+    else
+        endBatch();
+    Q_EMIT taken(first, first + count - 1);
+    return count;
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && pending() > 0 && !inBatch();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        take(PageRows);
 }
 
 void GridModel::setCols(int n)

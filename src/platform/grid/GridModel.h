@@ -11,6 +11,19 @@
 
 namespace grid {
 
+// A row a lazy grid takes from its source: its cells and its background.
+struct SourceRow {
+    Cells cells;
+    QColor back;
+};
+
+// The data rows of a lazy grid (Grid::setRowSource): `count` of them, row
+// `index` (from 0) made only when the grid takes it.
+struct RowSource {
+    int count = 0;
+    std::function<SourceRow(int index)> row;
+};
+
 // The cells of a grid and how they look. Rows are counted as the screens
 // count them: with one fixed row, row 0 is the header (shown in the view's
 // header) and the data rows start at 1; without one, rows start at 0. The
@@ -33,6 +46,7 @@ public:
         bool summary = false;   // a subtotal line standing above its group
         bool collapsed = false; // a summary line whose group is folded away
         bool hidden = false;    // hidden by the screen
+        bool fitted = false;    // lazy mode: its width and height fitted once shown
         QHash<int, QColor> cellBack;
 
         // The cell's value: a text cell's is its text.
@@ -93,6 +107,18 @@ public:
     static Row makeRow(QStringList cells);
     static Row makeRow(const Cells& cells);
 
+    // Lazy filling: the source's rows come after the rows held now, taken in
+    // order. Setting the number of rows ends it (rows not taken are gone).
+    void setSource(RowSource source);
+    // Rows of the source not taken yet.
+    int pending() const { return m_source.count - m_taken; }
+    // Takes up to `count` pending rows; the number taken.
+    int take(int count);
+    // The rows the view asks for at a time.
+    static constexpr int PageRows = 100;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
     // While a batch runs the views are told nothing; its end resets them once.
     void beginBatch();
     void endBatch();
@@ -120,6 +146,10 @@ public:
     // The cell as shown: its text under the column's format.
     QString shownText(int r, int c) const;
 
+Q_SIGNALS:
+    // Grid rows first..last were taken from the source.
+    void taken(int first, int last);
+
 private:
     void fit(QStringList& cells) const;
     void fit(Row& row) const;
@@ -133,6 +163,8 @@ private:
     int m_cols = 0;
     int m_fixedRows = 1;
     int m_batch = 0;
+    RowSource m_source;
+    int m_taken = 0;
 };
 
 } // namespace grid
