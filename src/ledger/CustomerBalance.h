@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/format/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace db {
@@ -23,6 +25,27 @@ Money GetCustomerPastDueBalance(db::Connection& c, const QString& customer, cons
 Money GetCustomerBalance(db::Connection& c, const QString& customer);
 // Invoices dated from first to last, both included.
 Money GetCustomerBalanceForPeriod(db::Connection& c, const QString& customer, const QDate& first, const QDate& last);
+
+// Both balances of many customers at once, as the two functions above
+// give them one by one, read by one grouped query: the customers are the
+// names `customers` selects (a SELECT of one column, with its values).
+struct CustomerBalances {
+    Money pastDue; // GetCustomerPastDueBalance
+    Money balance; // GetCustomerBalance
+};
+class CustomerBalanceSet {
+public:
+    // A customer without invoices, or not among those selected, owes nothing.
+    CustomerBalances of(const QString& customer) const;
+
+private:
+    friend CustomerBalanceSet GetCustomerBalances(db::Connection&, const db::BoundStatement&, const QDate&, int);
+    QHash<QString, CustomerBalances> m_byName;
+};
+CustomerBalanceSet GetCustomerBalances(db::Connection& c, const db::BoundStatement& customers, const QDate& today,
+                                       int pastDueDays);
+// Its query: per customer, "Customer", "Balance" and "PastDue".
+db::BoundStatement customerBalancesStatement(const db::BoundStatement& customers, const QDate& today, int pastDueDays);
 
 // The average number of whole days from invoice date to payment date over
 // the customer's payment rows that belong to a receipt, the fraction dropped

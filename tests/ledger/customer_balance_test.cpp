@@ -99,4 +99,38 @@ TEST_F(CustomerBalanceTest, AverageDaysToPayDropsTheFraction)
     EXPECT_EQ(ledger::GetAverageDaysToPay(conn(), u"Other Co"_s), u"-3"_s);
 }
 
+// The grouped form gives every customer it selects what the two functions
+// give one by one: payments, adjustments and overpayments, a missing total,
+// the tenth day, invoices stored under the name in other letters, a
+// customer without invoices, and one not selected.
+TEST_F(CustomerBalanceTest, TheGroupedFormEqualsTheFunctionsOneByOne)
+{
+    addCustomer(conn(), u"Brill & Co"_s);
+    const int paid = invoice(u"ACME"_s, Money::fromWhole(500), QDate(2026, 1, 10), QDate(2026, 2, 9));
+    addPayment(conn(), paid, Money::fromWhole(450), Money::fromWhole(50));
+    const int partly = invoice(u"ACME"_s, Money::fromCents(20001), QDate(2026, 2, 3), QDate(2026, 3, 5));
+    addPayment(conn(), partly, Money::fromCents(1999));
+    invoice(u"ACME"_s, Money::fromWhole(70), QDate(2026, 2, 4), QDate(2026, 3, 6));
+    const int overpaid = invoice(u"Other Co"_s, Money::fromWhole(40), QDate(2026, 1, 14), QDate(2026, 2, 1));
+    addPayment(conn(), overpaid, Money::fromWhole(45));
+    const int noTotal = invoice(u"Other Co"_s, Money::fromWhole(1), QDate(2026, 1, 1), QDate(2026, 1, 31));
+    db::exec(conn(), u"UPDATE Invoice SET Total = NULL WHERE ID = ?"_s, {noTotal});
+    addPayment(conn(), noTotal, Money::fromCents(325));
+    const int otherLetters = invoice(u"ACME"_s, Money::fromWhole(9), QDate(2026, 1, 1), QDate(2026, 1, 2));
+    db::exec(conn(), u"UPDATE Invoice SET Customer = 'acme' WHERE ID = ?"_s, {otherLetters});
+    invoice(u"Brill & Co"_s, Money::fromWhole(33), QDate(2026, 1, 1), QDate(2026, 1, 2));
+
+    const ledger::CustomerBalanceSet set = ledger::GetCustomerBalances(
+        conn(), {u"SELECT Name FROM Customer WHERE Name <> ?"_s, {u"Brill & Co"_s}}, today, pastDueDays);
+    for (const QString& name : {u"ACME"_s, u"acme"_s, u"Other Co"_s, u"Nobody"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(set.of(name).balance, ledger::GetCustomerBalance(conn(), name));
+        EXPECT_EQ(set.of(name).pastDue, ledger::GetCustomerPastDueBalance(conn(), name, today, pastDueDays));
+    }
+    EXPECT_EQ(set.of(u"ACME"_s).balance, Money::fromCents(18002 + 7000 + 900));
+    EXPECT_EQ(set.of(u"Other Co"_s).pastDue, -Money::fromCents(500 + 325));
+    // Not selected: nothing read for it.
+    EXPECT_EQ(set.of(u"Brill & Co"_s).balance, Money());
+}
+
 } // namespace
