@@ -161,8 +161,14 @@ void wireProgram()
                                            reports::PrintPickTicket(orderId.toInt(), preview, copies);
                                        },
                                        .PrintItemOpenOrders = reports::PrintItemOpenOrders});
-    items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow});
-    items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow});
+    items::purchaseOrderEntryWindow.provide({.openPurchaseOrder = purchasing::openPurchaseOrderWindow,
+                                             .copySalesOrder = purchasing::copySalesOrderToPurchaseOrder});
+    items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow,
+                                     .open = orders::openOrderEntry,
+                                     .loadRequisition = orders::loadRequisitionInOrderWindow});
+    items::shipmentEntryWindow.provide({.openShipment = {}, // a saved shipment shown: not yet
+                                        .open = shipping::openShipmentEntry,
+                                        .newShipment = shipping::openShipmentForOrder});
     orders::shipmentEntryWindow.provide({.shipSavedOrder = shipping::openShipmentForSavedOrder});
     purchasing::purchasingReports.provide(purchasingReportProcedures());
     purchasing::containerSalesOrder.provide({.openContainerOrder = orders::openContainerOrder});

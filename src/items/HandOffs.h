@@ -18,21 +18,35 @@ namespace items {
 // clears an entry window that was open nor brings it to the front: the
 // function loads the document into it.
 
-// Order entry: opens its one window and loads the stored order (OpenOrder).
+// Order entry: opens its one window and loads the stored order (OpenOrder);
+// opens it as it is (a closed window starts a new order); or fills it with
+// a new order from a requisition (LoadRequisition), answering whether an
+// order was filled (at least one line taken in). Used by the item inquiries
+// and the order navigators.
 struct OrderEntryWindow {
     std::function<void(int orderId)> openOrder;
+    std::function<void()> open;
+    std::function<bool(int reqId)> loadRequisition;
 };
 inline handoff::Slot<OrderEntryWindow> orderEntryWindow{handoff::Kind::Screen, perm::OrderEntry};
 
-// Shipment entry: opens its one window and shows the stored shipment (OpenShipment).
+// Shipment entry: opens its one window and shows the stored shipment
+// (OpenShipment); opens it as it is; or starts a shipment of the order there
+// (NewShipment, with the past-due question). Used by the item history and
+// the order navigator.
 struct ShipmentEntryWindow {
     std::function<void(const QString& shipmentId)> openShipment;
+    std::function<void()> open;
+    std::function<void(int orderId)> newShipment;
 };
 inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Kind::Screen, perm::ShipmentEntry};
 
-// Purchase order entry: opens its one window and loads the purchase order (OpenPurchaseOrder).
+// Purchase order entry: opens its one window and loads the purchase order
+// (OpenPurchaseOrder), or adds the lines of a sales order to the order it
+// shows (CopySalesOrder). Used by the item inquiries and the order navigator.
 struct PurchaseOrderEntryWindow {
     std::function<void(int po)> openPurchaseOrder;
+    std::function<void(const QString& salesOrderId)> copySalesOrder;
 };
 inline handoff::Slot<PurchaseOrderEntryWindow> purchaseOrderEntryWindow{handoff::Kind::Screen,
                                                                         perm::PurchaseOrderEntry};

@@ -1114,11 +1114,11 @@ void frmOrderEntry::ContinueWithOrder(bool ok)
 // ---------------------------------------------------------------------------
 // Requisitions
 
-void frmOrderEntry::LoadRequisition(int reqId)
+bool frmOrderEntry::LoadRequisition(int reqId)
 {
     std::optional<Requisition> req;
     if (!ui::guarded([&] { req = loadRequisition(AppState.db(), reqId); }) || !req)
-        return;
+        return false;
     const ui::WaitCursor wait;
     // A requisition always becomes a new order: nothing of an order shown
     // before reaches it.
@@ -1183,6 +1183,7 @@ void frmOrderEntry::LoadRequisition(int reqId)
         ui::Messages::ok(u"These values of the requisition are not offered here and were left out of the "
                          "order:\n\n"_s + leftOut.join(u'\n'),
                          u"Convert Requisition"_s);
+    return !lines().isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -1408,6 +1409,16 @@ void frmOrderEntry::SnapshotSavedLines()
 void openOrderWindow(int orderId)
 {
     ui::Workspace::open<frmOrderEntry>().first->OpenOrder(orderId);
+}
+
+void openOrderEntry()
+{
+    ui::Workspace::open<frmOrderEntry>();
+}
+
+bool loadRequisitionInOrderWindow(int reqId)
+{
+    return ui::Workspace::open<frmOrderEntry>().first->LoadRequisition(reqId);
 }
 
 // ---------------------------------------------------------------------------

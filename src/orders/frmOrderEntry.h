@@ -120,8 +120,9 @@ public:
     // quantity), then the totals. Values the window's lists do not offer (an
     // inactive customer or item, an unknown state, terms or rep) are left
     // out and named in one message. Stores nothing; an ID without a
-    // requisition changes nothing.
-    void LoadRequisition(int reqId);
+    // requisition changes nothing. Answers whether an order was filled: at
+    // least one of its lines taken in.
+    bool LoadRequisition(int reqId);
 
     // --- Totals, charges, focus -----------------------------------------
     // Recomputes total weight, subtotal, total cost and order total from the
@@ -392,9 +393,13 @@ void newItemSaved(const QString& itemName);
 // chooses the customer (a customer saved inactive is not listed).
 void newCustomerSaved(const QString& customerName);
 
-// The item inquiries' hand-off: opens the order window (as it is when open)
-// and shows the stored order there (OpenOrder).
+// The item inquiries' and the order navigator's hand-offs: the order
+// window opened (as it is when open; a closed one starts a new order), then
+// the stored order shown there (OpenOrder), or a requisition's new order
+// filled (LoadRequisition, answering whether it was).
 void openOrderWindow(int orderId);
+void openOrderEntry();
+bool loadRequisitionInOrderWindow(int reqId);
 
 // Purchase order entry's container sales order: a new, unsaved order of
 // sales type "Container" holding `lines`, in the order window (opened when

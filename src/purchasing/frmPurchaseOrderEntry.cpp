@@ -1264,6 +1264,15 @@ void openPurchaseOrderWindow(int po)
     ui::Workspace::open<frmPurchaseOrderEntry>().first->OpenPurchaseOrder(po);
 }
 
+void copySalesOrderToPurchaseOrder(const QString& salesOrderId)
+{
+    bool number = false;
+    const int id = salesOrderId.toInt(&number);
+    frmPurchaseOrderEntry* f = ui::Workspace::open<frmPurchaseOrderEntry>().first;
+    if (number)
+        f->CopySalesOrder(id);
+}
+
 void vendorSavedForPurchaseOrder(const QString& name)
 {
     frmPurchaseOrderEntry* f = ui::Workspace::find<frmPurchaseOrderEntry>();

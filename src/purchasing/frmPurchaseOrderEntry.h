@@ -241,6 +241,10 @@ private:
 // "(Add New Vendor)" and "(Add New Item)" opened, chosen in the open window
 // (nothing happens when it was closed meanwhile).
 void openPurchaseOrderWindow(int po);
+// The order navigator's "Create PO": the window opened (as it is when open),
+// then the sales order's lines added (CopySalesOrder); text that is no
+// order ID adds nothing.
+void copySalesOrderToPurchaseOrder(const QString& salesOrderId);
 void vendorSavedForPurchaseOrder(const QString& name);
 void itemSavedForPurchaseOrder(const QString& name);
 

@@ -877,4 +877,9 @@ void openShipmentForSavedOrder(int orderId)
     ui::Workspace::open<frmShipmentEntry>().first->shipSavedOrder(orderId);
 }
 
+void openShipmentEntry()
+{
+    ui::Workspace::open<frmShipmentEntry>();
+}
+
 } // namespace shipping

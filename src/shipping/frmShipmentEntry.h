@@ -191,5 +191,7 @@ private:
 // first.
 void openShipmentForOrder(int orderId);
 void openShipmentForSavedOrder(int orderId);
+// The window opened as it is (a closed one opens empty).
+void openShipmentEntry();
 
 } // namespace shipping
