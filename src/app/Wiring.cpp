@@ -10,6 +10,7 @@
 #include "orders/HandOffs.h"
 #include "orders/OrdersMenu.h"
 #include "orders/frmOrderEntry.h"
+#include "ordernav/OrderNavMenu.h"
 #include "partner/PartnerMenu.h"
 #include "platform/core/HandOff.h"
 #include "purchasing/HandOffs.h"
@@ -143,6 +144,7 @@ void wireProgram()
     purchasing::registerMenuActions();
     receivables::registerMenuActions();
     rolls::registerMenuActions();
+    ordernav::registerMenuActions();
     reports::registerMenuActions();
     reportdialogs::registerMenuActions();
     partner::registerMenuActions();

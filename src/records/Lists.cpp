@@ -41,6 +41,16 @@ QStringList activeCustomerNames(db::Connection& c)
     return firstColumn(c, u"SELECT Name FROM Customer WHERE Inactive <> 1 ORDER BY Name"_s);
 }
 
+QList<core::ListEntry> activeCustomersWithInactive(db::Connection& c)
+{
+    QList<core::ListEntry> out;
+    db::Query q(c, u"SELECT Name, Inactive FROM Customer WHERE Inactive <> 1 ORDER BY Name, ID"_s);
+    q.exec();
+    while (q.next())
+        out.append({q.text(u"Name"_s), q.value(u"Inactive"_s)});
+    return out;
+}
+
 QStringList retainingCustomerNames(db::Connection& c)
 {
     return firstColumn(c, u"SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 ORDER BY Name"_s);

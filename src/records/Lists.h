@@ -20,6 +20,9 @@ namespace records {
 // Customers
 QStringList customerNames(db::Connection& c);          // every customer, inactive ones included
 QStringList activeCustomerNames(db::Connection& c);    // Inactive <> 1
+// The same customers, each keyed by its Inactive value (a value other than
+// 1 that reads as true, such as -1, still marks an inactive customer).
+QList<core::ListEntry> activeCustomersWithInactive(db::Connection& c);
 QStringList retainingCustomerNames(db::Connection& c); // RetainItemPrice = 1 and Inactive = 0
 // Customers not marked inactive (Inactive empty or 0), keyed by ID.
 QList<core::ListEntry> unmarkedCustomers(db::Connection& c);

@@ -1,0 +1,18 @@
+#include "ordernav/OrderNavMenu.h"
+
+#include "ordernav/frmOrderNavigator.h"
+#include "ordernav/frmOrderReqNavigator.h"
+#include "shell/MenuCommands.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ordernav {
+
+void registerMenuActions()
+{
+    // The menu tests each item's permission before it opens the window.
+    shell::menuCommand(u"OrderNavigator"_s).provide(shell::windowCommand<frmOrderNavigator>());
+    shell::menuCommand(u"ReqNav"_s).provide(shell::windowCommand<frmOrderReqNavigator>());
+}
+
+} // namespace ordernav

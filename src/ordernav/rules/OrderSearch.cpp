@@ -1,0 +1,169 @@
+#include "ordernav/rules/OrderSearch.h"
+
+#include "ledger/CustomerBalance.h"
+#include "platform/db/Dialect.h"
+#include "ordernav/rules/RowReading.h"
+#include "platform/db/Query.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ordernav {
+
+namespace {
+
+const QString From = u" FROM Orders LEFT JOIN Customer ON Orders.Customer = Customer.Name WHERE "_s;
+
+// The ten conditions in the navigator's order; the order date always
+// bounds the search.
+db::BoundStatement where(const OrderSearch& s)
+{
+    db::BoundStatement statuses;
+    if (!s.statuses.isEmpty()) {
+        QStringList marks;
+        for (const QString& status : s.statuses) {
+            marks << u"?"_s;
+            statuses.values << status;
+        }
+        statuses.sql = u"Orders.Status IN (%1)"_s.arg(marks.join(u','));
+    }
+    const db::BoundStatement dates =
+        s.byOrderDate ? db::BoundStatement{u"Orders.OrderDate >= ? AND Orders.OrderDate <= ?"_s,
+                                           {std::max(s.startDate, s.accessDate), s.endDate}}
+                      : condition(u"Orders.OrderDate >= ?"_s, s.accessDate);
+    return db::allOf({
+        conditionWhen(!s.customer.isEmpty(), u"Orders.Customer = ?"_s, db::nameKey(s.customer)),
+        statuses,
+        dates,
+        s.pickTicketNotPrinted ? db::BoundStatement{u"Orders.PickTicketPrinted = 0"_s, {}} : db::BoundStatement{},
+        conditionWhen(!s.orderNumber.isEmpty(), u"Orders.OrderNumber LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
+             db::likeContains(s.orderNumber)),
+        conditionWhen(!s.state.isEmpty(), u"Customer.Shipstate = ?"_s, db::nameKey(s.state)),
+        conditionWhen(s.repId.has_value(), u"Orders.SalesRep = ?"_s, s.repId.value_or(0)),
+        conditionWhen(!s.location.isEmpty(), u"Orders.Location = ?"_s, db::nameKey(s.location)),
+        conditionWhen(!s.orderType.isEmpty(), u"Orders.OrderType = ?"_s, db::nameKey(s.orderType)),
+        conditionWhen(s.orderId.has_value(), u"Orders.ID = ?"_s, s.orderId.value_or(0)),
+    });
+}
+
+// Read by position, in the order selected: a search may list every order.
+enum Col {
+    ID,
+    OrderNumber,
+    Customer,
+    OrderDate,
+    ShipDate,
+    RequestedShipDate,
+    ShipMethod,
+    Status,
+    Total,
+    Memo,
+    ShipTo,
+    ShipToAddress1,
+    ShipToAddress2,
+    ShipToCity,
+    ShipToState,
+    ShipToZip,
+    ShipToPhone,
+    ShipToFax,
+    DateAdded,
+    PickTicketPrinted,
+    Flagged,
+    CreditLimit,
+    Paid,
+};
+
+
+
+QString shipToText(const db::Query& q)
+{
+    QString out = textAt(q, ShipTo) + u", "_s + textAt(q, ShipToAddress1) + u", "_s;
+    if (const QString second = textAt(q, ShipToAddress2); !second.isEmpty())
+        out += second + u", "_s;
+    return out + textAt(q, ShipToCity) + u", "_s + textAt(q, ShipToState) + u" "_s + textAt(q, ShipToZip);
+}
+
+} // namespace
+
+QStringList navigatorStatuses()
+{
+    return {u"Open"_s, u"Partially Shipped"_s, u"Fully Shipped"_s, u"Partially Paid"_s, u"Paid"_s, u"Void"_s};
+}
+
+db::BoundStatement orderSearchStatement(const OrderSearch& s)
+{
+    QString select = u"SELECT Orders.ID, Orders.OrderNumber, Orders.Customer, Orders.OrderDate, Orders.ShipDate, "
+                     "Orders.RequestedShipDate, Orders.ShipMethod, Orders.Status, Orders.Total, Orders.Memo, "
+                     "Orders.ShipTo, Orders.ShipToAddress1, Orders.ShipToAddress2, Orders.ShipToCity, "
+                     "Orders.ShipToState, Orders.ShipToZip, Orders.ShipToPhone, Orders.ShipToFax, Orders.DateAdded, "
+                     "Orders.PickTicketPrinted, Orders.Flagged, Customer.CreditLimit"_s;
+    if (s.withPaid)
+        select += u", (SELECT SUM(Payments.Amount + Payments.Adjustment) FROM Payments "
+                  "JOIN Invoice ON Payments.Invoice = Invoice.ID WHERE Invoice.OrderID = Orders.ID) AS Paid"_s;
+    return select + From + where(s)
+           + u" ORDER BY Orders.Customer NULLS FIRST, Orders.OrderNumber NULLS FIRST, Orders.ID"_s;
+}
+
+db::BoundStatement orderSearchCustomers(const OrderSearch& s)
+{
+    return u"SELECT Orders.Customer"_s + From + where(s);
+}
+
+RowWarning rowWarning(bool flagged, const Money& pastDue, const Money& balance, const std::optional<Money>& creditLimit)
+{
+    RowWarning w = flagged ? RowWarning::Flagged : RowWarning::None;
+    if (pastDue > Money::fromCents(1))
+        w = RowWarning::Attention;
+    if (creditLimit) {
+        if (*creditLimit < Money())
+            w = RowWarning::Credit;
+        else if (*creditLimit != Money() && *creditLimit <= balance)
+            w = RowWarning::Attention;
+    }
+    return w;
+}
+
+QList<OrderListLine> loadOrderList(db::Connection& c, const OrderSearch& search, const QDate& today, int pastDueDays)
+{
+    const ledger::CustomerBalanceSet balances =
+        ledger::GetCustomerBalances(c, orderSearchCustomers(search), today, pastDueDays);
+    const db::BoundStatement s = orderSearchStatement(search);
+    db::Query q(c, s.sql);
+    run(q, s);
+    QList<OrderListLine> out;
+    // Rows come by customer: each customer's balances are looked up once.
+    QString customer;
+    ledger::CustomerBalances owed;
+    bool first = true;
+    while (q.next()) {
+        OrderListLine o;
+        o.ID = q.value(ID).toInt();
+        o.OrderNumber = textAt(q, OrderNumber);
+        o.Customer = textAt(q, Customer);
+        o.OrderDate = db::toDate(q.value(OrderDate));
+        o.ShipDate = textAt(q, ShipDate);
+        o.RequestedShipDate = db::toDate(q.value(RequestedShipDate));
+        o.ShipMethod = textAt(q, ShipMethod);
+        o.Status = textAt(q, Status);
+        o.Total = moneyAt(q, Total);
+        if (search.withPaid)
+            o.Paid = moneyAt(q, Paid);
+        o.Memo = textAt(q, Memo);
+        o.shipTo = shipToText(q);
+        o.ShipToPhone = textAt(q, ShipToPhone);
+        o.ShipToFax = textAt(q, ShipToFax);
+        o.DateAdded = db::toDate(q.value(DateAdded));
+        o.PickTicketPrinted = intAt(q, PickTicketPrinted);
+        if (first || o.Customer != customer) {
+            customer = o.Customer;
+            owed = balances.of(customer);
+            first = false;
+        }
+        o.warning = rowWarning(q.value(Flagged).toInt() != 0, owed.pastDue, owed.balance, moneyAt(q, CreditLimit));
+        out.append(std::move(o));
+    }
+    return out;
+}
+
+} // namespace ordernav
