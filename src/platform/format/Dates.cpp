@@ -7,7 +7,22 @@ namespace format {
 
 QString shortDate(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString();
+    if (!date.isValid())
+        return QString();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    // Put together by hand: lists show thousands of dates, and the
+    // formatter reads its pattern anew for each one.
+    if (y < 1000 || y > 9999)
+        return date.toString(QStringLiteral("M/d/yyyy"));
+    QString text;
+    text.reserve(10);
+    text += QString::number(m);
+    text += u'/';
+    text += QString::number(d);
+    text += u'/';
+    text += QString::number(y);
+    return text;
 }
 
 QString shortDateTime(const QDateTime& when)
