@@ -1,0 +1,232 @@
+// selvage-bench-ordernav: times the sales order navigator on a generated
+// business (100,000 orders at scale 1), each step as the user waits for it
+// on an offscreen window. The floor is the search with no filter and its
+// balance query run bare through the database (prepared, executed, every
+// value of every row read) in the same session; each step is also set
+// against the statements it runs itself, run bare:
+//
+//   opening the window ............ its lists' queries
+//   the search read ............... the search's rows and balances read by
+//                                   the rules alone, no window
+//   Find, no filter, first screen . the search and the balance query
+//   Find, no filter, every row .... the same (every row put into the list)
+//   Find for one customer ......... the search and the balance query of the
+//                                   customer with the most orders
+//   one order's lines ............. the line query of the order with the most lines
+//
+//   selvage-bench-ordernav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = the full default)
+//     --runs N   timed rounds (default 7); medians are compared
+//     --fresh    empty the database and generate again
+//     --sql      print the statements (for EXPLAIN) and stop
+//     --only T   time only the steps whose name contains T
+//
+// The goal: each within twice its floor on both engines.
+
+#include "BareStatement.h"
+#include "BenchTiming.h"
+#include "GeneratedBench.h"
+#include "ledger/CustomerBalance.h"
+#include "ordernav/frmOrderNavigator.h"
+#include "ordernav/rules/OrderLines.h"
+#include "ordernav/rules/OrderSearch.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTextStream>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+using bench::median;
+using bench::runBare;
+using bench::timed;
+
+struct Case {
+    QString name;
+    std::vector<db::BoundStatement> floor;
+    std::function<void()> prepare; // before each round, not timed
+    std::function<void()> ours;
+};
+
+// The search's statement and its balance query, as Find runs them.
+std::vector<db::BoundStatement> searchFloor(const ordernav::OrderSearch& s)
+{
+    return {ordernav::orderSearchStatement(s),
+            ledger::customerBalancesStatement(ordernav::orderSearchCustomers(s), core::Clock::today(),
+                                              shell::AppState.PastDueDays)};
+}
+
+void settle() { QApplication::processEvents(); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    const bench::GeneratedBench generated(p, "7");
+    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
+    const QCommandLineOption only(u"only"_s, u"Time only the steps whose name contains T."_s, u"T"_s);
+    p.addOptions({sql, only});
+    p.process(app);
+
+    const auto settings = generated.settings(p, out);
+    if (!settings)
+        return 2;
+
+    try {
+        db::Connection c;
+        generated.open(p, c, *settings, out);
+        shell::AppState.DatabaseConnection = &c;
+        shell::AppState.CurrentUserType = u"Admin"_s;
+        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+        shell::AppState.PastDueDays = 10;
+        out << QStringLiteral("orders %1, lines %2, invoices %3")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM OrderItems"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Invoice"_s).toInt())
+            << Qt::endl;
+
+        // The navigator as the user has it: a child window of a main window.
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1600, 1000);
+        main.show();
+        ui::Workspace::setArea(area);
+
+        ordernav::OrderSearch everything;
+        everything.accessDate = shell::AppState.CurrentUserAccessDate;
+        ordernav::OrderSearch oneCustomer = everything;
+        oneCustomer.customer = db::scalar(c, u"SELECT Customer FROM Orders GROUP BY Customer "
+                                             "ORDER BY COUNT(*) DESC, Customer LIMIT 1"_s)
+                                   .toString();
+        const int busiest = db::scalar(c, u"SELECT OrderID FROM OrderItems GROUP BY OrderID "
+                                          "ORDER BY COUNT(*) DESC, OrderID LIMIT 1"_s)
+                                .toInt();
+
+        ordernav::frmOrderNavigator* n = nullptr;
+        auto open = [&] {
+            n = ui::Workspace::open<ordernav::frmOrderNavigator>().first;
+            settle();
+        };
+        auto close = [&] {
+            if (n)
+                n->unload();
+            n = nullptr;
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        auto find = [&](const QString& customer) {
+            if (customer.isEmpty())
+                n->cmbCustomer->chooseIndex(-1);
+            else
+                n->cmbCustomer->choose(customer);
+            n->btnFind_Click();
+            settle();
+        };
+
+        const std::vector<Case> cases = {
+            {u"opening the window"_s,
+             {{u"SELECT Name FROM OrderType ORDER BY Name"_s, {}},
+              {u"SELECT Name, Inactive FROM Customer WHERE Inactive <> 1 ORDER BY Name, ID"_s, {}},
+              {u"SELECT State FROM State ORDER BY State"_s, {}},
+              {u"SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep' AND Inactive <> 1 ORDER BY Name, ID"_s, {}},
+              {u"SELECT Name FROM Location WHERE InActive = 0 ORDER BY Name"_s, {}}},
+             close, open},
+            {u"the search read, no filter"_s, searchFloor(everything), {},
+             [&] { (void)ordernav::loadOrderList(c, everything, core::Clock::today(), shell::AppState.PastDueDays); }},
+            {u"Find, no filter, first screen"_s, searchFloor(everything), {}, [&] { find({}); }},
+            {u"Find, no filter, every row"_s, searchFloor(everything), {},
+             [&] {
+                 find({});
+                 n->vsfgOrders->takeAllRows();
+                 settle();
+             }},
+            {u"Find for one customer"_s, searchFloor(oneCustomer), {}, [&] { find(oneCustomer.customer); }},
+            {u"one order's lines"_s, {ordernav::orderLinesStatement(busiest)},
+             [&] {
+                 n->txtID->setText(QString::number(busiest));
+                 find({});
+                 n->txtID->clear();
+             },
+             [&] {
+                 n->ShowOrderLineItems(1);
+                 settle();
+             }},
+        };
+        if (p.isSet(sql)) {
+            for (const Case& k : cases)
+                for (const db::BoundStatement& s : k.floor)
+                    out << "-- " << k.name << "\n" << s.sql << ";\n";
+            return 0;
+        }
+        out << QStringLiteral("one customer: %1; one order: %2").arg(oneCustomer.customer).arg(busiest) << Qt::endl;
+
+        open();
+        const int runs = generated.runs(p);
+        std::vector<double> searchBare;
+        for (int r = 0; r < runs; ++r)
+            searchBare.push_back(timed([&] {
+                for (const db::BoundStatement& s : searchFloor(everything))
+                    runBare(c, s);
+            }));
+        const double floorMs = median(searchBare) * 1000;
+        out << QStringLiteral("floor: the search with no filter and its balance query, bare: %1 ms")
+                   .arg(floorMs, 0, 'f', 2)
+            << Qt::endl;
+        for (const Case& k : cases) {
+            if (p.isSet(only) && !k.name.contains(p.value(only)))
+                continue;
+            std::vector<double> bare, ours;
+            auto floor = [&] {
+                for (const db::BoundStatement& s : k.floor)
+                    runBare(c, s);
+            };
+            // A round of each first, to warm the caches for both.
+            floor();
+            if (k.prepare)
+                k.prepare();
+            k.ours();
+            for (int r = 0; r < runs; ++r) {
+                bare.push_back(timed(floor));
+                if (k.prepare)
+                    k.prepare();
+                ours.push_back(timed(k.ours));
+            }
+            const double oursMs = median(ours) * 1000, bareMs = median(bare) * 1000;
+            out << QStringLiteral("%1 %2 ms   ratio to the floor %3   (its own statements bare %4 ms, ratio %5)")
+                       .arg(k.name, -30)
+                       .arg(oursMs, 9, 'f', 2)
+                       .arg(oursMs / floorMs, 5, 'f', 2)
+                       .arg(bareMs, 0, 'f', 2)
+                       .arg(oursMs / bareMs, 0, 'f', 2)
+                << Qt::endl;
+        }
+        close();
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
