@@ -35,6 +35,7 @@
 #include "shell/HandOffServices.h"
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
+#include "shell/WindowAccess.h"
 #include "shipping/ShippingMenu.h"
 #include "shipping/frmShipmentEntry.h"
 
@@ -128,6 +129,7 @@ receivables::ReceivablesReports receivablesReportProcedures()
 void wireProgram()
 {
     handoff::setServices(shell::handOffServices());
+    ui::Workspace::setGate(shell::windowGate());
     ui::ReportDialog::setServices(shell::reportDialogServices());
     shell::bindTypeAheadToProgramState();
 

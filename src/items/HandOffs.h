@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/HandOff.h"
-#include "shell/PermissionNames.h"
 
 #include <QString>
 #include <functional>
@@ -28,7 +27,7 @@ struct OrderEntryWindow {
     std::function<void()> open;
     std::function<bool(int reqId)> loadRequisition;
 };
-inline handoff::Slot<OrderEntryWindow> orderEntryWindow{handoff::Kind::Screen, perm::OrderEntry};
+inline handoff::Slot<OrderEntryWindow> orderEntryWindow{handoff::Opens{"frmOrderEntry"}};
 
 // Shipment entry: opens its one window and shows the stored shipment
 // (OpenShipment); opens it as it is; or starts a shipment of the order there
@@ -39,7 +38,7 @@ struct ShipmentEntryWindow {
     std::function<void()> open;
     std::function<void(int orderId)> newShipment;
 };
-inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Kind::Screen, perm::ShipmentEntry};
+inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Opens{"frmShipmentEntry"}};
 
 // Purchase order entry: opens its one window and loads the purchase order
 // (OpenPurchaseOrder), or adds the lines of a sales order to the order it
@@ -48,8 +47,7 @@ struct PurchaseOrderEntryWindow {
     std::function<void(int po)> openPurchaseOrder;
     std::function<void(const QString& salesOrderId)> copySalesOrder;
 };
-inline handoff::Slot<PurchaseOrderEntryWindow> purchaseOrderEntryWindow{handoff::Kind::Screen,
-                                                                        perm::PurchaseOrderEntry};
+inline handoff::Slot<PurchaseOrderEntryWindow> purchaseOrderEntryWindow{handoff::Opens{"frmPurchaseOrderEntry"}};
 
 // The report procedures the item navigator prints with; no permission is
 // tested at the hand-off (the procedures test none).

@@ -111,6 +111,14 @@ void ItemInquiryForm::Form_Load()
         list->clear();
 }
 
+// A search shown is run again, so that its costs show as the new user may
+// see them.
+void ItemInquiryForm::Form_UserChanged()
+{
+    if (vsfgItems->rows() > 1)
+        UpdateItemGrid();
+}
+
 StockGridView ItemInquiryForm::stockView() const
 {
     StockGridView view;

@@ -40,6 +40,7 @@ public:
     QTabWidget* SSTab1 = nullptr;
 
     void Form_Load() override;
+    void Form_UserChanged() override;
 
     // Runs the search with the current criteria and rebuilds the stock grid.
     void UpdateItemGrid();

@@ -842,6 +842,9 @@ void frmItemEntry::btnContinuityNew_Click()
 
 void frmItemEntry::btnContinuityUpdate_Click()
 {
+    // As the item's own save: the window may have been opened by another user.
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+        return;
     PeriodEntry entry;
     entry.ID = m_continuityId;
     entry.ItemID = m_itemId;
@@ -876,6 +879,8 @@ void frmItemEntry::btnContinuityUpdate_Click()
 
 void frmItemEntry::btnContinuityDelete_Click()
 {
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Delete))
+        return;
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Continuity?"_s, u"Delete Comfirmation"_s))
         return;
     const int id = m_continuityId;
@@ -891,14 +896,16 @@ void frmItemEntry::btnContinuityDelete_Click()
 
 frmItemEntry* openItemEntryFromOrderEntry()
 {
+    // Set once the window opened: a refusal leaves the editor's menu use as it was.
+    frmItemEntry* editor = ui::Workspace::open<frmItemEntry>().first;
     AppState.ItemEntryFromOrderEntry = true;
-    return ui::Workspace::open<frmItemEntry>().first;
+    return editor;
 }
 
 frmItemEntry* openItemEntryFromPurchaseOrder(const QString& vendor)
 {
-    AppState.ItemEntryFromPurchaseOrder = true;
     frmItemEntry* editor = ui::Workspace::open<frmItemEntry>().first;
+    AppState.ItemEntryFromPurchaseOrder = true;
     editor->fixVendor(vendor);
     return editor;
 }

@@ -172,7 +172,8 @@ void frmItemNavigator::vsfgItems_DblClick()
     const int row = vsfgItems->selectionEndRow();
     if (row < 1 || !vsfgItems->value(row, stockcol::ID).integer())
         return;
-    // No permission test here: the editor's own actions keep theirs.
+    // Opening tests the editor's permission, as its menu item does; a
+    // refusal stops here.
     frmItemEntry* editor = ui::Workspace::open<frmItemEntry>().first;
     // Emptied first, so that no box keeps a value of the item shown before.
     editor->showItem(itemIdAt(row));

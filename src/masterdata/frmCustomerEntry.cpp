@@ -230,6 +230,11 @@ void frmCustomerEntry::Form_Load()
     ui::fill(cmbZone, records::zoneNames(c));
 }
 
+void frmCustomerEntry::Form_UserChanged()
+{
+    chkInActive->setEnabled(shell::HasPermission(QString::fromLatin1(perm::CustomerStatusChange)));
+}
+
 void frmCustomerEntry::Form_Unload()
 {
     shell::AppState.CustomerEntryFromOrderEntry = false;
@@ -499,8 +504,9 @@ void frmCustomerEntry::btnExit_Click() { unload(); }
 
 void openCustomerEntryFromOrderEntry()
 {
-    shell::AppState.CustomerEntryFromOrderEntry = true;
+    // Set once the window opened: a refusal leaves the editor's menu use as it was.
     ui::Workspace::open<frmCustomerEntry>();
+    shell::AppState.CustomerEntryFromOrderEntry = true;
 }
 
 } // namespace masterdata

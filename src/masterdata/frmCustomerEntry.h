@@ -29,6 +29,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
+    void Form_UserChanged() override;
     void cmbCustomer_Change();
     void cmbCustomer_Click();
     void chkSameBill_Click();

@@ -248,8 +248,9 @@ void frmVendorEntry::btnExit_Click() { unload(); }
 
 void openVendorEntryFromPurchaseOrder()
 {
-    shell::AppState.VendorEntryFromPurchaseOrder = true;
+    // Set once the window opened: a refusal leaves the editor's menu use as it was.
     ui::Workspace::open<frmVendorEntry>();
+    shell::AppState.VendorEntryFromPurchaseOrder = true;
 }
 
 } // namespace masterdata

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/HandOff.h"
-#include "shell/PermissionNames.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,14 +15,14 @@ namespace orders {
 struct CustomerEntryWindow {
     std::function<void()> openForNewCustomer;
 };
-inline handoff::Slot<CustomerEntryWindow> customerEntryWindow{handoff::Kind::Screen};
+inline handoff::Slot<CustomerEntryWindow> customerEntryWindow{handoff::Opens{"frmCustomerEntry"}};
 
 // "(Add New Item)": the item editor, whose save hands the item back
 // (items::newItemToOrderEntry).
 struct ItemEntryWindow {
     std::function<void()> openForNewItem;
 };
-inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Kind::Screen, perm::ItemEntry};
+inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Opens{"frmItemEntry"}};
 
 // "Save and Ship": shipment entry, after the order was saved, with the
 // stored order's customer and the order ("OrderNumber - M/d/yyyy") chosen
@@ -31,7 +30,7 @@ inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Kind::Screen, per
 struct ShipmentEntryWindow {
     std::function<void(int orderId)> shipSavedOrder;
 };
-inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Kind::Screen, perm::ShipmentEntry};
+inline handoff::Slot<ShipmentEntryWindow> shipmentEntryWindow{handoff::Opens{"frmShipmentEntry"}};
 
 // The invoice document, printed for a direct sale once its save is committed.
 struct OrderReports {

@@ -507,6 +507,15 @@ void frmOrderEntry::Form_Unload()
     AppState.OrderCopyPending = false;
 }
 
+// The "(Add New …)" entries are the new user's, the order shown stays.
+void frmOrderEntry::Form_UserChanged()
+{
+    ui::offerFirstEntry(cmbCustomer, QString::fromLatin1(AddNewCustomerEntry),
+                        shell::HasPermission(QString::fromLatin1(perm::CustomerEntry)));
+    ui::offerFirstEntry(cmbItem, QString::fromLatin1(AddNewItemEntry),
+                        shell::HasPermission(QString::fromLatin1(perm::ItemEntry)));
+}
+
 void frmOrderEntry::btnExit_Click()
 {
     unload();

@@ -49,6 +49,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
+    void Form_UserChanged() override;
 
     // --- Lists ---------------------------------------------------------
     // Each empties its list and fills it again. BindCustomers and BindItems

@@ -2,7 +2,6 @@
 
 #include "orders/rules/OrderLine.h"
 #include "platform/core/HandOff.h"
-#include "shell/PermissionNames.h"
 
 #include <QDate>
 #include <QList>
@@ -20,14 +19,14 @@ namespace purchasing {
 struct VendorEntryWindow {
     std::function<void()> openForNewVendor;
 };
-inline handoff::Slot<VendorEntryWindow> vendorEntryWindow{handoff::Kind::Screen};
+inline handoff::Slot<VendorEntryWindow> vendorEntryWindow{handoff::Opens{"frmVendorEntry"}};
 
 // "(Add New Item)": the item editor with the order's vendor fixed, whose save
 // hands the item back (items::newItemToPurchaseOrder).
 struct ItemEntryWindow {
     std::function<void(const QString& vendor)> openForNewItem;
 };
-inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Kind::Screen, perm::ItemEntry};
+inline handoff::Slot<ItemEntryWindow> itemEntryWindow{handoff::Opens{"frmItemEntry"}};
 
 // The purchasing documents and listings of the reports library. Each
 // answers whether its report was shown (a failure it showed itself, or its
@@ -59,7 +58,7 @@ inline handoff::Slot<PurchasingReports> purchasingReports{handoff::Kind::Report}
 struct ContainerSalesOrder {
     std::function<void(const QList<orders::OrderLine>& lines)> openContainerOrder;
 };
-inline handoff::Slot<ContainerSalesOrder> containerSalesOrder{handoff::Kind::Screen, perm::OrderEntry};
+inline handoff::Slot<ContainerSalesOrder> containerSalesOrder{handoff::Opens{"frmOrderEntry"}};
 
 // The roll label window's labels: the large label of the stored roll whose
 // serial number `rollID` holds, on the label printer (nothing for a serial

@@ -374,6 +374,29 @@ void frmPurchaseOrderEntry::Form_Unload()
     AppState.PurchaseOrderCopyPending = false;
 }
 
+// The lists' "(Add New …)" entries and the prices are the new user's; the
+// order shown stays.
+void frmPurchaseOrderEntry::Form_UserChanged()
+{
+    ui::offerFirstEntry(cmbVendor, QString::fromLatin1(AddNewVendor),
+                        shell::HasPermission(QString::fromLatin1(perm::VendorEntry)));
+    ui::offerFirstEntry(cmbItem, QString::fromLatin1(AddNewItem), mayEnterItems());
+    showCostsAsAllowed();
+}
+
+// Prices show only to a user who holds "Item Entry".
+void frmPurchaseOrderEntry::showCostsAsAllowed()
+{
+    const bool costs = mayEnterItems();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtPriceEach, lblPriceExt, lblSubTotal, txtFreight, txtMisc,
+                                                      lblTotal})
+        w->setVisible(costs);
+    if (vsfgItems->cols() > linecol::PriceExt) {
+        vsfgItems->setColHidden(linecol::PriceEach, !costs);
+        vsfgItems->setColHidden(linecol::PriceExt, !costs);
+    }
+}
+
 void frmPurchaseOrderEntry::btnExit_Click()
 {
     unload();
@@ -393,10 +416,7 @@ void frmPurchaseOrderEntry::startNewOrder()
     setControlsEnabled(true, {u"fra"_s});
     txtPONumber->setEnabled(false);
     cmbItem->setEnabled(false);
-    const bool costs = mayEnterItems();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtPriceEach, lblPriceExt, lblSubTotal, txtFreight, txtMisc,
-                                                      lblTotal})
-        w->setVisible(costs);
+    showCostsAsAllowed();
 
     BindVendors();
     db::Connection& c = AppState.db();
@@ -740,9 +760,7 @@ void frmPurchaseOrderEntry::showLines()
     vsfgItems->setColsAlignment(linecol::Number, linecol::ID, Qt::AlignCenter);
     vsfgItems->setColFormat(linecol::PriceEach, QString::fromUtf16(format::GridMoneyFormat));
     vsfgItems->setColFormat(linecol::PriceExt, QString::fromUtf16(format::GridMoneyFormat));
-    const bool costs = mayEnterItems();
-    vsfgItems->setColHidden(linecol::PriceEach, !costs);
-    vsfgItems->setColHidden(linecol::PriceExt, !costs);
+    showCostsAsAllowed();
     shadeReceived();
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);

@@ -116,6 +116,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
+    void Form_UserChanged() override;
 
     // Public operations of the one window
     void BindVendors();
@@ -204,6 +205,7 @@ private:
     void makeReadOnly();
     void showStatus();
     void showLines();
+    void showCostsAsAllowed();
     void shadeReceived();
     void setDefaultDates();
     void ClearPurchaseOrderForm();

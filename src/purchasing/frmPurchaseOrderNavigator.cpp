@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -243,6 +244,17 @@ void frmPurchaseOrderNavigator::UpdateGrids()
     vsfgItems->clear();
 }
 
+// The totals and prices listed show as the new user may see them.
+void frmPurchaseOrderNavigator::Form_UserChanged()
+{
+    const bool costs = seesCosts();
+    if (vsfgOrders->cols() > ordercol::Total)
+        vsfgOrders->setColHidden(ordercol::Total, !costs);
+    if (vsfgItems->cols() > orderitemcol::PriceExt)
+        for (int col : {orderitemcol::PriceEach, orderitemcol::PriceExt})
+            vsfgItems->setColHidden(col, !costs);
+}
+
 void frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange(int oldRow, int, int newRow, int)
 {
     if (newRow == oldRow)
@@ -310,8 +322,9 @@ void frmPurchaseOrderNavigator::btnCopy_Click()
     if (!orderAt(vsfgOrders->selectionEndRow()))
         return;
     AppState.PurchaseOrderCopyPending = true;
+    // Also when the entry window is refused.
+    const auto served = qScopeGuard([] { AppState.PurchaseOrderCopyPending = false; });
     openInEntry();
-    AppState.PurchaseOrderCopyPending = false;
 }
 
 void frmPurchaseOrderNavigator::btnNewPO_Click()

@@ -77,6 +77,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
+    void Form_UserChanged() override;
 
     void FillNavigatorLists();
     // The search with the filters as they stand: the purchase order list

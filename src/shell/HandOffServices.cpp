@@ -3,6 +3,7 @@
 #include "platform/ui/Messages.h"
 #include "shell/AppState.h"
 #include "shell/Permissions.h"
+#include "shell/WindowAccess.h"
 
 namespace shell {
 
@@ -14,6 +15,7 @@ handoff::Services handOffServices()
                 return requirePermission(QString::fromUtf8(permission),
                                          kind == handoff::Kind::Report ? Refusal::Report : Refusal::Screen);
             },
+        .mayOpen = [](const char* window) { return mayOpenWindow(QString::fromLatin1(window), true); },
         .say = [](const QString& text) { ui::Messages::ok(text); },
     };
 }

@@ -129,7 +129,7 @@ void MDI::LogOff_Click()
 void MDI::userLoggedIn()
 {
     unlockMenu();
-    ui::Workspace::setChildrenEnabled(true);
+    ui::Workspace::followNewUser();
 }
 
 void MDI::closeEvent(QCloseEvent* event)

@@ -43,8 +43,9 @@ public:
     // windows stay open but idle until the next login, so nothing runs in
     // them as a user who has left.
     void LogOff_Click();
-    // A login succeeded: the menu unlocked and the windows left open at the
-    // last log-off usable again, now as the new user.
+    // A login succeeded: the menu unlocked; of the windows left open at the
+    // last log-off, those the new user may not open close, and the others
+    // are usable again, now as the new user (ui::Workspace::followNewUser).
     void userLoggedIn();
 
 protected:

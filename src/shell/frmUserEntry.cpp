@@ -250,6 +250,18 @@ void frmUserEntry::Form_Load()
         cmbName->setFocus();
 }
 
+// Whoever logs in meets the window as when they open it: one who may edit
+// every user keeps what is shown; anyone else sees only their own record.
+void frmUserEntry::Form_UserChanged()
+{
+    if (!m_restricted && mayEditUsers())
+        return;
+    m_restricted = false;
+    ClearUserFields();
+    setControlsEnabled(true, {u"Label"_s});
+    Form_Load();
+}
+
 std::optional<int> frmUserEntry::userId() const
 {
     if (!m_loaded)

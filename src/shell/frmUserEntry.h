@@ -76,6 +76,7 @@ public:
     QPushButton* btnExit = nullptr;
 
     void Form_Load() override;
+    void Form_UserChanged() override;
     void LoadUser();
     void ClearUserFields();
     void cmbType_Click();

@@ -1,12 +1,36 @@
 #pragma once
 
 #include "ProgramTest.h"
+#include "platform/ui/Messages.h"
 #include "shell/MDI.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace testing_support {
+
+// While it lives, every message box is answered (OK, or No to a question)
+// and its text kept: going through every window, a test meets boxes it
+// cannot script one by one (a window not in this version says so).
+class AnswerEveryBox : public ui::MessageHandler {
+public:
+    AnswerEveryBox() : m_previous(ui::Messages::setHandler(this)) {}
+    ~AnswerEveryBox() override { ui::Messages::setHandler(m_previous); }
+    AnswerEveryBox(const AnswerEveryBox&) = delete;
+    AnswerEveryBox& operator=(const AnswerEveryBox&) = delete;
+
+    ui::Answer show(const ui::ShownBox& box) override
+    {
+        texts << box.text;
+        return box.kind == ui::BoxKind::YesNo ? ui::Answer::No : ui::Answer::Ok;
+    }
+
+    QStringList texts;
+
+private:
+    ui::MessageHandler* m_previous;
+};
 
 // The whole program on a screen of 1600 x 1000 (tests/app/screen.json, set
 // by CTest): a small generated business with a few long names in its lists,

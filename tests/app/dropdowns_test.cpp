@@ -22,20 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A window that is not in this version says so; the test goes on.
-class AnswerEverything : public ui::MessageHandler {
-public:
-    AnswerEverything() : m_previous(ui::Messages::setHandler(this)) {}
-    ~AnswerEverything() override { ui::Messages::setHandler(m_previous); }
-    ui::Answer show(const ui::ShownBox& box) override
-    {
-        return box.kind == ui::BoxKind::YesNo ? ui::Answer::No : ui::Answer::Ok;
-    }
-
-private:
-    ui::MessageHandler* m_previous;
-};
-
 class DropDowns : public ProgramScreen {};
 
 // Brings the tab page holding the widget to the front, as a user would
@@ -51,7 +37,7 @@ void reveal(QWidget* w)
 
 TEST_F(DropDowns, EveryDropDownOfTheBuiltWindowsShowsItsWidestEntry)
 {
-    AnswerEverything answers;
+    AnswerEveryBox answers;
     QStringList windows;
     int lists = 0, filled = 0;
     for (const shell::MenuEntry& e : shell::menuTree()) {

@@ -62,12 +62,14 @@ struct RecordingHandOffs {
 
 // Both inquiry windows in a workspace over a small business: two locations,
 // an item stocked at both with rolls, orders, purchase orders, shipments and
-// adjustments, and an item without stock.
+// adjustments, and an item without stock. The clerk may open both and the
+// item editor.
 class ItemInquiryWindows : public ItemsTest {
 protected:
     void SetUp() override
     {
         ItemsTest::SetUp();
+        signIn({permName(perm::ItemEntry), permName(perm::ItemNavigator), permName(perm::ItemHistoryNavigator)});
         addLocation(conn(), u"MAIN"_s);
         addLocation(conn(), u"DALLAS"_s);
         addLocation(conn(), u"CLOSED WAREHOUSE"_s, {{u"InActive"_s, 1}});
@@ -297,7 +299,7 @@ TEST_F(ItemInquiryWindows, MovingInTheStockGridFillsTheListsOfItsItemFromTheAcce
     EXPECT_EQ(nav->vsfgSalesOrders->rows(), 1);
 
     // Purchase order money is shown only to users holding "Item Entry", checked at each fill.
-    signIn({}, u"viewer"_s);
+    signIn({permName(perm::ItemNavigator), permName(perm::ItemHistoryNavigator)}, u"viewer"_s);
     moveTo(nav, u"Velvet Blue"_s, u"MAIN"_s);
     for (int c = purchasecol::Subtotal; c <= purchasecol::Total; ++c)
         EXPECT_TRUE(nav->vsfgPurchaseOrders->isColHidden(c));
@@ -393,11 +395,19 @@ TEST_F(ItemInquiryWindows, DoubleClickedRowsOpenTheirDocumentOnlyForUsersHolding
     EXPECT_EQ(messages.pending(), 0);
 }
 
-TEST_F(ItemInquiryWindows, ADoubleClickedStockLineOpensTheItemEditorOnThatItemWithoutAPermissionTest)
+TEST_F(ItemInquiryWindows, ADoubleClickedStockLineOpensTheItemEditorOnThatItemForAUserHoldingItemEntry)
 {
+    // Without "Item Entry" the editor, and the costs it shows, stay closed.
     signIn({permName(perm::ItemNavigator)}, u"viewer"_s);
     auto* nav = open<frmItemNavigator>();
     nav->btnFind_Click();
+    nav->vsfgItems->setCurrentCell(rowOf(nav->vsfgItems, stockcol::Item, u"Sheer White"_s), 0);
+    messages.answerOk(u"You do not have permission to view this screen."_s);
+    EXPECT_THROW(nav->vsfgItems_DblClick(), ui::Refused);
+    EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
+    EXPECT_EQ(ui::Workspace::find<frmItemEntry>(), nullptr);
+
+    signIn({permName(perm::ItemNavigator), permName(perm::ItemEntry)}, u"buyer"_s);
     // The editor already shows another item, whose boxes must not leak into this one.
     auto* editor = open<frmItemEntry>();
     editor->showItem(velvet);
@@ -415,7 +425,7 @@ TEST_F(ItemInquiryWindows, ADoubleClickedStockLineOpensTheItemEditorOnThatItemWi
     EXPECT_EQ(editor->txtItem->text(), u"Sheer White"_s);
     EXPECT_EQ(editor->txtDescription->text(), u"White sheer"_s);
     EXPECT_EQ(editor->txtFactoryCost->text(), u""_s);
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().size(), 1u);
 }
 
 TEST_F(ItemInquiryWindows, PrintoutsGoToTheReportProceduresAndTheListsToThePrinterAfterTheDialog)

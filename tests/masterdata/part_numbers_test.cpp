@@ -6,6 +6,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
+#include "shell/PermissionNames.h"
 
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -42,7 +43,8 @@ protected:
                                              {u"CustomerPartNumber1"_s, u"OLD"_s},
                                              {u"EditedBy"_s, u"earlier"_s}});
     }
-    frmCustomerPartNumber* open() { return openEditor<frmCustomerPartNumber>(); }
+    // Opened by a user holding the window's permission, "Item Entry".
+    frmCustomerPartNumber* open() { return openEditor<frmCustomerPartNumber>({QString::fromUtf8(perm::ItemEntry)}); }
     // The grid row of an item.
     static int rowOf(frmCustomerPartNumber* f, const QString& item)
     {

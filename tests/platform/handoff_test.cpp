@@ -1,6 +1,7 @@
 #include "platform/core/HandOff.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,11 @@ protected:
                                   [this](const char* permission, handoff::Kind) {
                                       log << u"test "_s + QString::fromUtf8(permission);
                                       return held.contains(QString::fromUtf8(permission));
+                                  },
+                              .mayOpen =
+                                  [this](const char* window) {
+                                      log << u"may open "_s + QString::fromUtf8(window);
+                                      return held.contains(QString::fromUtf8(window));
                                   },
                               .say = [this](const QString& text) { log << u"say "_s + text; }});
     }
@@ -83,6 +89,29 @@ TEST_F(HandOffSlots, AFunctionThatAnswersWhetherItRanAnswersForTheCall)
     EXPECT_TRUE(report.call(&Report::show, 3));
     EXPECT_FALSE(report.call(&Report::show, 0)) << "it did not run";
     EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(HandOffSlots, AWindowsSlotTestsThatWindowsOwnCheckAndEverySlotIsListedWhileItLives)
+{
+    const auto listed = [](const handoff::SlotBase* slot) {
+        const std::vector<const handoff::SlotBase*> all = handoff::slots();
+        return std::find(all.begin(), all.end(), slot) != all.end();
+    };
+    {
+        handoff::Slot<PrintOrderWindow> window{handoff::Opens{"frmPrintOrder"}};
+        EXPECT_TRUE(listed(&window));
+        EXPECT_EQ(window.kind(), handoff::Kind::Screen);
+        EXPECT_EQ(window.interface(), typeid(PrintOrderWindow));
+        window.provide({.open = [this](int id, const QString&) { log << u"open %1"_s.arg(id); }, .close = {}});
+        EXPECT_FALSE(window.call(&PrintOrderWindow::open, 7, u""_s));
+        held << u"frmPrintOrder"_s;
+        EXPECT_TRUE(window.call(&PrintOrderWindow::open, 8, u""_s));
+        EXPECT_EQ(log, (QStringList{u"may open frmPrintOrder"_s, u"may open frmPrintOrder"_s, u"open 8"_s}));
+    }
+    // The program's own slots are listed too; one that ended is not.
+    EXPECT_GE(handoff::slots().size(), 1u);
+    for (const handoff::SlotBase* slot : handoff::slots())
+        EXPECT_STRNE(slot->window() ? slot->window() : "", "frmPrintOrder");
 }
 
 } // namespace

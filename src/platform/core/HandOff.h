@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 // How one subsystem reaches a window or a report procedure that another
 // subsystem owns (docs/HANDOFFS.md). The caller declares what it calls as a
@@ -24,6 +26,15 @@ enum class Kind {
 // version (empty for a hand-back).
 QString notAvailableText(Kind kind);
 
+// The window a Screen slot opens, by its class name ("frmOrderEntry"). Such a
+// slot tests that window's own permission (the one its menu item tests),
+// through the program's one window check, which opening the window tests
+// again:
+//     inline handoff::Slot<OrderEntryWindow> orderEntryWindow{handoff::Opens{"frmOrderEntry"}};
+struct Opens {
+    const char* window;
+};
+
 // What every hand-off needs of the program. The shell supplies them when the
 // program is wired (shell::handOffServices()); a call before that stops the
 // program, since it could neither test a permission nor say anything.
@@ -31,31 +42,68 @@ struct Services {
     // Tests the named permission of the logged-in user; a refusal shows its
     // message (the screen's or the report's, by kind) and answers false.
     std::function<bool(const char* permission, Kind kind)> permits;
+    // Whether the logged-in user may open the window (its class name); a
+    // refusal shows the message of the window's menu item and answers false.
+    std::function<bool(const char* window)> mayOpen;
     // Shows the text in an OK box.
     std::function<void(const QString& text)> say;
 };
 void setServices(Services services);
 const Services& services();
 
+// What every slot is, whatever it reaches: what it tests before a call. Each
+// slot that exists is listed (slots()), so that a test can hold every way
+// into a window to that window's permission.
+class SlotBase {
+public:
+    SlotBase(const SlotBase&) = delete;
+    SlotBase& operator=(const SlotBase&) = delete;
+
+    Kind kind() const { return kind_; }
+    // The permission a call tests (nullptr: none, or the window's own).
+    const char* permission() const { return permission_; }
+    // The window a Screen slot opens (nullptr: not named).
+    const char* window() const { return window_; }
+    // The interface the caller declared, to name the slot in a message.
+    virtual const std::type_info& interface() const = 0;
+    // Whether an owner (or a test's double) provides it.
+    virtual bool provided() const = 0;
+
+protected:
+    SlotBase(Kind kind, const char* permission, const char* window);
+    ~SlotBase();
+
+    // The permission test of a call: the window's when the slot names one.
+    bool permitted() const;
+
+private:
+    Kind kind_;
+    const char* permission_;
+    const char* window_;
+};
+
+// Every slot that exists now, in no particular order.
+std::vector<const SlotBase*> slots();
+
 // The one place a caller reaches an interface through. Declare it beside the
 // interface, in the caller's subsystem:
-//     inline handoff::Slot<OrderEntryWindow> orderEntryWindow{handoff::Kind::Screen, perm::OrderEntry};
+//     inline handoff::Slot<OrderEntryWindow> orderEntryWindow{handoff::Opens{"frmOrderEntry"}};
+//     inline handoff::Slot<OrderReports> orderReports{handoff::Kind::Report};
 template <typename Interface>
-class Slot {
+class Slot final : public SlotBase {
 public:
     // `permission` (nullptr: none) is tested on every call, before anything else.
-    explicit constexpr Slot(Kind kind, const char* permission = nullptr) : kind_(kind), permission_(permission) {}
-    Slot(const Slot&) = delete;
-    Slot& operator=(const Slot&) = delete;
+    explicit Slot(Kind kind, const char* permission = nullptr) : SlotBase(kind, permission, nullptr) {}
+    // A window: its own permission is tested on every call, before anything else.
+    explicit Slot(Opens window) : SlotBase(Kind::Screen, nullptr, window.window) {}
 
     // The owner's implementation, at wiring (or a test's double). A function
     // left empty counts as not available.
     void provide(Interface implementation) { held_ = std::move(implementation); }
     void withdraw() { held_.reset(); }
-    bool provided() const { return held_.has_value(); }
+    bool provided() const override { return held_.has_value(); }
 
-    Kind kind() const { return kind_; }
-    const char* permission() const { return permission_; }
+    const std::type_info& interface() const override { return typeid(Interface); }
 
     // The hand-off: tests the permission, then calls that function of the
     // implementation with `args`, or says the screen or report is not in
@@ -65,11 +113,11 @@ public:
     template <typename Signature, typename... Args>
     bool call(std::function<Signature> Interface::*function, Args&&... args) const
     {
-        if (permission_ && !services().permits(permission_, kind_))
+        if (!permitted())
             return false;
         if (!held_ || !((*held_).*function)) {
-            if (kind_ != Kind::HandBack)
-                services().say(notAvailableText(kind_));
+            if (kind() != Kind::HandBack)
+                services().say(notAvailableText(kind()));
             return false;
         }
         // A copy: the function may provide or withdraw slots while it runs.
@@ -86,8 +134,6 @@ private:
     template <typename>
     friend class Provided;
 
-    Kind kind_;
-    const char* permission_;
     std::optional<Interface> held_;
 };
 

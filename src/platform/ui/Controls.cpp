@@ -178,6 +178,26 @@ void fill(ComboBox* list, const QList<core::ListEntry>& entries)
         list->addItem(e.text, e.key);
 }
 
+void offerFirstEntry(ComboBox* list, const QString& entry, bool offered)
+{
+    const bool there = list->count() > 0 && list->itemText(0) == entry;
+    if (there == offered)
+        return;
+    const QSignalBlocker block(list);
+    const int chosen = list->currentIndex();
+    const QString text = list->currentText();
+    if (offered) {
+        list->insertItem(0, entry);
+        list->setCurrentIndex(chosen < 0 ? -1 : chosen + 1);
+    } else {
+        list->removeItem(0);
+        // The entry taken away was the one chosen: nothing is.
+        list->setCurrentIndex(chosen <= 0 ? -1 : chosen - 1);
+    }
+    if (list->isEditable() && list->currentIndex() < 0)
+        list->setEditText(chosen == 0 && !offered ? QString() : text);
+}
+
 void setQuietly(QLineEdit* box, const QString& text)
 {
     const QSignalBlocker block(box);

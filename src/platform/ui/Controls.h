@@ -70,6 +70,11 @@ void setQuietly(ComboBox* box, const QString& text);
 // without running its change handling.
 void refillNameBox(ComboBox* box, const QStringList& names);
 
+// Offers `entry` ("(Add New Customer)") as the list's first entry or takes it
+// away, leaving the chosen entry and the text as they are and running no
+// change handling (a user logged in while the list was shown).
+void offerFirstEntry(ComboBox* list, const QString& entry, bool offered);
+
 // Chooses the entry with this text, or none when the text is empty or not listed.
 void chooseOrNone(ComboBox* list, const QString& text);
 // Shows a stored value in a pick-only list, adding it when the list lacks it

@@ -15,7 +15,9 @@ namespace ui {
 // - Form_Load runs once when the workspace opens the form, before it shows;
 //   Form_Unload runs once however the window closes (unload(), the close box,
 //   the main window closing); Form_Resize runs on every resize that is not a
-//   minimise. Derived forms override the ones they use.
+//   minimise; Form_UserChanged runs when a user logs in while the window is
+//   open (one the new user may open: the others close). Derived forms
+//   override the ones they use.
 // - Enter presses the default button (QPushButton::setDefault, or the button
 //   that has the focus); Escape presses the cancel button given to
 //   setCancelButton() and does nothing on a form without one.
@@ -29,6 +31,11 @@ public:
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
     virtual void Form_Resize() {}
+    // A window showing what depends on the signed-in user (a permission
+    // that enables a control or adds an "(Add New …)" entry, a default)
+    // shows it again for the new one. Saves and deletes test the user signed
+    // in when they run, so they need nothing here.
+    virtual void Form_UserChanged() {}
 
     // Closes the window; its child window goes with it.
     void unload();

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Refused.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +29,8 @@ void showRecordChanged(const db::RecordChanged& e);
 
 // Runs a handler's work; a database error (already rolled back by its
 // transaction guard) is shown and the window stays as it was, and so is a
-// save refused by the version check (db::RecordChanged); any other
+// save refused by the version check (db::RecordChanged); a refusal the user
+// has been shown already (ui::Refused) just stops the work; any other
 // exception is shown too. Nothing it throws gets further. Returns false when
 // the work failed.
 template <typename F>
@@ -37,6 +39,8 @@ bool guarded(F&& work)
     try {
         std::forward<F>(work)();
         return true;
+    } catch (const Refused&) {
+        return false;
     } catch (const db::RecordChanged& e) {
         showRecordChanged(e);
         return false;

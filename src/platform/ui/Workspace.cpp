@@ -17,6 +17,12 @@ namespace {
 
 QPointer<QMdiArea> g_area;
 
+Workspace::Gate& gate()
+{
+    static Workspace::Gate installed;
+    return installed;
+}
+
 // Lists filled in Form_Load are wider than when the window was put
 // together, and a window not yet shown keeps what its layouts measured
 // before: every part of the form (a frame holding fields included) and
@@ -57,6 +63,21 @@ void fitOpeningSize(QMdiSubWindow* sub, QWidget* form, QSize designed)
 void Workspace::setArea(QMdiArea* area) { g_area = area; }
 QMdiArea* Workspace::area() { return g_area.data(); }
 
+void Workspace::setGate(Gate g) { gate() = std::move(g); }
+
+bool Workspace::mayOpen(const QString& window, bool say)
+{
+    // A copy: the check may show a message box, whose events may install another.
+    const Gate check = gate();
+    return !check || check(window, say);
+}
+
+QString Workspace::windowName(const QMetaObject& form)
+{
+    const QString name = QString::fromLatin1(form.className());
+    return name.mid(name.lastIndexOf(u':') + 1);
+}
+
 QMdiSubWindow* Workspace::addChild(QWidget* form)
 {
     if (!g_area) {
@@ -89,6 +110,24 @@ void Workspace::setChildrenEnabled(bool enabled)
         return;
     for (QMdiSubWindow* sub : g_area->subWindowList())
         sub->setEnabled(enabled);
+}
+
+void Workspace::followNewUser()
+{
+    if (!g_area)
+        return;
+    for (QMdiSubWindow* sub : g_area->subWindowList()) {
+        QWidget* form = sub->widget();
+        if (!form)
+            continue;
+        if (!mayOpen(windowName(*form->metaObject()), false)) {
+            sub->close();
+            continue;
+        }
+        sub->setEnabled(true);
+        if (auto* f = qobject_cast<Form*>(form))
+            guarded([f] { f->Form_UserChanged(); });
+    }
 }
 
 void Workspace::closeAll()
