@@ -54,6 +54,8 @@ PeriodCheck savePeriod(db::Connection& c, const PeriodEntry& e)
     const auto end = format::parseDate(e.EndDate.trimmed());
     if (!start || !end)
         return PeriodCheck::InvalidDate;
+    if (*end < *start)
+        return PeriodCheck::EndsBeforeStart;
 
     const QDateTime now = core::Clock::now();
     const QString& user = shell::AppState.CurrentUserName;

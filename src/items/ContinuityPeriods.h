@@ -33,6 +33,7 @@ enum class PeriodCheck {
     ItemNotSaved, // the editor shows no stored item
     Required,     // customer, start date or end date empty
     InvalidDate,  // start or end date is no calendar date
+    EndsBeforeStart, // the end date is earlier than the start date
     NotFound,     // the chosen period was deleted meanwhile
 };
 

@@ -149,6 +149,12 @@ ItemCheckResult checkItem(db::Connection& c, int id, const ItemFields& f)
     for (const auto& [column, text] : numberColumns(f))
         if (!blank(text) && !format::toMoney(text))
             return {ItemCheck::NotNumeric, column};
+    // Costs value the stock and yards per roll count it: neither is below 0.
+    for (const auto& [column, text] : {std::pair{u"FactoryCost"_s, f.FactoryCost},
+                                       std::pair{u"LandedCost"_s, f.LandedCost},
+                                       std::pair{u"YardsPerRoll"_s, f.YardsPerRoll}})
+        if (!blank(text) && format::toMoney(text)->isNegative())
+            return {ItemCheck::Negative, column};
     if (itemNameExists(c, f.Name, id))
         return {ItemCheck::NameExists, {}};
     return {};

@@ -104,12 +104,13 @@ enum class ItemCheck {
     Ok,
     Required,   // name, category, vendor, description or vendor number empty (blanks count as empty)
     NotNumeric, // a money, weight, yards or re-order box holds text that is no number
+    Negative,   // a cost or the yards per roll below 0
     NameExists, // another item bears the name (letter case and outer blanks ignored)
 };
 
 struct ItemCheckResult {
     ItemCheck check = ItemCheck::Ok;
-    QString column; // NotNumeric: the column whose box is not a number
+    QString column; // NotNumeric, Negative: the column whose box is refused
 };
 
 // The checks of a save of item `id` (0 for a new item); reads only.

@@ -539,6 +539,22 @@ PictureChange frmItemEntry::pictureToSave(bool& refused)
     return change;
 }
 
+// The number box of that column brought to the front with the focus.
+void frmItemEntry::showRefusedBox(const QString& column)
+{
+    const QHash<QString, QLineEdit*> boxes{{u"FactoryCost"_s, txtFactoryCost}, {u"LandedCost"_s, txtLandedCost},
+                                           {u"FOBPrice"_s, txtFOBPrice},       {u"WarehousePrice"_s, txtWarehousePrice},
+                                           {u"Weight"_s, txtWeight},           {u"YardsPerRoll"_s, txtYards},
+                                           {u"ReorderPoint"_s, txtReorderPoint}};
+    QLineEdit* box = boxes.value(column);
+    if (!box)
+        return;
+    for (int tab = 0; tab < SSTab1->count(); ++tab)
+        if (SSTab1->widget(tab)->isAncestorOf(box))
+            SSTab1->setCurrentIndex(tab);
+    ui::FocusChecks::focusBack(box);
+}
+
 void frmItemEntry::btnSave_Click()
 {
     if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
@@ -558,18 +574,15 @@ void frmItemEntry::btnSave_Click()
         ui::Messages::ok(u"Name, Category, Description, Vendor and Vendor Part Number are required."_s,
                          u"Required Fields"_s);
         return;
-    case ItemCheck::NotNumeric: {
+    case ItemCheck::NotNumeric:
         ui::Messages::ok(u"This field must be numeric."_s, u"Invalid Entry"_s);
-        const QHash<QString, QLineEdit*> boxes{{u"FactoryCost"_s, txtFactoryCost}, {u"LandedCost"_s, txtLandedCost},
-                                               {u"FOBPrice"_s, txtFOBPrice},       {u"WarehousePrice"_s, txtWarehousePrice},
-                                               {u"Weight"_s, txtWeight},           {u"YardsPerRoll"_s, txtYards},
-                                               {u"ReorderPoint"_s, txtReorderPoint}};
-        if (QLineEdit* box = boxes.value(check.column)) {
-            for (int tab = 0; tab < SSTab1->count(); ++tab)
-                if (SSTab1->widget(tab)->isAncestorOf(box))
-                    SSTab1->setCurrentIndex(tab);
-            ui::FocusChecks::focusBack(box);
-        }
+        showRefusedBox(check.column);
+        return;
+    case ItemCheck::Negative: {
+        const QHash<QString, QString> captions{
+            {u"FactoryCost"_s, u"Factory Cost"_s}, {u"LandedCost"_s, u"Landed Cost"_s}, {u"YardsPerRoll"_s, u"Yards/Roll"_s}};
+        ui::Messages::ok(captions.value(check.column) + u" must not be negative."_s, u"Invalid Entry"_s);
+        showRefusedBox(check.column);
         return;
     }
     case ItemCheck::NameExists:
@@ -865,6 +878,10 @@ void frmItemEntry::btnContinuityUpdate_Click()
         return;
     case PeriodCheck::InvalidDate:
         ui::Messages::ok(u"Start Date and End Date must be dates, such as 3/15/2026."_s, u"Invalid Entry"_s);
+        return;
+    case PeriodCheck::EndsBeforeStart:
+        ui::Messages::ok(u"End Date must not be earlier than Start Date."_s, u"Invalid Entry"_s);
+        txtEndDate->setFocus();
         return;
     case PeriodCheck::NotFound:
         ui::Messages::ok(u"The selected Continuity has been deleted by another user."_s, u"Required Information"_s);

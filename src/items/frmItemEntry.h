@@ -166,6 +166,7 @@ private:
     ItemFields fieldsShown() const;
     PictureChange pictureToSave(bool& refused);
     void emptyContinuityFields();
+    void showRefusedBox(const QString& column);
     void handBack(const QString& name);
 
     // Where the picture dialog starts: the file it returned last.

@@ -120,6 +120,13 @@ CustomerCheck checkCustomer(const CustomerFields& f)
         return CustomerCheck::TaxRateNotNumber;
     if (!blank(f.Discounts) && !percent(f.Discounts))
         return CustomerCheck::DiscountNotNumber;
+    // Order entry copies these into every new order of the customer.
+    if (!blank(f.TaxRate) && percent(f.TaxRate)->isNegative())
+        return CustomerCheck::TaxRateNegative;
+    if (!blank(f.Discounts) && (percent(f.Discounts)->isNegative() || *percent(f.Discounts) > Money::fromWhole(100)))
+        return CustomerCheck::DiscountOutOfRange;
+    if (const std::optional<Money> limit = format::toMoney(f.CreditLimit); limit && limit->isNegative())
+        return CustomerCheck::CreditLimitNegative;
     return CustomerCheck::Ok;
 }
 

@@ -53,6 +53,9 @@ enum class CustomerCheck {
     Required,           // a blank name, no type, state, terms, sales rep or ship zone chosen
     TaxRateNotNumber,   // Tax % holds text that is not a number
     DiscountNotNumber,  // Disc. % holds text that is not a number
+    TaxRateNegative,    // Tax % below 0
+    DiscountOutOfRange, // Disc. % below 0 or above 100
+    CreditLimitNegative, // Credit Limit a number below 0
 };
 CustomerCheck checkCustomer(const CustomerFields& f);
 

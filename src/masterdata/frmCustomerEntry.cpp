@@ -464,6 +464,18 @@ void frmCustomerEntry::btnSave_Click()
         ui::Messages::ok(u"Disc. % must be a number."_s, u"Invalid Entry"_s);
         txtDiscount->setFocus();
         return;
+    case CustomerCheck::TaxRateNegative:
+        ui::Messages::ok(u"Tax % must not be negative."_s, u"Invalid Entry"_s);
+        txtTaxRate->setFocus();
+        return;
+    case CustomerCheck::DiscountOutOfRange:
+        ui::Messages::ok(u"Disc. % must be a number from 0 to 100."_s, u"Invalid Entry"_s);
+        txtDiscount->setFocus();
+        return;
+    case CustomerCheck::CreditLimitNegative:
+        ui::Messages::ok(u"Credit Limit must not be negative."_s, u"Invalid Entry"_s);
+        txtCreditLimit->setFocus();
+        return;
     }
 
     SavedCustomer saved;

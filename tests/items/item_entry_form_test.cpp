@@ -528,6 +528,57 @@ TEST_F(ItemEditor, ContinuityPeriodsAreAddedChangedAndDeletedFromTheTab)
     EXPECT_EQ(f->vsfgCont->rows(), 1);
 }
 
+TEST_F(ItemEditor, APeriodEndingBeforeItStartsAndAUserWithoutItemEntryStoreNoContinuity)
+{
+    frmItemEntry* f = open();
+    const int apple = idOf(u"Apple Linen"_s);
+    show(f, apple);
+    f->cmbCustomer->choose(u"ACME"_s);
+    f->txtStartDate->setText(u"6/30/2026"_s);
+    f->txtEndDate->setText(u"1/1/2026"_s);
+    messages.answerOk(u"End Date must not be earlier than Start Date."_s);
+    f->btnContinuityUpdate_Click();
+    EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 0);
+    f->txtEndDate->setText(u"6/30/2026"_s);
+    f->btnContinuityUpdate_Click();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 1) << "a period of one day";
+
+    // The window stays open for the next user, who may not store periods.
+    signIn({}, u"viewer"_s);
+    f->vsfgCont->setCurrentCell(1, 1);
+    f->txtEndDate->setText(u"7/31/2026"_s);
+    messages.answerOk(u"You do not have permission to save this record."_s);
+    f->btnContinuityUpdate_Click();
+    messages.answerOk(u"You do not have permission to delete this record."_s);
+    f->btnContinuityDelete_Click();
+    EXPECT_EQ(db::scalar(conn(), u"SELECT EndDate FROM ItemContinuity"_s).toString(), u"6/30/2026"_s);
+    EXPECT_EQ(messages.pending(), 0);
+}
+
+TEST_F(ItemEditor, ACostOrYardsPerRollBelowZeroIsRefusedNamingTheField)
+{
+    frmItemEntry* f = open();
+    typeItem(f, u"Velvet Blue"_s);
+    struct Case {
+        QLineEdit* box;
+        const char* text;
+    };
+    for (const Case& c : {Case{f->txtFactoryCost, "Factory Cost must not be negative."},
+                          Case{f->txtLandedCost, "Landed Cost must not be negative."},
+                          Case{f->txtYards, "Yards/Roll must not be negative."}}) {
+        c.box->setText(u"-2.5"_s);
+        messages.answerOk(QString::fromLatin1(c.text));
+        f->btnSave_Click();
+        EXPECT_EQ(messages.last().title, u"Invalid Entry"_s) << c.text;
+        EXPECT_EQ(idOf(u"Velvet Blue"_s), 0) << c.text;
+        EXPECT_EQ(c.box->text(), u"-2.5"_s) << "the window keeps its input";
+        c.box->setText(u"0"_s);
+    }
+    f->btnSave_Click();
+    EXPECT_GT(idOf(u"Velvet Blue"_s), 0);
+}
+
 TEST_F(ItemEditor, ASaveHandsTheNewItemBackToTheWindowThatAskedAndCloses)
 {
     // Stand-ins for the order and purchase order windows: what the editor hands a new item to.

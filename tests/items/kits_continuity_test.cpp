@@ -162,10 +162,12 @@ TEST_F(Continuity, AnUnsavedItemEmptyFieldsAndNonDatesAreRefusedWithoutWriting)
 TEST_F(Continuity, UpdateAddsOrChangesAPeriodAndKeepsWhoEnteredIt)
 {
     const int item = addItem(conn(), u"Velvet Blue"_s);
-    // Overlapping periods and an end before the start are stored as given;
-    // the dates are stored in the one short form.
+    // Overlapping periods are stored as given, one that ends before it
+    // starts is refused; the dates are stored in the one short form.
     ASSERT_EQ(savePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"2026-01-05"_s, u"6/30/26"_s, u""_s}), PeriodCheck::Ok);
-    ASSERT_EQ(savePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"3/1/2026"_s, u"2/1/2026"_s, u"odd"_s}), PeriodCheck::Ok);
+    ASSERT_EQ(savePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"3/1/2026"_s, u"2/1/2026"_s, u"odd"_s}),
+              PeriodCheck::EndsBeforeStart);
+    ASSERT_EQ(savePeriod(conn(), {0, item, u"O'Hara Mills"_s, u"3/1/2026"_s, u"4/1/2026"_s, u"odd"_s}), PeriodCheck::Ok);
     QList<ContinuityPeriod> periods = loadPeriods(conn(), item);
     ASSERT_EQ(periods.size(), 2);
     EXPECT_EQ(periods[0].StartDate, u"1/5/2026"_s);
@@ -173,7 +175,7 @@ TEST_F(Continuity, UpdateAddsOrChangesAPeriodAndKeepsWhoEnteredIt)
     EXPECT_EQ(periods[0].Notes, QString());
     EXPECT_FALSE(db::scalar(conn(), u"SELECT Notes FROM ItemContinuity WHERE ID = ?"_s, {periods[0].ID}).isNull())
         << "empty notes are stored as the empty text";
-    EXPECT_EQ(periods[1].EndDate, u"2/1/2026"_s);
+    EXPECT_EQ(periods[1].EndDate, u"4/1/2026"_s);
     EXPECT_EQ(periods[0].EnteredBy, u"clerk"_s);
     EXPECT_EQ(periods[0].EnteredDate, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
 

@@ -254,6 +254,24 @@ TEST_F(CustomerEditor, TheSaveRefusesWithoutPermissionRequiredEntriesOrNumbers)
              f->txtDiscount->setText(u"5 %"_s);
          },
          "Disc. % must be a number.", "Invalid Entry", ui::BoxKind::Ok},
+        {"negative tax", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
+             type(f, u"Cobb"_s);
+             chooseRequired(f);
+             f->txtTaxRate->setText(u"-8"_s);
+         },
+         "Tax % must not be negative.", "Invalid Entry", ui::BoxKind::Ok},
+        {"discount above 100", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
+             type(f, u"Cobb"_s);
+             chooseRequired(f);
+             f->txtDiscount->setText(u"150"_s);
+         },
+         "Disc. % must be a number from 0 to 100.", "Invalid Entry", ui::BoxKind::Ok},
+        {"negative credit limit", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
+             type(f, u"Cobb"_s);
+             chooseRequired(f);
+             f->txtCreditLimit->setText(u"-1000"_s);
+         },
+         "Credit Limit must not be negative.", "Invalid Entry", ui::BoxKind::Ok},
     };
     for (const Case& c : cases) {
         frmCustomerEntry* f = open(c.permissions);

@@ -171,7 +171,14 @@ TEST_F(CustomerRecordTest, TheChecksRefuseBeforeAnythingIsWritten)
         {"tax text", [](CustomerFields& f) { f.TaxRate = u"8%"_s; }, CustomerCheck::TaxRateNotNumber},
         {"discount text", [](CustomerFields& f) { f.Discounts = u"two"_s; }, CustomerCheck::DiscountNotNumber},
         {"blank tax and discount", [](CustomerFields& f) { f.TaxRate = f.Discounts = u"  "_s; }, CustomerCheck::Ok},
-        {"negative amounts", [](CustomerFields& f) { f.TaxRate = u"-1.5"_s; }, CustomerCheck::Ok},
+        {"negative tax", [](CustomerFields& f) { f.TaxRate = u"-1.5"_s; }, CustomerCheck::TaxRateNegative},
+        {"no tax", [](CustomerFields& f) { f.TaxRate = u"0"_s; }, CustomerCheck::Ok},
+        {"negative discount", [](CustomerFields& f) { f.Discounts = u"-0.01"_s; }, CustomerCheck::DiscountOutOfRange},
+        {"whole discount", [](CustomerFields& f) { f.Discounts = u"100"_s; }, CustomerCheck::Ok},
+        {"discount above 100", [](CustomerFields& f) { f.Discounts = u"100.01"_s; }, CustomerCheck::DiscountOutOfRange},
+        {"negative credit limit", [](CustomerFields& f) { f.CreditLimit = u"-500"_s; }, CustomerCheck::CreditLimitNegative},
+        // Text in the credit limit is stored as 0, as it always was.
+        {"credit limit text", [](CustomerFields& f) { f.CreditLimit = u"none"_s; }, CustomerCheck::Ok},
     };
     for (const Case& c : cases) {
         CustomerFields f = filled(u"Bolt"_s);
