@@ -1,7 +1,7 @@
 #include "masterdata/frmCustomerEntry.h"
 
 #include "masterdata/HandOffs.h"
-#include "masterdata/NameGuard.h"
+#include "platform/ui/ApostropheGuard.h"
 #include "masterdata/frmCustomerNameChange.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ComboBox.h"
@@ -250,7 +250,7 @@ void frmCustomerEntry::cmbCustomer_Click() { nameChanged(); }
 
 void frmCustomerEntry::nameChanged()
 {
-    guardApostrophes(cmbCustomer, u"You cannot use apostrophe in customer names"_s);
+    ui::guardApostrophes(cmbCustomer, u"You cannot use apostrophe in customer names"_s);
     ui::guarded([&] { LoadCustomerRecord(); });
     showChangeName();
 }
@@ -397,11 +397,11 @@ void frmCustomerEntry::copyMainAddressTo(const BlockBoxes& b)
     b.fax->setText(txtFax->text());
 }
 
-void frmCustomerEntry::txtContact_Change() { guardApostrophes(txtContact, nameApostropheMessage()); }
-void frmCustomerEntry::txtBillTo_Change() { guardApostrophes(txtBillTo, nameApostropheMessage()); }
-void frmCustomerEntry::txtShipto_Change() { guardApostrophes(txtShipto, nameApostropheMessage()); }
-void frmCustomerEntry::txtBillContact_Change() { guardApostrophes(txtBillContact, nameApostropheMessage()); }
-void frmCustomerEntry::txtShipContact_Change() { guardApostrophes(txtShipContact, nameApostropheMessage()); }
+void frmCustomerEntry::txtContact_Change() { ui::guardApostrophes(txtContact, nameApostropheMessage()); }
+void frmCustomerEntry::txtBillTo_Change() { ui::guardApostrophes(txtBillTo, nameApostropheMessage()); }
+void frmCustomerEntry::txtShipto_Change() { ui::guardApostrophes(txtShipto, nameApostropheMessage()); }
+void frmCustomerEntry::txtBillContact_Change() { ui::guardApostrophes(txtBillContact, nameApostropheMessage()); }
+void frmCustomerEntry::txtShipContact_Change() { ui::guardApostrophes(txtShipContact, nameApostropheMessage()); }
 
 AddressBlock frmCustomerEntry::readBlock(const BlockBoxes& b) const
 {

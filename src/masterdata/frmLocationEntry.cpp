@@ -2,7 +2,7 @@
 
 #include "masterdata/EditorCommands.h"
 #include "masterdata/LocationDelete.h"
-#include "masterdata/NameGuard.h"
+#include "platform/ui/ApostropheGuard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
@@ -111,7 +111,7 @@ void frmLocationEntry::cmbName_Click() { nameChanged(); }
 
 void frmLocationEntry::nameChanged()
 {
-    guardApostrophes(cmbName, u"You cannot use apostrophe in location names"_s);
+    ui::guardApostrophes(cmbName, u"You cannot use apostrophe in location names"_s);
     ui::guarded([&] { LoadLocation(); });
 }
 

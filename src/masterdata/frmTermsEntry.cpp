@@ -1,7 +1,7 @@
 #include "masterdata/frmTermsEntry.h"
 
 #include "masterdata/MemoBox.h"
-#include "masterdata/NameGuard.h"
+#include "platform/ui/ApostropheGuard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
@@ -103,7 +103,7 @@ void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QS
 
 void frmTermsEntry::cmbName_Change()
 {
-    guardApostrophes(cmbName, u"You cannot use apostrophe in term names"_s);
+    ui::guardApostrophes(cmbName, u"You cannot use apostrophe in term names"_s);
     LoadTerm();
 }
 

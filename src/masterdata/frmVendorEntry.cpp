@@ -2,7 +2,7 @@
 
 #include "masterdata/EditorCommands.h"
 #include "masterdata/HandOffs.h"
-#include "masterdata/NameGuard.h"
+#include "platform/ui/ApostropheGuard.h"
 #include "masterdata/VendorDelete.h"
 #include "masterdata/frmVendorNameChange.h"
 #include "platform/db/Dialect.h"
@@ -123,7 +123,7 @@ void frmVendorEntry::cmbName_Click() { nameChanged(); }
 
 void frmVendorEntry::nameChanged()
 {
-    guardApostrophes(cmbName, u"You cannot use apostrophe in vendor names"_s);
+    ui::guardApostrophes(cmbName, u"You cannot use apostrophe in vendor names"_s);
     ui::guarded([&] { LoadVendorRecord(); });
     showChangeName();
 }

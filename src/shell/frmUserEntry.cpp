@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ApostropheGuard.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
@@ -395,22 +396,7 @@ void frmUserEntry::cmbType_Click()
         DisablePermissionLists();
 }
 
-void frmUserEntry::cmbName_Change()
-{
-    if (m_guardingName)
-        return;
-    QString text = cmbName->currentText();
-    if (!text.contains(u'\''))
-        return;
-    // Each refusal takes one character off the end, until no apostrophe is left.
-    m_guardingName = true;
-    while (text.contains(u'\'')) {
-        ui::Messages::ok(u"You cannot use apostrophe in user names"_s, u"Invalid Input"_s);
-        text.chop(1);
-    }
-    cmbName->setEditText(text);
-    m_guardingName = false;
-}
+void frmUserEntry::cmbName_Change() { ui::guardApostrophes(cmbName, u"You cannot use apostrophe in user names"_s); }
 
 void frmUserEntry::cmbName_Click() { cmbName_Change(); }
 

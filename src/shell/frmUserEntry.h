@@ -128,7 +128,6 @@ private:
     std::optional<db::LoadedRow> m_loaded;
     QString m_loadedName;
     bool m_restricted = false;
-    bool m_guardingName = false;
     QDate m_dateShown; // the access date as loaded, to tell whether it was changed
 };
 

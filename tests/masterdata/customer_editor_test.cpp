@@ -137,7 +137,7 @@ TEST_F(CustomerEditor, TypingFillsTheWindowForAStoredNameAndEmptiesItForAnyOther
     EXPECT_TRUE(f->chkInActive->isChecked());
 }
 
-TEST_F(CustomerEditor, AnApostropheIsCutOffWithOneMessageForEachCharacterRemoved)
+TEST_F(CustomerEditor, ATypedApostropheIsCutOffWithOneMessageForEachCharacterRemovedAPastedOneTakenOut)
 {
     frmCustomerEntry* f = open();
     messages.answerOk(u"You cannot use apostrophe in customer names"_s);
@@ -153,21 +153,33 @@ TEST_F(CustomerEditor, AnApostropheIsCutOffWithOneMessageForEachCharacterRemoved
     EXPECT_EQ(f->cmbCustomer->currentText(), u"AC"_s);
     EXPECT_EQ(messages.shown().size(), 3u);
 
+    // Pasted over the name: one message, and only the apostrophe goes.
+    messages.clear();
+    messages.answerOk(u"You cannot use apostrophe in customer names"_s);
+    type(f, u"O'Brien Fabrics"_s);
+    EXPECT_EQ(f->cmbCustomer->currentText(), u"OBrien Fabrics"_s);
+    EXPECT_EQ(messages.shown().size(), 1u);
+
+    // Each box, typed into (from the text before it) and pasted into.
     const struct {
         QLineEdit* box;
-        const char* typed;
+        const char* before;
+        const char* after;
         const char* left;
-    } guarded[] = {{f->txtContact, "O'", "O"},
-                   {f->txtBillTo, "Bob's", "Bob"},
-                   {f->txtShipto, "It's", "It"},
-                   {f->txtBillContact, "'", ""},
-                   {f->txtShipContact, "D'Arcy", "D"}};
+        int messages;
+    } guarded[] = {{f->txtContact, "O", "O'", "O", 1},
+                   {f->txtBillTo, "Bobs", "Bob's", "Bob", 2},
+                   {f->txtShipto, "", "It's", "Its", 1},
+                   {f->txtBillContact, "", "'", "", 1},
+                   {f->txtShipContact, "Ann", "D'Arcy O'Neil", "DArcy ONeil", 1}};
     for (const auto& g : guarded) {
+        g.box->setText(QString::fromLatin1(g.before));
         messages.clear();
-        for (int i = 0; i < int(strlen(g.typed) - strlen(g.left)); ++i)
+        for (int i = 0; i < g.messages; ++i)
             messages.answerOk(u"You cannot use apostrophe."_s);
-        g.box->setText(QString::fromLatin1(g.typed));
+        g.box->setText(QString::fromLatin1(g.after));
         EXPECT_EQ(g.box->text(), QString::fromLatin1(g.left)) << g.box->objectName().toStdString();
+        EXPECT_EQ(messages.shown().size(), size_t(g.messages)) << g.box->objectName().toStdString();
     }
     messages.clear();
     f->txtAddress1->setText(u"O'Hara Mill"_s); // other boxes take apostrophes

@@ -119,19 +119,22 @@ TEST_F(UserEditorTest, TheTypeRuleDecidesTerritoryAndPermissionLists)
     }
 }
 
-TEST_F(UserEditorTest, AnApostropheInTheNameIsCutFromTheEndOneCharacterPerMessage)
+TEST_F(UserEditorTest, AnApostropheTypedIsCutFromTheEndOneCharacterPerMessageAPastedOneIsTakenOut)
 {
     frmUserEntry* f = open();
     const QString text = qs("You cannot use apostrophe in user names");
-    messages.answerOk(text);
-    f->cmbName->setEditText(qs("O'"));
-    EXPECT_EQ(f->cmbName->currentText(), qs("O"));
-    EXPECT_EQ(messages.last().title, qs("Invalid Input"));
-
-    // Pasted into the middle: everything after it goes too.
+    f->cmbName->setEditText(qs("abcd"));
+    // Typed into the middle: everything after it goes too.
     messages.answerOk(text).answerOk(text).answerOk(text);
     f->cmbName->setEditText(qs("ab'cd"));
     EXPECT_EQ(f->cmbName->currentText(), qs("ab"));
+    EXPECT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(messages.last().title, qs("Invalid Input"));
+
+    // Pasted: the apostrophes go, with one message.
+    messages.answerOk(text);
+    f->cmbName->setEditText(qs("O'Brien O'Neil"));
+    EXPECT_EQ(f->cmbName->currentText(), qs("OBrien ONeil"));
     EXPECT_EQ(messages.shown().size(), 4u);
 }
 
