@@ -1,6 +1,7 @@
 #include "partner/PartnerTransfer.h"
 
 #include "platform/transfer/Job.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "shell/Config.h"
 
@@ -68,9 +69,12 @@ void sendFile(const PartnerSetup& setup, const QString& path)
     }
     const transfer::Endpoint to = setup.endpoint;
     transfer::Job::start([to, path] { return transfer::upload(to, path); },
+                         // Delivered by the event loop: nothing may unwind through it.
                          [](const transfer::Result& r) {
-                             if (r.outcome != transfer::Outcome::Done)
-                                 ui::Messages::exclamation(r.message, PartnerTransferTitle);
+                             ui::guarded([&] {
+                                 if (r.outcome != transfer::Outcome::Done)
+                                     ui::Messages::exclamation(r.message, PartnerTransferTitle);
+                             });
                          });
 }
 
