@@ -331,8 +331,9 @@ TEST(RebuildLock, PostingsWhileTheRebuildRunsWaitTheirTurn)
                 ++rebuilds;
                 // A rebuild is somebody's command, not a loop: without a gap
                 // SQLite's polling busy wait can lose every race to the next
-                // rebuild on a loaded machine, and the postings time out.
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // rebuild on a loaded machine, and the postings time out. It
+                // asks again only every 100 ms, so the gap is longer than that.
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
             }
         },
         [&](db::Connection& c) {
