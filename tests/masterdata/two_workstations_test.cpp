@@ -31,6 +31,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+LocationFields location(const QString& name, const QString& description = {})
+{
+    LocationFields f;
+    f.Name = name;
+    f.Description = description;
+    return f;
+}
+
 class TwoWorkstations : public OnTwoWorkstations<EditorTest> {
 protected:
     // A customer the editor can save as it is, with its own sales rep.
@@ -162,19 +170,26 @@ std::vector<Editor> editors()
         {"vendor",
          [](db::Connection& c) { return std::optional(loadVendor(c, u"Weaver"_s)->loadedRow()); },
          [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
-             saveVendor(c, row, {.Name = u"Weaver"_s, .Email = mark});
+             VendorFields f;
+             f.Name = u"Weaver"_s;
+             f.Email = mark;
+             saveVendor(c, row, f);
          },
          u"SELECT Email FROM Vendor WHERE Name = 'Weaver'"_s, u"DELETE FROM Vendor WHERE Name = 'Weaver'"_s},
         {"location",
          [](db::Connection& c) { return std::optional(loadLocation(c, u"Dock 2"_s)->loadedRow()); },
          [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
-             saveLocation(c, row, {.Name = u"Dock 2"_s, .Description = mark});
+             saveLocation(c, row, location(u"Dock 2"_s, mark));
          },
          u"SELECT Description FROM Location WHERE Name = 'Dock 2'"_s, u"DELETE FROM Location WHERE Name = 'Dock 2'"_s},
         {"term",
          [](db::Connection& c) { return std::optional(loadTerm(c, u"Net 30"_s)->loadedRow()); },
          [](db::Connection& c, const std::optional<db::LoadedRow>& row, const QString& mark) {
-             saveTerm(c, row, {.Name = u"Net 30"_s, .Description = mark, .DueDays = u"30"_s});
+             TermFields f;
+             f.Name = u"Net 30"_s;
+             f.Description = mark;
+             f.DueDays = u"30"_s;
+             saveTerm(c, row, f);
          },
          u"SELECT Description FROM Term WHERE Name = 'Net 30'"_s, u"DELETE FROM Term WHERE Name = 'Net 30'"_s},
         {"ship method",
@@ -264,11 +279,11 @@ TEST_F(TwoWorkstations, RenamesAndDeletesOfRecordsChangedElsewhereMeanwhileAreRe
 
     const int dock = addLocation(conn(), u"Dock 2"_s);
     const db::LoadedRow shown = loaded(conn(), u"Location"_s, dock);
-    saveLocation(otherWorkstation(), shown, {.Name = u"Dock 2"_s, .Description = u"reopened"_s});
+    saveLocation(otherWorkstation(), shown, location(u"Dock 2"_s, u"reopened"_s));
     EXPECT_THROW(deleteLocation(conn(), shown, u"Dock 2"_s), db::RecordChanged);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'Dock 2'"_s), 1);
     // A name this workstation found no location of, stored by the other since: not deleted unseen.
-    saveLocation(otherWorkstation(), std::nullopt, {.Name = u"Dock 3"_s});
+    saveLocation(otherWorkstation(), std::nullopt, location(u"Dock 3"_s));
     EXPECT_THROW(deleteLocation(conn(), std::nullopt, u"Dock 3"_s), db::RecordChanged);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'Dock 3'"_s), 1);
 }

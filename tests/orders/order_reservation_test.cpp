@@ -294,10 +294,12 @@ TEST_F(Reservation, TheRuleGivesTheMovementsInTheirOrder)
     orders::SyncOrderReservations::Order o{.orderId = 9,
                                            .isNewOrder = false,
                                            .status = u"Open"_s,
+                                           .reopenedFromVoid = false,
                                            .location = u"main"_s,
                                            .loadedLocation = u"MAIN "_s,
                                            .lines = {a, b},
-                                           .savedLines = {a, b}};
+                                           .savedLines = {a, b},
+                                           .removedLines = {}};
     EXPECT_TRUE(orders::SyncOrderReservations(o).movements().isEmpty()) << "the same location, nothing changed";
 
     o.status = u"Void"_s;

@@ -461,8 +461,9 @@ TEST_F(OrderSave, TheDownPaymentIsWrittenByItsRow)
             db::exec(conn(), u"INSERT INTO SODownPayment (OrderID, Amount, PaymentMethod, CheckNo) VALUES (?, ?, 'Check', '77')"_s,
                      {id, k.before});
         frmOrderEntry* f = openStored(id);
-        if (!k.before.isEmpty())
+        if (!k.before.isEmpty()) {
             EXPECT_EQ(f->txtCheckNumber->text(), u"77"_s);
+        }
         f->txtPayment->setText(k.typed);
         f->cmbPaymentType->setEditText(u"Check"_s);
         f->txtCheckNumber->setText(u"1001"_s);

@@ -333,8 +333,9 @@ TEST(Fields, DropDownsShowTheirLongestEntryUpToTheCapAndTheirPopupAlways)
             QApplication::sendPostedEvents();
             const int widest = widestEntry(box);
             EXPECT_GE(shownTextRoom(box), std::min(widest, ui::fieldTextCap(box)));
-            if (c.capped)
+            if (c.capped) {
                 EXPECT_LT(shownTextRoom(box), widest);
+            }
             EXPECT_GE(popupTextRoom(box), widest);
         }
     }

@@ -179,8 +179,9 @@ TEST_F(FormTest, AWindowOpensAtLeastAtItsDesignSizeWithinTheWorkspace)
             EXPECT_GE(form->width(), std::min(c.designPixels.width(), room.width() - frame.width()));
             EXPECT_GE(form->height(), std::min(c.designPixels.height(), room.height() - frame.height()));
         }
-        if (c.loadTwips.isValid())
+        if (c.loadTwips.isValid()) {
             EXPECT_GE(form->widthTwips(), std::min(c.loadTwips.width(), ui::Workspace::toTwips(room.width())) - 20);
+        }
         // Inside the workspace, moved back from its right edge where needed.
         EXPECT_LE(sub->geometry().right(), room.width() - 1);
         EXPECT_LE(sub->geometry().bottom(), room.height() - 1);

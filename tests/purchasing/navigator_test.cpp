@@ -209,12 +209,16 @@ TEST_F(NavigatorTest, OpenCopyAndPrintActOnTheClickedOrder)
     addOrders();
     QStringList printed;
     const handoff::Provided reports{purchasingReports,
-                                    {.PrintPurchaseOrder = [&](int po, int copies, bool preview, bool hidePrices) {
-                                        printed << u"%1 x%2 %3 %4"_s.arg(po).arg(copies).arg(
-                                            preview ? u"preview"_s : u"print"_s,
-                                            hidePrices ? u"hidden"_s : u"priced"_s);
-                                        return true;
-                                    }}};
+                                    {.PrintPurchaseOrderReceipt = {},
+                                     .PrintPurchaseOrder = [&](int po, int copies, bool preview, bool hidePrices) {
+                                         printed << u"%1 x%2 %3 %4"_s.arg(po).arg(copies).arg(
+                                             preview ? u"preview"_s : u"print"_s,
+                                             hidePrices ? u"hidden"_s : u"priced"_s);
+                                         return true;
+                                     },
+                                     .ShowOpenPOReport = {},
+                                     .ShowVendorPurchasesReport = {},
+                                     .ShowPurchasingReport = {}}};
     frmPurchaseOrderNavigator* n = openNavigator();
     n->btnFind_Click();
     n->vsfgOrders->sort(ordercol::Vendor, Qt::DescendingOrder); // 112 first

@@ -292,7 +292,7 @@ TEST_F(Startup, TheMainWindowOpensMaximisedTheFirstTimeThenWhereItWasLeft)
     ASSERT_TRUE(QFileInfo::exists(MDI::placementFile()));
 
     ASSERT_EQ(start(), StartResult::Running);
-    QTest::qWaitFor([&] { return MDI::instance()->geometry() == left; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MDI::instance()->geometry() == left; }));
     EXPECT_FALSE(MDI::instance()->isMaximized());
     EXPECT_EQ(MDI::instance()->geometry(), left);
 }
