@@ -297,9 +297,8 @@ void frmInvoiceNavigator::vsfgPayments_DblClick()
     const InvoicePaymentLine* payment = paymentAt(vsfgPayments->row());
     if (!payment || !payment->ReceivePaymentID)
         return;
-    if (!shell::requirePermission(QString::fromLatin1(perm::ReceivePayment), shell::Refusal::Screen))
-        return;
     const QString receipt = QString::number(*payment->ReceivePaymentID);
+    // Opening tests the window's permission, as its menu item does.
     if (!payment->Adjustment.isZero())
         ui::Workspace::open<frmReceivePayment>().first->LoadPayment(receipt);
     else

@@ -191,8 +191,13 @@ TEST_F(InvoiceNavigatorTest, ADoubleClickOpensTheReceiptInTheWindowThatFitsIt)
     receiving->unload();
     signIn({QString::fromLatin1(perm::InvoiceNavigator)});
     messages.answerOk(u"You do not have permission to view this screen."_s);
-    f->vsfgPayments_DblClick();
+    EXPECT_THROW(f->vsfgPayments_DblClick(), ui::Refused) << "the handler stops at the refusal";
     EXPECT_EQ(ui::Workspace::find<frmReceivePayment2>(), nullptr);
+    adjusting->unload();
+    f->vsfgPayments->setCurrentCell(2, 0);
+    messages.answerOk(u"You do not have permission to view this screen."_s);
+    EXPECT_THROW(f->vsfgPayments_DblClick(), ui::Refused);
+    EXPECT_EQ(ui::Workspace::find<frmReceivePayment>(), nullptr);
 }
 
 TEST_F(InvoiceNavigatorTest, PrintAndDeleteTestTheirPermissionBeforeTheSelection)
