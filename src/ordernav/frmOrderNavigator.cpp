@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -383,8 +384,9 @@ void frmOrderNavigator::btnCopy_Click()
     if (!id)
         return;
     AppState.OrderCopyPending = true;
+    // Also when the opening fails part way.
+    const auto served = qScopeGuard([] { AppState.OrderCopyPending = false; });
     items::orderEntryWindow.call(&items::OrderEntryWindow::openOrder, *id);
-    AppState.OrderCopyPending = false;
 }
 
 void frmOrderNavigator::btnCreatePO_Click()

@@ -147,7 +147,7 @@ std::vector<SlotCall> slotCalls(int order, int po)
          [order] { orders::shipmentEntryWindow.call(&orders::ShipmentEntryWindow::shipSavedOrder, order); }},
         {&items::orderEntryWindow, [order] { items::orderEntryWindow.call(&items::OrderEntryWindow::openOrder, order); }},
         {&items::shipmentEntryWindow,
-         [] { items::shipmentEntryWindow.call(&items::ShipmentEntryWindow::openShipment, u"1"_s); }},
+         [] { items::shipmentEntryWindow.call(&items::ShipmentEntryWindow::open); }},
         {&items::purchaseOrderEntryWindow,
          [po] { items::purchaseOrderEntryWindow.call(&items::PurchaseOrderEntryWindow::openPurchaseOrder, po); }},
         {&purchasing::vendorEntryWindow,
