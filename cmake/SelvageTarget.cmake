@@ -10,7 +10,10 @@
 
 # Unity builds compile each .cpp as if included, where GCC warns about
 # anonymous-namespace bases (every TEST_F fixture); that warning says nothing there.
-set(SELVAGE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
+# A designated initializer names only the members it sets, the others taking
+# their defaults (a hand-off double provides only the functions it needs);
+# GCC 12 warns about every member left out even there.
+set(SELVAGE_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage -Wno-missing-field-initializers)
 set(SELVAGE_DEFINITIONS QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
 set(SELVAGE_WIDGET_GUARD ${CMAKE_CURRENT_LIST_DIR}/widget-free)
 

@@ -206,9 +206,10 @@ TEST_P(SaveCases, PostTheLinesTheStockTheRollsAndTheScans)
             EXPECT_TRUE(q.isNull(u"ShipmentID"_s));
             EXPECT_TRUE(q.isNull(u"ShipDate"_s));
         }
-        if (n < 3)
+        if (n < 3) {
             EXPECT_EQ(db::scalar(conn(), u"SELECT Deleted FROM BCScanShipment WHERE SN = ?"_s, {rolls[n - 1]}).toInt(),
                       k.deletedScans.contains(n) ? 1 : 0);
+        }
     }
 }
 
@@ -281,8 +282,9 @@ TEST_F(SaveTest, AnEditReturnsTheRollsItTookOffTheShipment)
     // Del Row on r2's row: the row and its serial go.
     ShipmentLines edited = l;
     for (int i = 0; i < edited.rows.size(); ++i)
-        if (edited.rows.at(i).ItemName == QString::number(r2))
+        if (edited.rows.at(i).ItemName == QString::number(r2)) {
             ASSERT_EQ(edited.deleteRow(i), ShipmentLines::DeleteResult::Deleted);
+        }
     // Load Scans again would have emptied the serial list: r1 stays shipped as long as its row names it.
     edited.serials.clear();
     save(edit(id, l, edited));
