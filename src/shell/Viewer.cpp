@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ViewerControl.h"
 #include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
 
 namespace shell {
 
@@ -18,6 +19,7 @@ Viewer::Viewer(QWidget* parent) : ui::Form(parent)
 Viewer* Viewer::showReport(std::shared_ptr<report::Report> report)
 {
     Viewer* viewer = ui::Workspace::open<Viewer>().first;
+    viewer->m_shownFor = AppState.CurrentUserID;
     viewer->CRViewer->setReportSource(std::move(report));
     viewer->CRViewer->viewReport();
     return viewer;
@@ -26,6 +28,12 @@ Viewer* Viewer::showReport(std::shared_ptr<report::Report> report)
 void Viewer::Form_Load()
 {
     placeOverWorkspace(0.9);
+}
+
+void Viewer::Form_UserChanged()
+{
+    if (AppState.CurrentUserID != m_shownFor)
+        unload();
 }
 
 void Viewer::Form_Resize()

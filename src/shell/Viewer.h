@@ -26,8 +26,14 @@ public:
     // Opens over most of the workspace, so a page is readable at once.
     void Form_Load() override;
     void Form_Resize() override;
+    // A report shows what the user who ran it may see (costs, a customer's
+    // account): it closes when another user logs in.
+    void Form_UserChanged() override;
 
     report::ViewerControl* CRViewer;
+
+private:
+    int m_shownFor = 0; // the user the report shown was run for
 };
 
 } // namespace shell

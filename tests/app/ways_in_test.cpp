@@ -21,6 +21,7 @@
 #include "shell/PermissionNames.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
+#include "shell/Viewer.h"
 #include "shell/WindowAccess.h"
 #include "shell/frmLogin.h"
 
@@ -248,6 +249,9 @@ TEST_F(WaysIn, ALoginClosesTheOpenWindowsItsUserMayNotOpenAndEnablesTheOthers)
 TEST_F(WaysIn, TheWindowsThatStayShowWhatTheNewUserMaySee)
 {
     const auto p = [](const char* name) { return QString::fromUtf8(name); };
+    // A report the administrator ran: nobody else sees it.
+    shell::chooseMenuItem(u"CustomerListing"_s);
+    ASSERT_NE(ui::Workspace::find<shell::Viewer>(), nullptr);
     signInHolding({p(perm::CustomerStatusChange), p(perm::OrderEntry), p(perm::CustomerEntry), p(perm::ItemEntry),
                    p(perm::PurchaseOrderEntry), p(perm::VendorEntry)});
     auto* customers = ui::Workspace::open<masterdata::frmCustomerEntry>().first;
@@ -264,6 +268,8 @@ TEST_F(WaysIn, TheWindowsThatStayShowWhatTheNewUserMaySee)
     signInHolding({p(perm::OrderEntry), p(perm::PurchaseOrderEntry)});
     mdi().userLoggedIn();
     ui::Workspace::find<shell::frmLogin>()->unload();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr);
     EXPECT_FALSE(customers->chkInActive->isEnabled());
     EXPECT_NE(order->cmbCustomer->itemText(0), u"(Add New Customer)"_s);
     EXPECT_EQ(order->cmbCustomer->currentText(), chosen) << "the order shown stays";
