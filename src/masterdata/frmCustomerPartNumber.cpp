@@ -11,6 +11,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shell/Permissions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,6 +133,10 @@ void frmCustomerPartNumber::vsfgItems_BeforeEdit(int, int col, bool& cancel)
 
 void frmCustomerPartNumber::btnSave_Click()
 {
+    // The permission its menu item tests, tested again for whoever is signed
+    // in now: the window may have been opened by another user.
+    if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
+        return;
     const ui::WaitCursor wait;
     if (m_shownCustomer) {
         const QList<PartNumberLine> lines = partColumns().readAll(*vsfgItems);

@@ -128,6 +128,19 @@ TEST_F(PartNumbers, SaveStoresLinesWithPartNumbersOrRowsAndNeverDeletes)
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ItemCustomerPartNumber WHERE ItemID = ?"_s, {linen}), 1);
 }
 
+TEST_F(PartNumbers, TheSaveTestsItemEntryForTheUserSignedInWhenItRuns)
+{
+    frmCustomerPartNumber* f = open();
+    f->cmbCustomer->choose(u"ACME"_s);
+    f->cmbCustomer_LostFocus();
+    f->vsfgItems->setText(rowOf(f, u"Linen"_s), PartCol::ColPart1, u"L-1"_s);
+    signIn({});
+    messages.answerOk(u"You do not have permission to save this record."_s);
+    f->btnSave_Click();
+    EXPECT_EQ(row(linen), u"none"_s);
+    EXPECT_EQ(f->vsfgItems->text(rowOf(f, u"Linen"_s), PartCol::ColPart1), u"L-1"_s) << "the edits stay";
+}
+
 TEST_F(PartNumbers, ALineAnotherWorkstationGaveARowMeanwhileRewritesThatRow)
 {
     frmCustomerPartNumber* f = open();
