@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -339,6 +340,40 @@ TEST(Fields, DropDownsShowTheirLongestEntryUpToTheCapAndTheirPopupAlways)
             EXPECT_GE(popupTextRoom(box), widest);
         }
     }
+}
+
+// A list of thousands of entries held by a model of the screen's: its keys,
+// its choice, its width and its popup's follow the model.
+TEST(Fields, ALongListFromAModelIsMeasuredByItsCharacters)
+{
+    using namespace testing_support;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    ui::ComboBox* list = ui::pickList(&window, QStringLiteral("cmbOrders"));
+    layout->addWidget(list);
+    QStandardItemModel entries;
+    auto fillWith = [&](const QString& last) {
+        entries.clear();
+        for (int i = 0; i < ui::ComboBox::LongList + 10; ++i) {
+            auto* e = new QStandardItem(i == ui::ComboBox::LongList + 9 ? last : QString::number(100000 + i));
+            e->setData(i, Qt::UserRole);
+            entries.appendRow(e);
+        }
+    };
+    fillWith(QStringLiteral("WAVY LAVA AVATAR"));
+    list->setEntries(&entries);
+    window.show();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(list->count(), ui::ComboBox::LongList + 10);
+    ASSERT_TRUE(list->chooseKey(7));
+    EXPECT_EQ(list->currentText(), QStringLiteral("100007"));
+    const int widest = widestEntry(list);
+    EXPECT_GE(list->longestEntryWidth(), widest);
+    EXPECT_LE(list->longestEntryWidth(), widest + list->fontMetrics().averageCharWidth() * 2);
+    EXPECT_GE(popupTextRoom(list), widest);
+
+    fillWith(QStringLiteral("W"));
+    EXPECT_LT(list->longestEntryWidth(), widest) << "measured again after the model changed";
 }
 
 TEST(Fields, TextBoxesAreAsWideAsTheirColumnUpToTheCap)

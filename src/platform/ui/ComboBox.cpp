@@ -4,6 +4,7 @@
 #include "platform/ui/TypeAhead.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetricsF>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace ui {
 
@@ -61,13 +64,56 @@ void ComboBox::entriesChanged()
     updateGeometry();
 }
 
+void ComboBox::setEntries(QAbstractItemModel* entries)
+{
+    setModel(entries);
+    watchModel();
+    entriesChanged();
+}
+
+namespace {
+
+// A long list's widest text, from the widths of its characters: laying out
+// a hundred thousand texts one by one takes longer than reading them. The
+// sum, rounded up, is never less than the text laid out without kerning;
+// texts beyond Latin script are laid out as they are.
+int widestByCharacters(const QComboBox* list, const QFontMetrics& exact)
+{
+    const QFontMetricsF fm(list->font());
+    std::array<qreal, 0x250> advance{};
+    advance.fill(-1);
+    qreal widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->itemText(i);
+        qreal width = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= advance.size()) {
+                width = exact.horizontalAdvance(text);
+                break;
+            }
+            if (advance[u] < 0)
+                advance[u] = fm.horizontalAdvance(ch);
+            width += advance[u];
+        }
+        widest = std::max(widest, width);
+    }
+    return int(std::ceil(widest)) + 1;
+}
+
+} // namespace
+
 int ComboBox::longestEntryWidth() const
 {
     if (m_longest < 0) {
         const QFontMetrics fm = fontMetrics();
         m_longest = 0;
-        for (int i = 0; i < count(); ++i)
-            m_longest = std::max(m_longest, fm.horizontalAdvance(itemText(i)));
+        if (count() >= LongList) {
+            m_longest = widestByCharacters(this, fm);
+        } else {
+            for (int i = 0; i < count(); ++i)
+                m_longest = std::max(m_longest, fm.horizontalAdvance(itemText(i)));
+        }
     }
     return m_longest;
 }
@@ -159,7 +205,9 @@ void ComboBox::showPopup()
     // The list's own cells may ask for more than the text (a style's least
     // width of a menu entry, for short entries): they get it.
     const int text = longestEntryWidth() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
-    list->setMinimumWidth(std::max(text, list->sizeHintForColumn(0)) + frame);
+    // A long list's cells are not asked one by one.
+    const int cells = count() >= LongList ? 0 : list->sizeHintForColumn(0);
+    list->setMinimumWidth(std::max(text, cells) + frame);
     QComboBox::showPopup();
 }
 

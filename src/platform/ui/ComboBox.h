@@ -45,6 +45,14 @@ public:
     // An editable list: no entry chosen any more, the typed text kept.
     void deselectKeepText();
 
+    // The entries a model of the screen's holds (a long list whose entries
+    // are made as they are asked for): Qt::DisplayRole gives an entry's
+    // text, Qt::UserRole its key. The list follows the model's changes.
+    void setEntries(QAbstractItemModel* entries);
+    // From this many entries on, the widths are taken from the characters'
+    // own widths (never less than the text's), not from each text laid out.
+    static constexpr int LongList = 2000;
+
     void setTypeAhead(bool on) { m_typeAhead = on; }
     bool typeAhead() const { return m_typeAhead; }
     void setUsesEnter(bool on) { m_usesEnter = on; }
