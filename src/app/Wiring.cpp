@@ -10,6 +10,7 @@
 #include "orders/HandOffs.h"
 #include "orders/OrdersMenu.h"
 #include "orders/frmOrderEntry.h"
+#include "ordernav/HandOffs.h"
 #include "ordernav/OrderNavMenu.h"
 #include "partner/PartnerMenu.h"
 #include "platform/core/HandOff.h"
@@ -23,6 +24,7 @@
 #include "reportdialogs/ReportDialogsMenu.h"
 #include "reports/Documents.h"
 #include "reports/InventoryReports.h"
+#include "reports/NavigatorLists.h"
 #include "reports/PurchasingReports.h"
 #include "reports/ReceivablesReports.h"
 #include "reports/ReportFrame.h"
@@ -124,6 +126,28 @@ receivables::ReceivablesReports receivablesReportProcedures()
     };
 }
 
+ordernav::OrderReports orderReportProcedures()
+{
+    using namespace reports;
+    return {
+        .PrintSalesOrder = shownBy(+[](int orderId, int copies, bool preview, const QString& title) {
+            QString asked = title;
+            PrintSalesOrder(orderId, copies, preview, asked);
+        }),
+        .PrintPickTicket = shownBy(PrintPickTicket),
+        .PrintPickTicketLines = shownBy(PrintPickTicketLines),
+        .PrintSalesOrderBackOrder = shownBy(PrintSalesOrderBackOrder),
+        .PrintOrderNavigatorList = shownBy(+[](const OrderNavigatorCriteria& criteria) {
+            OrderNavigatorCriteria asked = criteria;
+            PrintOrderNavigatorList(asked);
+        }),
+        .PrintOrderNavigatorShortList = shownBy(+[](const OrderNavigatorCriteria& criteria) {
+            OrderNavigatorCriteria asked = criteria;
+            PrintOrderNavigatorShortList(asked);
+        }),
+    };
+}
+
 } // namespace
 
 void wireProgram()
@@ -180,6 +204,7 @@ void wireProgram()
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
     reportdialogs::analysisReports.provide(analysisReportProcedures());
+    ordernav::orderReports.provide(orderReportProcedures());
     receivables::receivablesReports.provide(receivablesReportProcedures());
     orders::pastDueQuestion.provide({.loadCustomer = receivables::askCustomerPastDue});
     purchasing::rollLabelPrinter.provide({.PrintRollLabel = rolls::PrintRollLabel});

@@ -1,5 +1,6 @@
 #include "ordernav/OrderNavMenu.h"
 
+#include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
 #include "ordernav/frmOrderReqNavigator.h"
 #include "shell/MenuCommands.h"
@@ -13,6 +14,10 @@ void registerMenuActions()
     // The menu tests each item's permission before it opens the window.
     shell::menuCommand(u"OrderNavigator"_s).provide(shell::windowCommand<frmOrderNavigator>());
     shell::menuCommand(u"ReqNav"_s).provide(shell::windowCommand<frmOrderReqNavigator>());
+    // Opened without a test; each tests its permission at "Ok".
+    shell::menuCommand(u"SalesOrder"_s).provide(shell::windowCommand<frmSalesOrderRpt>());
+    shell::menuCommand(u"PickTicket"_s).provide(shell::windowCommand<frmPickTicketRpt>());
+    shell::menuCommand(u"SalesOrderBO"_s).provide(shell::windowCommand<frmSalesOrderBORpt>());
 }
 
 } // namespace ordernav

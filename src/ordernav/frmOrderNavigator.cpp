@@ -2,6 +2,9 @@
 
 #include "items/HandOffs.h"
 #include "ledger/OrderStatus.h"
+#include "ordernav/HandOffs.h"
+#include "ordernav/OrderDocumentDialogs.h"
+#include "ordernav/frmOrderPrint.h"
 #include "ordernav/rules/OrderLines.h"
 #include "platform/core/Clock.h"
 #include "platform/format/NumberFormat.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/Workspace.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
 
@@ -194,6 +198,11 @@ void frmOrderNavigator::connectHandlers()
     ui::on(btnNewShipment, &QPushButton::clicked, this, &frmOrderNavigator::btnNewShipment_Click);
     ui::on(btnNewOrder, &QPushButton::clicked, this, &frmOrderNavigator::btnNewOrder_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmOrderNavigator::btnExit_Click);
+    ui::on(btnPrint, &QPushButton::clicked, this, &frmOrderNavigator::btnPrint_Click);
+    ui::on(btnPrintPT, &QPushButton::clicked, this, &frmOrderNavigator::btnPrintPT_Click);
+    ui::on(btnPrintSearch, &QPushButton::clicked, this, &frmOrderNavigator::btnPrintSearch_Click);
+    ui::on(btnPrintSearchShort, &QPushButton::clicked, this, &frmOrderNavigator::btnPrintSearchShort_Click);
+    ui::on(Command1, &QPushButton::clicked, this, &frmOrderNavigator::Command1_Click);
     ui::on(vsfgOrders, &grid::Grid::doubleClicked, this, &frmOrderNavigator::OpenSelectedOrder);
     ui::on(vsfgOrders, &grid::Grid::afterRowColChange, this,
            [this](int, int, int newRow, int) { ShowOrderLineItems(newRow); });
@@ -344,6 +353,17 @@ QString frmOrderNavigator::listedText(int row, ordercol::Col col) const
     return vsfgOrders->text(row, orderColumn(col, m_withPaid));
 }
 
+QList<int> frmOrderNavigator::selectedOrders() const
+{
+    QList<int> ids;
+    if (!orderAt(vsfgOrders->selectionEndRow()))
+        return ids;
+    for (int row : vsfgOrders->selectedRows())
+        if (const std::optional<int> id = orderAt(row))
+            ids << *id;
+    return ids;
+}
+
 void frmOrderNavigator::ShowOrderLineItems(int newRow)
 {
     const std::optional<int> id = orderAt(newRow);
@@ -423,5 +443,61 @@ void frmOrderNavigator::btnNewShipment_Click()
 }
 
 void frmOrderNavigator::btnNewOrder_Click() { items::orderEntryWindow.call(&items::OrderEntryWindow::open); }
+
+// ---------------------------------------------------------------------------
+// The printouts
+
+void frmOrderNavigator::btnPrint_Click() { ui::Workspace::open<frmOrderPrint>(); }
+
+void frmOrderNavigator::btnPrintPT_Click()
+{
+    if (const std::optional<int> id = orderAt(vsfgOrders->selectionEndRow()))
+        ui::Workspace::open<frmPickTicketRpt>().first->chooseOrder(*id);
+}
+
+reports::OrderNavigatorCriteria frmOrderNavigator::listingCriteria(bool withLocationAndType) const
+{
+    reports::OrderNavigatorCriteria c;
+    c.customer = ui::chosenText(cmbCustomer);
+    c.orderNumber = txtOrderNumber->text();
+    c.statuses = cmbStatus->tickedTexts();
+    c.state = ui::chosenText(cmbState);
+    c.useOrderDate = chkOrderDate->isChecked();
+    c.fromDate = dtStartDate->value();
+    c.toDate = dtEndDate->value();
+    if (const QVariant rep = cmbSalesRep->chosenKey(); rep.isValid() && !rep.isNull())
+        c.repId = rep.toInt();
+    if (withLocationAndType) {
+        c.location = ui::chosenText(cmbLocation);
+        c.orderType = ui::chosenText(cmbOrderType);
+    }
+    return c;
+}
+
+// The filters at the click, whatever the list shows: a filter changed since
+// the search is the one printed; "Pick Ticket Not Printed" and the ID are none.
+void frmOrderNavigator::printListing(bool longList)
+{
+    if (vsfgOrders->rows() < 2) {
+        ui::Messages::ok(u"There are no search results to print."_s, u"No Results"_s);
+        return;
+    }
+    if (longList)
+        orderReports.call(&OrderReports::PrintOrderNavigatorList, listingCriteria(true));
+    else
+        orderReports.call(&OrderReports::PrintOrderNavigatorShortList, listingCriteria(false));
+}
+
+void frmOrderNavigator::btnPrintSearch_Click() { printListing(true); }
+
+void frmOrderNavigator::btnPrintSearchShort_Click() { printListing(false); }
+
+// Margins of 0.4 inch (576 twips) on every side.
+void frmOrderNavigator::Command1_Click()
+{
+    vsfgOrders->print({.documentName = u"Order Navigator"_s,
+                       .orientation = QPageLayout::Landscape,
+                       .marginTwips = 576});
+}
 
 } // namespace ordernav

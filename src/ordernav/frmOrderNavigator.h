@@ -2,6 +2,7 @@
 
 #include "ordernav/NavigatorForm.h"
 #include "ordernav/rules/OrderSearch.h"
+#include "reports/NavigatorLists.h"
 
 #include <optional>
 
@@ -137,12 +138,25 @@ public:
     void btnNewOrder_Click();
     void btnExit_Click();
 
+    // The printouts: the print selection of the selected orders; the pick
+    // ticket dialog on the order where the selection ends; the long and the
+    // short listing of the filters as they stand (not of the rows listed);
+    // the list itself, landscape, after the print dialog.
+    void btnPrint_Click();
+    void btnPrintPT_Click();
+    void btnPrintSearch_Click();
+    void btnPrintSearchShort_Click();
+    void Command1_Click();
+
     // Whether the list was laid out with "Amount Paid" by its last search.
     bool listedWithPaid() const { return m_withPaid; }
     // The order ID of data row `row`; none for the header or no row.
     std::optional<int> orderAt(int row) const;
     // The text of the list's `col` on data row `row`, in the last search's layout.
     QString listedText(int row, ordercol::Col col) const;
+    // The order IDs of the selected rows, in the list's order as it stands
+    // (sorted or not); none while the selection ends on no data row.
+    QList<int> selectedOrders() const;
 
 private:
     void buildLayout();
@@ -150,6 +164,9 @@ private:
     // The filters as the controls hold them; none when the ID box holds no whole number.
     std::optional<OrderSearch> search() const;
     void fillOrders(const QList<OrderListLine>& orders, bool withPaid);
+    // The listings' criteria from the filters as they stand.
+    reports::OrderNavigatorCriteria listingCriteria(bool withLocationAndType) const;
+    void printListing(bool longList);
 
     bool m_withPaid = false;
 };

@@ -5,7 +5,9 @@
 #include "FieldFit.h"
 #include "Fixtures.h"
 #include "ProgramScreen.h"
+#include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
+#include "ordernav/frmOrderPrint.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -79,6 +81,24 @@ TEST_F(OrderNavigatorScreen, EveryOrderFoundWithItsColoursAndTheLinesOfOne)
             << list->objectName().toStdString();
     EXPECT_GE(n->cmbStatus->height(), n->cmbStatus->sizeHintForRow(0) * 6);
     saveForReview(n->subWindow(), u"order-navigator"_s);
+
+    // The pick ticket dialog on the current order, and the print selection:
+    // whole, within the workspace.
+    n->btnPrintPT_Click();
+    n->btnPrint_Click();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    auto* pick = ui::Workspace::find<frmPickTicketRpt>();
+    auto* print = ui::Workspace::find<frmOrderPrint>();
+    ASSERT_TRUE(pick && print);
+    EXPECT_GT(pick->cmbRow->count(), 0);
+    for (ui::Form* f : std::initializer_list<ui::Form*>{pick, print}) {
+        QMdiSubWindow* sub = f->subWindow();
+        EXPECT_GE(sub->width(), sub->sizeHint().width()) << f->objectName().toStdString();
+        EXPECT_GE(sub->height(), sub->sizeHint().height()) << f->objectName().toStdString();
+        EXPECT_TRUE(QRect(QPoint(), room).contains(sub->geometry())) << f->objectName().toStdString();
+    }
+    saveForReview(&mdi(), u"order-documents"_s);
 }
 
 } // namespace

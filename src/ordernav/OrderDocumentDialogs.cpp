@@ -1,0 +1,177 @@
+#include "ordernav/OrderDocumentDialogs.h"
+
+#include "ordernav/HandOffs.h"
+#include "ordernav/rules/OrderDocumentLists.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Messages.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+
+#include <QAbstractListModel>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace ordernav {
+
+// A list of many orders (every order of some years) made as it is shown:
+// each entry is an order ID, shown as its number and keyed by itself.
+class OrderIdEntries : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setIds(QList<int> ids)
+    {
+        beginResetModel();
+        m_ids = std::move(ids);
+        endResetModel();
+    }
+    // The orders dated from the user's access date on, read into `list`
+    // quietly: the order chosen before (none at first) stays chosen.
+    void read(db::Connection& c, ui::ComboBox* list)
+    {
+        const QSignalBlocker quiet(list);
+        const QVariant kept = list->chosenKey();
+        setIds(documentOrders(c, AppState.CurrentUserAccessDate));
+        list->setCurrentIndex(kept.isValid() ? list->indexOfKey(kept) : -1);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_ids.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_ids.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::number(m_ids.at(index.row()));
+        if (role == Qt::UserRole)
+            return m_ids.at(index.row());
+        return {};
+    }
+
+private:
+    QList<int> m_ids;
+};
+
+namespace {
+
+const QString OrderNumberCaption = u"Order Number:"_s;
+
+// Every dialog's one check: an order chosen.
+bool orderChosen(const ui::ComboBox* list)
+{
+    if (list->currentIndex() >= 0)
+        return true;
+    ui::Messages::ok(u"You must select an Order."_s, u"Invalid Selection"_s);
+    return false;
+}
+
+int chosenOrder(const ui::ComboBox* list) { return list->chosenKey().toInt(); }
+
+// The order list of a dialog (with type-ahead); its entries.
+OrderIdEntries* orderList(QWidget* dialog, ui::ComboBox*& list, const QString& name)
+{
+    list = ui::pickList(dialog, name, true);
+    auto* entries = new OrderIdEntries(list);
+    list->setEntries(entries);
+    return entries;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+frmSalesOrderRpt::frmSalesOrderRpt(QWidget* parent)
+    : ReportDialog({.name = u"frmSalesOrderRpt"_s,
+                    .caption = u"Sales Order Report"_s,
+                    .permission = QString::fromLatin1(perm::SalesOrderReport)},
+                   parent)
+{
+    OrderIdEntries* orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
+    fillAtLoad([this, orders](db::Connection& c) { orders->read(c, cmbOrdersID); });
+    addRow(OrderNumberCaption, cmbOrdersID);
+}
+
+bool frmSalesOrderRpt::check() { return orderChosen(cmbOrdersID); }
+
+// Shown, so the user's number of copies plays no part in what is seen.
+bool frmSalesOrderRpt::run()
+{
+    return orderReports.call(&OrderReports::PrintSalesOrder, chosenOrder(cmbOrdersID), AppState.SalesOrderPrintQty,
+                             true, QString());
+}
+
+// ---------------------------------------------------------------------------
+
+frmSalesOrderBORpt::frmSalesOrderBORpt(QWidget* parent)
+    : ReportDialog({.name = u"frmSalesOrderBORpt"_s,
+                    .caption = u"Sales Order Back Order Report"_s,
+                    .permission = QString::fromLatin1(perm::SalesOrderReport)},
+                   parent)
+{
+    OrderIdEntries* orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
+    fillAtLoad([this, orders](db::Connection& c) { orders->read(c, cmbOrdersID); });
+    addRow(OrderNumberCaption, cmbOrdersID);
+}
+
+bool frmSalesOrderBORpt::check() { return orderChosen(cmbOrdersID); }
+
+bool frmSalesOrderBORpt::run()
+{
+    return orderReports.call(&OrderReports::PrintSalesOrderBackOrder, chosenOrder(cmbOrdersID));
+}
+
+// ---------------------------------------------------------------------------
+
+frmPickTicketRpt::frmPickTicketRpt(QWidget* parent)
+    : ReportDialog({.name = u"frmPickTicketRpt"_s,
+                    .caption = u"Pick Ticket Report"_s,
+                    .permission = QString::fromLatin1(perm::PickTicketReport),
+                    .after = AfterRun::StaysOpen},
+                   parent)
+{
+    m_orders = orderList(this, cmbOrders, u"cmbOrders"_s);
+    cmbRow = ui::listBox(this, u"cmbRow"_s, ui::ListBox::Mode::Ticks);
+    cmbRow->setMinimumHeight(cmbRow->fontMetrics().height() * 12);
+    fillAtLoad([this](db::Connection& c) { m_orders->read(c, cmbOrders); });
+    addRow(OrderNumberCaption, cmbOrders);
+    addRow(cmbRow);
+    ui::on(cmbOrders, &ui::ComboBox::chosen, this, &frmPickTicketRpt::cmbOrders_Click);
+}
+
+void frmPickTicketRpt::cmbOrders_Click()
+{
+    if (cmbOrders->currentIndex() < 0)
+        return;
+    cmbRow->clear();
+    for (const core::ListEntry& line : pickTicketLines(connection(), chosenOrder(cmbOrders)))
+        cmbRow->setTicked(cmbRow->addEntry(line.text, line.key), true);
+}
+
+void frmPickTicketRpt::chooseOrder(int orderId)
+{
+    if (cmbOrders->indexOfKey(orderId) < 0)
+        m_orders->read(connection(), cmbOrders);
+    cmbOrders->chooseKey(orderId);
+}
+
+bool frmPickTicketRpt::check()
+{
+    if (!orderChosen(cmbOrders))
+        return false;
+    if (!cmbRow->tickedKeys().isEmpty())
+        return true;
+    ui::Messages::ok(u"You must select at least one line."_s, u"Invalid Selection"_s);
+    return false;
+}
+
+bool frmPickTicketRpt::run()
+{
+    return orderReports.call(&OrderReports::PrintPickTicketLines, chosenOrder(cmbOrders), true, 1,
+                             ui::tickedIds(cmbRow));
+}
+
+} // namespace ordernav

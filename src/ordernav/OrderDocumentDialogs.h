@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ui/ReportDialog.h"
+
+namespace ui {
+class ComboBox;
+class ListBox;
+}
+
+namespace ordernav {
+class OrderIdEntries;
+}
+
+// The three dialogs of the Sales Orders report menu that show one order's
+// document: each offers the orders dated from the user's access date on,
+// newest first (their IDs), read when it opens, and tests its permission at
+// "Ok". The documents are shown, never printed from here.
+namespace ordernav {
+
+// "Sales Order Report": the sales order, then the dialog closes.
+class frmSalesOrderRpt : public ui::ReportDialog {
+    Q_OBJECT
+public:
+    explicit frmSalesOrderRpt(QWidget* parent = nullptr);
+    ui::ComboBox* cmbOrdersID = nullptr;
+
+protected:
+    bool check() override;
+    bool run() override;
+};
+
+// "Sales Order Back Order Report": the back-order document, then it closes.
+class frmSalesOrderBORpt : public ui::ReportDialog {
+    Q_OBJECT
+public:
+    explicit frmSalesOrderBORpt(QWidget* parent = nullptr);
+    ui::ComboBox* cmbOrdersID = nullptr;
+
+protected:
+    bool check() override;
+    bool run() override;
+};
+
+// "Pick Ticket Report": the pick ticket of the ticked lines of the chosen
+// order (which marks it printed); the dialog stays open with its choices.
+// Choosing an order, by the user, the type-ahead or the order navigator's
+// "Print PT", lists its lines, all ticked.
+class frmPickTicketRpt : public ui::ReportDialog {
+    Q_OBJECT
+public:
+    explicit frmPickTicketRpt(QWidget* parent = nullptr);
+    ui::ComboBox* cmbOrders = nullptr; // keyed by the order ID
+    ui::ListBox* cmbRow = nullptr;     // keyed by the line number
+
+    void cmbOrders_Click();
+    // The order navigator's "Print PT": chooses the order, reading the list
+    // again when it lacks it (an order entered since it was read); an order
+    // it still lacks is not chosen and the choice stays as it was.
+    void chooseOrder(int orderId);
+
+protected:
+    bool check() override;
+    bool run() override;
+
+private:
+    OrderIdEntries* m_orders = nullptr;
+};
+
+} // namespace ordernav

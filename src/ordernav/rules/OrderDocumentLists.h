@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/ListEntry.h"
+#include "platform/db/BoundStatement.h"
+
+#include <QDate>
+#include <QList>
+
+namespace db {
+class Connection;
+}
+
+namespace ordernav {
+
+// The orders the document dialogs offer: the IDs of those dated from
+// `accessDate` on, newest first.
+QList<int> documentOrders(db::Connection& c, const QDate& accessDate);
+db::BoundStatement documentOrdersStatement(const QDate& accessDate);
+
+// The order's lines by line number, each shown "ItemNumber - ItemName -
+// Quantity" (NULL as empty) and keyed by its line number.
+QList<core::ListEntry> pickTicketLines(db::Connection& c, int orderId);
+
+} // namespace ordernav

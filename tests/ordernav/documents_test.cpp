@@ -1,0 +1,496 @@
+// The order documents: the navigator's printouts, its print selection, and
+// the sales order, pick ticket and back-order dialogs, against a recording
+// stand-in for the report procedures and, where what they write matters,
+// the real ones.
+#include "CapturedPrints.h"
+#include "OrderNavFixture.h"
+#include "ordernav/HandOffs.h"
+#include "ordernav/OrderDocumentDialogs.h"
+#include "ordernav/frmOrderNavigator.h"
+#include "ordernav/frmOrderPrint.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/MenuCommands.h"
+#include "shell/PermissionNames.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace ordernav;
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace {
+
+// What the report procedures were asked for, one line a call.
+class RecordingReports {
+public:
+    RecordingReports()
+        : m_provided(orderReports,
+                     {.PrintSalesOrder =
+                          [this](int id, int copies, bool preview, const QString& title) {
+                              calls << u"SO %1 x%2 %3 %4"_s.arg(id).arg(copies).arg(preview ? u"shown"_s : u"printed"_s,
+                                                                                   title.isEmpty() ? u"-"_s : title);
+                              return true;
+                          },
+                      .PrintPickTicket =
+                          [this](int id, bool preview, int copies) {
+                              calls << u"PT %1 x%2 %3"_s.arg(id).arg(copies).arg(preview ? u"shown"_s : u"printed"_s);
+                              return true;
+                          },
+                      .PrintPickTicketLines =
+                          [this](int id, bool preview, int copies, const QList<int>& lines) {
+                              QStringList numbers;
+                              for (int l : lines)
+                                  numbers << QString::number(l);
+                              calls << u"PT %1 x%2 %3 lines %4"_s.arg(id).arg(copies).arg(
+                                  preview ? u"shown"_s : u"printed"_s, numbers.join(u',')); 
+                              return true;
+                          },
+                      .PrintSalesOrderBackOrder =
+                          [this](int id) {
+                              calls << u"BO %1"_s.arg(id);
+                              return true;
+                          },
+                      .PrintOrderNavigatorList =
+                          [this](const reports::OrderNavigatorCriteria& c) {
+                              criteria << c;
+                              calls << u"long list"_s;
+                              return true;
+                          },
+                      .PrintOrderNavigatorShortList =
+                          [this](const reports::OrderNavigatorCriteria& c) {
+                              criteria << c;
+                              calls << u"short list"_s;
+                              return true;
+                          }})
+    {
+    }
+    QStringList calls;
+    QList<reports::OrderNavigatorCriteria> criteria;
+
+private:
+    handoff::Provided<OrderReports> m_provided;
+};
+
+class Documents : public OrderNavTest {
+protected:
+    void SetUp() override
+    {
+        OrderNavTest::SetUp();
+        signIn(printerPermissions());
+        first = order(u"ACME"_s, u"A-1"_s, u"Open"_s, QDate(2026, 3, 1));
+        second = order(u"ACME"_s, u"A-2"_s, u"Open"_s, QDate(2026, 3, 2));
+        third = order(u"Brill"_s, u"B-1"_s, u"Open"_s, QDate(2026, 3, 3));
+        fourth = order(u"Brill"_s, u"B-2"_s, u"Open"_s, QDate(2026, 3, 4));
+        n = openNavigator();
+        n->btnFind_Click();
+    }
+
+    static QStringList printerPermissions()
+    {
+        return clerkPermissions() << QString::fromLatin1(perm::SalesOrderReport)
+                                  << QString::fromLatin1(perm::PickTicketReport);
+    }
+
+    // Selects the rows of these orders, as Ctrl-clicks do.
+    void select(const QList<int>& orders)
+    {
+        QTableView* view = n->vsfgOrders->view();
+        n->vsfgOrders->clearSelection();
+        for (int o : orders) {
+            const QPoint at = view->visualRect(view->model()->index(rowOf(n, o) - 1, 2)).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        }
+    }
+
+    frmOrderPrint* openPrint()
+    {
+        n->btnPrint_Click();
+        return ui::Workspace::find<frmOrderPrint>();
+    }
+
+    int first = 0, second = 0, third = 0, fourth = 0;
+    frmOrderNavigator* n = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Print selection
+
+TEST_F(Documents, PrintSelectionPrintsEachDocumentOfTheSelectedOrdersInTheListsOrder)
+{
+    RecordingReports reports;
+    select({fourth, first, third});
+    frmOrderPrint* p = openPrint();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), u"Print Selection"_s);
+    EXPECT_EQ(p->txtSalesOrderQty->text(), u"1"_s);
+    p->chkSalesOrder->setChecked(true);
+    p->txtSalesOrderQty->setText(u"2"_s);
+    p->chkPickTicket->setChecked(true);
+    p->btnPrint_Click();
+    EXPECT_EQ(reports.calls, (QStringList{u"SO %1 x2 printed -"_s.arg(first), u"SO %1 x2 printed -"_s.arg(third),
+                                          u"SO %1 x2 printed -"_s.arg(fourth), u"PT %1 x1 printed"_s.arg(first),
+                                          u"PT %1 x1 printed"_s.arg(third), u"PT %1 x1 printed"_s.arg(fourth)}));
+    settle();
+    EXPECT_EQ(ui::Workspace::find<frmOrderPrint>(), nullptr) << "Print closes it";
+
+    // Sorted by a heading: the order the list shows now. Sales orders come
+    // before acknowledgements.
+    reports.calls.clear();
+    n->vsfgOrders->sort(ordercol::OrderNumber, Qt::DescendingOrder);
+    select({first, fourth});
+    p = openPrint();
+    EXPECT_FALSE(p->chkSalesOrder->isChecked()) << "opened anew";
+    p->chkSalesOrder->setChecked(true);
+    p->chkAcknowledgement->setChecked(true);
+    p->btnPrint_Click();
+    EXPECT_EQ(reports.calls,
+              (QStringList{u"SO %1 x1 printed -"_s.arg(fourth), u"SO %1 x1 printed -"_s.arg(first),
+                           u"SO %1 x1 printed ACKNOWLEDGEMENT"_s.arg(fourth),
+                           u"SO %1 x1 printed ACKNOWLEDGEMENT"_s.arg(first)}));
+}
+
+TEST_F(Documents, TheCopiesBoxesReadWholeNumbersFromOneUp)
+{
+    RecordingReports reports;
+    AppState.SalesOrderPrintQty = 3;
+    select({second});
+    const struct {
+        const char* salesOrders;
+        const char* pickTickets;
+        QStringList printed; // none: refused
+    } cases[] = {
+        {"", "", {u"SO %1 x3 printed -"_s, u"PT %1 x1 printed"_s}},
+        {"2.5", "3.5", {u"SO %1 x2 printed -"_s, u"PT %1 x4 printed"_s}},
+        {" 7 ", "1,000", {u"SO %1 x7 printed -"_s, u"PT %1 x1000 printed"_s}},
+        {"abc", "1", {}},
+        {"1", "0", {}},
+        {"0.4", "1", {}},
+        {"-2", "1", {}},
+        {"99999999999", "1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.salesOrders);
+        SCOPED_TRACE(c.pickTickets);
+        reports.calls.clear();
+        messages.clear();
+        frmOrderPrint* p = openPrint();
+        p->chkSalesOrder->setChecked(true);
+        p->chkPickTicket->setChecked(true);
+        p->txtSalesOrderQty->setText(QString::fromUtf8(c.salesOrders));
+        p->txtPickTicketQty->setText(QString::fromUtf8(c.pickTickets));
+        if (c.printed.isEmpty())
+            messages.answerOk(u"Enter a number of copies of 1 or more."_s);
+        p->btnPrint_Click();
+        settle();
+        QStringList expected;
+        for (const QString& line : c.printed)
+            expected << line.arg(second);
+        EXPECT_EQ(reports.calls, expected);
+        if (c.printed.isEmpty()) {
+            EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+            ASSERT_EQ(ui::Workspace::find<frmOrderPrint>(), p) << "stays open";
+            p->btnCancel_Click();
+            settle();
+        } else {
+            EXPECT_EQ(ui::Workspace::find<frmOrderPrint>(), nullptr);
+        }
+    }
+}
+
+TEST_F(Documents, NothingPrintsWithoutASelectionOrOnceTheNavigatorIsClosed)
+{
+    RecordingReports reports;
+    frmOrderPrint* p = openPrint();
+    p->chkSalesOrder->setChecked(true);
+    p->btnPrint_Click();
+    EXPECT_TRUE(reports.calls.isEmpty());
+    settle();
+    EXPECT_EQ(ui::Workspace::find<frmOrderPrint>(), nullptr);
+
+    select({first});
+    p = openPrint();
+    p->chkPickTicket->setChecked(true);
+    n->btnExit_Click();
+    settle();
+    p->btnPrint_Click();
+    EXPECT_TRUE(reports.calls.isEmpty());
+    settle();
+    EXPECT_EQ(ui::Workspace::find<frmOrderPrint>(), nullptr);
+}
+
+TEST_F(Documents, ADocumentTheUserMayNotPrintCannotBeTicked)
+{
+    const struct {
+        QStringList held;
+        bool salesOrders, pickTickets;
+    } cases[] = {
+        {{}, false, false},
+        {{QString::fromLatin1(perm::SalesOrderReport)}, true, false},
+        {{QString::fromLatin1(perm::PickTicketReport)}, false, true},
+        {{QString::fromLatin1(perm::SalesOrderReport), QString::fromLatin1(perm::PickTicketReport)}, true, true},
+    };
+    for (const auto& c : cases) {
+        signIn(clerkPermissions() + c.held);
+        frmOrderPrint* p = openPrint();
+        EXPECT_EQ(p->chkSalesOrder->isEnabled(), c.salesOrders);
+        EXPECT_EQ(p->chkAcknowledgement->isEnabled(), c.salesOrders);
+        EXPECT_EQ(p->chkPickTicket->isEnabled(), c.pickTickets);
+        EXPECT_TRUE(p->txtSalesOrderQty->isEnabled());
+        p->btnCancel_Click();
+        settle();
+    }
+}
+
+TEST_F(Documents, PickTicketsPrintedFromTheSelectionMarkTheirOrders)
+{
+    CapturedPrints prints;
+    select({first, second, third});
+    frmOrderPrint* p = openPrint();
+    p->chkSalesOrder->setChecked(true);
+    p->chkPickTicket->setChecked(true);
+    p->txtPickTicketQty->setText(u"2"_s);
+    p->btnPrint_Click();
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Orders WHERE PickTicketPrinted = 1"_s), 3);
+    EXPECT_EQ(scalarInt(u"SELECT PickTicketPrinted FROM Orders WHERE ID = ?"_s, {fourth}), 0);
+    ASSERT_EQ(prints.jobs().size(), 6u);
+    EXPECT_EQ(prints.jobs()[3].copies, 2);
+    EXPECT_TRUE(CapturedPrints::pdfText(prints.jobs()[0].pdfPath).contains(u"SALES ORDER"_s));
+    EXPECT_TRUE(CapturedPrints::pdfText(prints.jobs()[5].pdfPath).contains(u"Velvet Blue"_s));
+}
+
+// ---------------------------------------------------------------------------
+// The navigator's printouts
+
+TEST_F(Documents, TheListingsTakeTheFiltersAtTheClick)
+{
+    RecordingReports reports;
+    const int rep = addUser(conn(), u"rita"_s, {}, u"Sales Rep"_s, {{u"Name"_s, u"Rita Rep"_s}});
+    addLocation(conn(), u"Annex"_s);
+    n->btnExit_Click();
+    settle();
+    n = openNavigator();
+
+    // No data row: said, nothing run.
+    for (auto print : {&frmOrderNavigator::btnPrintSearch_Click, &frmOrderNavigator::btnPrintSearchShort_Click}) {
+        messages.answerOk(u"There are no search results to print."_s);
+        (n->*print)();
+        EXPECT_EQ(messages.last().title, u"No Results"_s);
+    }
+    EXPECT_TRUE(reports.calls.isEmpty());
+
+    n->btnFind_Click();
+    // Filters changed after the search, the two the listings ignore among them.
+    n->cmbStatus->setTicked(4, true);
+    n->cmbStatus->setTicked(0, true);
+    n->txtOrderNumber->setText(u"A-"_s);
+    n->txtID->setText(QString::number(first));
+    n->chkPickTicket->setChecked(true);
+    ASSERT_TRUE(n->cmbCustomer->choose(u"ACME"_s));
+    ASSERT_TRUE(n->cmbState->choose(u"TX"_s));
+    ASSERT_TRUE(n->cmbLocation->choose(u"Annex"_s));
+    ASSERT_TRUE(n->cmbOrderType->choose(u"REGULAR"_s));
+    n->dtStartDate->setValue(QDate(2026, 2, 1));
+    n->btnPrintSearch_Click();
+    n->btnPrintSearchShort_Click();
+    ASSERT_EQ(reports.calls, (QStringList{u"long list"_s, u"short list"_s}));
+    for (const reports::OrderNavigatorCriteria& c : reports.criteria) {
+        EXPECT_EQ(c.customer, u"ACME"_s);
+        EXPECT_EQ(c.orderNumber, u"A-"_s);
+        EXPECT_EQ(c.statuses, (QStringList{u"Open"_s, u"Paid"_s})) << "in the list's order";
+        EXPECT_EQ(c.state, u"TX"_s);
+        EXPECT_TRUE(c.zone.isEmpty());
+        EXPECT_FALSE(c.useOrderDate);
+        EXPECT_EQ(c.fromDate, QDate(2026, 2, 1));
+        EXPECT_EQ(c.toDate, QDate(2026, 3, 15));
+        EXPECT_FALSE(c.repId.has_value());
+    }
+    EXPECT_EQ(reports.criteria[0].location, u"Annex"_s);
+    EXPECT_EQ(reports.criteria[0].orderType, u"REGULAR"_s);
+    EXPECT_TRUE(reports.criteria[1].location.isEmpty()) << "the short list without location and type";
+    EXPECT_TRUE(reports.criteria[1].orderType.isEmpty());
+
+    ASSERT_TRUE(n->cmbSalesRep->chooseKey(rep));
+    n->chkOrderDate->setChecked(true);
+    n->btnPrintSearch_Click();
+    EXPECT_EQ(reports.criteria.last().repId, rep);
+    EXPECT_TRUE(reports.criteria.last().useOrderDate);
+}
+
+TEST_F(Documents, TheListPrintsLandscapeAfterThePrintDialog)
+{
+    CapturedPrints prints;
+    prints.answerDialog(false);
+    n->Command1_Click();
+    EXPECT_TRUE(prints.jobs().empty());
+    n->Command1_Click();
+    ASSERT_EQ(prints.jobs().size(), 1u);
+    const CapturedPrints::Job& job = prints.jobs()[0];
+    EXPECT_EQ(prints.dialogsShown(), 2);
+    EXPECT_EQ(job.name, u"Order Navigator"_s);
+    EXPECT_TRUE(job.afterDialog);
+    EXPECT_EQ(job.layout.orientation(), QPageLayout::Landscape);
+    const QMarginsF margins = job.layout.margins(QPageLayout::Inch);
+    for (double m : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        EXPECT_DOUBLE_EQ(m, 0.4);
+    EXPECT_TRUE(CapturedPrints::pdfText(job.pdfPath).contains(u"B-2"_s));
+}
+
+TEST_F(Documents, PrintPTChoosesTheOrderInThePickTicketDialogWithEveryLineTicked)
+{
+    addOrder(conn(), u"ACME"_s, {{.item = velvet, .quantity = 1}, {.item = velvet, .quantity = 2}},
+             {{u"OrderNumber"_s, u"TWO"_s}});
+    n->btnFind_Click();
+    const int two = scalarInt(u"SELECT ID FROM Orders WHERE OrderNumber = 'TWO'"_s);
+
+    // No data row: nothing.
+    n->vsfgOrders->clearSelection();
+    n->vsfgOrders->setCurrentCell(0, 0);
+    n->btnPrintPT_Click();
+    EXPECT_EQ(ui::Workspace::find<frmPickTicketRpt>(), nullptr);
+
+    n->vsfgOrders->setCurrentCell(rowOf(n, first), 0);
+    n->btnPrintPT_Click();
+    auto* d = ui::Workspace::find<frmPickTicketRpt>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), first);
+    ASSERT_EQ(d->cmbRow->count(), 1);
+    d->cmbRow->setTicked(0, false);
+
+    // Another order replaces the choice and its ticks.
+    n->vsfgOrders->setCurrentCell(rowOf(n, two), 0);
+    n->btnPrintPT_Click();
+    EXPECT_EQ(ui::Workspace::find<frmPickTicketRpt>(), d);
+    EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), two);
+    EXPECT_EQ(d->cmbRow->text(1), u"2 - Velvet Blue - 2"_s);
+    EXPECT_EQ(d->cmbRow->tickedKeys(), (QList<QVariant>{1, 2}));
+
+    // An order entered after the dialog opened: the list is read again.
+    const int newer = order(u"Brill"_s, u"NEW"_s, u"Open"_s, QDate(2026, 3, 15));
+    ASSERT_EQ(d->cmbOrders->indexOfKey(newer), -1);
+    n->btnFind_Click();
+    n->vsfgOrders->setCurrentCell(rowOf(n, newer), 0);
+    n->btnPrintPT_Click();
+    EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), newer);
+    EXPECT_EQ(d->cmbOrders->itemText(0), QString::number(newer)) << "newest first";
+
+    // One it still lacks (dated before the user's access date) is not
+    // chosen, and the choice stays with its ticks.
+    d->cmbRow->setTicked(0, false);
+    const int old = order(u"Brill"_s, u"OLD"_s, u"Open"_s, QDate(2025, 1, 1));
+    d->chooseOrder(old);
+    EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), newer);
+    EXPECT_FALSE(d->cmbRow->isTicked(0));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The three dialogs
+
+TEST_F(Documents, TheDialogsOfferOrdersFromTheAccessDateAndShowTheirDocument)
+{
+    RecordingReports reports;
+    AppState.SalesOrderPrintQty = 4;
+    const int early = order(u"ACME"_s, u"OLD"_s, u"Open"_s, QDate(2025, 12, 31));
+    const int lines = addOrder(conn(), u"ACME"_s,
+                               {{.item = velvet, .quantity = 1}, {.item = velvet, .quantity = 2},
+                                {.item = velvet, .quantity = 3}},
+                               {{u"OrderNumber"_s, u"THREE"_s}});
+    struct Dialog {
+        const char* menu;
+        const char* permission;
+        std::function<ui::ReportDialog*()> find;
+        std::function<ui::ComboBox*(ui::ReportDialog*)> list;
+        QString call;
+        bool closes;
+    };
+    const QList<Dialog> dialogs{
+        {"SalesOrder", perm::SalesOrderReport, [] { return ui::Workspace::find<frmSalesOrderRpt>(); },
+         [](ui::ReportDialog* d) { return static_cast<frmSalesOrderRpt*>(d)->cmbOrdersID; },
+         u"SO %1 x4 shown -"_s.arg(lines), true},
+        {"PickTicket", perm::PickTicketReport, [] { return ui::Workspace::find<frmPickTicketRpt>(); },
+         [](ui::ReportDialog* d) { return static_cast<frmPickTicketRpt*>(d)->cmbOrders; },
+         u"PT %1 x1 shown lines 1,3"_s.arg(lines), false},
+        {"SalesOrderBO", perm::SalesOrderReport, [] { return ui::Workspace::find<frmSalesOrderBORpt>(); },
+         [](ui::ReportDialog* d) { return static_cast<frmSalesOrderBORpt*>(d)->cmbOrdersID; },
+         u"BO %1"_s.arg(lines), true},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.menu);
+        reports.calls.clear();
+        signIn(clerkPermissions());
+        shell::chooseMenuItem(QString::fromLatin1(dialog.menu));
+        ui::ReportDialog* d = dialog.find();
+        ASSERT_NE(d, nullptr) << "opened without a test";
+        ui::ComboBox* list = dialog.list(d);
+        EXPECT_EQ(list->currentIndex(), -1);
+        EXPECT_EQ(list->indexOfKey(early), -1) << "dated before the access date";
+        EXPECT_EQ(list->itemText(0), QString::number(lines)) << "newest first";
+
+        ASSERT_TRUE(list->chooseKey(lines));
+        messages.answerOk(u"You do not have permission to run this report."_s);
+        d->btnOK_Click();
+        EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
+        EXPECT_EQ(list->chosenKey().toInt(), lines) << "the choice kept";
+
+        signIn({QString::fromLatin1(dialog.permission)});
+        list->chooseIndex(-1);
+        messages.answerOk(u"You must select an Order."_s);
+        d->btnOK_Click();
+        EXPECT_EQ(messages.last().title, u"Invalid Selection"_s);
+        EXPECT_TRUE(reports.calls.isEmpty());
+
+        ASSERT_TRUE(list->chooseKey(lines));
+        if (auto* pick = qobject_cast<frmPickTicketRpt*>(d))
+            pick->cmbRow->setTicked(1, false);
+        d->btnOK_Click();
+        EXPECT_EQ(reports.calls, QStringList{dialog.call});
+        settle();
+        EXPECT_EQ(dialog.find() == nullptr, dialog.closes);
+    }
+}
+
+TEST_F(Documents, ThePickTicketDialogWantsALineAndFillsTheLinesOfAnOrderTypedAhead)
+{
+    RecordingReports reports;
+    signIn({QString::fromLatin1(perm::PickTicketReport)});
+    const int bare = addOrder(conn(), u"ACME"_s, {}, {{u"OrderNumber"_s, u"BARE"_s}});
+    shell::chooseMenuItem(u"PickTicket"_s);
+    auto* d = ui::Workspace::find<frmPickTicketRpt>();
+    ASSERT_NE(d, nullptr);
+
+    // Typed ahead: the first entry beginning with the digits, its lines at once.
+    AppState.KeyPressDelay = 1; // the keys come at once on the test's clock
+    const QString digits = QString::number(fourth);
+    for (QChar ch : digits)
+        QTest::keyClick(d->cmbOrders, ch.toLatin1());
+    EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), fourth);
+    EXPECT_EQ(d->cmbRow->count(), 1);
+    EXPECT_TRUE(d->cmbRow->isTicked(0));
+
+    d->cmbRow->setTicked(0, false);
+    messages.answerOk(u"You must select at least one line."_s);
+    d->btnOK_Click();
+    EXPECT_EQ(messages.last().title, u"Invalid Selection"_s);
+
+    ASSERT_TRUE(d->cmbOrders->chooseKey(bare));
+    EXPECT_EQ(d->cmbRow->count(), 0);
+    messages.answerOk(u"You must select at least one line."_s);
+    d->btnOK_Click();
+    EXPECT_TRUE(reports.calls.isEmpty());
+    EXPECT_EQ(ui::Workspace::find<frmPickTicketRpt>(), d);
+}
+
+} // namespace
