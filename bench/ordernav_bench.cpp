@@ -13,6 +13,8 @@
 //   Find for one customer ......... the search and the balance query of the
 //                                   customer with the most orders
 //   one order's lines ............. the line query of the order with the most lines
+//   opening the pick ticket dialog  its list of every order (its floor: that
+//                                   list's query)
 //
 //   selvage-bench-ordernav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -30,7 +32,9 @@
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "ledger/CustomerBalance.h"
+#include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
+#include "ordernav/rules/OrderDocumentLists.h"
 #include "ordernav/rules/OrderLines.h"
 #include "ordernav/rules/OrderSearch.h"
 #include "platform/core/Clock.h"
@@ -41,6 +45,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
+#include "shell/HandOffServices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -102,6 +107,7 @@ int main(int argc, char** argv)
         shell::AppState.CurrentUserType = u"Admin"_s;
         shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
         shell::AppState.PastDueDays = 10;
+        ui::ReportDialog::setServices(shell::reportDialogServices());
         out << QStringLiteral("orders %1, lines %2, invoices %3")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM OrderItems"_s).toInt())
@@ -172,6 +178,17 @@ int main(int argc, char** argv)
              },
              [&] {
                  n->ShowOrderLineItems(1);
+                 settle();
+             }},
+            {u"opening the pick ticket dialog"_s,
+             {ordernav::documentOrdersStatement(shell::AppState.CurrentUserAccessDate)},
+             [&] {
+                 if (auto* d = ui::Workspace::find<ordernav::frmPickTicketRpt>())
+                     d->unload();
+                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             },
+             [&] {
+                 ui::Workspace::open<ordernav::frmPickTicketRpt>();
                  settle();
              }},
         };
