@@ -160,6 +160,17 @@ TEST_F(Documents, PrintSelectionPrintsEachDocumentOfTheSelectedOrdersInTheListsO
               (QStringList{u"SO %1 x1 printed -"_s.arg(fourth), u"SO %1 x1 printed -"_s.arg(first),
                            u"SO %1 x1 printed ACKNOWLEDGEMENT"_s.arg(fourth),
                            u"SO %1 x1 printed ACKNOWLEDGEMENT"_s.arg(first)}));
+
+    // Listed with "Amount Paid" and the box unticked since: each row's own order.
+    reports.calls.clear();
+    n->chkShowPaid->setChecked(true);
+    n->btnFind_Click();
+    n->chkShowPaid->setChecked(false);
+    select({second, third});
+    p = openPrint();
+    p->chkPickTicket->setChecked(true);
+    p->btnPrint_Click();
+    EXPECT_EQ(reports.calls, (QStringList{u"PT %1 x1 printed"_s.arg(second), u"PT %1 x1 printed"_s.arg(third)}));
 }
 
 TEST_F(Documents, TheCopiesBoxesReadWholeNumbersFromOneUp)
