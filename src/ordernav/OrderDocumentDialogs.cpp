@@ -90,10 +90,12 @@ frmSalesOrderRpt::frmSalesOrderRpt(QWidget* parent)
                     .permission = QString::fromLatin1(perm::SalesOrderReport)},
                    parent)
 {
-    OrderIdEntries* orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
-    fillAtLoad([this, orders](db::Connection& c) { orders->read(c, cmbOrdersID); });
+    m_orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
+    fillAtLoad([this](db::Connection& c) { m_orders->read(c, cmbOrdersID); });
     addRow(OrderNumberCaption, cmbOrdersID);
 }
+
+void frmSalesOrderRpt::Form_UserChanged() { m_orders->read(connection(), cmbOrdersID); }
 
 bool frmSalesOrderRpt::check() { return orderChosen(cmbOrdersID); }
 
@@ -112,10 +114,12 @@ frmSalesOrderBORpt::frmSalesOrderBORpt(QWidget* parent)
                     .permission = QString::fromLatin1(perm::SalesOrderReport)},
                    parent)
 {
-    OrderIdEntries* orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
-    fillAtLoad([this, orders](db::Connection& c) { orders->read(c, cmbOrdersID); });
+    m_orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
+    fillAtLoad([this](db::Connection& c) { m_orders->read(c, cmbOrdersID); });
     addRow(OrderNumberCaption, cmbOrdersID);
 }
+
+void frmSalesOrderBORpt::Form_UserChanged() { m_orders->read(connection(), cmbOrdersID); }
 
 bool frmSalesOrderBORpt::check() { return orderChosen(cmbOrdersID); }
 
@@ -156,6 +160,14 @@ void frmPickTicketRpt::chooseOrder(int orderId)
     if (cmbOrders->indexOfKey(orderId) < 0)
         m_orders->read(connection(), cmbOrders);
     cmbOrders->chooseKey(orderId);
+}
+
+// An order the new user is not offered takes its lines with it.
+void frmPickTicketRpt::Form_UserChanged()
+{
+    m_orders->read(connection(), cmbOrders);
+    if (cmbOrders->currentIndex() < 0)
+        cmbRow->clear();
 }
 
 bool frmPickTicketRpt::check()

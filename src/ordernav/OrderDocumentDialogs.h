@@ -14,7 +14,9 @@ class OrderIdEntries;
 // The three dialogs of the Sales Orders report menu that show one order's
 // document: each offers the orders dated from the user's access date on,
 // newest first (their IDs), read when it opens, and tests its permission at
-// "Ok". The documents are shown, never printed from here.
+// "Ok". The documents are shown, never printed from here. When another user
+// logs in, the list is read again from that user's access date: the order
+// chosen stays chosen while it is still offered.
 namespace ordernav {
 
 // "Sales Order Report": the sales order, then the dialog closes.
@@ -24,9 +26,14 @@ public:
     explicit frmSalesOrderRpt(QWidget* parent = nullptr);
     ui::ComboBox* cmbOrdersID = nullptr;
 
+    void Form_UserChanged() override;
+
 protected:
     bool check() override;
     bool run() override;
+
+private:
+    OrderIdEntries* m_orders = nullptr;
 };
 
 // "Sales Order Back Order Report": the back-order document, then it closes.
@@ -36,9 +43,14 @@ public:
     explicit frmSalesOrderBORpt(QWidget* parent = nullptr);
     ui::ComboBox* cmbOrdersID = nullptr;
 
+    void Form_UserChanged() override;
+
 protected:
     bool check() override;
     bool run() override;
+
+private:
+    OrderIdEntries* m_orders = nullptr;
 };
 
 // "Pick Ticket Report": the pick ticket of the ticked lines of the chosen
@@ -57,6 +69,7 @@ public:
     // again when it lacks it (an order entered since it was read); an order
     // it still lacks is not chosen and the choice stays as it was.
     void chooseOrder(int orderId);
+    void Form_UserChanged() override;
 
 protected:
     bool check() override;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using shell::AppState;
@@ -62,10 +63,21 @@ frmOrderPrint::frmOrderPrint(QWidget* parent) : ui::Form(parent)
 void frmOrderPrint::Form_Load()
 {
     centreOverMain();
+    allowDocuments();
+}
+
+void frmOrderPrint::Form_UserChanged() { allowDocuments(); }
+
+void frmOrderPrint::allowDocuments()
+{
     const bool salesOrders = shell::HasPermission(QString::fromLatin1(perm::SalesOrderReport));
-    chkSalesOrder->setEnabled(salesOrders);
-    chkAcknowledgement->setEnabled(salesOrders);
-    chkPickTicket->setEnabled(shell::HasPermission(QString::fromLatin1(perm::PickTicketReport)));
+    const bool pickTickets = shell::HasPermission(QString::fromLatin1(perm::PickTicketReport));
+    for (const auto& [box, allowed] : {std::pair{chkSalesOrder, salesOrders}, std::pair{chkAcknowledgement, salesOrders},
+                                       std::pair{chkPickTicket, pickTickets}}) {
+        box->setEnabled(allowed);
+        if (!allowed)
+            box->setChecked(false);
+    }
 }
 
 void frmOrderPrint::btnCancel_Click() { unload(); }

@@ -16,7 +16,9 @@ namespace ordernav {
 // printer; a pick ticket printed marks its order. It is not modal: the
 // selection is read when Print is pressed, and nothing prints once the
 // navigator was closed. Print and Cancel close it; a box whose copies are
-// no whole number from 1 up keeps it open and prints nothing.
+// no whole number from 1 up keeps it open and prints nothing. A document
+// the user may not print cannot be ticked, nor stays ticked when another
+// user logs in.
 class frmOrderPrint : public ui::Form {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     QPushButton* btnCancel = nullptr;
 
     void Form_Load() override;
+    void Form_UserChanged() override;
     void btnPrint_Click();
     void btnCancel_Click();
 
@@ -41,6 +44,7 @@ public:
     void PrintPickTickets();
 
 private:
+    void allowDocuments();
     // The copies of a ticked document: an empty box takes `whenEmpty` first.
     std::optional<int> copies(QLineEdit* box, int whenEmpty) const;
     QList<int> selectedOrders() const;

@@ -505,3 +505,41 @@ TEST_F(Documents, ThePickTicketDialogWantsALineAndFillsTheLinesOfAnOrderTypedAhe
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Another user logging in while they are open
+
+TEST_F(Documents, AnotherUsersLoginLeavesWhatThatUserMayPrintAndBeOffered)
+{
+    RecordingReports reports;
+    select({first, third});
+    frmOrderPrint* p = openPrint();
+    for (QCheckBox* box : {p->chkSalesOrder, p->chkAcknowledgement, p->chkPickTicket})
+        box->setChecked(true);
+    shell::chooseMenuItem(u"SalesOrder"_s);
+    shell::chooseMenuItem(u"PickTicket"_s);
+    auto* salesOrder = ui::Workspace::find<frmSalesOrderRpt>();
+    auto* pick = ui::Workspace::find<frmPickTicketRpt>();
+    ASSERT_TRUE(salesOrder && pick);
+    ASSERT_TRUE(salesOrder->cmbOrdersID->chooseKey(fourth));
+    ASSERT_TRUE(pick->cmbOrders->chooseKey(first));
+    ASSERT_EQ(pick->cmbRow->count(), 1);
+
+    // Pick tickets only, and no order before 3/2/2026.
+    signIn(clerkPermissions() << QString::fromLatin1(perm::PickTicketReport));
+    AppState.CurrentUserAccessDate = QDate(2026, 3, 2);
+    ui::Workspace::followNewUser();
+
+    EXPECT_FALSE(p->chkSalesOrder->isEnabled());
+    EXPECT_FALSE(p->chkSalesOrder->isChecked());
+    EXPECT_FALSE(p->chkAcknowledgement->isChecked());
+    EXPECT_TRUE(p->chkPickTicket->isChecked());
+    p->btnPrint_Click();
+    EXPECT_EQ(reports.calls, (QStringList{u"PT %1 x1 printed"_s.arg(first), u"PT %1 x1 printed"_s.arg(third)}));
+
+    EXPECT_EQ(salesOrder->cmbOrdersID->chosenKey().toInt(), fourth) << "still offered: kept";
+    EXPECT_EQ(salesOrder->cmbOrdersID->indexOfKey(first), -1);
+    EXPECT_EQ(pick->cmbOrders->currentIndex(), -1) << "no longer offered";
+    EXPECT_EQ(pick->cmbRow->count(), 0);
+    EXPECT_EQ(pick->cmbOrders->count(), 3);
+}
