@@ -42,12 +42,12 @@ public:
                           [this](int id, int copies, bool preview, const QString& title) {
                               calls << u"SO %1 x%2 %3 %4"_s.arg(id).arg(copies).arg(preview ? u"shown"_s : u"printed"_s,
                                                                                    title.isEmpty() ? u"-"_s : title);
-                              return true;
+                              return id != failing;
                           },
                       .PrintPickTicket =
                           [this](int id, bool preview, int copies) {
                               calls << u"PT %1 x%2 %3"_s.arg(id).arg(copies).arg(preview ? u"shown"_s : u"printed"_s);
-                              return true;
+                              return id != failing;
                           },
                       .PrintPickTicketLines =
                           [this](int id, bool preview, int copies, const QList<int>& lines) {
@@ -79,6 +79,7 @@ public:
     }
     QStringList calls;
     QList<reports::OrderNavigatorCriteria> criteria;
+    int failing = 0; // the order whose sales order and pick ticket fail (having said so)
 
 private:
     handoff::Provided<OrderReports> m_provided;
@@ -240,6 +241,21 @@ TEST_F(Documents, NothingPrintsWithoutASelectionOrOnceTheNavigatorIsClosed)
     EXPECT_TRUE(reports.calls.isEmpty());
     settle();
     EXPECT_EQ(ui::Workspace::find<frmOrderPrint>(), nullptr);
+}
+
+TEST_F(Documents, ADocumentThatFailsEndsItsGroupButNotTheNext)
+{
+    RecordingReports reports;
+    reports.failing = second;
+    select({first, second, third});
+    frmOrderPrint* p = openPrint();
+    p->chkSalesOrder->setChecked(true);
+    p->chkAcknowledgement->setChecked(true);
+    p->btnPrint_Click();
+    EXPECT_EQ(reports.calls,
+              (QStringList{u"SO %1 x1 printed -"_s.arg(first), u"SO %1 x1 printed -"_s.arg(second),
+                           u"SO %1 x1 printed ACKNOWLEDGEMENT"_s.arg(first),
+                           u"SO %1 x1 printed ACKNOWLEDGEMENT"_s.arg(second)}));
 }
 
 TEST_F(Documents, ADocumentTheUserMayNotPrintCannotBeTicked)
