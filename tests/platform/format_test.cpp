@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
+#include "platform/format/Decimal.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/format/Rounding.h"
 
@@ -76,6 +77,35 @@ TEST(NumberFormat, MoneyIsFormattedFromItsExactDigits)
     EXPECT_EQ(format::number(Money::fromUnits(-120000), format::MoneyBoxFormat), qs("($12.00)"));
     EXPECT_EQ(format::number(Money::fromCents(123450), format::GridMoneyFormat), qs("$1,234.5"));
     EXPECT_EQ(format::number(Money(), format::GridMoneyFormat), qs("$0"));
+}
+
+// number() takes a short way for the common patterns: it must give what the
+// long way, digit by digit, gives, for every kind of value and pattern.
+TEST(NumberFormat, TheShortWayGivesWhatTheLongWayGives)
+{
+    const char* patterns[] = {"$#,###.##", "#,###.##", "#,##0.00", "$#,##0.00", "$#,##0.00;($#,##0.00)", "0", "0.00",
+                              "$0,00#.##", "#,##0.00;(#,##0.00);\"nil\"", "0.0000", "#,##0", "Currency", "Standard",
+                              "Fixed", "0%", "General Number", "\"Qty \"#,##0.0\" yd\"", "x"};
+    std::vector<double> values{0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.005, 0.015, 2.675, 1.005, 0.125, 9.995, 99999.995, -0.004,
+                               1e-9, 1.5e-7, 123456789012.345, 999999999999999.0, 1e15, 0.1 + 0.2, 1234.5, -1234.565};
+    std::uint64_t seed = 12345;
+    auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
+    for (int i = 0; i < 4000; ++i) {
+        const double magnitude = std::pow(10.0, double(int(next() >> 40) % 16) - 5);
+        const double v = double(next() >> 11) / double(1ULL << 53) * magnitude;
+        values.push_back(i % 3 == 0 ? -v : v);
+        values.push_back(std::round(v * 1000) / 1000 + (i % 2 ? 0.0005 : 0.005)); // halves at the cut
+    }
+    for (const char* p : patterns) {
+        const QString pattern = QString::fromUtf8(p);
+        for (double v : values) {
+            ASSERT_EQ(format::number(v, pattern), format::detail::formatDecimal(format::detail::fromDouble(v), pattern))
+                << p << " " << std::to_string(v);
+            const Money m = Money::fromUnits(std::int64_t(std::llround(v * 10000)) % 100000000000000LL);
+            ASSERT_EQ(format::number(m, pattern), format::detail::formatDecimal(format::detail::fromMoney(m), pattern))
+                << p << " " << m.units();
+        }
+    }
 }
 
 TEST(NumberFormat, DisplayTextFormatsNumbersAndLeavesOtherText)

@@ -62,6 +62,26 @@ QDate toDate(const QVariant& v)
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString s = v.toString();
+    // The stored form, "yyyy-MM-dd" (a time of day may follow), read at once:
+    // a report reads thousands of dates.
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        auto digits = [&](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i) {
+                const char16_t c = s[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                value = value * 10 + (c - u'0');
+            }
+            return value;
+        };
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0) {
+            const QDate d(year, month, day);
+            if (d.isValid())
+                return d;
+        }
+    }
     QDate d = QDate::fromString(s.left(10), Qt::ISODate);
     if (!d.isValid())
         d = QDate::fromString(s, QStringLiteral("M/d/yyyy"));

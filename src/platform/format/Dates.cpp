@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
+#include <charconv>
+#include <cstring>
 
 namespace format {
 
@@ -104,7 +107,21 @@ QString date(const QDate& d, QStringView pattern)
         return QString();
     static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
                                          "July",    "August",   "September", "October", "November", "December"};
-    QString out;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    // A report prints thousands of dates: the text is put together in place.
+    QVarLengthArray<QChar, 64> out;
+    auto latin = [&](const char* text, qsizetype length) {
+        for (qsizetype k = 0; k < length; ++k)
+            out.append(QLatin1Char(text[k]));
+    };
+    auto number = [&](int value, int width) {
+        char digits[16];
+        const auto length = qsizetype(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+        for (qsizetype k = length; k < width; ++k)
+            out.append(u'0');
+        latin(digits, length);
+    };
     qsizetype i = 0;
     auto run = [&](QChar c) {
         qsizetype n = 0;
@@ -116,27 +133,26 @@ QString date(const QDate& d, QStringView pattern)
     while (i < pattern.size()) {
         const QChar c = pattern[i].toLower();
         if (c == u'd') {
-            const auto n = run(u'd');
-            out += n >= 2 ? QString::number(d.day()).rightJustified(2, u'0') : QString::number(d.day());
+            number(day, run(u'd') >= 2 ? 2 : 0);
         } else if (c == u'm') {
             const auto n = run(u'm');
-            const QString name = QString::fromLatin1(months[d.month() - 1]);
+            const char* name = months[month - 1];
             if (n >= 4)
-                out += name;
+                latin(name, qsizetype(std::strlen(name)));
             else if (n == 3)
-                out += name.left(3);
-            else if (n == 2)
-                out += QString::number(d.month()).rightJustified(2, u'0');
+                latin(name, 3);
             else
-                out += QString::number(d.month());
+                number(month, n == 2 ? 2 : 0);
         } else if (c == u'y') {
-            const auto n = run(u'y');
-            out += n >= 3 ? QString::number(d.year()) : QString::number(d.year() % 100).rightJustified(2, u'0');
+            if (run(u'y') >= 3)
+                number(year, 0);
+            else
+                number(year % 100, 2);
         } else {
-            out += pattern[i++];
+            out.append(pattern[i++]);
         }
     }
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 int CompareDates(const QDate& a, const QDate& b)

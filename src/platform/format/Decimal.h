@@ -22,5 +22,9 @@ Decimal fromMoney(const Money& value);
 Decimal rounded(const Decimal& d, int places, bool halfEven);
 bool isZero(const Decimal& d);
 double toDouble(const Decimal& d);
+// The digits under a display pattern (NumberFormat.h), digit by digit, for
+// every pattern; format::number() takes a shorter way for the common ones
+// and gives the same text.
+QString formatDecimal(const Decimal& value, QStringView pattern);
 
 } // namespace format::detail

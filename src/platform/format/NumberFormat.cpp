@@ -5,8 +5,13 @@
 
 #include <QHash>
 #include <QStringList>
-#include <vector>
+#include <QVarLengthArray>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace format {
 
@@ -180,12 +185,33 @@ QString namedPattern(QStringView pattern)
     return pattern.toString();
 }
 
+const std::vector<Section>& parsedSectionsOf(const QString& rawPattern);
+
 // A pattern's sections taken apart; each pattern is taken apart once (a
 // report formats thousands of values with a handful of patterns).
 const std::vector<Section>& parsedSections(QStringView rawPattern)
 {
+    // The patterns a report uses, one after another for every row: the last
+    // few are found again without making a key.
+    struct Recent {
+        QString pattern;
+        std::vector<Section> sections;
+    };
+    thread_local std::array<Recent, 8> recent;
+    thread_local std::size_t nextRecent = 0;
+    for (const Recent& r : recent)
+        if (!r.sections.empty() && r.pattern == rawPattern)
+            return r.sections;
+    Recent& slot = recent[nextRecent++ % recent.size()];
+    slot.pattern = rawPattern.toString();
+    slot.sections = parsedSectionsOf(slot.pattern);
+    return slot.sections;
+}
+
+const std::vector<Section>& parsedSectionsOf(const QString& rawPattern)
+{
     thread_local QHash<QString, std::vector<Section>> parsed;
-    const QString key = rawPattern.toString();
+    const QString& key = rawPattern;
     auto it = parsed.constFind(key);
     if (it != parsed.constEnd())
         return *it;
@@ -197,7 +223,88 @@ const std::vector<Section>& parsedSections(QStringView rawPattern)
     return *parsed.insert(key, std::move(sections));
 }
 
-QString formatDecimal(const Decimal& value, QStringView rawPattern)
+
+// formatDecimal() for the common case, on the digits in a buffer: one
+// section for the value's sign (a negative value of a two-section pattern,
+// a zero of a three-section one and percentages take the long way), at most
+// 24 digits. `whole` has no leading zeros, `frac` no trailing ones. A report
+// formats tens of thousands of numbers; this gives the same text as the long
+// way (detail::formatDecimal) at a fraction of its cost.
+std::optional<QString> quickDecimal(bool negative, std::string_view whole, std::string_view frac, QStringView rawPattern)
+{
+    if (rawPattern.isEmpty() || whole.size() + frac.size() > 24
+        || (rawPattern.size() == 14 && rawPattern.compare(u"General Number", Qt::CaseInsensitive) == 0))
+        return std::nullopt;
+    const std::vector<Section>& sections = parsedSections(rawPattern);
+    const Section& sec = sections[0];
+    if (sec.percent)
+        return std::nullopt;
+
+    // Cut to the pattern's decimals, a half going away from zero.
+    char digits[32];
+    std::size_t n = whole.size();
+    std::copy(whole.begin(), whole.end(), digits);
+    const std::size_t places = std::size_t(std::max(0, sec.maxFrac));
+    std::size_t fracLength = std::min(frac.size(), places);
+    std::copy(frac.begin(), frac.begin() + qsizetype(fracLength), digits + n);
+    n += fracLength;
+    if (frac.size() > places && frac[places] >= '5') {
+        std::size_t i = n;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            std::copy_backward(digits, digits + n, digits + n + 1);
+            digits[0] = '1';
+            ++n;
+        }
+    }
+    std::size_t wholeLength = n - fracLength;
+    std::size_t lead = 0;
+    while (lead < wholeLength && digits[lead] == '0')
+        ++lead;
+    while (fracLength > 0 && digits[n - 1] == '0') {
+        --n;
+        --fracLength;
+    }
+    const bool zero = lead == wholeLength && fracLength == 0;
+    if (zero ? sections.size() >= 3 && !sections[2].empty : negative && sections.size() >= 2 && !sections[1].empty)
+        return std::nullopt;
+
+    // render(): the places the pattern forces, the thousands, the point.
+    if (!sec.hasPlaces)
+        return negative && !zero ? u'-' + sec.prefix : sec.prefix;
+    std::string_view w(digits + lead, wholeLength - lead);
+    std::string_view f(digits + wholeLength, fracLength);
+    const std::size_t padWhole = w.size() < std::size_t(sec.forcedWhole) ? std::size_t(sec.forcedWhole) - w.size() : 0;
+    std::size_t shownFrac = std::max<std::size_t>(f.size(), std::size_t(std::max(0, sec.minFrac)));
+    const std::size_t wholeDigits = w.size() + padWhole;
+    const qsizetype longest = 1 + sec.prefix.size() + sec.suffix.size() + qsizetype(2 * wholeDigits + shownFrac) + 3;
+    QVarLengthArray<char16_t, 96> buffer(longest);
+    char16_t* p = buffer.data();
+    if (negative && !zero)
+        *p++ = u'-';
+    p = std::copy_n(reinterpret_cast<const char16_t*>(sec.prefix.utf16()), sec.prefix.size(), p);
+    for (std::size_t i = 0; i < wholeDigits; ++i) {
+        if (sec.grouping && i > 0 && (wholeDigits - i) % 3 == 0)
+            *p++ = u',';
+        *p++ = char16_t(i < padWhole ? '0' : w[i - padWhole]);
+    }
+    if (wholeDigits == 0 && shownFrac == 0)
+        *p++ = u'0';
+    if (shownFrac > 0) {
+        *p++ = u'.';
+        for (std::size_t i = 0; i < shownFrac; ++i)
+            *p++ = char16_t(i < f.size() ? f[i] : '0');
+    }
+    p = std::copy_n(reinterpret_cast<const char16_t*>(sec.suffix.utf16()), sec.suffix.size(), p);
+    return QString(reinterpret_cast<const QChar*>(buffer.constData()), qsizetype(p - buffer.constData()));
+}
+
+} // namespace
+
+QString detail::formatDecimal(const Decimal& value, QStringView rawPattern)
 {
     if (rawPattern.compare(u"General Number", Qt::CaseInsensitive) == 0 || rawPattern.isEmpty())
         return generalNumber(detail::toDouble(value));
@@ -230,18 +337,66 @@ QString formatDecimal(const Decimal& value, QStringView rawPattern)
     return render(positive, r);
 }
 
-} // namespace
-
 QString number(double value, QStringView pattern)
 {
     if (!std::isfinite(value))
         return QString();
-    return formatDecimal(detail::fromDouble(value), pattern);
+    // The shortest digits that read back as the value are its 15-digit form
+    // when there are no more than 15 of them.
+    const double a = std::fabs(value);
+    if (a == 0) {
+        if (auto quick = quickDecimal(false, {}, {}, pattern))
+            return *quick;
+    } else if (a < 1e11 && double(std::llround(a * 10000)) / 10000 == a) {
+        // At most four decimals (most figures): the digits are those of the
+        // whole number of ten-thousandths, which reads back as the value.
+        const long long units = std::llround(a * 10000);
+        char whole[24], frac[4];
+        const auto wholeEnd = units / 10000 ? std::to_chars(whole, whole + sizeof whole, units / 10000).ptr : whole;
+        long long f = units % 10000;
+        for (int i = 3; i >= 0; --i, f /= 10)
+            frac[i] = char('0' + f % 10);
+        std::size_t fracLength = 4;
+        while (fracLength > 0 && frac[fracLength - 1] == '0')
+            --fracLength;
+        if (auto quick = quickDecimal(value < 0, std::string_view(whole, std::size_t(wholeEnd - whole)),
+                                      std::string_view(frac, fracLength), pattern))
+            return *quick;
+    } else if (a < 1e15 && a >= 1e-9) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, a, std::chars_format::fixed).ptr;
+        const std::string_view all(text, std::size_t(end - text));
+        const std::size_t point = all.find('.');
+        std::string_view whole = all.substr(0, point);
+        std::string_view frac = point == std::string_view::npos ? std::string_view() : all.substr(point + 1);
+        while (!whole.empty() && whole.front() == '0')
+            whole.remove_prefix(1);
+        std::size_t significant = whole.size() + frac.size();
+        if (whole.empty())
+            significant -= std::min(frac.find_first_not_of('0'), frac.size());
+        if (significant <= 15)
+            if (auto quick = quickDecimal(value < 0, whole, frac, pattern))
+                return *quick;
+    }
+    return detail::formatDecimal(detail::fromDouble(value), pattern);
 }
 
 QString number(const Money& value, QStringView pattern)
 {
-    return formatDecimal(detail::fromMoney(value), pattern);
+    const std::int64_t units = value.units();
+    const std::uint64_t a = units < 0 ? std::uint64_t(-(units + 1)) + 1 : std::uint64_t(units);
+    char whole[24], frac[4];
+    const auto wholeEnd = a / Money::Scale ? std::to_chars(whole, whole + sizeof whole, a / Money::Scale).ptr : whole;
+    std::uint64_t f = a % Money::Scale;
+    for (int i = 3; i >= 0; --i, f /= 10)
+        frac[i] = char('0' + f % 10);
+    std::size_t fracLength = 4;
+    while (fracLength > 0 && frac[fracLength - 1] == '0')
+        --fracLength;
+    if (auto quick = quickDecimal(units < 0, std::string_view(whole, std::size_t(wholeEnd - whole)),
+                                  std::string_view(frac, fracLength), pattern))
+        return *quick;
+    return detail::formatDecimal(detail::fromMoney(value), pattern);
 }
 
 QString displayText(const QString& text, QStringView pattern)
