@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-image-formats-plugins
   libzint-dev libcups2-dev libcurl4-openssl-dev
+  libdeflate-dev # compressing the pages of the reports' PDF files
   libcsv-dev # reading the partner's order files
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib

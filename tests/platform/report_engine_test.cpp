@@ -114,7 +114,7 @@ TEST_F(ReportEngine, PagesBreakRepeatHeadersAndCountPages)
     for (int p = 0; p < n; ++p) {
         const report::Page& page = doc.pages[p];
         ASSERT_EQ(page.textItems(QStringLiteral("txtTitle")).size(), 1u) << "page " << p + 1;
-        EXPECT_EQ(page.textItems(QStringLiteral("fldPage")).at(0)->lines.at(0), QStringLiteral("Page %1 of %2").arg(p + 1).arg(n));
+        EXPECT_EQ(page.textItems(QStringLiteral("fldPage")).at(0)->line(0), QStringLiteral("Page %1 of %2").arg(p + 1).arg(n));
         details += int(page.textItems(QStringLiteral("fldID")).size());
         // Nothing of the body reaches into the page footer.
         const double footerTop = page.textItems(QStringLiteral("fldPage")).at(0)->rect.top();
@@ -351,8 +351,8 @@ TEST_F(ReportEngine, GrowingTextPushesTheNextSectionDown)
     r.setText(QStringLiteral("txtNote"), QStringLiteral("one\r\ntwo\nthree ") + QString(40, u'w') + QStringLiteral(" end"));
     const report::Document doc = r.render();
     const report::TextItem* note = doc.pages[0].textItems(QStringLiteral("txtNote")).at(0);
-    EXPECT_GE(note->lines.size(), 4);
-    EXPECT_EQ(note->lines.mid(0, 2), QStringList({"one", "two"}));
+    EXPECT_GE(note->lineCount(), 4);
+    EXPECT_EQ(note->lines().mid(0, 2), QStringList({"one", "two"}));
     EXPECT_DOUBLE_EQ(doc.pages[0].textItems(QStringLiteral("fldLine")).at(0)->rect.top(), note->rect.bottom());
 }
 
@@ -395,7 +395,7 @@ TEST_F(ReportEngine, LineHeadingsRepeatOnEveryPageTheirGroupContinuesOn)
             EXPECT_GE(line->rect.top(), heading->rect.bottom());
     }
     EXPECT_DOUBLE_EQ(doc.pages[1].textItems(QStringLiteral("hdrLine")).at(0)->rect.top(), 36 + 20);
-    EXPECT_EQ(doc.pages[1].textItems(QStringLiteral("fldLine")).front()->lines.at(0).toInt(),
+    EXPECT_EQ(doc.pages[1].textItems(QStringLiteral("fldLine")).front()->line(0).toInt(),
               int(doc.pages[0].textItems(QStringLiteral("fldLine")).size()) + 1);
     // A group's own headings starting a page are not doubled.
     EXPECT_EQ(doc.pages[2].textItems(QStringLiteral("hdrLine")).size(), 1u);

@@ -4,6 +4,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/ViewerControl.h"
 #include "platform/ui/FileDialogs.h"
 
@@ -218,4 +219,65 @@ TEST(ReportViewer, LongReportStreamsTheSamePagesToPdfAndViewer)
     EXPECT_FALSE(viewer.grab().isNull()); // painted from the laid-out page
     viewer.lastPage();
     EXPECT_EQ(viewer.shownPage()->texts(), whole.pages.back().texts());
+}
+
+namespace {
+
+// The text of each page of a PDF file (pdftotext -layout), each page's runs
+// of blanks made one, so that two writers that place the same text alike compare equal.
+QStringList pdfPageTexts(const QString& pdf)
+{
+    QStringList pages = testing_support::CapturedPrints::pdfText(pdf).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& p : pages) {
+        QStringList lines = p.split(u'\n');
+        for (QString& l : lines)
+            l = l.simplified();
+        lines.removeAll(QString());
+        p = lines.join(u'\n');
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(ReportViewer, OwnPdfWriterGivesThePagesThePainterGives)
+{
+    // Groups, totals, headings, right-aligned money, a bold title, a page
+    // number, text the PDF syntax escapes and letters beyond ASCII.
+    auto r = std::make_shared<report::Report>(report::ListingBuilder(QStringLiteral("crptTestWriters"), QStringLiteral("Rolls (by Vendor)"))
+                                                  .header(report::HeaderKind::None)
+                                                  .fields({"Vendor", "Roll:integer", "Note", "Price:money"})
+                                                  .criterion(QStringLiteral("txtFrom"), QStringLiteral("From:"))
+                                                  .group(QStringLiteral("Vendor"), QStringLiteral("Vendor:"))
+                                                  .column(QStringLiteral("Roll"))
+                                                  .column(QStringLiteral("Note"), QStringLiteral("Note"), 220)
+                                                  .sumColumn(QStringLiteral("Price"))
+                                                  .grandTotal(QStringLiteral("Report Total"))
+                                                  .build());
+    report::DataTable t;
+    t.columns = {"Vendor", "Roll", "Note", "Price"};
+    const QStringList vendors{"Müller & Söhne", "O'Brien (Mills)", "Back\\slash_50%", "Ærø Façade €"};
+    for (int i = 1; i <= 180; ++i)
+        t.rows.push_back({vendors[(i - 1) / 45], i, QStringLiteral("roll (%1) of \\ ñ — “best”").arg(i), 1234.5 * i});
+    r->setData(t);
+    r->setText(QStringLiteral("txtFrom"), QStringLiteral("1/1/2026 – 3/31/2026"));
+    const auto paged = std::make_shared<const report::PagedReport>(r);
+    ASSERT_GE(paged->pageCount(), 4);
+
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.pdf")), painted = dir.filePath(QStringLiteral("painted.pdf"));
+    report::writePdf(paged, own);
+    report::writePdfThroughPainter(paged, painted);
+    const QStringList ownPages = pdfPageTexts(own), paintedPages = pdfPageTexts(painted);
+    ASSERT_EQ(ownPages.size(), paged->pageCount());
+    ASSERT_EQ(paintedPages.size(), paged->pageCount());
+    for (int p = 0; p < paged->pageCount(); ++p)
+        EXPECT_EQ(ownPages[p], paintedPages[p]) << "page " << p + 1;
+    EXPECT_TRUE(ownPages.front().contains(QStringLiteral("Vendor: Müller & Söhne"))) << ownPages.front().toStdString();
+    EXPECT_TRUE(ownPages.back().contains(QStringLiteral("Report Total"))) << ownPages.back().toStdString();
+
+    // A file that cannot be written is refused.
+    EXPECT_THROW(report::writePdf(paged, QStringLiteral("/nonexistent-folder/x.pdf")), report::Error);
 }

@@ -35,7 +35,7 @@ QString dump(const report::Document& doc)
         out << QStringLiteral("page %1").arg(p + 1);
         for (const report::PageItem& item : doc.pages[p].items) {
             if (const auto* t = std::get_if<report::TextItem>(&item))
-                out << QStringLiteral("text %1 %2 %3").arg(t->object, r(t->rect), t->lines.join(u'|'));
+                out << QStringLiteral("text %1 %2 %3").arg(t->object(), r(t->rect), t->lines().join(u'|'));
             else if (const auto* l = std::get_if<report::LineItem>(&item))
                 out << QStringLiteral("line %1,%2 %3,%4").arg(l->from.x()).arg(l->from.y()).arg(l->to.x()).arg(l->to.y());
             else if (const auto* b = std::get_if<report::BoxItem>(&item))
@@ -179,7 +179,7 @@ TEST_F(SampleLayouts, DocumentWithHeaderBarcodeRunTimeTextAndSuppressedSection)
     EXPECT_EQ(doc.textsOf("fldPrinted"), QStringList({"Printed 3/15/2026", "Printed 3/15/2026"}));
     // The multi-line footer keeps its lines and pushes nothing off the page.
     const report::TextItem* foot = doc.pages[1].textItems("txtFooter").at(0);
-    EXPECT_EQ(foot->lines.size(), 2);
+    EXPECT_EQ(foot->lineCount(), 2);
     EXPECT_LT(foot->rect.bottom(), doc.pages[1].textItems("fldPrinted").at(0)->rect.top());
 
     auto hidden = make();

@@ -6,9 +6,7 @@ namespace report {
 
 Value RecordContext::field(int index) const
 {
-    if (m_pos < 0 || m_pos >= m_pass.size())
-        return {};
-    return m_pass.table().rows[m_pass.rows()[m_pos]][index];
+    return m_pass.field(m_pos, index);
 }
 
 Value RecordContext::formula(int index)

@@ -45,6 +45,13 @@ public:
     const Program& program() const { return m_program; }
     const BoundTable& table() const { return m_table; }
 
+    // A bound field of the record at `pos`, Null outside the records.
+    const Value& field(int pos, int index) const
+    {
+        static const Value none;
+        return pos < 0 || pos >= size() ? none : m_table.rows[std::size_t(m_rows[std::size_t(pos)])][std::size_t(index)];
+    }
+
     // Evaluates a compiled expression for the record at `pos`.
     Value evaluate(const CompiledExpr& e, int pos, const PageInfo& page) const;
 

@@ -25,11 +25,21 @@ DataTable DataTable::fromQuery(db::Query& query)
 
 namespace {
 
+// The kinds the drivers hand back read in place (a report reads hundreds of
+// thousands of values); any other through QVariant's conversions.
 double toNumber(const QVariant& v, bool* ok)
 {
-    if (v.metaType().id() == QMetaType::QString)
-        return v.toString().trimmed().toDouble(ok);
-    return v.toDouble(ok);
+    switch (v.metaType().id()) {
+    case QMetaType::Double: return *static_cast<const double*>(v.constData());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const bool padded = !s.isEmpty() && (s.front().isSpace() || s.back().isSpace());
+        return padded ? s.trimmed().toDouble(ok) : s.toDouble(ok);
+    }
+    default: return v.toDouble(ok);
+    }
 }
 
 } // namespace
@@ -41,13 +51,17 @@ Value fieldValue(const QVariant& raw, FieldType type, bool* ok)
         return {};
     switch (type) {
     case FieldType::String:
-        return Value::string(raw.toString());
+        return Value::string(raw.metaType().id() == QMetaType::QString ? *static_cast<const QString*>(raw.constData()) : raw.toString());
     case FieldType::Integer:
     case FieldType::Number: {
         const double d = toNumber(raw, ok);
         return *ok ? Value::number(d) : Value();
     }
     case FieldType::Money: {
+        if (raw.metaType().id() == QMetaType::Double)
+            return Value::money(::Money::fromDouble(*static_cast<const double*>(raw.constData())));
+        if (raw.metaType().id() == QMetaType::LongLong)
+            return Value::money(::Money::fromWhole(*static_cast<const qlonglong*>(raw.constData())));
         if (raw.metaType().id() == QMetaType::QString) {
             const auto m = ::Money::parse(raw.toString().trimmed());
             *ok = m.has_value();

@@ -17,6 +17,7 @@ namespace report {
 struct Engine::Run {
     const Report* report;
     const Program* program;
+    const std::vector<SectionPlan>* plans;
     std::unique_ptr<DataPass> pass;
     // The layout's sections by kind (group sections by level), in layout order.
     std::vector<int> reportHeaders, details, reportFooters;
@@ -55,33 +56,19 @@ ResolvedFont resolveFont(const Layout& layout, const FontStyle& f)
     return r;
 }
 
-void translate(PageItem& item, double dx, double dy)
-{
-    std::visit(
-        [&](auto& i) {
-            using T = std::decay_t<decltype(i)>;
-            if constexpr (std::is_same_v<T, LineItem>) {
-                i.from += QPointF(dx, dy);
-                i.to += QPointF(dx, dy);
-            } else {
-                i.rect.translate(dx, dy);
-            }
-        },
-        item);
-}
-
 } // namespace
 
 namespace {
 
 // A run of a layout over some of its rows, with its sections sorted by kind.
-template <typename RunT>
-std::unique_ptr<RunT> makeRun(const Report& report, const Program& program, std::vector<int> rows, const QDate& printDate)
+template <typename RunT, typename CompiledT>
+std::unique_ptr<RunT> makeRun(const Report& report, const CompiledT& compiled, std::vector<int> rows, const QDate& printDate)
 {
     auto run = std::make_unique<RunT>();
     run->report = &report;
-    run->program = &program;
-    run->pass = std::make_unique<DataPass>(program, report.data(), std::move(rows), printDate);
+    run->program = compiled.program.get();
+    run->plans = &compiled.sections;
+    run->pass = std::make_unique<DataPass>(*compiled.program, report.data(), std::move(rows), printDate);
     const Layout& layout = report.layout();
     run->groupHeaders.resize(layout.groups.size());
     run->groupFooters.resize(layout.groups.size());
@@ -105,17 +92,47 @@ Engine::Engine(const Report& report) : m_report(report), m_printDate(core::Clock
 {
     std::vector<int> rows(m_report.data().rows.size());
     std::iota(rows.begin(), rows.end(), 0);
-    m_main = makeRun<Run>(m_report, programFor(m_report), std::move(rows), m_printDate);
+    m_main = makeRun<Run>(m_report, compiledFor(m_report), std::move(rows), m_printDate);
 }
 
 Engine::~Engine() = default;
 
-const Program& Engine::programFor(const Report& report)
+const Engine::Compiled& Engine::compiledFor(const Report& report)
 {
-    auto& p = m_programs[&report];
-    if (!p)
-        p = std::make_unique<Program>(report.layout(), report.formulaTexts());
-    return *p;
+    Compiled& c = m_compiled[&report];
+    if (c.program)
+        return c;
+    const Layout& layout = report.layout();
+    c.program = std::make_unique<Program>(layout, report.formulaTexts());
+    for (int si = 0; si < int(layout.sections.size()); ++si) {
+        const SectionDef& s = layout.sections[std::size_t(si)];
+        SectionPlan& plan = c.sections.emplace_back();
+        double height = s.height;
+        bool fixed = true;
+        for (int oi = 0; oi < int(s.objects.size()); ++oi) {
+            const ObjectDef& o = s.objects[std::size_t(oi)];
+            const bool hidden = report.objectSuppressed(si, oi);
+            plan.hidden.push_back(hidden);
+            const bool text = o.type == ObjectType::Text || o.type == ObjectType::Field || o.type == ObjectType::PageNumber;
+            if (!text) {
+                plan.styles.push_back(nullptr);
+            } else {
+                const ResolvedFont font = resolveFont(layout, o.font);
+                plan.styles.push_back(&m_styles->emplace_back(TextStyle{o.name, font, TextMetrics::lineHeight(font), o.align, o.format}));
+            }
+            if (hidden || o.type == ObjectType::Subreport)
+                continue;
+            if (c.program->objects[std::size_t(si)][std::size_t(oi)].suppressIf || (text && o.canGrow) || o.type == ObjectType::Barcode)
+                fixed = false;
+            else if (text)
+                height = std::max(height, o.y + (o.h > 0 ? o.h : plan.styles.back()->lineHeight));
+            else if (o.type == ObjectType::Box)
+                height = std::max(height, o.y + o.h);
+        }
+        if (fixed)
+            plan.fixedHeight = height;
+    }
+    return c;
 }
 
 QSizeF Engine::pageSize() const
@@ -155,7 +172,7 @@ void Engine::emitSection(const Run& run, int section, int pos, int mainPos, doub
     const SectionDef& s = run.report->layout().sections[section];
     for (int o = 0; o < int(s.objects.size()); ++o) {
         const ObjectDef& obj = s.objects[o];
-        if (obj.type != ObjectType::Subreport || run.report->objectSuppressed(section, o))
+        if (obj.type != ObjectType::Subreport || (*run.plans)[std::size_t(section)].hidden[std::size_t(o)])
             continue;
         if (run.pass->evaluate(run.program->objects[section][o].suppressIf, pos, page).toBool())
             continue;
@@ -212,7 +229,7 @@ const Engine::Run& Engine::subRun(const Report& parent, const Run& parentRun, in
 {
     const SubreportDef* def = parent.layout().subreportDef(subName);
     const Report& sub = *parent.findSubreport(subName);
-    const Program& program = programFor(sub);
+    const Compiled& compiled = compiledFor(sub);
 
     auto& index = m_linkIndex[&sub];
     if (index.empty() && !def->links.empty()) {
@@ -240,29 +257,38 @@ const Engine::Run& Engine::subRun(const Report& parent, const Run& parentRun, in
         if (it != index.end())
             rows = it->second;
     }
-    out.runs.push_back(makeRun<Run>(sub, program, std::move(rows), m_printDate));
+    out.runs.push_back(makeRun<Run>(sub, compiled, std::move(rows), m_printDate));
     return *out.runs.back();
 }
 
-Engine::Block Engine::renderSection(const Run& run, int section, int pos, const PageInfo& page, bool measure) const
+double Engine::renderSection(const Run& run, int section, int pos, const PageInfo& page, std::vector<PageItem>* out,
+                             QPointF at) const
 {
     const Layout& layout = run.report->layout();
     const SectionDef& s = layout.sections[section];
-    Block block;
-    block.height = s.height;
+    const SectionPlan& plan = (*run.plans)[std::size_t(section)];
+    const bool measure = !out;
+    if (measure && plan.fixedHeight >= 0)
+        return plan.fixedHeight;
+    double height = s.height;
+    const double x0 = at.x(), y0 = at.y();
 
     for (int k = 0; k < int(s.objects.size()); ++k) {
         const ObjectDef& o = s.objects[k];
         const ObjectExprs& exprs = run.program->objects[section][k];
-        if (o.type == ObjectType::Subreport || run.report->objectSuppressed(section, k))
+        if (o.type == ObjectType::Subreport || plan.hidden[std::size_t(k)])
             continue;
-        if (run.pass->evaluate(exprs.suppressIf, pos, page).toBool())
+        if (exprs.suppressIf && run.pass->evaluate(exprs.suppressIf, pos, page).toBool())
             continue;
-        const ResolvedFont font = resolveFont(layout, o.font);
+        const TextStyle* style = plan.styles[std::size_t(k)];
 
         auto textOf = [&] {
             switch (o.type) {
-            case ObjectType::Field: return formatValue(run.pass->evaluate(exprs.value, pos, page), o.format);
+            case ObjectType::Field:
+                // Most fields show a bound field as it stands: read in place.
+                if (exprs.value && exprs.value.root->kind == NodeKind::Field)
+                    return formatValue(run.pass->field(pos, exprs.value.root->index), o.format);
+                return formatValue(run.pass->evaluate(exprs.value, pos, page), o.format);
             case ObjectType::PageNumber:
                 return o.ofTotal ? QStringLiteral("Page %1 of %2").arg(page.pageNumber).arg(page.totalPages)
                                  : QStringLiteral("Page %1").arg(page.pageNumber);
@@ -277,15 +303,18 @@ Engine::Block Engine::renderSection(const Run& run, int section, int pos, const 
             case ObjectType::Text:
             case ObjectType::Field:
             case ObjectType::PageNumber: {
-                const double lineHeight = TextMetrics::lineHeight(font);
-                double h = o.h > 0 ? o.h : lineHeight;
-                if (o.canGrow)
-                    h = std::max(h, TextMetrics::lines(font, textOf(), o.w, true).size() * lineHeight);
-                block.height = std::max(block.height, o.y + h);
+                double h = o.h > 0 ? o.h : style->lineHeight;
+                if (o.canGrow) {
+                    QString first;
+                    QStringList more;
+                    TextMetrics::breakLines(style->font, textOf(), o.w, true, first, more);
+                    h = std::max(h, (1 + more.size()) * style->lineHeight);
+                }
+                height = std::max(height, o.y + h);
                 continue;
             }
             case ObjectType::Box:
-                block.height = std::max(block.height, o.y + o.h);
+                height = std::max(height, o.y + o.h);
                 continue;
             case ObjectType::Barcode:
                 break; // laid out below, for its errors
@@ -294,33 +323,48 @@ Engine::Block Engine::renderSection(const Run& run, int section, int pos, const 
             }
         }
 
-        auto addText = [&](const QString& text) {
+        auto addText = [&](QString text) {
             TextItem t;
-            t.object = o.name;
-            t.font = font;
-            t.align = o.align;
-            t.lineHeight = TextMetrics::lineHeight(font);
-            t.lines = TextMetrics::lines(font, text, o.w, o.canGrow);
-            double h = o.h > 0 ? o.h : t.lineHeight;
+            t.style = style;
+            TextMetrics::breakLines(style->font, std::move(text), o.w, o.canGrow, t.firstToSet(), t.more);
+            double h = o.h > 0 ? o.h : style->lineHeight;
             if (o.canGrow)
-                h = std::max(h, t.lines.size() * t.lineHeight);
-            t.rect = QRectF(o.x, o.y, o.w, h);
-            block.height = std::max(block.height, t.rect.bottom());
-            block.items.emplace_back(std::move(t));
+                h = std::max(h, t.lineCount() * style->lineHeight);
+            t.rect = QRectF(x0 + o.x, y0 + o.y, o.w, h);
+            height = std::max(height, o.y + h);
+            out->emplace_back(std::move(t));
         };
 
         switch (o.type) {
-        case ObjectType::Text:
         case ObjectType::Field:
+            // A number or a date on one line, read as it stands: formatted
+            // where the page is shown or written (TextItem::setPending).
+            if (!o.canGrow && exprs.value && exprs.value.root->kind == NodeKind::Field && !style->format.contains(u'\n')
+                && !style->format.contains(u'\r')) {
+                const Value& v = run.pass->field(pos, exprs.value.root->index);
+                if (v.isNumeric() || v.type() == Value::Type::Date || v.type() == Value::Type::DateTime) {
+                    TextItem t;
+                    t.style = style;
+                    t.setPending(v);
+                    const double h = o.h > 0 ? o.h : style->lineHeight;
+                    t.rect = QRectF(x0 + o.x, y0 + o.y, o.w, h);
+                    height = std::max(height, o.y + h);
+                    out->emplace_back(std::move(t));
+                    break;
+                }
+            }
+            addText(textOf());
+            break;
+        case ObjectType::Text:
         case ObjectType::PageNumber:
             addText(textOf());
             break;
         case ObjectType::Line:
-            block.items.emplace_back(LineItem{QPointF(o.x, o.y), QPointF(o.x2, o.y2), o.lineWidth});
+            out->emplace_back(LineItem{QPointF(x0 + o.x, y0 + o.y), QPointF(x0 + o.x2, y0 + o.y2), o.lineWidth});
             break;
         case ObjectType::Box:
-            block.items.emplace_back(BoxItem{QRectF(o.x, o.y, o.w, o.h), o.lineWidth});
-            block.height = std::max(block.height, o.y + o.h);
+            out->emplace_back(BoxItem{QRectF(x0 + o.x, y0 + o.y, o.w, o.h), o.lineWidth});
+            height = std::max(height, o.y + o.h);
             break;
         case ObjectType::Image: {
             const Value v = run.pass->evaluate(exprs.value, pos, page);
@@ -330,7 +374,7 @@ Engine::Block Engine::renderSection(const Run& run, int section, int pos, const 
             else if (v.type() == Value::Type::String && !v.toString().isEmpty())
                 img = QImage(v.toString());
             if (!img.isNull())
-                block.items.emplace_back(ImageItem{o.name, QRectF(o.x, o.y, o.w, o.h), img});
+                out->emplace_back(ImageItem{o.name, QRectF(x0 + o.x, y0 + o.y, o.w, o.h), img});
             break;
         }
         case ObjectType::Barcode: {
@@ -345,20 +389,21 @@ Engine::Block Engine::renderSection(const Run& run, int section, int pos, const 
             }
             BarcodeItem b;
             b.object = o.name;
-            b.rect = QRectF(o.x, o.y, o.w, o.h);
+            b.rect = QRectF(x0 + o.x, y0 + o.y, o.w, o.h);
             b.bars = std::move(pattern.bars);
             b.data = data;
             b.text = o.showText ? pattern.text : QString();
-            b.font = font;
-            block.height = std::max(block.height, b.rect.bottom());
-            block.items.emplace_back(std::move(b));
+            b.font = resolveFont(layout, o.font);
+            height = std::max(height, o.y + o.h);
+            if (out)
+                out->emplace_back(std::move(b));
             break;
         }
         case ObjectType::Subreport:
             break;
         }
     }
-    return block;
+    return height;
 }
 
 
@@ -382,12 +427,15 @@ public:
 
     bool isOpen() const { return m_open; }
     bool fits(double height) const { return !m_bodyOnPage || m_y + height <= m_bodyBottom + 0.01; }
-    Block render(const Band& band) const { return m_engine.renderSection(*band.run, band.section, band.pos, info, !m_keep); }
+    // The band's height alone (finding pages).
+    double measure(const Band& band) const { return m_engine.renderSection(*band.run, band.section, band.pos, info, nullptr, {}); }
 
     // Opens page `index` (0-based) for `first`, the band it begins with (none: an empty report).
     void open(int index, const Band* first)
     {
-        m_page = Page{m_size, {}};
+        m_page = Page{m_size, {}, m_engine.m_styles};
+        if (m_keep)
+            m_page.items.reserve(m_engine.m_itemsOnPage);
         m_open = true;
         info.pageNumber = index + 1;
         const int pos = first ? first->mainPos : -1;
@@ -395,10 +443,7 @@ public:
         for (int s : m_headers) {
             if (!shown(s, pos))
                 continue;
-            Block b = m_engine.renderSection(m_main, s, pos, info, !m_keep);
-            const double h = b.height;
-            put(std::move(b), 0, m_y);
-            m_y += h;
+            m_y += section(m_main, s, pos, 0, m_y);
         }
         double footerHeight = 0;
         for (int s : m_footers)
@@ -411,11 +456,10 @@ public:
             repeatHeaders(*first);
     }
 
-    void place(const Band& band, Block&& block)
+    // The band next on the page: laid out (keeping) or its measured height.
+    void place(const Band& band, double measuredHeight = 0)
     {
-        const double h = block.height;
-        put(std::move(block), band.x, m_y);
-        m_y += h;
+        m_y += m_keep ? section(*band.run, band.section, band.pos, band.x, m_y) : measuredHeight;
         m_bodyOnPage = true;
         m_lastPos = band.mainPos;
     }
@@ -427,14 +471,18 @@ public:
             for (int s : m_footers) {
                 if (!shown(s, m_lastPos))
                     continue;
-                put(m_engine.renderSection(m_main, s, m_lastPos, info, false), 0, fy);
+                section(m_main, s, m_lastPos, 0, fy);
                 fy += m_layout.sections[s].height;
             }
         }
         m_open = false;
     }
 
-    Page take() { return std::move(m_page); }
+    Page take()
+    {
+        m_engine.m_itemsOnPage = std::max(m_engine.m_itemsOnPage, m_page.items.size());
+        return std::move(m_page);
+    }
 
     PageInfo info;
 
@@ -445,14 +493,11 @@ private:
             && !m_main.pass->evaluate(m_main.program->sectionSuppress[s], pos, info).toBool();
     }
 
-    void put(Block&& block, double x, double top)
+    // A section at `top` (and `x` right of the left margin), its items kept
+    // when laying out; answers its height.
+    double section(const Run& run, int s, int pos, double x, double top)
     {
-        if (!m_keep)
-            return;
-        for (PageItem& item : block.items) {
-            translate(item, m_margins.left() + x, top);
-            m_page.items.push_back(std::move(item));
-        }
+        return m_engine.renderSection(run, s, pos, info, m_keep ? &m_page.items : nullptr, QPointF(m_margins.left() + x, top));
     }
 
     // The group headers that print again below the page header when a page
@@ -476,10 +521,7 @@ private:
             for (int s : m_main.groupHeaders[std::size_t(level)]) {
                 if (!m_layout.sections[s].repeatOnEachPage || !shown(s, band.mainPos))
                     continue;
-                Block b = m_engine.renderSection(m_main, s, band.mainPos, info, !m_keep);
-                const double h = b.height;
-                put(std::move(b), 0, m_y);
-                m_y += h;
+                m_y += section(m_main, s, band.mainPos, 0, m_y);
             }
         }
     }
@@ -511,14 +553,14 @@ void Engine::findPages()
                 pager.open(int(m_pageStarts.size()), &band);
                 m_pageStarts.push_back({s, b});
             }
-            Block block = pager.render(band);
-            if (!pager.fits(block.height)) {
+            double height = pager.measure(band);
+            if (!pager.fits(height)) {
                 pager.close();
                 pager.open(int(m_pageStarts.size()), &band);
                 m_pageStarts.push_back({s, b});
-                block = pager.render(band);
+                height = pager.measure(band);
             }
-            pager.place(band, std::move(block));
+            pager.place(band, height);
             if (band.pageBreakAfter)
                 pager.close();
         }
@@ -553,7 +595,7 @@ Page Engine::page(int index)
             const Band& band = st.bands[std::size_t(b)];
             if (!pager.isOpen())
                 pager.open(index, &band);
-            pager.place(band, pager.render(band));
+            pager.place(band);
         }
     }
     if (!pager.isOpen())

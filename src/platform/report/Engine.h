@@ -2,6 +2,7 @@
 
 #include "platform/report/PageModel.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -61,13 +62,22 @@ private:
         int band = 0;
         bool operator==(const Cursor&) const = default;
     };
-    struct Block {
-        double height = 0;
-        std::vector<PageItem> items;
-    };
     class Pager;
 
-    const Program& programFor(const Report& report);
+    // What is known of a section before any record: each object's text
+    // style and whether the report hides it, and the section's height when
+    // no record can change it (no object grows or is hidden by a condition).
+    struct SectionPlan {
+        std::vector<const TextStyle*> styles; // by object (text objects only)
+        std::vector<char> hidden;             // by object
+        double fixedHeight = -1;              // -1: worked out per record
+    };
+    // A layout's expressions and its sections' plans, made once per run.
+    struct Compiled {
+        std::unique_ptr<Program> program;
+        std::vector<SectionPlan> sections;
+    };
+    const Compiled& compiledFor(const Report& report);
     int stepCount() const;
     Step step(int index);
     void collect(const Run& run, int mainPos, double x, Step& out);
@@ -76,16 +86,21 @@ private:
     void collectFooter(const Run& run, int mainPos, double x, Step& out);
     void emitSection(const Run& run, int section, int pos, int mainPos, double x, Step& out);
     const Run& subRun(const Report& parent, const Run& parentRun, int pos, const QString& subName, Step& out);
-    // The section's items at its record; `measure` works out its height alone.
-    Block renderSection(const Run& run, int section, int pos, const PageInfo& page, bool measure) const;
+    // The section's items at its record, placed with its top-left corner at
+    // `at` and added to `out`; answers its height. Without `out` it works out
+    // the height alone (finding pages).
+    double renderSection(const Run& run, int section, int pos, const PageInfo& page, std::vector<PageItem>* out, QPointF at) const;
     void findPages();
 
     const Report& m_report;
     QDate m_printDate;
-    std::map<const Report*, std::unique_ptr<Program>> m_programs;
+    std::map<const Report*, Compiled> m_compiled;
+    // The text styles of every layout, shared with the pages laid out.
+    std::shared_ptr<std::deque<TextStyle>> m_styles = std::make_shared<std::deque<TextStyle>>();
     std::map<const Report*, std::unordered_map<QString, std::vector<int>>> m_linkIndex;
     std::unique_ptr<Run> m_main;
     std::vector<Cursor> m_pageStarts; // empty until the first pass
+    std::size_t m_itemsOnPage = 0;     // the most items a page laid out so far held
 };
 
 } // namespace report

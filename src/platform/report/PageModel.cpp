@@ -1,5 +1,7 @@
 #include "platform/report/PageModel.h"
 
+#include "platform/report/FieldFormat.h"
+
 #include <algorithm>
 
 namespace report {
@@ -13,13 +15,27 @@ struct Placed {
 
 } // namespace
 
+QStringList TextItem::lines() const
+{
+    QStringList out{first()};
+    out += more;
+    return out;
+}
+
+void TextItem::formatPending() const
+{
+    m_first = formatValue(m_value, style->format);
+    m_value = Value();
+    m_pending = false;
+}
+
 QStringList Page::texts() const
 {
     std::vector<Placed> placed;
     for (const PageItem& item : items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            for (int i = 0; i < t->lines.size(); ++i)
-                placed.push_back({QPointF(t->rect.left(), t->rect.top() + i * t->lineHeight), t->lines.at(i)});
+            for (int i = 0; i < t->lineCount(); ++i)
+                placed.push_back({QPointF(t->rect.left(), t->rect.top() + i * t->lineHeight()), t->line(i)});
         } else if (const auto* b = std::get_if<BarcodeItem>(&item)) {
             if (!b->text.isEmpty())
                 placed.push_back({QPointF(b->rect.left(), b->rect.bottom()), b->text});
@@ -40,7 +56,7 @@ std::vector<const TextItem*> Page::textItems(const QString& object) const
 {
     std::vector<const TextItem*> out;
     for (const PageItem& item : items)
-        if (const auto* t = std::get_if<TextItem>(&item); t && t->object == object)
+        if (const auto* t = std::get_if<TextItem>(&item); t && t->object() == object)
             out.push_back(t);
     return out;
 }
@@ -58,7 +74,7 @@ QStringList Document::textsOf(const QString& object) const
     QStringList out;
     for (const Page& p : pages)
         for (const TextItem* t : p.textItems(object))
-            out << t->lines.join(u'\n');
+            out << t->lines().join(u'\n');
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Layout.h"
+#include "platform/report/Value.h"
 
 #include <QImage>
 #include <QMarginsF>
@@ -9,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -24,13 +26,50 @@ struct ResolvedFont {
     bool italic = false;
 };
 
-struct TextItem {
-    QString object;      // the layout object it came from
-    QRectF rect;
-    QStringList lines;   // already broken to the width
-    double lineHeight = 0;
+// What every text item of one layout object shares.
+struct TextStyle {
+    QString object; // the layout object the items come from
     ResolvedFont font;
+    double lineHeight = 0;
     Align align = Align::Left;
+    QString format; // a field's display pattern (FieldFormat.h)
+};
+
+struct TextItem {
+    const TextStyle* style = nullptr; // held by the page (Page::styles)
+    QRectF rect;
+    QStringList more; // the lines after the first (most texts have none)
+
+    const QString& object() const { return style->object; }
+    const ResolvedFont& font() const { return style->font; }
+    double lineHeight() const { return style->lineHeight; }
+    Align align() const { return style->align; }
+    int lineCount() const { return 1 + int(more.size()); }
+    const QString& line(int i) const { return i == 0 ? first() : more.at(i - 1); }
+    QStringList lines() const;
+
+    // The first line, already broken to the width.
+    const QString& first() const
+    {
+        if (m_pending)
+            formatPending();
+        return m_first;
+    }
+    QString& firstToSet() { return m_first; }
+    // A number or a date shown on one line is kept as the value and
+    // formatted by the style's pattern when first read: where the page is
+    // shown or written, which for a PDF file is a thread of its own.
+    void setPending(Value value)
+    {
+        m_value = std::move(value);
+        m_pending = true;
+    }
+
+private:
+    void formatPending() const;
+    mutable QString m_first;
+    mutable Value m_value;
+    mutable bool m_pending = false;
 };
 
 struct LineItem {
@@ -63,6 +102,7 @@ using PageItem = std::variant<TextItem, LineItem, BoxItem, ImageItem, BarcodeIte
 struct Page {
     QSizeF size;
     std::vector<PageItem> items;
+    std::shared_ptr<const void> styles; // what the text items' styles live in
 
     // Every text line on the page, top to bottom, then left to right (bar code texts included).
     QStringList texts() const;

@@ -1,5 +1,6 @@
 #include "platform/report/PagePainter.h"
 
+#include "platform/report/PdfWriter.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMetrics.h"
 
@@ -80,16 +81,16 @@ Qt::Alignment alignment(Align a)
 // which finds it in another font.
 void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
 {
-    fonts.use(p, t.font);
+    fonts.use(p, t.font());
     const QRawFont& raw = fonts.raw();
-    for (int i = 0; i < t.lines.size(); ++i) {
-        const QString& text = t.lines.at(i);
+    for (int i = 0; i < t.lineCount(); ++i) {
+        const QString& text = t.line(i);
         if (text.isEmpty())
             continue;
-        const QRectF line(t.rect.left(), t.rect.top() + i * t.lineHeight, t.rect.width(), t.lineHeight);
+        const QRectF line(t.rect.left(), t.rect.top() + i * t.lineHeight(), t.rect.width(), t.lineHeight());
         const QList<quint32> glyphs = raw.glyphIndexesForString(text);
         if (glyphs.contains(0u)) {
-            p.drawText(line, int(alignment(t.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), text);
+            p.drawText(line, int(alignment(t.align()) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), text);
             continue;
         }
         QList<QPointF> positions;
@@ -100,8 +101,8 @@ void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
             width += fonts.advance(g);
         }
         double x = line.left();
-        if (t.align != Align::Left)
-            x += t.align == Align::Right ? line.width() - width : (line.width() - width) / 2;
+        if (t.align() != Align::Left)
+            x += t.align() == Align::Right ? line.width() - width : (line.width() - width) / 2;
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);
@@ -198,7 +199,7 @@ ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report)
     return job;
 }
 
-void writePdf(std::shared_ptr<const PagedReport> report, const QString& path)
+void writePdfThroughPainter(std::shared_ptr<const PagedReport> report, const QString& path)
 {
     QPdfWriter writer(path);
     writer.setResolution(1200);
@@ -207,6 +208,20 @@ void writePdf(std::shared_ptr<const PagedReport> report, const QString& path)
     writer.setPageLayout(pageLayoutOf(*report));
     if (!ui::PrintService::render(writer, printDocument(std::move(report))))
         throw Error(QStringLiteral("The report could not be written to %1.").arg(path));
+}
+
+void writePdf(std::shared_ptr<const PagedReport> report, const QString& path)
+{
+    try {
+        PdfWriter writer(path, report->name());
+        for (int i = 0; i < report->pageCount(); ++i)
+            writer.addPage(report->page(i));
+        writer.finish();
+        return;
+    } catch (const PdfWriter::FontNotEmbeddable&) {
+        // A font we cannot embed ourselves: the painter's writer embeds it.
+    }
+    writePdfThroughPainter(std::move(report), path);
 }
 
 } // namespace report

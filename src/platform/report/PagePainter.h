@@ -24,8 +24,11 @@ QImage pageImage(const Page& page, double dpi = 100);
 // the report alive).
 ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report);
 
-// Writes the report as a PDF file through the print service's renderer, a
-// page at a time. Throws report::Error when the file cannot be written.
+// Writes the report as a PDF file, a page at a time (PdfWriter.h; through
+// the painter when a font cannot be embedded otherwise). Throws
+// report::Error when the file cannot be written.
 void writePdf(std::shared_ptr<const PagedReport> report, const QString& path);
+// The same through the painter and Qt's PDF writer, as a printer gets it.
+void writePdfThroughPainter(std::shared_ptr<const PagedReport> report, const QString& path);
 
 } // namespace report

@@ -2,7 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
+#include <array>
 #include <deque>
+#include <memory>
 
 namespace report {
 
@@ -26,30 +29,84 @@ bool sameFont(const ResolvedFont& a, const ResolvedFont& b)
     return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
 }
 
-struct Measured {
+// A font's measures: its line spacing and ascent, and the advance of each
+// character, asked of the font once.
+class Measured {
+public:
+    explicit Measured(const ResolvedFont& f)
+        : font(f), metrics(TextMetrics::qfont(f), &pointDevice()), raw(QRawFont::fromFont(TextMetrics::qfont(f)))
+    {
+        raw.setPixelSize(f.size);
+        lineHeight = metrics.lineSpacing();
+        ascent = metrics.ascent();
+    }
+
+    double width(const QString& text)
+    {
+        double w = 0;
+        const QChar* chars = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (QChar::isSurrogate(c)) {
+                // Rare: the pair as the font (or its fallback) sets it.
+                const qsizetype len = QChar::isHighSurrogate(c) && i + 1 < n ? 2 : 1;
+                w += metrics.horizontalAdvance(QString(chars + i, len));
+                i += len - 1;
+                continue;
+            }
+            w += advance(c);
+        }
+        return w;
+    }
+
     ResolvedFont font;
     QFontMetricsF metrics;
-    double lineHeight;
-    double ascent;
+    double lineHeight = 0;
+    double ascent = 0;
+
+private:
+    using Block = std::array<double, 256>;
+    double advance(char16_t c)
+    {
+        auto& block = m_advances[c >> 8];
+        if (!block) {
+            block = std::make_unique<Block>();
+            block->fill(-1);
+        }
+        double& a = (*block)[c & 0xff];
+        if (a < 0) {
+            const QChar ch(c);
+            quint32 glyph = 0;
+            int count = 1;
+            if (c < 0x20)
+                a = 0; // a control character prints nothing
+            else if (raw.glyphIndexesForChars(&ch, 1, &glyph, &count) && count == 1 && glyph != 0)
+                a = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+            else
+                a = metrics.horizontalAdvance(ch); // from the font Qt falls back to
+        }
+        return a;
+    }
+
+    QRawFont raw;
+    std::array<std::unique_ptr<Block>, 256> m_advances;
 };
 
 // A report uses a handful of fonts: each is looked up and measured once.
 // Layouts run on the user-interface thread only. The list is never freed, so
 // no font outlives the application object in a destructor at exit.
-const Measured& measured(const ResolvedFont& font)
+Measured& measured(const ResolvedFont& font)
 {
     static auto* known = new std::deque<Measured>;
-    for (const Measured& m : *known)
+    static Measured* last = nullptr;
+    if (last && sameFont(last->font, font))
+        return *last;
+    for (Measured& m : *known)
         if (sameFont(m.font, font))
-            return m;
-    QFontMetricsF fm(TextMetrics::qfont(font), &pointDevice());
-    known->push_back({font, fm, fm.lineSpacing(), fm.ascent()});
-    return known->back();
-}
-
-const QFontMetricsF& metrics(const ResolvedFont& font)
-{
-    return measured(font).metrics;
+            return *(last = &m);
+    known->emplace_back(font);
+    return *(last = &known->back());
 }
 
 } // namespace
@@ -77,51 +134,71 @@ double TextMetrics::ascent(const ResolvedFont& font)
 
 double TextMetrics::width(const ResolvedFont& font, const QString& text)
 {
-    return metrics(font).horizontalAdvance(text);
+    return measured(font).width(text);
 }
 
 QStringList TextMetrics::lines(const ResolvedFont& font, const QString& text, double width, bool wrap)
 {
+    QString first;
+    QStringList more;
+    breakLines(font, text, width, wrap, first, more);
+    more.prepend(first);
+    return more;
+}
+
+void TextMetrics::breakLines(const ResolvedFont& font, QString text, double width, bool wrap, QString& first,
+                             QStringList& more)
+{
+    more.clear();
     // Most texts are one short line.
-    const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
-    if (oneLine && (!wrap || width <= 0 || metrics(font).horizontalAdvance(text) <= width))
-        return {text};
-    QString normal = text;
+    bool oneLine = true;
+    for (const QChar c : std::as_const(text))
+        if (c == u'\n' || c == u'\r') {
+            oneLine = false;
+            break;
+        }
+    if (oneLine && (!wrap || width <= 0 || measured(font).width(text) <= width)) {
+        first = std::move(text);
+        return;
+    }
+    QString normal = std::move(text);
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList paragraphs = normal.split(u'\n');
-    if (!wrap || width <= 0)
-        return paragraphs;
-
-    const QFontMetricsF& fm = metrics(font);
     QStringList out;
-    for (const QString& para : paragraphs) {
-        if (fm.horizontalAdvance(para) <= width) {
-            out << para;
-            continue;
-        }
-        QString line;
-        const QStringList words = para.split(u' ');
-        for (const QString& word : words) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (fm.horizontalAdvance(candidate) <= width) {
-                line = candidate;
+    if (!wrap || width <= 0) {
+        out = paragraphs;
+    } else {
+        Measured& m = measured(font);
+        for (const QString& para : paragraphs) {
+            if (m.width(para) <= width) {
+                out << para;
                 continue;
             }
-            if (!line.isEmpty())
-                out << line;
-            line = word;
-            // A word wider than the line is broken where it must be.
-            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
-                qsizetype fit = 1;
-                while (fit < line.size() && fm.horizontalAdvance(line.left(fit + 1)) <= width)
-                    ++fit;
-                out << line.left(fit);
-                line = line.mid(fit);
+            QString line;
+            const QStringList words = para.split(u' ');
+            for (const QString& word : words) {
+                const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+                if (m.width(candidate) <= width) {
+                    line = candidate;
+                    continue;
+                }
+                if (!line.isEmpty())
+                    out << line;
+                line = word;
+                // A word wider than the line is broken where it must be.
+                while (m.width(line) > width && line.size() > 1) {
+                    qsizetype fit = 1;
+                    while (fit < line.size() && m.width(line.left(fit + 1)) <= width)
+                        ++fit;
+                    out << line.left(fit);
+                    line = line.mid(fit);
+                }
             }
+            out << line;
         }
-        out << line;
     }
-    return out;
+    first = out.takeFirst();
+    more = std::move(out);
 }
 
 } // namespace report

@@ -1,0 +1,326 @@
+#include "platform/report/PdfFont.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace report {
+
+namespace {
+
+quint16 u16(const QByteArray& t, qsizetype at)
+{
+    return at + 2 <= t.size() ? qFromBigEndian<quint16>(t.constData() + at) : 0;
+}
+qint16 s16(const QByteArray& t, qsizetype at)
+{
+    return qint16(u16(t, at));
+}
+quint32 u32(const QByteArray& t, qsizetype at)
+{
+    return at + 4 <= t.size() ? qFromBigEndian<quint32>(t.constData() + at) : 0;
+}
+void put16(QByteArray& t, qsizetype at, quint16 v)
+{
+    qToBigEndian(v, t.data() + at);
+}
+void put32(QByteArray& t, qsizetype at, quint32 v)
+{
+    qToBigEndian(v, t.data() + at);
+}
+void append16(QByteArray& t, quint16 v)
+{
+    char b[2];
+    qToBigEndian(v, b);
+    t.append(b, 2);
+}
+void append32(QByteArray& t, quint32 v)
+{
+    char b[4];
+    qToBigEndian(v, b);
+    t.append(b, 4);
+}
+
+quint32 checksum(const QByteArray& data)
+{
+    quint32 sum = 0;
+    const qsizetype whole = data.size() / 4 * 4;
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += u32(data, i);
+    if (whole < data.size()) {
+        char tail[4] = {0, 0, 0, 0};
+        std::copy(data.constData() + whole, data.constData() + data.size(), tail);
+        sum += qFromBigEndian<quint32>(tail);
+    }
+    return sum;
+}
+
+QByteArray hex4(quint32 v)
+{
+    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+}
+
+// A code point as the UTF-16 a ToUnicode map writes, in hex.
+QByteArray utf16Hex(char32_t c)
+{
+    const QString s = QString::fromUcs4(&c, 1);
+    QByteArray out;
+    for (QChar ch : s)
+        out += hex4(ch.unicode());
+    return out;
+}
+
+} // namespace
+
+PdfFont::PdfFont(const QRawFont& raw) : m_raw(raw)
+{
+    m_latin.fill({LatinUnknown, 0});
+    m_head = raw.fontTable("head");
+    m_loca = raw.fontTable("loca");
+    m_glyf = raw.fontTable("glyf");
+    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray hmtx = raw.fontTable("hmtx");
+    const QByteArray maxp = raw.fontTable("maxp");
+    if (m_head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || m_glyf.isEmpty() || m_loca.isEmpty() || hmtx.isEmpty())
+        return;
+    m_unitsPerEm = std::max<int>(16, u16(m_head, 18));
+    m_longLoca = s16(m_head, 50) != 0;
+    m_glyphCount = u16(maxp, 4);
+    if (m_glyphCount == 0 || m_loca.size() < (m_glyphCount + 1) * (m_longLoca ? 4 : 2))
+        return;
+
+    const int metrics = std::max<int>(1, u16(hhea, 34));
+    m_widths.resize(std::size_t(m_glyphCount));
+    for (int g = 0; g < m_glyphCount; ++g)
+        m_widths[std::size_t(g)] = toThousandths(u16(hmtx, 4 * std::min(g, metrics - 1)));
+    m_text.assign(std::size_t(m_glyphCount), 0);
+
+    m_bbox = {toThousandths(s16(m_head, 36)), toThousandths(s16(m_head, 38)), toThousandths(s16(m_head, 40)),
+              toThousandths(s16(m_head, 42))};
+    m_ascent = toThousandths(s16(hhea, 4));
+    m_descent = toThousandths(s16(hhea, 6));
+    const QByteArray os2 = raw.fontTable("OS/2");
+    m_capHeight = os2.size() >= 90 && u16(os2, 0) >= 2 ? toThousandths(s16(os2, 88)) : m_ascent;
+    const QByteArray post = raw.fontTable("post");
+    if (post.size() >= 8)
+        m_italicAngle = double(qint32(u32(post, 4))) / 65536.0;
+    m_valid = true;
+}
+
+PdfFont::~PdfFont() = default;
+
+int PdfFont::toThousandths(int units) const
+{
+    return int(std::lround(units * 1000.0 / m_unitsPerEm));
+}
+
+std::unique_ptr<PdfFont::Block> PdfFont::makeBlock()
+{
+    auto b = std::make_unique<Block>();
+    b->fill(Unknown);
+    return b;
+}
+
+quint32 PdfFont::lookUp(char32_t c) const
+{
+    const QString s = QString::fromUcs4(&c, 1);
+    quint32 glyphs[2] = {0, 0};
+    int count = 2;
+    if (!m_raw.glyphIndexesForChars(s.constData(), int(s.size()), glyphs, &count) || count < 1)
+        return 0;
+    return glyphs[0] < quint32(m_glyphCount) ? glyphs[0] : 0;
+}
+
+quint32 PdfFont::glyphOf(char32_t c)
+{
+    if (c < 0x10000 && !QChar::isSurrogate(c))
+        return glyph(char16_t(c));
+    auto it = m_astral.find(c);
+    if (it == m_astral.end())
+        it = m_astral.emplace(c, lookUp(c)).first;
+    return it->second;
+}
+
+QByteArray PdfFont::postScriptName() const
+{
+    QString name;
+    const QByteArray table = m_raw.fontTable("name");
+    const int count = u16(table, 2);
+    const int strings = u16(table, 4);
+    for (int i = 0; i < count && name.isEmpty(); ++i) {
+        const qsizetype rec = 6 + qsizetype(i) * 12;
+        if (u16(table, rec + 6) != 6)
+            continue;
+        const int platform = u16(table, rec);
+        const int length = u16(table, rec + 8);
+        const qsizetype at = strings + u16(table, rec + 10);
+        if (at + length > table.size())
+            continue;
+        if (platform == 3 || platform == 0) {
+            for (int k = 0; k + 1 < length; k += 2)
+                name += QChar(u16(table, at + k));
+        } else if (platform == 1) {
+            name = QString::fromLatin1(table.constData() + at, length);
+        }
+    }
+    if (name.isEmpty())
+        name = m_raw.familyName() + u'-' + m_raw.styleName();
+    QByteArray out;
+    for (QChar ch : name)
+        if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'_')
+            out += char(ch.unicode());
+    return out.isEmpty() ? QByteArrayLiteral("Font") : out;
+}
+
+QByteArray PdfFont::subset() const
+{
+    auto offset = [&](int g) -> quint32 { return m_longLoca ? u32(m_loca, 4 * g) : quint32(u16(m_loca, 2 * g)) * 2; };
+
+    // The used glyphs, .notdef, and every glyph a composite one is made of.
+    std::vector<bool> keep(std::size_t(m_glyphCount), false);
+    std::vector<int> pending{0};
+    for (int g = 0; g < m_glyphCount; ++g)
+        if (m_text[std::size_t(g)])
+            pending.push_back(g);
+    while (!pending.empty()) {
+        const int g = pending.back();
+        pending.pop_back();
+        if (g >= m_glyphCount || keep[std::size_t(g)])
+            continue;
+        keep[std::size_t(g)] = true;
+        const quint32 from = offset(g), to = offset(g + 1);
+        if (to <= from + 10 || to > quint32(m_glyf.size()) || s16(m_glyf, from) >= 0)
+            continue;
+        // A composite: its components, each with its flags and arguments.
+        qsizetype at = from + 10;
+        for (;;) {
+            const quint16 flags = u16(m_glyf, at);
+            pending.push_back(u16(m_glyf, at + 2));
+            at += 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008)
+                at += 2;
+            else if (flags & 0x0040)
+                at += 4;
+            else if (flags & 0x0080)
+                at += 8;
+            if (!(flags & 0x0020) || at >= qsizetype(to))
+                break;
+        }
+    }
+
+    QByteArray glyf, loca;
+    for (int g = 0; g < m_glyphCount; ++g) {
+        append32(loca, quint32(glyf.size()));
+        if (!keep[std::size_t(g)])
+            continue;
+        const quint32 from = offset(g), to = std::min<quint32>(offset(g + 1), quint32(m_glyf.size()));
+        if (to > from)
+            glyf.append(m_glyf.constData() + from, to - from);
+        while (glyf.size() % 4)
+            glyf.append('\0');
+    }
+    append32(loca, quint32(glyf.size()));
+    QByteArray head = m_head;
+    put16(head, 50, 1); // long offsets
+    put32(head, 8, 0);  // the whole file's checksum, set below
+
+    struct Table {
+        const char* tag;
+        QByteArray data;
+    };
+    std::vector<Table> tables;
+    for (const char* tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+        QByteArray data = tag == std::string_view("glyf") ? glyf
+                        : tag == std::string_view("loca") ? loca
+                        : tag == std::string_view("head") ? head
+                                                          : m_raw.fontTable(tag);
+        if (!data.isEmpty())
+            tables.push_back({tag, std::move(data)});
+    }
+
+    const int n = int(tables.size());
+    int power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    append32(out, 0x00010000);
+    append16(out, quint16(n));
+    append16(out, quint16(power * 16));
+    append16(out, quint16(log2));
+    append16(out, quint16(n * 16 - power * 16));
+    quint32 at = quint32(12 + 16 * n);
+    qsizetype headAt = 0;
+    for (const Table& t : tables) {
+        out.append(t.tag, 4);
+        append32(out, checksum(t.data));
+        append32(out, at);
+        append32(out, quint32(t.data.size()));
+        at += quint32((t.data.size() + 3) / 4 * 4);
+    }
+    for (const Table& t : tables) {
+        if (std::string_view(t.tag) == "head")
+            headAt = out.size();
+        out += t.data;
+        while (out.size() % 4)
+            out.append('\0');
+    }
+    put32(out, headAt + 8, 0xB1B0AFBAu - checksum(out));
+    return out;
+}
+
+QByteArray PdfFont::widthArray() const
+{
+    QByteArray out("[");
+    int runStart = -1;
+    for (int g = 0; g <= m_glyphCount; ++g) {
+        const bool used = g < m_glyphCount && m_text[std::size_t(g)] != 0;
+        if (used && runStart < 0) {
+            runStart = g;
+            out += QByteArray::number(g) + " [";
+        }
+        if (used) {
+            out += QByteArray::number(m_widths[std::size_t(g)]);
+            out += ' ';
+        } else if (runStart >= 0) {
+            out.chop(1);
+            out += "] ";
+            runStart = -1;
+        }
+    }
+    out += ']';
+    return out;
+}
+
+QByteArray PdfFont::toUnicode() const
+{
+    QByteArray entries;
+    int inBlock = 0, blocks = 0;
+    QByteArray out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto flush = [&] {
+        if (inBlock == 0)
+            return;
+        out += QByteArray::number(inBlock) + " beginbfchar\n" + entries + "endbfchar\n";
+        entries.clear();
+        inBlock = 0;
+        ++blocks;
+    };
+    for (int g = 0; g < m_glyphCount; ++g) {
+        const char32_t c = m_text[std::size_t(g)];
+        if (!c)
+            continue;
+        entries += '<' + hex4(quint32(g)) + "> <" + utf16Hex(c) + ">\n";
+        if (++inBlock == 100)
+            flush();
+    }
+    flush();
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+} // namespace report

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace report {
+
+// One TrueType font program as our PDF files embed it (PdfWriter.h): the
+// glyph of each character, the glyphs' widths in thousandths of the em,
+// which glyphs a file used and the text each stands for, and at the end the
+// program reduced to those glyphs (glyph numbers kept, the others emptied),
+// which is what the file carries.
+class PdfFont {
+public:
+    // isValid() is false when the font has no TrueType outlines.
+    explicit PdfFont(const QRawFont& raw);
+    ~PdfFont();
+    PdfFont(const PdfFont&) = delete;
+    PdfFont& operator=(const PdfFont&) = delete;
+
+    bool isValid() const { return m_valid; }
+    const QRawFont& raw() const { return m_raw; }
+
+    // The glyph of a character of the Basic Multilingual Plane (not a
+    // surrogate); 0 when the font has none. Each is asked of the font once.
+    quint32 glyph(char16_t c)
+    {
+        auto& block = m_glyphs[c >> 8];
+        if (!block)
+            block = makeBlock();
+        quint32& g = (*block)[c & 0xff];
+        if (g == Unknown)
+            g = lookUp(char32_t(c));
+        return g;
+    }
+    // The glyph of any code point; 0 when the font has none.
+    quint32 glyphOf(char32_t c);
+
+    // A character of Latin-1 (below 256): its glyph (0: the font has none)
+    // and width, looked up once, the glyph marked used at once.
+    struct Latin {
+        quint16 glyph;
+        quint16 width;
+    };
+    const Latin& latin(char16_t c)
+    {
+        Latin& e = m_latin[c];
+        if (e.glyph == LatinUnknown) {
+            const quint32 g = glyph(c);
+            e = {quint16(g), quint16(width(g))};
+            if (g)
+                use(g, c);
+        }
+        return e;
+    }
+
+    // A glyph's width in thousandths of the em (what the file's width array says).
+    int width(quint32 glyph) const
+    {
+        const quint32 g = std::min<quint32>(glyph, quint32(m_widths.size()) - 1);
+        return m_widths[g];
+    }
+    // Marks a glyph as used, standing for the character `c` (the first one wins).
+    void use(quint32 glyph, char32_t c)
+    {
+        if (glyph < m_text.size() && m_text[glyph] == 0)
+            m_text[glyph] = c ? c : 0xFFFD;
+    }
+
+    // What the file's font objects hold.
+    QByteArray postScriptName() const;
+    QByteArray subset() const;      // the reduced font program
+    QByteArray widthArray() const;  // the /W array of the used glyphs
+    QByteArray toUnicode() const;   // the ToUnicode character map
+    // In thousandths of the em.
+    int ascent() const { return m_ascent; }
+    int descent() const { return m_descent; }
+    int capHeight() const { return m_capHeight; }
+    std::array<int, 4> boundingBox() const { return m_bbox; }
+    double italicAngle() const { return m_italicAngle; }
+    bool isItalic() const { return m_italicAngle != 0; }
+
+private:
+    static constexpr quint32 Unknown = 0xFFFFFFFFu;
+    static constexpr quint16 LatinUnknown = 0xFFFF; // no glyph has this number (at most 65535 glyphs)
+    using Block = std::array<quint32, 256>;
+    static std::unique_ptr<Block> makeBlock();
+    quint32 lookUp(char32_t c) const;
+    int toThousandths(int units) const;
+
+    QRawFont m_raw;
+    bool m_valid = false;
+    int m_unitsPerEm = 1000;
+    int m_glyphCount = 0;
+    QByteArray m_head, m_loca, m_glyf;
+    bool m_longLoca = false;
+    std::vector<int> m_widths;     // by glyph, in thousandths
+    std::vector<char32_t> m_text;  // by glyph: the character it stood for, 0 unused
+    std::array<std::unique_ptr<Block>, 256> m_glyphs;
+    std::unordered_map<char32_t, quint32> m_astral;
+    std::array<Latin, 256> m_latin;
+    int m_ascent = 0, m_descent = 0, m_capHeight = 0;
+    std::array<int, 4> m_bbox{};
+    double m_italicAngle = 0;
+};
+
+} // namespace report
