@@ -171,7 +171,7 @@ int main(int argc, char** argv)
             const double b = median(bare), o2 = median(ours), l = pages.empty() ? 0 : median(pages);
             out << k.name
                 << QStringLiteral(" (%1 items listed, %2 pages)")
-                       .arg(shown ? int(shown->data().rows.size()) : 0)
+                       .arg(shown ? int(shown->data().size()) : 0)
                        .arg(pageCount)
                 << Qt::endl;
             out << QStringLiteral("  floor %1 s   report %2 s (pages %3 s)   ratio %4, without the pages %5 (goal: at most 4)")

@@ -108,7 +108,7 @@ public:
     {
         reports::ShowSalesByItemReport(o);
         const report::ViewerControl& viewer = shown();
-        return {viewer.pageCount(), int(viewer.reportSource()->data().rows.size())};
+        return {viewer.pageCount(), int(viewer.reportSource()->data().size())};
     }
 };
 

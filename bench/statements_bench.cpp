@@ -131,7 +131,7 @@ int main(int argc, char** argv)
             reports::PrintCustomerStatements(o);
             const report::ViewerControl& viewer = bench::ReportProgram::shown();
             pages = viewer.pageCount();
-            statementRows = int(viewer.reportSource()->data().rows.size());
+            statementRows = int(viewer.reportSource()->data().size());
             shown.push_back(seconds(t));
 
             t.restart();

@@ -257,7 +257,7 @@ TEST_F(ReportEngine, BindingByNameWithoutCaseAndByPositionForRepeatedNames)
       "sections": [{"name": "Detail", "kind": "detail", "height": 12}]})json";
     Report r(report::parseLayout(json, QStringLiteral("test")));
     r.setData(table({"amount", "id", "NAME", "id", "due"}, {{"12.3456", 7, "x", 70, "2026-01-31 00:00:00"}}));
-    const auto& row = r.data().rows.at(0);
+    const report::Value* row = r.data().row(0);
     EXPECT_EQ(row[0].toDouble(), 7);
     EXPECT_EQ(row[2].toDouble(), 70);
     EXPECT_EQ(row[3].toDate(), QDate(2026, 1, 31));

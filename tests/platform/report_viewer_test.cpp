@@ -44,6 +44,30 @@ std::shared_ptr<report::Report> longListing(int rows)
     return r;
 }
 
+// Rolls by vendor with each vendor's total, the report's total and a
+// criterion that may grow: what a page's layout reads besides its rows.
+std::shared_ptr<report::Report> groupedListing(int rows)
+{
+    auto r = std::make_shared<report::Report>(report::ListingBuilder(QStringLiteral("crptTestGrouped"), QStringLiteral("Rolls (by Vendor)"))
+                                                  .header(report::HeaderKind::None)
+                                                  .fields({"Vendor", "Roll:integer", "Note", "Price:money"})
+                                                  .criterion(QStringLiteral("txtFrom"), QStringLiteral("From:"))
+                                                  .group(QStringLiteral("Vendor"), QStringLiteral("Vendor:"))
+                                                  .column(QStringLiteral("Roll"))
+                                                  .column(QStringLiteral("Note"), QStringLiteral("Note"), 220)
+                                                  .sumColumn(QStringLiteral("Price"))
+                                                  .grandTotal(QStringLiteral("Report Total"))
+                                                  .build());
+    report::DataTable t;
+    t.columns = {"Vendor", "Roll", "Note", "Price"};
+    const QStringList vendors{"Müller & Söhne", "O'Brien (Mills)", "Back\\slash_50%", "Ærø Façade €"};
+    for (int i = 1; i <= rows; ++i)
+        t.rows.push_back({vendors[(i - 1) * vendors.size() / rows], i, QStringLiteral("roll (%1) of \\ ñ — “best”").arg(i), 1234.5 * i});
+    r->setData(t);
+    r->setText(QStringLiteral("txtFrom"), QStringLiteral("1/1/2026 – 3/31/2026"));
+    return r;
+}
+
 } // namespace
 
 TEST(ReportViewer, PagesZoomPrintAndExport)
@@ -246,23 +270,7 @@ TEST(ReportViewer, OwnPdfWriterGivesThePagesThePainterGives)
 {
     // Groups, totals, headings, right-aligned money, a bold title, a page
     // number, text the PDF syntax escapes and letters beyond ASCII.
-    auto r = std::make_shared<report::Report>(report::ListingBuilder(QStringLiteral("crptTestWriters"), QStringLiteral("Rolls (by Vendor)"))
-                                                  .header(report::HeaderKind::None)
-                                                  .fields({"Vendor", "Roll:integer", "Note", "Price:money"})
-                                                  .criterion(QStringLiteral("txtFrom"), QStringLiteral("From:"))
-                                                  .group(QStringLiteral("Vendor"), QStringLiteral("Vendor:"))
-                                                  .column(QStringLiteral("Roll"))
-                                                  .column(QStringLiteral("Note"), QStringLiteral("Note"), 220)
-                                                  .sumColumn(QStringLiteral("Price"))
-                                                  .grandTotal(QStringLiteral("Report Total"))
-                                                  .build());
-    report::DataTable t;
-    t.columns = {"Vendor", "Roll", "Note", "Price"};
-    const QStringList vendors{"Müller & Söhne", "O'Brien (Mills)", "Back\\slash_50%", "Ærø Façade €"};
-    for (int i = 1; i <= 180; ++i)
-        t.rows.push_back({vendors[(i - 1) / 45], i, QStringLiteral("roll (%1) of \\ ñ — “best”").arg(i), 1234.5 * i});
-    r->setData(t);
-    r->setText(QStringLiteral("txtFrom"), QStringLiteral("1/1/2026 – 3/31/2026"));
+    const auto r = groupedListing(180);
     const auto paged = std::make_shared<const report::PagedReport>(r);
     ASSERT_GE(paged->pageCount(), 4);
 

@@ -219,6 +219,6 @@ TEST_F(InventoryStatus, SubReportsPrintUnderTheirItemAndOnlyTheFirstKeepsToTheVe
     reports::ShowInventoryAndOrderStatusReport(o);
     EXPECT_EQ(shownTexts(u"fldItemName"_s), QStringList({"B flagged elsewhere"}));
     const auto shown = shownReport();
-    EXPECT_EQ(shown->findSubreport(u"Sub1"_s)->data().rows.size(), 1u);
-    EXPECT_EQ(shown->findSubreport(u"Sub2"_s)->data().rows.size(), 4u); // A's two lines, B's, and a row for the third item
+    EXPECT_EQ(shown->findSubreport(u"Sub1"_s)->data().size(), 1u);
+    EXPECT_EQ(shown->findSubreport(u"Sub2"_s)->data().size(), 4u); // A's two lines, B's, and a row for the third item
 }

@@ -377,7 +377,7 @@ TEST_F(OrderAnalyses, OrderSummariesListTheSameOrdersWithOrWithoutLines)
     ShowSalesOrderSummaryDetailReport(o);
     EXPECT_EQ(shownTexts(u"fldItemName"_s), QStringList({"Velvet Blue", "Linen Natural", "Linen Natural", "O'Neil Tweed"}));
     EXPECT_EQ(shownTexts(u"grpName"_s), QStringList({"ACME", "CARVER"}));
-    EXPECT_EQ(shownReport()->data().rows.size(), 4u);
+    EXPECT_EQ(shownReport()->data().size(), 4u);
     EXPECT_TRUE(messages.shown().empty());
 }
 

@@ -34,13 +34,13 @@ QByteArray csvText(const Report& report)
 {
     const Layout& layout = report.layout();
     const Program program(layout, report.formulaTexts());
-    std::vector<int> rows(report.data().rows.size());
+    std::vector<int> rows(report.data().size());
     std::iota(rows.begin(), rows.end(), 0);
     const DataPass pass(program, report.data(), std::move(rows), core::Clock::today());
 
     QString out;
     for (int row : pass.rows()) {
-        const std::vector<Value>& values = report.data().rows[row];
+        const Value* values = report.data().row(std::size_t(row));
         QStringList cells;
         for (int f = 0; f < int(layout.fields.size()); ++f)
             cells << csvField(csvValue(values[f], layout.fields[f]));

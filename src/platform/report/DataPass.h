@@ -49,7 +49,7 @@ public:
     const Value& field(int pos, int index) const
     {
         static const Value none;
-        return pos < 0 || pos >= size() ? none : m_table.rows[std::size_t(m_rows[std::size_t(pos)])][std::size_t(index)];
+        return pos < 0 || pos >= size() ? none : m_table.row(std::size_t(m_rows[std::size_t(pos)]))[index];
     }
 
     // Evaluates a compiled expression for the record at `pos`.

@@ -128,21 +128,18 @@ std::vector<int> columnsOf(const Layout& layout, const QStringList& columns)
     return columnOf;
 }
 
-// One row's fields, typed as the layout declares them.
+// One row's fields, typed as the layout declares them, into `row`.
 template <typename RawAt>
-std::vector<Value> boundRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt)
+void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt, Value* row)
 {
-    std::vector<Value> row;
-    row.reserve(columnOf.size());
     for (int f = 0; f < int(columnOf.size()); ++f) {
         bool ok = true;
         const QVariant v = rawAt(columnOf[f]);
-        row.push_back(fieldValue(v, layout.fields[f].type, &ok));
+        row[f] = fieldValue(v, layout.fields[f].type, &ok);
         if (!ok)
             throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
                             .arg(layout.name, v.toString(), layout.fields[f].name));
     }
-    return row;
 }
 
 } // namespace
@@ -150,10 +147,9 @@ std::vector<Value> boundRow(const Layout& layout, const std::vector<int>& column
 BoundTable bindTable(const Layout& layout, const DataTable& data)
 {
     const std::vector<int> columnOf = columnsOf(layout, data.columns);
-    BoundTable bound;
-    bound.rows.reserve(data.rows.size());
+    BoundTable bound(int(columnOf.size()));
     for (const QVariantList& raw : data.rows)
-        bound.rows.push_back(boundRow(layout, columnOf, [&](int c) { return raw.value(c); }));
+        bindRow(layout, columnOf, [&](int c) { return raw.value(c); }, bound.appendRow());
     return bound;
 }
 
@@ -164,9 +160,9 @@ BoundTable bindQuery(const Layout& layout, db::Query& query)
     for (int i = 0; i < rec.count(); ++i)
         columns << rec.fieldName(i);
     const std::vector<int> columnOf = columnsOf(layout, columns);
-    BoundTable bound;
+    BoundTable bound(int(columnOf.size()));
     while (query.next())
-        bound.rows.push_back(boundRow(layout, columnOf, [&](int c) { return query.value(c); }));
+        bindRow(layout, columnOf, [&](int c) { return query.value(c); }, bound.appendRow());
     return bound;
 }
 

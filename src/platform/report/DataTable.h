@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -23,9 +24,30 @@ struct DataTable {
 };
 
 // The rows bound to a layout's fields: one value per field, typed as the
-// layout declares it (dates read from SQLite's text, money exact).
-struct BoundTable {
-    std::vector<std::vector<Value>> rows;
+// layout declares it (dates read from SQLite's text, money exact). Kept in
+// blocks of rows, so that reading a long result allocates seldom and never
+// moves the rows read so far.
+class BoundTable {
+public:
+    BoundTable() = default;
+    explicit BoundTable(int fields) : m_fields(std::size_t(fields)) {}
+
+    std::size_t size() const { return m_size; }
+    // Row `r`: a value for each field, in the layout's order.
+    const Value* row(std::size_t r) const { return m_blocks[r / BlockRows].get() + (r % BlockRows) * m_fields; }
+    // A row more, every value Null, to be filled.
+    Value* appendRow()
+    {
+        if (m_size % BlockRows == 0)
+            m_blocks.push_back(std::make_unique<Value[]>(BlockRows * m_fields));
+        return m_blocks.back().get() + (m_size++ % BlockRows) * m_fields;
+    }
+
+private:
+    static constexpr std::size_t BlockRows = 256;
+    std::size_t m_fields = 0;
+    std::size_t m_size = 0;
+    std::vector<std::unique_ptr<Value[]>> m_blocks;
 };
 
 // Binds by column name without regard to case (a field's column, else its

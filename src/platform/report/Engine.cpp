@@ -90,7 +90,7 @@ std::unique_ptr<RunT> makeRun(const Report& report, const CompiledT& compiled, s
 
 Engine::Engine(const Report& report) : m_report(report), m_printDate(core::Clock::today())
 {
-    std::vector<int> rows(m_report.data().rows.size());
+    std::vector<int> rows(m_report.data().size());
     std::iota(rows.begin(), rows.end(), 0);
     m_main = makeRun<Run>(m_report, compiledFor(m_report), std::move(rows), m_printDate);
 }
@@ -236,16 +236,16 @@ const Engine::Run& Engine::subRun(const Report& parent, const Run& parentRun, in
         std::vector<int> subFields;
         for (const SubreportLink& l : def->links)
             subFields.push_back(sub.layout().fieldIndex(l.subField));
-        for (int r = 0; r < int(sub.data().rows.size()); ++r) {
+        for (int r = 0; r < int(sub.data().size()); ++r) {
             QString key;
             for (int f : subFields)
-                key += linkKey(sub.data().rows[r][f]) + QChar(0x1f);
+                key += linkKey(sub.data().row(std::size_t(r))[f]) + QChar(0x1f);
             index[key].push_back(r);
         }
     }
     std::vector<int> rows;
     if (def->links.empty()) {
-        rows.resize(sub.data().rows.size());
+        rows.resize(sub.data().size());
         std::iota(rows.begin(), rows.end(), 0);
     } else {
         QString key;
