@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <sys/resource.h>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -12,6 +13,16 @@
 namespace bench {
 
 inline double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// The processor time this process has used so far (user and system), in
+// seconds: beside the elapsed time, a figure other work on a shared machine
+// disturbs less. A database server's own work is not in it.
+inline double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 inline double median(std::vector<double> v)
 {

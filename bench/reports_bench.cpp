@@ -235,14 +235,17 @@ int main(int argc, char** argv)
         const QString pdf = dir.filePath(u"sales-by-item.pdf"_s);
         Program::Shown shown;
         runBare(c, statement); // warm the caches for both
-        std::vector<double> bare, query, pdfTimes, total;
+        std::vector<double> bare, query, pdfTimes, total, bareCpu, totalCpu;
         int rows = 0;
         for (int r = 0, n = std::max(1, p.value(runs).toInt()); r < n; ++r) {
             QElapsedTimer t;
             t.start();
+            double cpu = bench::cpuSeconds();
             rows = runBare(c, statement);
             bare.push_back(seconds(t));
+            bareCpu.push_back(bench::cpuSeconds() - cpu);
             t.restart();
+            cpu = bench::cpuSeconds();
             shown = program.show(options);
             query.push_back(seconds(t));
             QElapsedTimer w;
@@ -250,6 +253,7 @@ int main(int argc, char** argv)
             program.exportPdf(pdf);
             pdfTimes.push_back(seconds(w));
             total.push_back(seconds(t));
+            totalCpu.push_back(bench::cpuSeconds() - cpu);
             program.close();
         }
         const double a = median(bare), b = median(total);
@@ -264,6 +268,10 @@ int main(int argc, char** argv)
         out << QStringLiteral("(b) / (a)   %1  (goal: at most 2); the report shown alone / (a)   %2")
                    .arg(b / a, 0, 'f', 2)
                    .arg(median(query) / a, 0, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("this process's processor time: (a) %1 s, (b) %2 s (the database server's is not in it)")
+                   .arg(median(bareCpu), 0, 'f', 3)
+                   .arg(median(totalCpu), 0, 'f', 3)
             << Qt::endl;
 
         // Memory, each size in a process of its own.
