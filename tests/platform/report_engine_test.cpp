@@ -251,6 +251,29 @@ TEST_F(ReportEngine, SubreportPrintsTheRowsLinkedToEachRecord)
     EXPECT_DOUBLE_EQ(doc.pages[0].textItems(QStringLiteral("fldPO")).at(0)->rect.left(), 36 + 20);
 }
 
+TEST_F(ReportEngine, BoundRowsKeepEveryTextExactlyOverManyRows)
+{
+    // Names repeat row after row, differ only in case or a trailing blank,
+    // and run past several blocks of stored rows.
+    const char* json = R"json({"name": "crptTestRows", "fields": ["Seq:integer", "Name"],
+      "sections": [{"name": "Detail", "kind": "detail", "height": 12}]})json";
+    const QStringList names{"ACME", "ACME", "Acme", "Acme ", "", "ACME", "Borg"};
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({i, i % 97 == 4 ? QVariant() : QVariant(names[(i / 3) % names.size()])});
+    Report r(report::parseLayout(json, QStringLiteral("test")));
+    r.setData(table({"Seq", "Name"}, rows));
+    ASSERT_EQ(r.data().size(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        const report::Value* row = r.data().row(std::size_t(i));
+        ASSERT_EQ(row[0].toDouble(), i);
+        if (i % 97 == 4)
+            ASSERT_TRUE(row[1].isNull()) << i;
+        else
+            ASSERT_EQ(row[1].toString(), names[(i / 3) % names.size()]) << i;
+    }
+}
+
 TEST_F(ReportEngine, BindingByNameWithoutCaseAndByPositionForRepeatedNames)
 {
     const char* json = R"json({"name": "crptTestBind", "fields": ["ID:integer", "Name", "ID:integer", "Due:date", "Amount:money"],

@@ -128,17 +128,23 @@ std::vector<int> columnsOf(const Layout& layout, const QStringList& columns)
     return columnOf;
 }
 
-// One row's fields, typed as the layout declares them, into `row`.
+// One row's fields, typed as the layout declares them, into `row`. A text
+// equal to the one above it (the rows come sorted, so names repeat row
+// after row) shares that one's characters: a long result holds each run of
+// a name once.
 template <typename RawAt>
-void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt, Value* row)
+void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt, const Value* above, Value* row)
 {
     for (int f = 0; f < int(columnOf.size()); ++f) {
         bool ok = true;
         const QVariant v = rawAt(columnOf[f]);
-        row[f] = fieldValue(v, layout.fields[f].type, &ok);
+        Value value = fieldValue(v, layout.fields[f].type, &ok);
         if (!ok)
             throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
                             .arg(layout.name, v.toString(), layout.fields[f].name));
+        const QString* text = value.stringIf();
+        const QString* textAbove = above && text ? above[f].stringIf() : nullptr;
+        row[f] = textAbove && *textAbove == *text ? above[f] : std::move(value);
     }
 }
 
@@ -148,8 +154,12 @@ BoundTable bindTable(const Layout& layout, const DataTable& data)
 {
     const std::vector<int> columnOf = columnsOf(layout, data.columns);
     BoundTable bound(int(columnOf.size()));
-    for (const QVariantList& raw : data.rows)
-        bindRow(layout, columnOf, [&](int c) { return raw.value(c); }, bound.appendRow());
+    const Value* above = nullptr;
+    for (const QVariantList& raw : data.rows) {
+        Value* row = bound.appendRow();
+        bindRow(layout, columnOf, [&](int c) { return raw.value(c); }, above, row);
+        above = row;
+    }
     return bound;
 }
 
@@ -161,8 +171,12 @@ BoundTable bindQuery(const Layout& layout, db::Query& query)
         columns << rec.fieldName(i);
     const std::vector<int> columnOf = columnsOf(layout, columns);
     BoundTable bound(int(columnOf.size()));
-    while (query.next())
-        bindRow(layout, columnOf, [&](int c) { return query.value(c); }, bound.appendRow());
+    const Value* above = nullptr;
+    while (query.next()) {
+        Value* row = bound.appendRow();
+        bindRow(layout, columnOf, [&](int c) { return query.value(c); }, above, row);
+        above = row;
+    }
     return bound;
 }
 

@@ -28,6 +28,8 @@ public:
     Type type() const { return Type(m_data.index()); }
     bool isNull() const { return type() == Type::Null; }
     bool isNumeric() const { return type() == Type::Number || type() == Type::Money; }
+    // The text of a String, else nullptr.
+    const QString* stringIf() const { return std::get_if<QString>(&m_data); }
 
     bool toBool() const;          // Null and anything but a true Bool or a non-zero number: false
     double toDouble() const;      // Money and numbers; 0 otherwise
