@@ -1,8 +1,10 @@
 #include "masterdata/PartNumbers.h"
 
 #include "platform/db/Query.h"
-#include "platform/db/RowWrites.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/Transaction.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -33,32 +35,62 @@ QList<PartNumberLine> loadPartNumbers(db::Connection& c, qint64 customerId)
     return out;
 }
 
-void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
-                     const QDateTime& now)
+namespace {
+
+bool samePartNumbers(const PartNumberLine& a, const PartNumberLine& b)
 {
+    return a.CustomerPartNumber1 == b.CustomerPartNumber1 && a.CustomerPartNumber2 == b.CustomerPartNumber2
+        && a.CustomerPartNumber3 == b.CustomerPartNumber3;
+}
+
+bool hasPartNumbers(const PartNumberLine& l)
+{
+    return !l.CustomerPartNumber1.isEmpty() || !l.CustomerPartNumber2.isEmpty() || !l.CustomerPartNumber3.isEmpty();
+}
+
+} // namespace
+
+void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& loaded,
+                     const QList<PartNumberLine>& lines, const QString& user, const QDateTime& now)
+{
+    QHash<qint64, const PartNumberLine*> before;
+    for (const PartNumberLine& l : loaded)
+        before.insert(l.ItemID, &l);
     db::Transaction tx(c);
-    db::Query byItem(c, u"UPDATE ItemCustomerPartNumber SET CustomerPartNumber1 = ?, CustomerPartNumber2 = ?, "
-                        "CustomerPartNumber3 = ?, EditedBy = ?, EditedDate = ? WHERE CustomerID = ? AND ItemID = ?"_s);
+    if (db::scalar(c, u"SELECT COUNT(*) FROM Customer WHERE ID = ?"_s, {customerId}).toInt() == 0)
+        throw db::RecordChanged(db::RowState::Deleted);
+    // A row is rewritten only while it holds what was loaded (a blank part
+    // number may be stored as NULL).
+    db::Query rewrite(c, u"UPDATE ItemCustomerPartNumber SET CustomerPartNumber1 = ?, CustomerPartNumber2 = ?, "
+                         "CustomerPartNumber3 = ?, EditedBy = ?, EditedDate = ? WHERE ID = ? "
+                         "AND COALESCE(CustomerPartNumber1, '') = ? AND COALESCE(CustomerPartNumber2, '') = ? "
+                         "AND COALESCE(CustomerPartNumber3, '') = ?"_s);
     db::Query add(c, u"INSERT INTO ItemCustomerPartNumber (ItemID, CustomerID, CustomerPartNumber1, "
                      "CustomerPartNumber2, CustomerPartNumber3, EnteredBy, EnteredDate, EditedBy, EditedDate) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     for (const PartNumberLine& l : lines) {
-        if (l.ID) {
-            db::updateRowById(c, u"ItemCustomerPartNumber"_s, *l.ID,
-                              {{u"ItemID"_s, l.ItemID},
-                               {u"CustomerID"_s, customerId},
-                               {u"CustomerPartNumber1"_s, l.CustomerPartNumber1},
-                               {u"CustomerPartNumber2"_s, l.CustomerPartNumber2},
-                               {u"CustomerPartNumber3"_s, l.CustomerPartNumber3},
-                               {u"EditedBy"_s, user},
-                               {u"EditedDate"_s, now}});
+        const PartNumberLine* was = before.value(l.ItemID);
+        if (was ? samePartNumbers(*was, l) : !hasPartNumbers(l))
+            continue;
+        if (was && was->ID) {
+            rewrite.exec({l.CustomerPartNumber1, l.CustomerPartNumber2, l.CustomerPartNumber3, user, now, *was->ID,
+                          was->CustomerPartNumber1, was->CustomerPartNumber2, was->CustomerPartNumber3});
+            if (rewrite.rowsAffected() != 1)
+                throw db::RecordChanged(
+                    db::scalar(c, u"SELECT COUNT(*) FROM ItemCustomerPartNumber WHERE ID = ?"_s, {*was->ID}).toInt() > 0
+                        ? db::RowState::Changed
+                        : db::RowState::Deleted);
             continue;
         }
-        if (l.CustomerPartNumber1.isEmpty() && l.CustomerPartNumber2.isEmpty() && l.CustomerPartNumber3.isEmpty())
-            continue;
-        byItem.exec({l.CustomerPartNumber1, l.CustomerPartNumber2, l.CustomerPartNumber3, user, now, customerId, l.ItemID});
-        if (byItem.rowsAffected() == 0)
-            add.exec({l.ItemID, customerId, l.CustomerPartNumber1, l.CustomerPartNumber2, l.CustomerPartNumber3, user, now, user, now});
+        try {
+            add.exec({l.ItemID, customerId, l.CustomerPartNumber1, l.CustomerPartNumber2, l.CustomerPartNumber3, user,
+                      now, user, now});
+        } catch (const db::Error& e) {
+            // Another workstation gave the customer part numbers for the item meanwhile.
+            if (e.isUniqueViolation())
+                throw db::RecordChanged(db::RowState::Changed);
+            throw;
+        }
     }
     tx.commit();
 }

@@ -25,13 +25,16 @@ struct PartNumberLine {
 // category.
 QList<PartNumberLine> loadPartNumbers(db::Connection& c, qint64 customerId);
 
-// Stores the lines in one transaction: a line with a row rewrites that row,
-// a line without one adds a row when it has a part number (or rewrites the
-// row another workstation added for the customer and item meanwhile); lines
-// without a row and without part numbers are skipped. Every row written
-// carries `user` and `now` as its last edit, a new row also as its entry.
-// Nothing is deleted. Throws db::Error.
-void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& lines, const QString& user,
-                     const QDateTime& now);
+// Stores the lines the user changed in one transaction: those whose part
+// numbers differ from `loaded`, the lines as loadPartNumbers gave them
+// (matched by item). A changed line with a row rewrites that row, one
+// without adds a row; every row written carries `user` and `now` as its last
+// edit, a new row also as its entry. Nothing is deleted, and an unchanged
+// line keeps its row and its last edit as they are. A row another
+// workstation changed or added since the lines were loaded, or a customer it
+// deleted, is not written over: throws db::RecordChanged, nothing written.
+// Throws db::Error.
+void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumberLine>& loaded,
+                     const QList<PartNumberLine>& lines, const QString& user, const QDateTime& now);
 
 } // namespace masterdata

@@ -1,9 +1,13 @@
 #include "masterdata/RetainedPrices.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/Transaction.h"
 #include "records/NamedRows.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +18,17 @@ namespace {
 QVariant priceValue(db::Connection& c, const std::optional<Money>& price)
 {
     return price ? db::moneyValue(c, *price) : QVariant();
+}
+
+// Whether the customer's stored prices are those a window loaded: the same
+// items at the same prices, last modified at the same moment.
+bool sameStoredPrices(const QList<RetainedPrice>& stored, const QList<RetainedPrice>& loaded)
+{
+    const auto same = [](const RetainedPrice& a, const RetainedPrice& b) {
+        return a.ItemID == b.ItemID && a.WarehousePrice == b.WarehousePrice && a.FOBPrice == b.FOBPrice
+            && a.Modified == b.Modified;
+    };
+    return std::equal(stored.begin(), stored.end(), loaded.begin(), loaded.end(), same);
 }
 
 } // namespace
@@ -64,11 +79,19 @@ std::optional<RetainedPrice> newRetainedPrice(db::Connection& c, const QString& 
     return p;
 }
 
-void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
-                        const QDateTime& now)
+void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& loaded,
+                        const QList<RetainedPrice>& prices, const QDateTime& now)
 {
     const QString name = records::storedName(customer);
     db::Transaction tx(c);
+    if (!records::findIdByName(c, u"Customer"_s, name))
+        throw db::RecordChanged(db::RowState::Changed);
+    // The rows are locked before they are compared: an order's price retained
+    // meanwhile waits for this save, then finds its row gone or written.
+    if (c.dialect().isPostgres())
+        db::exec(c, u"SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ? FOR UPDATE"_s, {db::nameKey(name)});
+    if (!sameStoredPrices(loadRetainedPrices(c, customer), loaded))
+        throw db::RecordChanged(db::RowState::Changed);
     db::exec(c, u"DELETE FROM CustomerPriceHistory WHERE Customer = ?"_s, {db::nameKey(name)});
     db::Query insert(c, u"INSERT INTO CustomerPriceHistory (Customer, ItemID, WarehousePrice, FOBPrice, Modified) "
                         "VALUES (?, ?, ?, ?, ?)"_s);

@@ -36,9 +36,13 @@ std::optional<RetainedPrice> newRetainedPrice(db::Connection& c, const QString& 
 
 // Replaces every retained price of the customer with `prices`, each stamped
 // `now`, in one transaction: a failure leaves the stored prices as they were.
-// Rows without an item ID are not stored. Throws db::Error (an item listed
-// twice among them).
-void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& prices,
-                        const QDateTime& now);
+// Rows without an item ID are not stored. The stored prices are replaced only
+// while they are still those the window loaded (`loaded`, from
+// loadRetainedPrices): when an order or another workstation retained,
+// changed or removed a price since, or the customer was renamed or deleted,
+// nothing is written and db::RecordChanged is thrown. Throws db::Error (an
+// item listed twice among them).
+void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& loaded,
+                        const QList<RetainedPrice>& prices, const QDateTime& now);
 
 } // namespace masterdata

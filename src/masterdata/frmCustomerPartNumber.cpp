@@ -112,6 +112,7 @@ void frmCustomerPartNumber::FillForm()
 {
     SetupGrid();
     m_shownCustomer.reset();
+    m_loadedLines.clear();
     if (cmbCustomer->currentIndex() >= 0) {
         const ui::WaitCursor wait;
         const qint64 customer = cmbCustomer->chosenKey().toLongLong();
@@ -119,6 +120,7 @@ void frmCustomerPartNumber::FillForm()
         if (ui::guarded([&] { lines = loadPartNumbers(shell::AppState.db(), customer); })) {
             vsfgItems->addRows(partColumns().cells(lines));
             m_shownCustomer = customer;
+            m_loadedLines = lines;
         }
     }
     FinishGrid();
@@ -141,8 +143,8 @@ void frmCustomerPartNumber::btnSave_Click()
     if (m_shownCustomer) {
         const QList<PartNumberLine> lines = partColumns().readAll(*vsfgItems);
         if (!ui::guarded([&] {
-                savePartNumbers(shell::AppState.db(), *m_shownCustomer, lines, shell::AppState.CurrentUserName,
-                                core::Clock::now());
+                savePartNumbers(shell::AppState.db(), *m_shownCustomer, m_loadedLines, lines,
+                                shell::AppState.CurrentUserName, core::Clock::now());
             }))
             return; // the edits stay in the grid
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/PartNumbers.h"
 #include "platform/ui/Form.h"
 
 #include <optional>
@@ -44,6 +45,7 @@ public:
 
 private:
     std::optional<qint64> m_shownCustomer; // whose lines the grid holds
+    QList<PartNumberLine> m_loadedLines;   // the lines as loaded: what the save writes over
 };
 
 } // namespace masterdata

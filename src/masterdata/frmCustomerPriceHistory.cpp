@@ -130,8 +130,10 @@ void frmCustomerPriceHistory::FillPriceGrid()
     const ui::WaitCursor wait;
     QList<RetainedPrice> prices;
     const QString customer = ui::chosenText(cmbCustomer);
+    m_loaded.clear();
     if (!customer.isEmpty() && !ui::guarded([&] { prices = loadRetainedPrices(shell::AppState.db(), customer); }))
         return;
+    m_loaded = prices;
     vsfgItems->setRedraw(false);
     startGrid();
     vsfgItems->addRows(priceColumns().cells(prices));
@@ -145,6 +147,7 @@ void frmCustomerPriceHistory::ClearPriceForm()
     vsfgItems->setRows(0);
     vsfgItems->setCols(0);
     cmbItem->chooseIndex(-1);
+    m_loaded.clear();
 }
 
 void frmCustomerPriceHistory::btnAdd_Click()
@@ -196,7 +199,7 @@ void frmCustomerPriceHistory::btnSave_Click()
         return;
     }
     const QList<RetainedPrice> prices = priceColumns().readAll(*vsfgItems);
-    if (ui::guarded([&] { saveRetainedPrices(shell::AppState.db(), customer, prices, core::Clock::now()); }))
+    if (ui::guarded([&] { saveRetainedPrices(shell::AppState.db(), customer, m_loaded, prices, core::Clock::now()); }))
         ClearPriceForm();
 }
 

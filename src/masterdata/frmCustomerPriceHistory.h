@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/RetainedPrices.h"
 #include "platform/ui/Form.h"
 
 class QPushButton;
@@ -15,7 +16,8 @@ namespace masterdata {
 
 // "Customer Price History": the retained prices of one customer beside the
 // item's own prices. Added items, edited prices and removed rows stay in the
-// grid until Save, which replaces the customer's stored prices with the grid.
+// grid until Save, which replaces the customer's stored prices with the grid
+// while they are as they were when the grid was filled.
 class frmCustomerPriceHistory : public ui::Form {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ public:
     QPushButton* btnExit = nullptr;
 
 private:
+    QList<RetainedPrice> m_loaded; // the customer's prices as the grid was filled: what Save replaces
     void startGrid();
     void finishGrid();
 };

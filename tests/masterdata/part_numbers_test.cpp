@@ -2,6 +2,7 @@
 #include "masterdata/frmCustomerPartNumber.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
@@ -141,18 +142,22 @@ TEST_F(PartNumbers, TheSaveTestsItemEntryForTheUserSignedInWhenItRuns)
     EXPECT_EQ(f->vsfgItems->text(rowOf(f, u"Linen"_s), PartCol::ColPart1), u"L-1"_s) << "the edits stay";
 }
 
-TEST_F(PartNumbers, ALineAnotherWorkstationGaveARowMeanwhileRewritesThatRow)
+TEST_F(PartNumbers, ALineAnotherWorkstationGaveARowMeanwhileIsNotWrittenOver)
 {
     frmCustomerPartNumber* f = open();
     f->cmbCustomer->choose(u"ACME"_s);
     f->cmbCustomer_LostFocus();
     f->vsfgItems->setText(rowOf(f, u"Silk"_s), PartCol::ColPart1, u"S-1"_s);
+    f->vsfgItems->setText(rowOf(f, u"Linen"_s), PartCol::ColPart1, u"L-1"_s);
     addRow(u"ItemCustomerPartNumber"_s,
            {{u"ItemID"_s, silk}, {u"CustomerID"_s, acme}, {u"CustomerPartNumber1"_s, u"S-0"_s}});
+    messages.answerOk(db::recordChangedText());
     f->btnSave_Click();
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(messages.last().title, db::recordChangedTitle());
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ItemCustomerPartNumber WHERE ItemID = ?"_s, {silk}), 1);
-    EXPECT_EQ(text(u"SELECT CustomerPartNumber1 FROM ItemCustomerPartNumber WHERE ItemID = ?"_s, {silk}), u"S-1"_s);
+    EXPECT_EQ(text(u"SELECT CustomerPartNumber1 FROM ItemCustomerPartNumber WHERE ItemID = ?"_s, {silk}), u"S-0"_s);
+    EXPECT_EQ(row(linen), u"none"_s) << "nothing of the save is written";
+    EXPECT_EQ(f->vsfgItems->text(rowOf(f, u"Silk"_s), PartCol::ColPart1), u"S-1"_s) << "the edits stay";
 
     // The table itself holds one row per customer and item.
     EXPECT_THROW(addRow(u"ItemCustomerPartNumber"_s, {{u"ItemID"_s, silk}, {u"CustomerID"_s, acme}}), db::Error);

@@ -15,9 +15,13 @@
 #include "masterdata/VendorRename.h"
 #include "masterdata/frmCustomerEntry.h"
 #include "masterdata/frmCustomerNameChange.h"
+#include "masterdata/frmCustomerPartNumber.h"
+#include "masterdata/frmCustomerPriceHistory.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/UserEditor.h"
 
@@ -286,6 +290,155 @@ TEST_F(TwoWorkstations, RenamesAndDeletesOfRecordsChangedElsewhereMeanwhileAreRe
     saveLocation(otherWorkstation(), std::nullopt, location(u"Dock 3"_s));
     EXPECT_THROW(deleteLocation(conn(), std::nullopt, u"Dock 3"_s), db::RecordChanged);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location WHERE Name = 'Dock 3'"_s), 1);
+}
+
+// A customer's part-number cross reference is saved as the lines the user
+// changed, each over what it held when the window loaded it: a line the
+// other workstation changed or added meanwhile, or a customer it deleted, is
+// refused with nothing written and the grid kept; a change the other made to
+// a line this one left alone stays, with its last edit.
+TEST_F(TwoWorkstations, PartNumbersAreWrittenOnlyWhereTheUserChangedThemAndOverWhatWasLoaded)
+{
+    using Col = frmCustomerPartNumber::Col;
+    const int acme = addCustomer(conn(), u"ACME"_s);
+    const int velvet = addItem(conn(), u"Velvet"_s);
+    addItem(conn(), u"Linen"_s);
+    addItem(conn(), u"Silk"_s);
+    addRow(u"ItemCustomerPartNumber"_s,
+           {{u"ItemID"_s, velvet}, {u"CustomerID"_s, acme}, {u"CustomerPartNumber1"_s, u"V-1"_s}, {u"EditedBy"_s, u"earlier"_s}});
+    // The first part number of the customer's row for the item, and who edited it last.
+    const auto stored = [&](const QString& item) {
+        return text(u"SELECT p.CustomerPartNumber1 || ' by ' || p.EditedBy FROM ItemCustomerPartNumber p "
+                    "JOIN Item i ON i.ID = p.ItemID WHERE i.Name = ?"_s,
+                    {item});
+    };
+    const auto byAnn = [acme](const QString& item, const QString& number) {
+        return [=](db::Connection& other) {
+            const int id = db::scalar(other, u"SELECT ID FROM Item WHERE Name = ?"_s, {item}).toInt();
+            if (db::exec(other, u"UPDATE ItemCustomerPartNumber SET CustomerPartNumber1 = ?, EditedBy = 'ann' "
+                                "WHERE CustomerID = ? AND ItemID = ?"_s,
+                         {number, acme, id}) == 0)
+                db::insertRow(other, u"ItemCustomerPartNumber"_s,
+                              {{u"ItemID"_s, id}, {u"CustomerID"_s, acme}, {u"CustomerPartNumber1"_s, number},
+                               {u"EditedBy"_s, u"ann"_s}});
+        };
+    };
+    struct Case {
+        const char* what;
+        QString edited; // the item whose first part number this workstation types
+        std::function<void(db::Connection&)> other;
+        QString refusal; // "" when the save goes through
+        QString editedAfter, velvetAfter;
+    };
+    const Case cases[] = {
+        {"the other changed the line edited", u"Velvet"_s, byAnn(u"Velvet"_s, u"V-A"_s), db::recordChangedTitle(),
+         u"V-A by ann"_s, u"V-A by ann"_s},
+        {"the other gave the edited line a row", u"Silk"_s, byAnn(u"Silk"_s, u"S-A"_s), db::recordChangedTitle(),
+         u"S-A by ann"_s, u"V-A by ann"_s},
+        {"the other changed another line", u"Linen"_s, byAnn(u"Velvet"_s, u"V-B"_s), QString(), u"L-2 by clerk"_s,
+         u"V-B by ann"_s},
+        {"the other deleted the customer", u"Linen"_s,
+         [acme](db::Connection& other) { db::exec(other, u"DELETE FROM Customer WHERE ID = ?"_s, {acme}); },
+         db::recordDeletedTitle(), u"L-2 by clerk"_s, u"V-B by ann"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmCustomerPartNumber* f = openEditor<frmCustomerPartNumber>({qs(perm::ItemEntry)});
+        shell::AppState.CurrentUserName = u"clerk"_s;
+        f->cmbCustomer->choose(u"ACME"_s);
+        f->cmbCustomer_LostFocus();
+        int row = 1;
+        while (row < f->vsfgItems->rows() && f->vsfgItems->text(row, Col::ColItemName) != c.edited)
+            ++row;
+        ASSERT_LT(row, f->vsfgItems->rows());
+        const QString typed = c.edited == u"Linen"_s ? u"L-2"_s : u"mine"_s;
+        f->vsfgItems->setText(row, Col::ColPart1, typed);
+
+        c.other(otherWorkstation());
+        messages.clear();
+        if (!c.refusal.isEmpty())
+            messages.answerOk();
+        f->btnSave_Click();
+
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(messages.shown().empty());
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.last().title, c.refusal);
+            EXPECT_EQ(f->vsfgItems->text(row, Col::ColPart1), typed) << "the grid keeps what was typed";
+        }
+        EXPECT_EQ(stored(c.edited), c.editedAfter);
+        EXPECT_EQ(stored(u"Velvet"_s), c.velvetAfter);
+    }
+}
+
+// The retained prices are saved whole, over the prices the window loaded:
+// a price an order retained, or the other workstation changed or removed,
+// and a customer renamed meanwhile refuse the save; nothing is written and
+// the grid keeps what was typed.
+TEST_F(TwoWorkstations, RetainedPricesChangedElsewhereSinceTheyWereShownAreNotReplaced)
+{
+    using Col = frmCustomerPriceHistory::Col;
+    addSavableCustomer(u"ACME"_s, repId);
+    db::exec(conn(), u"UPDATE Customer SET RetainItemPrice = 1"_s);
+    const int velvet = addItem(conn(), u"Velvet"_s, {{u"WarehousePrice"_s, 8.5}, {u"FOBPrice"_s, 7.25}});
+    const int linen = addItem(conn(), u"Linen"_s);
+    addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"ACME"_s}, {u"ItemID"_s, velvet}, {u"WarehousePrice"_s, 8},
+                                       {u"Modified"_s, QDateTime(QDate(2025, 1, 2), QTime(9, 0))}});
+    // Every stored row: customer, item and the two prices.
+    const auto prices = [&] {
+        db::Query q(conn(), u"SELECT Customer, ItemID, WarehousePrice, FOBPrice FROM CustomerPriceHistory "
+                            "ORDER BY ItemID"_s);
+        q.exec();
+        QStringList rows;
+        while (q.next())
+            rows << q.text(u"Customer"_s) + u" "_s + QString::number(q.toInt64(u"ItemID"_s)) + u" "_s
+                        + q.optionalMoney(u"WarehousePrice"_s).value_or(Money()).toString() + u"/"_s
+                        + q.optionalMoney(u"FOBPrice"_s).value_or(Money()).toString();
+        return rows.join(u", "_s);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> other;
+    };
+    const Case cases[] = {
+        {"an order retained another item's price",
+         [&](db::Connection& other) {
+             db::insertRow(other, u"CustomerPriceHistory"_s,
+                           {{u"Customer"_s, u"ACME"_s}, {u"ItemID"_s, linen}, {u"WarehousePrice"_s, 3}});
+         }},
+        {"the other changed the price",
+         [&](db::Connection& other) {
+             db::exec(other, u"UPDATE CustomerPriceHistory SET WarehousePrice = 9 WHERE ItemID = ?"_s, {velvet});
+         }},
+        {"the other removed a price",
+         [&](db::Connection& other) {
+             db::exec(other, u"DELETE FROM CustomerPriceHistory WHERE ItemID = ?"_s, {linen});
+         }},
+        {"the other renamed the customer",
+         [&](db::Connection& other) {
+             ASSERT_EQ(customerNameChange(other, shownCustomer(other, u"ACME"_s), u"ACME"_s, u"ACME Textiles"_s).run(),
+                       records::RenameCheck::Ok);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmCustomerPriceHistory* f = openEditor<frmCustomerPriceHistory>({qs(perm::ItemEntry)});
+        f->cmbCustomer->choose(u"ACME"_s);
+        const int last = f->vsfgItems->rows() - 1;
+        ASSERT_GE(last, 1);
+        f->vsfgItems->setText(last, Col::ColCustomerFOB, u"5"_s);
+        f->vsfgItems_AfterEdit(last, Col::ColCustomerFOB);
+
+        c.other(otherWorkstation());
+        const QString before = prices();
+        messages.answerOk(db::recordChangedText());
+        f->btnSave_Click();
+
+        EXPECT_EQ(messages.last().title, db::recordChangedTitle());
+        EXPECT_EQ(prices(), before) << "nothing written";
+        EXPECT_EQ(f->vsfgItems->text(last, Col::ColCustomerFOB), u"5"_s);
+    }
 }
 
 } // namespace
