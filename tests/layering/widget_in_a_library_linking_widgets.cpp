@@ -1,0 +1,2 @@
+// Never compiles: see CMakeLists.txt.
+#include <QWidget>
