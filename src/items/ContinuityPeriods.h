@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -45,16 +46,22 @@ struct PeriodEntry {
     QString StartDate;
     QString EndDate;
     QString Notes;
+    // The stored period chosen (ID > 0) as the window showed it: the update
+    // writes only over that.
+    std::optional<ContinuityPeriod> Shown = {};
 };
 
 // Checks the entry and, when it passes, stores it: a new period (entered
 // and edited by the logged-in user, now) or over the chosen one (edited
 // now). The dates are stored as short dates. Nothing is written unless the
-// answer is Ok.
+// answer is Ok. A chosen period changed on another workstation since it was
+// shown (or passed without `Shown`) is not written over: throws
+// db::RecordChanged.
 PeriodCheck savePeriod(db::Connection& c, const PeriodEntry& entry);
 
-// Removes one period.
-void deletePeriod(db::Connection& c, int id);
+// Removes the period as it was shown; one changed on another workstation
+// since throws db::RecordChanged, nothing deleted.
+void deletePeriod(db::Connection& c, const ContinuityPeriod& shown);
 
 // Adds the periods to another item, entered and edited by the logged-in
 // user, now (the save of a copied item; runs inside its transaction).

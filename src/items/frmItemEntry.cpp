@@ -817,11 +817,20 @@ void frmItemEntry::emptyContinuityFields()
     txtContinuityNotes->clear();
 }
 
+std::optional<ContinuityPeriod> frmItemEntry::shownPeriod() const
+{
+    for (const ContinuityPeriod& p : m_periods)
+        if (m_continuityId > 0 && p.ID == m_continuityId)
+            return p;
+    return std::nullopt;
+}
+
 void frmItemEntry::UpdateContGrid()
 {
     ui::WaitCursor wait;
     ui::guarded([&] {
         const QList<ContinuityPeriod> periods = loadPeriods(AppState.db(), m_itemId);
+        m_periods = periods;
         startGrid(vsfgCont, {u"ID"_s, u"Customer"_s, u"Start Date"_s, u"End Date"_s, u"Notes"_s, u"Entered"_s,
                              u"Edited"_s});
         vsfgCont->addRows(continuityColumns().cells(periods));
@@ -865,6 +874,7 @@ void frmItemEntry::btnContinuityUpdate_Click()
     entry.StartDate = txtStartDate->text();
     entry.EndDate = txtEndDate->text();
     entry.Notes = txtContinuityNotes->text();
+    entry.Shown = shownPeriod();
     PeriodCheck result = PeriodCheck::Ok;
     if (!ui::guarded([&] { result = savePeriod(AppState.db(), entry); }))
         return;
@@ -900,8 +910,8 @@ void frmItemEntry::btnContinuityDelete_Click()
         return;
     if (!ui::Messages::yesNo(u"Are you sure you want to delete the selected Continuity?"_s, u"Delete Comfirmation"_s))
         return;
-    const int id = m_continuityId;
-    if (id > 0 && !ui::guarded([&] { deletePeriod(AppState.db(), id); }))
+    const std::optional<ContinuityPeriod> shown = shownPeriod();
+    if (shown && !ui::guarded([&] { deletePeriod(AppState.db(), *shown); }))
         return;
     emptyContinuityFields();
     cmbCustomer->setFocus();

@@ -179,6 +179,8 @@ private:
     QString m_loadedImage;
     QString m_chosenImage;
     int m_continuityId = 0;
+    QList<ContinuityPeriod> m_periods; // as the grid shows them: what Update and Delete write over
+    std::optional<ContinuityPeriod> shownPeriod() const;
 };
 
 // What "(Add New Item)" of order entry and of purchase order entry open

@@ -181,7 +181,8 @@ TEST_F(Continuity, UpdateAddsOrChangesAPeriodAndKeepsWhoEnteredIt)
 
     shell::AppState.CurrentUserName = u"ann"_s;
     core::Clock::setFixed(QDateTime(QDate(2026, 3, 20), QTime(8, 15)));
-    ASSERT_EQ(savePeriod(conn(), {periods[0].ID, item, u"O'Hara Mills"_s, u"1/5/2026"_s, u"7/31/2026"_s, u"x"_s}),
+    ASSERT_EQ(savePeriod(conn(), {periods[0].ID, item, u"O'Hara Mills"_s, u"1/5/2026"_s, u"7/31/2026"_s, u"x"_s,
+                                  periods[0]}),
               PeriodCheck::Ok);
     periods = loadPeriods(conn(), item);
     ASSERT_EQ(periods.size(), 2);
@@ -192,11 +193,11 @@ TEST_F(Continuity, UpdateAddsOrChangesAPeriodAndKeepsWhoEnteredIt)
     EXPECT_EQ(periods[0].EditedDate, QDateTime(QDate(2026, 3, 20), QTime(8, 15)));
     EXPECT_EQ(periods[1].EditedBy, u"clerk"_s);
 
-    deletePeriod(conn(), periods[1].ID);
+    deletePeriod(conn(), periods[1]);
     EXPECT_EQ(loadPeriods(conn(), item).size(), 1);
     // Changing a period another user deleted meanwhile is reported, not added.
-    deletePeriod(conn(), periods[0].ID);
-    EXPECT_EQ(savePeriod(conn(), {periods[0].ID, item, u"ACME"_s, u"1/5/2026"_s, u"7/31/2026"_s, {}}),
+    deletePeriod(conn(), periods[0]);
+    EXPECT_EQ(savePeriod(conn(), {periods[0].ID, item, u"ACME"_s, u"1/5/2026"_s, u"7/31/2026"_s, {}, periods[0]}),
               PeriodCheck::NotFound);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 0);
 }

@@ -3,6 +3,7 @@
 // written over unseen, stored again, or given its old name back.
 #include "ItemsFixture.h"
 #include "TestWorkspace.h"
+#include "items/ContinuityPeriods.h"
 #include "items/ItemRecord.h"
 #include "items/ItemRename.h"
 #include "items/Kits.h"
@@ -11,6 +12,8 @@
 #include "items/frmKitEntry.h"
 #include "masterdata/VendorRecord.h"
 #include "masterdata/VendorRename.h"
+#include "platform/db/RowVersion.h"
+#include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Workspace.h"
@@ -169,6 +172,46 @@ TEST_F(TwoWorkstations, AKitChangedOrDeletedElsewhereSinceItWasShownIsNotWritten
     EXPECT_EQ(messages.last().title, u"Record Deleted"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Kit"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM KitItems"_s), 0);
+}
+
+// A continuity period the other workstation changed after Item Entry showed
+// it is neither written over by Update nor removed by Delete, the fields
+// keeping what was typed; shown again, it is updated over the other's
+// change. One deleted there is said to be gone and is not stored again.
+TEST_F(TwoWorkstations, AContinuityPeriodChangedElsewhereSinceItWasShownIsNotWrittenOver)
+{
+    ASSERT_EQ(savePeriod(conn(), {0, velvet, u"ACME"_s, u"1/1/2026"_s, u"6/30/2026"_s, u"spring"_s}), PeriodCheck::Ok);
+    const auto endDate = [&] { return db::scalar(conn(), u"SELECT MAX(EndDate) FROM ItemContinuity"_s).toString(); };
+    frmItemEntry* f = ui::Workspace::open<frmItemEntry>().first;
+    f->showItem(velvet);
+    f->vsfgCont->setCurrentCell(1, 2);
+    ASSERT_NE(f->continuityId(), 0);
+    f->txtEndDate->setText(u"7/31/2026"_s);
+
+    db::exec(otherWorkstation(), u"UPDATE ItemContinuity SET EndDate = '8/31/2026', EditedBy = 'ann'"_s);
+    messages.answerOk(db::recordChangedText());
+    f->btnContinuityUpdate_Click();
+    EXPECT_EQ(messages.last().title, db::recordChangedTitle());
+    EXPECT_EQ(endDate(), u"8/31/2026"_s);
+    EXPECT_EQ(f->txtEndDate->text(), u"7/31/2026"_s) << "the fields keep what was typed";
+
+    messages.answerYes().answerOk(db::recordChangedText());
+    f->btnContinuityDelete_Click();
+    EXPECT_EQ(messages.last().title, db::recordChangedTitle());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 1);
+
+    f->showItem(velvet);
+    f->vsfgCont->setCurrentCell(1, 1);
+    EXPECT_EQ(f->txtEndDate->text(), u"8/31/2026"_s);
+    f->txtEndDate->setText(u"9/30/2026"_s);
+    f->btnContinuityUpdate_Click();
+    EXPECT_EQ(endDate(), u"9/30/2026"_s);
+
+    f->vsfgCont->setCurrentCell(1, 2);
+    db::exec(otherWorkstation(), u"DELETE FROM ItemContinuity"_s);
+    messages.answerOk(u"The selected Continuity has been deleted by another user."_s);
+    f->btnContinuityUpdate_Click();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ItemContinuity"_s), 0);
 }
 
 } // namespace
