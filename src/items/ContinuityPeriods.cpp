@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowLock.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
@@ -47,10 +48,7 @@ ContinuityPeriod readPeriod(const db::Query& q)
 // version of its own; what it holds and its last edit stand for one.
 db::RowState periodState(db::Connection& c, int id, const std::optional<ContinuityPeriod>& shown)
 {
-    QString sql = u"SELECT * FROM ItemContinuity WHERE ID = ?"_s;
-    if (c.dialect().isPostgres())
-        sql += u" FOR UPDATE"_s;
-    db::Query q(c, sql);
+    db::Query q(c, u"SELECT * FROM ItemContinuity WHERE ID = ?"_s + db::rowLock(c));
     q.exec({id});
     if (!q.next())
         return db::RowState::Deleted;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowLock.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Transaction.h"
 #include "records/NamedRows.h"
@@ -88,8 +89,8 @@ void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<
         throw db::RecordChanged(db::RowState::Changed);
     // The rows are locked before they are compared: an order's price retained
     // meanwhile waits for this save, then finds its row gone or written.
-    if (c.dialect().isPostgres())
-        db::exec(c, u"SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ? FOR UPDATE"_s, {db::nameKey(name)});
+    db::exec(c, u"SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ?"_s + db::rowLock(c),
+             {db::nameKey(name)});
     if (!sameStoredPrices(loadRetainedPrices(c, customer), loaded))
         throw db::RecordChanged(db::RowState::Changed);
     db::exec(c, u"DELETE FROM CustomerPriceHistory WHERE Customer = ?"_s, {db::nameKey(name)});

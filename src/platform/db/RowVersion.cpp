@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowLock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,10 +77,7 @@ std::optional<LoadedRow> loadedRow(Connection& c, const VersionedRow& t, const Q
 
 RowState lockRow(Connection& c, const VersionedRow& t, const QVariant& key, qint64 loaded)
 {
-    QString sql = versionSql(t);
-    if (c.dialect().isPostgres())
-        sql += u" FOR UPDATE"_s;
-    Query q(c, sql);
+    Query q(c, versionSql(t) + rowLock(c));
     bindKey(q, t, key).exec();
     if (!q.next())
         return RowState::Deleted;
