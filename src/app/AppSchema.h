@@ -7,7 +7,7 @@ namespace app {
 // The version this program's schema has; raise it with every change to a
 // declared table, and add an upgrade step where adding tables, columns and
 // indexes is not enough.
-inline constexpr int SchemaVersion = 7;
+inline constexpr int SchemaVersion = 8;
 
 // Every subsystem's tables, rows the database must hold, and upgrade steps.
 const db::Schema& schema();

@@ -194,7 +194,7 @@ void wireProgram()
     items::orderEntryWindow.provide({.openOrder = orders::openOrderWindow,
                                      .open = orders::openOrderEntry,
                                      .loadRequisition = orders::loadRequisitionInOrderWindow});
-    items::shipmentEntryWindow.provide({.openShipment = {}, // a saved shipment shown: not yet
+    items::shipmentEntryWindow.provide({.openShipment = shipping::openSavedShipment,
                                         .open = shipping::openShipmentEntry,
                                         .newShipment = shipping::openShipmentForOrder});
     orders::shipmentEntryWindow.provide({.shipSavedOrder = shipping::openShipmentForSavedOrder});

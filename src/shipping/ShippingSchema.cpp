@@ -1,5 +1,6 @@
 #include "shipping/ShippingSchema.h"
 
+#include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "shell/ShellSchema.h"
 
@@ -37,7 +38,10 @@ void declareShipments(db::Schema& s)
         .integer(u"Revision"_s)
         .flag(u"Invoiced"_s)
         .date(u"InvoiceDate"_s)
+        .integer(u"ReversalOf"_s) // a reversal: the shipment it undoes, which nothing undoes twice
         .version() // covers its lines and rolls: an edit of a shipment saved since is refused
+        .unique(u"ux_shipment_reversalof"_s, {u"ReversalOf"_s})
+        .where(u"ReversalOf IS NOT NULL"_s)
         .index(u"ix_shipment_orderid"_s, {u"OrderID"_s})
         .index(u"ix_shipment_shipdate"_s, {u"ShipDate"_s})
         .index(u"ix_shipment_customer"_s, {u"Customer"_s})
@@ -79,7 +83,21 @@ void declareShipments(db::Schema& s)
         .text(u"Scanner"_s)
         .flag(u"Deleted"_s)
         .index(u"ix_bcscanshipment_orderid"_s, {u"OrderID"_s, u"Deleted"_s})
-        .index(u"ix_bcscanshipment_sn"_s, {u"SN"_s});
+        .index(u"ix_bcscanshipment_sn"_s, {u"SN"_s})
+        // A roll is scanned for one order at a time, also by two stations at once.
+        .unique(u"ux_bcscanshipment_livesn"_s, {u"SN"_s})
+        .where(u"Deleted = 0"_s);
+
+    // Version 8: a database whose stations recorded one roll twice keeps the
+    // newest of its live scans (the latest, and of those the last stored);
+    // the older ones count as cleared, so that the index above can be made.
+    s.upgrade(8, [](db::Connection& c) {
+        const QString row = c.dialect().isPostgres() ? u"ctid"_s : u"rowid"_s;
+        db::exec(c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE Deleted = 0 AND %1 <> "
+                    "(SELECT newest.%1 FROM BCScanShipment newest WHERE newest.SN = BCScanShipment.SN "
+                    "AND newest.Deleted = 0 ORDER BY newest.ScannedDate DESC NULLS LAST, newest.%1 DESC LIMIT 1)"_s
+                        .arg(row));
+    });
 }
 
 void declareInvoices(db::Schema& s)

@@ -23,6 +23,7 @@
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
 #include "shipping/rules/RollScans.h"
+#include "shipping/rules/SavedShipment.h"
 #include "shipping/ShipmentGrid.h"
 #include "shipping/rules/ShipmentOrder.h"
 #include "shipping/rules/ShipmentSave.h"
@@ -302,6 +303,8 @@ void frmShipmentEntry::connectHandlers()
     ui::on(btnClearScans, &QPushButton::clicked, this, &frmShipmentEntry::btnClearScans_Click);
     ui::on(btnRemoveRolls, &QPushButton::clicked, this, &frmShipmentEntry::btnRemoveRolls_Click);
     ui::on(btnSave, &QPushButton::clicked, this, &frmShipmentEntry::btnSave_Click);
+    ui::on(btnEdit, &QPushButton::clicked, this, &frmShipmentEntry::btnEdit_Click);
+    ui::on(btnReverse, &QPushButton::clicked, this, &frmShipmentEntry::btnReverse_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmShipmentEntry::btnExit_Click);
 
     ui::FocusChecks::onLeave(txtFreight, [this] { txtFreight_LostFocus(); });
@@ -536,6 +539,153 @@ void frmShipmentEntry::ContinueWithShipment(bool ok)
 {
     if (!ok)
         cmbCustomer->chooseIndex(-1);
+}
+
+// ---------------------------------------------------------------------------
+// A saved shipment: shown, edited, reversed
+
+void frmShipmentEntry::OpenShipment(const QString& shipmentId)
+{
+    const ui::WaitCursor wait;
+    m_hidden = Hidden();
+    m_hidden.mode = ShipmentMode::Viewing;
+    setControlsEnabled(false, {u"Label"_s, u"Frame"_s});
+    for (QWidget* w : std::initializer_list<QWidget*>{btnEdit, btnReverse, btnExit, SSTab1})
+        w->setEnabled(true);
+    // Nothing of earlier work in the window stays in the serial list: a
+    // save would ship what it names.
+    m_lines.clear();
+    showSerials();
+
+    bool whole = false;
+    const int id = shipmentId.trimmed().toInt(&whole);
+    if (!whole)
+        return;
+    db::Connection& c = AppState.db();
+    const std::optional<SavedShipment> saved = loadSavedShipment(c, id);
+    if (!saved)
+        return;
+    showSavedShipment(*saved);
+    // Save stays disabled until Edit or Reverse: a shipment shown is not saved again.
+    const BilledCharges billed = loadBilledCharges(c, saved->OrderID, saved->ID);
+    txtPrevFreight->setText(numberText(billed.freight));
+    txtPrevMisc->setText(numberText(billed.miscellaneous));
+    RefreshGrid();
+    UpdateShipQuantities();
+    UpdateTotals();
+}
+
+// The header of the saved shipment. Its memo, FOB and its invoice's terms
+// are shown too, so that an edit saves them back as they were.
+void frmShipmentEntry::showSavedShipment(const SavedShipment& s)
+{
+    const ShipmentFields& f = s.fields;
+    m_hidden.orderId = s.OrderID;
+    m_hidden.shipmentId = s.ID;
+    m_hidden.revision = s.Revision;
+    m_hidden.version = s.Version;
+    m_hidden.orderLocation = f.Location;
+    if (f.Customer.isEmpty())
+        cmbCustomer->chooseIndex(-1);
+    else
+        ui::showInList(cmbCustomer, f.Customer);
+    cmbOrder->clear();
+    cmbOrder->addItem(orderEntryText(s.OrderNumber, s.OrderDate), s.OrderID);
+    cmbOrder->chooseIndex(0);
+    // A location no longer listed (inactive, or "DELETED") is added.
+    cmbLocation->chooseIndex(f.Location.isEmpty() ? -1 : cmbLocation->ensureItem(f.Location));
+    if (f.ShipDate.isValid())
+        dtDate->setValue(f.ShipDate);
+    txtDiscount->setText(numberText(f.DiscountPercent));
+    txtTax->setText(numberText(f.TaxPercent));
+    txtTrackNumber->setPlainText(f.TrackNumber);
+    txtOrderFreight->setText(numberText(s.OrderFreight));
+    txtOrderMisc->setText(numberText(s.OrderMisc));
+    txtFreight->setText(numberText(f.Freight));
+    txtMisc->setText(numberText(f.Miscellaneous));
+    if (!f.ShipMethod.isEmpty())
+        ui::chooseOrNone(cmbShipMethod, f.ShipMethod);
+    txtShipto->setText(f.ShipTo);
+    txtShipAddress1->setText(f.ShipToAddress1);
+    txtShipAddress2->setText(f.ShipToAddress2);
+    txtShipCity->setText(f.ShipToCity);
+    ui::chooseOrNone(cmbShipState, f.ShipToState);
+    txtShipZip->setText(f.ShipToZip);
+    txtBillTo->setText(f.BillTo);
+    txtBillAddress1->setText(f.BillToAddress1);
+    txtBillAddress2->setText(f.BillToAddress2);
+    txtBillCity->setText(f.BillToCity);
+    ui::chooseOrNone(cmbBillState, f.BillToState);
+    txtBillZip->setText(f.BillToZip);
+    txtSkids->setText(f.Skids);
+    txtMemo->setPlainText(f.Memo);
+    txtFOB->setText(f.FOB);
+    ui::chooseOrNone(cmbTerms, s.TermName);
+}
+
+void frmShipmentEntry::UpdateShipQuantities()
+{
+    if (!m_hidden.shipmentId)
+        return;
+    placeSavedEntries(m_lines, loadSavedEntries(AppState.db(), *m_hidden.shipmentId));
+    showRows();
+    showSerials();
+}
+
+void frmShipmentEntry::btnEdit_Click()
+{
+    if (m_hidden.mode == ShipmentMode::Viewing && m_hidden.shipmentId)
+        EnterEditMode();
+}
+
+void frmShipmentEntry::EnterEditMode()
+{
+    setControlsEnabled(true, {u"Label"_s, u"Frame"_s});
+    CreateCopyGrid();
+    Frame2->setEnabled(true);
+    vsfgItems->setEnabled(true);
+    m_hidden.mode = ShipmentMode::Editing;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbCustomer, cmbOrder, btnReverse, btnEdit, txtOrderFreight,
+                                                      txtOrderMisc, txtPrevFreight, txtPrevMisc, txtDiscount,
+                                                      txtSubtotal, txtTax, txtTotal, txtWeight})
+        w->setEnabled(false);
+}
+
+void frmShipmentEntry::CreateCopyGrid()
+{
+    m_hidden.savedRows = m_lines.rows;
+}
+
+void frmShipmentEntry::btnReverse_Click()
+{
+    if (m_hidden.mode != ShipmentMode::Viewing || !m_hidden.shipmentId)
+        return;
+    const int id = *m_hidden.shipmentId;
+    if (const std::optional<int> reversal = loadReversal(AppState.db(), id)) {
+        ui::Messages::ok(alreadyReversedText(id, *reversal), alreadyReversedTitle());
+        return;
+    }
+    if (!ui::Messages::yesNo(u"Are you sure you want to Reverse this shipment?"_s,
+                             u"Reverse Shipment Confirmation"_s))
+        return;
+    m_hidden.mode = ShipmentMode::Reversal;
+    m_hidden.reversalOf = id;
+    PrepareReversal();
+}
+
+void frmShipmentEntry::PrepareReversal()
+{
+    // The save adds a new shipment: this one keeps its rows.
+    m_hidden.shipmentId.reset();
+    btnSave->setEnabled(true);
+    txtFreight->setText(numberText(-amountIn(txtFreight)));
+    txtMisc->setText(numberText(-amountIn(txtMisc)));
+    negateRolls(m_lines);
+    showRows();
+    UpdateTotals();
+    // One reversal per shipment, and the negative copy is not edited.
+    btnEdit->setEnabled(false);
+    btnReverse->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -817,6 +967,11 @@ void frmShipmentEntry::btnSave_Click()
         ui::Messages::exclamation(rollShippedText(save.conflict()), rollShippedTitle());
         return;
     }
+    if (*result == ShipmentSave::Result::AlreadyReversed) {
+        ui::Messages::exclamation(alreadyReversedText(doc.reversedShipmentId.value_or(0), save.reversalOf()),
+                                  alreadyReversedTitle());
+        return;
+    }
     unload();
 }
 
@@ -880,6 +1035,11 @@ void openShipmentForSavedOrder(int orderId)
 void openShipmentEntry()
 {
     ui::Workspace::open<frmShipmentEntry>();
+}
+
+void openSavedShipment(const QString& shipmentId)
+{
+    ui::Workspace::open<frmShipmentEntry>().first->OpenShipment(shipmentId);
 }
 
 } // namespace shipping

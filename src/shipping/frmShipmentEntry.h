@@ -24,6 +24,7 @@ class NumberBox;
 
 namespace shipping {
 
+struct SavedShipment;
 struct ShipmentDocument;
 struct ShipmentOrder;
 
@@ -136,6 +137,25 @@ public:
     // Whether purchase order `po` (as typed) has a line of the item.
     bool CheckIfItemOnPO(const QString& po, int itemId);
 
+    // A saved shipment shown, read-only: its header, its order's lines with
+    // its rolls beneath them, the serials of its rolls that still exist.
+    // Only Edit, Reverse, Exit and the tabs can be used. An ID that names no
+    // shipment (or none) only locks the window.
+    void OpenShipment(const QString& shipmentId);
+    // The stored lines and roll entries of the shipment shown, into the rows
+    // of its order's lines.
+    void UpdateShipQuantities();
+    // "Edit": the shipment opened for changes, its rows as they stand kept
+    // for the save to post only the change (CreateCopyGrid).
+    void btnEdit_Click();
+    void EnterEditMode();
+    void CreateCopyGrid();
+    // "Reverse": after a confirmation, the window holds a new shipment of the
+    // same order undoing this one (PrepareReversal). A shipment is reversed
+    // once: one already reversed is refused. Edit and Reverse are then done.
+    void btnReverse_Click();
+    void PrepareReversal();
+
     // Starting from an order
     void cmbCustomer_Click();
     void cmbOrder_Click();
@@ -179,6 +199,7 @@ private:
     void showRows();
     void showSerials();
     void copyOrder(const ShipmentOrder& order);
+    void showSavedShipment(const SavedShipment& s);
     ShipmentDocument shipmentDocument() const;
 
     ShipmentLines m_lines;
@@ -186,12 +207,15 @@ private:
 };
 
 // The hand-offs this window takes (wired by the program): the order
-// navigator's "Ship Order" (NewShipment, with the past-due question) and
-// order entry's "Save and Ship" (shipSavedOrder). Each opens the one window
-// first.
+// navigator's "Ship Order" (NewShipment, with the past-due question), order
+// entry's "Save and Ship" (shipSavedOrder) and the item history's saved
+// shipment (OpenShipment). Each opens the one window first.
 void openShipmentForOrder(int orderId);
 void openShipmentForSavedOrder(int orderId);
 // The window opened as it is (a closed one opens empty).
 void openShipmentEntry();
+// The item history's and the shipment navigator's double-click: the window
+// opened (an open one reused) on the saved shipment (OpenShipment).
+void openSavedShipment(const QString& shipmentId);
 
 } // namespace shipping

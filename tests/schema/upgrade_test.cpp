@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 
@@ -121,6 +122,56 @@ TEST(SchemaUpgrade, AVersionTwoDatabaseKeepsItsRowsAndItsStampsGainTheTimeOfDay)
     ASSERT_TRUE(log.next());
     EXPECT_EQ(log.dateTime(u"AdjDate"_s), QDateTime(QDate(2026, 3, 2), QTime(14, 30)));
     EXPECT_FALSE(log.next());
+}
+
+// The schema of version 7: today's, before a roll could have one live scan
+// only and a shipment name the one it reverses.
+db::Schema versionSeven()
+{
+    db::Schema s = app::schema();
+    auto& scans = s.findMutable(u"BCScanShipment"_s)->indexes;
+    std::erase_if(scans, [](const db::IndexDef& ix) { return !ix.where.isEmpty(); });
+    db::TableDef* shipment = s.findMutable(u"Shipment"_s);
+    std::erase_if(shipment->indexes, [](const db::IndexDef& ix) { return !ix.where.isEmpty(); });
+    std::erase_if(shipment->columns, [](const db::ColumnDef& c) { return c.name == u"ReversalOf"_s; });
+    return s;
+}
+
+TEST(SchemaUpgrade, AVersionSevenDatabaseKeepsTheNewestLiveScanOfARollScannedTwice)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, versionSeven(), 7);
+    const QString scan = u"INSERT INTO BCScanShipment (OrderID, OrderRow, SN, ScannedDate, ScannedBy, Scanner, "
+                         "Deleted) VALUES (?, 1, ?, ?, 'ann', 'ann', ?)"_s;
+    const QDateTime morning(QDate(2026, 3, 2), QTime(9, 0));
+    db::exec(c, scan, {10, 500, morning, 0});
+    db::exec(c, scan, {11, 500, morning.addSecs(60), 0}); // the newest of roll 500
+    db::exec(c, scan, {12, 500, morning.addSecs(-60), 1});
+    db::exec(c, scan, {10, 600, morning, 0});              // two alike: the last stored stays
+    db::exec(c, scan, {13, 600, morning, 0});
+    db::exec(c, scan, {10, 700, morning, 0});
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+    db::Query live(c, u"SELECT SN, OrderID FROM BCScanShipment WHERE Deleted = 0 ORDER BY SN"_s);
+    live.exec();
+    QStringList kept;
+    while (live.next())
+        kept << u"%1/%2"_s.arg(live.toInt(u"SN"_s)).arg(live.toInt(u"OrderID"_s));
+    EXPECT_EQ(kept, (QStringList{u"500/11"_s, u"600/13"_s, u"700/10"_s}));
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM BCScanShipment"_s).toInt(), 6);
+
+    // From now on a roll has one live scan; used ones may repeat.
+    EXPECT_THROW(db::exec(c, scan, {14, 700, morning, 0}), db::Error);
+    db::exec(c, scan, {14, 700, morning, 1});
+    db::exec(c, scan, {15, 700, morning, 1});
+    // And a shipment is reversed by one shipment only.
+    const int item = addItem(c, u"Velvet Blue"_s);
+    const int order = addOrder(c, u"ZUROVE CONTRACT"_s, {{.item = item, .quantity = 3}});
+    const int shipped = addShipment(c, order, {{.orderLine = 1, .quantity = 3}});
+    addShipment(c, order, {{.orderLine = 1, .quantity = -3}}, {{u"ReversalOf"_s, shipped}});
+    addShipment(c, order, {{.orderLine = 1, .quantity = 1}}); // no reversal: any number of these
+    EXPECT_THROW(addShipment(c, order, {{.orderLine = 1, .quantity = -3}}, {{u"ReversalOf"_s, shipped}}), db::Error);
 }
 
 } // namespace

@@ -118,13 +118,21 @@ TableBuilder& TableBuilder::primaryKey(const QStringList& columns)
 
 TableBuilder& TableBuilder::index(const QString& name, const QStringList& columns)
 {
-    def().indexes.push_back(IndexDef{name, columns, false, false});
+    def().indexes.push_back(IndexDef{name, columns, false, false, {}});
     return *this;
 }
 
 TableBuilder& TableBuilder::unique(const QString& name, const QStringList& columns)
 {
-    def().indexes.push_back(IndexDef{name, columns, true, false});
+    def().indexes.push_back(IndexDef{name, columns, true, false, {}});
+    return *this;
+}
+
+TableBuilder& TableBuilder::where(const QString& condition)
+{
+    if (def().indexes.empty())
+        throw Error(QStringLiteral("Table %1 declares a condition before any index.").arg(def().name));
+    def().indexes.back().where = condition;
     return *this;
 }
 
@@ -136,7 +144,7 @@ TableBuilder& TableBuilder::uniqueName(const QString& column, const QString& ind
 
 TableBuilder& TableBuilder::uniqueNames(const QString& indexName, const QStringList& columns)
 {
-    def().indexes.push_back(IndexDef{indexName, columns, true, true});
+    def().indexes.push_back(IndexDef{indexName, columns, true, true, {}});
     return *this;
 }
 
@@ -199,9 +207,10 @@ QStringList createIndexSql(const Dialect& d, const TableDef& t)
         QStringList cols;
         for (const QString& c : ix.columns)
             cols << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c));
-        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name.toLower(), quoteIdentifier(t.name),
-                        cols.join(QStringLiteral(", ")));
+                        cols.join(QStringLiteral(", ")),
+                        ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
     }
     return out;
 }

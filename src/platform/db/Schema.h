@@ -41,6 +41,9 @@ struct IndexDef {
     bool unique = false;
     // Compare without regard to case and trailing blanks (names).
     bool nameKey = false;
+    // A partial index: only the rows meeting this condition (SQL text that
+    // both engines read alike, "Deleted = 0"); empty: every row.
+    QString where = {};
 };
 
 struct TableDef {
@@ -123,6 +126,9 @@ public:
     TableBuilder& primaryKey(const QStringList& columns);
     TableBuilder& index(const QString& name, const QStringList& columns);
     TableBuilder& unique(const QString& name, const QStringList& columns);
+    // Makes the last declared index partial: it holds only the rows meeting
+    // `condition` (a unique one is unique among them alone).
+    TableBuilder& where(const QString& condition);
     // Unique without regard to case and trailing blanks: backs an "already exists" check.
     TableBuilder& uniqueName(const QString& column, const QString& indexName = {});
     TableBuilder& uniqueNames(const QString& indexName, const QStringList& columns);

@@ -80,6 +80,20 @@ QList<LineChange> lineChanges(const QList<ShipmentRow>& rows, const QList<Shipme
 
 } // namespace
 
+const QList<QPair<const char*, QString ShipmentFields::*>>& addressAndNoteColumns()
+{
+    static const QList<QPair<const char*, QString ShipmentFields::*>> columns{
+        {"ShipMethod", &ShipmentFields::ShipMethod},         {"ShipTo", &ShipmentFields::ShipTo},
+        {"ShipToAddress1", &ShipmentFields::ShipToAddress1}, {"ShipToAddress2", &ShipmentFields::ShipToAddress2},
+        {"ShipToCity", &ShipmentFields::ShipToCity},         {"ShipToState", &ShipmentFields::ShipToState},
+        {"ShipToZip", &ShipmentFields::ShipToZip},           {"BillTo", &ShipmentFields::BillTo},
+        {"BillToAddress1", &ShipmentFields::BillToAddress1}, {"BillToAddress2", &ShipmentFields::BillToAddress2},
+        {"BillToCity", &ShipmentFields::BillToCity},         {"BillToState", &ShipmentFields::BillToState},
+        {"BillToZip", &ShipmentFields::BillToZip},           {"TrackNumber", &ShipmentFields::TrackNumber},
+        {"Memo", &ShipmentFields::Memo}};
+    return columns;
+}
+
 ShipmentCheck checkShipment(const ShipmentDocument& doc)
 {
     const ShipmentFields& f = doc.fields;
@@ -120,6 +134,24 @@ QString rollShippedTitle()
     return u"Roll Already Shipped"_s;
 }
 
+std::optional<int> loadReversal(db::Connection& c, int shipmentId)
+{
+    const QVariant id = db::scalar(c, u"SELECT ID FROM Shipment WHERE ReversalOf = ?"_s, {shipmentId});
+    return id.isNull() ? std::nullopt : std::optional<int>(id.toInt());
+}
+
+QString alreadyReversedText(int shipmentId, int reversalId)
+{
+    return u"Shipment %1 has already been reversed by shipment %2. A shipment can be reversed only once."_s
+        .arg(shipmentId)
+        .arg(reversalId);
+}
+
+QString alreadyReversedTitle()
+{
+    return u"Already Reversed"_s;
+}
+
 ShipmentSave::ShipmentSave(db::Connection& c, const ShipmentDocument& doc, const ledger::PostedBy& by,
                            const QDateTime& now)
     : m_c(c), m_doc(doc), m_by(by), m_now(now), m_orderId(doc.orderId.value_or(0))
@@ -140,6 +172,12 @@ ShipmentSave::Result ShipmentSave::run(const SaveProgress& progress)
     };
 
     db::Transaction tx(m_c);
+    if (m_doc.mode == SaveMode::Reversal && m_doc.reversedShipmentId) {
+        if (const std::optional<int> earlier = loadReversal(m_c, *m_doc.reversedShipmentId)) {
+            m_reversal = *earlier;
+            return Result::AlreadyReversed;
+        }
+    }
     next();
     writeShipment();
     next();
@@ -179,17 +217,8 @@ void ShipmentSave::writeShipment()
     v.append({u"Freight"_s, money(f.Freight.value_or(Money()))});
     v.append({u"Miscellaneous"_s, money(f.Miscellaneous.value_or(Money()))});
     v.append({u"Location"_s, f.Location});
-    const QList<QPair<const char*, const QString*>> texts{
-        {"ShipMethod", &f.ShipMethod},         {"ShipTo", &f.ShipTo},
-        {"ShipToAddress1", &f.ShipToAddress1}, {"ShipToAddress2", &f.ShipToAddress2},
-        {"ShipToCity", &f.ShipToCity},         {"ShipToState", &f.ShipToState},
-        {"ShipToZip", &f.ShipToZip},           {"BillTo", &f.BillTo},
-        {"BillToAddress1", &f.BillToAddress1}, {"BillToAddress2", &f.BillToAddress2},
-        {"BillToCity", &f.BillToCity},         {"BillToState", &f.BillToState},
-        {"BillToZip", &f.BillToZip},           {"TrackNumber", &f.TrackNumber},
-        {"Memo", &f.Memo}};
-    for (const auto& [column, text] : texts)
-        db::putWhenFilled(v, QString::fromLatin1(column), *text);
+    for (const auto& [column, text] : addressAndNoteColumns())
+        db::putWhenFilled(v, QString::fromLatin1(column), f.*text);
     const QList<QPair<const char*, const std::optional<Money>*>> figures{
         {"TaxPercent", &f.TaxPercent}, {"DiscountPercent", &f.DiscountPercent}, {"SubTotal", &f.SubTotal},
         {"Total", &f.Total},           {"Weight", &f.Weight},                   {"TotalCost", &f.TotalCost}};
@@ -204,7 +233,10 @@ void ShipmentSave::writeShipment()
     std::optional<db::LoadedRow> opened;
     if (m_doc.mode == SaveMode::Edit)
         opened = db::LoadedRow{m_doc.shipmentId.value_or(0), m_doc.loadedVersion};
-    m_shipmentId = db::saveRow(m_c, ShipmentRecord, opened, v, {{u"OrderID"_s, m_orderId}}).toInt();
+    db::ColumnValues added{{u"OrderID"_s, m_orderId}};
+    if (m_doc.mode == SaveMode::Reversal && m_doc.reversedShipmentId)
+        added.append({u"ReversalOf"_s, *m_doc.reversedShipmentId});
+    m_shipmentId = db::saveRow(m_c, ShipmentRecord, opened, v, added).toInt();
 }
 
 // One row per order line the shipment carries yards of.

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -65,6 +66,11 @@ struct ShipmentFields {
     QString Skids; // as typed
 };
 
+// The text columns of the ship method, the two addresses, the tracking
+// numbers and the memo, each with its field: a save writes them only when
+// their box holds text.
+const QList<QPair<const char*, QString ShipmentFields::*>>& addressAndNoteColumns();
+
 // The shipment as the window holds it when it is saved.
 struct ShipmentDocument {
     SaveMode mode = SaveMode::New;
@@ -104,7 +110,8 @@ using SaveProgress = std::function<void(int done, int total, const QString& step
 //   if (save.run() == ShipmentSave::Result::RollShipped) … save.conflict() …
 //
 // run() writes, in one transaction and in this order: the Shipment row (an
-// edit only over the version it opened, else db::RecordChanged); its lines
+// edit only over the version it opened, else db::RecordChanged; a reversal
+// naming the shipment it undoes, which no other reversal may name); its lines
 // and roll entries, rewritten; the rolls of the serial list marked shipped
 // (a reversal: returned to stock) and their scans deleted;
 // PostOrderLineShipments; PostStockMovements; SetOrderShipDate;
@@ -118,6 +125,9 @@ public:
         // A roll of the serial list is shipped by another shipment (another
         // workstation shipped it meanwhile): nothing was written.
         RollShipped,
+        // A reversal of a shipment that another reversal undoes already
+        // (reversalOf()): nothing was written.
+        AlreadyReversed,
     };
     // The roll that refused a save and the shipment that holds it (none
     // when the roll is marked shipped without one).
@@ -135,6 +145,8 @@ public:
     int invoiceId() const { return m_invoiceId; }
     // After a refusal: the roll.
     const RollConflict& conflict() const { return m_conflict; }
+    // After AlreadyReversed: the reversal that undid the shipment.
+    int reversalOf() const { return m_reversal; }
 
 private:
     // The steps, in their order.
@@ -163,10 +175,17 @@ private:
     int m_invoiceId = 0;
     std::optional<QString> m_orderLocation;
     RollConflict m_conflict;
+    int m_reversal = 0;
 };
 
 // The refusal of a roll shipped by another shipment, naming it.
 QString rollShippedText(const ShipmentSave::RollConflict& conflict);
 QString rollShippedTitle();
+
+// The reversal that undid the shipment, if one did (a shipment is reversed once).
+std::optional<int> loadReversal(db::Connection& c, int shipmentId);
+// The refusal of a second reversal, naming both shipments.
+QString alreadyReversedText(int shipmentId, int reversalId);
+QString alreadyReversedTitle();
 
 } // namespace shipping
