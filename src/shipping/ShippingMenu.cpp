@@ -1,6 +1,7 @@
 #include "shipping/ShippingMenu.h"
 
 #include "shell/MenuCommands.h"
+#include "shipping/frmShipScan.h"
 #include "shipping/frmShipmentEntry.h"
 
 using namespace Qt::StringLiterals;
@@ -9,9 +10,12 @@ namespace shipping {
 
 void registerMenuActions()
 {
-    // The menu tests "Shipment Entry" before it opens the window, empty (an
-    // open window is left as it is).
-    shell::menuCommand(u"ShipmentEntry"_s).provide(shell::windowCommand<frmShipmentEntry>());
+    using shell::menuCommand;
+    using shell::windowCommand;
+    // The menu tests each item's permission ("Shipment Entry", "Inventory
+    // Roll Split") before it opens the window; an open window is left as it is.
+    menuCommand(u"ShipmentEntry"_s).provide(windowCommand<frmShipmentEntry>());
+    menuCommand(u"mnuShipRollScan"_s).provide(windowCommand<frmShipScan>());
 }
 
 } // namespace shipping

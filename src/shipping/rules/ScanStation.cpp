@@ -1,0 +1,147 @@
+#include "shipping/rules/ScanStation.h"
+
+#include "platform/db/Query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shipping {
+
+QList<ScanLine> loadScanLines(db::Connection& c, qint64 orderId)
+{
+    // The order's live scans added up by the roll's item and description;
+    // a line takes the sums of its item and of its catalogue description.
+    db::Query q(c, u"SELECT OrderItems.ItemNumber AS ItemNumber, OrderItems.ItemName AS ItemName, "
+                   "OrderItems.Quantity AS Quantity, OrderItems.Shipped AS Shipped, PrevScan.Yards AS Scanned, "
+                   "OrderItems.Item AS Item, OrderItems.ItemDescription AS ItemDescription, "
+                   "Item.Description AS Description FROM OrderItems LEFT JOIN Item ON OrderItems.Item = Item.ID "
+                   "LEFT JOIN (SELECT RollSN.ItemID AS ItemID, RollSN.Description AS Description, "
+                   "SUM(RollSN.Yards) AS Yards FROM BCScanShipment INNER JOIN RollSN ON BCScanShipment.SN = RollSN.ID "
+                   "WHERE BCScanShipment.OrderID = ? AND BCScanShipment.Deleted = 0 "
+                   "GROUP BY RollSN.ItemID, RollSN.Description) PrevScan "
+                   "ON OrderItems.Item = PrevScan.ItemID OR (Item.Description = PrevScan.Description "
+                   "AND Item.Description <> '') "
+                   "WHERE OrderItems.OrderID = ? "
+                   "ORDER BY OrderItems.ItemNumber, PrevScan.ItemID NULLS FIRST, PrevScan.Description NULLS FIRST"_s);
+    q.exec({orderId, orderId});
+    QList<ScanLine> out;
+    while (q.next()) {
+        ScanLine l;
+        l.ItemNumber = q.toInt(u"ItemNumber"_s);
+        l.ItemName = q.text(u"ItemName"_s);
+        l.open = q.optionalMoney(u"Quantity"_s).value_or(Money()) - q.optionalMoney(u"Shipped"_s).value_or(Money());
+        l.scanned = q.optionalMoney(u"Scanned"_s).value_or(Money());
+        l.Item = q.optionalInt(u"Item"_s);
+        l.ItemDescription = q.text(u"ItemDescription"_s);
+        l.Description = q.text(u"Description"_s);
+        out.append(l);
+    }
+    return out;
+}
+
+namespace {
+
+// The order a live scan of the roll is recorded for; 0 for none.
+qint64 scannedFor(db::Connection& c, qint64 serial)
+{
+    return db::scalar(c, u"SELECT COALESCE(OrderID, 0) FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s, {serial})
+        .toLongLong();
+}
+
+// The first line that holds the roll's item, else the first whose catalogue
+// description is the roll's (letter case counting); 0 for none.
+int lineOfRoll(const QList<ScanLine>& lines, const std::optional<int>& item, const QString& description)
+{
+    if (item)
+        for (const ScanLine& l : lines)
+            if (l.Item == item)
+                return l.ItemNumber;
+    if (description.isEmpty())
+        return 0;
+    for (const ScanLine& l : lines)
+        if (l.Description.trimmed() == description)
+            return l.ItemNumber;
+    return 0;
+}
+
+} // namespace
+
+RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
+                  const QString& user, const QDateTime& now)
+{
+    using Result = RollScan::Result;
+    if (const qint64 scanned = scannedFor(c, serial)) {
+        if (scanned != orderId.value_or(0))
+            return {Result::OtherOrder, scanned};
+        db::exec(c, u"DELETE FROM BCScanShipment WHERE SN = ?"_s, {serial});
+        return {Result::Removed};
+    }
+
+    std::optional<int> item;
+    QString description;
+    {
+        // Read and let go before the insert: a statement still open would
+        // keep this connection on a picture of the database older than
+        // another station's scan.
+        db::Query roll(c, u"SELECT ItemID, Description, Received, Shipped, Deleted FROM RollSN WHERE ID = ?"_s);
+        roll.exec({serial});
+        if (!roll.next())
+            return {Result::Invalid};
+        // An empty flag passes its test.
+        if (!roll.isNull(u"Received"_s) && roll.toInt(u"Received"_s) == 0)
+            return {Result::NotReceived};
+        if (roll.flag(u"Shipped"_s))
+            return {Result::Shipped};
+        if (roll.flag(u"Deleted"_s))
+            return {Result::Deleted};
+        item = roll.optionalInt(u"ItemID"_s);
+        description = roll.text(u"Description"_s);
+    }
+
+    const int line = lineOfRoll(lines, item, description);
+    if (!orderId || line == 0)
+        return {Result::NotOnOrder};
+    if (!recordScan(c, *orderId, line, serial, user, now))
+        return {Result::OtherOrder, scannedFor(c, serial)};
+    return {Result::Recorded, 0, line};
+}
+
+bool recordScan(db::Connection& c, qint64 orderId, int line, qint64 serial, const QString& user,
+                const QDateTime& now)
+{
+    // The unique index over live scans turns a second station's insert into nothing.
+    return db::exec(c,
+                    u"INSERT INTO BCScanShipment (OrderID, OrderRow, SN, ScannedDate, ScannedBy, Scanner, Deleted) "
+                    "VALUES (?, ?, ?, ?, ?, ?, 0) ON CONFLICT DO NOTHING"_s,
+                    {orderId, line, serial, now, user, user})
+           == 1;
+}
+
+QString rollScanText(const RollScan& scan)
+{
+    using Result = RollScan::Result;
+    switch (scan.result) {
+    case Result::OtherOrder:
+        return u"This Roll has already been scanned to another order: "_s + QString::number(scan.otherOrder);
+    case Result::Invalid:
+        return u"This Roll is invalid."_s;
+    case Result::NotReceived:
+        return u"This Roll has not been received."_s;
+    case Result::Shipped:
+        return u"This Roll has already been shipped."_s;
+    case Result::Deleted:
+        return u"This Roll has has been deleted."_s;
+    case Result::NotOnOrder:
+        return u"The SKU Cannot be found on this Order."_s;
+    case Result::Recorded:
+    case Result::Removed:
+        break;
+    }
+    return {};
+}
+
+QString rollScanTitle(const RollScan& scan)
+{
+    return scan.result == RollScan::Result::NotOnOrder ? u"SKU NOT FOUND"_s : u"Invalid Roll"_s;
+}
+
+} // namespace shipping

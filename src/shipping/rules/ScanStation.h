@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/format/Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The scan station: rolls scanned against the lines of one sales order and
+// recorded in BCScanShipment, one live scan (Deleted 0) per roll, until
+// shipment entry loads them into a shipment. A unique index over the live
+// scans keeps two stations that scan one roll at the same moment from
+// recording it twice.
+namespace shipping {
+
+// A row of the station's grid: an order line with its open yards and the
+// yards of the order's live scans that belong to it, by the roll's item or
+// by its catalogue description. A line that both match in two groups of
+// scans shows in two rows.
+struct ScanLine {
+    int ItemNumber = 0;
+    QString ItemName;
+    Money open;                  // ordered less shipped ("Ordered")
+    Money scanned;               // "Open"
+    std::optional<int> Item;     // OrderItems.Item
+    QString ItemDescription;     // the line's description
+    QString Description;         // the item's catalogue description
+};
+
+// The order's lines by line number (none for an order that does not exist).
+QList<ScanLine> loadScanLines(db::Connection& c, qint64 orderId);
+
+// What a roll scan did.
+struct RollScan {
+    enum class Result {
+        Recorded,    // a live scan of the roll for the order's line
+        Removed,     // scanned again for the same order: every scan of the roll is gone
+        OtherOrder,  // "This Roll has already been scanned to another order: " + order
+        Invalid,     // "This Roll is invalid."
+        NotReceived, // "This Roll has not been received."
+        Shipped,     // "This Roll has already been shipped."
+        Deleted,     // "This Roll has has been deleted."
+        NotOnOrder,  // "The SKU Cannot be found on this Order."
+    };
+    Result result = Result::Invalid;
+    qint64 otherOrder = 0; // OtherOrder: the order the roll is scanned for
+    int line = 0;          // Recorded: the order line it was matched to
+};
+
+// The roll `serial` scanned while order `orderId` is shown with `lines`
+// (none: no order shown). A roll with a live scan is taken off again when it
+// is this order's and refused when it is another's. Otherwise the roll must
+// exist, be received, not shipped and not deleted, and an order line must
+// hold its item or, failing that, its catalogue description (exactly, an
+// empty one matching nothing); the scan is recorded for the first such
+// line, by `user` at `now`.
+RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
+                  const QString& user, const QDateTime& now);
+
+// Records a live scan of the roll for the order's line unless the roll has
+// one already (recorded meanwhile by another station): whether it did.
+bool recordScan(db::Connection& c, qint64 orderId, int line, qint64 serial, const QString& user,
+                const QDateTime& now);
+
+// The messages of the refusals, titled "Invalid Roll" but the last ("SKU NOT FOUND").
+QString rollScanText(const RollScan& scan);
+QString rollScanTitle(const RollScan& scan);
+
+} // namespace shipping

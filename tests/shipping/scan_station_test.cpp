@@ -1,0 +1,209 @@
+// The scan station: scans typed by a keyboard-wedge scanner into the scan
+// box, what each records or refuses, the grid of the order's lines with the
+// yards scanned, and two stations scanning the same rolls at once.
+#include "ShippingFixture.h"
+#include "TestDatabase.h"
+#include "ledger/Barcodes.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
+#include "shell/MenuCommands.h"
+#include "shell/PermissionNames.h"
+#include "shipping/frmShipScan.h"
+#include "shipping/rules/ScanStation.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace shipping;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ScanStationTest : public ShippingTest {
+protected:
+    void SetUp() override
+    {
+        ShippingTest::SetUp();
+        signIn({QString::fromLatin1(perm::InventoryRollSplit)});
+        order = addTwoLineOrder();
+        other = addTwoLineOrder({{u"OrderNumber"_s, u"PO-8"_s}});
+        db::Connection& c = conn();
+        const QString vqp = u"VQP - MS"_s;
+        onHand = addRoll(c, apple, 40, vqp);
+        twillRoll = addRoll(c, twill, 60, vqp);
+        notReceived = addRoll(c, apple, 40, vqp, {{u"Received"_s, 0}});
+        emptyFlags = addRoll(c, apple, 30, vqp, {{u"Received"_s, QVariant()}, {u"Shipped"_s, QVariant()}});
+        shipped = addRoll(c, apple, 40, vqp, {{u"Shipped"_s, 1}});
+        deleted = addRoll(c, apple, 40, vqp, {{u"Deleted"_s, 1}});
+        // Not on the order, but described as line 1's item is.
+        const int seconds = addItem(c, u"Apple Linen Seconds"_s);
+        byDescription = addRoll(c, seconds, 25, vqp, {{u"Description"_s, u"Linen, apple green"_s}});
+        // Neither on the order nor described: line 2's item has no description either.
+        const int felt = addItem(c, u"Gray Felt"_s);
+        undescribed = addRoll(c, felt, 10, vqp, {{u"Description"_s, u""_s}});
+        elsewhere = addRoll(c, apple, 40, vqp);
+        addScan(other, 1, int(elsewhere));
+        shell::chooseMenuItem(u"mnuShipRollScan"_s);
+        f = ui::Workspace::find<frmShipScan>();
+        ASSERT_NE(f, nullptr);
+    }
+
+    void scan(const QString& text)
+    {
+        f->txtScan->setText(text);
+        f->txtScan_KeyPress(Qt::Key_Return);
+        EXPECT_TRUE(f->txtScan->text().isEmpty()) << qPrintable(text);
+    }
+
+    // The live scans: "serial order/line".
+    QStringList live()
+    {
+        db::Query q(conn(), u"SELECT SN, OrderID, OrderRow, ScannedBy, Scanner FROM BCScanShipment "
+                            "WHERE Deleted = 0 ORDER BY SN"_s);
+        q.exec();
+        QStringList out;
+        while (q.next()) {
+            if (q.toInt(u"OrderID"_s) == order) {
+                EXPECT_EQ(q.text(u"ScannedBy"_s), shell::AppState.CurrentUserName);
+                EXPECT_EQ(q.text(u"Scanner"_s), shell::AppState.CurrentUserName);
+            }
+            out << u"%1 %2/%3"_s.arg(q.toInt64(u"SN"_s)).arg(q.toInt(u"OrderID"_s)).arg(q.toInt(u"OrderRow"_s));
+        }
+        return out;
+    }
+
+    // The grid: "#, ordered, scanned" per row.
+    QStringList grid() const
+    {
+        QStringList out;
+        for (int r = 1; r < f->vsfgItems->rows(); ++r)
+            out << u"%1 %2 %3"_s.arg(f->vsfgItems->text(r, scancol::Number), f->vsfgItems->text(r, scancol::Open),
+                                     f->vsfgItems->text(r, scancol::Scanned));
+        return out;
+    }
+
+    int order = 0, other = 0;
+    qint64 onHand = 0, twillRoll = 0, notReceived = 0, emptyFlags = 0, shipped = 0, deleted = 0, byDescription = 0,
+           undescribed = 0, elsewhere = 0;
+    frmShipScan* f = nullptr;
+};
+
+TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
+{
+    // Nothing shown until an order is scanned.
+    EXPECT_TRUE(f->txtOrderID->text().isEmpty());
+    EXPECT_TRUE(f->txtOrderID->isReadOnly());
+    EXPECT_EQ(f->vsfgItems->rows(), 0);
+    messages.answerOk();
+    scan(ledger::rollSerialText(onHand));
+    EXPECT_EQ(messages.last().text, u"The SKU Cannot be found on this Order."_s);
+
+    scan(u"pt%1"_s.arg(order));
+    EXPECT_EQ(f->txtOrderID->text(), QString::number(order));
+    EXPECT_EQ(grid(), (QStringList{u"1 100 0"_s, u"2 50 0"_s}));
+
+    const auto sn = [](qint64 id) { return ledger::rollSerialText(id); };
+    const QString o = QString::number(order);
+    struct Step {
+        QString text;
+        QString message; // empty: none
+        QStringList live;
+    };
+    const QString mine = u"%1/1"_s.arg(o);
+    const QString theirs = u"%1 %2/1"_s.arg(elsewhere).arg(other);
+    const Step steps[] = {
+        {sn(onHand), {}, {u"%1 %2"_s.arg(onHand).arg(mine), theirs}},
+        {sn(onHand).toLower(), {}, {theirs}}, // scanned again: taken off
+        {u"Sn"_s + sn(onHand).mid(2), {}, {u"%1 %2"_s.arg(onHand).arg(mine), theirs}},
+        {sn(twillRoll), {}, {u"%1 %2"_s.arg(onHand).arg(mine), u"%1 %2/2"_s.arg(twillRoll).arg(o), theirs}},
+        {sn(notReceived), u"This Roll has not been received."_s, {}},
+        {sn(shipped), u"This Roll has already been shipped."_s, {}},
+        {sn(deleted), u"This Roll has has been deleted."_s, {}},
+        {u"SN99999999"_s, u"This Roll is invalid."_s, {}},
+        {u"SNabc"_s, u"This Roll is invalid."_s, {}},
+        {sn(elsewhere), u"This Roll has already been scanned to another order: %1"_s.arg(other), {}},
+        {sn(undescribed), u"The SKU Cannot be found on this Order."_s, {}},
+        {sn(byDescription), {}, {}},
+        {sn(emptyFlags), {}, {}}, // a flag left empty passes
+        {u"PTabc"_s, {}, {}},
+        {u"1043"_s, {}, {}},
+        {QString(), {}, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text.toStdString());
+        const int shown = int(messages.shown().size());
+        if (!s.message.isEmpty())
+            messages.answerOk();
+        const QStringList before = live();
+        scan(s.text);
+        if (s.message.isEmpty()) {
+            EXPECT_EQ(int(messages.shown().size()), shown);
+        } else {
+            EXPECT_EQ(messages.last().text, s.message);
+            EXPECT_EQ(messages.last().title,
+                      s.message.startsWith(u"The SKU"_s) ? u"SKU NOT FOUND"_s : u"Invalid Roll"_s);
+            EXPECT_EQ(live(), before); // a refusal records nothing
+        }
+        if (!s.live.isEmpty())
+            EXPECT_EQ(live(), s.live);
+        EXPECT_EQ(f->txtOrderID->text(), o);
+    }
+    // The described roll went to line 1. Line 1 holds the rolls of its item
+    // (40 and 30) and, in a row of its own, those only described as it (25).
+    EXPECT_TRUE(live().contains(u"%1 %2"_s.arg(byDescription).arg(mine)));
+    EXPECT_EQ(grid(), (QStringList{u"1 100 70"_s, u"1 100 25"_s, u"2 50 60"_s}));
+}
+
+TEST_F(ScanStationTest, AnItemOnTwoLinesIsRecordedOnTheFirstAndShownOnBoth)
+{
+    const int twice = addOrder(conn(), u"ACME"_s,
+                               {{.item = twill, .quantity = 10},
+                                {.item = apple, .quantity = 30, .more = {{u"Shipped"_s, 5}}},
+                                {.item = apple, .quantity = 20}});
+    scan(u"PT%1"_s.arg(twice));
+    scan(ledger::rollSerialText(onHand));
+    EXPECT_EQ(live().first(), u"%1 %2/2"_s.arg(onHand).arg(twice));
+    EXPECT_EQ(grid(), (QStringList{u"1 10 0"_s, u"2 25 40"_s, u"3 20 40"_s}));
+}
+
+// Two stations scanning the same rolls, each for its own order, at the same
+// moment: each roll ends with one live scan, and every scan was answered.
+TEST(ScanStations, TwoStationsScanningOneRollRecordItOnce)
+{
+    const SharedDatabase shared;
+    QList<qint64> rolls;
+    int orders[2] = {};
+    {
+        const std::unique_ptr<db::Connection> c = shared.connect();
+        addCustomer(*c, u"ACME"_s);
+        const int item = addItem(*c, u"Apple Linen"_s);
+        for (int& o : orders)
+            o = addOrder(*c, u"ACME"_s, {{.item = item, .quantity = 1000}});
+        for (int i = 0; i < 20; ++i)
+            rolls << addRoll(*c, item, 40, u"VQP - MS"_s);
+    }
+    auto station = [&](int order) {
+        return [&, order](db::Connection& c) {
+            const QList<ScanLine> lines = loadScanLines(c, order);
+            for (qint64 roll : rolls) {
+                const RollScan done = scanRoll(c, order, lines, roll, u"clerk"_s, QDateTime::currentDateTime());
+                EXPECT_TRUE(done.result == RollScan::Result::Recorded || done.result == RollScan::Result::OtherOrder)
+                    << int(done.result);
+            }
+        };
+    };
+    runAsWorkstations(shared, {station(orders[0]), station(orders[1])});
+
+    const std::unique_ptr<db::Connection> c = shared.connect();
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM BCScanShipment WHERE Deleted = 0"_s).toInt(), 20);
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(DISTINCT SN) FROM BCScanShipment"_s).toInt(), 20);
+    // The insert a second station makes for a roll another recorded changes nothing.
+    EXPECT_FALSE(recordScan(*c, orders[0], 1, rolls.first(), u"clerk"_s, QDateTime::currentDateTime()));
+    EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM BCScanShipment"_s).toInt(), 20);
+}
+
+} // namespace
