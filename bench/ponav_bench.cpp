@@ -18,9 +18,8 @@
 //
 // The goal: each within twice its floor on both engines.
 
-#include "BareStatement.h"
-#include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "WindowFind.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -30,9 +29,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QTextStream>
-#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,9 +37,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QTextStream out(stdout);
-
-using bench::median;
-using bench::seconds;
 
 } // namespace
 
@@ -87,23 +81,9 @@ int main(int argc, char** argv)
             bench::printStatements(out, cases);
             return 0;
         }
-
         const int n = generated.runs(p);
         bench::compareWithFloors(c, cases, n, out);
-
-        // The window's "Find", as the user waits for it.
-        purchasing::frmPurchaseOrderNavigator navigator;
-        navigator.resize(1000, 800);
-        navigator.show();
-        std::vector<double> find;
-        for (int r = 0; r < n; ++r) {
-            QElapsedTimer t;
-            t.start();
-            navigator.btnFind_Click();
-            QApplication::processEvents();
-            find.push_back(seconds(t));
-        }
-        out << QStringLiteral("the window's Find with no filter: %1 s").arg(median(find), 0, 'f', 4) << Qt::endl;
+        bench::timeFind<purchasing::frmPurchaseOrderNavigator>(n, out);
     } catch (const db::Error& e) {
         out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
         return 1;

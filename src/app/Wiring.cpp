@@ -38,6 +38,7 @@
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
 #include "shell/WindowAccess.h"
+#include "shipping/HandOffs.h"
 #include "shipping/ShippingMenu.h"
 #include "shipping/frmShipmentEntry.h"
 
@@ -148,6 +149,27 @@ ordernav::OrderReports orderReportProcedures()
     };
 }
 
+shipping::ShippingReports shippingReportProcedures()
+{
+    using namespace reports;
+    // Each list is given criteria of its own, whose start date it raises.
+    auto list = [](void (*procedure)(ShipmentNavigatorCriteria&)) {
+        return [procedure](const shipping::ShipmentListCriteria& c) {
+            ShipmentNavigatorCriteria criteria{c.customer, c.orderNumber, c.useShipDate, c.fromDate, c.toDate};
+            const RunWatch watch;
+            procedure(criteria);
+            return !watch.failed();
+        };
+    };
+    return {
+        .PrintPackingSlip = shownBy(PrintPackingSlip),
+        .PrintBillOfLading = shownBy(PrintBillOfLading),
+        .PrintInvoice = shownBy(PrintInvoice),
+        .PrintShipmentNavigatorList = list(PrintShipmentNavigatorList),
+        .PrintShipmentNavigatorShortList = list(PrintShipmentNavigatorShortList),
+    };
+}
+
 } // namespace
 
 void wireProgram()
@@ -198,6 +220,7 @@ void wireProgram()
                                         .open = shipping::openShipmentEntry,
                                         .newShipment = shipping::openShipmentForOrder});
     orders::shipmentEntryWindow.provide({.shipSavedOrder = shipping::openShipmentForSavedOrder});
+    shipping::shippingReports.provide(shippingReportProcedures());
     purchasing::purchasingReports.provide(purchasingReportProcedures());
     purchasing::containerSalesOrder.provide({.openContainerOrder = orders::openContainerOrder});
     orders::orderReports.provide({.PrintInvoice = reports::PrintInvoice});

@@ -16,6 +16,7 @@ constexpr OpenedFrom WindowsWithoutAnItem[] = {
     {"frmCustomerNameChange", "frmCustomerEntry"},
     {"frmVendorNameChange", "frmVendorEntry"},
     {"frmItemNameChange", "frmItemEntry"},
+    {"frmShipPrint", "frmShipmentNavigator"},
 };
 
 const MenuEntry* itemOpening(const QString& window)

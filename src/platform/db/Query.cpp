@@ -112,6 +112,12 @@ Query::Query(Connection& connection, const QString& sql)
         throw m_connection.failure(m_query.lastError(), sql);
 }
 
+Query::Query(Connection& connection, const BoundStatement& statement) : Query(connection, statement.sql)
+{
+    for (const QVariant& v : statement.values)
+        bind(v);
+}
+
 Query& Query::bind(const QVariant& value)
 {
     m_query.addBindValue(bindable(m_connection.driver(), value));
@@ -232,6 +238,24 @@ std::optional<Money> Query::optionalMoney(const QString& column) const
     if (v.isNull())
         return std::nullopt;
     return Money::fromVariant(v);
+}
+
+QString Query::text(int index) const
+{
+    const QVariant v = value(index);
+    return v.isNull() ? QString() : v.toString();
+}
+
+std::optional<int> Query::optionalInt(int index) const
+{
+    const QVariant v = value(index);
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+std::optional<Money> Query::optionalMoney(int index) const
+{
+    const QVariant v = value(index);
+    return v.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(v));
 }
 
 int exec(Connection& c, const QString& sql, std::initializer_list<QVariant> values)

@@ -23,6 +23,8 @@ namespace db {
 class Query {
 public:
     Query(Connection& connection, const QString& sql);
+    // The statement's text with its values bound: exec() runs it.
+    Query(Connection& connection, const BoundStatement& statement);
 
     Query& bind(const QVariant& value);
     Query& bind(const Money& value);
@@ -60,6 +62,10 @@ public:
     bool flag(const QString& column) const; // value 1
     std::optional<int> optionalInt(const QString& column) const;
     std::optional<Money> optionalMoney(const QString& column) const; // NULL: none
+    // The same by position in the select list, for lists that read many rows.
+    QString text(int index) const;
+    std::optional<int> optionalInt(int index) const;
+    std::optional<Money> optionalMoney(int index) const;
 
     const QString& sql() const { return m_sql; }
 

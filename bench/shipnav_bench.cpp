@@ -1,0 +1,93 @@
+// selvage-bench-shipnav: times the shipment navigator on a generated
+// business: its search with no filter (every shipment from the user's access
+// date on), and the line list of the shipment with the most roll entries,
+// each against its floor: the same statement with the same values run bare
+// through the database (prepared, executed, every value of every row read)
+// in the same session. The window's whole "Find" (the search and the list
+// filled, its columns fitted, on an offscreen window) is timed apart, as the
+// fill costs the same whatever the database.
+//
+//   selvage-bench-shipnav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
+//     TARGET     a connection text or the path of a SQLite file (default:
+//                selvage-bench.db in the temporary folder); a database
+//                without documents is filled by the generator first
+//     --scale F  the generated business's size (1 = the full default)
+//     --runs N   timed rounds (default 15); medians are compared
+//     --fresh    empty the database and generate again
+//     --sql      print the statements (for EXPLAIN) and stop
+//
+// The goal: each within twice its floor on both engines.
+
+#include "GeneratedBench.h"
+#include "WindowFind.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "shell/AppState.h"
+#include "shipping/frmShipmentNavigator.h"
+#include "shipping/rules/ShipmentLists.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream out(stdout);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    const bench::GeneratedBench generated(p, "15");
+    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
+    p.addOption(sql);
+    p.process(app);
+
+    const auto settings = generated.settings(p, out);
+    if (!settings)
+        return 2;
+
+    try {
+        db::Connection c;
+        generated.open(p, c, *settings, out);
+        shell::AppState.DatabaseConnection = &c;
+        shell::AppState.CurrentUserType = u"Admin"_s;
+        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+        out << QStringLiteral("shipments %1, lines %2, roll entries %3")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Shipment"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM ShipmentItems"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM ShipmentItemsDetail"_s).toInt())
+            << Qt::endl;
+
+        shipping::ShipmentFilter everything;
+        everything.accessDate = shell::AppState.CurrentUserAccessDate;
+        const int busiest = db::scalar(c, u"SELECT ShipmentID FROM ShipmentItemsDetail GROUP BY ShipmentID "
+                                          "ORDER BY COUNT(*) DESC, ShipmentID LIMIT 1"_s)
+                                .toInt();
+        const std::vector<bench::FloorCase> cases = {
+            {u"search with no filter"_s, shipping::shipmentSearchStatement(everything),
+             [&] { return shipping::loadShipmentList(c, everything).size(); }},
+            {u"line list of shipment %1"_s.arg(busiest), shipping::shipmentLineListStatement(busiest),
+             [&] { return shipping::loadShipmentLineList(c, busiest).size(); }},
+        };
+        if (p.isSet(sql)) {
+            bench::printStatements(out, cases);
+            return 0;
+        }
+        const int n = generated.runs(p);
+        bench::compareWithFloors(c, cases, n, out);
+        bench::timeFind<shipping::frmShipmentNavigator>(n, out);
+    } catch (const db::Error& e) {
+        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

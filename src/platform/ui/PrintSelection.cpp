@@ -1,0 +1,102 @@
+#include "platform/ui/PrintSelection.h"
+
+#include "platform/grid/Grid.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+
+PrintSelection::PrintSelection(const QString& name, const QList<Document>& documents, QWidget* parent)
+    : Form(parent), m_documents(documents)
+{
+    setObjectName(name);
+    setWindowTitle(u"Print Selection"_s);
+    auto* rows = new QGridLayout;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Document& d = documents.at(i);
+        m_ticks << checkBox(this, d.checkName, d.caption);
+        m_copies << textBox(this, d.copiesName, 5);
+        m_copies.last()->setText(u"1"_s);
+        rows->addWidget(m_ticks.last(), int(i), 0);
+        rows->addWidget(caption(u"Qty"_s, this), int(i), 1);
+        rows->addWidget(m_copies.last(), int(i), 2);
+    }
+    btnPrint = button(this, u"btnPrint"_s, u"Print"_s);
+    btnCancel = button(this, u"btnCancel"_s, u"Cancel"_s);
+    setCancelButton(btnCancel);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnPrint);
+    buttons->addWidget(btnCancel);
+    buttons->addStretch();
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(rows, 1);
+    page->addSpacing(12);
+    page->addLayout(buttons);
+
+    on(btnPrint, &QPushButton::clicked, this, &PrintSelection::btnPrint_Click);
+    on(btnCancel, &QPushButton::clicked, this, &PrintSelection::btnCancel_Click);
+}
+
+void PrintSelection::Form_Load()
+{
+    centreOverMain();
+    allowDocuments();
+}
+
+void PrintSelection::Form_UserChanged()
+{
+    allowDocuments();
+}
+
+void PrintSelection::allowDocuments()
+{
+    for (qsizetype i = 0; i < m_documents.size(); ++i)
+        m_ticks.at(i)->setEnabled(m_documents.at(i).allowed());
+}
+
+void PrintSelection::btnPrint_Click()
+{
+    if (selectionGrid())
+        for (int i = 0; i < int(m_ticks.size()); ++i)
+            if (m_ticks.at(i)->isEnabled() && m_ticks.at(i)->isChecked())
+                guarded([&] { printDocument(i); });
+    unload();
+}
+
+void PrintSelection::btnCancel_Click()
+{
+    unload();
+}
+
+void PrintSelection::forEachSelected(int document, const QString& whenEmpty, int anchorRow,
+                                     const std::function<void(int row, int copies)>& print)
+{
+    QLineEdit* box = m_copies.at(document);
+    if (box->text().isEmpty())
+        box->setText(whenEmpty);
+    const grid::Grid* g = selectionGrid();
+    if (!g || anchorRow < g->fixedRows() || anchorRow >= g->rows())
+        return;
+    const int n = copiesAsked(box->text());
+    for (int row : g->selectedRows())
+        if (row >= g->fixedRows())
+            print(row, n);
+}
+
+int copiesAsked(const QString& text)
+{
+    bool whole = false;
+    const int n = text.trimmed().toInt(&whole);
+    return whole && n > 0 ? n : 1;
+}
+
+} // namespace ui

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace grid {
+class Grid;
+}
+
+namespace ui {
+
+// The frame of a "Print Selection" window: it prints business documents
+// for the rows selected in a navigator's grid, each document with a tick box
+// and its own number of copies ("Qty"), straight to the printer.
+//
+// - Form_Load centres the window over the main window and disables the tick
+//   box of every document the user may not print (Document::allowed).
+// - Print (btnPrint_Click) runs, while the navigator is open
+//   (selectionGrid() is not null), each ticked document in the order they
+//   were given (printDocument), then closes the window whatever happened;
+//   Cancel only closes it. The window holds no data of its own: the rows are
+//   those selected in the grid at the moment Print is pressed.
+// - A document run (forEachSelected) reads its copies box and walks the
+//   grid's selected data rows from the top.
+class PrintSelection : public Form {
+    Q_OBJECT
+public:
+    struct Document {
+        QString checkName;  // the tick box ("chkPackingSlip") with its caption
+        QString caption;
+        QString copiesName; // the "Qty" box beside it ("txtPackingSlipQty"), "1" at opening
+        std::function<bool()> allowed = [] { return true; };
+    };
+
+    PrintSelection(const QString& name, const QList<Document>& documents, QWidget* parent = nullptr);
+
+    void Form_Load() override;
+    // The tick boxes follow what the new user may print.
+    void Form_UserChanged() override;
+    void btnPrint_Click();
+    void btnCancel_Click();
+
+    QCheckBox* tick(int document) const { return m_ticks.at(document); }
+    QLineEdit* copies(int document) const { return m_copies.at(document); }
+
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+protected:
+    // The navigator's grid; nullptr once the navigator has closed.
+    virtual const grid::Grid* selectionGrid() const = 0;
+    // Prints one ticked document for the selection (through forEachSelected).
+    virtual void printDocument(int document) = 0;
+
+    // One run of a document: its copies box set to `whenEmpty` when empty,
+    // then `print(row, copies)` for every selected data row of the grid,
+    // top to bottom; nothing when `anchorRow` (the grid's current row, or
+    // where its selection ends) is not a data row.
+    void forEachSelected(int document, const QString& whenEmpty, int anchorRow,
+                         const std::function<void(int row, int copies)>& print);
+
+private:
+    void allowDocuments();
+
+    QList<Document> m_documents;
+    QList<QCheckBox*> m_ticks;
+    QList<QLineEdit*> m_copies;
+};
+
+// The copies a "Qty" box asks for: a whole number above 0; anything else
+// (a fraction, 0, a negative number, letters) gives one copy.
+int copiesAsked(const QString& text);
+
+} // namespace ui

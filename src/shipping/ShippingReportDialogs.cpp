@@ -1,0 +1,59 @@
+#include "shipping/ShippingReportDialogs.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Messages.h"
+#include "shell/AppState.h"
+#include "shell/PermissionNames.h"
+#include "shipping/HandOffs.h"
+#include "shipping/rules/ShipmentLists.h"
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace shipping {
+
+ShipmentDocumentDialog::ShipmentDocumentDialog(const QString& name, const QString& caption, const char* permission,
+                                               QWidget* parent)
+    : ReportDialog({.name = name, .caption = caption, .permission = QString::fromLatin1(permission)}, parent)
+{
+    cmbShipment = keyedPickList(
+        u"cmbShipment"_s, [](db::Connection& c) { return shipmentNumbers(c, AppState.CurrentUserAccessDate); }, {},
+        TypeAhead::Yes);
+    addRow(u"Shipment:"_s, cmbShipment);
+}
+
+bool ShipmentDocumentDialog::check()
+{
+    if (cmbShipment->currentIndex() >= 0)
+        return true;
+    ui::Messages::ok(u"You must select a Shipment."_s, u"Invalid Selection"_s);
+    return false;
+}
+
+int ShipmentDocumentDialog::chosenShipment() const
+{
+    return cmbShipment->chosenKey().toInt();
+}
+
+frmPackingSlipRpt::frmPackingSlipRpt(QWidget* parent)
+    : ShipmentDocumentDialog(u"frmPackingSlipRpt"_s, u"Packing Slip Report"_s, perm::PackingSlipReport, parent)
+{
+}
+
+bool frmPackingSlipRpt::run()
+{
+    return shippingReports.call(&ShippingReports::PrintPackingSlip, chosenShipment(), true,
+                                AppState.PackingSlipPrintQty);
+}
+
+frmBOLRpt::frmBOLRpt(QWidget* parent)
+    : ShipmentDocumentDialog(u"frmBOLRpt"_s, u"Bill of Lading Report"_s, perm::BillOfLadingReport, parent)
+{
+}
+
+bool frmBOLRpt::run()
+{
+    return shippingReports.call(&ShippingReports::PrintBillOfLading, QList<int>{chosenShipment()}, false, 1);
+}
+
+} // namespace shipping

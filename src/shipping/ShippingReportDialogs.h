@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/ReportDialog.h"
+
+namespace ui {
+class ComboBox;
+}
+
+// The shipping document dialogs of Reports > Shipments: each offers the
+// shipments shipped from the user's access date on, highest number first,
+// and hands the chosen one to its document through shippingReports
+// (HandOffs.h). The permission is tested at OK, then the choice ("You must
+// select a Shipment.").
+namespace shipping {
+
+// What the two dialogs share: the shipment list and its check.
+class ShipmentDocumentDialog : public ui::ReportDialog {
+    Q_OBJECT
+public:
+    ui::ComboBox* cmbShipment = nullptr;
+
+protected:
+    ShipmentDocumentDialog(const QString& name, const QString& caption, const char* permission, QWidget* parent);
+    bool check() override;
+    int chosenShipment() const;
+};
+
+// "Packing Slip Report": the slip shown in the report viewer, in the
+// user's packing slip copies should it be printed from there.
+class frmPackingSlipRpt : public ShipmentDocumentDialog {
+    Q_OBJECT
+public:
+    explicit frmPackingSlipRpt(QWidget* parent = nullptr);
+
+protected:
+    bool run() override;
+};
+
+// "Bill of Lading Report": one copy printed at once, without a preview.
+class frmBOLRpt : public ShipmentDocumentDialog {
+    Q_OBJECT
+public:
+    explicit frmBOLRpt(QWidget* parent = nullptr);
+
+protected:
+    bool run() override;
+};
+
+} // namespace shipping

@@ -1,0 +1,147 @@
+#include "shipping/rules/ShipmentLists.h"
+
+#include "orders/rules/OrderLine.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace shipping {
+
+namespace {
+
+db::BoundStatement condition(const QString& sql, const QVariant& value) { return {sql, {value}}; }
+
+db::BoundStatement contains(const QString& column, const QString& text)
+{
+    return text.isEmpty() ? db::BoundStatement{}
+                          : condition(column + u" LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
+                                      db::likeContains(text));
+}
+
+db::BoundStatement inLines(const QString& table, const QString& column, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return condition(u"Shipment.ID IN (SELECT ShipmentID FROM "_s + table + u" WHERE "_s + column + u" LIKE ?"_s
+                         + QString::fromLatin1(db::LikeEscape) + u")"_s,
+                     db::likeContains(text));
+}
+
+} // namespace
+
+db::BoundStatement shipmentSearchStatement(const ShipmentFilter& f)
+{
+    // The access date bounds every search; a chosen start before it starts at it.
+    const db::BoundStatement dates =
+        f.byShipDate ? db::BoundStatement{u"Shipment.ShipDate >= ? AND Shipment.ShipDate <= ?"_s,
+                                          {std::max(f.startDate, f.accessDate), f.endDate}}
+                     : condition(u"Shipment.ShipDate >= ?"_s, f.accessDate);
+    const db::BoundStatement where = db::allOf({
+        f.customer.isEmpty() ? db::BoundStatement{} : condition(u"Orders.Customer = ?"_s, db::nameKey(f.customer)),
+        dates,
+        contains(u"Orders.OrderNumber"_s, f.orderNumber),
+        contains(u"Shipment.TrackNumber"_s, f.trackNumber),
+        inLines(u"ShipmentItemsDetail"_s, u"PONumber"_s, f.vendorPO),
+        inLines(u"ShipmentItems"_s, u"ItemName"_s, f.pattern),
+        f.shipmentId ? condition(u"Shipment.ID = ?"_s, *f.shipmentId) : db::BoundStatement{},
+        f.orderId ? condition(u"Orders.ID = ?"_s, *f.orderId) : db::BoundStatement{},
+    });
+    return u"SELECT Orders.Customer, Orders.OrderNumber, Shipment.ID, Shipment.ShipDate, Orders.ID, "
+           "Orders.FreightTerms, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, "
+           "Shipment.ShipToCity, Shipment.ShipToState, Shipment.ShipToZip, Shipment.TrackNumber, Invoice.ID, "
+           "Shipment.Invoiced FROM Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID "
+           "LEFT JOIN Invoice ON Shipment.ID = Invoice.Shipment WHERE "_s
+           + where
+           + u" ORDER BY Orders.Customer NULLS FIRST, Orders.OrderNumber NULLS FIRST, Shipment.ID"_s;
+}
+
+QList<ShipmentListLine> loadShipmentList(db::Connection& c, const ShipmentFilter& filter)
+{
+    db::Query q(c, shipmentSearchStatement(filter));
+    q.exec();
+    // Read by position, in the order selected: a search may list every shipment.
+    enum Col { Customer, OrderNumber, ShipmentID, ShipDate, OrdersID, FreightTerms, ShipTo, Address1, Address2,
+               City, State, Zip, TrackNumber, InvoiceID, Invoiced };
+    QList<ShipmentListLine> out;
+    while (q.next()) {
+        ShipmentListLine l;
+        l.Customer = q.text(Customer);
+        l.OrderNumber = q.text(OrderNumber);
+        l.ShipmentID = q.value(ShipmentID).toInt();
+        l.ShipDate = db::toDate(q.value(ShipDate));
+        l.OrdersID = q.optionalInt(OrdersID);
+        l.FreightTerms = q.text(FreightTerms);
+        l.shipTo = q.text(ShipTo) + u", "_s + q.text(Address1) + u", "_s + q.text(Address2) + u", "_s
+                   + q.text(City) + u", "_s + q.text(State) + u"  "_s + q.text(Zip);
+        l.TrackNumber = q.text(TrackNumber);
+        l.InvoiceID = q.optionalInt(InvoiceID);
+        if (const QVariant flag = q.value(Invoiced); !flag.isNull())
+            l.invoiced = flag.toInt() == 1 ? u"True"_s : u"False"_s;
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+db::BoundStatement shipmentLineListStatement(int shipmentId)
+{
+    return {u"SELECT OrderItems.ItemNumber, OrderItems.Quantity, OrderItems.ItemName, OrderItems.ItemDescription, "
+            "OrderItems.PriceEach, OrderItems.WeightEach, ShipmentItems.Qty, ShipmentItemsDetail.ID, "
+            "ShipmentItemsDetail.Rolls, ShipmentItemsDetail.YardsPerRoll, ShipmentItemsDetail.RollNumber, "
+            "ShipmentItemsDetail.PONumber FROM Shipment "
+            "INNER JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
+            "INNER JOIN OrderItems ON OrderItems.OrderID = Shipment.OrderID "
+            "AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem "
+            "LEFT JOIN ShipmentItemsDetail ON ShipmentItemsDetail.ShipmentID = ShipmentItems.ShipmentID "
+            "AND ShipmentItemsDetail.OrderLineItem = ShipmentItems.OrderLineItem "
+            "WHERE Shipment.ID = ? ORDER BY ShipmentItems.OrderLineItem, ShipmentItemsDetail.ID"_s,
+            {shipmentId}};
+}
+
+QList<ShipmentLineListLine> loadShipmentLineList(db::Connection& c, int shipmentId)
+{
+    db::Query q(c, shipmentLineListStatement(shipmentId));
+    q.exec();
+    enum Col { ItemNumber, Quantity, ItemName, ItemDescription, PriceEach, WeightEach, Qty, DetailID, Rolls,
+               YardsPerRoll, RollNumber, PONumber };
+    QList<ShipmentLineListLine> out;
+    while (q.next()) {
+        ShipmentLineListLine l;
+        l.ItemNumber = q.value(ItemNumber).toInt();
+        l.Quantity = q.optionalMoney(Quantity);
+        l.ItemName = q.text(ItemName);
+        l.ItemDescription = q.text(ItemDescription);
+        l.PriceEach = q.optionalMoney(PriceEach);
+        l.WeightEach = q.optionalMoney(WeightEach);
+        l.RollNumber = q.text(RollNumber);
+        l.PONumber = q.text(PONumber);
+        const std::optional<Money> lineYards = q.optionalMoney(Qty);
+        // A line without roll entries (a direct sale's) ships its own yards.
+        l.shipped = q.value(DetailID).isNull()
+                        ? lineYards.value_or(Money())
+                        : orders::extension(q.optionalMoney(Rolls).value_or(Money()),
+                                            q.optionalMoney(YardsPerRoll).value_or(Money()));
+        if (lineYards) {
+            l.priceExt = orders::extension(l.shipped, l.PriceEach.value_or(Money()));
+            l.weightExt = orders::extension(l.shipped, l.WeightEach.value_or(Money()));
+        }
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+QList<core::ListEntry> shipmentNumbers(db::Connection& c, const QDate& accessDate)
+{
+    db::Query q(c, u"SELECT ID FROM Shipment WHERE ShipDate >= ? ORDER BY ID DESC"_s);
+    q.exec({accessDate});
+    QList<core::ListEntry> out;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        out.append({QString::number(id), id});
+    }
+    return out;
+}
+
+} // namespace shipping
