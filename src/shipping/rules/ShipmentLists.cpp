@@ -4,6 +4,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -74,8 +75,9 @@ QList<ShipmentListLine> loadShipmentList(db::Connection& c, const ShipmentFilter
         l.ShipDate = db::toDate(q.value(ShipDate));
         l.OrdersID = q.optionalInt(OrdersID);
         l.FreightTerms = q.text(FreightTerms);
-        l.shipTo = q.text(ShipTo) + u", "_s + q.text(Address1) + u", "_s + q.text(Address2) + u", "_s
-                   + q.text(City) + u", "_s + q.text(State) + u"  "_s + q.text(Zip);
+        const QLatin1StringView comma(", ");
+        l.shipTo = q.text(ShipTo) % comma % q.text(Address1) % comma % q.text(Address2) % comma % q.text(City)
+                   % comma % q.text(State) % QLatin1StringView("  ") % q.text(Zip);
         l.TrackNumber = q.text(TrackNumber);
         l.InvoiceID = q.optionalInt(InvoiceID);
         if (const QVariant flag = q.value(Invoiced); !flag.isNull())
