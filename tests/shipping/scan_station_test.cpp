@@ -148,8 +148,9 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
                       s.message.startsWith(u"The SKU"_s) ? u"SKU NOT FOUND"_s : u"Invalid Roll"_s);
             EXPECT_EQ(live(), before); // a refusal records nothing
         }
-        if (!s.live.isEmpty())
+        if (!s.live.isEmpty()) {
             EXPECT_EQ(live(), s.live);
+        }
         EXPECT_EQ(f->txtOrderID->text(), o);
     }
     // The described roll went to line 1. Line 1 holds the rolls of its item
