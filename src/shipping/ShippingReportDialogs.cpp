@@ -1,6 +1,8 @@
 #include "shipping/ShippingReportDialogs.h"
 
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
@@ -16,10 +18,24 @@ ShipmentDocumentDialog::ShipmentDocumentDialog(const QString& name, const QStrin
                                                QWidget* parent)
     : ReportDialog({.name = name, .caption = caption, .permission = QString::fromLatin1(permission)}, parent)
 {
-    cmbShipment = keyedPickList(
-        u"cmbShipment"_s, [](db::Connection& c) { return shipmentNumbers(c, AppState.CurrentUserAccessDate); }, {},
-        TypeAhead::Yes);
+    cmbShipment = ui::pickList(this, u"cmbShipment"_s, true);
+    fillAtLoad([this](db::Connection& c) { fillShipments(c); });
     addRow(u"Shipment:"_s, cmbShipment);
+}
+
+void ShipmentDocumentDialog::fillShipments(db::Connection& c)
+{
+    const QVariant chosen = cmbShipment->chosenKey();
+    cmbShipment->clear();
+    for (const core::ListEntry& e : shipmentNumbers(c, AppState.CurrentUserAccessDate))
+        cmbShipment->addItem(e.text, e.key);
+    if (!chosen.isValid() || !cmbShipment->chooseKey(chosen))
+        cmbShipment->chooseIndex(-1);
+}
+
+void ShipmentDocumentDialog::Form_UserChanged()
+{
+    ui::guarded([this] { fillShipments(connection()); });
 }
 
 bool ShipmentDocumentDialog::check()

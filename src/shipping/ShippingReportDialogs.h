@@ -2,6 +2,9 @@
 
 #include "platform/ui/ReportDialog.h"
 
+namespace db {
+class Connection;
+}
 namespace ui {
 class ComboBox;
 }
@@ -19,10 +22,17 @@ class ShipmentDocumentDialog : public ui::ReportDialog {
 public:
     ui::ComboBox* cmbShipment = nullptr;
 
+    // Another user logged in: the list is read again from that user's
+    // access date, the shipment chosen kept while it is still offered.
+    void Form_UserChanged() override;
+
 protected:
     ShipmentDocumentDialog(const QString& name, const QString& caption, const char* permission, QWidget* parent);
     bool check() override;
     int chosenShipment() const;
+
+private:
+    void fillShipments(db::Connection& c);
 };
 
 // "Packing Slip Report": the slip shown in the report viewer, in the

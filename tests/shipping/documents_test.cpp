@@ -176,6 +176,46 @@ TEST_F(DocumentsTest, PrintSelectionPrintsOnlyWhatTheUserMayAndNothingWithoutThe
     }
 }
 
+// Left open over a log off, the windows serve the user who logs in next.
+TEST_F(DocumentsTest, AnotherUsersLoginLeavesWhatThatUserMayPrintAndBeOffered)
+{
+    signIn({QString::fromLatin1(perm::ShipmentNavigator), QString::fromLatin1(perm::PackingSlipReport),
+            QString::fromLatin1(perm::InvoiceReport)});
+    frmShipPrint* p = printSelection({s1, s3});
+    ASSERT_NE(p, nullptr);
+    for (QCheckBox* box : {p->chkPackingSlip, p->chkBillofLading, p->chkInvoice})
+        box->setChecked(true);
+    shell::chooseMenuItem(u"PackingSlip"_s);
+    shell::chooseMenuItem(u"BOL"_s);
+    auto* slip = ui::Workspace::find<frmPackingSlipRpt>();
+    auto* bill = ui::Workspace::find<frmBOLRpt>();
+    ASSERT_TRUE(slip && bill);
+    ASSERT_TRUE(slip->cmbShipment->chooseKey(s5));
+    ASSERT_TRUE(bill->cmbShipment->chooseKey(s2));
+
+    // Invoices only, and nothing shipped before 3/11/2026.
+    signIn({QString::fromLatin1(perm::ShipmentNavigator), QString::fromLatin1(perm::InvoiceReport)});
+    shell::AppState.CurrentUserAccessDate = QDate(2026, 3, 11);
+    ui::Workspace::followNewUser();
+
+    for (QCheckBox* box : {p->chkPackingSlip, p->chkBillofLading}) {
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_TRUE(p->chkInvoice->isChecked());
+    p->btnPrint_Click();
+    EXPECT_EQ(printed, (QStringList{u"Invoice %1 print 1"_s.arg(i1), u"Invoice %1 print 1"_s.arg(i3)}));
+
+    EXPECT_EQ(slip->cmbShipment->chosenKey().toInt(), s5) << "still offered: kept";
+    EXPECT_EQ(bill->cmbShipment->currentIndex(), -1) << "no longer offered";
+    for (ShipmentDocumentDialog* d : std::initializer_list<ShipmentDocumentDialog*>{slip, bill}) {
+        QStringList entries;
+        for (int i = 0; i < d->cmbShipment->count(); ++i)
+            entries << d->cmbShipment->itemText(i);
+        EXPECT_EQ(entries, (QStringList{QString::number(s5), QString::number(s3)}));
+    }
+}
+
 TEST_F(DocumentsTest, TheWiredDocumentsPrintTheirCopiesWithoutADialog)
 {
     useWiredReports();

@@ -59,8 +59,12 @@ void PrintSelection::Form_UserChanged()
 
 void PrintSelection::allowDocuments()
 {
-    for (qsizetype i = 0; i < m_documents.size(); ++i)
-        m_ticks.at(i)->setEnabled(m_documents.at(i).allowed());
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        const bool allowed = m_documents.at(i).allowed();
+        m_ticks.at(i)->setEnabled(allowed);
+        if (!allowed)
+            m_ticks.at(i)->setChecked(false);
+    }
 }
 
 void PrintSelection::btnPrint_Click()

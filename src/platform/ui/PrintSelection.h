@@ -42,7 +42,8 @@ public:
     PrintSelection(const QString& name, const QList<Document>& documents, QWidget* parent = nullptr);
 
     void Form_Load() override;
-    // The tick boxes follow what the new user may print.
+    // The tick boxes follow what the new user may print: a document the
+    // user may not print is disabled and unticked.
     void Form_UserChanged() override;
     void btnPrint_Click();
     void btnCancel_Click();
