@@ -1,0 +1,258 @@
+#include "rolls/frmRollSplit.h"
+
+#include "platform/core/Clock.h"
+#include "platform/format/Conversions.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Messages.h"
+#include "rolls/PrinterMod.h"
+#include "rolls/rules/RollSplit.h"
+#include "shell/AppState.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using shell::AppState;
+
+namespace rolls {
+
+namespace {
+
+// Return or keypad Enter typed into the scan box runs the scan and goes no
+// further: the window's buttons never see it.
+class ScanEnter : public QObject {
+public:
+    ScanEnter(QLineEdit* box, std::function<void()> scan) : QObject(box), m_scan(std::move(scan))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (event->type() == QEvent::KeyPress)
+                    m_scan();
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_scan;
+};
+
+Money splitYards(const QLineEdit* box)
+{
+    return Money::fromDouble(format::NumericOrZero(box->text()));
+}
+
+QString splitNumberText(const std::optional<int>& n)
+{
+    return n ? QString::number(*n) : QString();
+}
+
+} // namespace
+
+frmRollSplit::frmRollSplit(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(u"frmRollSplit"_s);
+    setWindowTitle(u"Roll Split"_s);
+
+    txtSN = ui::textBox(this, u"txtSN"_s);
+    txtItemName = ui::textBox(this, u"txtItemName"_s);
+    txtPONumber = ui::textBox(this, u"txtPONumber"_s);
+    txtLine = ui::textBox(this, u"txtLine"_s);
+    txtBinLocationOrig = ui::textBox(this, u"txtBinLocationOrig"_s);
+    txtQtyOrig = ui::textBox(this, u"txtQtyOrig"_s);
+    txtQtyTotal = ui::textBox(this, u"txtQtyTotal"_s);
+    txtLocationOrig = ui::textBox(this, u"txtLocationOrig"_s);
+    for (QLineEdit* shown : {txtItemName, txtPONumber, txtLine, txtBinLocationOrig, txtQtyOrig, txtQtyTotal, txtLocationOrig})
+        shown->setEnabled(false);
+
+    auto piece = [this](QGroupBox*& frame, const QString& frameName, const QString& caption, QLineEdit*& qty,
+                        const QString& qtyName, QLineEdit*& bin, const QString& binName, QCheckBox*& small,
+                        const QString& smallName) {
+        frame = new QGroupBox(caption, this);
+        frame->setObjectName(frameName);
+        qty = ui::textBox(frame, qtyName);
+        bin = ui::textBox(frame, binName);
+        small = ui::checkBox(frame, smallName, u"Small Label"_s);
+        auto* grid = new QGridLayout(frame);
+        grid->addWidget(ui::caption(u"Qty on Roll"_s, frame), 0, 0);
+        grid->addWidget(qty, 0, 1);
+        grid->addWidget(ui::caption(u"Bin Location"_s, frame), 1, 0);
+        grid->addWidget(bin, 1, 1);
+        grid->addWidget(small, 2, 1);
+    };
+    piece(fraExisting, u"fraExisting"_s, u"Existing Roll"_s, txtQtyOrig2, u"txtQtyOrig2"_s, txtBinLocationOrig2,
+          u"txtBinLocationOrig2"_s, chkSmallOrig2, u"chkSmallOrig2"_s);
+    piece(fraNew1, u"fraNew1"_s, u"New Roll 1"_s, txtQtyNew1, u"txtQtyNew1"_s, txtBinLocationNew1,
+          u"txtBinLocationNew1"_s, chkSmallNew1, u"chkSmallNew1"_s);
+    piece(fraNew2, u"fraNew2"_s, u"New Roll 2"_s, txtQtyNew2, u"txtQtyNew2"_s, txtBinLocationNew2,
+          u"txtBinLocationNew2"_s, chkSmallNew2, u"chkSmallNew2"_s);
+
+    btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
+    btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
+    buildLayout();
+
+    new ScanEnter(txtSN, [this] { ui::guarded([this] { LoadScannedRoll(); }); });
+    ui::on(txtQtyNew1, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyNew1_Change);
+    ui::on(txtQtyNew2, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyNew2_Change);
+    ui::on(txtQtyOrig2, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyOrig2_Change);
+    ui::on(btnSave, &QPushButton::clicked, this, &frmRollSplit::btnSave_Click);
+    ui::on(btnExit, &QPushButton::clicked, this, &frmRollSplit::btnExit_Click);
+}
+
+void frmRollSplit::buildLayout()
+{
+    auto* roll = new QGridLayout;
+    roll->addWidget(ui::caption(u"Scan Roll"_s, this), 0, 0);
+    roll->addWidget(txtSN, 0, 1, 1, 3);
+    roll->addWidget(ui::caption(u"SKU"_s, this), 1, 0);
+    roll->addWidget(txtItemName, 1, 1, 1, 3);
+    roll->addWidget(ui::caption(u"PO #"_s, this), 2, 0);
+    roll->addWidget(txtPONumber, 2, 1);
+    roll->addWidget(ui::caption(u"Line #"_s, this), 2, 2);
+    roll->addWidget(txtLine, 2, 3);
+    roll->addWidget(ui::caption(u"Bin Location"_s, this), 3, 0);
+    roll->addWidget(txtBinLocationOrig, 3, 1, 1, 3);
+    roll->addWidget(ui::caption(u"Qty on Roll"_s, this), 4, 0);
+    roll->addWidget(txtQtyOrig, 4, 1);
+    roll->addWidget(txtQtyTotal, 4, 2, 1, 2);
+    roll->addWidget(ui::caption(u"Location"_s, this), 5, 0);
+    roll->addWidget(txtLocationOrig, 5, 1, 1, 3);
+
+    auto* pieces = new QHBoxLayout;
+    for (QGroupBox* frame : {fraExisting, fraNew1, fraNew2})
+        pieces->addWidget(frame);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(roll);
+    page->addLayout(pieces);
+    page->addLayout(buttons);
+    // A window of a fixed size.
+    page->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QList<QWidget*> order = {txtSN,       txtQtyOrig2,        txtBinLocationOrig2, chkSmallOrig2,
+                                   txtQtyNew1,  txtBinLocationNew1, chkSmallNew1,        txtQtyNew2,
+                                   txtBinLocationNew2, chkSmallNew2, btnSave,            btnExit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void frmRollSplit::btnExit_Click()
+{
+    unload();
+}
+
+void frmRollSplit::LoadScannedRoll()
+{
+    const ScannedRoll scanned = scanRollToSplit(AppState.db(), txtSN->text());
+    if (scanned.check != RollScanCheck::Ok) {
+        ui::Messages::ok(rollScanText(scanned.check), rollScanTitle(scanned.check));
+        txtSN->clear();
+        txtSN->setFocus();
+        return;
+    }
+    m_roll = scanned.roll;
+    const StoredRoll& r = *m_roll;
+    const QString yards = r.Yards ? r.Yards->toString() : QString();
+    txtItemName->setText(r.ItemName);
+    txtQtyOrig->setText(yards);
+    txtPONumber->setText(splitNumberText(r.POID));
+    txtLine->setText(splitNumberText(r.PORow));
+    txtLocationOrig->setText(r.Location);
+    txtBinLocationOrig->setText(r.WarehouseLocation);
+    for (QLineEdit* bin : {txtBinLocationOrig2, txtBinLocationNew1, txtBinLocationNew2})
+        bin->setText(r.WarehouseLocation);
+    txtQtyOrig2->setText(yards);
+    txtQtyNew1->clear();
+    txtQtyNew2->clear();
+    txtSN->clear();
+    txtQtyNew1->setFocus();
+}
+
+// Yards given to a new roll come off the roll itself; the total stays.
+void frmRollSplit::newPieceChanged()
+{
+    const Money existing = splitYards(txtQtyOrig) - splitYards(txtQtyNew1) - splitYards(txtQtyNew2);
+    txtQtyOrig2->setText(existing.toString());
+    txtQtyOrig2_Change();
+}
+
+// The roll's own yards typed after the new rolls' make a gain or loss.
+void frmRollSplit::txtQtyOrig2_Change()
+{
+    const Money total = splitYards(txtQtyOrig2) + splitYards(txtQtyNew1) + splitYards(txtQtyNew2);
+    txtQtyTotal->setText(total.toString());
+}
+
+void frmRollSplit::SaveRollSplit()
+{
+    if (!m_roll)
+        return; // nothing scanned: nothing to store
+    RollSplit split;
+    split.scanned = *m_roll;
+    // Every piece stays at the roll's location.
+    const QString& at = m_roll->Location;
+    split.existing = {splitYards(txtQtyOrig2), txtBinLocationOrig2->text(), at};
+    split.first = {splitYards(txtQtyNew1), txtBinLocationNew1->text(), at};
+    split.second = {splitYards(txtQtyNew2), txtBinLocationNew2->text(), at};
+    if (const RollSplitCheck check = checkRollSplit(split); check != RollSplitCheck::Ok) {
+        ui::Messages::ok(rollSplitText(check), rollSplitTitle(check));
+        return;
+    }
+    SplitRolls saved;
+    if (!ui::guarded([&] {
+            saved = saveRollSplit(AppState.db(), split, {AppState.CurrentUserName, core::Clock::today()},
+                                  core::Clock::now());
+        }))
+        return;
+    if (saved.check != RollScanCheck::Ok) {
+        ui::Messages::ok(rollScanText(saved.check), rollScanTitle(saved.check));
+        return;
+    }
+    auto label = [](qint64 id, const QCheckBox* small) {
+        if (small->isChecked())
+            PrintRollLabelSmall(QString::number(id));
+        else
+            PrintRollLabel(QString::number(id));
+    };
+    label(saved.existing, chkSmallOrig2);
+    if (saved.first)
+        label(*saved.first, chkSmallNew1);
+    if (saved.second)
+        label(*saved.second, chkSmallNew2);
+    ClearSplitForm();
+    txtSN->setFocus();
+}
+
+void frmRollSplit::ClearSplitForm()
+{
+    m_roll.reset();
+    // Emptied, not worked out again.
+    const QSignalBlocker orig(txtQtyOrig2), new1(txtQtyNew1), new2(txtQtyNew2);
+    for (QLineEdit* box : {txtSN, txtItemName, txtPONumber, txtLine, txtBinLocationOrig, txtQtyOrig, txtQtyTotal,
+                           txtLocationOrig, txtQtyOrig2, txtBinLocationOrig2, txtQtyNew1, txtBinLocationNew1,
+                           txtQtyNew2, txtBinLocationNew2})
+        box->clear();
+}
+
+} // namespace rolls

@@ -1,0 +1,90 @@
+#include "rolls/rules/QuantityCount.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "rolls/rules/ListColumns.h"
+
+using namespace Qt::StringLiterals;
+
+namespace rolls {
+
+db::BoundStatement locationItemsStatement(const QString& location)
+{
+    // At most one stock row per item and location.
+    return {u"SELECT Item.ID, Item.Name, ItemLocation.Quantity, Item.Description, Item.Category, Item.Vendor "
+            "FROM Item LEFT JOIN ItemLocation ON ItemLocation.Item = Item.ID AND ItemLocation.Location = ? "
+            "WHERE Item.Inactive <> 1 AND Item.NonInventory = 0 ORDER BY Item.Name"_s,
+            {db::nameKey(location)}};
+}
+
+QList<CountItemLine> loadLocationItems(db::Connection& c, const QString& location)
+{
+    const db::BoundStatement s = locationItemsStatement(location);
+    db::Query q(c, s.sql);
+    for (const QVariant& v : s.values)
+        q.bind(v);
+    q.exec();
+    enum Col { ID, Name, Quantity, Description, Category, Vendor };
+    QList<CountItemLine> out;
+    while (q.next()) {
+        CountItemLine line;
+        line.ID = q.value(ID).toInt();
+        line.Name = listcolumns::text(q, Name);
+        line.Quantity = listcolumns::yards(q, Quantity);
+        line.Description = listcolumns::text(q, Description);
+        line.Category = listcolumns::text(q, Category);
+        line.Vendor = listcolumns::text(q, Vendor);
+        out.append(std::move(line));
+    }
+    return out;
+}
+
+Money shownOnHand(const std::optional<Money>& quantity)
+{
+    return (quantity.value_or(Money()) + Money::fromUnits(10)).roundedHalfEven();
+}
+
+QString countCheckText(CountCheck check)
+{
+    switch (check) {
+    case CountCheck::Ok:
+        return {};
+    case CountCheck::DescriptionRequired:
+        return u"Description is a required fields"_s;
+    case CountCheck::DescriptionNotCounted:
+        return u"The description may not begin with Ship, Purc or Orde."_s;
+    }
+    return {};
+}
+
+QString countCheckTitle(CountCheck check)
+{
+    switch (check) {
+    case CountCheck::Ok:
+        return {};
+    case CountCheck::DescriptionRequired:
+        return u"Required Fields"_s;
+    case CountCheck::DescriptionNotCounted:
+        return u"Invalid Entry"_s;
+    }
+    return {};
+}
+
+CountCheck checkQuantityCount(const QString& description)
+{
+    return description.trimmed().isEmpty() ? CountCheck::DescriptionRequired : CountCheck::Ok;
+}
+
+void saveQuantityCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
+                       const QList<ItemAdjustment>& adjustments, const ledger::PostedBy& by)
+{
+    QList<ledger::StockMovement> movements;
+    const QString notes = ledger::ledgerNotes::inventoryAdjustment(description);
+    for (const ItemAdjustment& a : adjustments)
+        if (!a.adjustment.isZero())
+            movements.append({.item = a.item, .location = location, .onHand = a.adjustment, .notes = notes, .entryDate = day});
+    // One transaction (the ledger's), the movements relative to what is stored.
+    ledger::StockLedger::post(c, movements, by);
+}
+
+} // namespace rolls

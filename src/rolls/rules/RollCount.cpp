@@ -1,0 +1,152 @@
+#include "rolls/rules/RollCount.h"
+
+#include "ledger/Barcodes.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "rolls/rules/ListColumns.h"
+#include "platform/db/Transaction.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace rolls {
+
+db::BoundStatement locationRollsStatement(const QString& location, const QString& itemName)
+{
+    db::BoundStatement s{u"SELECT ID, ALU, ItemName, Yards, POID, PORow, ReceivedDate, WarehouseScannedDate, ItemID "
+                         "FROM RollSN WHERE (Deleted IS NULL OR Deleted = 0) AND (Shipped = 0 OR Shipped IS NULL) "
+                         "AND Received = 1 AND Location = ?"_s,
+                         {db::nameKey(location)}};
+    if (!itemName.isEmpty())
+        s += db::BoundStatement{u" AND ItemName LIKE ?"_s + QString::fromLatin1(db::LikeEscape), {db::likeContains(itemName)}};
+    s += u" ORDER BY ItemName NULLS FIRST, ALU NULLS FIRST, ID"_s;
+    return s;
+}
+
+QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& location, const QString& itemName)
+{
+    const db::BoundStatement s = locationRollsStatement(location, itemName);
+    db::Query q(c, s.sql);
+    for (const QVariant& v : s.values)
+        q.bind(v);
+    q.exec();
+    enum Col { ID, ALU, ItemName, Yards, POID, PORow, ReceivedDate, WarehouseScannedDate, ItemID };
+    QList<CountRollLine> out;
+    while (q.next()) {
+        CountRollLine r;
+        r.ID = q.value(ID).toLongLong();
+        r.ALU = listcolumns::text(q, ALU);
+        r.ItemName = listcolumns::text(q, ItemName);
+        r.Yards = listcolumns::yards(q, Yards);
+        r.POID = listcolumns::number(q, POID);
+        r.PORow = listcolumns::number(q, PORow);
+        r.ReceivedDate = db::toDateTime(q.value(ReceivedDate));
+        r.WarehouseScannedDate = db::toDateTime(q.value(WarehouseScannedDate));
+        r.ItemID = listcolumns::number(q, ItemID);
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+db::BoundStatement countScansStatement()
+{
+    return {u"SELECT SN FROM InventoryCountRoll WHERE Deleted = 0 ORDER BY SN"_s, {}};
+}
+
+QList<qint64> loadCountScans(db::Connection& c)
+{
+    db::Query q(c, countScansStatement().sql);
+    q.exec();
+    QList<qint64> out;
+    while (q.next())
+        out.append(q.value(0).toLongLong());
+    return out;
+}
+
+ScanMatch matchScans(const QList<ListedRoll>& listed, const QList<qint64>& scans)
+{
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(listed.size());
+    for (int i = int(listed.size()) - 1; i >= 0; --i)
+        rowOf.insert(listed[i].ID, i); // the first row of a serial wins
+    ScanMatch out;
+    QSet<int> seen;
+    for (qint64 scan : scans) {
+        const auto found = rowOf.constFind(scan);
+        if (found == rowOf.cend()) {
+            out.notFound << scan;
+            continue;
+        }
+        // A roll scanned twice counts once.
+        if (seen.contains(*found))
+            continue;
+        seen.insert(*found);
+        out.rows << *found;
+        out.yards += listed[*found].yards;
+    }
+    return out;
+}
+
+CountCheck checkRollCount(const QString& description)
+{
+    if (const CountCheck check = checkQuantityCount(description); check != CountCheck::Ok)
+        return check;
+    return ledger::ledgerNotes::isDocumentNotes(description) ? CountCheck::DescriptionNotCounted : CountCheck::Ok;
+}
+
+int saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
+                  const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now)
+{
+    if (unfound.isEmpty())
+        return 0;
+    db::Transaction tx(c);
+    // Only a roll still on hand where it was counted leaves, and is logged.
+    db::Query remove(c, u"UPDATE RollSN SET Deleted = 1, DeletedDate = ?, DeletedBy = ?, Version = Version + 1 "
+                        "WHERE ID = ? AND Location = ? AND Received = 1 AND (Shipped = 0 OR Shipped IS NULL) "
+                        "AND (Deleted = 0 OR Deleted IS NULL) RETURNING ItemID, Yards"_s);
+    const QString at = db::nameKey(location);
+    QList<ledger::StockMovement> removed;
+    for (qint64 id : unfound) {
+        remove.exec({now, by.user, id, at});
+        if (!remove.next())
+            continue;
+        const QVariant yards = remove.value(1);
+        removed.append({.item = remove.value(0).toInt(),
+                        .location = location,
+                        .onHand = -(yards.isNull() ? Money() : Money::fromVariant(yards)),
+                        .notes = ledger::ledgerNotes::rollCount(description, id),
+                        .entryDate = day,
+                        .adjDate = now});
+    }
+    ledger::StockLedger::logOnly(c, removed, by);
+    tx.commit();
+    return int(removed.size());
+}
+
+int recordCountScans(db::Connection& c, QTextStream& in,
+                     const std::function<void(int line, const QString& text)>& refused)
+{
+    db::Query add(c, u"INSERT INTO InventoryCountRoll (SN, Deleted) VALUES (?, 0)"_s);
+    int recorded = 0;
+    int number = 0;
+    QString line;
+    while (in.readLineInto(&line)) {
+        ++number;
+        if (line.trimmed().isEmpty())
+            continue;
+        const ledger::Scan scan = ledger::readScan(line);
+        if (scan.kind != ledger::Scan::Kind::Roll) {
+            if (refused)
+                refused(number, line);
+            continue;
+        }
+        add.exec({scan.id});
+        ++recorded;
+    }
+    return recorded;
+}
+
+} // namespace rolls

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ledger/StockLedger.h"
+#include "platform/db/BoundStatement.h"
+#include "platform/format/Money.h"
+#include "rolls/rules/QuantityCount.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QTextStream;
+
+namespace db {
+class Connection;
+}
+
+// The stock-take by roll serial number: the rolls on hand at a location,
+// the serials scanned during the count (InventoryCountRoll, written by the
+// scan recorder), and the save that removes the rolls nobody found. The
+// removed rolls are logged only ("<description> SN: <serial>"); the stock
+// figures take them in at the next rebuild.
+namespace rolls {
+
+// The location's rolls on hand (received, not shipped, not deleted), whose
+// item name contains `itemName` (as typed) when it is not empty, by item
+// name, ALU and serial.
+db::BoundStatement locationRollsStatement(const QString& location, const QString& itemName);
+
+struct CountRollLine {
+    qint64 ID = 0;
+    QString ALU;
+    QString ItemName;
+    std::optional<Money> Yards;
+    std::optional<int> POID;
+    std::optional<int> PORow;
+    QDateTime ReceivedDate;
+    QDateTime WarehouseScannedDate;
+    std::optional<int> ItemID;
+};
+QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& location, const QString& itemName);
+
+// The serials scanned for the count under way (scans not retired by "Clear
+// Previous Inventory Scans"), ascending, each scan once per time it was
+// scanned.
+db::BoundStatement countScansStatement();
+QList<qint64> loadCountScans(db::Connection& c);
+
+// A listed roll as the scans are matched against it.
+struct ListedRoll {
+    qint64 ID = 0;
+    Money yards;
+};
+// What the scans found in the list: the listed rolls scanned (their places
+// in the list, each once, in the order first scanned) with their yards, and
+// the serials of the scans that match no listed roll, in scan order.
+struct ScanMatch {
+    QList<int> rows;
+    Money yards;
+    QList<qint64> notFound;
+};
+ScanMatch matchScans(const QList<ListedRoll>& listed, const QList<qint64>& scans);
+
+// The count by roll needs a description, and one whose log rows the rebuild
+// counts.
+CountCheck checkRollCount(const QString& description);
+
+// The count stored in one transaction: each of the `unfound` rolls that is
+// still on hand at the location is marked deleted by the user, now, and
+// logged with minus its stored yards at its item, dated `day` and stamped
+// `now`; a roll shipped, moved, deleted or counted meanwhile is left alone.
+// Answers how many rolls were removed.
+int saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
+                  const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now);
+
+// The scan recorder: reads what a keyboard-wedge scanner types, one scan
+// per line, and stores each roll serial ("SN" and digits, either letter
+// case) as one InventoryCountRoll row of the count under way, at once. Any
+// other line that is not blank is handed to `refused` with its number (from
+// 1). Answers how many scans were stored.
+int recordCountScans(db::Connection& c, QTextStream& in,
+                     const std::function<void(int line, const QString& text)>& refused);
+
+} // namespace rolls

@@ -1,0 +1,229 @@
+// The stock-take by roll serial number: the list of a location's rolls on
+// hand, the scans applied to it, the save that removes the rolls nobody
+// found (only while they are still on hand there), the print and the
+// clipboard; two workstations saving counts that share a roll; the scan
+// recorder that fills the scans.
+#include "CapturedPrints.h"
+#include "RollsFixture.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Workspace.h"
+#include "rolls/frmInventoryAdjustmentNew.h"
+#include "rolls/rules/RollCount.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace rolls;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RollCountTest : public RollsTest {
+protected:
+    void SetUp() override
+    {
+        RollsTest::SetUp();
+        db::Connection& c = conn();
+        a1 = addRoll(c, apple, 40, u"Annex"_s, {{u"POID"_s, 77}, {u"PORow"_s, 2}});
+        a2 = addRoll(c, apple, 30, u"Annex"_s);
+        t1 = addRoll(c, twill, 60, u"Annex"_s);
+        elsewhere = addRoll(c, apple, 25, u"VQP - MS"_s);
+        addRoll(c, twill, 10, u"Annex"_s, {{u"Shipped"_s, 1}});
+        addRoll(c, twill, 10, u"Annex"_s, {{u"Received"_s, 0}});
+        addRoll(c, twill, 10, u"Annex"_s, {{u"Deleted"_s, 1}});
+        f = ui::Workspace::open<frmInventoryAdjustmentNew>().first;
+    }
+
+    void addScan(qint64 sn, int deleted = 0)
+    {
+        db::exec(conn(), u"INSERT INTO InventoryCountRoll (SN, Deleted) VALUES (?, ?)"_s, {sn, deleted});
+    }
+    void list(const QString& location, const QString& sku = {})
+    {
+        ASSERT_TRUE(f->cmbLocation->choose(location));
+        f->txtSKU->setText(sku);
+        f->btnLoad_Click();
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int row = 1; row < f->vsfgItems->rows(); ++row)
+            out << f->vsfgItems->text(row, rollcountcol::SN) + (f->vsfgItems->isChecked(row, 0) ? u"+"_s : u""_s);
+        return out;
+    }
+    void save(const QString& description)
+    {
+        f->txtAdjDesc->setPlainText(description);
+        f->btnSave_Click();
+    }
+    QString deleted(int roll) { return rollColumns(roll, u"Deleted"_s); }
+    QString s(int roll) const { return QString::number(roll); }
+
+    int a1 = 0, a2 = 0, t1 = 0, elsewhere = 0;
+    frmInventoryAdjustmentNew* f = nullptr;
+};
+
+TEST_F(RollCountTest, LoadItemsListsTheLocationsRollsOnHand)
+{
+    EXPECT_FALSE(f->btnLoadBCInventoryCount->isEnabled());
+    messages.answerOk(u"You must select a location."_s);
+    f->btnLoad_Click();
+    EXPECT_EQ(messages.last().title, u"No Location Selected"_s);
+
+    list(u"Annex"_s);
+    EXPECT_TRUE(f->btnLoadBCInventoryCount->isEnabled());
+    EXPECT_EQ(listed(), (QStringList{s(a1), s(a2), s(t1)}));
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3"_s);
+    EXPECT_EQ(f->vsfgItems->rowCells(0), (QStringList{u"Scanned"_s, u"SN"_s, u"ALU"_s, u"SKU"_s, u"Yards"_s,
+                                                      u"PO-Row"_s, u"Received Date"_s, u"Scanned Date"_s, u"SKUID"_s}));
+    EXPECT_EQ(f->vsfgItems->rowCells(1), (QStringList{u"False"_s, s(a1), s(a1), u"Apple Linen"_s, u"40"_s, u"77-2"_s,
+                                                      u"3/15/2026 10:00:00 AM"_s, u""_s, s(apple)}));
+    bool cancel = false;
+    f->vsfgItems_BeforeEdit(1, rollcountcol::Yards, cancel);
+    EXPECT_TRUE(cancel);
+
+    f->btnClipboard_Click();
+    EXPECT_TRUE(ui::Clipboard::text().startsWith(u"Scanned\tSN\tALU\tSKU\tYards\tPO-Row\tReceived Date\tScanned Date"
+                                                 "\tSKUID\r\nFalse\t"_s + s(a1)));
+    EXPECT_EQ(ui::Clipboard::text().count(u"\r\n"_s), 3);
+
+    // Another location: the list is emptied, so a save cannot log the wrong one.
+    f->cmbLocation->choose(u"VQP - MS"_s);
+    EXPECT_EQ(f->vsfgItems->rows(), 1);
+    EXPECT_TRUE(f->listedLocation().isEmpty());
+    EXPECT_TRUE(f->btnLoadBCInventoryCount->isEnabled());
+}
+
+TEST_F(RollCountTest, ScansTickTheirRollsOnceAndNameTheOnesNotListed)
+{
+    addScan(a1);
+    addScan(a1); // scanned twice
+    addScan(t1);
+    addScan(elsewhere);
+    addScan(4242);
+    addScan(a2, 1); // a scan of an earlier count
+    list(u"Annex"_s);
+    messages.answerOk(u"The following Serial Numbers are not in the list: "_s);
+    f->btnLoadBCInventoryCount_Click();
+    const QString notFound = u"The following Serial Numbers are not in the list: %1,%2,"_s;
+    EXPECT_EQ(messages.last().text, elsewhere < 4242 ? notFound.arg(elsewhere).arg(4242) : notFound.arg(4242).arg(elsewhere));
+    EXPECT_EQ(messages.last().title, u"Serial Numbers Not Found"_s);
+    EXPECT_EQ(listed(), (QStringList{s(a1) + u"+"_s, s(a2), s(t1) + u"+"_s}));
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 2   Yards: 100"_s);
+    // Again: the same ticks, the same report, a second summary.
+    messages.answerOk();
+    f->btnLoadBCInventoryCount_Click();
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 2   Yards: 100   Scanned: 2   Yards: 100"_s);
+}
+
+TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem)
+{
+    CapturedPrints prints;
+    f->chkPrint->setChecked(true);
+    addScan(a1);
+    list(u"Annex"_s, u"apple"_s);
+    EXPECT_EQ(listed(), (QStringList{s(a1), s(a2)}));
+    f->btnLoadBCInventoryCount_Click();
+    // A roll ticked by hand stays; the filter keeps the twill out of the count.
+    f->vsfgItems->setChecked(1, 0, false);
+    f->vsfgItems->setChecked(2, 0, true);
+    // Meanwhile the first roll leaves on another workstation's shipment.
+    db::exec(conn(), u"UPDATE RollSN SET Shipped = 1 WHERE ID = ?"_s, {a1});
+    f->dtDate->setValue(QDate(2026, 3, 14));
+    save(u"Annex count"_s);
+    EXPECT_EQ(deleted(a1), u"0"_s) << "shipped meanwhile: not removed";
+    EXPECT_EQ(deleted(a2), u"0"_s);
+    EXPECT_EQ(deleted(t1), u"0"_s);
+    EXPECT_TRUE(movements().isEmpty());
+    ASSERT_EQ(prints.jobs().size(), 1u);
+    EXPECT_EQ(prints.jobs()[0].name, u"3/15/2026  - Annex count"_s);
+    EXPECT_EQ(prints.jobs()[0].layout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(f->vsfgItems->rows(), 1);
+    EXPECT_EQ(f->cmbLocation->currentIndex(), -1);
+    EXPECT_EQ(f->txtSKU->text(), u"apple"_s);
+
+    db::exec(conn(), u"UPDATE RollSN SET Shipped = 0 WHERE ID = ?"_s, {a1});
+    db::exec(conn(), u"UPDATE RollSN SET Yards = NULL WHERE ID = ?"_s, {a2});
+    list(u"Annex"_s);
+    f->dtDate->setValue(QDate(2026, 3, 14));
+    save(u"Annex count"_s);
+    EXPECT_EQ(rollColumns(a1, u"Deleted, DeletedBy, DeletedDate"_s), u"1|clerk|2026-03-15 10:00:00"_s);
+    EXPECT_EQ(movements(), (QStringList{u"Annex -40 Annex count SN: %1 clerk"_s.arg(a1),
+                                        u"Annex 0 Annex count SN: %1 clerk"_s.arg(a2),
+                                        u"Annex -60 Annex count SN: %1 clerk"_s.arg(t1)}));
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Adjustments WHERE AdjDate IS NOT NULL AND EntryDate = ?"_s,
+                        {QDate(2026, 3, 14)}),
+              3);
+    EXPECT_EQ(stock(apple, u"Annex"_s), u""_s) << "the rebuild takes the count in";
+}
+
+TEST_F(RollCountTest, DescriptionsTheRebuildWouldSkipAreRefused)
+{
+    list(u"Annex"_s);
+    const struct {
+        QString description, text, title;
+    } cases[] = {
+        {u""_s, u"Description is a required fields"_s, u"Required Fields"_s},
+        {u"  "_s, u"Description is a required fields"_s, u"Required Fields"_s},
+        {u"Shipping dock"_s, u"The description may not begin with Ship, Purc or Orde."_s, u"Invalid Entry"_s},
+        {u"purchase check"_s, u"The description may not begin with Ship, Purc or Orde."_s, u"Invalid Entry"_s},
+        {u"ORDERLY COUNT"_s, u"The description may not begin with Ship, Purc or Orde."_s, u"Invalid Entry"_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.description.toStdString());
+        messages.answerOk(k.text);
+        save(k.description);
+        EXPECT_EQ(messages.last().title, k.title);
+    }
+    EXPECT_EQ(deleted(a1), u"0"_s);
+    EXPECT_EQ(listed().size(), 3);
+}
+
+using TwoCountsTest = OnTwoWorkstations<RollCountTest>;
+
+TEST_F(TwoCountsTest, CountsThatShareARollRemoveAndLogItOnce)
+{
+    const int shared = a2;
+    int removed[2] = {0, 0};
+    db::Connection& mine = conn();
+    db::Connection& theirs = otherWorkstation();
+    // Each workstation's count leaves the shared roll unticked.
+    removed[0] = saveRollCount(theirs, u"Annex"_s, u"Count B"_s, QDate(2026, 3, 15), {shared, t1},
+                               {u"b"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(11, 0)));
+    removed[1] = saveRollCount(mine, u"Annex"_s, u"Count A"_s, QDate(2026, 3, 15), {a1, shared},
+                               {u"a"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(11, 1)));
+    EXPECT_EQ(removed[0] + removed[1], 3);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Adjustments WHERE Notes LIKE ?"_s, {u"% SN: %1"_s.arg(shared)}), 1);
+    EXPECT_EQ(rollColumns(shared, u"DeletedBy"_s), u"b"_s);
+}
+
+using ScanRecorderTest = DbTest;
+
+TEST_F(ScanRecorderTest, StoresEachRollSerialAndReportsOtherLines)
+{
+    QString typed = u"SN00001234\nsn00000077\n\nPT00000001\nSN12x\n  SN0005  \nhello\n"_s;
+    QTextStream in(&typed);
+    QStringList refused;
+    const int stored = recordCountScans(conn(), in, [&](int line, const QString& text) {
+        refused << u"%1:%2"_s.arg(line).arg(text);
+    });
+    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(refused, (QStringList{u"4:PT00000001"_s, u"5:SN12x"_s, u"7:hello"_s}));
+    db::Query q(conn(), u"SELECT SN, Deleted FROM InventoryCountRoll ORDER BY SN"_s);
+    q.exec();
+    QStringList rows;
+    while (q.next())
+        rows << u"%1/%2"_s.arg(q.toInt64(u"SN"_s)).arg(q.toInt(u"Deleted"_s));
+    EXPECT_EQ(rows, (QStringList{u"5/0"_s, u"77/0"_s, u"1234/0"_s}));
+}
+
+} // namespace
