@@ -128,6 +128,7 @@ private:
     void partNumbers();
     void continuity();
     void requisitions();
+    void countInProgress();
     void moveSequences();
 
     db::Connection& m_c;
@@ -165,6 +166,8 @@ private:
     std::unordered_map<qint64, std::deque<RollPlace>> m_rollPlaces; // by stock key, in the order shipped
     // Rolls on hand by stock key, and the orders still to ship with their lines (number, item).
     std::unordered_map<qint64, std::vector<int>> m_rollsOnHand;
+    // Every roll on hand (not shipped) by location, in the order made.
+    std::unordered_map<int, std::vector<int>> m_onHandAt;
     struct OpenOrder {
         int id;
         int location;
@@ -711,6 +714,7 @@ void Generator::purchaseOrders()
                         shipped = place->date;
                     } else {
                         m_rollsOnHand[key].push_back(rollId);
+                        m_onHandAt[loc].push_back(rollId);
                     }
                     m_rollIds.push_back(rollId);
                     rolls.add({rollId, QString::number(rollId), l.item->id, l.item->name, l.item->description,
@@ -859,11 +863,15 @@ void Generator::ledger()
     rows.flush();
     m_counts << qMakePair(u"ItemLocation"_s, rows.rows());
 
+    // The scans of earlier counts, retired ("Clear Previous Inventory Scans").
     BatchInsert scans(m_c, u"InventoryCountRoll"_s, {u"SN"_s, u"Deleted"_s});
-    for (int n = std::min<int>(1000, int(m_rollIds.size()) / 200); n > 0; --n)
-        scans.add({qint64(m_rollIds[std::size_t(m_rng.below(int(m_rollIds.size())))]), m_rng.chance(0.5) ? 1 : 0});
+    for (int n = std::min<int>(1000, int(m_rollIds.size()) / 200); n > 0; --n) {
+        const qint64 sn = m_rollIds[std::size_t(m_rng.below(int(m_rollIds.size())))];
+        m_rng.chance(0.5); // drawn as it always was, so what is drawn after stays the same
+        scans.add({sn, 1});
+    }
     scans.flush();
-    m_counts << qMakePair(u"InventoryCountRoll"_s, scans.rows());
+    m_counts << qMakePair(u"InventoryCountRoll (retired)"_s, scans.rows());
 }
 
 void Generator::partNumbers()
@@ -965,6 +973,48 @@ void Generator::requisitions()
     m_counts << qMakePair(u"OrderReqs"_s, headers.rows()) << qMakePair(u"OrderReqItems"_s, lines.rows());
 }
 
+void Generator::countInProgress()
+{
+    // A count by roll under way at one location: the one with the fewest
+    // rolls on hand among those holding at least 5,000 (the most, when none
+    // does). About 95 % of its rolls are scanned, one in fifty of those
+    // twice, and now and then a roll of another location by mistake. The
+    // rolls left unscanned are the ones its save would remove.
+    constexpr std::size_t CountedRolls = 5000;
+    int counted = -1;
+    auto better = [&](std::size_t n, std::size_t than) {
+        if (n >= CountedRolls)
+            return than < CountedRolls || n < than;
+        return than < CountedRolls && n > than;
+    };
+    std::size_t held = 0;
+    for (int loc = 0; loc < int(m_locations.size()); ++loc)
+        if (const auto it = m_onHandAt.find(loc); it != m_onHandAt.end() && !it->second.empty()
+                                                   && (counted < 0 || better(it->second.size(), held))) {
+            held = it->second.size();
+            counted = loc;
+        }
+    if (counted < 0)
+        return;
+    BatchInsert scans(m_c, u"InventoryCountRoll"_s, {u"SN"_s, u"Deleted"_s});
+    std::vector<int> elsewhere;
+    for (int loc = 0; loc < int(m_locations.size()); ++loc)
+        if (const auto it = m_onHandAt.find(loc); loc != counted && it != m_onHandAt.end() && !it->second.empty())
+            for (int n = 0; n < 20; ++n)
+                elsewhere.push_back(it->second[std::size_t(m_rng.below(int(it->second.size())))]);
+    for (const int roll : m_onHandAt[counted]) {
+        if (!m_rng.chance(0.95))
+            continue;
+        scans.add({qint64(roll), 0});
+        if (m_rng.chance(0.02))
+            scans.add({qint64(roll), 0});
+        if (!elsewhere.empty() && m_rng.chance(0.01))
+            scans.add({qint64(elsewhere[std::size_t(m_rng.below(int(elsewhere.size())))]), 0});
+    }
+    scans.flush();
+    m_counts << qMakePair(u"InventoryCountRoll (count at %1)"_s.arg(m_locations[std::size_t(counted)]), scans.rows());
+}
+
 void Generator::moveSequences()
 {
     if (!m_c.dialect().isPostgres())
@@ -1010,6 +1060,7 @@ Summary Generator::run()
         partNumbers();
         continuity();
         requisitions();
+        countInProgress();
         moveSequences();
         tx.commit();
         say(u"stock ledger"_s);

@@ -53,7 +53,11 @@ struct Summary {
 // lines), and the stock ledger exactly as
 // the postings would have left it, every movement logged in Adjustments.
 // Roll counts are logged only, as the count by roll does, so the ledger's
-// figures leave them out until the next "Rebuild Inventory Numbers".
+// figures leave them out until the next "Rebuild Inventory Numbers". A count
+// by roll is under way at a location holding at least 5,000 rolls on hand
+// (the fewest such; at a small scale the location holding the most): about
+// 95 % of its rolls scanned (a few twice), a few rolls of other locations
+// scanned by mistake, the scans of earlier counts retired.
 // The same seed and scale give the same rows on either engine.
 Summary generate(db::Connection& c, const Options& options);
 

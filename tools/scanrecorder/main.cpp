@@ -1,0 +1,63 @@
+// selvage-scan-recorder: the scanning program of the count by roll. A
+// keyboard-wedge scanner types each roll label it reads ("SN" and the
+// serial, then Enter) into this program's standard input; every roll serial
+// is stored at once as a scan of the count under way (an InventoryCountRoll
+// row, not deleted), which the count window's "Load Scans" reads. A line
+// that is no roll serial is reported and stored nowhere.
+//
+//   selvage-scan-recorder TARGET
+//     TARGET   a connection text ("Driver=PostgreSQL;Server=…;Database=…;UID=…;")
+//              or the path of a SQLite file: the program's database
+//
+// It answers 0 when every line was a roll serial, 1 when some were not, 2
+// when the database cannot be used.
+
+#include "gendata/Target.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "rolls/rules/RollCount.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"selvage-scan-recorder"_s);
+    QTextStream err(stderr);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(u"Stores the roll labels a scanner types, one per line, as scans of the count "
+                                 "under way."_s);
+    p.addHelpOption();
+    p.addPositionalArgument(u"target"_s, u"Connection text, or the path of a SQLite file."_s);
+    p.process(app);
+    if (p.positionalArguments().size() != 1)
+        p.showHelp(2);
+
+    QString error;
+    const auto settings = gendata::targetSettings(p.positionalArguments().first(), &error);
+    if (!settings) {
+        err << error << Qt::endl;
+        return 2;
+    }
+    try {
+        db::Connection c;
+        c.open(*settings);
+        QTextStream in(stdin);
+        QTextStream out(stdout);
+        int refused = 0;
+        const int stored = rolls::recordCountScans(c, in, [&](int line, const QString& text) {
+            ++refused;
+            err << u"line %1: not a roll label: %2"_s.arg(line).arg(text) << Qt::endl;
+        });
+        out << u"%1 scans stored"_s.arg(stored) << Qt::endl;
+        return refused == 0 ? 0 : 1;
+    } catch (const db::Error& e) {
+        err << e.message() << Qt::endl;
+        return 2;
+    }
+}
