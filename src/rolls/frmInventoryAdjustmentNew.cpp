@@ -42,6 +42,13 @@ QString countNumberText(const std::optional<int>& n)
     return n ? QString::number(*n) : QString();
 }
 
+grid::Cell dateTimeCell(const QDate& day, const QTime& time)
+{
+    if (!day.isValid())
+        return {};
+    return grid::Cell(grid::Value(QDateTime(day, time)), format::shortDateTime(day, time));
+}
+
 } // namespace
 
 frmInventoryAdjustmentNew::frmInventoryAdjustmentNew(QWidget* parent) : ui::Form(parent)
@@ -172,7 +179,8 @@ void frmInventoryAdjustmentNew::LoadLocationRolls()
     for (const CountRollLine& r : rolls)
         rows.append({grid::Cell(u"False"_s), grid::Cell(r.ID), grid::Cell(r.ALU), grid::Cell(r.ItemName),
                      grid::Cell(r.Yards), grid::Cell(countNumberText(r.POID) + u'-' + countNumberText(r.PORow)),
-                     grid::Cell(r.ReceivedDate), grid::Cell(r.WarehouseScannedDate), grid::Cell(r.ItemID)});
+                     dateTimeCell(r.ReceivedDate, r.ReceivedTime),
+                     dateTimeCell(r.WarehouseScannedDate, r.WarehouseScannedTime), grid::Cell(r.ItemID)});
     vsfgItems->setRedraw(false);
     emptyList();
     vsfgItems->addRows(rows);

@@ -66,7 +66,7 @@ const grid::RecordColumns<RollListLine>& rollColumns()
             .shown(rollcol::POLine,
                    [](const RollListLine& r) { return grid::Cell(optionalText(r.POID) + u'-' + optionalText(r.PORow)); })
             .shown(rollcol::Printed, [](const RollListLine& r) {
-                return grid::Cell(r.PrintedBy + u" - "_s + format::shortDateTime(r.PrintedDate));
+                return grid::Cell(r.PrintedBy + u" - "_s + format::shortDateTime(r.PrintedDate, r.PrintedTime));
             });
     return columns;
 }

@@ -304,6 +304,8 @@ TEST_F(DbLayer, MoneyDatesAndFlagsReadBackExactly)
     EXPECT_EQ(q.money(QStringLiteral("Amount")), amount + Money::fromCents(1));
     EXPECT_EQ(q.date(QStringLiteral("Day")), QDate(2026, 2, 28));
     EXPECT_EQ(q.dateTime(QStringLiteral("Stamp")), QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58)));
+    EXPECT_EQ(db::toDayAndTime(q.value(QStringLiteral("Stamp"))), std::pair(QDate(2026, 2, 28), QTime(23, 59, 58)));
+    EXPECT_EQ(db::toDayAndTime(QVariant()), std::pair(QDate(), QTime()));
     EXPECT_TRUE(q.flag(QStringLiteral("Done")));
     EXPECT_DOUBLE_EQ(q.toDouble(QStringLiteral("Qty")), 2.5);
     EXPECT_THROW(q.value(QStringLiteral("Missing")), db::Error);

@@ -241,6 +241,9 @@ TEST(Dates, ShortDatesPatternsAndComparison)
     EXPECT_EQ(format::shortDate(QDate()), qs(""));
     EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(15, 4, 5))), qs("1/5/2015 3:04:05 PM"));
     EXPECT_EQ(format::shortDateTime(QDateTime(QDate(2015, 1, 5), QTime(0, 0))), qs("1/5/2015"));
+    EXPECT_EQ(format::shortDateTime(QDate(2015, 1, 5), QTime(15, 4, 5)), qs("1/5/2015 3:04:05 PM"));
+    EXPECT_EQ(format::shortDateTime(QDate(2015, 1, 5), QTime()), qs("1/5/2015"));
+    EXPECT_EQ(format::shortDateTime(QDate(), QTime(15, 4, 5)), qs(""));
     EXPECT_EQ(format::date(QDate(2015, 1, 5), u"mm/dd/yyyy"), qs("01/05/2015"));
     EXPECT_EQ(format::date(QDate(2015, 1, 5), u"dd-mmm-yyyy"), qs("05-Jan-2015"));
 

@@ -88,6 +88,34 @@ QDate toDate(const QVariant& v)
     return d;
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss", the form dates and times are bound in (SQLite keeps
+// them as that text), read without the general parser: a list of many rows
+// reads one per row. Nothing for any other text.
+std::optional<std::pair<QDate, QTime>> boundDayAndTime(QStringView s)
+{
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return std::nullopt;
+    int parts[6] = {};
+    const int starts[6] = {0, 5, 8, 11, 14, 17};
+    const int lengths[6] = {4, 2, 2, 2, 2, 2};
+    for (int p = 0; p < 6; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    const QDate day(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return std::pair{day, time};
+}
+
+} // namespace
+
 QDateTime toDateTime(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -97,10 +125,23 @@ QDateTime toDateTime(const QVariant& v)
     if (v.metaType().id() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
     QString s = v.toString();
+    if (const auto bound = boundDayAndTime(s))
+        return QDateTime(bound->first, bound->second);
     if (s.size() == 10)
         return QDateTime(toDate(v), QTime(0, 0));
     s.replace(u' ', u'T');
     return QDateTime::fromString(s, Qt::ISODateWithMs);
+}
+
+std::pair<QDate, QTime> toDayAndTime(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.metaType().id() == QMetaType::QString)
+        if (const auto bound = boundDayAndTime(v.toString()))
+            return *bound;
+    const QDateTime when = toDateTime(v);
+    return {when.date(), when.time()};
 }
 
 Query::Query(Connection& connection, const QString& sql)

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -102,5 +103,8 @@ QVariant bindable(Driver d, const QVariant& v);
 // Reads a date the engine may return as text (SQLite) or as a date.
 QDate toDate(const QVariant& v);
 QDateTime toDateTime(const QVariant& v);
+// The same, as its day and its time of day: a long list reads many, and a
+// QDateTime looks up the time zone for each.
+std::pair<QDate, QTime> toDayAndTime(const QVariant& v);
 
 } // namespace db

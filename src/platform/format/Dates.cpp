@@ -32,9 +32,16 @@ QString shortDateTime(const QDateTime& when)
 {
     if (!when.isValid())
         return QString();
-    if (when.time() == QTime(0, 0))
-        return shortDate(when.date());
-    return shortDate(when.date()) + u' ' + QLocale::c().toString(when.time(), QStringLiteral("h:mm:ss AP"));
+    return shortDateTime(when.date(), when.time());
+}
+
+QString shortDateTime(const QDate& day, const QTime& time)
+{
+    if (!day.isValid())
+        return QString();
+    if (!time.isValid() || time == QTime(0, 0))
+        return shortDate(day);
+    return shortDate(day) + u' ' + QLocale::c().toString(time, QStringLiteral("h:mm:ss AP"));
 }
 
 namespace {

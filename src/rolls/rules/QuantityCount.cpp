@@ -25,18 +25,15 @@ QList<CountItemLine> loadLocationItems(db::Connection& c, const QString& locatio
         q.bind(v);
     q.exec();
     enum Col { ID, Name, Quantity, Description, Category, Vendor };
-    QList<CountItemLine> out;
-    while (q.next()) {
-        CountItemLine line;
+    listcolumns::SharedTexts shared;
+    return listcolumns::readRows<CountItemLine>(q, [&](CountItemLine& line) {
         line.ID = q.value(ID).toInt();
         line.Name = listcolumns::text(q, Name);
         line.Quantity = listcolumns::yards(q, Quantity);
         line.Description = listcolumns::text(q, Description);
-        line.Category = listcolumns::text(q, Category);
-        line.Vendor = listcolumns::text(q, Vendor);
-        out.append(std::move(line));
-    }
-    return out;
+        line.Category = shared(q, Category);
+        line.Vendor = shared(q, Vendor);
+    });
 }
 
 Money shownOnHand(const std::optional<Money>& quantity)

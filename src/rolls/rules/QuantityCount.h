@@ -64,3 +64,6 @@ void saveQuantityCount(db::Connection& c, const QString& location, const QString
                        const QList<ItemAdjustment>& adjustments, const ledger::PostedBy& by);
 
 } // namespace rolls
+
+// Moved in memory as it stands when a list of them grows.
+Q_DECLARE_TYPEINFO(rolls::CountItemLine, Q_RELOCATABLE_TYPE);

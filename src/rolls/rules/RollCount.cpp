@@ -34,21 +34,18 @@ QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& locatio
         q.bind(v);
     q.exec();
     enum Col { ID, ALU, ItemName, Yards, POID, PORow, ReceivedDate, WarehouseScannedDate, ItemID };
-    QList<CountRollLine> out;
-    while (q.next()) {
-        CountRollLine r;
+    listcolumns::SharedTexts shared;
+    return listcolumns::readRows<CountRollLine>(q, [&](CountRollLine& r) {
         r.ID = q.value(ID).toLongLong();
         r.ALU = listcolumns::text(q, ALU);
-        r.ItemName = listcolumns::text(q, ItemName);
+        r.ItemName = shared(q, ItemName);
         r.Yards = listcolumns::yards(q, Yards);
         r.POID = listcolumns::number(q, POID);
         r.PORow = listcolumns::number(q, PORow);
-        r.ReceivedDate = db::toDateTime(q.value(ReceivedDate));
-        r.WarehouseScannedDate = db::toDateTime(q.value(WarehouseScannedDate));
+        std::tie(r.ReceivedDate, r.ReceivedTime) = db::toDayAndTime(q.value(ReceivedDate));
+        std::tie(r.WarehouseScannedDate, r.WarehouseScannedTime) = db::toDayAndTime(q.value(WarehouseScannedDate));
         r.ItemID = listcolumns::number(q, ItemID);
-        out.append(std::move(r));
-    }
-    return out;
+    });
 }
 
 db::BoundStatement countScansStatement()

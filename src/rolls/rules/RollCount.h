@@ -37,8 +37,10 @@ struct CountRollLine {
     std::optional<Money> Yards;
     std::optional<int> POID;
     std::optional<int> PORow;
-    QDateTime ReceivedDate;
-    QDateTime WarehouseScannedDate;
+    QDate ReceivedDate; // the day and the time of day of ReceivedDate
+    QTime ReceivedTime;
+    QDate WarehouseScannedDate; // … and of WarehouseScannedDate
+    QTime WarehouseScannedTime;
     std::optional<int> ItemID;
 };
 QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& location, const QString& itemName);
@@ -85,3 +87,6 @@ int recordCountScans(db::Connection& c, QTextStream& in,
                      const std::function<void(int line, const QString& text)>& refused);
 
 } // namespace rolls
+
+// Moved in memory as it stands when a list of them grows.
+Q_DECLARE_TYPEINFO(rolls::CountRollLine, Q_RELOCATABLE_TYPE);

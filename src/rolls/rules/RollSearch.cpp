@@ -70,25 +70,22 @@ QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter)
         ID, ItemName, Description, CategoryName, Yards, Received, Shipped, WarehouseLocation, ReceiverNumber, POID,
         PORow, PrintedBy, PrintedDate
     };
-    QList<RollListLine> out;
-    while (q.next()) {
-        RollListLine r;
+    listcolumns::SharedTexts shared;
+    return listcolumns::readRows<RollListLine>(q, [&](RollListLine& r) {
         r.ID = q.value(ID).toLongLong();
-        r.ItemName = listcolumns::text(q, ItemName);
+        r.ItemName = shared(q, ItemName);
         r.Description = listcolumns::text(q, Description);
-        r.CategoryName = listcolumns::text(q, CategoryName);
+        r.CategoryName = shared(q, CategoryName);
         r.Yards = listcolumns::yards(q, Yards);
         r.Received = optionalFlag(q.value(Received));
         r.Shipped = optionalFlag(q.value(Shipped));
-        r.WarehouseLocation = listcolumns::text(q, WarehouseLocation);
+        r.WarehouseLocation = shared(q, WarehouseLocation);
         r.ReceiverNumber = listcolumns::text(q, ReceiverNumber);
         r.POID = listcolumns::number(q, POID);
         r.PORow = listcolumns::number(q, PORow);
-        r.PrintedBy = listcolumns::text(q, PrintedBy);
-        r.PrintedDate = db::toDateTime(q.value(PrintedDate));
-        out.append(std::move(r));
-    }
-    return out;
+        r.PrintedBy = shared(q, PrintedBy);
+        std::tie(r.PrintedDate, r.PrintedTime) = db::toDayAndTime(q.value(PrintedDate));
+    });
 }
 
 } // namespace rolls

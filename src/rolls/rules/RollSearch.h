@@ -49,8 +49,12 @@ struct RollListLine {
     std::optional<int> POID;
     std::optional<int> PORow;
     QString PrintedBy;
-    QDateTime PrintedDate;
+    QDate PrintedDate;  // the day and the time of day of PrintedDate
+    QTime PrintedTime;
 };
 QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter);
 
 } // namespace rolls
+
+// Moved in memory as it stands when a list of them grows.
+Q_DECLARE_TYPEINFO(rolls::RollListLine, Q_RELOCATABLE_TYPE);
