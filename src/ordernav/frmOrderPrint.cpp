@@ -3,116 +3,79 @@
 #include "ordernav/HandOffs.h"
 #include "ordernav/frmOrderNavigator.h"
 #include "ordernav/rules/PrintCopies.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 using shell::AppState;
 
 namespace ordernav {
 
-frmOrderPrint::frmOrderPrint(QWidget* parent) : ui::Form(parent)
+namespace {
+
+enum OrderDocument { SalesOrders, Acknowledgements, PickTickets };
+
+// The copies boxes take any length: a number too large for a print run is
+// refused, not cut short to one that fits.
+constexpr int AnyLength = 0;
+
+} // namespace
+
+frmOrderPrint::frmOrderPrint(QWidget* parent)
+    : ui::PrintSelection(u"frmOrderPrint"_s,
+                         {{u"chkSalesOrder"_s, u"Sales Order"_s, u"txtSalesOrderQty"_s,
+                           shell::holds(perm::SalesOrderReport), AnyLength},
+                          {u"chkAcknowledgement"_s, u"Acknowledgement"_s, u"txtAcknowledgementQty"_s,
+                           shell::holds(perm::SalesOrderReport), AnyLength},
+                          {u"chkPickTicket"_s, u"Pick Ticket"_s, u"txtPickTicketQty"_s,
+                           shell::holds(perm::PickTicketReport), AnyLength}},
+                         parent)
 {
-    setObjectName(u"frmOrderPrint"_s);
-    setWindowTitle(u"Print Selection"_s);
-    chkSalesOrder = ui::checkBox(this, u"chkSalesOrder"_s, u"Sales Order"_s);
-    txtSalesOrderQty = ui::textBox(this, u"txtSalesOrderQty"_s);
-    chkAcknowledgement = ui::checkBox(this, u"chkAcknowledgement"_s, u"Acknowledgement"_s);
-    txtAcknowledgementQty = ui::textBox(this, u"txtAcknowledgementQty"_s);
-    chkPickTicket = ui::checkBox(this, u"chkPickTicket"_s, u"Pick Ticket"_s);
-    txtPickTicketQty = ui::textBox(this, u"txtPickTicketQty"_s);
-    btnPrint = ui::button(this, u"btnPrint"_s, u"Print"_s);
+    take(SalesOrders, chkSalesOrder, txtSalesOrderQty);
+    take(Acknowledgements, chkAcknowledgement, txtAcknowledgementQty);
+    take(PickTickets, chkPickTicket, txtPickTicketQty);
     btnPrint->setDefault(true);
-    btnCancel = ui::button(this, u"btnCancel"_s, u"Cancel"_s);
-    setCancelButton(btnCancel);
-    for (QLineEdit* box : {txtSalesOrderQty, txtAcknowledgementQty, txtPickTicketQty})
-        box->setText(u"1"_s);
-
-    auto* rows = new QGridLayout(this);
-    const QList<QPair<QCheckBox*, QLineEdit*>> documents{
-        {chkSalesOrder, txtSalesOrderQty}, {chkAcknowledgement, txtAcknowledgementQty}, {chkPickTicket, txtPickTicketQty}};
-    for (int r = 0; r < documents.size(); ++r) {
-        rows->addWidget(documents[r].first, r, 0);
-        rows->addWidget(ui::caption(u"Qty"_s, this), r, 1);
-        rows->addWidget(documents[r].second, r, 2);
-    }
-    rows->addWidget(btnPrint, 0, 3);
-    rows->addWidget(btnCancel, 1, 3);
-    const QList<QWidget*> order{chkSalesOrder, txtSalesOrderQty, chkAcknowledgement, txtAcknowledgementQty,
-                                chkPickTicket, txtPickTicketQty, btnPrint,           btnCancel};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-
-    ui::on(btnPrint, &QPushButton::clicked, this, &frmOrderPrint::btnPrint_Click);
-    ui::on(btnCancel, &QPushButton::clicked, this, &frmOrderPrint::btnCancel_Click);
 }
 
-void frmOrderPrint::Form_Load()
+const grid::Grid* frmOrderPrint::selectionGrid() const
 {
-    centreOverMain();
-    allowDocuments();
+    const auto* navigator = AppState.OrderNavigatorOpen ? ui::Workspace::find<frmOrderNavigator>() : nullptr;
+    return navigator ? navigator->vsfgOrders : nullptr;
 }
 
-void frmOrderPrint::Form_UserChanged() { allowDocuments(); }
-
-void frmOrderPrint::allowDocuments()
+std::optional<int> frmOrderPrint::copiesOf(int document) const
 {
-    const bool salesOrders = shell::HasPermission(QString::fromLatin1(perm::SalesOrderReport));
-    const bool pickTickets = shell::HasPermission(QString::fromLatin1(perm::PickTicketReport));
-    for (const auto& [box, allowed] : {std::pair{chkSalesOrder, salesOrders}, std::pair{chkAcknowledgement, salesOrders},
-                                       std::pair{chkPickTicket, pickTickets}}) {
-        box->setEnabled(allowed);
-        if (!allowed)
-            box->setChecked(false);
-    }
-}
-
-void frmOrderPrint::btnCancel_Click() { unload(); }
-
-std::optional<int> frmOrderPrint::copies(QLineEdit* box, int whenEmpty) const
-{
+    QLineEdit* box = copies(document);
     if (box->text().trimmed().isEmpty())
-        box->setText(QString::number(whenEmpty));
+        box->setText(QString::number(document == PickTickets ? 1 : AppState.SalesOrderPrintQty));
     return printCopies(box->text());
 }
 
-void frmOrderPrint::btnPrint_Click()
+bool frmOrderPrint::readyToPrint()
 {
-    if (AppState.OrderNavigatorOpen) {
-        // Every ticked box must say how many copies before anything prints.
-        const QList<std::tuple<QCheckBox*, QLineEdit*, int>> ticked{
-            {chkSalesOrder, txtSalesOrderQty, AppState.SalesOrderPrintQty},
-            {chkAcknowledgement, txtAcknowledgementQty, AppState.SalesOrderPrintQty},
-            {chkPickTicket, txtPickTicketQty, 1}};
-        for (const auto& [check, box, whenEmpty] : ticked) {
-            if (check->isChecked() && !copies(box, whenEmpty)) {
-                ui::Messages::ok(u"Enter a number of copies of 1 or more."_s, u"Invalid Entry"_s);
-                box->setFocus();
-                box->selectAll();
-                return;
-            }
+    for (int document : {SalesOrders, Acknowledgements, PickTickets}) {
+        if (ticked(document) && !copiesOf(document)) {
+            ui::Messages::ok(u"Enter a number of copies of 1 or more."_s, u"Invalid Entry"_s);
+            copies(document)->setFocus();
+            copies(document)->selectAll();
+            return false;
         }
-        if (chkSalesOrder->isChecked())
-            PrintSalesOrders();
-        if (chkAcknowledgement->isChecked())
-            PrintAcknowledgements();
-        if (chkPickTicket->isChecked())
-            PrintPickTickets();
     }
-    unload();
+    return true;
+}
+
+void frmOrderPrint::printDocument(int document)
+{
+    // In the order of OrderDocument.
+    static constexpr void (frmOrderPrint::*runs[])() = {
+        &frmOrderPrint::PrintSalesOrders, &frmOrderPrint::PrintAcknowledgements, &frmOrderPrint::PrintPickTickets};
+    (this->*runs[document])();
 }
 
 QList<int> frmOrderPrint::selectedOrders() const
@@ -121,9 +84,9 @@ QList<int> frmOrderPrint::selectedOrders() const
     return navigator ? navigator->selectedOrders() : QList<int>();
 }
 
-void frmOrderPrint::printSalesOrders(QLineEdit* box, const QString& title)
+void frmOrderPrint::printSalesOrders(int document, const QString& title)
 {
-    const std::optional<int> n = copies(box, AppState.SalesOrderPrintQty);
+    const std::optional<int> n = copiesOf(document);
     if (!n)
         return;
     // A document that did not print has said so: the others of the group
@@ -133,13 +96,13 @@ void frmOrderPrint::printSalesOrders(QLineEdit* box, const QString& title)
             return;
 }
 
-void frmOrderPrint::PrintSalesOrders() { printSalesOrders(txtSalesOrderQty, QString()); }
+void frmOrderPrint::PrintSalesOrders() { printSalesOrders(SalesOrders, QString()); }
 
-void frmOrderPrint::PrintAcknowledgements() { printSalesOrders(txtAcknowledgementQty, u"ACKNOWLEDGEMENT"_s); }
+void frmOrderPrint::PrintAcknowledgements() { printSalesOrders(Acknowledgements, u"ACKNOWLEDGEMENT"_s); }
 
 void frmOrderPrint::PrintPickTickets()
 {
-    const std::optional<int> n = copies(txtPickTicketQty, 1);
+    const std::optional<int> n = copiesOf(PickTickets);
     if (!n)
         return;
     for (int id : selectedOrders())

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/PrintSelection.h"
 
 #include <optional>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 namespace ordernav {
 
@@ -19,7 +15,7 @@ namespace ordernav {
 // no whole number from 1 up keeps it open and prints nothing. A document
 // the user may not print cannot be ticked, nor stays ticked when another
 // user logs in.
-class frmOrderPrint : public ui::Form {
+class frmOrderPrint : public ui::PrintSelection {
     Q_OBJECT
 public:
     explicit frmOrderPrint(QWidget* parent = nullptr);
@@ -30,25 +26,23 @@ public:
     QLineEdit* txtAcknowledgementQty = nullptr;
     QCheckBox* chkPickTicket = nullptr;
     QLineEdit* txtPickTicketQty = nullptr;
-    QPushButton* btnPrint = nullptr;
-    QPushButton* btnCancel = nullptr;
-
-    void Form_Load() override;
-    void Form_UserChanged() override;
-    void btnPrint_Click();
-    void btnCancel_Click();
 
     // The three runs over the selected orders.
     void PrintSalesOrders();
     void PrintAcknowledgements();
     void PrintPickTickets();
 
+protected:
+    const grid::Grid* selectionGrid() const override;
+    void printDocument(int document) override;
+    // Every ticked box must say how many copies before anything prints.
+    bool readyToPrint() override;
+
 private:
-    void allowDocuments();
-    // The copies of a ticked document: an empty box takes `whenEmpty` first.
-    std::optional<int> copies(QLineEdit* box, int whenEmpty) const;
+    // The copies of a document: an empty box takes its number when empty first.
+    std::optional<int> copiesOf(int document) const;
     QList<int> selectedOrders() const;
-    void printSalesOrders(QLineEdit* box, const QString& title);
+    void printSalesOrders(int document, const QString& title);
 };
 
 } // namespace ordernav

@@ -54,6 +54,11 @@ void showRefusal(Refusal refusal)
         ui::Messages::exclamation(refusalText(refusal), u"Invalid Permission"_s);
 }
 
+std::function<bool()> holds(const char* permission)
+{
+    return [permission] { return HasPermission(QString::fromLatin1(permission)); };
+}
+
 bool requirePermission(const QString& name, Refusal refusal)
 {
     if (HasPermission(name))

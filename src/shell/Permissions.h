@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace shell {
 
@@ -9,6 +10,9 @@ namespace shell {
 // other user holds one when a UserPermission row links them to it. Read afresh
 // on every call, so a grant changed on another workstation counts at once.
 bool HasPermission(const QString& name);
+// The same test kept for later, asked afresh each time it runs (what a
+// window that follows a new user enables by).
+std::function<bool()> holds(const char* permission);
 
 // The refusals a guarded action shows. Every one is an OK box.
 enum class Refusal {

@@ -20,11 +20,6 @@ namespace {
 
 enum ShipDocument { PackingSlips, BillsOfLading, Invoices };
 
-std::function<bool()> holds(const char* permission)
-{
-    return [permission] { return shell::HasPermission(QString::fromLatin1(permission)); };
-}
-
 // The whole number a cell of the navigator's list holds; none when it is empty.
 std::optional<int> idIn(const grid::Grid& g, int row, int col)
 {
@@ -36,17 +31,16 @@ std::optional<int> idIn(const grid::Grid& g, int row, int col)
 
 frmShipPrint::frmShipPrint(QWidget* parent)
     : ui::PrintSelection(u"frmShipPrint"_s,
-                         {{u"chkPackingSlip"_s, u"Packing Slip"_s, u"txtPackingSlipQty"_s, holds(perm::PackingSlipReport)},
-                          {u"chkBillofLading"_s, u"Bill of Lading"_s, u"txtBOLQty"_s, holds(perm::PackingSlipReport)},
-                          {u"chkInvoice"_s, u"Invoice"_s, u"txtInvoiceQty"_s, holds(perm::InvoiceReport)}},
+                         {{u"chkPackingSlip"_s, u"Packing Slip"_s, u"txtPackingSlipQty"_s,
+                           shell::holds(perm::PackingSlipReport)},
+                          {u"chkBillofLading"_s, u"Bill of Lading"_s, u"txtBOLQty"_s,
+                           shell::holds(perm::PackingSlipReport)},
+                          {u"chkInvoice"_s, u"Invoice"_s, u"txtInvoiceQty"_s, shell::holds(perm::InvoiceReport)}},
                          parent)
 {
-    chkPackingSlip = tick(PackingSlips);
-    txtPackingSlipQty = copies(PackingSlips);
-    chkBillofLading = tick(BillsOfLading);
-    txtBOLQty = copies(BillsOfLading);
-    chkInvoice = tick(Invoices);
-    txtInvoiceQty = copies(Invoices);
+    take(PackingSlips, chkPackingSlip, txtPackingSlipQty);
+    take(BillsOfLading, chkBillofLading, txtBOLQty);
+    take(Invoices, chkInvoice, txtInvoiceQty);
 }
 
 const grid::Grid* frmShipPrint::selectionGrid() const

@@ -24,7 +24,7 @@ PrintSelection::PrintSelection(const QString& name, const QList<Document>& docum
     for (qsizetype i = 0; i < documents.size(); ++i) {
         const Document& d = documents.at(i);
         m_ticks << checkBox(this, d.checkName, d.caption);
-        m_copies << textBox(this, d.copiesName, 5);
+        m_copies << textBox(this, d.copiesName, d.copiesLength);
         m_copies.last()->setText(u"1"_s);
         rows->addWidget(m_ticks.last(), int(i), 0);
         rows->addWidget(caption(u"Qty"_s, this), int(i), 1);
@@ -67,12 +67,21 @@ void PrintSelection::allowDocuments()
     }
 }
 
+bool PrintSelection::ticked(int document) const
+{
+    const QCheckBox* box = m_ticks.at(document);
+    return box->isEnabled() && box->isChecked();
+}
+
 void PrintSelection::btnPrint_Click()
 {
-    if (selectionGrid())
+    if (selectionGrid()) {
+        if (!readyToPrint())
+            return;
         for (int i = 0; i < int(m_ticks.size()); ++i)
-            if (m_ticks.at(i)->isEnabled() && m_ticks.at(i)->isChecked())
+            if (ticked(i))
                 guarded([&] { printDocument(i); });
+    }
     unload();
 }
 

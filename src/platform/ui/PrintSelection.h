@@ -23,9 +23,11 @@ namespace ui {
 // - Form_Load centres the window over the main window and disables the tick
 //   box of every document the user may not print (Document::allowed).
 // - Print (btnPrint_Click) runs, while the navigator is open
-//   (selectionGrid() is not null), each ticked document in the order they
-//   were given (printDocument), then closes the window whatever happened;
-//   Cancel only closes it. The window holds no data of its own: the rows are
+//   (selectionGrid() is not null) and the window accepts what was entered
+//   (readyToPrint), each ticked document in the order they were given
+//   (printDocument), then closes the window whatever happened; a window
+//   that refuses its entries stays open and prints nothing. Cancel only
+//   closes it. The window holds no data of its own: the rows are
 //   those selected in the grid at the moment Print is pressed.
 // - A document run (forEachSelected) reads its copies box and walks the
 //   grid's selected data rows from the top.
@@ -37,6 +39,7 @@ public:
         QString caption;
         QString copiesName; // the "Qty" box beside it ("txtPackingSlipQty"), "1" at opening
         std::function<bool()> allowed = [] { return true; };
+        int copiesLength = 5; // the most characters the "Qty" box takes; 0: no limit
     };
 
     PrintSelection(const QString& name, const QList<Document>& documents, QWidget* parent = nullptr);
@@ -50,6 +53,14 @@ public:
 
     QCheckBox* tick(int document) const { return m_ticks.at(document); }
     QLineEdit* copies(int document) const { return m_copies.at(document); }
+    // Hands out a document's tick box and copies box, for a window's names.
+    void take(int document, QCheckBox*& tickBox, QLineEdit*& copiesBox) const
+    {
+        tickBox = tick(document);
+        copiesBox = copies(document);
+    }
+    // Whether a document is to print: ticked, and the user may print it.
+    bool ticked(int document) const;
 
     QPushButton* btnPrint = nullptr;
     QPushButton* btnCancel = nullptr;
@@ -57,8 +68,11 @@ public:
 protected:
     // The navigator's grid; nullptr once the navigator has closed.
     virtual const grid::Grid* selectionGrid() const = 0;
-    // Prints one ticked document for the selection (through forEachSelected).
+    // Prints one ticked document for the selection (mostly through forEachSelected).
     virtual void printDocument(int document) = 0;
+    // Checks what was entered before anything prints, having said what is
+    // wrong when it answers false; the window then stays open.
+    virtual bool readyToPrint() { return true; }
 
     // One run of a document: its copies box set to `whenEmpty` when empty,
     // then `print(row, copies)` for every selected data row of the grid,
