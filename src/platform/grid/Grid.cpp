@@ -168,7 +168,17 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
 }
 
-Grid::~Grid() = default;
+Grid::~Grid()
+{
+    // The view and the model outlive this object by a moment (QWidget deletes
+    // its children after our destructor); signals they send meanwhile, such
+    // as the scroll bar's range shrinking, must not reach a half-destroyed Grid.
+    m_view->verticalScrollBar()->disconnect(this);
+    m_view->horizontalHeader()->disconnect(this);
+    m_view->selectionModel()->disconnect(this);
+    m_view->disconnect(this);
+    m_model->disconnect(this);
+}
 
 void Grid::setRows(int n)
 {
