@@ -238,7 +238,8 @@ TEST_F(SavedTest, ReverseNegatesRollsAndChargesOnceAndAShipmentIsReversedOnlyOnc
     // Nor does a reversal prepared before the first was saved store a second one.
     ShipmentLines opened = orderLines();
     placeSavedEntries(opened, loadSavedEntries(conn(), id));
-    ShipmentSave late(conn(), reversal(id, opened), by, core::Clock::now());
+    const ShipmentDocument lateDoc = reversal(id, opened);
+    ShipmentSave late(conn(), lateDoc, by, core::Clock::now());
     EXPECT_EQ(late.run(), ShipmentSave::Result::AlreadyReversed);
     EXPECT_EQ(late.reversalOf(), undone);
     EXPECT_EQ(count(u"Shipment"_s), 2);

@@ -137,6 +137,8 @@ public:
     };
 
     ShipmentSave(db::Connection& c, const ShipmentDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
+    // The save keeps the document by reference: a temporary would be gone before run().
+    ShipmentSave(db::Connection& c, ShipmentDocument&& doc, const ledger::PostedBy& by, const QDateTime& now) = delete;
 
     Result run(const SaveProgress& progress = {});
 
