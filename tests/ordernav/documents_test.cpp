@@ -313,7 +313,7 @@ TEST_F(Documents, TheListingsTakeTheFiltersAtTheClick)
     // No data row: said, nothing run.
     for (auto print : {&frmOrderNavigator::btnPrintSearch_Click, &frmOrderNavigator::btnPrintSearchShort_Click}) {
         messages.answerOk(u"There are no search results to print."_s);
-        (n->*print)();
+        std::invoke(print, n);
         EXPECT_EQ(messages.last().title, u"No Results"_s);
     }
     EXPECT_TRUE(reports.calls.isEmpty());

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -157,7 +158,7 @@ TEST_F(NavigatorActions, TheActionsReachTheEntryWindowsOnlyWithTheirPermissions)
     for (auto action : {&frmOrderNavigator::OpenSelectedOrder, &frmOrderNavigator::btnNewOrder_Click,
                         &frmOrderNavigator::btnNewShipment_Click, &frmOrderNavigator::btnCreatePO_Click}) {
         messages.answerOk(u"You do not have permission to view this screen."_s);
-        (n->*action)();
+        std::invoke(action, n);
     }
     EXPECT_EQ(messages.shown().size(), 4u);
     EXPECT_EQ(ui::Workspace::find<orders::frmOrderEntry>(), nullptr);

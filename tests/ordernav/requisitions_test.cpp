@@ -209,7 +209,7 @@ TEST_F(Requisitions, DenyAndConvertRefuseWithTheirMessagesAndAskFirst)
             n->vsfgOrders->setCurrentCell(rowOf(n, c.req), 1);
         }
         messages.expect(c.req == waiting ? ui::Answer::No : ui::Answer::Ok, QString::fromUtf8(c.text));
-        (n->*c.click)();
+        std::invoke(c.click, n);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.last().title, QString::fromUtf8(c.title));
         EXPECT_EQ(messages.last().kind, c.req == waiting ? ui::BoxKind::YesNo : ui::BoxKind::Ok);
