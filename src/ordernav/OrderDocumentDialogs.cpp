@@ -56,92 +56,72 @@ private:
     QList<int> m_ids;
 };
 
-namespace {
+// ---------------------------------------------------------------------------
 
-const QString OrderNumberCaption = u"Order Number:"_s;
-
-// Every dialog's one check: an order chosen.
-bool orderChosen(const ui::ComboBox* list)
+OrderDocumentDialog::OrderDocumentDialog(Setup setup, const QString& listName, QWidget* parent)
+    : ReportDialog(std::move(setup), parent)
+    , m_list(ui::pickList(this, listName, true))
+    , m_orders(new OrderIdEntries(m_list))
 {
-    if (list->currentIndex() >= 0)
+    m_list->setEntries(m_orders);
+    fillAtLoad([this](db::Connection& c) { m_orders->read(c, m_list); });
+    addRow(u"Order Number:"_s, m_list);
+}
+
+void OrderDocumentDialog::Form_UserChanged() { readOrders(); }
+
+void OrderDocumentDialog::readOrders() { m_orders->read(connection(), m_list); }
+
+int OrderDocumentDialog::chosenOrder() const { return m_list->chosenKey().toInt(); }
+
+bool OrderDocumentDialog::check()
+{
+    if (m_list->currentIndex() >= 0)
         return true;
     ui::Messages::ok(u"You must select an Order."_s, u"Invalid Selection"_s);
     return false;
 }
 
-int chosenOrder(const ui::ComboBox* list) { return list->chosenKey().toInt(); }
-
-// The order list of a dialog (with type-ahead); its entries.
-OrderIdEntries* orderList(QWidget* dialog, ui::ComboBox*& list, const QString& name)
-{
-    list = ui::pickList(dialog, name, true);
-    auto* entries = new OrderIdEntries(list);
-    list->setEntries(entries);
-    return entries;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 
 frmSalesOrderRpt::frmSalesOrderRpt(QWidget* parent)
-    : ReportDialog({.name = u"frmSalesOrderRpt"_s,
-                    .caption = u"Sales Order Report"_s,
-                    .permission = QString::fromLatin1(perm::SalesOrderReport)},
-                   parent)
+    : OrderDocumentDialog({.name = u"frmSalesOrderRpt"_s,
+                           .caption = u"Sales Order Report"_s,
+                           .permission = QString::fromLatin1(perm::SalesOrderReport)},
+                          u"cmbOrdersID"_s, parent)
 {
-    m_orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
-    fillAtLoad([this](db::Connection& c) { m_orders->read(c, cmbOrdersID); });
-    addRow(OrderNumberCaption, cmbOrdersID);
 }
-
-void frmSalesOrderRpt::Form_UserChanged() { m_orders->read(connection(), cmbOrdersID); }
-
-bool frmSalesOrderRpt::check() { return orderChosen(cmbOrdersID); }
 
 // Shown, so the user's number of copies plays no part in what is seen.
 bool frmSalesOrderRpt::run()
 {
-    return orderReports.call(&OrderReports::PrintSalesOrder, chosenOrder(cmbOrdersID), AppState.SalesOrderPrintQty,
-                             true, QString());
+    return orderReports.call(&OrderReports::PrintSalesOrder, chosenOrder(), AppState.SalesOrderPrintQty, true,
+                             QString());
 }
 
 // ---------------------------------------------------------------------------
 
 frmSalesOrderBORpt::frmSalesOrderBORpt(QWidget* parent)
-    : ReportDialog({.name = u"frmSalesOrderBORpt"_s,
-                    .caption = u"Sales Order Back Order Report"_s,
-                    .permission = QString::fromLatin1(perm::SalesOrderReport)},
-                   parent)
+    : OrderDocumentDialog({.name = u"frmSalesOrderBORpt"_s,
+                           .caption = u"Sales Order Back Order Report"_s,
+                           .permission = QString::fromLatin1(perm::SalesOrderReport)},
+                          u"cmbOrdersID"_s, parent)
 {
-    m_orders = orderList(this, cmbOrdersID, u"cmbOrdersID"_s);
-    fillAtLoad([this](db::Connection& c) { m_orders->read(c, cmbOrdersID); });
-    addRow(OrderNumberCaption, cmbOrdersID);
 }
 
-void frmSalesOrderBORpt::Form_UserChanged() { m_orders->read(connection(), cmbOrdersID); }
-
-bool frmSalesOrderBORpt::check() { return orderChosen(cmbOrdersID); }
-
-bool frmSalesOrderBORpt::run()
-{
-    return orderReports.call(&OrderReports::PrintSalesOrderBackOrder, chosenOrder(cmbOrdersID));
-}
+bool frmSalesOrderBORpt::run() { return orderReports.call(&OrderReports::PrintSalesOrderBackOrder, chosenOrder()); }
 
 // ---------------------------------------------------------------------------
 
 frmPickTicketRpt::frmPickTicketRpt(QWidget* parent)
-    : ReportDialog({.name = u"frmPickTicketRpt"_s,
-                    .caption = u"Pick Ticket Report"_s,
-                    .permission = QString::fromLatin1(perm::PickTicketReport),
-                    .after = AfterRun::StaysOpen},
-                   parent)
+    : OrderDocumentDialog({.name = u"frmPickTicketRpt"_s,
+                           .caption = u"Pick Ticket Report"_s,
+                           .permission = QString::fromLatin1(perm::PickTicketReport),
+                           .after = AfterRun::StaysOpen},
+                          u"cmbOrders"_s, parent)
 {
-    m_orders = orderList(this, cmbOrders, u"cmbOrders"_s);
     cmbRow = ui::listBox(this, u"cmbRow"_s, ui::ListBox::Mode::Ticks);
     cmbRow->setMinimumHeight(cmbRow->fontMetrics().height() * 12);
-    fillAtLoad([this](db::Connection& c) { m_orders->read(c, cmbOrders); });
-    addRow(OrderNumberCaption, cmbOrders);
     addRow(cmbRow);
     ui::on(cmbOrders, &ui::ComboBox::chosen, this, &frmPickTicketRpt::cmbOrders_Click);
 }
@@ -151,28 +131,28 @@ void frmPickTicketRpt::cmbOrders_Click()
     if (cmbOrders->currentIndex() < 0)
         return;
     cmbRow->clear();
-    for (const core::ListEntry& line : pickTicketLines(connection(), chosenOrder(cmbOrders)))
+    for (const core::ListEntry& line : pickTicketLines(connection(), chosenOrder()))
         cmbRow->setTicked(cmbRow->addEntry(line.text, line.key), true);
 }
 
 void frmPickTicketRpt::chooseOrder(int orderId)
 {
     if (cmbOrders->indexOfKey(orderId) < 0)
-        m_orders->read(connection(), cmbOrders);
+        readOrders();
     cmbOrders->chooseKey(orderId);
 }
 
 // An order the new user is not offered takes its lines with it.
 void frmPickTicketRpt::Form_UserChanged()
 {
-    m_orders->read(connection(), cmbOrders);
+    OrderDocumentDialog::Form_UserChanged();
     if (cmbOrders->currentIndex() < 0)
         cmbRow->clear();
 }
 
 bool frmPickTicketRpt::check()
 {
-    if (!orderChosen(cmbOrders))
+    if (!OrderDocumentDialog::check())
         return false;
     if (!cmbRow->tickedKeys().isEmpty())
         return true;
@@ -182,7 +162,7 @@ bool frmPickTicketRpt::check()
 
 bool frmPickTicketRpt::run()
 {
-    return orderReports.call(&OrderReports::PrintPickTicketLines, chosenOrder(cmbOrders), true, 1,
+    return orderReports.call(&OrderReports::PrintPickTicketLines, chosenOrder(), true, 1,
                              ui::tickedIds(cmbRow));
 }
 

@@ -19,50 +19,59 @@ class OrderIdEntries;
 // chosen stays chosen while it is still offered.
 namespace ordernav {
 
-// "Sales Order Report": the sales order, then the dialog closes.
-class frmSalesOrderRpt : public ui::ReportDialog {
+// Their common frame: the order list (with type-ahead), read at Form_Load
+// and again for a new user; "Ok" wants an order chosen.
+class OrderDocumentDialog : public ui::ReportDialog {
     Q_OBJECT
 public:
-    explicit frmSalesOrderRpt(QWidget* parent = nullptr);
-    ui::ComboBox* cmbOrdersID = nullptr;
-
     void Form_UserChanged() override;
 
 protected:
+    OrderDocumentDialog(Setup setup, const QString& listName, QWidget* parent);
     bool check() override;
-    bool run() override;
+
+    ui::ComboBox* orderList() const { return m_list; }
+    int chosenOrder() const;
+    // Reads the list again; the order chosen stays chosen while offered.
+    void readOrders();
 
 private:
+    ui::ComboBox* m_list = nullptr;
     OrderIdEntries* m_orders = nullptr;
 };
 
+// "Sales Order Report": the sales order, then the dialog closes.
+class frmSalesOrderRpt : public OrderDocumentDialog {
+    Q_OBJECT
+public:
+    explicit frmSalesOrderRpt(QWidget* parent = nullptr);
+    ui::ComboBox* const cmbOrdersID = orderList();
+
+protected:
+    bool run() override;
+};
+
 // "Sales Order Back Order Report": the back-order document, then it closes.
-class frmSalesOrderBORpt : public ui::ReportDialog {
+class frmSalesOrderBORpt : public OrderDocumentDialog {
     Q_OBJECT
 public:
     explicit frmSalesOrderBORpt(QWidget* parent = nullptr);
-    ui::ComboBox* cmbOrdersID = nullptr;
-
-    void Form_UserChanged() override;
+    ui::ComboBox* const cmbOrdersID = orderList();
 
 protected:
-    bool check() override;
     bool run() override;
-
-private:
-    OrderIdEntries* m_orders = nullptr;
 };
 
 // "Pick Ticket Report": the pick ticket of the ticked lines of the chosen
 // order (which marks it printed); the dialog stays open with its choices.
 // Choosing an order, by the user, the type-ahead or the order navigator's
 // "Print PT", lists its lines, all ticked.
-class frmPickTicketRpt : public ui::ReportDialog {
+class frmPickTicketRpt : public OrderDocumentDialog {
     Q_OBJECT
 public:
     explicit frmPickTicketRpt(QWidget* parent = nullptr);
-    ui::ComboBox* cmbOrders = nullptr; // keyed by the order ID
-    ui::ListBox* cmbRow = nullptr;     // keyed by the line number
+    ui::ComboBox* const cmbOrders = orderList(); // keyed by the order ID
+    ui::ListBox* cmbRow = nullptr;               // keyed by the line number
 
     void cmbOrders_Click();
     // The order navigator's "Print PT": chooses the order, reading the list
@@ -74,9 +83,6 @@ public:
 protected:
     bool check() override;
     bool run() override;
-
-private:
-    OrderIdEntries* m_orders = nullptr;
 };
 
 } // namespace ordernav
