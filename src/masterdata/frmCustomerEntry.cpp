@@ -450,31 +450,13 @@ void frmCustomerEntry::btnSave_Click()
     if (!shell::requirePermission(QString::fromLatin1(perm::CustomerEntry), shell::Refusal::Save))
         return;
     const CustomerFields f = readFields();
-    switch (checkCustomer(f)) {
-    case CustomerCheck::Ok:
-        break;
-    case CustomerCheck::Required:
+    if (const CustomerCheck check = checkCustomer(f); check == CustomerCheck::Required) {
         ui::Messages::ok(u"State, Terms, Sales Rep, Type, and Ship Zone are required."_s, u"Required Fields"_s);
         return;
-    case CustomerCheck::TaxRateNotNumber:
-        ui::Messages::ok(u"Tax % must be a number."_s, u"Invalid Entry"_s);
-        txtTaxRate->setFocus();
-        return;
-    case CustomerCheck::DiscountNotNumber:
-        ui::Messages::ok(u"Disc. % must be a number."_s, u"Invalid Entry"_s);
-        txtDiscount->setFocus();
-        return;
-    case CustomerCheck::TaxRateNegative:
-        ui::Messages::ok(u"Tax % must not be negative."_s, u"Invalid Entry"_s);
-        txtTaxRate->setFocus();
-        return;
-    case CustomerCheck::DiscountOutOfRange:
-        ui::Messages::ok(u"Disc. % must be a number from 0 to 100."_s, u"Invalid Entry"_s);
-        txtDiscount->setFocus();
-        return;
-    case CustomerCheck::CreditLimitNegative:
-        ui::Messages::ok(u"Credit Limit must not be negative."_s, u"Invalid Entry"_s);
-        txtCreditLimit->setFocus();
+    } else if (check != CustomerCheck::Ok) {
+        const auto [text, box] = numberRefusal(check);
+        ui::Messages::ok(text, u"Invalid Entry"_s);
+        box->setFocus();
         return;
     }
 
@@ -491,6 +473,26 @@ void frmCustomerEntry::btnSave_Click()
         return;
     }
     resetForNextCustomer();
+}
+
+// The refusal of a number box, and the box the user is sent back to.
+std::pair<QString, QLineEdit*> frmCustomerEntry::numberRefusal(CustomerCheck check) const
+{
+    switch (check) {
+    case CustomerCheck::TaxRateNotNumber:
+        return {u"Tax % must be a number."_s, txtTaxRate};
+    case CustomerCheck::DiscountNotNumber:
+        return {u"Disc. % must be a number."_s, txtDiscount};
+    case CustomerCheck::TaxRateNegative:
+        return {u"Tax % must not be negative."_s, txtTaxRate};
+    case CustomerCheck::DiscountOutOfRange:
+        return {u"Disc. % must be a number from 0 to 100."_s, txtDiscount};
+    case CustomerCheck::CreditLimitNegative:
+    case CustomerCheck::Ok: // the caller answers these two itself
+    case CustomerCheck::Required:
+        break;
+    }
+    return {u"Credit Limit must not be negative."_s, txtCreditLimit};
 }
 
 // Ready for the next customer. The name list is refilled, so a customer just

@@ -3,6 +3,8 @@
 #include "masterdata/CustomerRecord.h"
 #include "platform/ui/Form.h"
 
+#include <utility>
+
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -127,6 +129,7 @@ private:
     static void showBlock(const BlockBoxes& b, const AddressBlock& stored);
     AddressBlock readBlock(const BlockBoxes& b) const;
     CustomerFields readFields() const;
+    std::pair<QString, QLineEdit*> numberRefusal(CustomerCheck check) const;
     void clearForNewCustomer();
     void clearFields();
     void resetForNextCustomer();
