@@ -254,18 +254,24 @@ TEST_F(ReportEngine, SubreportPrintsTheRowsLinkedToEachRecord)
 TEST_F(ReportEngine, BoundRowsKeepEveryTextExactlyOverManyRows)
 {
     // Names repeat row after row, differ only in case or a trailing blank,
-    // and run past several blocks of stored rows.
+    // and run past several chunks of stored rows, which survive being
+    // handed on (moved, and moved over rows held before).
     const char* json = R"json({"name": "crptTestRows", "fields": ["Seq:integer", "Name"],
       "sections": [{"name": "Detail", "kind": "detail", "height": 12}]})json";
+    const report::Layout layout = report::parseLayout(json, QStringLiteral("test"));
     const QStringList names{"ACME", "ACME", "Acme", "Acme ", "", "ACME", "Borg"};
+    const int count = 70000;
     std::vector<QVariantList> rows;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < count; ++i)
         rows.push_back({i, i % 97 == 4 ? QVariant() : QVariant(names[(i / 3) % names.size()])});
-    Report r(report::parseLayout(json, QStringLiteral("test")));
-    r.setData(table({"Seq", "Name"}, rows));
-    ASSERT_EQ(r.data().size(), 1000u);
-    for (int i = 0; i < 1000; ++i) {
-        const report::Value* row = r.data().row(std::size_t(i));
+    report::BoundTable bound = report::bindTable(layout, table({"Seq", "Name"}, rows));
+    report::BoundTable moved(std::move(bound));
+    report::BoundTable held = report::bindTable(layout, table({"Seq", "Name"}, {{1, "held before"}}));
+    held = std::move(moved);
+    EXPECT_EQ(bound.size(), 0u);
+    ASSERT_EQ(held.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const report::Value* row = held.row(std::size_t(i));
         ASSERT_EQ(row[0].toDouble(), i);
         if (i % 97 == 4)
             ASSERT_TRUE(row[1].isNull()) << i;

@@ -5,6 +5,15 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace report {
 
 DataTable DataTable::fromQuery(db::Query& query)
@@ -21,6 +30,90 @@ DataTable DataTable::fromQuery(db::Query& query)
         t.rows.push_back(std::move(row));
     }
     return t;
+}
+
+namespace {
+
+// A chunk is as large as a huge page, and aligned to one, so that the
+// kernel can back it by one.
+constexpr std::size_t ChunkBytes = std::size_t(2) << 20;
+
+std::byte* allocateChunk(std::size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    // Mapped with room to align, then trimmed to the aligned part.
+    const std::size_t mapped = bytes + ChunkBytes;
+    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (start + ChunkBytes - 1) & ~(std::uintptr_t(ChunkBytes) - 1);
+    if (aligned > start)
+        munmap(p, aligned - start);
+    if (const std::uintptr_t end = start + mapped, used = aligned + bytes; end > used)
+        munmap(reinterpret_cast<void*>(used), end - used);
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE); // advice only: without it, small pages
+    return reinterpret_cast<std::byte*>(aligned);
+#else
+    return static_cast<std::byte*>(::operator new(bytes, std::align_val_t(alignof(Value))));
+#endif
+}
+
+} // namespace
+
+void BoundTable::ChunkFree::operator()(std::byte* chunk) const
+{
+#ifdef Q_OS_LINUX
+    munmap(chunk, bytes);
+#else
+    ::operator delete(chunk, std::align_val_t(alignof(Value)));
+#endif
+}
+
+BoundTable::~BoundTable() { destroyRows(); }
+
+BoundTable::BoundTable(BoundTable&& other) noexcept
+    : m_fields(other.m_fields), m_rows(std::move(other.m_rows)), m_chunks(std::move(other.m_chunks)),
+      m_chunkUsed(other.m_chunkUsed)
+{
+    other.m_rows.clear();
+    other.m_chunks.clear();
+}
+
+BoundTable& BoundTable::operator=(BoundTable&& other) noexcept
+{
+    if (this != &other) {
+        destroyRows();
+        m_fields = other.m_fields;
+        m_rows = std::move(other.m_rows);
+        m_chunks = std::move(other.m_chunks);
+        m_chunkUsed = other.m_chunkUsed;
+        other.m_rows.clear();
+        other.m_chunks.clear();
+    }
+    return *this;
+}
+
+void BoundTable::destroyRows()
+{
+    for (Value* row : m_rows)
+        std::destroy_n(row, m_fields);
+    m_rows.clear();
+}
+
+Value* BoundTable::appendRow()
+{
+    const std::size_t rowBytes = std::max<std::size_t>(1, m_fields) * sizeof(Value);
+    if (m_chunks.empty() || m_chunkUsed + rowBytes > m_chunks.back().get_deleter().bytes) {
+        const std::size_t bytes = std::max(ChunkBytes, (rowBytes + ChunkBytes - 1) / ChunkBytes * ChunkBytes);
+        m_chunks.push_back(Chunk(allocateChunk(bytes), ChunkFree{bytes}));
+        m_chunkUsed = 0;
+    }
+    auto* row = reinterpret_cast<Value*>(m_chunks.back().get() + m_chunkUsed);
+    std::uninitialized_default_construct_n(row, m_fields);
+    m_chunkUsed += rowBytes;
+    m_rows.push_back(row);
+    return row;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -25,29 +26,35 @@ struct DataTable {
 
 // The rows bound to a layout's fields: one value per field, typed as the
 // layout declares it (dates read from SQLite's text, money exact). Kept in
-// blocks of rows, so that reading a long result allocates seldom and never
-// moves the rows read so far.
+// large chunks of memory that are never moved, so reading a long result
+// allocates seldom, and on Linux the chunks are backed by huge pages: a long
+// report's rows then cost a handful of page faults instead of thousands.
 class BoundTable {
 public:
     BoundTable() = default;
     explicit BoundTable(int fields) : m_fields(std::size_t(fields)) {}
+    ~BoundTable();
+    BoundTable(BoundTable&& other) noexcept;
+    BoundTable& operator=(BoundTable&& other) noexcept;
 
-    std::size_t size() const { return m_size; }
+    std::size_t size() const { return m_rows.size(); }
     // Row `r`: a value for each field, in the layout's order.
-    const Value* row(std::size_t r) const { return m_blocks[r / BlockRows].get() + (r % BlockRows) * m_fields; }
+    const Value* row(std::size_t r) const { return m_rows[r]; }
     // A row more, every value Null, to be filled.
-    Value* appendRow()
-    {
-        if (m_size % BlockRows == 0)
-            m_blocks.push_back(std::make_unique<Value[]>(BlockRows * m_fields));
-        return m_blocks.back().get() + (m_size++ % BlockRows) * m_fields;
-    }
+    Value* appendRow();
 
 private:
-    static constexpr std::size_t BlockRows = 256;
+    struct ChunkFree {
+        std::size_t bytes;
+        void operator()(std::byte* chunk) const;
+    };
+    using Chunk = std::unique_ptr<std::byte[], ChunkFree>;
+    void destroyRows();
+
     std::size_t m_fields = 0;
-    std::size_t m_size = 0;
-    std::vector<std::unique_ptr<Value[]>> m_blocks;
+    std::vector<Value*> m_rows;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_chunkUsed = 0; // bytes of the last chunk given to rows
 };
 
 // Binds by column name without regard to case (a field's column, else its
