@@ -14,7 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTextStream>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -86,7 +85,7 @@ struct FloorCase {
 };
 
 // The cases' statements, for EXPLAIN.
-inline void printStatements(QTextStream& out, const std::vector<FloorCase>& cases)
+inline void printStatements(const std::vector<FloorCase>& cases)
 {
     for (const FloorCase& k : cases)
         out << "-- " << k.name << "\n" << k.statement.sql << ";\n";
@@ -95,7 +94,7 @@ inline void printStatements(QTextStream& out, const std::vector<FloorCase>& case
 // Each case timed `runs` times against its floor in turn, in the same
 // session, and the medians compared: "bare SQL 0.0123 s   ours 0.0150 s
 // ratio 1.22 (goal: at most 2)".
-inline void compareWithFloors(db::Connection& c, const std::vector<FloorCase>& cases, int runs, QTextStream& out)
+inline void compareWithFloors(db::Connection& c, const std::vector<FloorCase>& cases, int runs)
 {
     for (const FloorCase& k : cases) {
         std::vector<double> bare, ours;

@@ -1,16 +1,22 @@
 #pragma once
 
-// What the timing programs share: elapsed seconds, the median of rounds and
-// the line comparing an operation with its floor.
+// What the timing programs share: the stream they print on, elapsed
+// seconds, the median of rounds and the line comparing an operation with
+// its floor.
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTextStream>
 #include <sys/resource.h>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace bench {
+
+// One stream for the whole program: two streams on stdout would each keep
+// their own buffer and mix their lines out of order.
+inline QTextStream out(stdout);
 
 inline double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 

@@ -3,13 +3,13 @@
 // The command line and the database of the timing programs that run on a
 // generated business.
 
+#include "BenchTiming.h"
 #include "gendata/Target.h"
 #include "platform/db/Connection.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QTextStream>
 #include <optional>
 
 namespace bench {
@@ -30,9 +30,9 @@ public:
 
     int runs(const QCommandLineParser& p) const { return std::max(1, p.value(m_runs).toInt()); }
 
-    // The database the command line names; nothing, the reason written to
-    // `out`, when the target is not valid.
-    std::optional<db::ConnectionSettings> settings(const QCommandLineParser& p, QTextStream& out) const
+    // The database the command line names; nothing, the reason printed, when
+    // the target is not valid.
+    std::optional<db::ConnectionSettings> settings(const QCommandLineParser& p) const
     {
         const QString target = p.positionalArguments().value(0, QDir::temp().filePath(QStringLiteral("selvage-bench.db")));
         QString error;
@@ -44,10 +44,10 @@ public:
 
     // Opens it, generating the business first when it holds none (or when
     // --fresh), and says which engine it is.
-    void open(const QCommandLineParser& p, db::Connection& c, const db::ConnectionSettings& settings, QTextStream& out) const
+    void open(const QCommandLineParser& p, db::Connection& c, const db::ConnectionSettings& settings) const
     {
         gendata::openGenerated(c, settings, gendata::Scale().scaled(p.value(m_scale).toDouble()), p.isSet(m_fresh),
-                               [&out](const QString& line) { out << line << Qt::endl; });
+                               [](const QString& line) { out << line << Qt::endl; });
         out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings.describe() << Qt::endl;
     }
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
-#include <QTextStream>
 #include <vector>
 
 namespace bench {
@@ -17,7 +16,7 @@ namespace bench {
 // The navigator's "Find" with no filter, `runs` times: the search, the list
 // filled and its columns fitted, on an offscreen window; the median said.
 template <typename Navigator>
-void timeFind(int runs, QTextStream& out)
+void timeFind(int runs)
 {
     Navigator navigator;
     navigator.resize(1000, 800);

@@ -10,20 +10,20 @@
 // Grids are timed filled with text (tab-separated rows) and with values
 // (the figures Money, the ID an Integer, as the screens fill them).
 
+#include "BenchTiming.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridPrinter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-namespace {
+using bench::out;
 
-QTextStream out(stdout);
+namespace {
 
 QString rowText(int i)
 {

@@ -39,14 +39,12 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QTextStream>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::median;
 using bench::seconds;
@@ -97,13 +95,13 @@ int main(int argc, char** argv)
     p.addOptions({locationOption, all});
     p.process(app);
 
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
 
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         shell::AppState.DatabaseConnection = &c;
         shell::AppState.CurrentUserType = u"Admin"_s;
         // The generated business trades up to its last day.

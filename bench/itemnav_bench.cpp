@@ -32,15 +32,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTextStream>
 #include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::median;
 using bench::runBare;
@@ -65,13 +63,13 @@ int main(int argc, char** argv)
     p.addOption(sql);
     p.process(app);
 
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
 
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         shell::AppState.DatabaseConnection = &c;
         out << QStringLiteral("items %1, rolls %2, orders %3")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())

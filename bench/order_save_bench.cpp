@@ -36,14 +36,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QTextStream>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::median;
 using bench::runBare;
@@ -236,12 +234,12 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     const bench::GeneratedBench generated(p, "7");
     p.process(app);
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
 
         const orders::OrderDocument order = newOrder(c);
         out << "lines per order: " << order.lines.size() << Qt::endl;

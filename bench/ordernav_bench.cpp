@@ -51,15 +51,13 @@
 #include <QCommandLineParser>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QTextStream>
 #include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::median;
 using bench::runBare;
@@ -96,13 +94,13 @@ int main(int argc, char** argv)
     p.addOptions({sql, only});
     p.process(app);
 
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
 
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         shell::AppState.DatabaseConnection = &c;
         shell::AppState.CurrentUserType = u"Admin"_s;
         shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();

@@ -30,15 +30,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTextStream>
 #include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::median;
 using bench::seconds;
@@ -191,12 +189,12 @@ int main(int argc, char** argv)
     p.addOption(lineCount);
     p.process(app);
 
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         QList<Item> items;
         db::Query q(c, u"SELECT ID, Name FROM Item ORDER BY ID LIMIT ?"_s);
         q.exec({std::max(1, p.value(lineCount).toInt())});

@@ -35,15 +35,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QTextStream>
 #include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::median;
 using bench::seconds;
@@ -75,13 +73,13 @@ int main(int argc, char** argv)
     p.addOption(sql);
     p.process(app);
 
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
 
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         shell::AppState.DatabaseConnection = &c;
         shell::AppState.CurrentUserType = u"Admin"_s;
         shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
@@ -105,12 +103,12 @@ int main(int argc, char** argv)
              [&] { return receivables::loadReceiptInvoices(c, busiest, std::nullopt).size(); }},
         };
         if (p.isSet(sql)) {
-            bench::printStatements(out, cases);
+            bench::printStatements(cases);
             return 0;
         }
 
         const int n = generated.runs(p);
-        bench::compareWithFloors(c, cases, n, out);
+        bench::compareWithFloors(c, cases, n);
 
         // The windows as the user waits for them.
         receivables::frmInvoiceNavigator navigator;

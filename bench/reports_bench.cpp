@@ -48,16 +48,14 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::median;
 using bench::runBare;

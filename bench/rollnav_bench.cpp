@@ -33,15 +33,13 @@
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QTextStream>
 #include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 struct Case {
     QString name;
@@ -61,13 +59,13 @@ int main(int argc, char** argv)
     p.addOption(sql);
     p.process(app);
 
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
 
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         shell::AppState.DatabaseConnection = &c;
         shell::AppState.CurrentUserType = u"Admin"_s;
         const QString busiest = db::scalar(c, u"SELECT Location FROM RollSN GROUP BY Location "

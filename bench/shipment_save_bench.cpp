@@ -39,15 +39,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTextStream>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 using namespace shipping;
 
 namespace {
-
-QTextStream out(stdout);
 
 using bench::seconds;
 using bench::settle;
@@ -253,12 +251,12 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     const bench::GeneratedBench generated(p, "7");
     p.process(app);
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
 
         const int order = scannedOrder(c);
         if (order == 0) {

@@ -29,16 +29,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTextStream>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QTextStream out(stdout);
-
-} // namespace
+using bench::out;
 
 int main(int argc, char** argv)
 {
@@ -51,13 +45,13 @@ int main(int argc, char** argv)
     p.addOption(sql);
     p.process(app);
 
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
 
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         shell::AppState.DatabaseConnection = &c;
         shell::AppState.CurrentUserType = u"Admin"_s;
         shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
@@ -79,12 +73,12 @@ int main(int argc, char** argv)
              [&] { return shipping::loadShipmentLineList(c, busiest).size(); }},
         };
         if (p.isSet(sql)) {
-            bench::printStatements(out, cases);
+            bench::printStatements(cases);
             return 0;
         }
         const int n = generated.runs(p);
-        bench::compareWithFloors(c, cases, n, out);
-        bench::timeFind<shipping::frmShipmentNavigator>(n, out);
+        bench::compareWithFloors(c, cases, n);
+        bench::timeFind<shipping::frmShipmentNavigator>(n);
     } catch (const db::Error& e) {
         out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
         return 1;

@@ -41,15 +41,13 @@
 #include <QCommandLineParser>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTextStream>
 #include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::out;
 
 namespace {
-
-QTextStream out(stdout);
 
 const QString Description = u"Bench count"_s;
 const QDate Day(2026, 3, 15);
@@ -171,13 +169,13 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     const bench::GeneratedBench generated(p, "7");
     p.process(app);
-    const auto settings = generated.settings(p, out);
+    const auto settings = generated.settings(p);
     if (!settings)
         return 2;
 
     try {
         db::Connection c;
-        generated.open(p, c, *settings, out);
+        generated.open(p, c, *settings);
         // The location whose count is under way: the one most current scans name.
         const QString location =
             db::scalar(c, u"SELECT RollSN.Location FROM InventoryCountRoll JOIN RollSN ON RollSN.ID = InventoryCountRoll.SN "
