@@ -1,8 +1,8 @@
 #pragma once
 
-// What the timing programs share: the stream they print on, elapsed
-// seconds, the median of rounds and the line comparing an operation with
-// its floor.
+// What the timing programs share: the stream they print on, the platform
+// their widgets are made on, elapsed seconds, the median of rounds and the
+// line comparing an operation with its floor.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -17,6 +17,14 @@ namespace bench {
 // One stream for the whole program: two streams on stdout would each keep
 // their own buffer and mix their lines out of order.
 inline QTextStream out(stdout);
+
+// Before the application is made: the programs run on machines without a
+// display, unless QT_QPA_PLATFORM names another platform.
+inline void showOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 inline double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 

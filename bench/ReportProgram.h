@@ -1,9 +1,10 @@
 #pragma once
 
-// The program as far as a report procedure needs it in a timing program: a
-// user who sees costs, the company header, and a workspace for the report
-// viewer window.
+// The program as far as a report procedure needs it in a timing program,
+// beside the user runOnWindows signs in: the company header, and a
+// workspace for the report viewer window.
 
+#include "WindowBench.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ViewerControl.h"
@@ -12,34 +13,21 @@
 #include "shell/Viewer.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 namespace bench {
 
 class ReportProgram {
 public:
-    explicit ReportProgram(db::Connection& c)
+    ReportProgram() : m_window(QSize(1400, 1000))
     {
         using shell::AppState;
-        AppState.DatabaseConnection = &c;
-        AppState.CurrentUserType = QStringLiteral("Admin");
-        AppState.CurrentUserAccessDate = shell::defaultAccessDate();
         AppState.CompanyName = QStringLiteral("Farndale Textiles");
         AppState.CompanyAddress1 = QStringLiteral("12 Mill Lane");
         AppState.CompanyCity = QStringLiteral("Burlington");
         AppState.CompanyState = QStringLiteral("NC");
         AppState.CompanyZip = QStringLiteral("27215");
         AppState.CompanyPhone = QStringLiteral("336-555-1234");
-        auto* area = new QMdiArea(&m_window);
-        m_window.setCentralWidget(area);
-        m_window.resize(1400, 1000);
-        m_window.show();
-        ui::Workspace::setArea(area);
     }
-    ~ReportProgram() { ui::Workspace::setArea(nullptr); }
-    ReportProgram(const ReportProgram&) = delete;
-    ReportProgram& operator=(const ReportProgram&) = delete;
 
     // The report viewer's control; throws when no report is shown.
     static report::ViewerControl& shown()
@@ -62,7 +50,7 @@ public:
     }
 
 private:
-    QMainWindow m_window;
+    MainWindow m_window;
 };
 
 } // namespace bench

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -86,10 +85,7 @@ void time(const char* what, int runs, const std::function<void()>& setup, const 
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
         setup();
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e9);
+        times.push_back(bench::timed(work));
     }
     report(what, times);
 }
@@ -98,7 +94,7 @@ void time(const char* what, int runs, const std::function<void()>& setup, const 
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::showOffscreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
     p.addOption({QStringLiteral("rows"), QStringLiteral("data rows"), QStringLiteral("N"), QStringLiteral("5000")});

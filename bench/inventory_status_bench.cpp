@@ -22,32 +22,24 @@
 
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "ReportProgram.h"
+#include "WindowBench.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ViewerControl.h"
 #include "platform/ui/Workspace.h"
 #include "reports/InventoryReports.h"
-#include "shell/AppState.h"
 #include "shell/Viewer.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using bench::out;
 
 namespace {
-
-using bench::median;
-using bench::seconds;
 
 // The floor: the least the report must do, one grouped pass over the
 // location's order lines that sums, per item, the yards of eleven windows
@@ -85,32 +77,17 @@ int floorPass(db::Connection& c, const QString& location, const QDate& today)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "5");
     const QCommandLineOption locationOption(u"location"_s, u"The stock location."_s, u"NAME"_s);
     const QCommandLineOption all(u"all"_s, u"Also time \"Show All Items\"."_s);
-    p.addOptions({locationOption, all});
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-        shell::AppState.DatabaseConnection = &c;
-        shell::AppState.CurrentUserType = u"Admin"_s;
+    return bench::runOnWindows(argc, argv, "5", {locationOption, all}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+        const bench::ReportProgram program;
         // The generated business trades up to its last day.
         const QDate lastDay = db::scalar(c, u"SELECT MAX(OrderDate) FROM Orders"_s).toDate();
         core::Clock::setFixed(QDateTime(lastDay, QTime(17, 0)));
 
         const QString location =
-            p.isSet(locationOption)
-                ? p.value(locationOption)
+            generated.isSet(locationOption)
+                ? generated.value(locationOption)
                 : db::scalar(c, u"SELECT Location FROM Orders GROUP BY Location ORDER BY COUNT(*) DESC, Location LIMIT 1"_s).toString();
         out << QStringLiteral("items %1, orders %2 (%3 at %4), order lines %5, today %6")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
@@ -121,21 +98,14 @@ int main(int argc, char** argv)
                    .arg(lastDay.toString(Qt::ISODate))
             << Qt::endl;
 
-        QMainWindow window;
-        auto* area = new QMdiArea(&window);
-        window.setCentralWidget(area);
-        window.resize(1400, 1000);
-        window.show();
-        ui::Workspace::setArea(area);
-
         struct Case {
             QString name;
             bool showAll;
         };
         std::vector<Case> cases{{u"reorder rules"_s, false}};
-        if (p.isSet(all))
+        if (generated.isSet(all))
             cases.push_back({u"show all items"_s, true});
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         for (const Case& k : cases) {
             reports::InventoryAndOrderStatusOptions o;
             o.location = location;
@@ -146,27 +116,20 @@ int main(int argc, char** argv)
             floorPass(c, location, lastDay); // warm the caches for both
             reports::ShowInventoryAndOrderStatusReport(o);
             for (int r = 0; r < n; ++r) {
-                QElapsedTimer t;
-                t.start();
-                floorPass(c, location, lastDay);
-                bare.push_back(seconds(t));
-                t.restart();
-                reports::ShowInventoryAndOrderStatusReport(o);
-                QApplication::processEvents();
-                ours.push_back(seconds(t));
+                bare.push_back(bench::timed([&] { floorPass(c, location, lastDay); }));
+                ours.push_back(bench::timed([&] {
+                    reports::ShowInventoryAndOrderStatusReport(o);
+                    QApplication::processEvents();
+                }));
             }
             const auto* viewer = ui::Workspace::find<shell::Viewer>();
             const int pageCount = viewer ? viewer->CRViewer->pageCount() : 0;
             const auto shown = viewer ? viewer->CRViewer->reportSource() : nullptr;
             // Of the report's time, what laying the rows out on pages takes.
             std::vector<double> pages;
-            for (int r = 0; shown && r < n; ++r) {
-                QElapsedTimer t;
-                t.start();
-                (void)shown->render();
-                pages.push_back(seconds(t));
-            }
-            const double b = median(bare), o2 = median(ours), l = pages.empty() ? 0 : median(pages);
+            for (int r = 0; shown && r < n; ++r)
+                pages.push_back(bench::timed([&] { (void)shown->render(); }));
+            const double b = bench::median(bare), o2 = bench::median(ours), l = pages.empty() ? 0 : bench::median(pages);
             out << k.name
                 << QStringLiteral(" (%1 items listed, %2 pages)")
                        .arg(shown ? int(shown->data().size()) : 0)
@@ -180,10 +143,7 @@ int main(int argc, char** argv)
                        .arg((o2 - l) / b, 0, 'f', 2)
                 << Qt::endl;
         }
-        ui::Workspace::closeAll();
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        bench::ReportProgram::close();
+        return 0;
+    });
 }

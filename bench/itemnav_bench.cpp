@@ -20,17 +20,14 @@
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "WindowBench.h"
 #include "items/InquiryGrids.h"
 #include "items/ItemStock.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
-#include "shell/AppState.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
@@ -54,23 +51,8 @@ struct Case {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "15");
     const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    p.addOption(sql);
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-        shell::AppState.DatabaseConnection = &c;
+    return bench::runOnWindows(argc, argv, "15", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         out << QStringLiteral("items %1, rolls %2, orders %3")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
@@ -87,7 +69,7 @@ int main(int argc, char** argv)
             {u"stock grid of one item (%1)"_s.arg(busiest), {.partNumber = busiest}},
             {u"every item"_s, {}},
         };
-        if (p.isSet(sql)) {
+        if (generated.isSet(sql)) {
             for (const Case& k : cases) {
                 const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
                 out << "-- " << k.name << "\n" << s.sql << ";\n";
@@ -98,7 +80,7 @@ int main(int argc, char** argv)
         grid::Grid g;
         g.resize(1000, 600);
         g.show();
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         for (const Case& k : cases) {
             const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
             std::vector<double> bare, ours, fill;
@@ -126,9 +108,6 @@ int main(int argc, char** argv)
                        .arg(median(fill), 0, 'f', 4)
                 << Qt::endl;
         }
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

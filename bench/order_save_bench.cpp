@@ -34,7 +34,6 @@
 #include "platform/grid/Grid.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <vector>
 
@@ -229,25 +228,17 @@ void report(const char* what, const std::vector<double>& rule, const std::vector
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::showOffscreen();
     QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "7");
-    p.process(app);
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-
+    const bench::GeneratedBench generated(app, "7");
+    return generated.run([&](db::Connection& c) {
         const orders::OrderDocument order = newOrder(c);
         out << "lines per order: " << order.lines.size() << Qt::endl;
         // Warm both paths once.
         orders::saveOrder(c, order, By, Now);
         floorNewSave(c, order);
 
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         std::vector<double> save, saveFloor, resave, resaveFloor, open, openFloor, gridFill;
         grid::Grid grid;
         for (int r = 0; r < n; ++r) {
@@ -307,9 +298,6 @@ int main(int argc, char** argv)
         report("open it", open, openFloor);
         out << QStringLiteral("grid fill of 200 lines   %1 ms (apart)").arg(median(gridFill) * 1000, 8, 'f', 2) << Qt::endl;
         out << "goal: each ratio at most 1.5" << Qt::endl;
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -31,6 +31,7 @@
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "WindowBench.h"
 #include "ledger/CustomerBalance.h"
 #include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
@@ -39,7 +40,6 @@
 #include "ordernav/rules/OrderSearch.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -48,20 +48,16 @@
 #include "shell/HandOffServices.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using bench::out;
-
-namespace {
-
 using bench::median;
+using bench::out;
 using bench::runBare;
 using bench::timed;
+
+namespace {
 
 struct Case {
     QString name;
@@ -84,26 +80,9 @@ void settle() { QApplication::processEvents(); }
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "7");
     const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
     const QCommandLineOption only(u"only"_s, u"Time only the steps whose name contains T."_s, u"T"_s);
-    p.addOptions({sql, only});
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-        shell::AppState.DatabaseConnection = &c;
-        shell::AppState.CurrentUserType = u"Admin"_s;
-        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+    return bench::runOnWindows(argc, argv, "7", {sql, only}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         shell::AppState.PastDueDays = 10;
         ui::ReportDialog::setServices(shell::reportDialogServices());
         out << QStringLiteral("orders %1, lines %2, invoices %3")
@@ -112,13 +91,7 @@ int main(int argc, char** argv)
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Invoice"_s).toInt())
             << Qt::endl;
 
-        // The navigator as the user has it: a child window of a main window.
-        QMainWindow main;
-        auto* area = new QMdiArea;
-        main.setCentralWidget(area);
-        main.resize(1600, 1000);
-        main.show();
-        ui::Workspace::setArea(area);
+        const bench::MainWindow window(QSize(1600, 1000));
 
         ordernav::OrderSearch everything;
         everything.accessDate = shell::AppState.CurrentUserAccessDate;
@@ -190,7 +163,7 @@ int main(int argc, char** argv)
                  settle();
              }},
         };
-        if (p.isSet(sql)) {
+        if (generated.isSet(sql)) {
             for (const Case& k : cases)
                 for (const db::BoundStatement& s : k.floor)
                     out << "-- " << k.name << "\n" << s.sql << ";\n";
@@ -199,7 +172,7 @@ int main(int argc, char** argv)
         out << QStringLiteral("one customer: %1; one order: %2").arg(oneCustomer.customer).arg(busiest) << Qt::endl;
 
         open();
-        const int runs = generated.runs(p);
+        const int runs = generated.runs();
         std::vector<double> searchBare;
         for (int r = 0; r < runs; ++r)
             searchBare.push_back(timed([&] {
@@ -211,7 +184,7 @@ int main(int argc, char** argv)
                    .arg(floorMs, 0, 'f', 2)
             << Qt::endl;
         for (const Case& k : cases) {
-            if (p.isSet(only) && !k.name.contains(p.value(only)))
+            if (generated.isSet(only) && !k.name.contains(generated.value(only)))
                 continue;
             std::vector<double> bare, ours;
             auto floor = [&] {
@@ -239,9 +212,6 @@ int main(int argc, char** argv)
                 << Qt::endl;
         }
         close();
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -18,17 +18,16 @@
 //
 // The goal: each within twice its floor on both engines.
 
+#include "BareStatement.h"
 #include "GeneratedBench.h"
-#include "WindowFind.h"
+#include "WindowBench.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "purchasing/rules/PurchaseOrderLists.h"
 #include "shell/AppState.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -36,25 +35,8 @@ using bench::out;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "15");
     const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    p.addOption(sql);
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-        shell::AppState.DatabaseConnection = &c;
-        shell::AppState.CurrentUserType = u"Admin"_s; // sees every column
-        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+    return bench::runOnWindows(argc, argv, "15", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         out << QStringLiteral("purchase orders %1, lines %2")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrder"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrderItems"_s).toInt())
@@ -71,16 +53,13 @@ int main(int argc, char** argv)
             {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
              [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }},
         };
-        if (p.isSet(sql)) {
+        if (generated.isSet(sql)) {
             bench::printStatements(cases);
             return 0;
         }
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         bench::compareWithFloors(c, cases, n);
         bench::timeFind<purchasing::frmPurchaseOrderNavigator>(n);
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -27,7 +27,6 @@
 #include "platform/db/Transaction.h"
 #include "purchasing/PurchaseOrderSave.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -183,36 +182,24 @@ void compare(db::Connection& c, const QString& name, const purchasing::PurchaseO
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "15");
     const QCommandLineOption lineCount(u"lines"_s, u"Lines of the order."_s, u"N"_s, u"200"_s);
-    p.addOption(lineCount);
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
+    const bench::GeneratedBench generated(app, "15", {lineCount});
+    return generated.run([&](db::Connection& c) {
         QList<Item> items;
         db::Query q(c, u"SELECT ID, Name FROM Item ORDER BY ID LIMIT ?"_s);
-        q.exec({std::max(1, p.value(lineCount).toInt())});
+        q.exec({std::max(1, generated.value(lineCount).toInt())});
         while (q.next())
             items.append({q.toInt(u"ID"_s), q.text(u"Name"_s)});
         const QString location = db::scalar(c, u"SELECT Name FROM Location ORDER BY Name LIMIT 1"_s).toString();
         const QString vendor = db::scalar(c, u"SELECT Name FROM Vendor ORDER BY Name LIMIT 1"_s).toString();
         const purchasing::PurchaseOrderHeader h = header(location, vendor);
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         out << items.size() << " lines at " << location << Qt::endl;
 
         compare(c, u"received in full (a receipt row and an on-hand movement per line)"_s,
                 order(items, Money::fromWhole(40), Money::fromWhole(40)), h, n);
         compare(c, u"received in part (a receipt row and both movements per line)"_s,
                 order(items, Money::fromWhole(40), Money::fromWhole(25)), h, n);
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

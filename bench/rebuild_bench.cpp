@@ -20,20 +20,15 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::median;
 using bench::out;
 
 namespace {
-
-using bench::median;
-using bench::seconds;
 
 // The floor: every step's figures computed and summed on the server.
 double floorTime(db::Connection& c, std::vector<double>* perStep)
@@ -44,10 +39,7 @@ double floorTime(db::Connection& c, std::vector<double>* perStep)
         QStringList sums;
         for (const QString& col : step.columns)
             sums << u"SUM(f.%1)"_s.arg(col);
-        QElapsedTimer t;
-        t.start();
-        db::scalar(c, u"SELECT COUNT(*), %1 FROM (%2) f"_s.arg(sums.join(u", "_s), step.figures));
-        const double s = seconds(t);
+        const double s = bench::timed([&] { db::scalar(c, u"SELECT COUNT(*), %1 FROM (%2) f"_s.arg(sums.join(u", "_s), step.figures)); });
         total += s;
         if (perStep)
             (*perStep)[std::size_t(i)] += s;
@@ -58,10 +50,7 @@ double floorTime(db::Connection& c, std::vector<double>* perStep)
 
 double rebuildTime(db::Connection& c)
 {
-    QElapsedTimer t;
-    t.start();
-    ledger::RecalculateInventoryNumbers(c);
-    return seconds(t);
+    return bench::timed([&] { ledger::RecalculateInventoryNumbers(c); });
 }
 
 } // namespace
@@ -69,29 +58,18 @@ double rebuildTime(db::Connection& c)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "5");
     const QCommandLineOption sql(u"sql"_s, u"Print the rebuild's statements and stop."_s);
-    p.addOption(sql);
-    p.process(app);
-
-    if (p.isSet(sql)) {
+    const bench::GeneratedBench generated(app, "5", {sql});
+    if (generated.isSet(sql)) {
         for (const ledger::RebuildStep& step : ledger::rebuildSteps())
             out << "-- " << step.target << "\n" << step.update << ";\n";
         return 0;
     }
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
+    return generated.run([&](db::Connection& c) {
         // The first rebuild takes in what only the rebuild counts (the roll counts).
         out << QStringLiteral("first rebuild            %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
 
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         const auto steps = ledger::rebuildSteps();
         std::vector<double> floors, rebuilds, perStep(steps.size(), 0.0);
         for (int r = 0; r < n; ++r) {
@@ -110,9 +88,6 @@ int main(int argc, char** argv)
         db::exec(c, u"UPDATE OrderItems SET Shipped = 0"_s);
         db::exec(c, u"UPDATE PurchaseOrderItems SET Received = 0"_s);
         out << QStringLiteral("rebuild of wiped figures %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -22,8 +22,8 @@
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "WindowBench.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "receivables/frmInvoiceNavigator.h"
@@ -33,56 +33,15 @@
 #include "shell/AppState.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using bench::out;
 
-namespace {
-
-using bench::median;
-using bench::seconds;
-
-// The median seconds of a window's fill, as the user waits for it.
-double timedWindow(int runs, const std::function<void()>& fill)
-{
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        fill();
-        QApplication::processEvents();
-        t.push_back(seconds(timer));
-    }
-    return median(t);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "15");
     const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    p.addOption(sql);
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-        shell::AppState.DatabaseConnection = &c;
-        shell::AppState.CurrentUserType = u"Admin"_s;
-        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+    return bench::runOnWindows(argc, argv, "15", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         out << QStringLiteral("invoices %1, payments %2")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Invoice"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Payments"_s).toInt())
@@ -102,31 +61,27 @@ int main(int argc, char** argv)
              receivables::customerInvoicesStatement(busiest),
              [&] { return receivables::loadReceiptInvoices(c, busiest, std::nullopt).size(); }},
         };
-        if (p.isSet(sql)) {
+        if (generated.isSet(sql)) {
             bench::printStatements(cases);
             return 0;
         }
 
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         bench::compareWithFloors(c, cases, n);
 
-        // The windows as the user waits for them.
         receivables::frmInvoiceNavigator navigator;
         navigator.resize(1000, 800);
         navigator.show();
         out << QStringLiteral("the navigator's Find with no filter: %1 s")
-                   .arg(timedWindow(n, [&] { navigator.btnFind_Click(); }), 0, 'f', 4)
+                   .arg(bench::waited(n, [&] { navigator.btnFind_Click(); }), 0, 'f', 4)
             << Qt::endl;
         receivables::frmReceivePayment2 receiving;
         receiving.Form_Load();
         receiving.show();
         out << QStringLiteral("the Receive Payment grid of %1: %2 s")
                    .arg(busiest)
-                   .arg(timedWindow(n, [&] { receiving.cmbCustomer->choose(busiest); }), 0, 'f', 4)
+                   .arg(bench::waited(n, [&] { receiving.cmbCustomer->choose(busiest); }), 0, 'f', 4)
             << Qt::endl;
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

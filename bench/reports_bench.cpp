@@ -25,27 +25,21 @@
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
+#include "GeneratedBench.h"
 #include "ReportProgram.h"
-#include "gendata/Target.h"
+#include "WindowBench.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ViewerControl.h"
-#include "platform/ui/Workspace.h"
 #include "reports/SalesAnalyses.h"
-#include "shell/AppState.h"
-#include "shell/Viewer.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -53,14 +47,12 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using bench::out;
-
-namespace {
-
 using bench::median;
+using bench::out;
 using bench::runBare;
 using bench::seconds;
 
+namespace {
 
 // A figure of the process from /proc/self/status, in MiB ("VmRSS", "VmHWM").
 double statusMiB(const char* key)
@@ -138,7 +130,7 @@ int daysFor(Program& program, const QDate& last, int pages)
 // "MEMORY pages rows before shown peak" (MiB).
 int memoryChild(db::Connection& c, int days)
 {
-    Program program(c);
+    Program program;
     const QDate last = lastInvoiceDate(c);
     QTemporaryDir dir;
     program.show(Program::period(last, 2));
@@ -180,47 +172,23 @@ Memory measureInChild(const QString& target, int days)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    p.addHelpOption();
-    p.addPositionalArgument(u"target"_s, u"Connection text or SQLite file."_s);
-    const QCommandLineOption scale(u"scale"_s, u"Size of the generated business."_s, u"F"_s, u"1"_s);
-    const QCommandLineOption runs(u"runs"_s, u"Timed rounds."_s, u"N"_s, u"3"_s);
     const QCommandLineOption pages(u"pages"_s, u"Pages the timed report reaches at least."_s, u"N"_s, u"1000"_s);
-    const QCommandLineOption fresh(u"fresh"_s, u"Generate the data again."_s);
     const QCommandLineOption sql(u"sql"_s, u"Print the report's statement and stop."_s);
     const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
-    p.addOptions({scale, runs, pages, fresh, sql, child});
-    p.process(app);
-
-    const QString target = p.positionalArguments().value(0, QDir::temp().filePath(u"selvage-bench.db"_s));
-    QString error;
-    const auto settings = gendata::targetSettings(target, &error);
-    if (!settings) {
-        out << error << Qt::endl;
-        return 2;
-    }
-
-    try {
-        db::Connection c;
-        if (p.isSet(child)) {
-            c.open(*settings);
-            return memoryChild(c, p.value(child).toInt());
-        }
-        gendata::openGenerated(c, *settings, gendata::Scale().scaled(p.value(scale).toDouble()), p.isSet(fresh),
-                               [](const QString& line) { out << line << Qt::endl; });
-        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe() << Qt::endl;
+    // A failure is an "Error", not a database error: the report may also
+    // fail to show or to be written.
+    return bench::runOnWindows(argc, argv, "3", {pages, sql, child}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+        if (generated.isSet(child))
+            return memoryChild(c, generated.value(child).toInt());
         const QDate last = lastInvoiceDate(c);
-        if (p.isSet(sql)) {
+        if (generated.isSet(sql)) {
             const db::BoundStatement s = reports::salesByItemStatement(Program::period(last, 30), false);
             out << s.sql << ";\n";
             return 0;
         }
 
-        Program program(c);
-        const int wanted = std::max(1, p.value(pages).toInt());
+        Program program;
+        const int wanted = std::max(1, generated.value(pages).toInt());
         const int days = daysFor(program, last, wanted);
         const reports::SalesByItemOptions options = Program::period(last, days);
         const db::BoundStatement statement = reports::salesByItemStatement(options, false);
@@ -235,7 +203,7 @@ int main(int argc, char** argv)
         runBare(c, statement); // warm the caches for both
         std::vector<double> bare, query, pdfTimes, total, bareCpu, totalCpu;
         int rows = 0;
-        for (int r = 0, n = std::max(1, p.value(runs).toInt()); r < n; ++r) {
+        for (int r = 0, n = generated.runs(); r < n; ++r) {
             QElapsedTimer t;
             t.start();
             double cpu = bench::cpuSeconds();
@@ -276,7 +244,7 @@ int main(int argc, char** argv)
         const double perPage = double(days) / std::max(1, shown.pages);
         std::vector<Memory> measured;
         for (int size : {wanted / 4, wanted}) {
-            const Memory m = measureInChild(target, std::max(1, int(std::lround(size * perPage))));
+            const Memory m = measureInChild(generated.target(), std::max(1, int(std::lround(size * perPage))));
             measured.push_back(m);
             out << QStringLiteral("%1 pages (%2 rows): peak %3 MiB; before the report %4 MiB, its rows held %5 MiB, "
                                   "the peak above those rows %6 MiB (the PDF's pages added %7 MiB)")
@@ -295,9 +263,6 @@ int main(int argc, char** argv)
                    .arg(measured[0].pages)
                    .arg(measured[1].pages)
             << Qt::endl;
-    } catch (const db::Error& e) {
-        out << "Error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    }, "Error");
 }

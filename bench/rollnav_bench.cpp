@@ -21,19 +21,16 @@
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "WindowBench.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "rolls/frmRollNavigator.h"
 #include "rolls/rules/RollSearch.h"
-#include "shell/AppState.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -50,24 +47,8 @@ struct Case {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "9");
     const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    p.addOption(sql);
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-        shell::AppState.DatabaseConnection = &c;
-        shell::AppState.CurrentUserType = u"Admin"_s;
+    return bench::runOnWindows(argc, argv, "9", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         const QString busiest = db::scalar(c, u"SELECT Location FROM RollSN GROUP BY Location "
                                                "ORDER BY COUNT(*) DESC, Location LIMIT 1"_s)
                                     .toString();
@@ -81,13 +62,13 @@ int main(int argc, char** argv)
         cases[0].name = u"rolls with yards at %1"_s.arg(busiest);
         cases[0].filter.location = busiest;
         cases[1].name = u"rolls with yards everywhere"_s;
-        if (p.isSet(sql)) {
+        if (generated.isSet(sql)) {
             for (const Case& k : cases)
                 out << "-- " << k.name << "\n" << rolls::rollSearchStatement(k.filter).sql << ";\n";
             return 0;
         }
 
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         for (const Case& k : cases) {
             const db::BoundStatement statement = rolls::rollSearchStatement(k.filter);
             std::vector<double> bare, ours;
@@ -112,18 +93,9 @@ int main(int argc, char** argv)
                 navigator.cmbLocation->chooseIndex(-1);
             else
                 navigator.cmbLocation->choose(k.filter.location);
-            std::vector<double> search;
-            for (int r = 0; r < n; ++r)
-                search.push_back(bench::timed([&] {
-                    navigator.SearchRolls();
-                    QApplication::processEvents();
-                }));
-            out << QStringLiteral("the window's Search, %1: %2 s").arg(k.name).arg(bench::median(search), 0, 'f', 4)
+            out << QStringLiteral("the window's Search, %1: %2 s").arg(k.name).arg(bench::waited(n, [&] { navigator.SearchRolls(); }), 0, 'f', 4)
                 << Qt::endl;
         }
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -36,7 +36,6 @@
 #include "shipping/rules/ShipmentOrder.h"
 #include "shipping/rules/ShipmentSave.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <vector>
@@ -248,16 +247,8 @@ void saveByRules(db::Connection& c, const ShipmentDocument& d)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "7");
-    p.process(app);
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-
+    const bench::GeneratedBench generated(app, "7");
+    return generated.run([&](db::Connection& c) {
         const int order = scannedOrder(c);
         if (order == 0) {
             out << "The generated business has no scans of an open order." << Qt::endl;
@@ -276,7 +267,7 @@ int main(int argc, char** argv)
         floorSave(c, d);
         putBack(c, d);
 
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         std::vector<double> rules, floor;
         for (int r = 0; r < n; ++r) {
             // Which of the pair runs first alternates.
@@ -297,9 +288,6 @@ int main(int argc, char** argv)
         }
         out << bench::ratioLine("save a new shipment", rules, floor) << Qt::endl;
         out << "goal: ratio at most 1.5" << Qt::endl;
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -23,26 +23,25 @@
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "ReportProgram.h"
+#include "WindowBench.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "reports/ReceivablesReports.h"
 #include "reports/WorkSession.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using bench::out;
-
-namespace {
-
 using bench::median;
+using bench::out;
 using bench::runBare;
 using bench::seconds;
+
+namespace {
 
 // The source rows of the statements, as the fill selects them, without writing.
 std::vector<db::BoundStatement> floorStatements(const QDate& from, const QDate& to)
@@ -75,25 +74,13 @@ int rowsOf(db::Connection& c, const char* table)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "3");
     const QCommandLineOption daysOption(u"days"_s, u"The period, up to the last invoice."_s, u"N"_s, u"365"_s);
-    p.addOption(daysOption);
-    p.process(app);
-
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
-        bench::ReportProgram program(c);
+    // A failure is an "Error", not a database error: the report may also
+    // fail to show or to be written.
+    return bench::runOnWindows(argc, argv, "3", {daysOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+        bench::ReportProgram program;
         const QDate to = db::toDate(db::scalar(c, u"SELECT MAX(InvoiceDate) FROM Invoice"_s));
-        const QDate from = to.addDays(1 - std::max(1, p.value(daysOption).toInt()));
+        const QDate from = to.addDays(1 - std::max(1, generated.value(daysOption).toInt()));
         out << QStringLiteral("Statements from %1 to %2: %3 customers, %4 invoices, %5 payment rows in the period")
                    .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Customer"_s).toInt())
@@ -110,7 +97,7 @@ int main(int argc, char** argv)
 
         std::vector<double> bare, fill, shown, pdfTimes;
         int floorRows = 0, pages = 0, statementRows = 0;
-        for (int r = 0, n = generated.runs(p); r < n; ++r) {
+        for (int r = 0, n = generated.runs(); r < n; ++r) {
             QElapsedTimer t;
             t.start();
             floorRows = 0;
@@ -159,9 +146,6 @@ int main(int argc, char** argv)
         out << QStringLiteral("(c) statements shown           %1 s   (c) / (a) %2").arg(s, 8, 'f', 3).arg(s / a, 0, 'f', 2) << Qt::endl;
         out << QStringLiteral("(d) every page to PDF          %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(QFileInfo(pdf).size() / 1024)
             << Qt::endl;
-    } catch (const db::Error& e) {
-        out << "Error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    }, "Error");
 }

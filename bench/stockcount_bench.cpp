@@ -38,7 +38,6 @@
 #include "rolls/rules/RollCount.h"
 
 #include <QCoreApplication>
-#include <QCommandLineParser>
 #include <QSet>
 #include <QSqlQuery>
 #include <functional>
@@ -166,16 +165,8 @@ double undone(db::Connection& c, const std::function<int()>& work, int* rows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser p;
-    const bench::GeneratedBench generated(p, "7");
-    p.process(app);
-    const auto settings = generated.settings(p);
-    if (!settings)
-        return 2;
-
-    try {
-        db::Connection c;
-        generated.open(p, c, *settings);
+    const bench::GeneratedBench generated(app, "7");
+    return generated.run([&](db::Connection& c) {
         // The location whose count is under way: the one most current scans name.
         const QString location =
             db::scalar(c, u"SELECT RollSN.Location FROM InventoryCountRoll JOIN RollSN ON RollSN.ID = InventoryCountRoll.SN "
@@ -201,7 +192,7 @@ int main(int argc, char** argv)
             {"count by quantity, every item", [&] { return quantityCount(c, location); },
              [&] { return bareQuantityCount(c, location); }},
         };
-        const int n = generated.runs(p);
+        const int n = generated.runs();
         for (const Case& k : cases) {
             std::vector<double> ours, bare;
             int rows = 0, bareRows = 0;
@@ -213,9 +204,6 @@ int main(int argc, char** argv)
             out << k.name << QStringLiteral(" (%1 rows written, floor %2)").arg(rows).arg(bareRows) << Qt::endl;
             out << "  " << bench::ratioLine("count", ours, bare) << "   (goal: at most 1.5)" << Qt::endl;
         }
-    } catch (const db::Error& e) {
-        out << "Database error: " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
