@@ -9,8 +9,9 @@
 #include "platform/db/Query.h"
 
 #include "BenchTiming.h"
+#include "GeneratedBench.h"
 
-#include <QElapsedTimer>
+#include <QCommandLineOption>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -84,33 +85,46 @@ struct FloorCase {
     std::function<qsizetype()> ours; // the rows it read
 };
 
-// The cases' statements, for EXPLAIN.
-inline void printStatements(const std::vector<FloorCase>& cases)
+// --sql: the cases' statements printed, nothing timed.
+inline const QCommandLineOption PrintStatements(QStringLiteral("sql"), QStringLiteral("Print the statements and stop."));
+
+// With --sql, the cases' statements printed for EXPLAIN: the program
+// stops there, having timed nothing.
+inline bool printedStatements(const GeneratedBench& generated, const std::vector<FloorCase>& cases)
 {
+    if (!generated.isSet(PrintStatements))
+        return false;
     for (const FloorCase& k : cases)
         out << "-- " << k.name << "\n" << k.statement.sql << ";\n";
+    return true;
 }
 
-// Each case timed `runs` times against its floor in turn, in the same
-// session, and the medians compared: "bare SQL 0.0123 s   ours 0.0150 s
-// ratio 1.22 (goal: at most 2)".
+// A case and its floor, each `runs` times in turn after one round of the
+// floor that warms the caches for both: their seconds, and the rows the
+// case read.
+struct FloorTimes {
+    std::vector<double> bare, ours;
+    qsizetype rows = 0;
+};
+inline FloorTimes timeAgainstFloor(db::Connection& c, const FloorCase& k, int runs)
+{
+    FloorTimes t;
+    runBare(c, k.statement);
+    for (int r = 0; r < runs; ++r) {
+        t.bare.push_back(timed([&] { runBare(c, k.statement); }));
+        t.ours.push_back(timed([&] { t.rows = k.ours(); }));
+    }
+    return t;
+}
+
+// Each case against its floor, the medians compared: "bare SQL 0.0123 s
+// ours 0.0150 s   ratio 1.22 (goal: at most 2)".
 inline void compareWithFloors(db::Connection& c, const std::vector<FloorCase>& cases, int runs)
 {
     for (const FloorCase& k : cases) {
-        std::vector<double> bare, ours;
-        qsizetype rows = 0;
-        runBare(c, k.statement); // warm the caches for both
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer t;
-            t.start();
-            runBare(c, k.statement);
-            bare.push_back(seconds(t));
-            t.restart();
-            rows = k.ours();
-            ours.push_back(seconds(t));
-        }
-        const double b = median(bare), o = median(ours);
-        out << k.name << QStringLiteral(" (%1 rows)").arg(rows) << Qt::endl;
+        const FloorTimes t = timeAgainstFloor(c, k, runs);
+        const double b = median(t.bare), o = median(t.ours);
+        out << k.name << QStringLiteral(" (%1 rows)").arg(t.rows) << Qt::endl;
         out << QStringLiteral("  bare SQL %1 s   ours %2 s   ratio %3 (goal: at most 2)")
                    .arg(b, 0, 'f', 4)
                    .arg(o, 0, 'f', 4)

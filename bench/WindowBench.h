@@ -5,6 +5,7 @@
 // the program's main window, and a window's work timed as the user waits
 // for it.
 
+#include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "platform/db/Connection.h"
@@ -89,6 +90,18 @@ void timeFind(int runs)
     navigator.show();
     out << QStringLiteral("the window's Find with no filter: %1 s").arg(waited(runs, [&] { navigator.btnFind_Click(); }), 0, 'f', 4)
         << Qt::endl;
+}
+
+// A navigator's searches against their floors, then its Find (or, with
+// --sql, the searches' statements): the program's exit code.
+template <typename Navigator>
+int timeNavigator(const GeneratedBench& generated, db::Connection& c, const std::vector<FloorCase>& searches)
+{
+    if (printedStatements(generated, searches))
+        return 0;
+    compareWithFloors(c, searches, generated.runs());
+    timeFind<Navigator>(generated.runs());
+    return 0;
 }
 
 } // namespace bench

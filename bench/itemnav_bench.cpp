@@ -28,84 +28,54 @@
 #include "platform/grid/Grid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using bench::out;
 
-namespace {
-
-using bench::median;
-using bench::runBare;
-using bench::seconds;
-
-
-struct Case {
-    QString name;
-    items::StockSearch search;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    return bench::runOnWindows(argc, argv, "15", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "15", {bench::PrintStatements}, [](const bench::GeneratedBench& generated, db::Connection& c) {
         out << QStringLiteral("items %1, rolls %2, orders %3")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
             << Qt::endl;
 
+        QList<grid::Cells> lines; // the last search's, for the grid
+        auto search = [&](const QString& name, const items::StockSearch& s) -> bench::FloorCase {
+            return {name, items::stockStatement(s, items::StockGrid::Navigator), [&c, &lines, s] {
+                        lines = items::stockLines(c, s, items::StockGrid::Navigator);
+                        return lines.size();
+                    }};
+        };
         // The item with the most rolls: the stock grid of one item at its largest.
         const QString busiest = db::scalar(c, u"SELECT Item.Name FROM Item JOIN RollSN ON RollSN.ItemID = Item.ID "
                                               "GROUP BY Item.Name ORDER BY COUNT(*) DESC, Item.Name LIMIT 1"_s)
                                     .toString();
-        const std::vector<Case> cases = {
-            {u"search by name part \"-01\""_s, {.partText = u"-01"_s}},
-            {u"search by name part at one location"_s, {.location = u"MAIN"_s, .partText = u"UPH"_s}},
-            {u"stock grid of one item (%1)"_s.arg(busiest), {.partNumber = busiest}},
-            {u"every item"_s, {}},
+        const std::vector<bench::FloorCase> cases = {
+            search(u"search by name part \"-01\""_s, {.partText = u"-01"_s}),
+            search(u"search by name part at one location"_s, {.location = u"MAIN"_s, .partText = u"UPH"_s}),
+            search(u"stock grid of one item (%1)"_s.arg(busiest), {.partNumber = busiest}),
+            search(u"every item"_s, {}),
         };
-        if (generated.isSet(sql)) {
-            for (const Case& k : cases) {
-                const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
-                out << "-- " << k.name << "\n" << s.sql << ";\n";
-            }
+        if (bench::printedStatements(generated, cases))
             return 0;
-        }
 
         grid::Grid g;
         g.resize(1000, 600);
         g.show();
         const int n = generated.runs();
-        for (const Case& k : cases) {
-            const items::BoundStatement s = items::stockStatement(k.search, items::StockGrid::Navigator);
-            std::vector<double> bare, ours, fill;
-            QList<grid::Cells> lines;
-            runBare(c, s); // warm the caches for both
-            for (int r = 0; r < n; ++r) {
-                QElapsedTimer t;
-                t.start();
-                runBare(c, s);
-                bare.push_back(seconds(t));
-                t.restart();
-                lines = items::stockLines(c, k.search, items::StockGrid::Navigator);
-                ours.push_back(seconds(t));
-                t.restart();
-                items::fillStockGrid(&g, lines, items::StockGrid::Navigator, {});
-                QApplication::processEvents();
-                fill.push_back(seconds(t));
-            }
-            const double b = median(bare), o = median(ours);
-            out << k.name << QStringLiteral(" (%1 lines)").arg(lines.size()) << Qt::endl;
+        for (const bench::FloorCase& k : cases) {
+            const bench::FloorTimes t = bench::timeAgainstFloor(c, k, n);
+            const double fill = bench::waited(n, [&] { items::fillStockGrid(&g, lines, items::StockGrid::Navigator, {}); });
+            const double b = bench::median(t.bare), o = bench::median(t.ours);
+            out << k.name << QStringLiteral(" (%1 lines)").arg(t.rows) << Qt::endl;
             out << QStringLiteral("  bare SQL %1 s   search %2 s   ratio %3 (goal: at most 2)   grid fill %4 s")
                        .arg(b, 0, 'f', 4)
                        .arg(o, 0, 'f', 4)
                        .arg(o / b, 0, 'f', 2)
-                       .arg(median(fill), 0, 'f', 4)
+                       .arg(fill, 0, 'f', 4)
                 << Qt::endl;
         }
         return 0;

@@ -80,9 +80,8 @@ void settle() { QApplication::processEvents(); }
 
 int main(int argc, char** argv)
 {
-    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
     const QCommandLineOption only(u"only"_s, u"Time only the steps whose name contains T."_s, u"T"_s);
-    return bench::runOnWindows(argc, argv, "7", {sql, only}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "7", {bench::PrintStatements, only}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         shell::AppState.PastDueDays = 10;
         ui::ReportDialog::setServices(shell::reportDialogServices());
         out << QStringLiteral("orders %1, lines %2, invoices %3")
@@ -163,7 +162,7 @@ int main(int argc, char** argv)
                  settle();
              }},
         };
-        if (generated.isSet(sql)) {
+        if (generated.isSet(bench::PrintStatements)) {
             for (const Case& k : cases)
                 for (const db::BoundStatement& s : k.floor)
                     out << "-- " << k.name << "\n" << s.sql << ";\n";

@@ -18,8 +18,6 @@
 //
 // The goal: each within twice its floor on both engines.
 
-#include "BareStatement.h"
-#include "GeneratedBench.h"
 #include "WindowBench.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -27,16 +25,12 @@
 #include "purchasing/rules/PurchaseOrderLists.h"
 #include "shell/AppState.h"
 
-#include <QApplication>
-#include <vector>
-
 using namespace Qt::StringLiterals;
 using bench::out;
 
 int main(int argc, char** argv)
 {
-    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    return bench::runOnWindows(argc, argv, "15", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "15", {bench::PrintStatements}, [](const bench::GeneratedBench& generated, db::Connection& c) {
         out << QStringLiteral("purchase orders %1, lines %2")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrder"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrderItems"_s).toInt())
@@ -47,19 +41,11 @@ int main(int argc, char** argv)
         const int busiest = db::scalar(c, u"SELECT PO FROM PurchaseOrderItems GROUP BY PO "
                                           "ORDER BY COUNT(*) DESC, PO LIMIT 1"_s)
                                 .toInt();
-        const std::vector<bench::FloorCase> cases = {
-            {u"search with no filter"_s, purchasing::purchaseOrderSearchStatement(everything),
-             [&] { return purchasing::loadPurchaseOrderList(c, everything).size(); }},
-            {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
-             [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }},
-        };
-        if (generated.isSet(sql)) {
-            bench::printStatements(cases);
-            return 0;
-        }
-        const int n = generated.runs();
-        bench::compareWithFloors(c, cases, n);
-        bench::timeFind<purchasing::frmPurchaseOrderNavigator>(n);
-        return 0;
+        return bench::timeNavigator<purchasing::frmPurchaseOrderNavigator>(
+            generated, c,
+            {{u"search with no filter"_s, purchasing::purchaseOrderSearchStatement(everything),
+              [&] { return purchasing::loadPurchaseOrderList(c, everything).size(); }},
+             {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
+              [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }}});
     });
 }

@@ -20,7 +20,6 @@
 // The goal: each within twice its floor on both engines.
 
 #include "BareStatement.h"
-#include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "WindowBench.h"
 #include "platform/db/Connection.h"
@@ -40,8 +39,7 @@ using bench::out;
 
 int main(int argc, char** argv)
 {
-    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    return bench::runOnWindows(argc, argv, "15", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "15", {bench::PrintStatements}, [](const bench::GeneratedBench& generated, db::Connection& c) {
         out << QStringLiteral("invoices %1, payments %2")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Invoice"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Payments"_s).toInt())
@@ -61,10 +59,8 @@ int main(int argc, char** argv)
              receivables::customerInvoicesStatement(busiest),
              [&] { return receivables::loadReceiptInvoices(c, busiest, std::nullopt).size(); }},
         };
-        if (generated.isSet(sql)) {
-            bench::printStatements(cases);
+        if (bench::printedStatements(generated, cases))
             return 0;
-        }
 
         const int n = generated.runs();
         bench::compareWithFloors(c, cases, n);

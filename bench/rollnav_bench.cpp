@@ -30,25 +30,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using bench::out;
 
-namespace {
-
-struct Case {
-    QString name;
-    rolls::RollFilter filter;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    return bench::runOnWindows(argc, argv, "9", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "9", {bench::PrintStatements}, [](const bench::GeneratedBench& generated, db::Connection& c) {
         const QString busiest = db::scalar(c, u"SELECT Location FROM RollSN GROUP BY Location "
                                                "ORDER BY COUNT(*) DESC, Location LIMIT 1"_s)
                                     .toString();
@@ -58,28 +47,26 @@ int main(int argc, char** argv)
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN WHERE Location = ?"_s, {busiest}).toInt())
             << Qt::endl;
 
-        std::vector<Case> cases(2);
-        cases[0].name = u"rolls with yards at %1"_s.arg(busiest);
-        cases[0].filter.location = busiest;
-        cases[1].name = u"rolls with yards everywhere"_s;
-        if (generated.isSet(sql)) {
-            for (const Case& k : cases)
-                out << "-- " << k.name << "\n" << rolls::rollSearchStatement(k.filter).sql << ";\n";
+        struct Search {
+            QString name;
+            rolls::RollFilter filter;
+        };
+        std::vector<Search> searches(2);
+        searches[0].name = u"rolls with yards at %1"_s.arg(busiest);
+        searches[0].filter.location = busiest;
+        searches[1].name = u"rolls with yards everywhere"_s;
+        std::vector<bench::FloorCase> cases;
+        for (const Search& s : searches)
+            cases.push_back({s.name, rolls::rollSearchStatement(s.filter),
+                             [&c, f = s.filter] { return rolls::loadRollList(c, f).size(); }});
+        if (bench::printedStatements(generated, cases))
             return 0;
-        }
 
         const int n = generated.runs();
-        for (const Case& k : cases) {
-            const db::BoundStatement statement = rolls::rollSearchStatement(k.filter);
-            std::vector<double> bare, ours;
-            qsizetype rows = 0;
-            bench::runBare(c, statement); // warm the caches for both
-            for (int r = 0; r < n; ++r) {
-                bare.push_back(bench::timed([&] { bench::runBare(c, statement); }));
-                ours.push_back(bench::timed([&] { rows = rolls::loadRollList(c, k.filter).size(); }));
-            }
-            out << k.name << QStringLiteral(" (%1 rows)").arg(rows) << Qt::endl;
-            out << "  " << bench::ratioLine("search", ours, bare) << "   (goal: at most 2)" << Qt::endl;
+        for (const bench::FloorCase& k : cases) {
+            const bench::FloorTimes t = bench::timeAgainstFloor(c, k, n);
+            out << k.name << QStringLiteral(" (%1 rows)").arg(t.rows) << Qt::endl;
+            out << "  " << bench::ratioLine("search", t.ours, t.bare) << "   (goal: at most 2)" << Qt::endl;
         }
 
         // The window's "Search", as the user waits for it, the fill included.
@@ -88,12 +75,12 @@ int main(int argc, char** argv)
         navigator.show();
         navigator.LoadRollLists();
         navigator.chkHasQty->setChecked(true);
-        for (const Case& k : cases) {
-            if (k.filter.location.isEmpty())
+        for (const Search& s : searches) {
+            if (s.filter.location.isEmpty())
                 navigator.cmbLocation->chooseIndex(-1);
             else
-                navigator.cmbLocation->choose(k.filter.location);
-            out << QStringLiteral("the window's Search, %1: %2 s").arg(k.name).arg(bench::waited(n, [&] { navigator.SearchRolls(); }), 0, 'f', 4)
+                navigator.cmbLocation->choose(s.filter.location);
+            out << QStringLiteral("the window's Search, %1: %2 s").arg(s.name).arg(bench::waited(n, [&] { navigator.SearchRolls(); }), 0, 'f', 4)
                 << Qt::endl;
         }
         return 0;

@@ -18,8 +18,6 @@
 //
 // The goal: each within twice its floor on both engines.
 
-#include "BareStatement.h"
-#include "GeneratedBench.h"
 #include "WindowBench.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -27,16 +25,12 @@
 #include "shipping/frmShipmentNavigator.h"
 #include "shipping/rules/ShipmentLists.h"
 
-#include <QApplication>
-#include <vector>
-
 using namespace Qt::StringLiterals;
 using bench::out;
 
 int main(int argc, char** argv)
 {
-    const QCommandLineOption sql(u"sql"_s, u"Print the statements and stop."_s);
-    return bench::runOnWindows(argc, argv, "15", {sql}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "15", {bench::PrintStatements}, [](const bench::GeneratedBench& generated, db::Connection& c) {
         out << QStringLiteral("shipments %1, lines %2, roll entries %3")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Shipment"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM ShipmentItems"_s).toInt())
@@ -48,19 +42,11 @@ int main(int argc, char** argv)
         const int busiest = db::scalar(c, u"SELECT ShipmentID FROM ShipmentItemsDetail GROUP BY ShipmentID "
                                           "ORDER BY COUNT(*) DESC, ShipmentID LIMIT 1"_s)
                                 .toInt();
-        const std::vector<bench::FloorCase> cases = {
-            {u"search with no filter"_s, shipping::shipmentSearchStatement(everything),
-             [&] { return shipping::loadShipmentList(c, everything).size(); }},
-            {u"line list of shipment %1"_s.arg(busiest), shipping::shipmentLineListStatement(busiest),
-             [&] { return shipping::loadShipmentLineList(c, busiest).size(); }},
-        };
-        if (generated.isSet(sql)) {
-            bench::printStatements(cases);
-            return 0;
-        }
-        const int n = generated.runs();
-        bench::compareWithFloors(c, cases, n);
-        bench::timeFind<shipping::frmShipmentNavigator>(n);
-        return 0;
+        return bench::timeNavigator<shipping::frmShipmentNavigator>(
+            generated, c,
+            {{u"search with no filter"_s, shipping::shipmentSearchStatement(everything),
+              [&] { return shipping::loadShipmentList(c, everything).size(); }},
+             {u"line list of shipment %1"_s.arg(busiest), shipping::shipmentLineListStatement(busiest),
+              [&] { return shipping::loadShipmentLineList(c, busiest).size(); }}});
     });
 }
