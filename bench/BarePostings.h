@@ -7,15 +7,20 @@
 #include "ledger/StockLedger.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/format/Money.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace bench {
 
 // Who saves the timed documents, and when.
 inline const ledger::PostedBy By{QStringLiteral("bench"), QDate(2026, 3, 15)};
 inline const QDateTime Now(QDate(2026, 3, 15), QTime(10, 0));
+
+// A figure as a bare statement binds it.
+inline QVariant money(const Money& m) { return QVariant::fromValue(m); }
 
 // The stock ledger's two statements as it sends them.
 inline const QString PostStock =

@@ -53,6 +53,19 @@ inline double timed(const std::function<void()>& work)
     return seconds(t);
 }
 
+// Round `round` of an operation and its floor, the floor first every other
+// round: neither gains from always finding what the other left warm.
+inline void alternating(int round, const std::function<void()>& ours, const std::function<void()>& floor)
+{
+    if (round % 2 == 1) {
+        floor();
+        ours();
+    } else {
+        ours();
+        floor();
+    }
+}
+
 // "<what> rules 12.34 ms   floor 10.00 ms   ratio  1.23": the medians of an
 // operation through the rules and of its floor, and how they compare.
 inline QString ratioLine(const char* what, const std::vector<double>& rule, const std::vector<double>& floor)

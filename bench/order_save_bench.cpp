@@ -34,27 +34,19 @@
 #include "platform/grid/Grid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using bench::out;
-
-namespace {
-
+using bench::By;
 using bench::median;
+using bench::money;
+using bench::Now;
+using bench::out;
 using bench::runBare;
-using bench::seconds;
 using bench::settle;
 using bench::timed;
 
-using bench::By;
-using bench::Now;
-
-QVariant money(const Money& m)
-{
-    return QVariant::fromValue(m);
-}
+namespace {
 
 // A new order of the first customer at the first location, of 200 lines of
 // the 200 most ordered items.
@@ -156,10 +148,8 @@ QList<std::pair<int, Money>> reservations(const orders::OrderDocument& d)
     return out;
 }
 
-double floorNewSave(db::Connection& c, const orders::OrderDocument& d)
+void bareNewSave(db::Connection& c, const orders::OrderDocument& d)
 {
-    QElapsedTimer t;
-    t.start();
     db::Transaction tx(c);
     const int id = int(db::insertReturningId(
         c, u"INSERT INTO Orders (Status, EnteredBy, EnteredDate, EditedBy, EditedDate, Customer, Location, SalesType, "
@@ -173,13 +163,10 @@ double floorNewSave(db::Connection& c, const orders::OrderDocument& d)
     bareMovements(c, id, d.fields.Location, reservations(d));
     bareStatusAndInvoices(c, id);
     tx.commit();
-    return seconds(t);
 }
 
-double floorResave(db::Connection& c, const orders::OrderDocument& d, const QList<std::pair<int, Money>>& changes)
+void bareResave(db::Connection& c, const orders::OrderDocument& d, const QList<std::pair<int, Money>>& changes)
 {
-    QElapsedTimer t;
-    t.start();
     db::Transaction tx(c);
     db::Query lock(c, c.dialect().isPostgres() ? u"SELECT Version FROM Orders WHERE ID = ? FOR UPDATE"_s
                                                : u"SELECT Version FROM Orders WHERE ID = ?"_s);
@@ -197,17 +184,14 @@ double floorResave(db::Connection& c, const orders::OrderDocument& d, const QLis
     bareMovements(c, *d.orderId, d.fields.Location, changes);
     bareStatusAndInvoices(c, *d.orderId);
     tx.commit();
-    return seconds(t);
 }
 
-double floorOpen(db::Connection& c, int id)
+void bareOpen(db::Connection& c, int id)
 {
     const db::BoundStatement lines{u"SELECT ItemNumber, ItemName, VendorPartNumber, ItemDescription, Quantity, Shipped, "
                                    "PriceEach, WeightEach, Item, CostEach, CostExt, Category, YardsPerRoll, PromiseDate, "
                                    "ItemStatus, ExpectedShipDate FROM OrderItems WHERE OrderID = ? ORDER BY ItemNumber"_s,
                                    {id}};
-    QElapsedTimer t;
-    t.start();
     runBare(c, {u"SELECT o.*, u.Name AS UserName, cu.RetainItemPrice FROM Orders o "
                 "LEFT JOIN \"user\" u ON u.ID = o.SalesRep LEFT JOIN Customer cu ON cu.Name = o.Customer "
                 "WHERE o.ID = ?"_s,
@@ -216,7 +200,6 @@ double floorOpen(db::Connection& c, int id)
                 {id}});
     runBare(c, lines); // the grid's
     runBare(c, lines); // the snapshot's
-    return seconds(t);
 }
 
 void report(const char* what, const std::vector<double>& rule, const std::vector<double>& floor)
@@ -236,25 +219,22 @@ int main(int argc, char** argv)
         out << "lines per order: " << order.lines.size() << Qt::endl;
         // Warm both paths once.
         orders::saveOrder(c, order, By, Now);
-        floorNewSave(c, order);
+        bareNewSave(c, order);
 
-        const int n = generated.runs();
         std::vector<double> save, saveFloor, resave, resaveFloor, open, openFloor, gridFill;
         grid::Grid grid;
-        for (int r = 0; r < n; ++r) {
-            // Which of a pair runs first alternates.
-            const bool floorFirst = r % 2 == 1;
+        for (int r = 0, n = generated.runs(); r < n; ++r) {
             int id = 0;
-            if (floorFirst) {
-                settle(c);
-                saveFloor.push_back(floorNewSave(c, order));
-            }
-            settle(c);
-            save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).orderId; }));
-            if (!floorFirst) {
-                settle(c);
-                saveFloor.push_back(floorNewSave(c, order));
-            }
+            bench::alternating(
+                r,
+                [&] {
+                    settle(c);
+                    save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).orderId; }));
+                },
+                [&] {
+                    settle(c);
+                    saveFloor.push_back(timed([&] { bareNewSave(c, order); }));
+                });
 
             // Opened, and twenty quantities raised by a yard each.
             QList<std::pair<int, Money>> changes;
@@ -268,29 +248,29 @@ int main(int argc, char** argv)
                 }
                 return d;
             };
-            if (floorFirst) {
-                const orders::OrderDocument bare = changed();
-                settle(c);
-                resaveFloor.push_back(floorResave(c, bare, changes));
-            }
-            const orders::OrderDocument again = changed();
-            settle(c);
-            resave.push_back(timed([&] { orders::saveOrder(c, again, By, Now); }));
-            if (!floorFirst) {
-                const orders::OrderDocument bare = changed();
-                settle(c);
-                resaveFloor.push_back(floorResave(c, bare, changes));
-            }
+            bench::alternating(
+                r,
+                [&] {
+                    const orders::OrderDocument again = changed();
+                    settle(c);
+                    resave.push_back(timed([&] { orders::saveOrder(c, again, By, Now); }));
+                },
+                [&] {
+                    const orders::OrderDocument bare = changed();
+                    settle(c);
+                    resaveFloor.push_back(timed([&] { bareResave(c, bare, changes); }));
+                });
 
             QList<orders::OrderLine> shown;
-            if (floorFirst)
-                openFloor.push_back(floorOpen(c, id));
-            open.push_back(timed([&] {
-                const orders::OrderDocument d = opened(c, id);
-                shown = d.lines;
-            }));
-            if (!floorFirst)
-                openFloor.push_back(floorOpen(c, id));
+            bench::alternating(
+                r,
+                [&] {
+                    open.push_back(timed([&] {
+                        const orders::OrderDocument d = opened(c, id);
+                        shown = d.lines;
+                    }));
+                },
+                [&] { openFloor.push_back(timed([&] { bareOpen(c, id); })); });
             gridFill.push_back(timed([&] { orders::fillLineGrid(grid, shown); }));
         }
         report("save a new order", save, saveFloor);

@@ -17,32 +17,27 @@
 //
 // The goal: the save within 1.5 times its floor on both engines.
 
+#include "BarePostings.h"
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "purchasing/PurchaseOrderSave.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::By;
+using bench::median;
+using bench::money;
 using bench::out;
 
 namespace {
-
-using bench::median;
-using bench::seconds;
-
-const QDate Today(2026, 3, 15);
-const QDateTime Now(Today, QTime(10, 0));
-const QString User = u"bench"_s;
 
 struct Item {
     int id = 0;
@@ -64,7 +59,7 @@ purchasing::PurchaseOrderDocument order(const QList<Item>& items, const Money& o
         line.WeightEach = *Money::parse(u"0.4"_s);
         line.WeightExt = line.WeightEach.times(ordered.toDouble());
         line.DueDate = u"week 20"_s;
-        line.DueDate2 = Today.addDays(70);
+        line.DueDate2 = By.today.addDays(70);
         doc.addLine(line);
         doc.lines.last().Received = received;
     }
@@ -75,8 +70,8 @@ purchasing::PurchaseOrderHeader header(const QString& location, const QString& v
 {
     purchasing::PurchaseOrderHeader h;
     h.Vendor = vendor;
-    h.PODate = Today;
-    h.ShipDate = Today.addDays(42);
+    h.PODate = By.today;
+    h.ShipDate = By.today.addDays(42);
     h.ETA = u"5/24/2026"_s;
     h.ShipToLocation = location;
     h.ShipTo = location;
@@ -85,26 +80,20 @@ purchasing::PurchaseOrderHeader header(const QString& location, const QString& v
     return h;
 }
 
-double saveTime(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, const purchasing::PurchaseOrderHeader& h)
+void save(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, const purchasing::PurchaseOrderHeader& h)
 {
-    QElapsedTimer t;
-    t.start();
-    purchasing::SavePurchaseOrder(c, doc, h, u"R-1"_s, ledger::PostedBy{User, Today}, Now);
-    return seconds(t);
+    purchasing::SavePurchaseOrder(c, doc, h, u"R-1"_s, By, bench::Now);
 }
 
 // The save's statements, bare, in one transaction.
-double floorTime(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, const purchasing::PurchaseOrderHeader& h)
+void bareSave(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, const purchasing::PurchaseOrderHeader& h)
 {
-    QElapsedTimer t;
-    t.start();
     db::Transaction tx(c);
-    auto m = [](const Money& v) { return QVariant::fromValue(v); };
     bench::BareRows insertHeader(c, u"INSERT INTO PurchaseOrder (Status, TrackNumber, Vendor, PODate, ShipDate, EntryDate, EnteredBy, "
                 "ShipToLocation, ShipTo, Freight, Misc, SubTotal, Total, ETA, TotalWeight) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING PO"_s);
-    QSqlQuery& inserted = insertHeader.run({u"Open"_s, QString(), h.Vendor, h.PODate, h.ShipDate, Today, User, h.ShipToLocation, h.ShipTo,
-                  m(h.Freight), m(h.Misc), m(h.SubTotal), m(h.Total), h.ETA, m(h.TotalWeight)});
+    QSqlQuery& inserted = insertHeader.run({u"Open"_s, QString(), h.Vendor, h.PODate, h.ShipDate, By.today, By.user, h.ShipToLocation, h.ShipTo,
+                  money(h.Freight), money(h.Misc), money(h.SubTotal), money(h.Total), h.ETA, money(h.TotalWeight)});
     inserted.next();
     const int po = inserted.value(0).toInt();
     inserted.finish();
@@ -114,11 +103,11 @@ double floorTime(db::Connection& c, const purchasing::PurchaseOrderDocument& doc
                   "PriceEach, PriceExt, WeightEach, WeightExt, Item, DueDate, Note, DueDate2) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     for (const purchasing::PurchaseOrderLine& l : doc.lines)
-        lines.run({po, l.ItemNumber, l.ItemName, l.VendorPartNumber, m(l.Quantity), m(l.Received), m(l.PriceEach),
-                   m(l.PriceExt), m(l.WeightEach), m(l.WeightExt), l.Item, l.DueDate, l.Note, l.DueDate2});
+        lines.run({po, l.ItemNumber, l.ItemName, l.VendorPartNumber, money(l.Quantity), money(l.Received), money(l.PriceEach),
+                   money(l.PriceExt), money(l.WeightEach), money(l.WeightExt), l.Item, l.DueDate, l.Note, l.DueDate2});
     bench::BareRows counting(c, u"SELECT COALESCE(MAX(PODateCount), 0) + 1 FROM PurchaseOrderReceiptHistory "
                      "WHERE PO = ? AND ReceiptDate = ?"_s);
-    QSqlQuery& count = counting.run({po, Today});
+    QSqlQuery& count = counting.run({po, By.today});
     count.next();
     const int number = count.value(0).toInt();
     count.finish();
@@ -126,49 +115,44 @@ double floorTime(db::Connection& c, const purchasing::PurchaseOrderDocument& doc
                      "VendorPartNumber, Received, PriceEach, PriceExt, WeightEach, WeightExt, Item, ReceiverNumber) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     for (const purchasing::PurchaseOrderLine& l : doc.lines)
-        receipts.run({po, Today, number, l.ItemNumber, l.ItemName, l.VendorPartNumber, m(l.Received), m(l.PriceEach),
-                      m(l.PriceEach.times(l.Received.toDouble())), m(l.WeightEach),
-                      m(l.WeightEach.times(l.Received.toDouble())), l.Item, u"R-1"_s});
+        receipts.run({po, By.today, number, l.ItemNumber, l.ItemName, l.VendorPartNumber, money(l.Received), money(l.PriceEach),
+                      money(l.PriceEach.times(l.Received.toDouble())), money(l.WeightEach),
+                      money(l.WeightEach.times(l.Received.toDouble())), l.Item, u"R-1"_s});
     if (doc.fullyReceived()) {
         bench::BareRows closing(c, u"UPDATE PurchaseOrder SET Status = ? WHERE PO = ?"_s);
         closing.run({u"Closed"_s, po});
     }
-    bench::BareRows stock(c, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
-                  "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
-                  "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
-                  "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s);
-    bench::BareRows log(c, u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    bench::BareRows stock(c, bench::PostStock);
+    bench::BareRows log(c, bench::LogStock);
     const QString notes = ledger::ledgerNotes::purchaseOrder(po, true);
     for (const purchasing::PurchaseOrderLine& l : doc.lines) {
         const Money open = l.Quantity - l.Received;
         if (!l.Received.isZero()) {
-            stock.run({l.Item, h.ShipToLocation, m(l.Received), m(Money()), m(Money())});
-            log.run({Today, QString::number(l.Item), h.ShipToLocation, m(l.Received), QVariant(), QVariant(), notes,
-                     User, QVariant()});
+            stock.run({l.Item, h.ShipToLocation, money(l.Received), money(Money()), money(Money())});
+            log.run({By.today, QString::number(l.Item), h.ShipToLocation, money(l.Received), QVariant(), QVariant(), notes,
+                     By.user, QVariant()});
         }
         if (!open.isZero()) {
-            stock.run({l.Item, h.ShipToLocation, m(Money()), m(Money()), m(open)});
-            log.run({Today, QString::number(l.Item), h.ShipToLocation, QVariant(), QVariant(), m(open), notes, User,
+            stock.run({l.Item, h.ShipToLocation, money(Money()), money(Money()), money(open)});
+            log.run({By.today, QString::number(l.Item), h.ShipToLocation, QVariant(), QVariant(), money(open), notes, By.user,
                      QVariant()});
         }
     }
     tx.commit();
-    return seconds(t);
 }
 
 void compare(db::Connection& c, const QString& name, const purchasing::PurchaseOrderDocument& doc,
              const purchasing::PurchaseOrderHeader& h, int runs)
 {
     // One of each first: the statements and pages warm.
-    saveTime(c, doc, h);
-    floorTime(c, doc, h);
+    save(c, doc, h);
+    bareSave(c, doc, h);
     std::vector<double> floors, saves;
     for (int r = 0; r < runs; ++r) {
         bench::settle(c);
-        floors.push_back(floorTime(c, doc, h));
+        floors.push_back(bench::timed([&] { bareSave(c, doc, h); }));
         bench::settle(c);
-        saves.push_back(saveTime(c, doc, h));
+        saves.push_back(bench::timed([&] { save(c, doc, h); }));
     }
     const double fm = median(floors), sm = median(saves);
     out << name << Qt::endl;

@@ -37,26 +37,17 @@
 #include "shipping/rules/ShipmentSave.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using bench::out;
 using namespace shipping;
+using bench::By;
+using bench::money;
+using bench::Now;
+using bench::out;
+using bench::settle;
 
 namespace {
-
-using bench::seconds;
-using bench::settle;
-using bench::timed;
-
-using bench::By;
-using bench::Now;
-
-QVariant money(const Money& m)
-{
-    return QVariant::fromValue(m);
-}
 
 // The open order with the most undeleted scans, over the fewest lines.
 int scannedOrder(db::Connection& c)
@@ -119,12 +110,10 @@ void putBack(db::Connection& c, const ShipmentDocument& d)
 
 // ---- the floor: the statements the save sends, bare -------------------------
 
-double floorSave(db::Connection& c, const ShipmentDocument& d)
+void bareSave(db::Connection& c, const ShipmentDocument& d)
 {
     const ShipmentFields& f = d.fields;
     const int order = *d.orderId;
-    QElapsedTimer t;
-    t.start();
     db::Transaction tx(c);
     const int id = int(db::insertReturningId(
         c, u"INSERT INTO Shipment (OrderID, Customer, EnteredBy, ShipDate, Freight, Miscellaneous, Location, ShipMethod, "
@@ -233,7 +222,6 @@ double floorSave(db::Connection& c, const ShipmentDocument& d)
 
     bench::bareOrderStatus(c, order);
     tx.commit();
-    return seconds(t);
 }
 
 void saveByRules(db::Connection& c, const ShipmentDocument& d)
@@ -264,28 +252,23 @@ int main(int argc, char** argv)
         // Warm both paths once.
         saveByRules(c, d);
         putBack(c, d);
-        floorSave(c, d);
+        bareSave(c, d);
         putBack(c, d);
 
-        const int n = generated.runs();
         std::vector<double> rules, floor;
-        for (int r = 0; r < n; ++r) {
-            // Which of the pair runs first alternates.
-            const bool floorFirst = r % 2 == 1;
-            if (floorFirst) {
-                settle(c);
-                floor.push_back(floorSave(c, d));
-                putBack(c, d);
-            }
-            settle(c);
-            rules.push_back(timed([&] { saveByRules(c, d); }));
-            putBack(c, d);
-            if (!floorFirst) {
-                settle(c);
-                floor.push_back(floorSave(c, d));
-                putBack(c, d);
-            }
-        }
+        for (int r = 0, n = generated.runs(); r < n; ++r)
+            bench::alternating(
+                r,
+                [&] {
+                    settle(c);
+                    rules.push_back(bench::timed([&] { saveByRules(c, d); }));
+                    putBack(c, d);
+                },
+                [&] {
+                    settle(c);
+                    floor.push_back(bench::timed([&] { bareSave(c, d); }));
+                    putBack(c, d);
+                });
         out << bench::ratioLine("save a new shipment", rules, floor) << Qt::endl;
         out << "goal: ratio at most 1.5" << Qt::endl;
         return 0;
