@@ -21,6 +21,17 @@
 
 namespace bench {
 
+// The statement prepared on `q`, bound and run: its rows are `q`'s to read.
+inline void execBare(db::Connection& c, QSqlQuery& q, const db::BoundStatement& s)
+{
+    if (!q.prepare(s.sql))
+        throw db::Error(q.lastError().text(), s.sql);
+    for (const QVariant& v : s.values)
+        q.addBindValue(db::bindable(c.driver(), v));
+    if (!q.exec())
+        throw db::Error(q.lastError().text(), s.sql);
+}
+
 // The statement prepared, bound, run and read to the end, every value of
 // every row taken and nothing converted or kept. Answers the rows read.
 inline int runBare(db::Connection& c, const db::BoundStatement& s)
@@ -28,12 +39,7 @@ inline int runBare(db::Connection& c, const db::BoundStatement& s)
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(s.sql))
-        throw db::Error(q.lastError().text(), s.sql);
-    for (const QVariant& v : s.values)
-        q.addBindValue(db::bindable(c.driver(), v));
-    if (!q.exec())
-        throw db::Error(q.lastError().text(), s.sql);
+    execBare(c, q, s);
     int rows = 0;
     const int cols = q.record().count();
     while (q.next()) {

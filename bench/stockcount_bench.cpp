@@ -76,13 +76,9 @@ int rollCount(db::Connection& c, const QString& location, bool withScans)
 // the log insert.
 int bareRollCount(db::Connection& c, const QString& location, bool withScans)
 {
-    const db::BoundStatement list = rolls::locationRollsStatement(location, {});
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
-    q.prepare(list.sql);
-    for (const QVariant& v : list.values)
-        q.addBindValue(db::bindable(c.driver(), v));
-    q.exec();
+    bench::execBare(c, q, rolls::locationRollsStatement(location, {}));
     struct Row {
         qint64 id;
         QVariant item, yards;
@@ -125,13 +121,9 @@ int quantityCount(db::Connection& c, const QString& location)
 
 int bareQuantityCount(db::Connection& c, const QString& location)
 {
-    const db::BoundStatement list = rolls::locationItemsStatement(location);
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
-    q.prepare(list.sql);
-    for (const QVariant& v : list.values)
-        q.addBindValue(db::bindable(c.driver(), v));
-    q.exec();
+    bench::execBare(c, q, rolls::locationItemsStatement(location));
     std::vector<int> items;
     while (q.next()) {
         for (int i = 0; i < 6; ++i)
