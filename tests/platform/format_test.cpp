@@ -96,11 +96,14 @@ TEST(NumberFormat, TheShortWayGivesWhatTheLongWayGives)
         values.push_back(i % 3 == 0 ? -v : v);
         values.push_back(std::round(v * 1000) / 1000 + (i % 2 ? 0.0005 : 0.005)); // halves at the cut
     }
+    QString reused; // one string for every value, as a file writer formats them
     for (const char* p : patterns) {
         const QString pattern = QString::fromUtf8(p);
         for (double v : values) {
-            ASSERT_EQ(format::number(v, pattern), format::detail::formatDecimal(format::detail::fromDouble(v), pattern))
-                << p << " " << std::to_string(v);
+            const QString expected = format::detail::formatDecimal(format::detail::fromDouble(v), pattern);
+            ASSERT_EQ(format::number(v, pattern), expected) << p << " " << std::to_string(v);
+            format::number(v, pattern, reused);
+            ASSERT_EQ(reused, expected) << p << " " << std::to_string(v);
             const Money m = Money::fromUnits(std::int64_t(std::llround(v * 10000)) % 100000000000000LL);
             ASSERT_EQ(format::number(m, pattern), format::detail::formatDecimal(format::detail::fromMoney(m), pattern))
                 << p << " " << m.units();
@@ -246,6 +249,11 @@ TEST(Dates, ShortDatesPatternsAndComparison)
     EXPECT_EQ(format::shortDateTime(QDate(), QTime(15, 4, 5)), qs(""));
     EXPECT_EQ(format::date(QDate(2015, 1, 5), u"mm/dd/yyyy"), qs("01/05/2015"));
     EXPECT_EQ(format::date(QDate(2015, 1, 5), u"dd-mmm-yyyy"), qs("05-Jan-2015"));
+    QString reused = qs("a longer text before");
+    format::date(QDate(2015, 1, 5), u"m/d/yy", reused);
+    EXPECT_EQ(reused, qs("1/5/15"));
+    format::date(QDate(), u"m/d/yy", reused);
+    EXPECT_EQ(reused, qs(""));
 
     EXPECT_EQ(format::parseDate(u"1/5/2015"), QDate(2015, 1, 5));
     EXPECT_EQ(format::parseDate(u"01/05/15"), QDate(2015, 1, 5));

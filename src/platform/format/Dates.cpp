@@ -108,16 +108,16 @@ std::optional<QDate> parseDate(QStringView text)
     return when->date();
 }
 
-QString date(const QDate& d, QStringView pattern)
+void date(const QDate& d, QStringView pattern, QString& out)
 {
+    out.resize(0);
     if (!d.isValid())
-        return QString();
+        return;
     static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
                                          "July",    "August",   "September", "October", "November", "December"};
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);
     // A report prints thousands of dates: the text is put together in place.
-    QVarLengthArray<QChar, 64> out;
     auto latin = [&](const char* text, qsizetype length) {
         for (qsizetype k = 0; k < length; ++k)
             out.append(QLatin1Char(text[k]));
@@ -159,7 +159,13 @@ QString date(const QDate& d, QStringView pattern)
             out.append(pattern[i++]);
         }
     }
-    return QString(out.constData(), out.size());
+}
+
+QString date(const QDate& d, QStringView pattern)
+{
+    QString text;
+    date(d, pattern, text);
+    return text;
 }
 
 int CompareDates(const QDate& a, const QDate& b)

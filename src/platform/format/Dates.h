@@ -24,6 +24,8 @@ std::optional<QDateTime> parseDateTime(QStringView text);
 // mmm ("Jan"), mmmm ("January"), yy, yyyy; other characters are literal
 // ("mm/dd/yyyy" -> "01/05/2015", "dd-mmm-yyyy" -> "05-Jan-2015").
 QString date(const QDate& date, QStringView pattern);
+// The same into `out`, which keeps its room (see number()).
+void date(const QDate& date, QStringView pattern, QString& out);
 
 // -1, 0 or 1 as a falls on an earlier, the same or a later calendar day than
 // b (times of day do not count). A text that is not a date compares as

@@ -230,15 +230,15 @@ const std::vector<Section>& parsedSectionsOf(const QString& rawPattern)
 // 24 digits. `whole` has no leading zeros, `frac` no trailing ones. A report
 // formats tens of thousands of numbers; this gives the same text as the long
 // way (detail::formatDecimal) at a fraction of its cost.
-std::optional<QString> quickDecimal(bool negative, std::string_view whole, std::string_view frac, QStringView rawPattern)
+bool quickDecimal(bool negative, std::string_view whole, std::string_view frac, QStringView rawPattern, QString& out)
 {
     if (rawPattern.isEmpty() || whole.size() + frac.size() > 24
         || (rawPattern.size() == 14 && rawPattern.compare(u"General Number", Qt::CaseInsensitive) == 0))
-        return std::nullopt;
+        return false;
     const std::vector<Section>& sections = parsedSections(rawPattern);
     const Section& sec = sections[0];
     if (sec.percent)
-        return std::nullopt;
+        return false;
 
     // Cut to the pattern's decimals, a half going away from zero.
     char digits[32];
@@ -270,11 +270,15 @@ std::optional<QString> quickDecimal(bool negative, std::string_view whole, std::
     }
     const bool zero = lead == wholeLength && fracLength == 0;
     if (zero ? sections.size() >= 3 && !sections[2].empty : negative && sections.size() >= 2 && !sections[1].empty)
-        return std::nullopt;
+        return false;
 
     // render(): the places the pattern forces, the thousands, the point.
-    if (!sec.hasPlaces)
-        return negative && !zero ? u'-' + sec.prefix : sec.prefix;
+    if (!sec.hasPlaces) {
+        if (negative && !zero)
+            out.append(u'-');
+        out.append(sec.prefix);
+        return true;
+    }
     std::string_view w(digits + lead, wholeLength - lead);
     std::string_view f(digits + wholeLength, fracLength);
     const std::size_t padWhole = w.size() < std::size_t(sec.forcedWhole) ? std::size_t(sec.forcedWhole) - w.size() : 0;
@@ -299,7 +303,8 @@ std::optional<QString> quickDecimal(bool negative, std::string_view whole, std::
             *p++ = char16_t(i < f.size() ? f[i] : '0');
     }
     p = std::copy_n(reinterpret_cast<const char16_t*>(sec.suffix.utf16()), sec.suffix.size(), p);
-    return QString(reinterpret_cast<const QChar*>(buffer.constData()), qsizetype(p - buffer.constData()));
+    out.append(reinterpret_cast<const QChar*>(buffer.constData()), qsizetype(p - buffer.constData()));
+    return true;
 }
 
 } // namespace
@@ -337,16 +342,17 @@ QString detail::formatDecimal(const Decimal& value, QStringView rawPattern)
     return render(positive, r);
 }
 
-QString number(double value, QStringView pattern)
+void number(double value, QStringView pattern, QString& out)
 {
+    out.resize(0);
     if (!std::isfinite(value))
-        return QString();
+        return;
     // The shortest digits that read back as the value are its 15-digit form
     // when there are no more than 15 of them.
     const double a = std::fabs(value);
     if (a == 0) {
-        if (auto quick = quickDecimal(false, {}, {}, pattern))
-            return *quick;
+        if (quickDecimal(false, {}, {}, pattern, out))
+            return;
     } else if (a < 1e11 && double(std::llround(a * 10000)) / 10000 == a) {
         // At most four decimals (most figures): the digits are those of the
         // whole number of ten-thousandths, which reads back as the value.
@@ -359,9 +365,9 @@ QString number(double value, QStringView pattern)
         std::size_t fracLength = 4;
         while (fracLength > 0 && frac[fracLength - 1] == '0')
             --fracLength;
-        if (auto quick = quickDecimal(value < 0, std::string_view(whole, std::size_t(wholeEnd - whole)),
-                                      std::string_view(frac, fracLength), pattern))
-            return *quick;
+        if (quickDecimal(value < 0, std::string_view(whole, std::size_t(wholeEnd - whole)),
+                         std::string_view(frac, fracLength), pattern, out))
+            return;
     } else if (a < 1e15 && a >= 1e-9) {
         char text[64];
         const auto end = std::to_chars(text, text + sizeof text, a, std::chars_format::fixed).ptr;
@@ -375,14 +381,22 @@ QString number(double value, QStringView pattern)
         if (whole.empty())
             significant -= std::min(frac.find_first_not_of('0'), frac.size());
         if (significant <= 15)
-            if (auto quick = quickDecimal(value < 0, whole, frac, pattern))
-                return *quick;
+            if (quickDecimal(value < 0, whole, frac, pattern, out))
+                return;
     }
-    return detail::formatDecimal(detail::fromDouble(value), pattern);
+    out = detail::formatDecimal(detail::fromDouble(value), pattern);
 }
 
-QString number(const Money& value, QStringView pattern)
+QString number(double value, QStringView pattern)
 {
+    QString text;
+    number(value, pattern, text);
+    return text;
+}
+
+void number(const Money& value, QStringView pattern, QString& out)
+{
+    out.resize(0);
     const std::int64_t units = value.units();
     const std::uint64_t a = units < 0 ? std::uint64_t(-(units + 1)) + 1 : std::uint64_t(units);
     char whole[24], frac[4];
@@ -393,10 +407,17 @@ QString number(const Money& value, QStringView pattern)
     std::size_t fracLength = 4;
     while (fracLength > 0 && frac[fracLength - 1] == '0')
         --fracLength;
-    if (auto quick = quickDecimal(units < 0, std::string_view(whole, std::size_t(wholeEnd - whole)),
-                                  std::string_view(frac, fracLength), pattern))
-        return *quick;
-    return detail::formatDecimal(detail::fromMoney(value), pattern);
+    if (quickDecimal(units < 0, std::string_view(whole, std::size_t(wholeEnd - whole)),
+                     std::string_view(frac, fracLength), pattern, out))
+        return;
+    out = detail::formatDecimal(detail::fromMoney(value), pattern);
+}
+
+QString number(const Money& value, QStringView pattern)
+{
+    QString text;
+    number(value, pattern, text);
+    return text;
 }
 
 QString displayText(const QString& text, QStringView pattern)

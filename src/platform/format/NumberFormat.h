@@ -28,6 +28,10 @@ namespace format {
 
 QString number(double value, QStringView pattern);
 QString number(const Money& value, QStringView pattern);
+// The same into `out`, which keeps its room: a writer formatting value after
+// value into one string allocates nothing once that is large enough.
+void number(double value, QStringView pattern, QString& out);
+void number(const Money& value, QStringView pattern, QString& out);
 
 // A cell's or box's text under a display format: a number (by the strict
 // conversion, display characters accepted) is formatted, any other text is

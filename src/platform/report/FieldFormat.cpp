@@ -38,23 +38,33 @@ QString fixedNumber(const Value& number, int decimals, const QString& separator)
     return text;
 }
 
+void formatValue(const Value& value, const QString& pattern, QString& out)
+{
+    if (value.isNull()) {
+        out.resize(0);
+        return;
+    }
+    if (!pattern.isEmpty()) {
+        switch (value.type()) {
+        case Value::Type::Number:
+            return format::number(value.toDouble(), pattern, out);
+        case Value::Type::Money:
+            return format::number(value.toMoney(), pattern, out);
+        case Value::Type::Date:
+        case Value::Type::DateTime:
+            return format::date(value.toDate(), pattern, out);
+        default:
+            break;
+        }
+    }
+    out = value.toString();
+}
+
 QString formatValue(const Value& value, const QString& pattern)
 {
-    if (value.isNull())
-        return {};
-    if (pattern.isEmpty())
-        return value.toString();
-    switch (value.type()) {
-    case Value::Type::Number:
-        return format::number(value.toDouble(), pattern);
-    case Value::Type::Money:
-        return format::number(value.toMoney(), pattern);
-    case Value::Type::Date:
-    case Value::Type::DateTime:
-        return format::date(value.toDate(), pattern);
-    default:
-        return value.toString();
-    }
+    QString text;
+    formatValue(value, pattern, text);
+    return text;
 }
 
 } // namespace report

@@ -12,6 +12,8 @@ namespace report {
 // "mm/dd/yyyy", "dd-mmm-yyyy"). An empty pattern shows the value's plain text
 // (Value::toString: general numbers, short dates).
 QString formatValue(const Value& value, const QString& pattern);
+// The same into `out`, which keeps its room for the next value.
+void formatValue(const Value& value, const QString& pattern, QString& out);
 
 // A number with a fixed count of decimals and a thousands separator (empty
 // for none), as ToText writes it (halves away from zero, as the display formats round).

@@ -22,6 +22,14 @@ QStringList TextItem::lines() const
     return out;
 }
 
+const QString& TextItem::first(QString& scratch) const
+{
+    if (!m_pending)
+        return m_first;
+    formatValue(m_value, style->format, scratch);
+    return scratch;
+}
+
 void TextItem::formatPending() const
 {
     m_first = formatValue(m_value, style->format);

@@ -55,6 +55,10 @@ struct TextItem {
             formatPending();
         return m_first;
     }
+    // The same for a reader that sees each page once (a file written): a
+    // pending value is formatted into `scratch`, which keeps its room, and
+    // the item is left as it was.
+    const QString& first(QString& scratch) const;
     QString& firstToSet() { return m_first; }
     // A number or a date shown on one line is kept as the value and
     // formatted by the style's pattern when first read: where the page is

@@ -440,6 +440,7 @@ public:
     double currentLineWidth = -1;
     std::vector<quint32> glyphs;
     std::vector<Segment> segments;
+    QString formatted; // a number or date of the page, formatted as it is written
     std::unordered_map<const TextStyle*, int> byItemStyle;
     const TextStyle* lastItemStyle = nullptr;
     int lastItemStyleIndex = 0;
@@ -687,7 +688,7 @@ public:
     {
         const Style& style = styleOf(page, t);
         if (t.more.isEmpty()) {
-            line(style, t.font().size, t.align(), t.rect.left(), t.rect.top(), t.rect.width(), t.first());
+            line(style, t.font().size, t.align(), t.rect.left(), t.rect.top(), t.rect.width(), t.first(formatted));
             return;
         }
         for (int i = 0; i < t.lineCount(); ++i)
