@@ -1,8 +1,10 @@
 #include "platform/report/PdfFont.h"
 
+#include <QHash>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string_view>
 
 namespace report {
@@ -73,46 +75,66 @@ QByteArray utf16Hex(char32_t c)
 
 } // namespace
 
-PdfFont::PdfFont(const QRawFont& raw) : m_raw(raw)
+PdfFont::PdfFont(const QRawFont& raw) : m_raw(raw), m_tables(tablesOf(raw))
 {
     m_latin.fill({LatinUnknown, 0});
-    m_head = raw.fontTable("head");
-    m_loca = raw.fontTable("loca");
-    m_glyf = raw.fontTable("glyf");
-    const QByteArray hhea = raw.fontTable("hhea");
-    const QByteArray hmtx = raw.fontTable("hmtx");
-    const QByteArray maxp = raw.fontTable("maxp");
-    if (m_head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || m_glyf.isEmpty() || m_loca.isEmpty() || hmtx.isEmpty())
-        return;
-    m_unitsPerEm = std::max<int>(16, u16(m_head, 18));
-    m_longLoca = s16(m_head, 50) != 0;
-    m_glyphCount = u16(maxp, 4);
-    if (m_glyphCount == 0 || m_loca.size() < (m_glyphCount + 1) * (m_longLoca ? 4 : 2))
-        return;
-
-    const int metrics = std::max<int>(1, u16(hhea, 34));
-    m_widths.resize(std::size_t(m_glyphCount));
-    for (int g = 0; g < m_glyphCount; ++g)
-        m_widths[std::size_t(g)] = toThousandths(u16(hmtx, 4 * std::min(g, metrics - 1)));
-    m_text.assign(std::size_t(m_glyphCount), 0);
-
-    m_bbox = {toThousandths(s16(m_head, 36)), toThousandths(s16(m_head, 38)), toThousandths(s16(m_head, 40)),
-              toThousandths(s16(m_head, 42))};
-    m_ascent = toThousandths(s16(hhea, 4));
-    m_descent = toThousandths(s16(hhea, 6));
-    const QByteArray os2 = raw.fontTable("OS/2");
-    m_capHeight = os2.size() >= 90 && u16(os2, 0) >= 2 ? toThousandths(s16(os2, 88)) : m_ascent;
-    const QByteArray post = raw.fontTable("post");
-    if (post.size() >= 8)
-        m_italicAngle = double(qint32(u32(post, 4))) / 65536.0;
-    m_valid = true;
+    m_text.assign(std::size_t(m_tables->glyphCount), 0);
 }
 
 PdfFont::~PdfFont() = default;
 
-int PdfFont::toThousandths(int units) const
+std::shared_ptr<const PdfFont::Tables> PdfFont::tablesOf(const QRawFont& raw)
 {
-    return int(std::lround(units * 1000.0 / m_unitsPerEm));
+    // The head table holds the font file's checksum and dates: with the
+    // names it tells one font program from another.
+    const QByteArray head = raw.fontTable("head");
+    const QString key = raw.familyName() + u'\n' + raw.styleName() + u'\n' + QString::fromLatin1(head.toHex());
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<const Tables>> read;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto known = read.constFind(key); known != read.constEnd())
+            return *known;
+    }
+    auto tables = std::make_shared<const Tables>(readTables(raw, head));
+    const std::lock_guard lock(mutex);
+    return *read.insert(key, std::move(tables)); // two threads reading one font at once keep the later
+}
+
+PdfFont::Tables PdfFont::readTables(const QRawFont& raw, const QByteArray& head)
+{
+    Tables t;
+    t.head = head;
+    t.loca = raw.fontTable("loca");
+    t.glyf = raw.fontTable("glyf");
+    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray hmtx = raw.fontTable("hmtx");
+    const QByteArray maxp = raw.fontTable("maxp");
+    if (t.head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || t.glyf.isEmpty() || t.loca.isEmpty() || hmtx.isEmpty())
+        return t;
+    t.unitsPerEm = std::max<int>(16, u16(t.head, 18));
+    t.longLoca = s16(t.head, 50) != 0;
+    t.glyphCount = u16(maxp, 4);
+    if (t.glyphCount == 0 || t.loca.size() < (t.glyphCount + 1) * (t.longLoca ? 4 : 2))
+        return t;
+
+    auto thousandths = [&](int units) { return int(std::lround(units * 1000.0 / t.unitsPerEm)); };
+    const int metrics = std::max<int>(1, u16(hhea, 34));
+    t.widths.resize(std::size_t(t.glyphCount));
+    for (int g = 0; g < t.glyphCount; ++g)
+        t.widths[std::size_t(g)] = thousandths(u16(hmtx, 4 * std::min(g, metrics - 1)));
+
+    t.bbox = {thousandths(s16(t.head, 36)), thousandths(s16(t.head, 38)), thousandths(s16(t.head, 40)),
+              thousandths(s16(t.head, 42))};
+    t.ascent = thousandths(s16(hhea, 4));
+    t.descent = thousandths(s16(hhea, 6));
+    const QByteArray os2 = raw.fontTable("OS/2");
+    t.capHeight = os2.size() >= 90 && u16(os2, 0) >= 2 ? thousandths(s16(os2, 88)) : t.ascent;
+    const QByteArray post = raw.fontTable("post");
+    if (post.size() >= 8)
+        t.italicAngle = double(qint32(u32(post, 4))) / 65536.0;
+    t.valid = true;
+    return t;
 }
 
 std::unique_ptr<PdfFont::Block> PdfFont::makeBlock()
@@ -129,7 +151,7 @@ quint32 PdfFont::lookUp(char32_t c) const
     int count = 2;
     if (!m_raw.glyphIndexesForChars(s.constData(), int(s.size()), glyphs, &count) || count < 1)
         return 0;
-    return glyphs[0] < quint32(m_glyphCount) ? glyphs[0] : 0;
+    return glyphs[0] < quint32(m_tables->glyphCount) ? glyphs[0] : 0;
 }
 
 quint32 PdfFont::glyphOf(char32_t c)
@@ -175,28 +197,29 @@ QByteArray PdfFont::postScriptName() const
 
 QByteArray PdfFont::subset() const
 {
-    auto offset = [&](int g) -> quint32 { return m_longLoca ? u32(m_loca, 4 * g) : quint32(u16(m_loca, 2 * g)) * 2; };
+    const Tables& t = *m_tables;
+    auto offset = [&](int g) -> quint32 { return t.longLoca ? u32(t.loca, 4 * g) : quint32(u16(t.loca, 2 * g)) * 2; };
 
     // The used glyphs, .notdef, and every glyph a composite one is made of.
-    std::vector<bool> keep(std::size_t(m_glyphCount), false);
+    std::vector<bool> keep(std::size_t(m_tables->glyphCount), false);
     std::vector<int> pending{0};
-    for (int g = 0; g < m_glyphCount; ++g)
+    for (int g = 0; g < m_tables->glyphCount; ++g)
         if (m_text[std::size_t(g)])
             pending.push_back(g);
     while (!pending.empty()) {
         const int g = pending.back();
         pending.pop_back();
-        if (g >= m_glyphCount || keep[std::size_t(g)])
+        if (g >= m_tables->glyphCount || keep[std::size_t(g)])
             continue;
         keep[std::size_t(g)] = true;
         const quint32 from = offset(g), to = offset(g + 1);
-        if (to <= from + 10 || to > quint32(m_glyf.size()) || s16(m_glyf, from) >= 0)
+        if (to <= from + 10 || to > quint32(m_tables->glyf.size()) || s16(m_tables->glyf, from) >= 0)
             continue;
         // A composite: its components, each with its flags and arguments.
         qsizetype at = from + 10;
         for (;;) {
-            const quint16 flags = u16(m_glyf, at);
-            pending.push_back(u16(m_glyf, at + 2));
+            const quint16 flags = u16(m_tables->glyf, at);
+            pending.push_back(u16(m_tables->glyf, at + 2));
             at += 4 + ((flags & 0x0001) ? 4 : 2);
             if (flags & 0x0008)
                 at += 2;
@@ -210,18 +233,18 @@ QByteArray PdfFont::subset() const
     }
 
     QByteArray glyf, loca;
-    for (int g = 0; g < m_glyphCount; ++g) {
+    for (int g = 0; g < m_tables->glyphCount; ++g) {
         append32(loca, quint32(glyf.size()));
         if (!keep[std::size_t(g)])
             continue;
-        const quint32 from = offset(g), to = std::min<quint32>(offset(g + 1), quint32(m_glyf.size()));
+        const quint32 from = offset(g), to = std::min<quint32>(offset(g + 1), quint32(m_tables->glyf.size()));
         if (to > from)
-            glyf.append(m_glyf.constData() + from, to - from);
+            glyf.append(m_tables->glyf.constData() + from, to - from);
         while (glyf.size() % 4)
             glyf.append('\0');
     }
     append32(loca, quint32(glyf.size()));
-    QByteArray head = m_head;
+    QByteArray head = m_tables->head;
     put16(head, 50, 1); // long offsets
     put32(head, 8, 0);  // the whole file's checksum, set below
 
@@ -275,14 +298,14 @@ QByteArray PdfFont::widthArray() const
 {
     QByteArray out("[");
     int runStart = -1;
-    for (int g = 0; g <= m_glyphCount; ++g) {
-        const bool used = g < m_glyphCount && m_text[std::size_t(g)] != 0;
+    for (int g = 0; g <= m_tables->glyphCount; ++g) {
+        const bool used = g < m_tables->glyphCount && m_text[std::size_t(g)] != 0;
         if (used && runStart < 0) {
             runStart = g;
             out += QByteArray::number(g) + " [";
         }
         if (used) {
-            out += QByteArray::number(m_widths[std::size_t(g)]);
+            out += QByteArray::number(m_tables->widths[std::size_t(g)]);
             out += ' ';
         } else if (runStart >= 0) {
             out.chop(1);
@@ -310,7 +333,7 @@ QByteArray PdfFont::toUnicode() const
         inBlock = 0;
         ++blocks;
     };
-    for (int g = 0; g < m_glyphCount; ++g) {
+    for (int g = 0; g < m_tables->glyphCount; ++g) {
         const char32_t c = m_text[std::size_t(g)];
         if (!c)
             continue;

@@ -23,7 +23,7 @@ public:
     PdfFont(const PdfFont&) = delete;
     PdfFont& operator=(const PdfFont&) = delete;
 
-    bool isValid() const { return m_valid; }
+    bool isValid() const { return m_tables->valid; }
     const QRawFont& raw() const { return m_raw; }
 
     // The glyph of a character of the Basic Multilingual Plane (not a
@@ -62,8 +62,8 @@ public:
     // A glyph's width in thousandths of the em (what the file's width array says).
     int width(quint32 glyph) const
     {
-        const quint32 g = std::min<quint32>(glyph, quint32(m_widths.size()) - 1);
-        return m_widths[g];
+        const quint32 g = std::min<quint32>(glyph, quint32(m_tables->widths.size()) - 1);
+        return m_tables->widths[g];
     }
     // Marks a glyph as used, standing for the character `c` (the first one wins).
     void use(quint32 glyph, char32_t c)
@@ -78,12 +78,12 @@ public:
     QByteArray widthArray() const;  // the /W array of the used glyphs
     QByteArray toUnicode() const;   // the ToUnicode character map
     // In thousandths of the em.
-    int ascent() const { return m_ascent; }
-    int descent() const { return m_descent; }
-    int capHeight() const { return m_capHeight; }
-    std::array<int, 4> boundingBox() const { return m_bbox; }
-    double italicAngle() const { return m_italicAngle; }
-    bool isItalic() const { return m_italicAngle != 0; }
+    int ascent() const { return m_tables->ascent; }
+    int descent() const { return m_tables->descent; }
+    int capHeight() const { return m_tables->capHeight; }
+    std::array<int, 4> boundingBox() const { return m_tables->bbox; }
+    double italicAngle() const { return m_tables->italicAngle; }
+    bool isItalic() const { return m_tables->italicAngle != 0; }
 
 private:
     static constexpr quint32 Unknown = 0xFFFFFFFFu;
@@ -91,22 +91,30 @@ private:
     using Block = std::array<quint32, 256>;
     static std::unique_ptr<Block> makeBlock();
     quint32 lookUp(char32_t c) const;
-    int toThousandths(int units) const;
+
+    // What is read of a font program: never changed once read, and shared by
+    // every file that embeds the font, so a file after the first reads none
+    // of it again.
+    struct Tables {
+        bool valid = false;
+        int unitsPerEm = 1000;
+        int glyphCount = 0;
+        QByteArray head, loca, glyf;
+        bool longLoca = false;
+        std::vector<int> widths; // by glyph, in thousandths
+        int ascent = 0, descent = 0, capHeight = 0;
+        std::array<int, 4> bbox{};
+        double italicAngle = 0;
+    };
+    static std::shared_ptr<const Tables> tablesOf(const QRawFont& raw);
+    static Tables readTables(const QRawFont& raw, const QByteArray& head);
 
     QRawFont m_raw;
-    bool m_valid = false;
-    int m_unitsPerEm = 1000;
-    int m_glyphCount = 0;
-    QByteArray m_head, m_loca, m_glyf;
-    bool m_longLoca = false;
-    std::vector<int> m_widths;     // by glyph, in thousandths
+    std::shared_ptr<const Tables> m_tables;
     std::vector<char32_t> m_text;  // by glyph: the character it stood for, 0 unused
     std::array<std::unique_ptr<Block>, 256> m_glyphs;
     std::unordered_map<char32_t, quint32> m_astral;
     std::array<Latin, 256> m_latin;
-    int m_ascent = 0, m_descent = 0, m_capHeight = 0;
-    std::array<int, 4> m_bbox{};
-    double m_italicAngle = 0;
 };
 
 } // namespace report
