@@ -14,11 +14,18 @@ bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
-# A loopback port nothing listens on (bash's /dev/tcp: no other tool needed).
+# A loopback port nothing listens on (bash's /dev/tcp: no other tool needed),
+# below the range the system hands out to outgoing connections: a port in
+# that range may be held by a client socket of a test running beside this
+# one, which no probe sees listening, and the server could not bind it.
 free_port() {
-  local port
+  local low=32768 port
+  if [ -r /proc/sys/net/ipv4/ip_local_port_range ]; then
+    read -r low _ </proc/sys/net/ipv4/ip_local_port_range
+  fi
+  [ "$low" -gt 12000 ] || low=32768
   for _ in $(seq 1 50); do
-    port=$((20000 + RANDOM % 40000))
+    port=$((10000 + RANDOM % (low - 10000)))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "$port"
       return
@@ -27,17 +34,19 @@ free_port() {
   echo "no free loopback port found" >&2
   return 1
 }
-# Runs the cluster's server on the port it was made with.
+# Runs the cluster's server on the port it was made with; false when it
+# does not start (its log says why).
 run_server() {
   local dir=$1 port
   port=$(cat "$dir/port")
-  if ! as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o \
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o \
     "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-    start >/dev/null; then
-    echo "The test PostgreSQL server did not start:" >&2
-    cat "$dir/server.log" >&2 || true
-    exit 1
-  fi
+    start >/dev/null
+}
+server_failed() {
+  echo "The test PostgreSQL server did not start:" >&2
+  cat "$1/server.log" >&2 || true
+  exit 1
 }
 case "$cmd" in
 start)
@@ -46,10 +55,15 @@ start)
   if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
   # The server's own user may not be allowed into the caller's folder.
   cd "$dir"
-  port=$(free_port)
   as_owner "$bin/initdb" -D "$dir/data" -A trust -U selvage -E UTF8 --locale=C.UTF-8 >/dev/null
-  echo "$port" >"$dir/port"
-  run_server "$dir"
+  # Another listener may still take the port between the probe and the
+  # server's bind: then another port.
+  for attempt in 1 2 3; do
+    port=$(free_port)
+    echo "$port" >"$dir/port"
+    if run_server "$dir"; then break; fi
+    [ "$attempt" -lt 3 ] || server_failed "$dir"
+  done
   as_owner "$bin/createdb" -h 127.0.0.1 -p "$port" -U selvage selvage_test
   as_owner "$bin/psql" -q -h 127.0.0.1 -p "$port" -U selvage -d selvage_test -c 'CREATE EXTENSION IF NOT EXISTS citext SCHEMA public' >/dev/null
   echo "Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=selvage_test;UID=selvage;"
@@ -62,7 +76,7 @@ halt)
 resume)
   dir=$(cd "$dir" && pwd)
   cd "$dir"
-  run_server "$dir"
+  run_server "$dir" || server_failed "$dir"
   ;;
 stop)
   [ -d "$dir" ] || exit 0
