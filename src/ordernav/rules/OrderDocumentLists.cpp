@@ -16,8 +16,8 @@ db::BoundStatement documentOrdersStatement(const QDate& accessDate)
 QList<int> documentOrders(db::Connection& c, const QDate& accessDate)
 {
     const db::BoundStatement s = documentOrdersStatement(accessDate);
-    db::Query q(c, s.sql);
-    run(q, s);
+    db::Query q(c, s);
+    q.exec();
     QList<int> out;
     while (q.next())
         out.append(q.value(0).toInt());

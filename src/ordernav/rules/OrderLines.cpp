@@ -24,26 +24,26 @@ db::BoundStatement orderLinesStatement(int orderId)
 QList<OrderLineView> loadOrderLines(db::Connection& c, int orderId)
 {
     const db::BoundStatement s = orderLinesStatement(orderId);
-    db::Query q(c, s.sql);
-    run(q, s);
+    db::Query q(c, s);
+    q.exec();
     enum Col { ItemNumber, ItemName, VendorNo, ItemDescription, Category, Quantity, Shipped, PriceEach, PriceExt,
                WeightEach, WeightExt, PromiseDate, ItemStatus, OnHand, SpokenFor };
     QList<OrderLineView> out;
     while (q.next()) {
         OrderLineView l;
         l.ItemNumber = q.value(ItemNumber).toInt();
-        l.ItemName = textAt(q, ItemName);
-        l.VendorNo = textAt(q, VendorNo);
-        l.ItemDescription = textAt(q, ItemDescription);
-        l.Category = textAt(q, Category);
-        l.Quantity = moneyAt(q, Quantity);
-        l.Shipped = moneyAt(q, Shipped);
-        l.PriceEach = moneyAt(q, PriceEach);
-        l.PriceExt = moneyAt(q, PriceExt);
-        l.WeightEach = moneyAt(q, WeightEach);
-        l.WeightExt = moneyAt(q, WeightExt);
+        l.ItemName = q.text(ItemName);
+        l.VendorNo = q.text(VendorNo);
+        l.ItemDescription = q.text(ItemDescription);
+        l.Category = q.text(Category);
+        l.Quantity = q.optionalMoney(Quantity);
+        l.Shipped = q.optionalMoney(Shipped);
+        l.PriceEach = q.optionalMoney(PriceEach);
+        l.PriceExt = q.optionalMoney(PriceExt);
+        l.WeightEach = q.optionalMoney(WeightEach);
+        l.WeightExt = q.optionalMoney(WeightExt);
         l.PromiseDate = db::toDate(q.value(PromiseDate));
-        l.ItemStatus = textAt(q, ItemStatus);
+        l.ItemStatus = q.text(ItemStatus);
         l.OnHand = Money::fromVariant(q.value(OnHand));
         l.SpokenFor = Money::fromVariant(q.value(SpokenFor));
         out.append(std::move(l));

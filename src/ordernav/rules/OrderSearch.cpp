@@ -78,10 +78,10 @@ enum Col {
 
 QString shipToText(const db::Query& q)
 {
-    QString out = textAt(q, ShipTo) + u", "_s + textAt(q, ShipToAddress1) + u", "_s;
-    if (const QString second = textAt(q, ShipToAddress2); !second.isEmpty())
+    QString out = q.text(ShipTo) + u", "_s + q.text(ShipToAddress1) + u", "_s;
+    if (const QString second = q.text(ShipToAddress2); !second.isEmpty())
         out += second + u", "_s;
-    return out + textAt(q, ShipToCity) + u", "_s + textAt(q, ShipToState) + u" "_s + textAt(q, ShipToZip);
+    return out + q.text(ShipToCity) + u", "_s + q.text(ShipToState) + u" "_s + q.text(ShipToZip);
 }
 
 } // namespace
@@ -129,8 +129,8 @@ QList<OrderListLine> loadOrderList(db::Connection& c, const OrderSearch& search,
     const ledger::CustomerBalanceSet balances =
         ledger::GetCustomerBalances(c, orderSearchCustomers(search), today, pastDueDays);
     const db::BoundStatement s = orderSearchStatement(search);
-    db::Query q(c, s.sql);
-    run(q, s);
+    db::Query q(c, s);
+    q.exec();
     QList<OrderListLine> out;
     // Rows come by customer: each customer's balances are looked up once.
     QString customer;
@@ -139,28 +139,28 @@ QList<OrderListLine> loadOrderList(db::Connection& c, const OrderSearch& search,
     while (q.next()) {
         OrderListLine o;
         o.ID = q.value(ID).toInt();
-        o.OrderNumber = textAt(q, OrderNumber);
-        o.Customer = textAt(q, Customer);
+        o.OrderNumber = q.text(OrderNumber);
+        o.Customer = q.text(Customer);
         o.OrderDate = db::toDate(q.value(OrderDate));
-        o.ShipDate = textAt(q, ShipDate);
+        o.ShipDate = q.text(ShipDate);
         o.RequestedShipDate = db::toDate(q.value(RequestedShipDate));
-        o.ShipMethod = textAt(q, ShipMethod);
-        o.Status = textAt(q, Status);
-        o.Total = moneyAt(q, Total);
+        o.ShipMethod = q.text(ShipMethod);
+        o.Status = q.text(Status);
+        o.Total = q.optionalMoney(Total);
         if (search.withPaid)
-            o.Paid = moneyAt(q, Paid);
-        o.Memo = textAt(q, Memo);
+            o.Paid = q.optionalMoney(Paid);
+        o.Memo = q.text(Memo);
         o.shipTo = shipToText(q);
-        o.ShipToPhone = textAt(q, ShipToPhone);
-        o.ShipToFax = textAt(q, ShipToFax);
+        o.ShipToPhone = q.text(ShipToPhone);
+        o.ShipToFax = q.text(ShipToFax);
         o.DateAdded = db::toDate(q.value(DateAdded));
-        o.PickTicketPrinted = intAt(q, PickTicketPrinted);
+        o.PickTicketPrinted = q.optionalInt(PickTicketPrinted);
         if (first || o.Customer != customer) {
             customer = o.Customer;
             owed = balances.of(customer);
             first = false;
         }
-        o.warning = rowWarning(q.value(Flagged).toInt() != 0, owed.pastDue, owed.balance, moneyAt(q, CreditLimit));
+        o.warning = rowWarning(q.value(Flagged).toInt() != 0, owed.pastDue, owed.balance, q.optionalMoney(CreditLimit));
         out.append(std::move(o));
     }
     return out;

@@ -48,23 +48,23 @@ db::BoundStatement requisitionSearchStatement(const RequisitionSearch& s)
 QList<RequisitionListLine> loadRequisitionList(db::Connection& c, const RequisitionSearch& search)
 {
     const db::BoundStatement s = requisitionSearchStatement(search);
-    db::Query q(c, s.sql);
-    run(q, s);
+    db::Query q(c, s);
+    q.exec();
     enum Col { ID, OrderNumber, Customer, ReqDate, ReqDelDate, Status, Total, SalesType, Terms, Memo, EnteredBy };
     QList<RequisitionListLine> out;
     while (q.next()) {
         RequisitionListLine r;
         r.ID = q.value(ID).toInt();
-        r.OrderNumber = textAt(q, OrderNumber);
-        r.Customer = textAt(q, Customer);
+        r.OrderNumber = q.text(OrderNumber);
+        r.Customer = q.text(Customer);
         r.ReqDate = db::toDate(q.value(ReqDate));
         r.ReqDelDate = db::toDate(q.value(ReqDelDate));
-        r.Status = textAt(q, Status);
-        r.Total = moneyAt(q, Total);
-        r.SalesType = textAt(q, SalesType);
-        r.Terms = textAt(q, Terms);
-        r.Memo = textAt(q, Memo);
-        r.EnteredBy = textAt(q, EnteredBy);
+        r.Status = q.text(Status);
+        r.Total = q.optionalMoney(Total);
+        r.SalesType = q.text(SalesType);
+        r.Terms = q.text(Terms);
+        r.Memo = q.text(Memo);
+        r.EnteredBy = q.text(EnteredBy);
         out.append(std::move(r));
     }
     return out;
@@ -81,16 +81,16 @@ QList<RequisitionLineView> loadRequisitionLines(db::Connection& c, int reqId)
     while (q.next()) {
         RequisitionLineView l;
         l.ItemNumber = q.value(ItemNumber).toInt();
-        l.Item = intAt(q, Item);
-        l.ItemName = textAt(q, ItemName);
-        l.Description = textAt(q, Description);
-        l.Quantity = moneyAt(q, Quantity);
-        l.PriceEach = moneyAt(q, PriceEach);
-        l.PriceExt = moneyAt(q, PriceExt);
-        l.WeightEach = moneyAt(q, WeightEach);
-        l.WeightExt = moneyAt(q, WeightExt);
-        l.CubesEach = moneyAt(q, CubesEach);
-        l.CubesExt = moneyAt(q, CubesExt);
+        l.Item = q.optionalInt(Item);
+        l.ItemName = q.text(ItemName);
+        l.Description = q.text(Description);
+        l.Quantity = q.optionalMoney(Quantity);
+        l.PriceEach = q.optionalMoney(PriceEach);
+        l.PriceExt = q.optionalMoney(PriceExt);
+        l.WeightEach = q.optionalMoney(WeightEach);
+        l.WeightExt = q.optionalMoney(WeightExt);
+        l.CubesEach = q.optionalMoney(CubesEach);
+        l.CubesExt = q.optionalMoney(CubesExt);
         out.append(std::move(l));
     }
     return out;

@@ -308,9 +308,7 @@ int exec(Connection& c, const QString& sql, std::initializer_list<QVariant> valu
 
 int exec(Connection& c, const BoundStatement& statement)
 {
-    Query q(c, statement.sql);
-    for (const QVariant& v : statement.values)
-        q.bind(v);
+    Query q(c, statement);
     q.exec();
     return q.rowsAffected();
 }
