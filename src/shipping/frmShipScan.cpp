@@ -73,7 +73,7 @@ void frmShipScan::Form_Load()
 {
     setSizeTwips(ScanWidthTwips, ScanHeightTwips);
     // Nothing is shown until an order is scanned; the columns show all the same.
-    scanColumns().fill(*vsfgItems, scanHeaders, {});
+    scanColumns().refill(*vsfgItems, scanHeaders, {});
     vsfgItems->autoSizeCols();
     vsfgItems->clear();
     txtScan->setFocus();
@@ -121,7 +121,7 @@ void frmShipScan::RefreshScanGrid()
     const ui::WaitCursor wait;
     m_lines = m_orderId ? loadScanLines(AppState.db(), *m_orderId) : QList<ScanLine>();
     vsfgItems->setRedraw(false);
-    scanColumns().fill(*vsfgItems, scanHeaders, m_lines);
+    scanColumns().refill(*vsfgItems, scanHeaders, m_lines);
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
 }

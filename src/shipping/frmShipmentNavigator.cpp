@@ -224,8 +224,8 @@ void frmShipmentNavigator::Form_Load()
     placeNavigator(NavigatorWidthTwips);
     ui::guarded([this] { FillNavigatorFilters(); });
     // No search until "Find": both lists without rows, their columns shown.
-    shipmentListColumns().fill(*vsfgShipments, shipmentListHeaders, {});
-    shipmentLineColumns().fill(*vsfgItems, shipmentLineHeaders, {});
+    shipmentListColumns().refill(*vsfgShipments, shipmentListHeaders, {});
+    shipmentLineColumns().refill(*vsfgItems, shipmentLineHeaders, {});
     vsfgShipments->clear();
     vsfgItems->clear();
 }
@@ -286,7 +286,7 @@ void frmShipmentNavigator::UpdateGrids()
     if (shipments.isEmpty())
         return;
     vsfgShipments->setRedraw(false);
-    shipmentListColumns().fill(*vsfgShipments, shipmentListHeaders, shipments);
+    shipmentListColumns().refill(*vsfgShipments, shipmentListHeaders, shipments);
     vsfgShipments->setColsAlignment(0, shipmentcol::Count - 1, Qt::AlignCenter);
     vsfgShipments->autoSizeCols();
     vsfgShipments->setRedraw(true);
@@ -301,7 +301,7 @@ void frmShipmentNavigator::ShowShipmentLines(int, int, int newRow, int)
     const ui::WaitCursor wait;
     const QList<ShipmentLineListLine> lines = loadShipmentLineList(AppState.db(), *shipment);
     vsfgItems->setRedraw(false);
-    shipmentLineColumns().fill(*vsfgItems, shipmentLineHeaders, lines);
+    shipmentLineColumns().refill(*vsfgItems, shipmentLineHeaders, lines);
     vsfgItems->setColsAlignment(0, shipmentlinecol::Count - 1, Qt::AlignCenter);
     for (int col : {shipmentlinecol::PriceEach, shipmentlinecol::PriceExt})
         vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));

@@ -156,19 +156,6 @@ public:
         return out;
     }
 
-    // The grid refilled whole with the records: no rows, its columns under
-    // one fixed row of `headers`, each column given its field's kind, then
-    // one row per record.
-    void fill(Grid& g, const QStringList& headers, const QList<Record>& records) const
-    {
-        g.setRows(0);
-        g.setCols(int(headers.size()));
-        g.setFixedRows(1);
-        g.addRow(headers);
-        setColKinds(g);
-        g.addRows(cells(records));
-    }
-
     // Writes the record into an existing row.
     void write(Grid& g, int row, const Record& record) const
     {
