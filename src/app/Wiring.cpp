@@ -156,9 +156,7 @@ shipping::ShippingReports shippingReportProcedures()
     auto list = [](void (*procedure)(ShipmentNavigatorCriteria&)) {
         return [procedure](const shipping::ShipmentListCriteria& c) {
             ShipmentNavigatorCriteria criteria{c.customer, c.orderNumber, c.useShipDate, c.fromDate, c.toDate};
-            const RunWatch watch;
-            procedure(criteria);
-            return !watch.failed();
+            return shownBy(procedure)(criteria);
         };
     };
     return {

@@ -57,7 +57,7 @@ void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumbe
     for (const PartNumberLine& l : loaded)
         before.insert(l.ItemID, &l);
     db::Transaction tx(c);
-    if (db::scalar(c, u"SELECT COUNT(*) FROM Customer WHERE ID = ?"_s, {customerId}).toInt() == 0)
+    if (!db::exists(c, u"SELECT 1 FROM Customer WHERE ID = ?"_s, {customerId}))
         throw db::RecordChanged(db::RowState::Deleted);
     // A row is rewritten only while it holds what was loaded (a blank part
     // number may be stored as NULL).
@@ -77,7 +77,7 @@ void savePartNumbers(db::Connection& c, qint64 customerId, const QList<PartNumbe
                           was->CustomerPartNumber1, was->CustomerPartNumber2, was->CustomerPartNumber3});
             if (rewrite.rowsAffected() != 1)
                 throw db::RecordChanged(
-                    db::scalar(c, u"SELECT COUNT(*) FROM ItemCustomerPartNumber WHERE ID = ?"_s, {*was->ID}).toInt() > 0
+                    db::exists(c, u"SELECT 1 FROM ItemCustomerPartNumber WHERE ID = ?"_s, {*was->ID})
                         ? db::RowState::Changed
                         : db::RowState::Deleted);
             continue;

@@ -488,11 +488,13 @@ std::pair<QString, QLineEdit*> frmCustomerEntry::numberRefusal(CustomerCheck che
     case CustomerCheck::DiscountOutOfRange:
         return {u"Disc. % must be a number from 0 to 100."_s, txtDiscount};
     case CustomerCheck::CreditLimitNegative:
+        return {u"Credit Limit must not be negative."_s, txtCreditLimit};
     case CustomerCheck::Ok: // the caller answers these two itself
     case CustomerCheck::Required:
         break;
     }
-    return {u"Credit Limit must not be negative."_s, txtCreditLimit};
+    Q_ASSERT_X(false, "numberRefusal", "not a number box's refusal");
+    return {QString(), txtTaxRate};
 }
 
 // Ready for the next customer. The name list is refilled, so a customer just
