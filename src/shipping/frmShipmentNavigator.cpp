@@ -96,20 +96,6 @@ TypedShipmentId typedId(const QLineEdit* box)
     return whole ? TypedShipmentId{true, id} : TypedShipmentId{false, {}};
 }
 
-// The first text that is not empty becomes the one the others must equal.
-struct SameText {
-    QString reference;
-    bool differs = false;
-
-    void see(const QString& text)
-    {
-        if (reference.isEmpty())
-            reference = text;
-        else if (text != reference)
-            differs = true;
-    }
-};
-
 } // namespace
 
 frmShipmentNavigator::frmShipmentNavigator(QWidget* parent) : ui::Form(parent)
@@ -346,31 +332,34 @@ void frmShipmentNavigator::btnNewShipment_Click()
 
 void frmShipmentNavigator::btnBOL_Click()
 {
-    SameText customer, terms, shipTo;
+    QList<ShipmentListLine> selected;
     QList<int> shipments;
     for (int row : vsfgShipments->selectedRows()) {
         const std::optional<int> shipment = shipmentAt(row);
         if (!shipment)
             continue;
-        customer.see(vsfgShipments->text(row, shipmentcol::Customer));
-        terms.see(vsfgShipments->text(row, shipmentcol::FreightTerms));
-        shipTo.see(vsfgShipments->text(row, shipmentcol::ShipTo));
+        selected << shipmentListColumns().read(*vsfgShipments, row);
         shipments << *shipment;
     }
     if (shipments.isEmpty()) {
         ui::Messages::ok(u"You must select a Shipment."_s, u"Invalid Selection"_s);
         return;
     }
-    if (customer.differs) {
+    switch (billOfLadingMismatch(selected)) {
+    case BillOfLadingMismatch::Customer:
         ui::Messages::ok(u"All selected shipments must have the same Customer."_s, u"Customers Do Not Match"_s);
         vsfgShipments->setFocus();
-    } else if (terms.differs) {
+        break;
+    case BillOfLadingMismatch::FreightTerms:
         ui::Messages::ok(u"All selected shipments must have the same Freight Terms."_s,
                          u"Freight Terms Do Not Match"_s);
-    } else if (shipTo.differs) {
+        break;
+    case BillOfLadingMismatch::ShipTo:
         ui::Messages::ok(u"All selected shipments must have the same Ship To"_s, u"Ship To Does Not Match"_s);
-    } else {
+        break;
+    case BillOfLadingMismatch::None:
         shippingReports.call(&ShippingReports::PrintBillOfLading, shipments, true, 1);
+        break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "shell/PermissionNames.h"
 #include "shipping/frmShipmentEntry.h"
 #include "shipping/frmShipmentNavigator.h"
+#include "shipping/rules/ShipmentLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +196,29 @@ TEST_F(NavigatorTest, BillOfLadingTakesTheSelectedShipmentsInGridOrderOfOneCusto
     select({s5, s1});
     nav->btnBOL_Click();
     EXPECT_EQ(printed, QStringList{u"BillOfLading %1,%2 preview 1"_s.arg(s1).arg(s5)});
+}
+
+TEST(BillOfLading, EachFieldIsComparedWithTheFirstShipmentsThatIsNotEmpty)
+{
+    auto line = [](const char* customer, const char* terms, const char* shipTo) {
+        ShipmentListLine l;
+        l.Customer = QString::fromUtf8(customer);
+        l.FreightTerms = QString::fromUtf8(terms);
+        l.shipTo = QString::fromUtf8(shipTo);
+        return l;
+    };
+    const struct {
+        QList<ShipmentListLine> shipments;
+        BillOfLadingMismatch expected;
+    } cases[] = {
+        {{line("ACME", "PPD", "Dock 1"), line("ACME", "PPD", "Dock 1")}, BillOfLadingMismatch::None},
+        {{line("ACME", "", "Dock 1"), line("ACME", "PPD", "Dock 1")}, BillOfLadingMismatch::None},
+        {{line("ACME", "PPD", "Dock 1"), line("ACME", "", "Dock 1")}, BillOfLadingMismatch::FreightTerms},
+        {{line("ACME", "COL", "Dock 2"), line("Brill", "PPD", "Dock 1")}, BillOfLadingMismatch::Customer},
+        {{line("ACME", "PPD", "Dock 1"), line("ACME", "PPD", "Dock 2")}, BillOfLadingMismatch::ShipTo},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(billOfLadingMismatch(k.shipments), k.expected) << k.shipments.last().FreightTerms.toStdString();
 }
 
 TEST_F(NavigatorTest, ResultListsClipboardAndPackingSlipWorkFromTheSearchShown)

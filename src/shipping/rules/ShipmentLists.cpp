@@ -31,6 +31,20 @@ db::BoundStatement inLines(const QString& table, const QString& column, const QS
                      db::likeContains(text));
 }
 
+// The first text that is not empty becomes the one the others must equal.
+struct SameText {
+    QString reference;
+    bool differs = false;
+
+    void see(const QString& text)
+    {
+        if (reference.isEmpty())
+            reference = text;
+        else if (text != reference)
+            differs = true;
+    }
+};
+
 } // namespace
 
 db::BoundStatement shipmentSearchStatement(const ShipmentFilter& f)
@@ -85,6 +99,21 @@ QList<ShipmentListLine> loadShipmentList(db::Connection& c, const ShipmentFilter
         out.append(std::move(l));
     }
     return out;
+}
+
+BillOfLadingMismatch billOfLadingMismatch(const QList<ShipmentListLine>& shipments)
+{
+    SameText customer, terms, shipTo;
+    for (const ShipmentListLine& s : shipments) {
+        customer.see(s.Customer);
+        terms.see(s.FreightTerms);
+        shipTo.see(s.shipTo);
+    }
+    if (customer.differs)
+        return BillOfLadingMismatch::Customer;
+    if (terms.differs)
+        return BillOfLadingMismatch::FreightTerms;
+    return shipTo.differs ? BillOfLadingMismatch::ShipTo : BillOfLadingMismatch::None;
 }
 
 db::BoundStatement shipmentLineListStatement(int shipmentId)

@@ -53,6 +53,12 @@ struct ShipmentListLine {
 };
 QList<ShipmentListLine> loadShipmentList(db::Connection& c, const ShipmentFilter& filter);
 
+// What keeps shipments off one bill of lading: the first of customer,
+// freight terms and ship-to on which they differ. Each is compared with the
+// first shipment's that is not empty (an empty one before it is passed over).
+enum class BillOfLadingMismatch { None, Customer, FreightTerms, ShipTo };
+BillOfLadingMismatch billOfLadingMismatch(const QList<ShipmentListLine>& shipments);
+
 // The lines of one shipment with their roll entries, by line and entry.
 db::BoundStatement shipmentLineListStatement(int shipmentId);
 
