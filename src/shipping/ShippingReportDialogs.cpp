@@ -26,9 +26,7 @@ ShipmentDocumentDialog::ShipmentDocumentDialog(const QString& name, const QStrin
 void ShipmentDocumentDialog::fillShipments(db::Connection& c)
 {
     const QVariant chosen = cmbShipment->chosenKey();
-    cmbShipment->clear();
-    for (const core::ListEntry& e : shipmentNumbers(c, AppState.CurrentUserAccessDate))
-        cmbShipment->addItem(e.text, e.key);
+    ui::fill(cmbShipment, shipmentNumbers(c, AppState.CurrentUserAccessDate));
     if (!chosen.isValid() || !cmbShipment->chooseKey(chosen))
         cmbShipment->chooseIndex(-1);
 }
