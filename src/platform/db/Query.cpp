@@ -53,6 +53,23 @@ QVariant bindable(Driver d, const QVariant& v)
     return v;
 }
 
+namespace {
+
+// The whole number `count` digits of `s` write from `from`; -1 when one is no digit.
+int digitsAt(QStringView s, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 QDate toDate(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -65,17 +82,7 @@ QDate toDate(const QVariant& v)
     // The stored form, "yyyy-MM-dd" (a time of day may follow), read at once:
     // a report reads thousands of dates.
     if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
-        auto digits = [&](int from, int count) {
-            int value = 0;
-            for (int i = from; i < from + count; ++i) {
-                const char16_t c = s[i].unicode();
-                if (c < u'0' || c > u'9')
-                    return -1;
-                value = value * 10 + (c - u'0');
-            }
-            return value;
-        };
-        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        const int year = digitsAt(s, 0, 4), month = digitsAt(s, 5, 2), day = digitsAt(s, 8, 2);
         if (year >= 0 && month >= 0 && day >= 0) {
             const QDate d(year, month, day);
             if (d.isValid())
@@ -99,14 +106,9 @@ std::optional<std::pair<QDate, QTime>> boundDayAndTime(QStringView s)
         return std::nullopt;
     int parts[6] = {};
     const int starts[6] = {0, 5, 8, 11, 14, 17};
-    const int lengths[6] = {4, 2, 2, 2, 2, 2};
     for (int p = 0; p < 6; ++p)
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
+        if ((parts[p] = digitsAt(s, starts[p], p == 0 ? 4 : 2)) < 0)
+            return std::nullopt;
     const QDate day(parts[0], parts[1], parts[2]);
     const QTime time(parts[3], parts[4], parts[5]);
     if (!day.isValid() || !time.isValid())
