@@ -69,7 +69,7 @@ void frmShipPrint::printDocument(int document)
 void frmShipPrint::PrintSelectedPackingSlips()
 {
     const grid::Grid* g = selectionGrid();
-    forEachSelected(PackingSlips, u"1"_s, g ? g->row() : -1, [&](int row, int n) {
+    forEachSelected(PackingSlips, [&](int row, int n) {
         if (const std::optional<int> shipment = idIn(*g, row, shipmentcol::ShipmentID))
             shippingReports.call(&ShippingReports::PrintPackingSlip, *shipment, false, n);
     });
@@ -79,7 +79,7 @@ void frmShipPrint::PrintSelectedPackingSlips()
 void frmShipPrint::PrintSelectedBillsOfLading()
 {
     const grid::Grid* g = selectionGrid();
-    forEachSelected(BillsOfLading, u"1"_s, g ? g->row() : -1, [&](int row, int n) {
+    forEachSelected(BillsOfLading, [&](int row, int n) {
         if (const std::optional<int> shipment = idIn(*g, row, shipmentcol::ShipmentID))
             shippingReports.call(&ShippingReports::PrintBillOfLading, QList<int>{*shipment}, false, n);
     });
@@ -89,7 +89,7 @@ void frmShipPrint::PrintSelectedInvoices()
 {
     const grid::Grid* g = selectionGrid();
     QStringList withoutInvoice;
-    forEachSelected(Invoices, u"1"_s, g ? g->row() : -1, [&](int row, int n) {
+    forEachSelected(Invoices, [&](int row, int n) {
         if (const std::optional<int> invoice = idIn(*g, row, shipmentcol::InvoiceID))
             shippingReports.call(&ShippingReports::PrintInvoice, *invoice, false, n);
         else

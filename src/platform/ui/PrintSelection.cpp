@@ -15,6 +15,19 @@ using namespace Qt::StringLiterals;
 
 namespace ui {
 
+namespace {
+
+// The copies a "Qty" box asks for: a whole number above 0; anything else
+// (a fraction, 0, a negative number, letters) gives one copy.
+int copiesAsked(const QString& text)
+{
+    bool whole = false;
+    const int n = text.trimmed().toInt(&whole);
+    return whole && n > 0 ? n : 1;
+}
+
+} // namespace
+
 PrintSelection::PrintSelection(const QString& name, const QList<Document>& documents, QWidget* parent)
     : Form(parent), m_documents(documents)
 {
@@ -90,26 +103,18 @@ void PrintSelection::btnCancel_Click()
     unload();
 }
 
-void PrintSelection::forEachSelected(int document, const QString& whenEmpty, int anchorRow,
-                                     const std::function<void(int row, int copies)>& print)
+void PrintSelection::forEachSelected(int document, const std::function<void(int row, int copies)>& print)
 {
     QLineEdit* box = m_copies.at(document);
     if (box->text().isEmpty())
-        box->setText(whenEmpty);
+        box->setText(u"1"_s);
     const grid::Grid* g = selectionGrid();
-    if (!g || anchorRow < g->fixedRows() || anchorRow >= g->rows())
+    if (!g || g->row() < g->fixedRows() || g->row() >= g->rows())
         return;
     const int n = copiesAsked(box->text());
     for (int row : g->selectedRows())
         if (row >= g->fixedRows())
             print(row, n);
-}
-
-int copiesAsked(const QString& text)
-{
-    bool whole = false;
-    const int n = text.trimmed().toInt(&whole);
-    return whole && n > 0 ? n : 1;
 }
 
 } // namespace ui

@@ -74,12 +74,10 @@ protected:
     // wrong when it answers false; the window then stays open.
     virtual bool readyToPrint() { return true; }
 
-    // One run of a document: its copies box set to `whenEmpty` when empty,
-    // then `print(row, copies)` for every selected data row of the grid,
-    // top to bottom; nothing when `anchorRow` (the grid's current row, or
-    // where its selection ends) is not a data row.
-    void forEachSelected(int document, const QString& whenEmpty, int anchorRow,
-                         const std::function<void(int row, int copies)>& print);
+    // One run of a document: its copies box set to 1 when empty, then
+    // `print(row, copies)` for every selected data row of the grid, top to
+    // bottom; nothing when the grid's current row is not a data row.
+    void forEachSelected(int document, const std::function<void(int row, int copies)>& print);
 
 private:
     void allowDocuments();
@@ -88,9 +86,5 @@ private:
     QList<QCheckBox*> m_ticks;
     QList<QLineEdit*> m_copies;
 };
-
-// The copies a "Qty" box asks for: a whole number above 0; anything else
-// (a fraction, 0, a negative number, letters) gives one copy.
-int copiesAsked(const QString& text);
 
 } // namespace ui
