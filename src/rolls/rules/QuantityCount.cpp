@@ -19,10 +19,7 @@ db::BoundStatement locationItemsStatement(const QString& location)
 
 QList<CountItemLine> loadLocationItems(db::Connection& c, const QString& location)
 {
-    const db::BoundStatement s = locationItemsStatement(location);
-    db::Query q(c, s.sql);
-    for (const QVariant& v : s.values)
-        q.bind(v);
+    db::Query q(c, locationItemsStatement(location));
     q.exec();
     enum Col { ID, Name, Quantity, Description, Category, Vendor };
     listcolumns::SharedTexts shared;

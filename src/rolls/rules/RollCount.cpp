@@ -28,10 +28,7 @@ db::BoundStatement locationRollsStatement(const QString& location, const QString
 
 QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& location, const QString& itemName)
 {
-    const db::BoundStatement s = locationRollsStatement(location, itemName);
-    db::Query q(c, s.sql);
-    for (const QVariant& v : s.values)
-        q.bind(v);
+    db::Query q(c, locationRollsStatement(location, itemName));
     q.exec();
     enum Col { ID, ALU, ItemName, Yards, POID, PORow, ReceivedDate, WarehouseScannedDate, ItemID };
     listcolumns::SharedTexts shared;
@@ -55,7 +52,7 @@ db::BoundStatement countScansStatement()
 
 QList<qint64> loadCountScans(db::Connection& c)
 {
-    db::Query q(c, countScansStatement().sql);
+    db::Query q(c, countScansStatement());
     q.exec();
     QList<qint64> out;
     while (q.next())

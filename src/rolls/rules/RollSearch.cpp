@@ -60,10 +60,7 @@ db::BoundStatement rollSearchStatement(const RollFilter& f)
 
 QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter)
 {
-    const db::BoundStatement s = rollSearchStatement(filter);
-    db::Query q(c, s.sql);
-    for (const QVariant& v : s.values)
-        q.bind(v);
+    db::Query q(c, rollSearchStatement(filter));
     q.exec();
     // Read by position, in the order selected: a search may list every roll.
     enum Col {
