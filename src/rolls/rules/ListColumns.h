@@ -1,24 +1,16 @@
 #pragma once
 
 #include "platform/db/Query.h"
-#include "platform/format/Money.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <optional>
 #include <vector>
 
-// The roll lists read their rows by position, in the order selected: a list
-// may hold every roll of a location, and reading by column name costs a look-
-// up per value. A NULL reads as "", nothing or 0 yards.
+// The roll lists read their rows by position, in the order selected
+// (db::Query's readers by index): a list may hold every roll of a location,
+// and reading by column name costs a look-up per value.
 namespace rolls::listcolumns {
-
-inline QString text(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? QString() : v.toString();
-}
 
 // Equal texts of a long list held once: a list of every roll repeats a
 // few thousand item names, categories, places and users, and a text kept
@@ -36,18 +28,6 @@ public:
 private:
     QSet<QString> m_seen;
 };
-
-inline std::optional<int> number(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? std::optional<int>() : std::optional<int>(v.toInt());
-}
-
-inline std::optional<Money> yards(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? std::optional<Money>() : std::optional<Money>(Money::fromVariant(v));
-}
 
 // Every row of the query as a record, `fill` writing each from the current
 // row into a record made in place. The records are made in blocks, put

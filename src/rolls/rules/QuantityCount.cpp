@@ -25,9 +25,9 @@ QList<CountItemLine> loadLocationItems(db::Connection& c, const QString& locatio
     listcolumns::SharedTexts shared;
     return listcolumns::readRows<CountItemLine>(q, [&](CountItemLine& line) {
         line.ID = q.value(ID).toInt();
-        line.Name = listcolumns::text(q, Name);
-        line.Quantity = listcolumns::yards(q, Quantity);
-        line.Description = listcolumns::text(q, Description);
+        line.Name = q.text(Name);
+        line.Quantity = q.optionalMoney(Quantity);
+        line.Description = q.text(Description);
         line.Category = shared(q, Category);
         line.Vendor = shared(q, Vendor);
     });

@@ -34,14 +34,14 @@ QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& locatio
     listcolumns::SharedTexts shared;
     return listcolumns::readRows<CountRollLine>(q, [&](CountRollLine& r) {
         r.ID = q.value(ID).toLongLong();
-        r.ALU = listcolumns::text(q, ALU);
+        r.ALU = q.text(ALU);
         r.ItemName = shared(q, ItemName);
-        r.Yards = listcolumns::yards(q, Yards);
-        r.POID = listcolumns::number(q, POID);
-        r.PORow = listcolumns::number(q, PORow);
+        r.Yards = q.optionalMoney(Yards);
+        r.POID = q.optionalInt(POID);
+        r.PORow = q.optionalInt(PORow);
         std::tie(r.ReceivedDate, r.ReceivedTime) = db::toDayAndTime(q.value(ReceivedDate));
         std::tie(r.WarehouseScannedDate, r.WarehouseScannedTime) = db::toDayAndTime(q.value(WarehouseScannedDate));
-        r.ItemID = listcolumns::number(q, ItemID);
+        r.ItemID = q.optionalInt(ItemID);
     });
 }
 

@@ -71,15 +71,15 @@ QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter)
     return listcolumns::readRows<RollListLine>(q, [&](RollListLine& r) {
         r.ID = q.value(ID).toLongLong();
         r.ItemName = shared(q, ItemName);
-        r.Description = listcolumns::text(q, Description);
+        r.Description = q.text(Description);
         r.CategoryName = shared(q, CategoryName);
-        r.Yards = listcolumns::yards(q, Yards);
+        r.Yards = q.optionalMoney(Yards);
         r.Received = optionalFlag(q.value(Received));
         r.Shipped = optionalFlag(q.value(Shipped));
         r.WarehouseLocation = shared(q, WarehouseLocation);
-        r.ReceiverNumber = listcolumns::text(q, ReceiverNumber);
-        r.POID = listcolumns::number(q, POID);
-        r.PORow = listcolumns::number(q, PORow);
+        r.ReceiverNumber = q.text(ReceiverNumber);
+        r.POID = q.optionalInt(POID);
+        r.PORow = q.optionalInt(PORow);
         r.PrintedBy = shared(q, PrintedBy);
         std::tie(r.PrintedDate, r.PrintedTime) = db::toDayAndTime(q.value(PrintedDate));
     });
