@@ -13,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
 #include "rolls/rules/RollCount.h"
+#include "rolls/rules/RollRecord.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -36,11 +37,6 @@ namespace {
 
 const QStringList rollCountHeaders = {u"Scanned"_s,       u"SN"_s,           u"ALU"_s,   u"SKU"_s,  u"Yards"_s,
                                       u"PO-Row"_s,        u"Received Date"_s, u"Scanned Date"_s, u"SKUID"_s};
-
-QString countNumberText(const std::optional<int>& n)
-{
-    return n ? QString::number(*n) : QString();
-}
 
 grid::Cell dateTimeCell(const QDate& day, const QTime& time)
 {
@@ -178,7 +174,7 @@ void frmInventoryAdjustmentNew::LoadLocationRolls()
     rows.reserve(rolls.size());
     for (const CountRollLine& r : rolls)
         rows.append({grid::Cell(u"False"_s), grid::Cell(r.ID), grid::Cell(r.ALU), grid::Cell(r.ItemName),
-                     grid::Cell(r.Yards), grid::Cell(countNumberText(r.POID) + u'-' + countNumberText(r.PORow)),
+                     grid::Cell(r.Yards), grid::Cell(poRowText(r.POID, r.PORow)),
                      dateTimeCell(r.ReceivedDate, r.ReceivedTime),
                      dateTimeCell(r.WarehouseScannedDate, r.WarehouseScannedTime), grid::Cell(r.ItemID)});
     vsfgItems->setRedraw(false);

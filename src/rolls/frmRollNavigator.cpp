@@ -45,11 +45,6 @@ QString tick(const std::optional<bool>& flag)
     return *flag ? u"True"_s : u"False"_s;
 }
 
-QString optionalText(const std::optional<int>& n)
-{
-    return n ? QString::number(*n) : QString();
-}
-
 const grid::RecordColumns<RollListLine>& rollColumns()
 {
     static const auto columns =
@@ -64,7 +59,7 @@ const grid::RecordColumns<RollListLine>& rollColumns()
             .field(rollcol::WhseLocation, &RollListLine::WarehouseLocation)
             .field(rollcol::ReceiverNumber, &RollListLine::ReceiverNumber)
             .shown(rollcol::POLine,
-                   [](const RollListLine& r) { return grid::Cell(optionalText(r.POID) + u'-' + optionalText(r.PORow)); })
+                   [](const RollListLine& r) { return grid::Cell(poRowText(r.POID, r.PORow)); })
             .shown(rollcol::Printed, [](const RollListLine& r) {
                 return grid::Cell(r.PrintedBy + u" - "_s + format::shortDateTime(r.PrintedDate, r.PrintedTime));
             });
@@ -333,10 +328,10 @@ void frmRollNavigator::LoadSelectedRoll()
     else
         ui::showInList(cmbLocation, roll->Location);
     txtReceiverNumber->setText(roll->ReceiverNumber);
-    txtPO->setText(optionalText(roll->POID));
-    txtLine->setText(optionalText(roll->PORow));
+    txtPO->setText(rollNumberText(roll->POID));
+    txtLine->setText(rollNumberText(roll->PORow));
     chkShipped->setChecked(roll->Shipped);
-    txtShipmentID->setText(optionalText(roll->ShipmentID));
+    txtShipmentID->setText(rollNumberText(roll->ShipmentID));
     chkReceived->setChecked(roll->Received);
     txtPrintedDate->setText(format::shortDateTime(roll->PrintedDate));
     txtPrintedBy->setText(roll->PrintedBy);

@@ -59,11 +59,6 @@ Money splitYards(const QLineEdit* box)
     return Money::fromDouble(format::NumericOrZero(box->text()));
 }
 
-QString splitNumberText(const std::optional<int>& n)
-{
-    return n ? QString::number(*n) : QString();
-}
-
 } // namespace
 
 frmRollSplit::frmRollSplit(QWidget* parent) : ui::Form(parent)
@@ -176,8 +171,8 @@ void frmRollSplit::LoadScannedRoll()
     const QString yards = r.Yards ? r.Yards->toString() : QString();
     txtItemName->setText(r.ItemName);
     txtQtyOrig->setText(yards);
-    txtPONumber->setText(splitNumberText(r.POID));
-    txtLine->setText(splitNumberText(r.PORow));
+    txtPONumber->setText(rollNumberText(r.POID));
+    txtLine->setText(rollNumberText(r.PORow));
     txtLocationOrig->setText(r.Location);
     txtBinLocationOrig->setText(r.WarehouseLocation);
     for (QLineEdit* bin : {txtBinLocationOrig2, txtBinLocationNew1, txtBinLocationNew2})

@@ -2,6 +2,7 @@
 
 #include "ledger/Barcodes.h"
 #include "platform/db/Query.h"
+#include "rolls/rules/RollRecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,11 +72,6 @@ const Layout& layout(LabelSize size)
 
 const QString FieldEnd = u"^FS"_s;
 
-QString numberText(const std::optional<int>& n)
-{
-    return n ? QString::number(*n) : QString();
-}
-
 } // namespace
 
 QString rollLabelText(const LabelRoll& roll, LabelSize size)
@@ -99,8 +95,8 @@ QString rollLabelText(const LabelRoll& roll, LabelSize size)
     else
         zpl += yardsField + l.panelRules;
 
-    zpl += l.po + numberText(roll.POID) + FieldEnd;
-    zpl += l.line + numberText(roll.PORow) + FieldEnd;
+    zpl += l.po + rollNumberText(roll.POID) + FieldEnd;
+    zpl += l.line + rollNumberText(roll.PORow) + FieldEnd;
     const QDateTime& dated = roll.ReceivedDate.isValid() ? roll.ReceivedDate : roll.PrintedDate;
     zpl += l.date + (dated.isValid() ? dated.date().toString(u"MM/dd/yyyy"_s) : QString()) + FieldEnd;
     zpl += l.bottomRule;

@@ -67,6 +67,19 @@ inline QString rollText(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// A roll's number (PO, PO row, shipment) as shown and printed: empty when
+// it has none.
+inline QString rollNumberText(const std::optional<int>& n)
+{
+    return n ? QString::number(*n) : QString();
+}
+
+// The roll's PO and its row as one list cell, "POID-PORow".
+inline QString poRowText(const std::optional<int>& poId, const std::optional<int>& poRow)
+{
+    return rollNumberText(poId) + u'-' + rollNumberText(poRow);
+}
+
 // A roll in stock: received, not shipped and not deleted.
 bool isOnHand(const StoredRoll& roll);
 
