@@ -745,14 +745,7 @@ void frmItemEntry::UpdateItemGrid()
 
 void frmItemEntry::txtSearch_Change()
 {
-    const QString text = txtSearch->text();
-    if (text.isEmpty()) {
-        vsfgItems->setTopRow(1);
-        return;
-    }
-    const int row = vsfgItems->findRow(text, itemlistcol::Item, 1);
-    if (row >= 1)
-        vsfgItems->setTopRow(row);
+    vsfgItems->scrollToPrefix(txtSearch->text(), itemlistcol::Item);
 }
 
 void frmItemEntry::vsfgItems_AfterRowColChange()

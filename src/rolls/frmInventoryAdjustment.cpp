@@ -158,13 +158,7 @@ void frmInventoryAdjustment::ResetAdjustmentForm()
 
 void frmInventoryAdjustment::txtSearch_Change()
 {
-    const QString text = txtSearch->text();
-    if (text.isEmpty()) {
-        vsfgItems->setTopRow(vsfgItems->fixedRows());
-        return;
-    }
-    if (const int row = vsfgItems->findRow(text, countcol::Item); row >= 0)
-        vsfgItems->setTopRow(row);
+    vsfgItems->scrollToPrefix(txtSearch->text(), countcol::Item);
 }
 
 void frmInventoryAdjustment::vsfgItems_BeforeEdit(int, int col, bool& cancel)

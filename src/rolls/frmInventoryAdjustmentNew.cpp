@@ -221,13 +221,7 @@ void frmInventoryAdjustmentNew::btnClipboard_Click()
 
 void frmInventoryAdjustmentNew::txtSearch_Change()
 {
-    const QString text = txtSearch->text();
-    if (text.isEmpty()) {
-        vsfgItems->setTopRow(vsfgItems->fixedRows());
-        return;
-    }
-    if (const int row = vsfgItems->findRow(text, rollcountcol::SKU); row >= 0)
-        vsfgItems->setTopRow(row);
+    vsfgItems->scrollToPrefix(txtSearch->text(), rollcountcol::SKU);
 }
 
 void frmInventoryAdjustmentNew::vsfgItems_BeforeEdit(int, int col, bool& cancel)

@@ -593,6 +593,16 @@ void Grid::setTopRow(int row)
     m_view->scrollTo(m_model->index(m_model->toView(row), 0), QAbstractItemView::PositionAtTop);
 }
 
+void Grid::scrollToPrefix(const QString& text, int col)
+{
+    if (text.isEmpty()) {
+        setTopRow(fixedRows());
+        return;
+    }
+    if (const int row = findRow(text, col); row >= 0)
+        setTopRow(row);
+}
+
 int Grid::topRow() const
 {
     const int v = m_view->rowAt(0);

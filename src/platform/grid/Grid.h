@@ -181,6 +181,10 @@ public:
     // Scrolls so that `row` is the first one shown under the header, as far as the grid can scroll.
     void setTopRow(int row);
     int topRow() const;
+    // A quick search: scrolls to the first data row whose text in `col`
+    // begins with `text` (letter case ignored), to the first data row when
+    // `text` is empty; stays put when no row matches.
+    void scrollToPrefix(const QString& text, int col);
     // The cell under the mouse pointer (-1 outside the cells).
     int mouseRow() const;
     int mouseCol() const;
