@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -25,34 +24,6 @@ using shell::AppState;
 namespace rolls {
 
 namespace {
-
-// Return or keypad Enter typed into the scan box runs the scan and goes no
-// further: the window's buttons never see it.
-class ScanEnter : public QObject {
-public:
-    ScanEnter(QLineEdit* box, std::function<void()> scan) : QObject(box), m_scan(std::move(scan))
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (event->type() == QEvent::KeyPress)
-                    m_scan();
-                event->accept();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_scan;
-};
 
 Money splitYards(const QLineEdit* box)
 {
@@ -103,7 +74,7 @@ frmRollSplit::frmRollSplit(QWidget* parent) : ui::Form(parent)
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     buildLayout();
 
-    new ScanEnter(txtSN, [this] { ui::guarded([this] { LoadScannedRoll(); }); });
+    ui::on(txtSN, &QLineEdit::returnPressed, this, &frmRollSplit::LoadScannedRoll);
     ui::on(txtQtyNew1, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyNew1_Change);
     ui::on(txtQtyNew2, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyNew2_Change);
     ui::on(txtQtyOrig2, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyOrig2_Change);
