@@ -1,5 +1,6 @@
 #include "ledger/InventoryRebuild.h"
 
+#include "ledger/OrderCommitment.h"
 #include "ledger/StockLedger.h"
 
 #include "platform/db/Query.h"
@@ -39,12 +40,14 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
 // The grouped sums behind the three figures, each keyed by the ItemLocation
 // row it belongs to.
 
-// committed: ordered less shipped on orders at the location that are not void
+// committed: what the lines of orders at the location that are not void
+// still hold (ledger::lineCommitment)
 const QString Committed =
-    u"SELECT k.Item, k.Location, SUM(COALESCE(oi.Quantity, 0) - COALESCE(oi.Shipped, 0)) AS v "
-    "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
-    "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
-    "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
+    u"SELECT k.Item, k.Location, SUM("_s + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)
+    + u") AS v "
+      "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
+      "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
+      "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
 
 // on order: ordered less received on purchase orders shipping to it that are not void
 const QString OnOrder =

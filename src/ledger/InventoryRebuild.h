@@ -21,7 +21,8 @@ using RebuildProgress = std::function<void(int done, int total)>;
 //   OrderItems.Shipped         the shipment lines' yards,
 //   PurchaseOrderItems.Received  the receipts' yards,
 // and every ItemLocation row's figures, items and locations matched exactly:
-//   SpokenFor  ordered less shipped on the lines of orders at the location that are not "Void",
+//   SpokenFor  what the lines of orders at the location that are not "Void" still hold: ordered less
+//              shipped, never below 0 on a line that is not a return (ledger::lineCommitment),
 //   OnOrder    ordered less received on the lines of purchase orders shipping to it that are not "Void",
 //   Quantity   the manual movements logged at it (Adjustments rows whose notes do not begin with
 //              "Ship", "Purc" or "Orde"), plus what was received there on purchase orders that are not

@@ -1,6 +1,8 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "FigureCheck.h"
 #include "ledger/InventoryRebuild.h"
+#include "ledger/OrderCommitment.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -102,10 +104,17 @@ protected:
         const int id = addShipment(conn(), orderId, rows, {{u"Location"_s, from}});
         const QString notes = directSale ? ledger::ledgerNotes::directSale(id) : ledger::ledgerNotes::shipment(id, true);
         for (const auto& [line, it, q] : lines) {
+            const auto commitment = [&] {
+                db::Query l(conn(), u"SELECT Quantity, Shipped FROM OrderItems WHERE OrderID = ? AND ItemNumber = ?"_s);
+                l.exec({orderId, line});
+                l.next();
+                return ledger::lineCommitment(l.money(u"Quantity"_s), l.money(u"Shipped"_s));
+            };
+            const Money held = commitment();
             db::exec(conn(), u"UPDATE OrderItems SET Shipped = Shipped + ? WHERE OrderID = ? AND ItemNumber = ?"_s,
                      {q, orderId, line});
             post(it, from, -yards(q), std::nullopt, std::nullopt, notes);
-            post(it, orderLocation, std::nullopt, -yards(q), std::nullopt, notes);
+            post(it, orderLocation, std::nullopt, commitment() - held, std::nullopt, notes);
         }
     }
 
@@ -171,7 +180,7 @@ TEST_F(RebuildTest, GivesWhatThePostingsWroteAndTheSameAgain)
     const int A = item['A'], B = item['B'], C = item['C'], D = item['D'], E = item['E'], F = item['F'];
     const Ledger expected = {
         {{A, u"MAIN"_s}, {yards(67), yards(20), {}}},        // 100 received - 30 shipped - 5 + 2
-        {{B, u"MAIN"_s}, {yards(-12), yards(-2), yards(40)}}, // over-shipped by 2
+        {{B, u"MAIN"_s}, {yards(-12), {}, yards(40)}},       // over-shipped by 2: commits nothing
         {{C, u"EAST"_s}, {{}, {}, {}}},                       // committed and released at the order's location
         {{C, u"MAIN"_s}, {yards(-50), {}, {}}},               // taken out where it was shipped from
         {{D, u"EAST"_s}, {yards(20), {}, yards(10)}},         // a closed order keeps what it did not receive
@@ -179,6 +188,7 @@ TEST_F(RebuildTest, GivesWhatThePostingsWroteAndTheSameAgain)
         {{F, u"MAIN"_s}, {{}, {}, {}}},
     };
     ASSERT_EQ(posted, expected);
+    EXPECT_TRUE(differingFigures(conn()).empty());
 
     ledger::RecalculateInventoryNumbers(conn());
     EXPECT_EQ(readLedger(conn()), expected);
@@ -198,6 +208,13 @@ TEST_F(RebuildTest, RepairsEveryFigureFromTheDocuments)
     // line has none and keeps its yards, so it is left right here.
     db::exec(conn(), u"UPDATE ShipmentItems SET Qty = Qty + 1 WHERE Item <> ?"_s, {item['E']});
 
+    // Every corrupted figure is found: 7 stock rows of three figures, 6
+    // order lines, 3 purchase order lines and the 3 shipment lines with rolls.
+    const std::vector<Figure> corrupted = differingFigures(conn());
+    EXPECT_EQ(corrupted.size(), std::size_t(21 + 6 + 3 + 3));
+    ASSERT_FALSE(corrupted.empty());
+    EXPECT_TRUE(corrupted.front().row.startsWith(u"ShipmentItems.Qty"_s)) << qPrintable(corrupted.front().row);
+
     // Told before the first statement and after each; it counts the stock rows.
     std::vector<std::pair<int, int>> told;
     EXPECT_EQ(ledger::RecalculateInventoryNumbers(conn(), [&](int done, int total) { told.emplace_back(done, total); }),
@@ -208,6 +225,7 @@ TEST_F(RebuildTest, RepairsEveryFigureFromTheDocuments)
         EXPECT_EQ(told[std::size_t(i)], std::make_pair(i, total));
 
     EXPECT_EQ(readLedger(conn()), posted);
+    EXPECT_TRUE(differingFigures(conn()).empty());
     EXPECT_EQ(column(u"SELECT Qty FROM ShipmentItems WHERE Item = %1"_s.arg(item['A'])), yards(30));
     EXPECT_EQ(column(u"SELECT Qty FROM ShipmentItems WHERE Item = %1"_s.arg(item['E'])), yards(7));
     EXPECT_EQ(column(u"SELECT Shipped FROM OrderItems WHERE Item = %1"_s.arg(item['B'])), yards(12));
@@ -233,6 +251,7 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
 
     ledger::RecalculateInventoryNumbers(conn());
 
+    EXPECT_TRUE(differingFigures(conn()).empty());
     const Ledger after = readLedger(conn());
     EXPECT_EQ(after.at({A, u"MAIN"_s}), (Figures{yards(55), yards(20), {}}));
     EXPECT_EQ(after.at({F, u"EAST"_s}), (Figures{{}, {}, {}}));

@@ -1,0 +1,302 @@
+#include "FigureCheck.h"
+
+#include "ledger/OrderCommitment.h"
+#include "ledger/StockLedger.h"
+#include "platform/db/Query.h"
+
+#include <QMap>
+#include <map>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace testing_support {
+
+namespace {
+
+// Names meet as the columns compare them: without regard to letter case.
+QString nameKey(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+// Statuses compare as names do.
+bool isVoid(const QString& status)
+{
+    return nameKey(status) == u"void"_s;
+}
+
+// Rolls × yards per roll exactly, in hundred-millionths, summed and then
+// rounded to the columns' four places half away from zero, as ROUND does.
+class YardSum {
+public:
+    void add(const Money& rolls, const Money& yardsPerRoll)
+    {
+        m_sum += static_cast<__int128>(rolls.units()) * yardsPerRoll.units();
+    }
+    Money rounded() const
+    {
+        const __int128 scale = Money::Scale;
+        __int128 q = m_sum / scale;
+        const __int128 r = m_sum % scale;
+        if (2 * (r < 0 ? -r : r) >= scale)
+            q += m_sum < 0 ? -1 : 1;
+        return Money::fromUnits(std::int64_t(q));
+    }
+
+private:
+    __int128 m_sum = 0;
+};
+
+struct LineKey {
+    int document = 0;
+    int line = 0;
+    auto operator<=>(const LineKey&) const = default;
+};
+
+struct StockKey {
+    int item = 0;
+    QString location; // case-folded
+    bool operator<(const StockKey& o) const { return std::tie(item, location) < std::tie(o.item, o.location); }
+};
+
+struct StockRow {
+    QString location; // as stored, for the message
+    Money onHand, committed, onOrder;
+    Money computedOnHand, computedCommitted, computedOnOrder;
+};
+
+QString stockRowName(const QString& column, int item, const QString& location)
+{
+    return u"ItemLocation.%1 of item %2 at \"%3\""_s.arg(column).arg(item).arg(location);
+}
+
+class Oracle {
+public:
+    explicit Oracle(db::Connection& c) : m_c(c) {}
+
+    std::vector<Figure> run()
+    {
+        readStock();
+        shipmentLines();
+        orderLines();
+        purchaseLines();
+        manualMovements();
+        std::vector<Figure> out = std::move(m_figures);
+        for (const auto& [key, s] : m_stock) {
+            out.push_back({stockRowName(u"Quantity"_s, key.item, s.location), s.onHand, s.computedOnHand});
+            out.push_back({stockRowName(u"SpokenFor"_s, key.item, s.location), s.committed, s.computedCommitted});
+            out.push_back({stockRowName(u"OnOrder"_s, key.item, s.location), s.onOrder, s.computedOnOrder});
+        }
+        return out;
+    }
+
+private:
+    StockRow* stockAt(int item, const QString& location)
+    {
+        const auto it = m_stock.find({item, nameKey(location)});
+        return it == m_stock.end() ? nullptr : &it->second;
+    }
+
+    void readStock()
+    {
+        db::Query q(m_c, u"SELECT Item, Location, Quantity, SpokenFor, OnOrder FROM ItemLocation"_s);
+        q.exec();
+        while (q.next()) {
+            StockRow& s = m_stock[{q.toInt(u"Item"_s), nameKey(q.text(u"Location"_s))}];
+            s.location = q.text(u"Location"_s);
+            s.onHand = q.money(u"Quantity"_s);
+            s.committed = q.money(u"SpokenFor"_s);
+            s.onOrder = q.money(u"OnOrder"_s);
+        }
+    }
+
+    // A shipment line's yards are its rolls' where it has any; a line
+    // without rolls (a direct sale's) keeps what it holds. Each shipped
+    // line takes its yards out of stock where it left: the shipment's
+    // location, else its order's.
+    void shipmentLines()
+    {
+        std::map<LineKey, YardSum> rolls;
+        {
+            db::Query q(m_c, u"SELECT ShipmentID, OrderLineItem, Rolls, YardsPerRoll FROM ShipmentItemsDetail"_s);
+            q.exec();
+            while (q.next())
+                rolls[{q.toInt(u"ShipmentID"_s), q.toInt(u"OrderLineItem"_s)}].add(q.money(u"Rolls"_s),
+                                                                                      q.money(u"YardsPerRoll"_s));
+        }
+        db::Query q(m_c, u"SELECT si.ShipmentID, si.OrderID, si.OrderLineItem, si.Qty, s.Location AS ShipFrom "
+                         "FROM ShipmentItems si LEFT JOIN Shipment s ON s.ID = si.ShipmentID "
+                         "ORDER BY si.ShipmentID, si.OrderLineItem"_s);
+        q.exec();
+        while (q.next()) {
+            const LineKey key{q.toInt(u"ShipmentID"_s), q.toInt(u"OrderLineItem"_s)};
+            const Money stored = q.money(u"Qty"_s);
+            Money yards = stored;
+            if (const auto it = rolls.find(key); it != rolls.end()) {
+                yards = it->second.rounded();
+                m_figures.push_back({u"ShipmentItems.Qty of shipment %1, order line %2"_s.arg(key.document).arg(key.line),
+                                     stored, yards});
+            }
+            m_shipped[{q.toInt(u"OrderID"_s), key.line}].push_back({yards, q.text(u"ShipFrom"_s)});
+        }
+    }
+
+    // Shipped per order line, what each line commits at its order's
+    // location, and what left on hand, on orders that are not void.
+    void orderLines()
+    {
+        db::Query q(m_c, u"SELECT oi.OrderID, oi.ItemNumber, oi.Item, oi.Quantity, oi.Shipped, "
+                         "o.Status, o.Location, o.ID AS TheOrder "
+                         "FROM OrderItems oi LEFT JOIN Orders o ON o.ID = oi.OrderID "
+                         "ORDER BY oi.OrderID, oi.ItemNumber"_s);
+        q.exec();
+        while (q.next()) {
+            const LineKey key{q.toInt(u"OrderID"_s), q.toInt(u"ItemNumber"_s)};
+            Money shipped;
+            const auto shipments = m_shipped.find(key);
+            if (shipments != m_shipped.end())
+                for (const auto& [yards, from] : shipments->second)
+                    shipped += yards;
+            m_figures.push_back({u"OrderItems.Shipped of order %1, line %2"_s.arg(key.document).arg(key.line),
+                                 q.money(u"Shipped"_s), shipped});
+            // The rebuild's joins pass over lines of an order that is gone
+            // or has no status (NULL <> 'Void' is not true).
+            if (q.isNull(u"TheOrder"_s) || q.isNull(u"Status"_s) || isVoid(q.text(u"Status"_s))
+                || q.isNull(u"Item"_s))
+                continue;
+            const int item = q.toInt(u"Item"_s);
+            const QString orderLocation = q.text(u"Location"_s);
+            if (StockRow* s = stockAt(item, orderLocation))
+                s->computedCommitted += ledger::lineCommitment(q.money(u"Quantity"_s), shipped);
+            if (shipments == m_shipped.end())
+                continue;
+            for (const auto& [yards, from] : shipments->second)
+                if (StockRow* s = stockAt(item, from.isEmpty() ? orderLocation : from))
+                    s->computedOnHand -= yards;
+        }
+    }
+
+    // Received per purchase order line, what is still on order and what
+    // came on hand, at the location the order ships to, on orders that are
+    // not void.
+    void purchaseLines()
+    {
+        struct Po {
+            QString location;
+            bool counts = false;
+        };
+        QHash<int, Po> orders;
+        {
+            db::Query q(m_c, u"SELECT PO, ShipToLocation, Status FROM PurchaseOrder"_s);
+            q.exec();
+            while (q.next())
+                orders.insert(q.toInt(u"PO"_s), {q.text(u"ShipToLocation"_s),
+                                                  !q.isNull(u"Status"_s) && !isVoid(q.text(u"Status"_s))});
+        }
+        std::map<LineKey, Money> received;
+        {
+            db::Query q(m_c, u"SELECT PO, ItemNumber, Item, Received FROM PurchaseOrderReceiptHistory"_s);
+            q.exec();
+            while (q.next()) {
+                const int po = q.toInt(u"PO"_s);
+                const Money yards = q.money(u"Received"_s);
+                received[{po, q.toInt(u"ItemNumber"_s)}] += yards;
+                const auto order = orders.constFind(po);
+                if (order != orders.constEnd() && order->counts && !q.isNull(u"Item"_s))
+                    if (StockRow* s = stockAt(q.toInt(u"Item"_s), order->location))
+                        s->computedOnHand += yards;
+            }
+        }
+        db::Query q(m_c, u"SELECT PO, ItemNumber, Item, Quantity, Received FROM PurchaseOrderItems "
+                         "ORDER BY PO, ItemNumber"_s);
+        q.exec();
+        while (q.next()) {
+            const LineKey key{q.toInt(u"PO"_s), q.toInt(u"ItemNumber"_s)};
+            const auto r = received.find(key);
+            const Money yards = r == received.end() ? Money() : r->second;
+            m_figures.push_back({u"PurchaseOrderItems.Received of PO %1, line %2"_s.arg(key.document).arg(key.line),
+                                 q.money(u"Received"_s), yards});
+            const auto order = orders.constFind(key.document);
+            if (order != orders.constEnd() && order->counts && !q.isNull(u"Item"_s))
+                if (StockRow* s = stockAt(q.toInt(u"Item"_s), order->location))
+                    s->computedOnOrder += q.money(u"Quantity"_s) - yards;
+        }
+    }
+
+    // The log rows that do not mirror a document: counts, roll edits,
+    // splits, manual adjustments. A row without notes is none of them.
+    void manualMovements()
+    {
+        db::Query q(m_c, u"SELECT Item, Location, AdjQty, Notes FROM Adjustments WHERE Notes IS NOT NULL"_s);
+        q.exec();
+        while (q.next()) {
+            if (ledger::ledgerNotes::isDocumentNotes(q.text(u"Notes"_s)))
+                continue;
+            bool number = false;
+            const QString itemText = q.text(u"Item"_s);
+            const int item = itemText.toInt(&number);
+            // The rebuild meets the item's ID written as text, digit for digit.
+            if (!number || QString::number(item) != itemText)
+                continue;
+            if (StockRow* s = stockAt(item, q.text(u"Location"_s)))
+                s->computedOnHand += q.money(u"AdjQty"_s);
+        }
+    }
+
+    db::Connection& m_c;
+    std::map<StockKey, StockRow> m_stock;
+    std::map<LineKey, std::vector<std::pair<Money, QString>>> m_shipped; // order line -> (yards, ship-from)
+    std::vector<Figure> m_figures;
+};
+
+QHash<QString, Money> differences(db::Connection& c)
+{
+    QHash<QString, Money> out;
+    for (const Figure& f : computeFigures(c))
+        if (!f.difference().isZero())
+            out.insert(f.row, f.difference());
+    return out;
+}
+
+} // namespace
+
+std::vector<Figure> computeFigures(db::Connection& c)
+{
+    return Oracle(c).run();
+}
+
+std::vector<Figure> differingFigures(db::Connection& c)
+{
+    std::vector<Figure> out;
+    for (Figure& f : computeFigures(c))
+        if (!f.difference().isZero())
+            out.push_back(std::move(f));
+    return out;
+}
+
+FigureCheck::FigureCheck(db::Connection& c) : m_c(c)
+{
+    rebase();
+}
+
+void FigureCheck::rebase()
+{
+    m_before = differences(m_c);
+}
+
+::testing::AssertionResult FigureCheck::unchanged() const
+{
+    for (const Figure& f : computeFigures(m_c)) {
+        const Money before = m_before.value(f.row);
+        if (f.difference() == before)
+            continue;
+        return ::testing::AssertionFailure()
+               << qPrintable(f.row) << ": stored " << qPrintable(f.stored.toString()) << ", the rebuild computes "
+               << qPrintable(f.computed.toString()) << " (a difference of " << qPrintable(f.difference().toString())
+               << " where it was " << qPrintable(before.toString()) << " before)";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace testing_support
