@@ -19,8 +19,8 @@ QString whyNotSetUp(const PartnerSettingsRead& read)
 {
     switch (read.state) {
     case SettingsState::Missing:
-        return u"The transfer to Zurove is not set up: there is no %1 beside the program or in %2."_s.arg(
-            PartnerSettingsFileName, QDir::toNativeSeparators(shell::userConfigFolder()));
+        return u"The transfer to Zurove is not set up: there is no %1 in %2."_s.arg(PartnerSettingsFileName,
+                                                                                    shell::settingsPlaces());
     case SettingsState::Exposed:
         return u"The transfer to Zurove is not set up: other users may read or change %1, which holds the "
                "account's password. Make it readable by its owner only (chmod 600)."_s.arg(QDir::toNativeSeparators(read.path));
@@ -39,9 +39,8 @@ QString whyNotSetUp(const PartnerSettingsRead& read)
 
 PartnerSetup partnerSetup()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
     PartnerSetup setup;
-    setup.read = readPartnerSettings(shell::findSettingsFile(PartnerSettingsFileName, programDir), programDir);
+    setup.read = readPartnerSettings(shell::findSettingsFile(PartnerSettingsFileName, QCoreApplication::applicationDirPath()));
     setup.notSetUp = whyNotSetUp(setup.read);
     const PartnerSettings& s = setup.read.settings;
     setup.endpoint.url = s.url;

@@ -21,8 +21,8 @@ struct PartnerSetup {
     const QString& folder() const { return read.settings.folder; }
 };
 
-// partner.conf found as config.txt is (beside the program, then in the
-// user's settings folder), and read.
+// partner.conf found where config.txt is looked for (the user's settings
+// folder, the workstation's, beside the program), and read.
 PartnerSetup partnerSetup();
 
 // Makes sure the folder of the partner files exists; says so when it cannot

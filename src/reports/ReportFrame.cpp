@@ -1,5 +1,6 @@
 #include "reports/ReportFrame.h"
 
+#include "platform/core/Folders.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -19,7 +20,6 @@
 #include "shell/Permissions.h"
 #include "shell/Viewer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -184,7 +184,7 @@ void fillCompanyHeader(report::Report& report)
 
 QString fieldDefFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/ttx");
+    return QDir(core::userCacheFolder()).filePath(QStringLiteral("ttx"));
 }
 
 QString placeholders(qsizetype count)

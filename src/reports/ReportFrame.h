@@ -105,7 +105,9 @@ private:
 // line is never printed); a layout without a header is left alone.
 void fillCompanyHeader(report::Report& report);
 
-// The folder field-definition files are written to: "ttx" beside the program.
+// The folder field-definition files are written to: "ttx" in the user's
+// cache folder ($XDG_CACHE_HOME/selvage/ttx), since they are rewritten from
+// the live query whenever a report needs them.
 QString fieldDefFolder();
 
 // A list bound value by value, for "x IN (...)": the placeholders "?, ?, ?"

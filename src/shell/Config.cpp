@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace shell {
 
@@ -91,38 +90,34 @@ std::optional<ConfigValues> readConfigFile(const QString& path, QString* error)
     return v;
 }
 
-QString findConfigFile(const QString& explicitPath, const QString& programDir)
+QString findConfigFile(const QString& explicitPath, const QString& programDir, const QString& siteFolder)
 {
     if (!explicitPath.isEmpty())
         return explicitPath;
-    return findSettingsFile(QStringLiteral("config.txt"), programDir);
+    return findSettingsFile(QStringLiteral("config.txt"), programDir, siteFolder);
 }
 
-QString findSettingsFile(const QString& fileName, const QString& programDir)
+QString findSettingsFile(const QString& fileName, const QString& programDir, const QString& siteFolder)
 {
-    const QString beside = QDir(programDir).filePath(fileName);
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString user = QDir(userConfigFolder()).filePath(fileName);
-    if (QFileInfo::exists(user))
-        return user;
+    // The user's file before the workstation's: one user may keep a database
+    // of their own on a workstation whose others share the site-wide one.
+    for (const QString& folder : {core::userConfigFolder(), siteFolder, programDir}) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (!folder.isEmpty() && QFileInfo::exists(path))
+            return path;
+    }
     return {};
 }
 
-QString userConfigFolder()
+QString settingsPlaces(const QString& siteFolder)
 {
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
-        configHome = QDir::home().filePath(QStringLiteral(".config"));
-    return QDir(configHome).filePath(QStringLiteral("selvage"));
+    return QStringLiteral("%1, %2 or beside the program")
+        .arg(QDir::toNativeSeparators(core::userConfigFolder()), QDir::toNativeSeparators(siteFolder));
 }
 
 QString defaultConnectionBody()
 {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::home().filePath(QStringLiteral(".local/share"));
-    const QString dir = QDir(dataHome).filePath(QStringLiteral("selvage"));
+    const QString dir = core::userDataFolder();
     QDir().mkpath(dir);
     return QStringLiteral("Driver=SQLite;Database=%1;").arg(QDir(dir).filePath(QStringLiteral("selvage.db")));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Folders.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,19 +21,23 @@ struct ConfigValues {
 std::optional<ConfigValues> readConfigFile(const QString& path, QString* error);
 std::optional<ConfigValues> parseConfigText(const QString& text, QString* error);
 
-// Where the configuration is looked for: an explicit path, then beside the
-// program, then $XDG_CONFIG_HOME/selvage/config.txt. Empty when none exists.
-QString findConfigFile(const QString& explicitPath, const QString& programDir);
+// Where the configuration is looked for: an explicit path (--config), else
+// config.txt as findSettingsFile finds it. Empty when none exists.
+QString findConfigFile(const QString& explicitPath, const QString& programDir,
+                       const QString& siteFolder = core::siteConfigFolder());
 
-// A settings file of the program (config.txt, partner.conf) where the
-// configuration is looked for: beside the program, then in the user's
-// settings folder. Empty when neither holds one.
-QString findSettingsFile(const QString& fileName, const QString& programDir);
+// A settings file of the program (config.txt, partner.conf): the user's own
+// ($XDG_CONFIG_HOME/selvage), then the workstation's (siteFolder,
+// /etc/selvage), then the one beside the program (a copy run from its build
+// folder). Empty when none holds one.
+QString findSettingsFile(const QString& fileName, const QString& programDir,
+                         const QString& siteFolder = core::siteConfigFolder());
+
+// The places findSettingsFile looks in, in its order, for messages that say
+// where a missing file may go.
+QString settingsPlaces(const QString& siteFolder = core::siteConfigFolder());
 
 // The embedded default: a SQLite file selvage.db in $XDG_DATA_HOME/selvage/.
 QString defaultConnectionBody();
-
-// The user's own settings folder, $XDG_CONFIG_HOME/selvage (not created here).
-QString userConfigFolder();
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
-#include "shell/Config.h"
+#include "platform/core/Folders.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
 #include "shell/frmLogin.h"
@@ -55,7 +55,7 @@ MDI* MDI::instance() { return g_instance.data(); }
 
 QString MDI::placementFile()
 {
-    return QDir(userConfigFolder()).filePath(u"window.ini"_s);
+    return QDir(core::userConfigFolder()).filePath(u"window.ini"_s);
 }
 
 void MDI::showAtLastPlace()
@@ -96,7 +96,7 @@ void MDI::buildMenuBar()
 
 void MDI::keepPlace()
 {
-    QDir().mkpath(userConfigFolder());
+    QDir().mkpath(core::userConfigFolder());
     QSettings(placementFile(), QSettings::IniFormat).setValue(PlacementKey, saveGeometry());
 }
 

@@ -18,17 +18,20 @@ TEST(PartnerSettings, KeysWithoutRegardToCaseAndTheirDefaults)
     const partner::PartnerSettings s = partner::parsePartnerSettings(
         u"# the partner's server\n  url = ftps://ftp.example.com/in/  \nPASSWORD=a=b c\r\nCaFile = /etc/ca.pem\n"
         "Unknown = x\nnot a setting\n"_s,
-        u"/opt/selvage"_s);
+        u"/etc/selvage"_s);
     EXPECT_EQ(s.url, u"ftps://ftp.example.com/in/"_s);
     EXPECT_EQ(s.user, u"tkloomco"_s);
     EXPECT_EQ(s.password, u"a=b c"_s);
     EXPECT_EQ(s.caFile, u"/etc/ca.pem"_s);
-    EXPECT_EQ(s.folder, u"/opt/selvage/temp"_s);
+    // Not beside the program: installed, that is /usr/bin.
+    EXPECT_EQ(s.folder, QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"selvage/partner"_s));
+    EXPECT_EQ(s.folder, partner::defaultPartnerFolder());
 
-    EXPECT_EQ(partner::parsePartnerSettings(u"User = other\nFolder = out/partner"_s, u"/opt/selvage"_s).folder,
-              u"/opt/selvage/out/partner"_s);
-    EXPECT_EQ(partner::parsePartnerSettings(u"Folder = /srv/partner"_s, u"/opt/selvage"_s).folder, u"/srv/partner"_s);
-    EXPECT_EQ(partner::parsePartnerSettings(u"User = other"_s, u"/opt/selvage"_s).user, u"other"_s);
+    // A relative folder is taken from the folder partner.conf is in.
+    EXPECT_EQ(partner::parsePartnerSettings(u"User = other\nFolder = out/partner"_s, u"/etc/selvage"_s).folder,
+              u"/etc/selvage/out/partner"_s);
+    EXPECT_EQ(partner::parsePartnerSettings(u"Folder = /srv/partner"_s, u"/etc/selvage"_s).folder, u"/srv/partner"_s);
+    EXPECT_EQ(partner::parsePartnerSettings(u"User = other"_s, u"/etc/selvage"_s).user, u"other"_s);
 }
 
 TEST(PartnerSettings, AFileOtherUsersMayReadIsNotUsed)
@@ -37,28 +40,29 @@ TEST(PartnerSettings, AFileOtherUsersMayReadIsNotUsed)
     const QString path = dir.filePath(u"partner.conf"_s);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Url = sftp://host/in/\nPassword = secret\nFolder = /srv/partner\n");
+    f.write("Url = sftp://host/in/\nPassword = secret\nFolder = files\n");
     f.close();
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
     ASSERT_TRUE(QFile::setPermissions(path, owner));
-    partner::PartnerSettingsRead r = partner::readPartnerSettings(path, u"/opt/selvage"_s);
+    partner::PartnerSettingsRead r = partner::readPartnerSettings(path);
     EXPECT_EQ(r.state, SettingsState::Found);
     EXPECT_EQ(r.settings.password, u"secret"_s);
+    EXPECT_EQ(r.settings.folder, dir.filePath(u"files"_s));
 
     for (const QFileDevice::Permissions others : {QFileDevice::Permissions(QFileDevice::ReadGroup),
                                                   QFileDevice::Permissions(QFileDevice::ReadOther),
                                                   QFileDevice::Permissions(QFileDevice::WriteOther)}) {
         ASSERT_TRUE(QFile::setPermissions(path, owner | others));
-        r = partner::readPartnerSettings(path, u"/opt/selvage"_s);
+        r = partner::readPartnerSettings(path);
         EXPECT_EQ(r.state, SettingsState::Exposed);
         EXPECT_TRUE(r.settings.password.isEmpty());
-        EXPECT_EQ(r.settings.folder, u"/opt/selvage/temp"_s);
+        EXPECT_EQ(r.settings.folder, partner::defaultPartnerFolder());
     }
 
-    r = partner::readPartnerSettings(QString(), u"/opt/selvage"_s);
+    r = partner::readPartnerSettings(QString());
     EXPECT_EQ(r.state, SettingsState::Missing);
-    EXPECT_EQ(r.settings.folder, u"/opt/selvage/temp"_s);
+    EXPECT_EQ(r.settings.folder, partner::defaultPartnerFolder());
 }
 
 } // namespace

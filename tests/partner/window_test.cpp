@@ -165,12 +165,15 @@ TEST_F(Window, AFailedUploadIsSaidOnceWhenItEnds)
 
 TEST_F(Window, WithoutPartnerConfASendWritesItsFileAndSaysTheTransferIsNotSetUp)
 {
-    // No partner.conf: the files go to "temp" beside the program.
-    const QString temp = QCoreApplication::applicationDirPath() + u"/temp"_s;
+    // No partner.conf: the files go to the user's data folder, never beside
+    // the program (in /usr/bin once installed).
+    const QString temp = partner::defaultPartnerFolder();
+    ASSERT_EQ(temp, QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"selvage/partner"_s));
     QDir(temp).removeRecursively();
     frmZuroveDataTxfr* f = open();
-    messages.expect(ui::Answer::Ok, u"The transfer to Zurove is not set up"_s);
+    messages.expect(ui::Answer::Ok, u"The transfer to Zurove is not set up: there is no partner.conf in "_s);
     f->btnExportOrderStatus_Click();
+    EXPECT_TRUE(messages.last().text.contains(u"/etc/selvage or beside the program"_s)) << messages.last().text.toStdString();
     EXPECT_EQ(messages.last().title, u"Partner Transfer"_s);
     EXPECT_TRUE(messages.last().text.contains(u"was written and not sent"_s));
     EXPECT_TRUE(QFile::exists(temp + u'/' + StatusFile));

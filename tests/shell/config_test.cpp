@@ -44,24 +44,80 @@ TEST(ReadConfig, ReadsFieldsByTheSequentialInputRules)
     }
 }
 
-TEST(ReadConfig, FindsTheFileBesideTheProgramThenInTheUserFolder)
+TEST(ReadConfig, LooksInTheUserFolderThenTheWorkstationsThenBesideTheProgram)
 {
-    QTemporaryDir program, home;
-    {
-        testing_support::ScopedEnv configHome("XDG_CONFIG_HOME", home.path().toUtf8());
-        EXPECT_EQ(findConfigFile({}, program.path()), QString());
-        QDir(home.path()).mkpath(QStringLiteral("selvage"));
-        QFile user(QDir(home.path()).filePath(QStringLiteral("selvage/config.txt")));
-        ASSERT_TRUE(user.open(QIODevice::WriteOnly));
-        user.close();
-        EXPECT_EQ(findConfigFile({}, program.path()), user.fileName());
-        QFile beside(QDir(program.path()).filePath(QStringLiteral("config.txt")));
-        ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
-        beside.close();
-        EXPECT_EQ(findConfigFile({}, program.path()), beside.fileName());
-        EXPECT_EQ(findConfigFile(QStringLiteral("/elsewhere/c.txt"), program.path()), QStringLiteral("/elsewhere/c.txt"));
-    }
+    QTemporaryDir home, site, program;
+    testing_support::ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    const QString user = QDir(home.path()).filePath(QStringLiteral("selvage"));
+    QDir().mkpath(user);
+    const QString folders[] = {user, site.path(), program.path()};
+    const auto place = [&](bool present, const QString& folder) {
+        const QString path = QDir(folder).filePath(QStringLiteral("config.txt"));
+        if (!present)
+            QFile::remove(path);
+        else if (QFile f(path); f.open(QIODevice::WriteOnly))
+            f.close();
+    };
 
+    struct Case {
+        bool user, site, program;
+        int found; // index into folders, -1 for none
+    };
+    const Case cases[] = {
+        {false, false, false, -1}, {true, true, true, 0}, {false, true, true, 1},
+        {false, false, true, 2},   {true, false, true, 0}, {false, true, false, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "user " << k.user << ", site " << k.site << ", program " << k.program);
+        place(k.user, folders[0]);
+        place(k.site, folders[1]);
+        place(k.program, folders[2]);
+        const QString expected = k.found < 0 ? QString() : QDir(folders[k.found]).filePath(QStringLiteral("config.txt"));
+        EXPECT_EQ(findConfigFile({}, program.path(), site.path()), expected);
+        // --config wins over all of them.
+        EXPECT_EQ(findConfigFile(QStringLiteral("/elsewhere/c.txt"), program.path(), site.path()), QStringLiteral("/elsewhere/c.txt"));
+    }
+    // No program folder (nothing to look beside) never means the current folder.
+    for (const QString& folder : folders)
+        place(false, folder);
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(program.path()));
+    place(true, program.path());
+    EXPECT_EQ(findSettingsFile(QStringLiteral("config.txt"), {}, site.path()), QString());
+    QDir::setCurrent(current);
+}
+
+TEST(ReadConfig, TheProgramsFoldersFollowTheXdgVariables)
+{
+    struct Case {
+        const char* variable;
+        QString (*folder)();
+        const char* homeDefault;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", core::userConfigFolder, ".config/selvage"},
+        {"XDG_DATA_HOME", core::userDataFolder, ".local/share/selvage"},
+        {"XDG_CACHE_HOME", core::userCacheFolder, ".cache/selvage"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.variable);
+        const QString atHome = QDir::home().filePath(QString::fromLatin1(k.homeDefault));
+        {
+            testing_support::ScopedEnv set(k.variable, "/srv/users/ann");
+            EXPECT_EQ(k.folder(), QStringLiteral("/srv/users/ann/selvage"));
+        }
+        {
+            // A relative or empty variable is ignored, as the XDG rules say.
+            testing_support::ScopedEnv relative(k.variable, "relative/place");
+            EXPECT_EQ(k.folder(), atHome);
+            testing_support::ScopedEnv empty(k.variable, "");
+            EXPECT_EQ(k.folder(), atHome);
+        }
+    }
+}
+
+TEST(ReadConfig, AFileThatCannotBeReadIsNamed)
+{
     QString error;
     EXPECT_FALSE(readConfigFile(QStringLiteral("/no/such/config.txt"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("/no/such/config.txt")));

@@ -1,5 +1,7 @@
 #include "partner/rules/PartnerSettings.h"
 
+#include "platform/core/Folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,12 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace partner {
 
-QString defaultPartnerFolder(const QString& programDir) { return QDir(programDir).filePath(u"temp"_s); }
+QString defaultPartnerFolder() { return QDir(core::userDataFolder()).filePath(u"partner"_s); }
 
-PartnerSettings parsePartnerSettings(const QString& text, const QString& programDir)
+PartnerSettings parsePartnerSettings(const QString& text, const QString& confFolder)
 {
     PartnerSettings s;
-    s.folder = defaultPartnerFolder(programDir);
+    s.folder = defaultPartnerFolder();
     for (const QString& raw : text.split(u'\n')) {
         const QString line = raw.trimmed();
         const qsizetype eq = line.indexOf(u'=');
@@ -30,15 +32,15 @@ PartnerSettings parsePartnerSettings(const QString& text, const QString& program
         else if (key == u"cafile")
             s.caFile = value;
         else if (key == u"folder" && !value.isEmpty())
-            s.folder = QDir(programDir).absoluteFilePath(value);
+            s.folder = QDir(confFolder).absoluteFilePath(value);
     }
     return s;
 }
 
-PartnerSettingsRead readPartnerSettings(const QString& path, const QString& programDir)
+PartnerSettingsRead readPartnerSettings(const QString& path)
 {
     PartnerSettingsRead r;
-    r.settings.folder = defaultPartnerFolder(programDir);
+    r.settings.folder = defaultPartnerFolder();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return r;
     r.path = path;
@@ -55,7 +57,7 @@ PartnerSettingsRead readPartnerSettings(const QString& path, const QString& prog
         return r;
     }
     r.state = SettingsState::Found;
-    r.settings = parsePartnerSettings(QString::fromUtf8(file.readAll()), programDir);
+    r.settings = parsePartnerSettings(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
     return r;
 }
 

@@ -43,15 +43,17 @@ struct PartnerSettingsRead {
 };
 
 // The settings of the partner.conf at `path` (empty: none was found). The
-// folder defaults to "temp" in `programDir`; a relative folder is taken from
-// `programDir`. A file others may read or write is refused, so that the
-// password stays the owner's.
-PartnerSettingsRead readPartnerSettings(const QString& path, const QString& programDir);
+// folder defaults to defaultPartnerFolder(); a relative folder is taken from
+// the folder partner.conf is in. A file others may read or write is refused,
+// so that the password stays the owner's.
+PartnerSettingsRead readPartnerSettings(const QString& path);
 
-// The settings as the text of a partner.conf gives them (no file checks).
-PartnerSettings parsePartnerSettings(const QString& text, const QString& programDir);
+// The settings as the text of a partner.conf in `confFolder` gives them (no
+// file checks).
+PartnerSettings parsePartnerSettings(const QString& text, const QString& confFolder);
 
-// The folder the partner files go to when nothing else is set: "temp" in the program's folder.
-QString defaultPartnerFolder(const QString& programDir);
+// The folder the partner files go to when nothing else is set:
+// $XDG_DATA_HOME/selvage/partner.
+QString defaultPartnerFolder();
 
 } // namespace partner

@@ -1,0 +1,30 @@
+#include "platform/core/Folders.h"
+
+#include <QDir>
+
+namespace core {
+
+namespace {
+
+// A base directory variable that is unset, empty or relative is ignored for
+// its default, as the XDG rules say: a relative one would move with the
+// current folder.
+QString programFolderIn(const char* variable, const char* homeDefault)
+{
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::home().filePath(QString::fromLatin1(homeDefault));
+    return QDir(base).filePath(QStringLiteral("selvage"));
+}
+
+} // namespace
+
+QString userConfigFolder() { return programFolderIn("XDG_CONFIG_HOME", ".config"); }
+
+QString siteConfigFolder() { return QStringLiteral("/etc/selvage"); }
+
+QString userDataFolder() { return programFolderIn("XDG_DATA_HOME", ".local/share"); }
+
+QString userCacheFolder() { return programFolderIn("XDG_CACHE_HOME", ".cache"); }
+
+} // namespace core
