@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestGuards.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
@@ -350,6 +351,37 @@ TEST(ConnectionSettings, OneDatabaseHasOneIdentityHoweverItIsSpelled)
     EXPECT_NE(identity("Driver=PostgreSQL;Server=db1;Database=s;"), identity("Driver=PostgreSQL;Server=db1;Database=s;Schema=other;"));
     EXPECT_NE(identity("Driver=PostgreSQL;Server=db1;Database=s;"), identity("Driver=PostgreSQL;Server=db2;Database=s;"));
     EXPECT_NE(identity("Driver=SQLite;Database=/tmp/a.db;"), identity("Driver=SQLite;Database=/tmp/b.db;"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConnectionSettings, MessagesNameWhereThePostgreSQLServerIsReached)
+{
+    struct Case {
+        const char* text;
+        const char* pgHost; // nullptr: unset
+        const char* pgPort;
+        const char* described;
+    };
+    const Case cases[] = {
+        {"Driver=SQLite;Database=/srv/s.db;", nullptr, nullptr, "/srv/s.db"},
+        {"Driver=PostgreSQL;Server=db1;Port=5433;Database=s;", nullptr, nullptr, "s on db1:5433"},
+        {"Driver=PostgreSQL;Server=db1;Database=s;", "elsewhere", nullptr, "s on db1"},
+        // Without a server, libpq goes through the local socket, not to "localhost".
+        {"Driver=PostgreSQL;Database=s;UID=selvage;", nullptr, nullptr, "s through the local socket /var/run/postgresql/.s.PGSQL.5432"},
+        {"Driver=PostgreSQL;Port=5433;Database=s;", nullptr, "6000", "s through the local socket /var/run/postgresql/.s.PGSQL.5433"},
+        {"Driver=PostgreSQL;Database=s;", "/tmp/pg", "6000", "s through the local socket /tmp/pg/.s.PGSQL.6000"},
+        {"Driver=PostgreSQL;Database=s;", "db2", nullptr, "s on db2:5432"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        // Empty counts as unset, as libpq takes it.
+        const testing_support::ScopedEnv host("PGHOST", k.pgHost ? k.pgHost : "");
+        const testing_support::ScopedEnv port("PGPORT", k.pgPort ? k.pgPort : "");
+        EXPECT_EQ(db::ConnectionSettings::parse(QString::fromUtf8(k.text))->describe(), QString::fromUtf8(k.described));
+    }
 }
 
 } // namespace

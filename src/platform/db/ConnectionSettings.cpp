@@ -79,8 +79,20 @@ QString ConnectionSettings::describe() const
 {
     if (driver == Driver::SQLite)
         return database;
-    return QStringLiteral("%1 on %2%3").arg(database, server.isEmpty() ? QStringLiteral("localhost") : server,
-                                            port ? QStringLiteral(":%1").arg(port) : QString());
+    if (!server.isEmpty())
+        return QStringLiteral("%1 on %2%3").arg(database, server, port ? QStringLiteral(":%1").arg(port) : QString());
+    // No server: libpq goes where PGHOST says, by default through the local
+    // socket, where Debian's "peer" rule admits only the system user of the
+    // same name. Naming "localhost" there sent people looking at TCP.
+    bool portSet = false;
+    const int pgPort = qEnvironmentVariableIntValue("PGPORT", &portSet);
+    const int socketPort = port ? port : portSet ? pgPort : 5432;
+    const QString pgHost = qEnvironmentVariable("PGHOST");
+    if (!pgHost.isEmpty() && !pgHost.startsWith(u'/'))
+        return QStringLiteral("%1 on %2:%3").arg(database, pgHost).arg(socketPort);
+    return QStringLiteral("%1 through the local socket %2/.s.PGSQL.%3")
+        .arg(database, pgHost.isEmpty() ? QStringLiteral("/var/run/postgresql") : pgHost)
+        .arg(socketPort);
 }
 
 QString ConnectionSettings::identity() const

@@ -23,7 +23,8 @@ struct ConnectionSettings {
     static std::optional<ConnectionSettings> parse(const QString& text, QString* error = nullptr);
     // A SQLite database in a file of its own (not in memory, not a URI).
     bool isSqliteFile() const;
-    // A readable name for messages: the file, or host/database.
+    // A readable name for messages: the file, or the database and where it
+    // is reached (its server, or the local socket when none is named).
     QString describe() const;
     // The database reached, the same text however the connection text spells
     // it (a relative or absolute file, the default port written or not, the
