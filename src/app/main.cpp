@@ -1,29 +1,102 @@
 #include "app/AppSchema.h"
 #include "app/Wiring.h"
 #include "platform/transfer/Job.h"
+#include "platform/ui/Workspace.h"
 #include "shell/MainMod.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <cstdio>
+
+// Off unless asked for (QT_LOGGING_RULES="selvage.start.info=true"): says
+// which windows a start left on the screen, and when, for scripts that check
+// or time a start.
+Q_LOGGING_CATEGORY(lcStart, "selvage.start", QtWarningMsg)
+
+namespace {
+
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Use this configuration file."), QStringLiteral("PATH")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Order management and roll inventory"));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(config);
+    }
+};
+
+// Qt reads the platform from QT_QPA_PLATFORM or -platform; without either it
+// needs a display, and without one it aborts with a page about plugins.
+bool hasGraphicalSession(const QStringList& arguments)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    return arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform"));
+}
+
+QString shownWindows()
+{
+    QStringList names;
+    if (QMdiArea* area = ui::Workspace::area())
+        for (const QMdiSubWindow* child : area->subWindowList())
+            if (child->widget() && child->isVisible())
+                names << child->widget()->objectName();
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QCoreApplication::setApplicationName(QStringLiteral("selvage"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SELVAGE_VERSION));
+    CommandLine commandLine;
+
+    // --help and --version answer before anything needs a display, and so
+    // does the refusal to start without one. Qt's own options (-platform)
+    // are not known yet here, so only those two are acted on.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    commandLine.parser.parse(arguments);
+    const auto isSet = [&](const char* name) { return commandLine.parser.isSet(QString::fromLatin1(name)); };
+    if (isSet("help") || isSet("help-all") || isSet("version")) {
+        const QCoreApplication bare(argc, argv);
+        if (isSet("version"))
+            commandLine.parser.showVersion();
+        if (isSet("help"))
+            commandLine.parser.showHelp(0);
+        commandLine.parser.process(bare); // --help-all, which lists Qt's own options too
+    }
+    if (!hasGraphicalSession(arguments)) {
+        std::fputs("selvage: needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+        return 2;
+    }
+
     // Every handler a control or a menu reaches runs inside ui::on's guard,
     // which shows what it throws: nothing unwinds through Qt's event delivery.
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("selvage"));
     QApplication::setApplicationDisplayName(QStringLiteral("Selvage"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Order management and roll inventory"));
-    parser.addHelpOption();
-    QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Use this configuration file."), QStringLiteral("PATH"));
-    parser.addOption(configOption);
-    parser.process(application);
+    // The desktop entry and the icon theme name the program as its binary.
+    QGuiApplication::setDesktopFileName(QStringLiteral("selvage"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("selvage")));
+    commandLine.parser.process(application);
 
     app::wireProgram();
     shell::StartOptions options;
-    options.configPath = parser.value(configOption);
+    options.configPath = commandLine.parser.value(commandLine.config);
     options.programDir = QCoreApplication::applicationDirPath();
     int rc = 0;
     switch (shell::Main(options, app::schema(), app::SchemaVersion)) {
@@ -34,6 +107,11 @@ int main(int argc, char** argv)
         rc = 1;
         break;
     case shell::StartResult::Running:
+        if (lcStart().isInfoEnabled())
+            QTimer::singleShot(0, [&sinceStart] {
+                qCInfo(lcStart, "shown after %lld ms: %s", static_cast<long long>(sinceStart.elapsed()),
+                       qPrintable(shownWindows()));
+            });
         rc = QApplication::exec();
         break;
     }
