@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages selvage builds, runs and tests with,
-# including every program a test or script starts.
+# Installs the Debian 12 packages selvage builds, runs, packages and tests
+# with, including every program a test or script starts.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
@@ -13,10 +13,18 @@ packages=(
   postgresql postgresql-contrib
   poppler-utils # pdftotext: tests read the text of the PDFs they print
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
+  librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time
+  dpkg-dev # dpkg-shlibdeps: the Debian package's dependencies
+  desktop-file-utils appstream # the validators of the desktop entry and its metadata
 )
+# One question to dpkg for all of them: a second start stays quick.
+declare -A installed
+while read -r name state; do
+  [ "$state" = installed ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# command_line.sh SELVAGE FIRST_WINDOWS: the program's command line and first
+# start, as a process: --help and --version need no display, a start without
+# a graphical session says so in one line, and an offscreen start on a new
+# SQLite file reaches the First Administrator window.
+set -uo pipefail
+selvage=$1
+first_windows=$2
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+
+out=$("${nodisplay[@]}" "$selvage" --version 2>&1) || fail "--version exited $?"
+[[ $out =~ ^selvage\ [0-9]+\.[0-9]+ ]] || fail "--version printed: $out"
+
+out=$("${nodisplay[@]}" "$selvage" --help 2>&1) || fail "--help exited $?"
+[[ $out == *"--config <PATH>"* && $out == *"--version"* ]] || fail "--help printed: $out"
+
+out=$("${nodisplay[@]}" "$selvage" 2>&1)
+rc=$?
+[ $rc -eq 2 ] || fail "without a display it exited $rc, not 2"
+[ "$(wc -l <<<"$out")" -eq 1 ] && [[ $out == *"needs a graphical session"* ]] ||
+  fail "without a display it printed: $out"
+
+# A fresh user: no configuration, so the embedded default database is made.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+shown=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME="$home" \
+  XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+  bash "$first_windows" --timeout 60 "$selvage") || fail "the offscreen start showed no window"
+echo "$shown"
+[[ $shown == *frmFirstAdministrator* ]] || fail "a new database did not ask for its first administrator"
+[ -s "$home/data/selvage/selvage.db" ] || fail "no database in \$XDG_DATA_HOME/selvage"
+
+[ $failed -eq 0 ] && echo "command line and first start: passed"
+exit $failed
