@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -55,6 +56,68 @@ TEST(Schema, UpgradeKeepsRowsAddsColumnsAndRunsItsSteps)
     db::ensureSchema(c, versionTwo(), 2);
     EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInt(), 2);
     EXPECT_THROW(db::ensureSchema(c, versionOne(), 1), db::Error);
+}
+
+// What the declared tables make in a database changes the fingerprint; what
+// they only describe does not.
+TEST(Schema, TheFingerprintFollowsWhatTheTablesMakeInADatabase)
+{
+    using Change = std::function<void(db::Schema&)>;
+    const auto vendor = [](db::Schema& s) -> db::TableDef& { return *s.findMutable(QStringLiteral("Vendor")); };
+    const auto balance = [vendor](db::Schema& s) -> db::ColumnDef& { return vendor(s).columns.back(); };
+    const struct {
+        const char* change;
+        Change apply;
+        bool changes;
+    } cases[] = {
+        {"a table", [](db::Schema& s) { s.table(QStringLiteral("Zone")).text(QStringLiteral("Name")); }, true},
+        {"a column", [vendor](db::Schema& s) { vendor(s).columns.push_back({QStringLiteral("Memo"), db::ColumnType::Memo}); }, true},
+        {"a column's kind", [balance](db::Schema& s) { balance(s).type = db::ColumnType::Int; }, true},
+        {"NOT NULL", [balance](db::Schema& s) { balance(s).notNull = false; }, true},
+        {"a default", [balance](db::Schema& s) { balance(s).defaultSql = QStringLiteral("1"); }, true},
+        {"a primary key", [vendor](db::Schema& s) { vendor(s).primaryKey = {QStringLiteral("Name")}; }, true},
+        {"an index", [vendor](db::Schema& s) { vendor(s).indexes.push_back({QStringLiteral("ix_vendor_balance"), {QStringLiteral("Balance")}}); }, true},
+        {"an index's condition", [vendor](db::Schema& s) { vendor(s).indexes.back().where = QStringLiteral("Balance > 0"); }, true},
+        {"an index compared by name", [vendor](db::Schema& s) { vendor(s).indexes.back().nameKey = false; }, true},
+        {"the letter case of names", [vendor](db::Schema& s) { vendor(s).name = QStringLiteral("VENDOR"); }, false},
+        {"a column's length", [balance](db::Schema& s) { balance(s).length = 12; }, false},
+        {"a row the database must hold", [](db::Schema& s) { s.seed(QStringLiteral("Vendor"), {QStringLiteral("Name")}, {{QStringLiteral("Name"), QStringLiteral("Mill")}}); }, false},
+        {"an upgrade step", [](db::Schema& s) { s.upgrade(3, [](db::Connection&) {}); }, false},
+    };
+    const QString before = db::schemaFingerprint(versionTwo());
+    for (const auto& k : cases) {
+        db::Schema s = versionTwo();
+        k.apply(s);
+        EXPECT_EQ(db::schemaFingerprint(s) != before, k.changes) << k.change;
+    }
+}
+
+// A database stamped with the version and fingerprint gets no schema
+// statement at start, only the rows it must hold that went missing; one with
+// another fingerprint is given what it lacks.
+TEST(Schema, ACurrentDatabaseGetsOnlyItsMissingRowsBack)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, versionTwo(), 2);
+    c.execDirect(QStringLiteral("DROP INDEX ux_vendor_name"));
+    db::exec(c, QStringLiteral("DELETE FROM Vendor"));
+    db::exec(c, QStringLiteral("DELETE FROM \"user\""));
+
+    db::ensureSchema(c, versionTwo(), 2);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Name FROM Vendor")).toString(), QStringLiteral("Other"));
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Name FROM \"user\" WHERE ID = 34")).toString(), QStringLiteral("House"));
+    EXPECT_GT(db::insertReturningId(c, QStringLiteral("INSERT INTO \"user\" (Name) VALUES (?)"), {QStringLiteral("New")}), 34);
+    // The index was not looked for: a name may repeat.
+    db::exec(c, QStringLiteral("INSERT INTO Vendor (Name) VALUES (?)"), {QStringLiteral("other ")});
+    db::exec(c, QStringLiteral("DELETE FROM Vendor WHERE Name = ?"), {QStringLiteral("other ")});
+
+    db::Schema changed = versionTwo();
+    changed.findMutable(QStringLiteral("Vendor"))->columns.push_back({QStringLiteral("Memo"), db::ColumnType::Memo});
+    db::ensureSchema(c, changed, 2);
+    EXPECT_TRUE(db::existingColumns(c, QStringLiteral("Vendor")).contains(QStringLiteral("memo")));
+    EXPECT_THROW(db::exec(c, QStringLiteral("INSERT INTO Vendor (Name) VALUES (?)"), {QStringLiteral("other ")}), db::Error);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInt(), 1);
 }
 
 TEST(Schema, ResetDataEmptiesTablesAndPutsTheSeedsBack)

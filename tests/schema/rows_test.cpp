@@ -1,6 +1,8 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "app/AppSchema.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "shell/PermissionNames.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,27 @@ TEST_F(RequiredRows, NewRowsAreNumberedPastTheFixedIds)
     EXPECT_GT(addCustomer(conn(), u"Harbor Drapery"_s), 645);
     EXPECT_GT(addItem(conn(), u"Linen 60"_s), 3833);
     EXPECT_GT(addUser(conn(), u"ann"_s), 98);
+}
+
+// A start on a current database finds the rows that went missing with one
+// query and puts them back, their fixed IDs and all.
+TEST_F(RequiredRows, AStartPutsBackTheRowsThatWentMissing)
+{
+    const QStringList removed = {u"DELETE FROM \"user\" WHERE ID = 98"_s, u"DELETE FROM Customer WHERE ID = 645"_s,
+                                 u"DELETE FROM Item WHERE ID = 3833"_s, u"DELETE FROM Location WHERE Name = 'VQP - MS'"_s,
+                                 u"DELETE FROM Permission WHERE Name = 'Order Entry'"_s, u"DELETE FROM Term"_s};
+    for (const QString& sql : removed)
+        db::exec(conn(), sql);
+
+    db::ensureSchema(conn(), app::schema(), app::SchemaVersion);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT Name FROM \"user\" WHERE ID = 98"_s).toString(), u"Zurove Import"_s);
+    EXPECT_TRUE(db::exists(conn(), u"SELECT 1 FROM Customer WHERE ID = 645"_s));
+    EXPECT_TRUE(db::exists(conn(), u"SELECT 1 FROM Item WHERE ID = 3833"_s));
+    EXPECT_TRUE(db::exists(conn(), u"SELECT 1 FROM Location WHERE Name = 'VQP - MS'"_s));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM Permission"_s).toInt(), 68);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT DueDays FROM Term WHERE Name = ?"_s, {u"Net 60"_s}).toInt(), 60);
+    EXPECT_GT(addUser(conn(), u"ann"_s), 98);
+    EXPECT_GT(addCustomer(conn(), u"Harbor Drapery"_s), 645);
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
+#include <latch>
+#include <thread>
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
@@ -172,6 +176,46 @@ TEST(SchemaUpgrade, AVersionSevenDatabaseKeepsTheNewestLiveScanOfARollScannedTwi
     addShipment(c, order, {{.orderLine = 1, .quantity = -3}}, {{u"ReversalOf"_s, shipped}});
     addShipment(c, order, {{.orderLine = 1, .quantity = 1}}); // no reversal: any number of these
     EXPECT_THROW(addShipment(c, order, {{.orderLine = 1, .quantity = -3}}, {{u"ReversalOf"_s, shipped}}), db::Error);
+}
+
+// A workstation upgrading the database while another's save holds rows of two
+// tables, the second written only after the upgrade began: the upgrade waits
+// for the save instead of holding the first table, so neither deadlocks.
+TEST(SchemaUpgrade, AnUpgradeBesideAnOpenSaveWaitsForItAndBothSucceed)
+{
+    SharedDatabase shared;
+    {
+        const auto c = shared.connect();
+        c->execDirect(u"DROP INDEX ix_orders_status"_s);
+        db::exec(*c, u"UPDATE SchemaVersion SET Fingerprint = 'older'"_s);
+    }
+    std::latch saving(2);
+    runAsWorkstations(shared, {
+        [&](db::Connection& c) {
+            // Were there a deadlock, the save would be the one to find it and fail.
+            if (c.dialect().isPostgres())
+                c.execDirect(u"SET deadlock_timeout = 100"_s);
+            db::Transaction save(c);
+            db::exec(c, u"INSERT INTO Orders (Customer, Status) VALUES (?, ?)"_s, {u"Cobb"_s, u"Open"_s});
+            saving.arrive_and_wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            // Location is declared before Orders: the old upgrade held it by now.
+            db::exec(c, u"INSERT INTO Location (Name) VALUES (?)"_s, {u"Annex"_s});
+            save.commit();
+        },
+        [&](db::Connection& c) {
+            saving.arrive_and_wait();
+            db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        },
+    });
+
+    const auto c = shared.connect();
+    EXPECT_TRUE(db::exists(*c, u"SELECT 1 FROM Orders WHERE Customer = 'Cobb'"_s));
+    EXPECT_TRUE(db::exists(*c, u"SELECT 1 FROM Location WHERE Name = 'Annex'"_s));
+    EXPECT_EQ(db::scalar(*c, u"SELECT Fingerprint FROM SchemaVersion"_s).toString(), db::schemaFingerprint(app::schema()));
+    const QString indexes = c->dialect().isPostgres() ? u"SELECT 1 FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()"_s
+                                                      : u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"_s;
+    EXPECT_TRUE(db::exists(*c, indexes, {u"ix_orders_status"_s}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/AppSchema.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/MDI.h"
@@ -242,6 +243,29 @@ TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
     check.open(settings);
     EXPECT_FALSE(db::existingTables(check).contains(QStringLiteral("zone")));
     EXPECT_EQ(db::storedSchemaVersion(check), app::SchemaVersion + 1);
+}
+
+// Another workstation's save holds rows of several tables while this one
+// starts: the start reads what it needs and does not wait, and the save
+// goes on.
+TEST_F(Startup, AStartBesideAnOpenSaveNeitherWaitsNorHoldsItUp)
+{
+    ASSERT_EQ(start(), StartResult::Running);
+    resetProgram();
+    AppState = ProgramState{};
+
+    db::Connection other;
+    other.open(*db::ConnectionSettings::parse(db::withPasswordClause(body)));
+    other.setBusyTimeout(2000);
+    db::Transaction save(other);
+    db::exec(other, QStringLiteral("INSERT INTO Location (Name) VALUES (?)"), {QStringLiteral("Annex")});
+    db::exec(other, QStringLiteral("INSERT INTO Orders (Customer, Status) VALUES (?, ?)"), {QStringLiteral("Cobb"), QStringLiteral("Open")});
+    db::exec(other, QStringLiteral("UPDATE Permission SET Name = Name WHERE Name = ?"), {QStringLiteral("Order Entry")});
+
+    ASSERT_EQ(start(), StartResult::Running);
+    db::exec(other, QStringLiteral("INSERT INTO Customer (Name) VALUES (?)"), {QStringLiteral("Cobb")});
+    save.commit();
+    EXPECT_EQ(db::scalar(*AppState.DatabaseConnection, QStringLiteral("SELECT COUNT(*) FROM Location WHERE Name = 'Annex'")).toInt(), 1);
 }
 
 TEST_F(Startup, WithoutAConfigurationFileTheEmbeddedDefaultIsUsed)

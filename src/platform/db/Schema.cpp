@@ -7,7 +7,16 @@
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
 
 namespace db {
 
@@ -254,76 +263,282 @@ int storedSchemaVersion(Connection& c)
 
 namespace {
 
-void insertSeeds(Connection& c, const Schema& schema)
+QString kindName(ColumnType t)
 {
-    for (const SeedRow& s : schema.seeds()) {
-        QStringList where;
-        for (const QString& k : s.key)
-            where << quoteIdentifier(k) + QStringLiteral(" = ?");
-        Query find(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                          .arg(quoteIdentifier(s.table), where.join(QStringLiteral(" AND "))));
-        for (const QString& k : s.key) {
-            bool bound = false;
-            for (const auto& [col, val] : s.values)
-                if (col.compare(k, Qt::CaseInsensitive) == 0) {
-                    find.bind(val);
-                    bound = true;
-                }
-            if (!bound)
-                throw Error(QStringLiteral("Seed row of %1 lacks its key %2.").arg(s.table, k));
+    switch (t) {
+    case ColumnType::Id: return QStringLiteral("id");
+    case ColumnType::Int: return QStringLiteral("int");
+    case ColumnType::BigInt: return QStringLiteral("bigint");
+    case ColumnType::Double: return QStringLiteral("double");
+    case ColumnType::Money: return QStringLiteral("money");
+    case ColumnType::Quantity: return QStringLiteral("quantity");
+    case ColumnType::Flag: return QStringLiteral("flag");
+    case ColumnType::Text: return QStringLiteral("text");
+    case ColumnType::Memo: return QStringLiteral("memo");
+    case ColumnType::Date: return QStringLiteral("date");
+    case ColumnType::DateTime: return QStringLiteral("datetime");
+    case ColumnType::Blob: return QStringLiteral("blob");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString schemaFingerprint(const Schema& schema)
+{
+    QStringList lines;
+    for (const TableDef& t : schema.tables()) {
+        lines << QStringLiteral("table %1 key %2").arg(t.name.toLower(), t.primaryKey.join(u',').toLower());
+        for (const ColumnDef& col : t.columns)
+            lines << QStringLiteral(" column %1 %2%3 %4")
+                         .arg(col.name.toLower(), kindName(col.type), col.notNull ? QStringLiteral(" not null") : QString(),
+                              col.defaultSql);
+        for (const IndexDef& ix : t.indexes)
+            lines << QStringLiteral(" index %1 (%2)%3%4 %5")
+                         .arg(ix.name.toLower(), ix.columns.join(u',').toLower(),
+                              ix.unique ? QStringLiteral(" unique") : QString(),
+                              ix.nameKey ? QStringLiteral(" by name") : QString(), ix.where);
+    }
+    const QByteArray digest = QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex().left(16));
+}
+
+namespace {
+
+// The stored version and fingerprint, as the last start that created or
+// upgraded the database left them.
+struct Stamp {
+    int version = 0;
+    QString fingerprint;
+};
+
+// Nothing where the database holds no stamp of this form: a new one, or one
+// made before the fingerprint was kept (the upgrade then makes it).
+std::optional<Stamp> readStamp(Connection& c)
+{
+    try {
+        Query q(c, QStringLiteral("SELECT Version, Fingerprint FROM SchemaVersion ORDER BY Version DESC"));
+        q.exec();
+        Stamp s;
+        if (q.next()) {
+            s.version = q.value(0).toInt();
+            s.fingerprint = q.value(1).toString();
         }
+        return s;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+void refuseNewer(int stored, int version)
+{
+    if (stored > version)
+        throw Error(QStringLiteral("The database was made by a newer version of the program (schema %1; this program knows %2).")
+                        .arg(stored)
+                        .arg(version));
+}
+
+// The statement that finds a row the database must hold.
+BoundStatement seedLookup(const SeedRow& s)
+{
+    BoundStatement find;
+    QStringList where;
+    for (const QString& k : s.key) {
+        where << quoteIdentifier(k) + QStringLiteral(" = ?");
+        const auto value = std::find_if(s.values.begin(), s.values.end(), [&k](const auto& v) {
+            return v.first.compare(k, Qt::CaseInsensitive) == 0;
+        });
+        if (value == s.values.end())
+            throw Error(QStringLiteral("Seed row of %1 lacks its key %2.").arg(s.table, k));
+        find.values << value->second;
+    }
+    find.sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteIdentifier(s.table), where.join(QStringLiteral(" AND ")));
+    return find;
+}
+
+// The rows the database must hold that it lacks, found by one query.
+std::vector<const SeedRow*> missingSeeds(Connection& c, const Schema& schema)
+{
+    std::vector<const SeedRow*> missing;
+    if (schema.seeds().empty())
+        return missing;
+    BoundStatement query{QStringLiteral("SELECT "), {}};
+    for (std::size_t i = 0; i < schema.seeds().size(); ++i) {
+        const BoundStatement find = seedLookup(schema.seeds()[i]);
+        query += QStringLiteral("%1CASE WHEN EXISTS (%2) THEN 1 ELSE 0 END").arg(i ? QStringLiteral(", ") : QString(), find.sql);
+        query.values += find.values;
+    }
+    Query q(c, query);
+    q.exec();
+    if (!q.next())
+        throw Error(QStringLiteral("The check of the rows the database must hold gave no answer."), query.sql);
+    for (std::size_t i = 0; i < schema.seeds().size(); ++i)
+        if (q.value(int(i)).toInt() == 0)
+            missing.push_back(&schema.seeds()[i]);
+    return missing;
+}
+
+// Inserts each of `seeds` that is not there (each looked for again: another
+// workstation may have put it back meanwhile).
+void insertSeeds(Connection& c, const Schema& schema, const std::vector<const SeedRow*>& seeds)
+{
+    QSet<QString> seeded;
+    for (const SeedRow* s : seeds) {
+        Query find(c, seedLookup(*s));
         find.exec();
         if (find.next())
             continue;
-        insertRow(c, s.table, s.values);
+        insertRow(c, s->table, s->values);
+        seeded.insert(s->table.toLower());
     }
-    if (c.dialect().isPostgres()) {
-        // Rows seeded with fixed IDs: move each identity past them.
-        for (const TableDef& t : schema.tables())
+    if (!c.dialect().isPostgres())
+        return;
+    // Rows seeded with fixed IDs: move each identity past them.
+    for (const TableDef& t : schema.tables())
+        if (seeded.contains(t.name.toLower()))
             for (const ColumnDef& col : t.columns)
                 if (col.type == ColumnType::Id)
                     c.execDirect(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
                                                 "COALESCE((SELECT MAX(%2) FROM %3), 0) + 1, false)")
                                      .arg(t.name.toLower(), col.name.toLower(), quoteIdentifier(t.name)));
+}
+
+std::vector<const SeedRow*> allSeeds(const Schema& schema)
+{
+    std::vector<const SeedRow*> all;
+    for (const SeedRow& s : schema.seeds())
+        all.push_back(&s);
+    return all;
+}
+
+// A current database: only the rows it must hold are looked for, and those
+// missing put back. Writes nothing, and takes no lock, when none is missing.
+void ensureSeeds(Connection& c, const Schema& schema)
+{
+    const std::vector<const SeedRow*> missing = missingSeeds(c, schema);
+    if (missing.empty())
+        return;
+    Transaction tx(c);
+    if (c.dialect().isPostgres())
+        exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
+    insertSeeds(c, schema, missing);
+    tx.commit();
+}
+
+// Every column of every table, as table → columns (lower-case names), in one query.
+QHash<QString, QStringList> allColumns(Connection& c)
+{
+    Query q(c, c.dialect().isPostgres()
+                   ? QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                    "WHERE table_schema = current_schema()")
+                   : QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                    "WHERE m.type = 'table'"));
+    q.exec();
+    QHash<QString, QStringList> out;
+    while (q.next())
+        out[q.value(0).toString().toLower()] << q.value(1).toString().toLower();
+    return out;
+}
+
+QSet<QString> existingIndexes(Connection& c)
+{
+    Query q(c, c.dialect().isPostgres() ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                                        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    q.exec();
+    QSet<QString> out;
+    while (q.next())
+        out.insert(q.value(0).toString().toLower());
+    return out;
+}
+
+// Workstations that find the database new or older take turns: the first
+// creates or upgrades it, the next then finds it current (two at once would
+// both add the same table, and one of them would fail). On PostgreSQL a
+// session lock, held across the tries of the upgrade; SQLite's write lock
+// takes turns by itself.
+class UpgradeTurn {
+public:
+    explicit UpgradeTurn(Connection& c) : m_c(c)
+    {
+        if (!c.dialect().isPostgres())
+            return;
+        if (!scalar(c, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(current_schema()))")).toBool()) {
+            std::fprintf(stderr, "selvage: Another workstation is upgrading the database; waiting for it to finish.\n");
+            // As long as its upgrade steps take: no time-out.
+            c.execDirect(QStringLiteral("SET lock_timeout = 0"));
+            try {
+                exec(c, QStringLiteral("SELECT pg_advisory_lock(hashtext(current_schema()))"));
+            } catch (const Error&) {
+                c.setBusyTimeout(c.busyTimeout());
+                throw;
+            }
+            c.setBusyTimeout(c.busyTimeout());
+        }
+        m_held = true;
+    }
+    ~UpgradeTurn()
+    {
+        if (!m_held)
+            return;
+        try {
+            exec(m_c, QStringLiteral("SELECT pg_advisory_unlock(hashtext(current_schema()))"));
+        } catch (const Error&) {
+            // A connection that went away took its lock with it.
+        }
+    }
+    UpgradeTurn(const UpgradeTurn&) = delete;
+    UpgradeTurn& operator=(const UpgradeTurn&) = delete;
+
+private:
+    Connection& m_c;
+    bool m_held = false;
+};
+
+void ensureCitext(Connection& c)
+{
+    if (exists(c, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")))
+        return;
+    try {
+        c.execDirect(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
+    } catch (const Error&) {
+        // Another workstation may have created it at the same moment.
+        if (!exists(c, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")))
+            throw;
     }
 }
 
-} // namespace
-
-void ensureSchema(Connection& c, const Schema& schema, int version)
+// One try at the upgrade, in one transaction: a database that cannot take
+// this program's tables is left exactly as it was.
+void upgradeOnce(Connection& c, const Schema& schema, int version, const QString& fingerprint)
 {
     const Dialect& d = c.dialect();
-    if (d.isPostgres() && !exists(c, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'"))) {
-        try {
-            c.execDirect(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
-        } catch (const Error&) {
-            // Another workstation may have created it at the same moment.
-            if (!exists(c, QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")))
-                throw;
-        }
-    }
-
-    // Workstations that start together on a new or older database take turns:
-    // the first creates or upgrades, the others then find nothing to do (two
-    // at once would both add the same table and one of them would fail).
     Transaction tx(c);
-    if (d.isPostgres())
-        exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
     const QStringList tables = existingTables(c);
+    if (d.isPostgres()) {
+        // Every table at once or none, without waiting: holding some while
+        // waiting for another that a save holds could deadlock that save.
+        // Refused, the whole try is rolled back and made again.
+        QStringList locked;
+        for (const TableDef& t : schema.tables())
+            if (tables.contains(t.name.toLower()))
+                locked << quoteIdentifier(t.name);
+        if (!locked.isEmpty())
+            c.execDirect(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(locked.join(QStringLiteral(", "))));
+    }
     if (!tables.contains(QStringLiteral("schemaversion")))
-        c.execDirect(QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER NOT NULL)"));
-    const int stored = storedSchemaVersion(c);
-    if (stored > version)
-        throw Error(QStringLiteral("The database was made by a newer version of the program (schema %1; this program knows %2).")
-                        .arg(stored)
-                        .arg(version));
+        c.execDirect(QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER NOT NULL, Fingerprint TEXT)"));
+    const int stored = scalar(c, QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM SchemaVersion")).toInt();
+    refuseNewer(stored, version);
+    const QHash<QString, QStringList> columns = allColumns(c);
+    if (!columns.value(QStringLiteral("schemaversion")).contains(QStringLiteral("fingerprint")))
+        c.execDirect(QStringLiteral("ALTER TABLE SchemaVersion ADD COLUMN Fingerprint TEXT"));
 
     for (const TableDef& t : schema.tables()) {
         if (!tables.contains(t.name.toLower())) {
             c.execDirect(createTableSql(d, t));
             continue;
         }
-        const QStringList have = existingColumns(c, t.name);
+        const QStringList have = columns.value(t.name.toLower());
         for (const ColumnDef& col : t.columns)
             if (!have.contains(col.name.toLower()))
                 c.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(t.name), columnSql(d, col, false)));
@@ -335,15 +550,68 @@ void ensureSchema(Connection& c, const Schema& schema, int version)
         if (stored > 0 && s.version > stored && s.version <= version)
             s.run(c);
 
-    for (const TableDef& t : schema.tables())
-        for (const QString& sql : createIndexSql(d, t))
-            c.execDirect(sql);
+    const QSet<QString> indexes = existingIndexes(c);
+    for (const TableDef& t : schema.tables()) {
+        const QStringList sql = createIndexSql(d, t);
+        for (std::size_t i = 0; i < t.indexes.size(); ++i)
+            if (!indexes.contains(t.indexes[i].name.toLower()))
+                c.execDirect(sql[qsizetype(i)]);
+    }
 
-    insertSeeds(c, schema);
+    insertSeeds(c, schema, allSeeds(schema));
 
     exec(c, QStringLiteral("DELETE FROM SchemaVersion"));
-    exec(c, QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), {version});
+    exec(c, QStringLiteral("INSERT INTO SchemaVersion (Version, Fingerprint) VALUES (?, ?)"), {version, fingerprint});
     tx.commit();
+}
+
+// The upgrade, tried again while other workstations keep a table busy, up
+// to the busy time-out.
+void upgrade(Connection& c, const Schema& schema, int version, const QString& fingerprint)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            upgradeOnce(c, schema, version, fingerprint);
+            return;
+        } catch (const Error& e) {
+            if (!isBusyCode(e.nativeCode()))
+                throw;
+            if (waited.elapsed() >= c.busyTimeout())
+                throw Error(QStringLiteral("Other workstations kept it busy, so it could not be upgraded to this "
+                                           "version of the program. Start again once their saves are done."),
+                            e.statement(), e.nativeCode());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+} // namespace
+
+void ensureSchema(Connection& c, const Schema& schema, int version)
+{
+    const QString fingerprint = schemaFingerprint(schema);
+    const auto isCurrent = [&] {
+        const std::optional<Stamp> stamp = readStamp(c);
+        if (!stamp)
+            return false;
+        refuseNewer(stamp->version, version);
+        return stamp->version == version && stamp->fingerprint == fingerprint;
+    };
+    // Every start but the first of a new version: nothing is locked, so a
+    // start never waits for a save nor holds one up.
+    if (!isCurrent()) {
+        if (c.dialect().isPostgres())
+            ensureCitext(c);
+        UpgradeTurn turn(c);
+        // Another workstation may have upgraded it while this one waited.
+        if (!isCurrent()) {
+            upgrade(c, schema, version, fingerprint);
+            return;
+        }
+    }
+    ensureSeeds(c, schema);
 }
 
 void resetData(Connection& c, const Schema& schema)
@@ -358,7 +626,7 @@ void resetData(Connection& c, const Schema& schema)
         for (const TableDef& t : schema.tables())
             c.execDirect(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
     }
-    insertSeeds(c, schema);
+    insertSeeds(c, schema, allSeeds(schema));
     tx.commit();
 }
 

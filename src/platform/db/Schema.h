@@ -141,13 +141,24 @@ private:
     std::size_t m_index;
 };
 
-// Creates what is missing of `schema` in the open database and runs the
-// upgrade steps newer than the stored version, then stores `version`.
-// Existing rows are kept: tables and columns are only ever added.
-// All in one transaction.
+// Makes the open database fit `schema` at `version`, as every start does.
+// A database that stores this version and the fingerprint of these tables
+// gets no schema statement: one query finds the rows it must hold, and any
+// that went missing are put back. Any other is created or upgraded in one
+// transaction: what is missing of the tables, columns and indexes is added
+// (existing rows are kept), the upgrade steps newer than the stored version
+// run, and the version and fingerprint are stored. Workstations take turns
+// at that; on PostgreSQL it first takes every table at once or none, without
+// waiting while holding any, so it never deadlocks a save, and tries again
+// until the busy time-out. A database of a newer version is refused.
 void ensureSchema(Connection& c, const Schema& schema, int version);
 // The stored schema version, 0 for a database without one.
 int storedSchemaVersion(Connection& c);
+// What the declared tables make in a database, as a short digest: every
+// table's columns (name, kind, NOT NULL, default), primary key and indexes,
+// names without regard to case. The informational lengths and the rows the
+// database must hold are not part of it.
+QString schemaFingerprint(const Schema& schema);
 
 // The DDL of one table for the connection's engine (exposed for tests and tools).
 QString createTableSql(const Dialect& d, const TableDef& t);
