@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QDir>
@@ -40,6 +41,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     ui::Workspace::setArea(m_area);
     buildMenuBar();
+    buildWindowMenu();
     // Where finished long work says what it did.
     statusBar()->setObjectName(u"StatusBar"_s);
     g_instance = this;
@@ -94,6 +96,51 @@ void MDI::buildMenuBar()
     }
 }
 
+void MDI::buildWindowMenu()
+{
+    m_windowMenu = new QMenu(u"Window"_s, this);
+    m_windowMenu->setObjectName(u"Window"_s);
+    m_windowMenu->menuAction()->setObjectName(u"Window"_s);
+    menuBar()->insertMenu(m_byName.value(u"Help"_s), m_windowMenu);
+    const struct {
+        const char* name;
+        const char* caption;
+        void (*run)();
+    } commands[] = {{"Cascade", "Cascade", &ui::Workspace::cascade},
+                    {"Tile", "Tile", &ui::Workspace::tile},
+                    {"NextWindow", "Next", &ui::Workspace::showNext}};
+    for (const auto& c : commands) {
+        QAction* a = m_windowMenu->addAction(QString::fromLatin1(c.caption));
+        a->setObjectName(QString::fromLatin1(c.name));
+        ui::on(a, &QAction::triggered, this, [run = c.run] { run(); });
+    }
+    m_windowMenu->addSeparator();
+    ui::on(m_windowMenu, &QMenu::aboutToShow, this, &MDI::Window_AboutToShow);
+}
+
+void MDI::Window_AboutToShow()
+{
+    qDeleteAll(m_windowList);
+    m_windowList.clear();
+    const QMdiSubWindow* front = m_area->currentSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* sub : ui::Workspace::openWindows()) {
+        ++number;
+        QString caption = sub->windowTitle().replace(u'&', u"&&"_s);
+        caption = number <= 9 ? u"&%1 %2"_s.arg(number).arg(caption) : u"%1 %2"_s.arg(number).arg(caption);
+        QAction* a = m_windowMenu->addAction(caption);
+        a->setObjectName(u"WindowList_"_s + sub->widget()->objectName());
+        a->setCheckable(true);
+        a->setChecked(sub == front);
+        const QPointer<QMdiSubWindow> window(sub);
+        ui::on(a, &QAction::triggered, this, [window] {
+            if (window)
+                ui::Workspace::toFront(window);
+        });
+        m_windowList << a;
+    }
+}
+
 void MDI::keepPlace()
 {
     QDir().mkpath(core::userConfigFolder());
@@ -106,12 +153,14 @@ void MDI::lockMenu()
         a->setEnabled(false);
     menuControl(u"File"_s)->setEnabled(true);
     menuControl(u"Exit"_s)->setEnabled(true);
+    m_windowMenu->menuAction()->setEnabled(false);
 }
 
 void MDI::unlockMenu()
 {
     for (QAction* a : m_controls)
         a->setEnabled(true);
+    m_windowMenu->menuAction()->setEnabled(true);
 }
 
 void MDI::menu_Click(const QString& name)

@@ -6,6 +6,7 @@
 
 class QAction;
 class QMdiArea;
+class QMenu;
 
 namespace shell {
 
@@ -32,6 +33,14 @@ public:
     const QList<QAction*>& menuControls() const { return m_controls; }
     QAction* menuControl(const QString& name) const { return m_byName.value(name); }
 
+    // The Window menu, between Reports and Help: Cascade, Tile, Next
+    // (objectNames "Cascade", "Tile", "NextWindow"), then the open windows in
+    // the order they were opened, the one in front ticked, each named
+    // "WindowList_" + its form's name. It follows the menu's lock.
+    QMenu* windowMenu() const { return m_windowMenu; }
+    // Refills the list of open windows (each time the menu opens).
+    void Window_AboutToShow();
+
     // Locked: everything disabled, then "File" and "Exit" enabled again.
     void lockMenu();
     // Unlocked: every menu control enabled; permissions are tested on choice.
@@ -56,8 +65,11 @@ protected:
 
 private:
     void buildMenuBar();
+    void buildWindowMenu();
 
     QMdiArea* m_area = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowList;
     QList<QAction*> m_controls;
     QHash<QString, QAction*> m_byName;
 };

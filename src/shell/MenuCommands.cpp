@@ -60,6 +60,8 @@ void chooseMenuItem(const QString& name)
     // a refusal leaves that window as it is.
     if (entry->permission && !requirePermission(QString::fromUtf8(entry->permission), entry->refusal))
         return;
+    // What the menu opens belongs to the workspace, not to the window in front.
+    const ui::Workspace::MenuChoice fromMenu;
     menuCommand(name).call(&MenuCommand::run);
 }
 

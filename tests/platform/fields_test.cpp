@@ -15,6 +15,7 @@
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/Workspace.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,6 +341,29 @@ TEST(Fields, DropDownsShowTheirLongestEntryUpToTheCapAndTheirPopupAlways)
             EXPECT_GE(popupTextRoom(box), widest);
         }
     }
+}
+
+// A pick-only list pops up 20 entries high, however long it is (the style
+// would otherwise run it down the whole screen).
+TEST(Fields, ADropDownPopsUpTwentyEntriesHigh)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    ui::ComboBox* customers = ui::pickList(&window, QStringLiteral("cmbCustomer"));
+    layout->addWidget(customers);
+    QStringList names;
+    for (int i = 1; i <= 200; ++i)
+        names << QStringLiteral("CUSTOMER %1").arg(i, 3, 10, QLatin1Char('0'));
+    ui::fill(customers, names);
+    window.show();
+    customers->showPopup();
+    QApplication::processEvents();
+    const QAbstractItemView* list = customers->view();
+    ASSERT_TRUE(list->isVisible());
+    const int rowHeight = list->sizeHintForRow(0);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_NEAR(double(list->viewport()->height()) / rowHeight, 20.0, 1.0);
+    customers->hidePopup();
 }
 
 // A list of thousands of entries held by a model of the screen's: its keys,

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -119,7 +121,7 @@ TEST_F(Menu, TheTreeHoldsEveryControlOnceInCollectionOrder)
     for (QAction* a : mdi().menuBar()->actions())
         bar << a->text();
     EXPECT_EQ(bar, (QStringList{"File", "Sales Orders", "Shipments", "Purchase Orders", "Accounts Receivable", "Inventory",
-                                "Administrative", "Reports", "Help"}));
+                                "Administrative", "Reports", "Window", "Help"}));
     QStringList reports;
     for (QAction* a : mdi().menuControl(QStringLiteral("Reports"))->menu()->actions())
         reports << a->objectName();
@@ -344,7 +346,7 @@ TEST_F(Menu, EveryWindowItemOfTheProgramOpensItsOwnWindowOrSaysItIsNotAvailable)
         }
 }
 
-TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndLeavesTheWindowAsItIs)
+TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndBringsTheWindowToTheFrontAsItIs)
 {
     menuCommand(QStringLiteral("OrderEntry")).provide(windowCommand<frmTestOne>());
     menuCommand(QStringLiteral("mnuZuroveData")).provide(windowCommand<frmTestTwo>());
@@ -362,22 +364,67 @@ TEST_F(Menu, ChoosingAnOpenWindowsItemAgainTestsThePermissionAndLeavesTheWindowA
     QMdiSubWindow* twoSub = subWindowOf(QStringLiteral("frmTestTwo"));
     ui::Workspace::area()->setActiveSubWindow(twoSub);
 
-    // Granted: nothing changes, not even which window is in front.
+    // Granted: the window comes to the front, neither reloaded nor moved.
     choose(QStringLiteral("OrderEntry"));
     EXPECT_EQ(ui::Workspace::find<frmTestOne>(), one);
     EXPECT_EQ(openWindows(), (QStringList{"frmTestOne", "frmTestTwo"}));
     EXPECT_EQ(one->box->text(), QStringLiteral("half-entered order"));
     EXPECT_EQ(oneSub->pos(), QPoint(37, 23));
-    EXPECT_EQ(ui::Workspace::area()->activeSubWindow(), twoSub);
+    EXPECT_EQ(ui::Workspace::area()->activeSubWindow(), oneSub);
+    EXPECT_EQ(ui::Workspace::area()->subWindowList(QMdiArea::StackingOrder).last(), oneSub);
     EXPECT_TRUE(messages.shown().empty());
 
-    // Refused: the message, and the window stays as it was.
+    // Refused: the message, and the windows stay as they were.
+    ui::Workspace::area()->setActiveSubWindow(twoSub);
     db::exec(conn(), QStringLiteral("DELETE FROM UserPermission WHERE UserID = ?"), {ann});
     messages.answerOk(QStringLiteral("You do not have permission to view this screen."));
     choose(QStringLiteral("OrderEntry"));
     EXPECT_EQ(ui::Workspace::find<frmTestOne>(), one);
     EXPECT_EQ(one->box->text(), QStringLiteral("half-entered order"));
     EXPECT_EQ(ui::Workspace::area()->activeSubWindow(), twoSub);
+}
+
+TEST_F(Menu, TheWindowMenuListsTheOpenWindowsAndFollowsTheLock)
+{
+    QMenu* menu = mdi().windowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->menuAction()->isEnabled()) << "locked with the menu";
+    mdi().unlockMenu();
+    EXPECT_TRUE(menu->menuAction()->isEnabled());
+    menuCommand(QStringLiteral("OrderEntry")).provide(windowCommand<frmTestOne>());
+    menuCommand(QStringLiteral("mnuZuroveData")).provide(windowCommand<frmTestTwo>());
+    signInAs(addUser(conn(), QStringLiteral("boss"), {}, QStringLiteral("Admin")));
+    choose(QStringLiteral("OrderEntry"));
+    choose(QStringLiteral("mnuZuroveData"));
+    ui::Workspace::find<frmTestOne>()->setWindowTitle(QStringLiteral("Sales Order Entry"));
+    ui::Workspace::find<frmTestTwo>()->setWindowTitle(QStringLiteral("Cut & Sew"));
+    QMdiSubWindow* oneSub = subWindowOf(QStringLiteral("frmTestOne"));
+    QMdiSubWindow* twoSub = subWindowOf(QStringLiteral("frmTestTwo"));
+
+    // Refilled each time it opens: the commands, then the windows in the
+    // order they were opened, the one in front ticked.
+    for (int opening = 0; opening < 2; ++opening) {
+        mdi().Window_AboutToShow();
+        QStringList names, texts;
+        for (QAction* a : menu->actions()) {
+            names << a->objectName();
+            texts << a->text();
+        }
+        EXPECT_EQ(names, (QStringList{"Cascade", "Tile", "NextWindow", "", "WindowList_frmTestOne", "WindowList_frmTestTwo"}));
+        EXPECT_EQ(texts.mid(4), (QStringList{"&1 Sales Order Entry", "&2 Cut && Sew"}));
+    }
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("WindowList_frmTestOne"))->isChecked());
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("WindowList_frmTestTwo"))->isChecked());
+
+    // An entry brings its window to the front; Next the one opened after it.
+    menu->findChild<QAction*>(QStringLiteral("WindowList_frmTestOne"))->trigger();
+    EXPECT_EQ(ui::Workspace::area()->activeSubWindow(), oneSub);
+    menu->findChild<QAction*>(QStringLiteral("NextWindow"))->trigger();
+    EXPECT_EQ(ui::Workspace::area()->activeSubWindow(), twoSub);
+    EXPECT_EQ(ui::Workspace::area()->subWindowList(QMdiArea::StackingOrder).last(), twoSub);
+
+    mdi().lockMenu();
+    EXPECT_FALSE(menu->menuAction()->isEnabled());
 }
 
 TEST_F(Menu, TheShellsOwnItemsOpenTheCompanySettingsAndExit)

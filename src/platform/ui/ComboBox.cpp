@@ -24,6 +24,9 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setPlaceholderText(QStringLiteral(" "));
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
+    // Fusion pops a list that cannot be typed into up as a menu as tall as
+    // the screen, whatever the visible items; as a list it shows 20.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     // Its width comes from its entries, measured here and capped (fitted());
     // Qt's own measure would follow the longest entry without a cap once shown.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

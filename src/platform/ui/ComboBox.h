@@ -19,7 +19,7 @@ namespace ui {
 //   ComboTypeAhead instead of the list.
 // - It is at least as wide as its longest entry, up to FieldCapChars
 //   (platform/ui/FieldWidths.h); its popup is always as wide as the longest
-//   entry, so no entry is cut there.
+//   entry, so no entry is cut there, and shows 20 entries at a time.
 // - setUsesEnter(true): the list uses up Enter, which a keyboard-wedge
 //   scanner types after a code, so it never presses the window's default
 //   button.

@@ -82,6 +82,7 @@ void Form::setSizeTwips(int width, int height)
 
 void Form::moveTwips(int left, int top)
 {
+    m_placedItself = true;
     frame()->move(Workspace::toPixels(left), Workspace::toPixels(top));
 }
 

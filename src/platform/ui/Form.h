@@ -66,6 +66,11 @@ public:
     // Top-left, covering `share` of the workspace's width and height.
     void placeOverWorkspace(double share);
 
+    // Whether the form has placed its window (moveTwips and the placement
+    // helpers); the workspace centres one that has not over the window it
+    // belongs to.
+    bool placedItself() const { return m_placedItself; }
+
     // Enables or disables every named control of the form, except those whose
     // name begins with one of `keepPrefixes` ("Label", "Frame").
     void setControlsEnabled(bool enabled, const QStringList& keepPrefixes = {});
@@ -82,6 +87,7 @@ private:
     QWidget* frame() const;
 
     bool m_unloaded = false;
+    bool m_placedItself = false;
     QPointer<QAbstractButton> m_cancel;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/Workspace.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -7,11 +9,25 @@ namespace ui {
 
 namespace {
 
+// A box opens centred over the window it belongs to (the child window in
+// front), not over the whole main window: it is sized only as it shows.
+class CentredBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        Workspace::centreOverOwner(this);
+    }
+};
+
 class WidgetMessageHandler final : public MessageHandler {
 public:
     Answer show(const ShownBox& box) override
     {
-        QMessageBox mb(QApplication::activeWindow());
+        CentredBox mb(QApplication::activeWindow());
         mb.setWindowTitle(box.title);
         mb.setTextFormat(Qt::PlainText);
         mb.setText(box.text);

@@ -59,9 +59,9 @@ PrintSelection::PrintSelection(const QString& name, const QList<Document>& docum
     on(btnCancel, &QPushButton::clicked, this, &PrintSelection::btnCancel_Click);
 }
 
+// The workspace centres it over the navigator it prints for.
 void PrintSelection::Form_Load()
 {
-    centreOverMain();
     allowDocuments();
 }
 

@@ -20,8 +20,9 @@ namespace ui {
 // for the rows selected in a navigator's grid, each document with a tick box
 // and its own number of copies ("Qty"), straight to the printer.
 //
-// - Form_Load centres the window over the main window and disables the tick
-//   box of every document the user may not print (Document::allowed).
+// - It opens centred over the navigator it prints for (the workspace's
+//   rule); Form_Load disables the tick box of every document the user may
+//   not print (Document::allowed).
 // - Print (btnPrint_Click) runs, while the navigator is open
 //   (selectionGrid() is not null) and the window accepts what was entered
 //   (readyToPrint), each ticked document in the order they were given

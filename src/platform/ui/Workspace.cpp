@@ -3,12 +3,15 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <cmath>
 
 namespace ui {
@@ -16,6 +19,11 @@ namespace ui {
 namespace {
 
 QPointer<QMdiArea> g_area;
+int g_menuChoices = 0;
+
+// Room beside a caption in the title bar: the style leaves some of the
+// label's width unused before it shortens the caption.
+constexpr int CaptionMargin = 16;
 
 Workspace::Gate& gate()
 {
@@ -48,6 +56,7 @@ void fitOpeningSize(QMdiSubWindow* sub, QWidget* form, QSize designed)
     QSize wanted = sub->size().expandedTo(sub->sizeHint());
     if (designed.isValid())
         wanted = wanted.expandedTo(designed + frame);
+    wanted.setWidth(std::max(wanted.width(), Workspace::captionWidth(sub)));
     const QSize room = g_area->viewport()->size();
     if (room.isEmpty())
         return;
@@ -58,9 +67,43 @@ void fitOpeningSize(QMdiSubWindow* sub, QWidget* form, QSize designed)
     sub->move(x, y);
 }
 
+// The part of the workspace a window opened now belongs to, in the
+// workspace's coordinates: the child window in front, or the whole
+// workspace (the menu is opening it, or the one in front covers it all).
+QRect owningRect()
+{
+    const QRect all(QPoint(0, 0), g_area->viewport()->size());
+    if (g_menuChoices > 0)
+        return all;
+    const QMdiSubWindow* front = g_area->currentSubWindow();
+    if (!front || !front->isVisible() || front->isMinimized() || front->isMaximized())
+        return all;
+    return front->geometry();
+}
+
+// Centres the rectangle of `size` over `owner`, as far as `room` lets it.
+QPoint centredIn(QSize size, const QRect& owner, const QRect& room)
+{
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(owner.center());
+    const int x = std::clamp(r.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    const int y = std::clamp(r.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
 } // namespace
 
-void Workspace::setArea(QMdiArea* area) { g_area = area; }
+void Workspace::setArea(QMdiArea* area)
+{
+    g_area = area;
+    if (!area)
+        return;
+    // Closing a window (a question answered, a dialog done) brings back the
+    // one the user came from, not the one opened after it.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // A window maximised once does not make every later one maximised.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+}
 QMdiArea* Workspace::area() { return g_area.data(); }
 
 void Workspace::setGate(Gate g) { gate() = std::move(g); }
@@ -85,6 +128,7 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
         return nullptr;
     }
     const QSize designed = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
+    const QRect owner = owningRect();
     QMdiSubWindow* sub = g_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
@@ -100,8 +144,106 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
     if (!guard)
         return nullptr;
     fitOpeningSize(sub, form, designed);
+    const auto* placed = qobject_cast<Form*>(form);
+    if (!placed || !placed->placedItself())
+        sub->move(centredIn(sub->size(), owner, QRect(QPoint(0, 0), g_area->viewport()->size())));
     sub->show();
+    toFront(sub);
     return sub;
+}
+
+void Workspace::toFront(QWidget* form)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form);
+    if (!sub && form)
+        sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!sub || !g_area)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    g_area->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+Workspace::MenuChoice::MenuChoice() { ++g_menuChoices; }
+Workspace::MenuChoice::~MenuChoice() { --g_menuChoices; }
+
+QList<QMdiSubWindow*> Workspace::openWindows()
+{
+    QList<QMdiSubWindow*> open;
+    if (!g_area)
+        return open;
+    for (QMdiSubWindow* sub : g_area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget() && !sub->isHidden())
+            open << sub;
+    return open;
+}
+
+void Workspace::cascade()
+{
+    if (g_area)
+        g_area->cascadeSubWindows();
+}
+
+void Workspace::tile()
+{
+    if (g_area)
+        g_area->tileSubWindows();
+}
+
+void Workspace::showNext()
+{
+    const QList<QMdiSubWindow*> open = openWindows();
+    if (open.isEmpty())
+        return;
+    const qsizetype front = open.indexOf(g_area->currentSubWindow());
+    toFront(open.at((front + 1) % open.size()));
+}
+
+int Workspace::captionWidth(const QMdiSubWindow* sub)
+{
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.text = sub->windowTitle();
+    title.icon = sub->windowIcon();
+    title.titleBarFlags = sub->windowFlags();
+    title.titleBarState = int(sub->windowState() | Qt::WindowActive);
+    title.state |= QStyle::State_Active;
+    title.subControls = QStyle::SC_All;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub);
+    title.rect = QRect(0, 0, sub->width(), height);
+    const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarLabel, sub);
+    // Styles draw the caption bold: measured so, it fits however it is drawn.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return sub->width() - label.width() + QFontMetrics(font).horizontalAdvance(title.text) + CaptionMargin;
+}
+
+QRect Workspace::ownerGeometry(const QWidget* shown)
+{
+    QWidget* main = mainWindow();
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != shown && active != main && active->isVisible())
+        return active->frameGeometry();
+    if (g_area && g_area->isVisible()) {
+        const QWidget* room = g_area->viewport();
+        const QRect owner = owningRect();
+        return {room->mapToGlobal(owner.topLeft()), owner.size()};
+    }
+    if (main && main->isVisible())
+        return main->frameGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void Workspace::centreOverOwner(QWidget* window)
+{
+    const QRect owner = ownerGeometry(window);
+    if (owner.isEmpty())
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : owner;
+    window->move(centredIn(window->frameGeometry().size(), owner, room));
 }
 
 void Workspace::setChildrenEnabled(bool enabled)

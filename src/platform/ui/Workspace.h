@@ -4,6 +4,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -11,8 +12,15 @@
 namespace ui {
 
 // The main window's workspace: every screen is a child window in it, one
-// instance per form class. Opening a form that is open already leaves it as
-// it is (not reloaded, not brought to the front).
+// instance per form class. Opening a form that is open already brings it to
+// the front as it is (not reloaded).
+//
+// A window that does not place itself in Form_Load opens centred over the
+// window it belongs to: the child window in front when it opens, or the
+// workspace when the main window's menu opens it (MenuChoice) or none is
+// open. Message boxes centre over the child window in front the same way.
+// Closing a window brings back the one that was in front before it, and a
+// maximised window leaves the next one at its own size.
 //
 // Every way into a window (its menu item, a hand-off, a double-click, another
 // window's button) opens it through open<F>(), which first asks the program's
@@ -60,19 +68,55 @@ public:
     {
         if (!mayOpen(windowName<F>(), true))
             throw Refused();
-        if (F* existing = find<F>())
+        if (F* existing = find<F>()) {
+            toFront(existing);
             return {existing, false};
+        }
         auto* f = new F(std::forward<Args>(args)...);
         addChild(f);
         return {f, true};
     }
 
-    // Puts a widget into the workspace as a child window and shows it. A
-    // ui::Form runs its Form_Load first (a database error there is shown and
-    // the window still opens). The window opens at least at its design size:
-    // the size the form was given and the size its layout asks for, within
+    // Puts a widget into the workspace as a child window, shows it and
+    // brings it to the front. A ui::Form runs its Form_Load first (a
+    // database error there is shown and the window still opens). The window
+    // opens at least at its design size: the size the form was given, the
+    // size its layout asks for and the width its whole caption needs, within
     // the workspace.
     static QMdiSubWindow* addChild(QWidget* form);
+    // Brings the child window holding `form` to the front: restored when
+    // minimised, active and on top.
+    static void toFront(QWidget* form);
+
+    // While one lives, the windows opened belong to the workspace: the main
+    // window's menu is opening them, whatever child window is in front.
+    class MenuChoice {
+    public:
+        MenuChoice();
+        ~MenuChoice();
+        MenuChoice(const MenuChoice&) = delete;
+        MenuChoice& operator=(const MenuChoice&) = delete;
+    };
+
+    // The width a child window needs to show its whole caption.
+    static int captionWidth(const QMdiSubWindow* sub);
+
+    // The Window menu: the open windows in the order they were opened (the
+    // first is the one opened first), and the three arrangements.
+    static QList<QMdiSubWindow*> openWindows();
+    static void cascade();
+    static void tile();
+    // The window opened after the one in front (after the last, the first).
+    static void showNext();
+
+    // Where a dialog or message box shown now centres, in screen
+    // coordinates: another top-level window in front (a progress or print
+    // dialog), else the child window in front, else the workspace, else the
+    // screen. `shown` is the box itself, which is never its own owner.
+    static QRect ownerGeometry(const QWidget* shown = nullptr);
+    // Moves a top-level window to the centre of ownerGeometry(), kept on
+    // its screen.
+    static void centreOverOwner(QWidget* window);
     // Enables or disables every open child window (log-off keeps them open but idle).
     static void setChildrenEnabled(bool enabled);
     // A user has logged in: every child window that user may not open closes
