@@ -1556,6 +1556,7 @@ void frmOrderEntry::SaveOrder()
         orderReports.call(&OrderReports::PrintInvoice, *saved->directSaleInvoice, false, AppState.InvoicePrintQty);
     if (chkShip->isChecked())
         shipmentEntryWindow.call(&ShipmentEntryWindow::shipSavedOrder, saved->orderId);
+    ui::Workspace::showStatus(u"Order %1 saved"_s.arg(saved->orderId));
     unload();
 }
 

@@ -1147,6 +1147,7 @@ void frmPurchaseOrderEntry::SavePurchaseOrder()
         purchasingReports.call(&PurchasingReports::PrintPurchaseOrderReceipt, saved.po, saved.receiptDate,
                                *saved.receiptNumber, false);
     CreateContainerSalesOrder(saved.po);
+    ui::Workspace::showStatus(u"Purchase order %1 saved"_s.arg(saved.po));
     unload();
 }
 

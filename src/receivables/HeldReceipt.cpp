@@ -27,11 +27,13 @@ std::optional<StoredReceipt> loadHeldReceipt(const QString& receiptId)
     return stored;
 }
 
-bool saveHeldReceipt(const std::optional<db::LoadedRow>& held, const Receipt& receipt)
+std::optional<SavedReceipt> saveHeldReceipt(const std::optional<db::LoadedRow>& held, const Receipt& receipt)
 {
     const ui::WaitCursor wait;
-    return ui::guarded(
-        [&] { saveReceipt(AppState.db(), held, receipt, {AppState.CurrentUserName, core::Clock::now()}); });
+    std::optional<SavedReceipt> saved;
+    ui::guarded(
+        [&] { saved = saveReceipt(AppState.db(), held, receipt, {AppState.CurrentUserName, core::Clock::now()}); });
+    return saved;
 }
 
 bool deleteHeldReceipt(const db::LoadedRow& held)

@@ -17,8 +17,9 @@ std::optional<StoredReceipt> loadHeldReceipt(const QString& receiptId);
 
 // Saves the receipt over the one held (none: a new one) under the wait
 // cursor; a failure is shown and nothing is written. The window has tested
-// "Receive Payment" before its own checks. Answers whether it was saved.
-bool saveHeldReceipt(const std::optional<db::LoadedRow>& held, const Receipt& receipt);
+// "Receive Payment" before its own checks. Answers what was saved, none
+// when nothing was.
+std::optional<SavedReceipt> saveHeldReceipt(const std::optional<db::LoadedRow>& held, const Receipt& receipt);
 
 // Deletes the held receipt after testing "Receive Payment" and asking;
 // answers whether it was deleted.

@@ -10,6 +10,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Workspace.h"
 #include "receivables/HeldReceipt.h"
 #include "receivables/rules/InvoiceAdjustment.h"
 #include "receivables/rules/Receipt.h"
@@ -240,6 +241,7 @@ void frmReceivePayment::btnSave_Click()
                     .applications = {{.Invoice = *invoice, .Amount = payment, .Adjustment = adjustment}}};
     if (!saveHeldReceipt(m_loaded, r))
         return;
+    ui::Workspace::showStatus(u"Invoice %1 adjusted"_s.arg(*invoice));
     ClearPaymentForm();
     cmbCustomer->chooseIndex(-1);
 }

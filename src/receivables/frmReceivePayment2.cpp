@@ -4,6 +4,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Workspace.h"
 #include "receivables/HandOffs.h"
 #include "receivables/HeldReceipt.h"
 #include "receivables/rules/Receipt.h"
@@ -294,12 +296,16 @@ void frmReceivePayment2::btnSave_Click()
                          u"Required Fields"_s);
         return;
     }
-    if (!saveHeldReceipt(m_loaded, r))
+    const std::optional<SavedReceipt> saved = saveHeldReceipt(m_loaded, r);
+    if (!saved)
         return;
     // Printed once the receipt is stored, in the order of the grid.
     if (chkPrint->isChecked())
         for (const PaymentApplication& a : r.applications)
             receivablesReports.call(&ReceivablesReports::PrintInvoice, a.Invoice, false, 1);
+    ui::Workspace::showStatus(u"Receipt %1 saved: %2 applied to %3"_s.arg(saved->receiptId)
+                                  .arg(format::number(r.Amount, u"#,##0.00"),
+                                       format::counted(r.applications.size(), u"invoice", u"invoices")));
     ClearReceiptForm();
     cmbCustomer->chooseIndex(-1);
 }

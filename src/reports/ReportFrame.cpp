@@ -6,6 +6,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PagedReport.h"
 #include "platform/report/ViewerControl.h"
@@ -99,7 +100,7 @@ void ReportFrame::step(const QString& what) const
 void ReportFrame::finished(int pages, const QString& how) const
 {
     if (m_wait)
-        m_wait->finished(QStringLiteral("Report %1: %2 %3").arg(how).arg(pages).arg(pages == 1 ? u"page" : u"pages"));
+        m_wait->finished(QStringLiteral("Report %1: %2").arg(how, format::counted(pages, u"page", u"pages")));
 }
 
 void ReportFrame::clampStart(QString& startDate) const

@@ -3,6 +3,7 @@
 #include "masterdata/MemoBox.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/Workspace.h"
 #include "records/Lists.h"
 #include "rolls/rules/QuantityCount.h"
 #include "shell/AppState.h"
@@ -206,7 +208,8 @@ void frmInventoryAdjustment::btnSave_Click()
         if (!adjustment.isZero())
             adjustments.append({int(vsfgItems->value(row, countcol::ID).integer().value_or(0)), adjustment});
     }
-    if (!m_listed.isEmpty() && !adjustments.isEmpty()) {
+    const bool stored = !m_listed.isEmpty() && !adjustments.isEmpty();
+    if (stored) {
         const ui::WaitCursor wait;
         if (!ui::guarded([&] {
                 saveQuantityCount(AppState.db(), m_listed, description, dtDate->value(), adjustments,
@@ -214,6 +217,8 @@ void frmInventoryAdjustment::btnSave_Click()
             }))
             return; // nothing stored; the window keeps the count
     }
+    ui::Workspace::showStatus(u"Stock of %1 adjusted"_s.arg(
+        format::counted(stored ? adjustments.size() : 0, u"item", u"items")));
     if (chkPrint->isChecked()) {
         for (int row = vsfgItems->fixedRows(); row < vsfgItems->rows(); ++row)
             vsfgItems->setRowHidden(row, cellNumber(vsfgItems, row, countcol::Adjustment).isZero());

@@ -1,10 +1,12 @@
 #include "rolls/frmRollSplit.h"
 
+#include "ledger/Barcodes.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Workspace.h"
 #include "rolls/PrinterMod.h"
 #include "rolls/rules/RollSplit.h"
 #include "shell/AppState.h"
@@ -206,6 +208,10 @@ void frmRollSplit::SaveRollSplit()
         label(*saved.first, chkSmallNew1);
     if (saved.second)
         label(*saved.second, chkSmallNew2);
+    const int rolls = 1 + (saved.first ? 1 : 0) + (saved.second ? 1 : 0);
+    const QString serial = ledger::rollSerialText(saved.existing);
+    ui::Workspace::showStatus(rolls > 1 ? u"Roll %1 split into %2 rolls"_s.arg(serial).arg(rolls)
+                                        : u"Roll %1 saved"_s.arg(serial));
     ClearSplitForm();
     txtSN->setFocus();
 }

@@ -972,6 +972,9 @@ void frmShipmentEntry::btnSave_Click()
                                   alreadyReversedTitle());
         return;
     }
+    ui::Workspace::showStatus(save.invoiceId() != 0
+                                  ? u"Shipment %1 and invoice %2 saved"_s.arg(save.shipmentId()).arg(save.invoiceId())
+                                  : u"Shipment %1 saved"_s.arg(save.shipmentId()));
     unload();
 }
 

@@ -1,3 +1,4 @@
+#include "FigureCheck.h"
 #include "InjectedFailures.h"
 #include "OrderEntryFixture.h"
 #include "ledger/OrderStatus.h"
@@ -120,6 +121,7 @@ TEST_F(OrderSave, WithoutThePermissionNothingIsStored)
 
 TEST_F(OrderSave, ANewOrderStoresItsHeaderAndLines)
 {
+    FigureCheck figures(conn());
     frmOrderEntry* f = readyOrder();
     enterLine(f, u"Linen Grey"_s, u"2.5"_s, u"4.125"_s);
     ASSERT_TRUE(f->cmbSalesRep->choose(u"Rita Rep"_s));
@@ -140,6 +142,9 @@ TEST_F(OrderSave, ANewOrderStoresItsHeaderAndLines)
     ASSERT_TRUE(f->isUnloaded());
 
     const int id = lastOrder();
+    // Said on the status bar, without a box.
+    EXPECT_EQ(workspace->status(), u"Order %1 saved"_s.arg(id));
+    EXPECT_TRUE(messages.shown().empty());
     const QDate today = core::Clock::today();
     EXPECT_EQ(orderColumn(id, u"Status"_s).toString(), u"Open"_s);
     EXPECT_EQ(orderColumn(id, u"EnteredBy"_s).toString(), shell::AppState.CurrentUserName);
@@ -191,6 +196,7 @@ TEST_F(OrderSave, ANewOrderStoresItsHeaderAndLines)
     EXPECT_EQ(stored[1].PromiseDate, today);
     EXPECT_EQ(Money::fromVariant(scalar(u"SELECT PriceExt FROM OrderItems WHERE OrderID = ? AND ItemNumber = 2"_s, {id})),
               money("10.3125"));
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(OrderSave, AResaveKeepsWhatEmptiedBoxesLeaveAndStoresTheRest)

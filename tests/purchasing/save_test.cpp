@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
+#include "FigureCheck.h"
 #include "InjectedFailures.h"
 #include "PurchasingFixture.h"
 #include "platform/core/Clock.h"
@@ -37,10 +38,12 @@ protected:
 
 TEST_F(SaveTest, EachSaveThatChangesWhatWasReceivedRecordsAndPrintsOneReceiptNumberedWithinItsDay)
 {
+    FigureCheck figures(conn());
     frmPurchaseOrderEntry* f = enterOrder(u"Annex"_s, {{u"Apple Linen"_s, u"100"_s}, {u"Blue Twill"_s, u"50"_s}});
     typeReceived(f, 1, u"40"_s);
     save(f);
     const int po = scalarInt(u"SELECT MAX(PO) FROM PurchaseOrder"_s);
+    EXPECT_EQ(workspace.status(), u"Purchase order %1 saved"_s.arg(po));
     EXPECT_EQ(status(po), u"Open"_s);
     EXPECT_EQ(lineCount(po), 2);
     // Only the line that received something has a row; cost and weight follow the change.
@@ -73,6 +76,7 @@ TEST_F(SaveTest, EachSaveThatChangesWhatWasReceivedRecordsAndPrintsOneReceiptNum
     EXPECT_EQ(lineCount(po), 3);
     EXPECT_EQ(receiptRows(po).size(), 3);
     EXPECT_EQ(prints.jobs().size(), 3u);
+    EXPECT_TRUE(figures.unchanged());
     // A change below half a thousandth of a yard is still a row, of 0.
     f = openOrder(po);
     typeReceived(f, 3, u"0.0004"_s);

@@ -1,6 +1,7 @@
 // The Adjust Invoice window: one receipt on one invoice as a payment, an
 // adjustment or both, with the terms discount proposed; saved and deleted
 // through the receipt rules.
+#include "FigureCheck.h"
 #include "ReceivablesFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
@@ -198,6 +199,7 @@ TEST_F(AdjustInvoiceTest, ASaveStoresOneApplicationAndMovesPaidByWhatChanged)
 {
     const int first = invoice(u"O'Hara Drapery"_s, 200);
     const int second = invoice(u"O'Hara Drapery"_s, 300);
+    FigureCheck figures(conn());
     frmReceivePayment* f = open();
 
     // A new receipt.
@@ -206,6 +208,7 @@ TEST_F(AdjustInvoiceTest, ASaveStoresOneApplicationAndMovesPaidByWhatChanged)
     typeAmounts(f, u"100"_s, u"5"_s);
     f->btnSave_Click();
     const int id = lastReceipt();
+    EXPECT_EQ(workspace.status(), u"Invoice %1 adjusted"_s.arg(first));
     EXPECT_EQ(rows(id), QStringList{u"%1:100/5"_s.arg(first)});
     EXPECT_EQ(paid(first), Money::fromWhole(105));
     db::Query r(conn(), u"SELECT Note, Amount, ReferenceNumber FROM ReceivePayment WHERE ID = ?"_s);
@@ -243,6 +246,7 @@ TEST_F(AdjustInvoiceTest, ASaveStoresOneApplicationAndMovesPaidByWhatChanged)
     EXPECT_EQ(paid(first), Money());
     EXPECT_EQ(paid(second), Money::fromWhole(50));
     EXPECT_EQ(count(u"ReceivePayment"_s), 2) << "the receipt and the one addPayment made";
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(AdjustInvoiceTest, TheSaveChecksInOrder)

@@ -1,6 +1,7 @@
 // The Receive Payment window: one payment spread over a customer's open
 // invoices by ticks and typed amounts, saved when it adds up, printed after
 // it is stored, reopened to be changed or deleted.
+#include "FigureCheck.h"
 #include "ReceivablesFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
@@ -220,6 +221,7 @@ TEST_F(ReceivePaymentTest, ASavedReceiptPrintsItsInvoicesInGridOrderOnceStoredAn
     const int second = invoice(u"O'Hara Drapery"_s, 70);
     const int third = invoice(u"O'Hara Drapery"_s, 50);
     const int untouched = invoice(u"O'Hara Drapery"_s, 40);
+    FigureCheck figures(conn());
     frmReceivePayment2* f = open();
     fill(f, u"O'Hara Drapery"_s, u"150"_s);
     f->dtDate->setValue(QDate(2026, 3, 12));
@@ -232,6 +234,7 @@ TEST_F(ReceivePaymentTest, ASavedReceiptPrintsItsInvoicesInGridOrderOnceStoredAn
     EXPECT_EQ(reportCalls, (QStringList{u"invoice %1 print x1"_s.arg(first), u"invoice %1 print x1"_s.arg(second),
                                         u"invoice %1 print x1"_s.arg(third)}));
     const int id = lastReceipt();
+    EXPECT_EQ(workspace.status(), u"Receipt %1 saved: 150.00 applied to 3 invoices"_s.arg(id));
     EXPECT_EQ(applications(id), (QStringList{u"%1:60"_s.arg(first), u"%1:40"_s.arg(second), u"%1:50"_s.arg(third)}));
     EXPECT_EQ(paid(first), Money::fromWhole(60));
     EXPECT_EQ(paid(second), Money::fromWhole(40));
@@ -260,6 +263,8 @@ TEST_F(ReceivePaymentTest, ASavedReceiptPrintsItsInvoicesInGridOrderOnceStoredAn
     f->btnSave_Click();
     EXPECT_EQ(reportCalls.size(), 3) << "nothing printed unticked";
     EXPECT_FALSE(f->chkPrint->isChecked());
+    EXPECT_EQ(workspace.status(), u"Receipt %1 saved: 40.00 applied to 1 invoice"_s.arg(lastReceipt()));
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(ReceivePaymentTest, AReopenedReceiptIsChangedOrDeletedByWhatIsStored)

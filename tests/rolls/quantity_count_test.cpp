@@ -2,6 +2,7 @@
 // the one editable column and the totals, the save's relative movements,
 // the print of the changed lines and the refusals.
 #include "CapturedPrints.h"
+#include "FigureCheck.h"
 #include "RollsFixture.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
@@ -104,7 +105,9 @@ TEST_F(QuantityCountTest, TheSaveMovesEachChangedItemRelativelyAndAddsMissingSto
     ledger::StockLedger::post(conn(), {.item = apple, .location = u"Annex"_s, .onHand = Money::fromWhole(5)},
                               {u"other"_s, QDate(2026, 3, 15)});
     db::exec(conn(), u"DELETE FROM Adjustments"_s);
+    const FigureCheck figures(conn());
     save(u"March count"_s);
+    EXPECT_EQ(workspace.status(), u"Stock of 2 items adjusted"_s);
     EXPECT_EQ(stock(apple, u"Annex"_s), u"13"_s);
     EXPECT_EQ(stock(twill, u"Annex"_s), u"4"_s);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM ItemLocation WHERE Item = ? AND SpokenFor = 0 AND OnOrder = 0"_s, {twill}), 1);
@@ -115,6 +118,7 @@ TEST_F(QuantityCountTest, TheSaveMovesEachChangedItemRelativelyAndAddsMissingSto
     EXPECT_TRUE(f->txtAdjDesc->toPlainText().isEmpty());
     EXPECT_EQ(f->vsfgItems->rows(), 1);
     EXPECT_EQ(f->dtDate->value(), QDate(2026, 3, 15));
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(QuantityCountTest, RefusalsComeBeforeAnyWrite)

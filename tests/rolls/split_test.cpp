@@ -1,6 +1,7 @@
 // The roll split: the scan and its refusals, the quantity rule, the save
 // with its new rolls, labels and stock difference, and the roll tested again
 // at the save.
+#include "FigureCheck.h"
 #include "RollsFixture.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
@@ -148,6 +149,7 @@ TEST_F(SplitTest, PiecesDivideTheRollAndADifferenceMovesStock)
         db::exec(conn(), u"UPDATE RollSN SET Yards = 50 WHERE ID = ?"_s, {roll});
         db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 50"_s);
         db::exec(conn(), u"DELETE FROM Adjustments"_s);
+        const FigureCheck figures(conn());
         const int before = scalarInt(u"SELECT MAX(ID) FROM RollSN"_s);
         const int labelsBefore = int(labels().size());
         scan(scanOf(roll));
@@ -172,6 +174,8 @@ TEST_F(SplitTest, PiecesDivideTheRollAndADifferenceMovesStock)
                       u"%1|Apple Linen|512|3|VQP - MS|R-7|2026-02-02 09:00:00|1|0|0|%2"_s.arg(apple).arg(id));
         }
         EXPECT_EQ(made, k.made);
+        EXPECT_EQ(workspace.status(), made.isEmpty() ? u"Roll SN%1 saved"_s.arg(serial(roll))
+                                                     : u"Roll SN%1 split into %2 rolls"_s.arg(serial(roll)).arg(made.size() + 1));
         EXPECT_EQ(labelledSerials().mid(labelsBefore), serials);
         QStringList moves;
         for (const QString& m : k.moves)
@@ -180,6 +184,7 @@ TEST_F(SplitTest, PiecesDivideTheRollAndADifferenceMovesStock)
         EXPECT_EQ(stock(apple, u"VQP - MS"_s), k.stock);
         EXPECT_FALSE(f->scannedRoll());
         EXPECT_TRUE(f->txtQtyTotal->text().isEmpty());
+        EXPECT_TRUE(figures.unchanged());
     }
 }
 

@@ -1,5 +1,6 @@
 // "Save" in the shipment window: what it stores from the boxes, and the
 // saves it refuses or that fail, which store nothing and keep the window.
+#include "FigureCheck.h"
 #include "InjectedFailures.h"
 #include "SaveFixture.h"
 #include "platform/db/Query.h"
@@ -48,6 +49,7 @@ protected:
 
 TEST_F(SaveWindowTest, SaveStoresTheShipmentAsTheWindowShowsItAndCloses)
 {
+    FigureCheck stored(conn());
     f->btnLoadScans_Click();
     ASSERT_TRUE(f->cmbShipMethod->choose(u"Truck"_s));
     ASSERT_TRUE(f->cmbTerms->choose(u"Net 90"_s));
@@ -65,6 +67,8 @@ TEST_F(SaveWindowTest, SaveStoresTheShipmentAsTheWindowShowsItAndCloses)
     EXPECT_TRUE(messages.shown().empty());
 
     const int id = db::scalar(conn(), u"SELECT MAX(ID) FROM Shipment"_s).toInt();
+    const int invoice = invoiceColumn(id, u"ID"_s).toInt();
+    EXPECT_EQ(workspace.status(), u"Shipment %1 and invoice %2 saved"_s.arg(id).arg(invoice));
     EXPECT_EQ(shipmentColumn(id, u"OrderID"_s).toInt(), order);
     EXPECT_EQ(shipmentColumn(id, u"Customer"_s).toString(), u"ACME"_s);
     EXPECT_EQ(shipmentColumn(id, u"EnteredBy"_s).toString(), shell::AppState.CurrentUserName);
@@ -90,6 +94,7 @@ TEST_F(SaveWindowTest, SaveStoresTheShipmentAsTheWindowShowsItAndCloses)
     EXPECT_EQ(db::scalar(conn(), u"SELECT ShipDate FROM Orders WHERE ID = ?"_s, {order}).toString(), u"3/13/2026"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM RollSN WHERE ShipmentID = ?"_s, {id}).toInt(), 2);
     EXPECT_EQ(shipped(1), Money::fromWhole(80));
+    EXPECT_TRUE(stored.unchanged());
 }
 
 TEST_F(SaveWindowTest, RefusedSavesStoreNothing)

@@ -3,6 +3,7 @@
 #include "platform/ui/Workspace.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QTest>
 
 namespace testing_support {
@@ -17,6 +18,11 @@ TestWorkspace::TestWorkspace(QSize size) : m_window(std::make_unique<QMainWindow
     QApplication::setActiveWindow(m_window.get());
     (void)QTest::qWaitForWindowActive(m_window.get());
     ui::Workspace::setArea(m_area);
+}
+
+QString TestWorkspace::status() const
+{
+    return m_window->statusBar()->currentMessage();
 }
 
 TestWorkspace::~TestWorkspace()

@@ -17,6 +17,8 @@ public:
 
     QMainWindow* window() const { return m_window.get(); }
     QMdiArea* area() const { return m_area; }
+    // The line on the main window's status bar.
+    QString status() const;
 
 private:
     std::unique_ptr<QMainWindow> m_window;

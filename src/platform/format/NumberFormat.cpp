@@ -446,4 +446,9 @@ QString generalNumber(double value)
     return s;
 }
 
+QString counted(qint64 n, QStringView one, QStringView many)
+{
+    return QString::number(n) + u' ' + (n == 1 ? one : many).toString();
+}
+
 } // namespace format

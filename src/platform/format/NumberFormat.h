@@ -43,6 +43,9 @@ QString displayText(const QString& text, QStringView pattern);
 // whole number, a leading "-" ("45.5", "120", "-3", "0.0001", "1E+20").
 QString generalNumber(double value);
 
+// A count with its noun: "1 roll", "12 rolls", "0 rolls".
+QString counted(qint64 n, QStringView one, QStringView many);
+
 // "$#,##0.00;($#,##0.00)": the money boxes' display.
 inline constexpr auto MoneyBoxFormat = u"$#,##0.00;($#,##0.00)";
 // "$#,###.##": money in grids.
