@@ -1015,10 +1015,14 @@ void frmOrderEntry::cmbCustomer_LostFocus()
 {
     const QString name = ui::chosenText(cmbCustomer);
     // Tabbing through the box keeps the header of the customer it holds: a
-    // stored order keeps its memos, dates, ship-from and down payment.
+    // stored order keeps its memos, dates, ship-from and down payment. Any
+    // other customer (the one chosen again after "(Add New Customer)" too)
+    // fills it afresh.
     const bool otherCustomer = name != m_headerCustomer;
     if (otherCustomer) {
         ResetOrderHeader();
+        // Reset: the header shows no customer's values until they are filled.
+        m_headerCustomer.clear();
         if (txtAddedFromPO->text() == u"Yes"_s) {
             lockSalesType(u"Container"_s);
             UpdateTotals();
@@ -1044,15 +1048,17 @@ void frmOrderEntry::cmbCustomer_LostFocus()
     }
     // A name without a row has no limit: its box keeps what it shows.
     showAccountPosition(position, customer ? customer->CreditLimit.value_or(Money()) : Money());
-    if (!otherCustomer)
-        return;
-    m_headerCustomer = name;
-    if (isPartnerCustomer(name)) {
-        ui::chooseOrNone(cmbOrderType, QString::fromLatin1(PartnerOrderType));
-        ui::chooseOrNone(cmbItemStatus, QString::fromLatin1(PartnerLineStatus));
+    if (otherCustomer) {
+        m_headerCustomer = name;
+        if (isPartnerCustomer(name)) {
+            ui::chooseOrNone(cmbOrderType, QString::fromLatin1(PartnerOrderType));
+            ui::chooseOrNone(cmbItemStatus, QString::fromLatin1(PartnerLineStatus));
+        }
+        // The totals never show the reset's "0".
+        UpdateTotals();
     }
-    // The totals never show the reset's "0".
-    UpdateTotals();
+    // Asked at every leave, also of the customer the header shows already
+    // (chosen again after a "No", or a stored order's).
     if (!name.isEmpty())
         askPastDue(this, name, &frmOrderEntry::ContinueWithOrder);
 }

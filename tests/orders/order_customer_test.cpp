@@ -312,6 +312,56 @@ TEST_F(CustomerBox, AddNewCustomerOpensTheEditorAfterTheReset)
     EXPECT_EQ(question.asked.size(), 2);
 }
 
+TEST_F(CustomerBox, TheFormerCustomerChosenAgainRefillsTheHeaderAndEveryLeaveAsks)
+{
+    handoff::Provided editor{orders::customerEntryWindow, {.openForNewCustomer = [] {}}};
+    std::optional<PastDueDouble> question(std::in_place);
+    addCustomer(conn(), u"Harbor Interiors"_s,
+                {{u"BillTo"_s, u"Harbor Interiors LLC"_s}, {u"ShipTo"_s, u"Harbor Dock"_s}, {u"Terms"_s, u"Net 30"_s},
+                 {u"Discounts"_s, 3}, {u"Memo"_s, u"Default memo"_s}});
+    const auto expectHarborHeader = [](frmOrderEntry* f) {
+        EXPECT_EQ(f->txtBillTo->text(), u"Harbor Interiors LLC"_s);
+        EXPECT_EQ(f->txtShipto->text(), u"Harbor Dock"_s);
+        EXPECT_EQ(ui::chosenText(f->cmbTerms), u"Net 30"_s);
+        EXPECT_EQ(f->txtDiscountPercent->text(), u"3"_s);
+        EXPECT_EQ(f->txtMemo->toPlainText(), u"Default memo"_s);
+    };
+    frmOrderEntry* f = open();
+    leave(f, u"Harbor Interiors"_s);
+    question->answer(true);
+
+    // "(Add New Customer)" resets the header; the editor is left without a
+    // save and the former customer chosen again: the header is filled anew.
+    leave(f, u"(Add New Customer)"_s);
+    EXPECT_EQ(f->txtBillTo->text(), u""_s);
+    leave(f, u"Harbor Interiors"_s);
+    expectHarborHeader(f);
+    EXPECT_EQ(question->asked, (QStringList{u"Harbor Interiors"_s, u"Harbor Interiors"_s}));
+    question->answer(true);
+
+    // Answered "No", then the same customer chosen again: asked again, and
+    // the header it shows is its own.
+    leave(f, u"Harbor Interiors"_s);
+    question->answer(false);
+    EXPECT_EQ(f->cmbCustomer->currentIndex(), -1);
+    leave(f, u"Harbor Interiors"_s);
+    EXPECT_EQ(question->asked.size(), 4);
+    EXPECT_FALSE(f->isEnabled());
+    question->answer(true);
+    expectHarborHeader(f);
+
+    // A stored order's box left as it is: asked, the stored header kept.
+    const int id = addOrder(conn(), u"Harbor Interiors"_s, {{.item = velvet, .quantity = 4, .priceEach = money("8.5")}},
+                            {{u"Location"_s, u"MAIN"_s}, {u"Memo"_s, u"Rush"_s}});
+    f->btnExit_Click();
+    f = openStored(id);
+    question->asked.clear();
+    f->cmbCustomer_LostFocus();
+    EXPECT_EQ(question->asked, QStringList{u"Harbor Interiors"_s});
+    question->answer(true);
+    EXPECT_EQ(f->txtMemo->toPlainText(), u"Rush"_s);
+}
+
 TEST_F(CustomerBox, TabbingThroughTheBoxKeepsTheHeaderOfItsCustomer)
 {
     addCustomer(conn(), u"Harbor Interiors"_s,
