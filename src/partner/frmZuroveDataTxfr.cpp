@@ -19,6 +19,7 @@
 #include "reports/ReportFrame.h"
 #include "shell/AppState.h"
 #include "shell/Viewer.h"
+#include "shell/WindowAccess.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -106,8 +107,15 @@ void frmZuroveDataTxfr::Form_Load()
     dtDownloadFileDate->setValue(core::Clock::today());
 }
 
+bool frmZuroveDataTxfr::mayAct() const
+{
+    return shell::mayOpenWindow(objectName(), true);
+}
+
 void frmZuroveDataTxfr::btnAvailInventory_Click()
 {
+    if (!mayAct())
+        return;
     std::shared_ptr<report::Report> report;
     {
         const ui::WaitCursor wait;
@@ -127,6 +135,8 @@ void frmZuroveDataTxfr::btnAvailInventory_Click()
 
 void frmZuroveDataTxfr::btnExportOrderStatus_Click()
 {
+    if (!mayAct())
+        return;
     std::shared_ptr<report::Report> report;
     const QDate today = core::Clock::today();
     {
@@ -144,6 +154,8 @@ void frmZuroveDataTxfr::btnExportOrderStatus_Click()
 
 void frmZuroveDataTxfr::btnImportOrders_Click()
 {
+    if (!mayAct())
+        return;
     const PartnerSetup setup = partnerSetup();
     if (!setup.ready()) {
         ui::Messages::exclamation(setup.notSetUp + u" Nothing was downloaded."_s, PartnerTransferTitle);

@@ -10,7 +10,9 @@ namespace {
 // window or report procedure they reach; several items share a permission or
 // refuse with a text other than their window's kind suggests, on purpose.
 // Sales Orders' "Requisition Navigator", "Zurove Data" and "Available Inventory
-// By Customer Cross Reference" are shown like every other item. A single "&"
+// By Customer Cross Reference" are shown like every other item, and so each
+// tests its window's permission: the partner exchange imports orders
+// ("Order Entry"), the cross-reference dialog runs a stock report. A single "&"
 // marks an access key, so captions that show an ampersand double it.
 constexpr MenuEntry Tree[] = {
     {"File", "", 1, "File", nullptr, Refusal::None, MenuKind::Menu, ""},
@@ -21,8 +23,8 @@ constexpr MenuEntry Tree[] = {
     {"OrderNavigator", "Orders", 1, "Sales Order Navigator", perm::OrderNavigator, Refusal::Report, MenuKind::Window, "frmOrderNavigator"},
     {"OrderEntry", "Orders", 2, "Sales Order Entry", perm::OrderEntry, Refusal::Screen, MenuKind::Window, "frmOrderEntry"},
     {"ReqNav", "Orders", 3, "Requisition Navigator", perm::OrderNavigator, Refusal::Report, MenuKind::Window, "frmOrderReqNavigator"},
-    {"mnuZuroveData", "Orders", 4, "Zurove Data", nullptr, Refusal::None, MenuKind::Window, "frmZuroveDataTxfr"},
-    {"mnuAvailInvByCrossRef", "Orders", 5, "Available Inventory By Customer Cross Reference", nullptr, Refusal::None, MenuKind::Window, "frmAvailInvByCustomer"},
+    {"mnuZuroveData", "Orders", 4, "Zurove Data", perm::OrderEntry, Refusal::Screen, MenuKind::Window, "frmZuroveDataTxfr"},
+    {"mnuAvailInvByCrossRef", "Orders", 5, "Available Inventory By Customer Cross Reference", perm::AvailableInventoryReport, Refusal::Report, MenuKind::Window, "frmAvailInvByCustomer"},
     {"Shipments", "", 3, "Shipments", nullptr, Refusal::None, MenuKind::Menu, ""},
     {"ShipmentNavigator", "Shipments", 1, "Shipment Navigator", perm::ShipmentNavigator, Refusal::Screen, MenuKind::Window, "frmShipmentNavigator"},
     {"ShipmentEntry", "Shipments", 2, "Shipment Entry", perm::ShipmentEntry, Refusal::Screen, MenuKind::Window, "frmShipmentEntry"},

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/transfer/Job.h"
 #include "platform/ui/Workspace.h"
+#include "shell/PermissionNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,7 @@ namespace testing_support {
 void PartnerTest::SetUp()
 {
     ProgramTest::SetUp();
-    signIn();
+    signIn({QString::fromLatin1(perm::OrderEntry)});
     m_configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
     QDir().mkpath(QDir(m_dir.path()).filePath(QStringLiteral("selvage")));
 }

@@ -19,7 +19,8 @@ namespace testing_support {
 
 class LoopbackFtpServer;
 
-// The partner exchange on a fresh database with a clerk signed in, the
+// The partner exchange on a fresh database with a clerk holding "Order
+// Entry" (what the window and its actions require) signed in, the
 // fixed clock (15 March 2026), a workspace for the window and a settings
 // folder of the test's own ($XDG_CONFIG_HOME), which holds no partner.conf
 // until the test writes one.

@@ -12,6 +12,8 @@
 #include "reports/ReportFrame.h"
 #include "reports/WorkSession.h"
 #include "shell/MenuCommands.h"
+#include "shell/PermissionNames.h"
+#include "shell/Viewer.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -51,7 +53,7 @@ protected:
     int velvet = 0;
 };
 
-TEST_F(Window, OpensFromTheMenuWithoutAPermissionWithTodayAndNothingTicked)
+TEST_F(Window, OpensFromTheMenuWithTodayAndNothingTicked)
 {
     partner::registerMenuActions();
     shell::chooseMenuItem(u"mnuZuroveData"_s);
@@ -74,6 +76,38 @@ TEST_F(Window, OpensFromTheMenuWithoutAPermissionWithTodayAndNothingTicked)
     EXPECT_EQ(ui::Workspace::find<frmZuroveDataTxfr>(), f);
     EXPECT_TRUE(f->chkPreviewAvailInv->isChecked());
     EXPECT_EQ(f->dtDownloadFileDate->value(), QDate(2026, 3, 1));
+    shell::withdrawMenuCommands();
+}
+
+// Importing writes sales orders: the window and each of its three actions
+// require "Order Entry", refused as every window is.
+TEST_F(Window, TheWindowAndEachActionRequireOrderEntry)
+{
+    partner::registerMenuActions();
+    const QString refusal = u"You do not have permission to view this screen."_s;
+    signIn();
+    messages.answerOk(refusal);
+    shell::chooseMenuItem(u"mnuZuroveData"_s);
+    EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
+    EXPECT_EQ(ui::Workspace::find<frmZuroveDataTxfr>(), nullptr);
+
+    // Opened by a user who holds it; then the one signed in holds it no more.
+    signIn({QString::fromLatin1(perm::OrderEntry)});
+    shell::chooseMenuItem(u"mnuZuroveData"_s);
+    frmZuroveDataTxfr* f = ui::Workspace::find<frmZuroveDataTxfr>();
+    ASSERT_NE(f, nullptr);
+    signIn();
+    f->chkPreviewAvailInv->setChecked(true);
+    f->chkPreviewOrderStatus->setChecked(true);
+    for (const auto& action : {&frmZuroveDataTxfr::btnAvailInventory_Click, &frmZuroveDataTxfr::btnExportOrderStatus_Click,
+                               &frmZuroveDataTxfr::btnImportOrders_Click}) {
+        messages.answerOk(refusal);
+        (f->*action)();
+    }
+    EXPECT_EQ(messages.shown().size(), 4u);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr) << "nothing previewed";
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM Orders"_s).toInt(), 1) << "nothing imported";
     shell::withdrawMenuCommands();
 }
 

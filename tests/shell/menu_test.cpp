@@ -144,8 +144,8 @@ TEST_F(Menu, ItemsTestThePermissionsAndRefuseWithTheTextsTheirRowsGive)
         {"Exit", nullptr, Refusal::None, "Exit"},
         {"OrderNavigator", perm::OrderNavigator, Refusal::Report},
         {"ReqNav", perm::OrderNavigator, Refusal::Report, "Requisition Navigator", "frmOrderReqNavigator"},
-        {"mnuZuroveData", nullptr, Refusal::None, "Zurove Data", "frmZuroveDataTxfr"},
-        {"mnuAvailInvByCrossRef", nullptr, Refusal::None},
+        {"mnuZuroveData", perm::OrderEntry, Refusal::Screen, "Zurove Data", "frmZuroveDataTxfr"},
+        {"mnuAvailInvByCrossRef", perm::AvailableInventoryReport, Refusal::Report},
         {"PurhcaseOrderNavigator", perm::PurchaseOrderNavigator, Refusal::Screen},
         {"mnuAdjustInvoice", perm::ReceivePayment, Refusal::Screen, "Adjust Invoice", "frmReceivePayment"},
         {"ReceivePayment", perm::ReceivePayment, Refusal::Screen, "Receive Payment", "frmReceivePayment2"},
@@ -250,7 +250,7 @@ TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdmin
             EXPECT_EQ(ran, QStringList{name}) << e.name;
         }
     }
-    EXPECT_EQ(refused, 40);
+    EXPECT_EQ(refused, 42);
 
     // With exactly the item's grant (found by its name in the Permission rows) the item acts.
     for (const MenuEntry& e : menuTree()) {
