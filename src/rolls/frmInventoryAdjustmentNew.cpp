@@ -3,6 +3,7 @@
 #include "masterdata/MemoBox.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Dates.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/Workspace.h"
 #include "records/Lists.h"
 #include "rolls/rules/RollCount.h"
 #include "rolls/rules/RollRecord.h"
@@ -72,6 +74,7 @@ frmInventoryAdjustmentNew::frmInventoryAdjustmentNew(QWidget* parent) : ui::Form
     buildLayout();
 
     vsfgItems->setBeforeEdit([this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
+    ui::on(vsfgItems, &grid::Grid::afterEdit, this, &frmInventoryAdjustmentNew::vsfgItems_AfterEdit);
     ui::on(cmbLocation, &ui::ComboBox::chosen, this, &frmInventoryAdjustmentNew::cmbLocation_Click);
     ui::on(txtSearch, &QLineEdit::textChanged, this, &frmInventoryAdjustmentNew::txtSearch_Change);
     ui::on(btnLoad, &QPushButton::clicked, this, &frmInventoryAdjustmentNew::btnLoad_Click);
@@ -138,6 +141,7 @@ void frmInventoryAdjustmentNew::btnExit_Click()
 void frmInventoryAdjustmentNew::emptyList()
 {
     m_listed.clear();
+    m_ticksShown = false;
     vsfgItems->setRows(0);
     vsfgItems->setCols(rollcountcol::Count);
     vsfgItems->setFixedRows(1);
@@ -149,7 +153,7 @@ void frmInventoryAdjustmentNew::cmbLocation_Click()
 {
     if (!m_listed.isEmpty() && ui::chosenText(cmbLocation) != m_listed) {
         emptyList();
-        lblCount->setText(u"Count:"_s);
+        showCount();
     }
 }
 
@@ -185,8 +189,37 @@ void frmInventoryAdjustmentNew::LoadLocationRolls()
     vsfgItems->setColsAlignment(0, rollcountcol::Count - 1, Qt::AlignCenter);
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
-    if (!location.isEmpty())
-        lblCount->setText(u"Count: %1"_s.arg(rolls.size()));
+    showCount();
+}
+
+// "Count: <rolls listed>", and once scans were loaded or a roll ticked by
+// hand, the rolls ticked and their yards, as the ticks stand.
+void frmInventoryAdjustmentNew::showCount()
+{
+    if (m_listed.isEmpty()) {
+        lblCount->setText(u"Count:"_s);
+        return;
+    }
+    QString text = u"Count: %1"_s.arg(vsfgItems->rows() - vsfgItems->fixedRows());
+    if (m_ticksShown) {
+        int ticked = 0;
+        Money yards;
+        for (int row = vsfgItems->fixedRows(); row < vsfgItems->rows(); ++row)
+            if (vsfgItems->isChecked(row, rollcountcol::Scanned)) {
+                ++ticked;
+                yards += vsfgItems->value(row, rollcountcol::Yards).number().value_or(Money());
+            }
+        text += u"   Scanned: %1   Yards: %2"_s.arg(ticked).arg(yards.toString());
+    }
+    lblCount->setText(text);
+}
+
+void frmInventoryAdjustmentNew::vsfgItems_AfterEdit(int, int col)
+{
+    if (col != rollcountcol::Scanned)
+        return;
+    m_ticksShown = true;
+    showCount();
 }
 
 void frmInventoryAdjustmentNew::btnLoadBCInventoryCount_Click()
@@ -205,13 +238,16 @@ void frmInventoryAdjustmentNew::btnLoadBCInventoryCount_Click()
         vsfgItems->setChecked(vsfgItems->fixedRows() + index, rollcountcol::Scanned, true);
     if (!match.rows.isEmpty())
         vsfgItems->setTopRow(vsfgItems->fixedRows() + match.rows.last());
+    m_ticksShown = true;
+    showCount();
     if (!match.notFound.isEmpty()) {
-        QString text = u"The following Serial Numbers are not in the list: "_s;
+        // Separated by a blank, so that a long list wraps in its box.
+        QStringList serials;
         for (qint64 sn : match.notFound)
-            text += QString::number(sn) + u',';
-        ui::Messages::ok(text, u"Serial Numbers Not Found"_s);
+            serials << QString::number(sn);
+        ui::Messages::ok(u"The following Serial Numbers are not in the list: "_s + serials.join(u", "_s),
+                         u"Serial Numbers Not Found"_s);
     }
-    lblCount->setText(lblCount->text() + u"   Scanned: %1   Yards: %2"_s.arg(match.rows.size()).arg(match.yards.toString()));
 }
 
 void frmInventoryAdjustmentNew::btnClipboard_Click()
@@ -238,16 +274,25 @@ void frmInventoryAdjustmentNew::btnSave_Click()
         ui::Messages::ok(countCheckText(check), countCheckTitle(check));
         return;
     }
-    const ui::WaitCursor wait;
     QList<qint64> unfound;
     for (int row = vsfgItems->fixedRows(); row < vsfgItems->rows(); ++row)
         if (!vsfgItems->isChecked(row, rollcountcol::Scanned))
             if (const std::optional<qint64> sn = vsfgItems->value(row, rollcountcol::SN).integer())
                 unfound.append(*sn);
-    if (!m_listed.isEmpty() && !unfound.isEmpty()
+    if (m_listed.isEmpty())
+        unfound.clear();
+    // A filter, or a save before the scans were loaded, would otherwise
+    // take a shelf of rolls out of stock unseen.
+    if (!unfound.isEmpty()
+        && !ui::Messages::yesNo(u"%1 not scanned and will be removed from stock. Continue?"_s.arg(
+               unfound.size() == 1 ? u"1 roll was"_s : u"%1 rolls were"_s.arg(unfound.size()))))
+        return; // nothing stored; the window keeps the count
+    const ui::WaitCursor wait;
+    int removed = 0;
+    if (!unfound.isEmpty()
         && !ui::guarded([&] {
-               saveRollCount(AppState.db(), m_listed, description, dtDate->value(), unfound,
-                             {AppState.CurrentUserName, core::Clock::today()}, core::Clock::now());
+               removed = saveRollCount(AppState.db(), m_listed, description, dtDate->value(), unfound,
+                                       {AppState.CurrentUserName, core::Clock::today()}, core::Clock::now());
            }))
         return; // nothing stored; the window keeps the count
     if (chkPrint->isChecked()) {
@@ -257,6 +302,7 @@ void frmInventoryAdjustmentNew::btnSave_Click()
         vsfgItems->print(options);
     }
     ResetRollCountForm();
+    ui::Workspace::showStatus(u"Count saved: %1 removed"_s.arg(format::counted(removed, u"roll", u"rolls")));
 }
 
 void frmInventoryAdjustmentNew::ResetRollCountForm()

@@ -29,7 +29,8 @@ enum Col : int { Scanned, SN, ALU, SKU, Yards, PORow, ReceivedDate, ScannedDate,
 // by hand, and the save that removes the unticked ones ("<description> SN:
 // <serial>", logged only: the rebuild takes them into the stock figures).
 // Choosing another location empties the list, so a save removes only rolls
-// of the location listed.
+// of the location listed, and only after the user agreed to the number of
+// rolls it removes. The count line shows the ticks as they stand.
 class frmInventoryAdjustmentNew : public ui::Form {
     Q_OBJECT
 public:
@@ -63,6 +64,8 @@ public:
     void btnExit_Click();
     void txtSearch_Change();
     void vsfgItems_BeforeEdit(int row, int col, bool& cancel);
+    // A roll ticked or unticked by hand.
+    void vsfgItems_AfterEdit(int row, int col);
 
     // The location of the rolls listed ("" while none are).
     const QString& listedLocation() const { return m_listed; }
@@ -70,8 +73,10 @@ public:
 private:
     void buildLayout();
     void emptyList();
+    void showCount();
 
     QString m_listed;
+    bool m_ticksShown = false; // scans loaded or a roll ticked by hand
 };
 
 } // namespace rolls

@@ -4,6 +4,7 @@
 // clipboard; two workstations saving counts that share a roll; the scan
 // recorder that fills the scans.
 #include "CapturedPrints.h"
+#include "FigureCheck.h"
 #include "RollsFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -13,7 +14,9 @@
 #include "rolls/frmInventoryAdjustmentNew.h"
 #include "rolls/rules/RollCount.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,30 +106,51 @@ TEST_F(RollCountTest, LoadItemsListsTheLocationsRollsOnHand)
     EXPECT_TRUE(f->btnLoadBCInventoryCount->isEnabled());
 }
 
-TEST_F(RollCountTest, ScansTickTheirRollsOnceAndNameTheOnesNotListed)
+TEST_F(RollCountTest, ScansTickTheirRollsOnceAndNameTheOnesNotListedOnce)
 {
     addScan(a1);
     addScan(a1); // scanned twice
     addScan(t1);
     addScan(elsewhere);
     addScan(4242);
+    addScan(4242); // not listed, scanned twice
     addScan(a2, 1); // a scan of an earlier count
     list(u"Annex"_s);
     messages.answerOk(u"The following Serial Numbers are not in the list: "_s);
     f->btnLoadBCInventoryCount_Click();
-    const QString notFound = u"The following Serial Numbers are not in the list: %1,%2,"_s;
+    // Each serial once, separated so that a long list wraps in the box.
+    const QString notFound = u"The following Serial Numbers are not in the list: %1, %2"_s;
     EXPECT_EQ(messages.last().text, elsewhere < 4242 ? notFound.arg(elsewhere).arg(4242) : notFound.arg(4242).arg(elsewhere));
     EXPECT_EQ(messages.last().title, u"Serial Numbers Not Found"_s);
     EXPECT_EQ(listed(), (QStringList{s(a1) + u"+"_s, s(a2), s(t1) + u"+"_s}));
     EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 2   Yards: 100"_s);
-    // Again: the same ticks, the same report, a second summary.
+    // Again: the same ticks, the same report, the same count line.
     messages.answerOk();
     f->btnLoadBCInventoryCount_Click();
-    EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 2   Yards: 100   Scanned: 2   Yards: 100"_s);
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 2   Yards: 100"_s);
+}
+
+TEST_F(RollCountTest, TheCountLineFollowsTicksMadeByHand)
+{
+    list(u"Annex"_s);
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3"_s);
+    // As the user clicks a box: through the grid's own edit.
+    auto tickByHand = [&](int row, bool on) {
+        QAbstractItemModel* model = f->vsfgItems->view()->model();
+        model->setData(model->index(row - f->vsfgItems->fixedRows(), rollcountcol::Scanned),
+                       on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    };
+    tickByHand(2, true);
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 1   Yards: 30"_s);
+    tickByHand(3, true);
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 2   Yards: 90"_s);
+    tickByHand(2, false);
+    EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 1   Yards: 60"_s);
 }
 
 TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem)
 {
+    FigureCheck figures(conn());
     CapturedPrints prints;
     f->chkPrint->setChecked(true);
     addScan(a1);
@@ -139,7 +163,9 @@ TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem
     // Meanwhile the first roll leaves on another workstation's shipment.
     db::exec(conn(), u"UPDATE RollSN SET Shipped = 1 WHERE ID = ?"_s, {a1});
     f->dtDate->setValue(QDate(2026, 3, 14));
+    messages.answerYes(u"1 roll was not scanned and will be removed from stock. Continue?"_s);
     save(u"Annex count"_s);
+    EXPECT_EQ(workspace.status(), u"Count saved: 0 rolls removed"_s);
     EXPECT_EQ(deleted(a1), u"0"_s) << "shipped meanwhile: not removed";
     EXPECT_EQ(deleted(a2), u"0"_s);
     EXPECT_EQ(deleted(t1), u"0"_s);
@@ -155,7 +181,9 @@ TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem
     db::exec(conn(), u"UPDATE RollSN SET Yards = NULL WHERE ID = ?"_s, {a2});
     list(u"Annex"_s);
     f->dtDate->setValue(QDate(2026, 3, 14));
+    messages.answerYes(u"3 rolls were not scanned and will be removed from stock. Continue?"_s);
     save(u"Annex count"_s);
+    EXPECT_EQ(workspace.status(), u"Count saved: 3 rolls removed"_s);
     EXPECT_EQ(rollColumns(a1, u"Deleted, DeletedBy, DeletedDate"_s), u"1|clerk|2026-03-15 10:00:00"_s);
     EXPECT_EQ(movements(), (QStringList{u"Annex -40 Annex count SN: %1 clerk"_s.arg(a1),
                                         u"Annex 0 Annex count SN: %1 clerk"_s.arg(a2),
@@ -164,6 +192,33 @@ TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem
                         {QDate(2026, 3, 14)}),
               3);
     EXPECT_EQ(stock(apple, u"Annex"_s), u""_s) << "the rebuild takes the count in";
+    EXPECT_TRUE(figures.unchanged());
+}
+
+TEST_F(RollCountTest, TheSaveAsksBeforeRemovingAndANoKeepsEveryRollAndTheList)
+{
+    FigureCheck figures(conn());
+    // Saved before the scans were loaded: every listed roll would go.
+    list(u"Annex"_s);
+    f->txtAdjDesc->setPlainText(u"Annex count"_s);
+    messages.answerNo(u"3 rolls were not scanned and will be removed from stock. Continue?"_s);
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().kind, ui::BoxKind::YesNo);
+    for (int roll : {a1, a2, t1})
+        EXPECT_EQ(deleted(roll), u"0"_s);
+    EXPECT_TRUE(movements().isEmpty());
+    EXPECT_EQ(f->listedLocation(), u"Annex"_s);
+    EXPECT_EQ(f->txtAdjDesc->toPlainText(), u"Annex count"_s);
+    EXPECT_EQ(workspace.status(), QString());
+
+    // Every roll ticked: nothing to remove, nothing asked.
+    for (int row = 1; row < f->vsfgItems->rows(); ++row)
+        f->vsfgItems->setChecked(row, rollcountcol::Scanned, true);
+    f->btnSave_Click();
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(workspace.status(), u"Count saved: 0 rolls removed"_s);
+    EXPECT_TRUE(movements().isEmpty());
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(RollCountTest, DescriptionsTheRebuildWouldSkipAreRefused)

@@ -68,10 +68,15 @@ ScanMatch matchScans(const QList<ListedRoll>& listed, const QList<qint64>& scans
         rowOf.insert(listed[i].ID, i); // the first row of a serial wins
     ScanMatch out;
     QSet<int> seen;
+    QSet<qint64> reported;
     for (qint64 scan : scans) {
         const auto found = rowOf.constFind(scan);
         if (found == rowOf.cend()) {
-            out.notFound << scan;
+            // A serial scanned twice is named once.
+            if (!reported.contains(scan)) {
+                reported.insert(scan);
+                out.notFound << scan;
+            }
             continue;
         }
         // A roll scanned twice counts once.

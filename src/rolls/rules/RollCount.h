@@ -58,7 +58,8 @@ struct ListedRoll {
 };
 // What the scans found in the list: the listed rolls scanned (their places
 // in the list, each once, in the order first scanned) with their yards, and
-// the serials of the scans that match no listed roll, in scan order.
+// the serials of the scans that match no listed roll, each once, in scan
+// order.
 struct ScanMatch {
     QList<int> rows;
     Money yards;
