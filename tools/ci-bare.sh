@@ -3,7 +3,12 @@
 # from the Debian mirror this machine's apt is configured with), copies the
 # working tree into it (tracked and not ignored files: no build folders) and
 # runs .ci/run there as root, as CI does. Only what the project's own scripts
-# install is there, so a program they forget fails here. Nothing is kept.
+# install is there, so a program they forget fails here. Then it builds the
+# Debian package there (tools/package.sh), installs it with apt-get into a
+# second, fresh copy of the bare root, which has none of the build's
+# packages, so a dependency the package does not declare fails, and there
+# runs `selvage --version` and an offscreen start on a new SQLite file up to
+# the First Administrator window. Nothing is kept.
 #   tools/ci-bare.sh        (as root)
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, is passed on to the build.
 set -euo pipefail
@@ -89,6 +94,8 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 # this machine's own (PostgreSQL's port); the tests start what they need.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
+# The root the package is installed into: as fresh as this one is now.
+cp -a "$root" "$work/fresh"
 echo "== Root ready after ${SECONDS}s"
 
 mkdir "$root/selvage"
@@ -103,24 +110,46 @@ mkdir "$root/selvage"
 # inside (a test server) end with the run, however it ends.
 unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pipefail -c '
   root=$1
-  shift
-  mount -t proc proc "$root/proc"
-  mount -t sysfs -o ro sysfs "$root/sys"
-  mount -t tmpfs -o mode=755,nosuid dev "$root/dev"
-  for d in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
-    IFS=: read -r name major minor <<<"$d"
-    mknod -m 666 "$root/dev/$name" c "$major" "$minor"
-  done
-  ln -s /proc/self/fd "$root/dev/fd"
-  ln -s /proc/self/fd/0 "$root/dev/stdin"
-  ln -s /proc/self/fd/1 "$root/dev/stdout"
-  ln -s /proc/self/fd/2 "$root/dev/stderr"
-  mkdir "$root/dev/pts" "$root/dev/shm"
-  mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
-  ln -s pts/ptmx "$root/dev/ptmx"
-  mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-  chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && exec .ci/run"
-' ci-bare "$root" \
+  fresh=$2
+  SECONDS=$3 # the times it says count from the start of the whole run
+  shift 3
+  # The kernel file systems and devices a root needs.
+  prepare() {
+    local root=$1
+    mount -t proc proc "$root/proc"
+    mount -t sysfs -o ro sysfs "$root/sys"
+    mount -t tmpfs -o mode=755,nosuid dev "$root/dev"
+    for d in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0; do
+      IFS=: read -r name major minor <<<"$d"
+      mknod -m 666 "$root/dev/$name" c "$major" "$minor"
+    done
+    ln -s /proc/self/fd "$root/dev/fd"
+    ln -s /proc/self/fd/0 "$root/dev/stdin"
+    ln -s /proc/self/fd/1 "$root/dev/stdout"
+    ln -s /proc/self/fd/2 "$root/dev/stderr"
+    mkdir "$root/dev/pts" "$root/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
+    ln -s pts/ptmx "$root/dev/ptmx"
+    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+  }
+  prepare "$root"
+  chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && .ci/run"
+  echo "== CI passed after ${SECONDS}s; building the Debian package"
+  deb=$(chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && tools/package.sh" | tail -n 1)
+  echo "== Built ${deb##*/} after ${SECONDS}s; installing it into a fresh root"
+  cp "$root$deb" "$root/selvage/tools/first-windows.sh" "$fresh/tmp/"
+  prepare "$fresh"
+  chroot "$fresh" /usr/bin/env -i "$@" DEB="/tmp/${deb##*/}" /bin/bash -euo pipefail -c "
+    apt-get update -qq
+    # What the package depends on must be enough: no recommended package helps.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \"\$DEB\" >/dev/null
+    selvage --version
+    QT_QPA_PLATFORM=offscreen /tmp/first-windows.sh selvage | tee /tmp/shown
+    grep -q frmFirstAdministrator /tmp/shown
+    test -s ~/.local/share/selvage/selvage.db
+  "
+  echo "== The installed package started after ${SECONDS}s"
+' ci-bare "$root" "$work/fresh" "$SECONDS" \
   HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL}
