@@ -14,7 +14,7 @@ packages=(
   poppler-utils # pdftotext: tests read the text of the PDFs they print
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
   librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time
-  dpkg-dev # dpkg-shlibdeps: the Debian package's dependencies
+  dpkg-dev file # dpkg-shlibdeps and file: the Debian package's dependencies
   desktop-file-utils appstream # the validators of the desktop entry and its metadata
 )
 # One question to dpkg for all of them: a second start stays quick.
