@@ -25,7 +25,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "purchasing/PurchaseOrderSave.h"
+#include "purchasing/rules/PurchaseOrderSave.h"
 
 #include <QCoreApplication>
 #include <algorithm>

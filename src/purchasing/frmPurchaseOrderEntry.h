@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
-#include "purchasing/PurchaseOrderDocument.h"
+#include "purchasing/rules/PurchaseOrderDocument.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "purchasing/PurchaseOrderDocument.h"
+#include "purchasing/rules/PurchaseOrderDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/ComboBox.h"
 #include "purchasing/HandOffs.h"
-#include "purchasing/PurchaseOrderRecords.h"
-#include "purchasing/PurchaseOrderSave.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/rules/PurchaseOrderRecords.h"
+#include "purchasing/rules/PurchaseOrderSave.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ledger/StockLedger.h"
-#include "purchasing/PurchaseOrderDocument.h"
-#include "purchasing/PurchaseOrderRecords.h"
+#include "purchasing/rules/PurchaseOrderDocument.h"
+#include "purchasing/rules/PurchaseOrderRecords.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "purchasing/PurchaseOrderRecords.h"
+#include "purchasing/rules/PurchaseOrderRecords.h"
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"

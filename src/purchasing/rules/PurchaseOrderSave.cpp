@@ -1,11 +1,11 @@
-#include "purchasing/PurchaseOrderSave.h"
+#include "purchasing/rules/PurchaseOrderSave.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Rounding.h"
-#include "purchasing/PurchaseOrderRecords.h"
+#include "purchasing/rules/PurchaseOrderRecords.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/RowVersion.h"
 #include "platform/format/Money.h"
-#include "purchasing/PurchaseOrderDocument.h"
+#include "purchasing/rules/PurchaseOrderDocument.h"
 #include "purchasing/rules/PurchaseOrderLine.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "purchasing/PurchaseOrderDocument.h"
+#include "purchasing/rules/PurchaseOrderDocument.h"
 
 #include "platform/db/Dialect.h"
 #include "platform/format/Conversions.h"
