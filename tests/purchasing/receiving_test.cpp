@@ -1,3 +1,4 @@
+#include "FigureCheck.h"
 #include "PurchasingFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -84,6 +85,23 @@ TEST_F(ReceivingTest, ATypedQuantityAboveTheOrderedOneIsOrderedOrReceivedAsOrder
     save(f);
     EXPECT_EQ(lineFigure(po, 1, u"Quantity"_s), Money::fromWhole(120));
     EXPECT_EQ(lineFigure(po, 1, u"Received"_s), Money::fromWhole(80));
+}
+
+TEST_F(ReceivingTest, AReceiptRecordsTheYardsToTheTenThousandthAsTheLineHoldsThem)
+{
+    // Rounded to three places, the receipt would say 10.124 while the line
+    // says 10.1235, and the rebuild would make the line 10.124.
+    const int po = addOrder(u"Annex"_s, {{apple, 100}});
+    FigureCheck figures(conn());
+    frmPurchaseOrderEntry* f = openOrder(po);
+    typeReceived(f, 1, u"10.1235"_s);
+    save(f);
+    const Money yards = Money::fromUnits(101235);
+    EXPECT_EQ(lineFigure(po, 1, u"Received"_s), yards);
+    EXPECT_EQ(Money::fromVariant(db::scalar(conn(), u"SELECT Received FROM PurchaseOrderReceiptHistory WHERE PO = ?"_s,
+                                            {po})),
+              yards);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(ReceivingTest, ReceiveRollsAddsTheYardsOfTheNumbersRollsAndTheSaveMarksExactlyThoseRolls)

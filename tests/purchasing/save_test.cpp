@@ -76,13 +76,13 @@ TEST_F(SaveTest, EachSaveThatChangesWhatWasReceivedRecordsAndPrintsOneReceiptNum
     EXPECT_EQ(lineCount(po), 3);
     EXPECT_EQ(receiptRows(po).size(), 3);
     EXPECT_EQ(prints.jobs().size(), 3u);
-    EXPECT_TRUE(figures.unchanged());
-    // A change below half a thousandth of a yard is still a row, of 0.
+    // A change of a ten-thousandth of a yard is a row of its own yards.
     f = openOrder(po);
     typeReceived(f, 3, u"0.0004"_s);
     save(f);
-    EXPECT_EQ(receiptRows(po).last(), u"3/16/2026#2 3 0 0.001 0.0002"_s);
+    EXPECT_EQ(receiptRows(po).last(), u"3/16/2026#2 3 0.0004 0.001 0.0002"_s);
     EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(SaveTest, AReceiptThatCannotPrintLeavesTheSaveStored)

@@ -4,7 +4,6 @@
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
-#include "platform/format/Rounding.h"
 #include "purchasing/rules/PurchaseOrderRecords.h"
 
 using namespace Qt::StringLiterals;
@@ -72,8 +71,11 @@ void writeReceipt(db::Connection& c, int po, const QDate& day, int number, const
     for (const ReceiptChange& r : changes) {
         const PurchaseOrderLine& line = doc.lines.at(r.index);
         const double change = r.change.toDouble();
-        insert.exec({po, day, number, line.ItemNumber, line.ItemName, line.VendorPartNumber,
-                     money(Money::fromDouble(format::roundHalfEven(change, 3))), money(line.PriceEach),
+        // The change as the line holds it, to the ten-thousandth: rounded to
+        // fewer places, the line's received yards would no longer be the sum
+        // of its receipts, which the rebuild makes them.
+        insert.exec({po, day, number, line.ItemNumber, line.ItemName, line.VendorPartNumber, money(r.change),
+                     money(line.PriceEach),
                      money(line.PriceEach.times(change)), money(line.WeightEach), money(line.WeightEach.times(change)),
                      line.Item, receiverNumber});
     }
