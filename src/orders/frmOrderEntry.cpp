@@ -1584,7 +1584,7 @@ void frmOrderEntry::removeLine(int row)
     const int orderId = lblID->text().toInt(&stored);
     if (stored) {
         bool shipped = false;
-        if (!ui::guarded([&] { shipped = anyStoredLineShipped(AppState.db(), orderId); }))
+        if (!ui::guarded([&] { shipped = orderHasShipments(AppState.db(), orderId); }))
             return;
         if (shipped) {
             ui::Messages::ok(u"One or more Shipments exists for this Order. The line item cannot be deleted."_s,

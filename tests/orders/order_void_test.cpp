@@ -1,4 +1,5 @@
 // "Void Order", "Save and Ship" and the "Direct Sale" box.
+#include "FigureCheck.h"
 #include "OrderEntryFixture.h"
 #include "ledger/InventoryRebuild.h"
 #include "ledger/OrderStatus.h"
@@ -189,6 +190,30 @@ TEST_F(VoidOrder, NothingShippedMayBeVoidedAndNothingUnsaved)
     messages.answerYes(u"open this order"_s);
     f->ReopenOrder();
     EXPECT_TRUE(f->btnVoid->isEnabled());
+}
+
+TEST_F(VoidOrder, AShipmentReversedSinceKeepsTheOrderAndItsLines)
+{
+    // Shipped from BACK and reversed into MAIN: the line has shipped 0 yards
+    // again, but the yards that moved between the locations are counted only
+    // while the order stands with its line.
+    const int id = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}, {u"Linen Grey"_s, u"3"_s}});
+    addShipment(conn(), id, {{.orderLine = 1, .quantity = 5, .rolls = {{1, 5}}}}, {{u"Location"_s, u"BACK"_s}});
+    addShipment(conn(), id, {{.orderLine = 1, .quantity = -5, .rolls = {{-1, 5}}}}, {{u"Location"_s, u"MAIN"_s}});
+    FigureCheck figures(conn());
+    frmOrderEntry* f = openStored(id);
+    voidIt(f, true, Shipped);
+    EXPECT_EQ(status(id), u"Open"_s);
+    EXPECT_TRUE(releases(id).isEmpty());
+
+    f->vsfgItems->setCurrentCell(-1, -1);
+    f->vsfgItems->setCurrentCell(1, 1);
+    messages.answerOk(u"One or more Shipments exists for this Order. The line item cannot be deleted."_s);
+    f->btnRemove_Click();
+    EXPECT_EQ(messages.last().title, u"Cannot Delete Line Item"_s);
+    EXPECT_EQ(f->vsfgItems->rows(), 3);
+    EXPECT_TRUE(f->vsfgDeleteItems.isEmpty());
+    EXPECT_TRUE(figures.unchanged());
 }
 
 class SaveAndShip : public OrderEntryTest {

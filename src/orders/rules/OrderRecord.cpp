@@ -143,10 +143,11 @@ std::optional<int> saveDownPayment(db::Connection& c, int orderId, const DownPay
     return int(db::insertRowReturningId(c, u"SODownPayment"_s, values));
 }
 
-bool anyStoredLineShipped(db::Connection& c, int orderId)
+bool orderHasShipments(db::Connection& c, int orderId)
 {
-    return db::exists(c, u"SELECT 1 FROM OrderItems WHERE OrderID = ? AND COALESCE(Shipped, 0) <> 0 LIMIT 1"_s,
-                      {orderId});
+    return db::exists(c, u"SELECT 1 FROM Shipment WHERE OrderID = ? UNION ALL "
+                         "SELECT 1 FROM OrderItems WHERE OrderID = ? AND COALESCE(Shipped, 0) <> 0 LIMIT 1"_s,
+                      {orderId, orderId});
 }
 
 db::VersionedRow orderRow()

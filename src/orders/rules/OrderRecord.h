@@ -121,9 +121,13 @@ std::optional<DownPayment> loadDownPayment(db::Connection& c, int orderId);
 // answer is the row's ID (none when nothing was written).
 std::optional<int> saveDownPayment(db::Connection& c, int orderId, const DownPayment& payment);
 
-// Whether any stored line of the order has shipped anything: no line of it
-// can then be removed, nor the order voided.
-bool anyStoredLineShipped(db::Connection& c, int orderId);
+// Whether the order has a shipment, also one whose yards were reversed or
+// edited away since, or a stored line that has shipped anything: no line of
+// it can then be removed, nor the order voided. A shipment's rows name the
+// order's lines by number, and the rebuild counts them only while their line
+// is there and their order is not void; yards that came to 0 on a line may
+// still have left one location and come back to another.
+bool orderHasShipments(db::Connection& c, int orderId);
 
 // Orders as a versioned record: every writer of an order or of its lines
 // writes only over the version it loaded (db::updateIfCurrent, db::lockRow).

@@ -25,7 +25,7 @@ VoidResult voidOrder(db::Connection& c, int orderId, qint64 loadedVersion, const
     // same stock back twice.
     if (order.text(u"Status"_s) == QLatin1String(StatusVoid))
         return VoidResult::AlreadyVoid;
-    if (anyStoredLineShipped(c, orderId))
+    if (orderHasShipments(c, orderId))
         return VoidResult::Shipped;
     const QString location = order.text(u"Location"_s);
 
