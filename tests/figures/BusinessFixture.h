@@ -1,0 +1,134 @@
+#pragma once
+
+#include "ledger/StockLedger.h"
+#include "platform/format/Money.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <random>
+
+namespace db {
+class Connection;
+}
+namespace orders {
+struct OrderDocument;
+}
+namespace purchasing {
+class PurchaseOrderDocument;
+}
+namespace shipping {
+struct ShipmentDocument;
+class ShipmentLines;
+}
+
+namespace testing_support {
+
+// The draws of a randomized test, the same from one seed on every platform:
+// the engine's raw numbers only, no standard distribution (their results
+// differ between libraries).
+class Draw {
+public:
+    explicit Draw(std::uint64_t seed) : m_engine(seed) {}
+
+    // 0 … n-1.
+    int below(int n);
+    // low … high.
+    int between(int low, int high);
+    // True in `chance` draws of 100.
+    bool percent(int chance);
+    template <typename T>
+    const T& pick(const QList<T>& list)
+    {
+        return list.at(below(int(list.size())));
+    }
+    // Yards as a clerk types them: mostly whole, else with a half or a
+    // quarter, now and then to the ten-thousandth.
+    Money yards(int low, int high);
+
+private:
+    std::mt19937_64 m_engine;
+};
+
+// A small fabric wholesaler driven through the program's own rules, widget-
+// free, as its windows call them: a few customers and items, three
+// locations, stock received on purchase orders. Each operation draws what it
+// does, describes it in `step` before it writes (the description names the
+// documents and figures it acts on) and answers false when the business
+// holds nothing it could act on, having written nothing.
+class Business {
+public:
+    Business(db::Connection& c, Draw& draw);
+
+    // The starting business: its customers, items and locations, and at each
+    // location a purchase order of every item, labelled in rolls and received.
+    void open();
+
+    // A shipment may ship a line beyond its ordered yards (the scan station
+    // allows it); otherwise every operation keeps each line within them.
+    bool overShipping = false;
+
+    bool newOrder(QString& step);
+    bool editOrder(QString& step);
+    bool removeOrderLine(QString& step);
+    bool closeOrder(QString& step);
+    bool voidOrder(QString& step);
+    bool scanRoll(QString& step);
+    bool newShipment(QString& step);
+    bool editShipment(QString& step);
+    bool reverseShipment(QString& step);
+    bool newPurchaseOrder(QString& step);
+    bool receive(QString& step);
+    bool unreceiveRolls(QString& step);
+    bool labelRolls(QString& step);
+    bool splitRoll(QString& step);
+    bool countQuantities(QString& step);
+    bool countRolls(QString& step);
+    bool importPartnerOrders(QString& step);
+
+private:
+    struct Item {
+        int id = 0;
+        QString name;
+    };
+
+    // Orders
+    // The order drawn from those that meet `condition` on Orders (as o).
+    std::optional<int> pickOrder(const QString& condition);
+    // The same order as order entry opens it.
+    std::optional<orders::OrderDocument> openOrderWhere(const QString& condition);
+    void saveOrder(const orders::OrderDocument& doc);
+
+    // Shipments
+    std::optional<int> pickShipment(const QString& condition);
+    void openShipment(int shipmentId, shipping::ShipmentLines& lines, shipping::ShipmentDocument& doc);
+    bool shipsWithinOrder(int orderId, const QHash<int, Money>& change);
+    QHash<int, Money> lineYards(const shipping::ShipmentLines& lines);
+    void keepWithinOpenYards(int orderId, shipping::ShipmentLines& lines);
+    bool saveShipment(const shipping::ShipmentDocument& doc);
+
+    // Purchase orders
+    int savePurchaseOrder(const QString& location, const QList<std::pair<int, Money>>& lines);
+    void openPurchaseOrder(int po, purchasing::PurchaseOrderDocument& doc);
+    std::optional<int> receiveByRolls(int po, const QString& receiver, QString& step);
+    void savePurchaseOrderDocument(const purchasing::PurchaseOrderDocument& doc, const QString& receiver);
+    void makeRolls(int po, int line, const QList<Money>& yards, const QString& receiver);
+
+    // The roll in stock (received, not shipped, not removed) drawn from
+    // those that meet `condition` on RollSN (no condition: any).
+    std::optional<qint64> pickStockRoll(const QString& condition = {}, const QVariant& value = {});
+    QList<int> ids(const QString& sql, const QVariant& value = {});
+
+    db::Connection& m_c;
+    Draw& m_draw;
+    ledger::PostedBy m_by;
+    QList<Item> m_items;
+    QStringList m_customers;
+    QStringList m_locations;
+    int m_serial = 0; // numbers the receivers, counts and imported files
+};
+
+} // namespace testing_support
