@@ -824,6 +824,47 @@ bool Business::receive(QString& step)
     return true;
 }
 
+bool Business::editPurchaseOrder(QString& step)
+{
+    const QList<int> pos = ids(u"SELECT PO FROM PurchaseOrder WHERE Status <> 'Void' ORDER BY PO"_s);
+    if (pos.isEmpty())
+        return false;
+    const int po = m_draw.pick(pos);
+    purchasing::PurchaseOrderDocument doc;
+    openPurchaseOrder(po, doc);
+    const int kind = m_draw.below(100);
+    const int index = m_draw.below(int(doc.lines.size()));
+    if (kind < 35 && doc.acceptsChanges()) {
+        // The line's ordered yards typed anew in the line editor.
+        purchasing::PurchaseOrderLine edited = doc.lines.at(index);
+        edited.Quantity = m_draw.yards(60, 400);
+        edited.PriceExt = edited.PriceEach.times(edited.Quantity.toDouble());
+        edited.WeightExt = edited.WeightEach.times(edited.Quantity.toDouble());
+        step = u"edit of PO %1: line %2 ordered %3 -> %4 yd"_s.arg(po)
+                   .arg(edited.ItemNumber)
+                   .arg(doc.lines.at(index).Quantity.toString(), edited.Quantity.toString());
+        if (doc.updateLine(index, edited) != purchasing::LineUpdate::Updated)
+            return false;
+    } else if (kind < 60 && doc.acceptsChanges() && doc.lines.size() > 1) {
+        // "Remove", while nothing stored names the line or a later one.
+        if (purchasing::checkLineRemoval(m_c, po, doc.loadedLines.at(index).ItemNumber)
+            != purchasing::LineRemovalCheck::Ok)
+            return false;
+        step = u"removal of line %1 (%2 yd %3) from PO %4"_s.arg(doc.lines.at(index).ItemNumber)
+                   .arg(doc.lines.at(index).Quantity.toString(), doc.lines.at(index).ItemName)
+                   .arg(po);
+        doc.removeLine(index);
+    } else if (kind < 80) {
+        doc.closeOrder();
+        step = u"Close PO on PO %1"_s.arg(po);
+    } else {
+        doc.voidOrder();
+        step = u"Void PO on PO %1"_s.arg(po);
+    }
+    savePurchaseOrderDocument(doc, purchasing::receiverNumbers(m_c, po, false).value(0));
+    return true;
+}
+
 bool Business::unreceiveRolls(QString& step)
 {
     const QList<int> pos = ids(u"SELECT DISTINCT p.PO FROM PurchaseOrder p JOIN RollSN r ON r.POID = p.PO "

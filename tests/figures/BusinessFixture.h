@@ -81,6 +81,7 @@ public:
     bool editShipment(QString& step);
     bool reverseShipment(QString& step);
     bool newPurchaseOrder(QString& step);
+    bool editPurchaseOrder(QString& step);
     bool receive(QString& step);
     bool unreceiveRolls(QString& step);
     bool labelRolls(QString& step);

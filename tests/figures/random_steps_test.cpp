@@ -45,6 +45,7 @@ const Operation Operations[] = {
     {"shipment edit", 6, &Business::editShipment},
     {"shipment reversal", 4, &Business::reverseShipment},
     {"new purchase order", 4, &Business::newPurchaseOrder},
+    {"purchase order edit", 3, &Business::editPurchaseOrder},
     {"receipt", 6, &Business::receive},
     {"UNRECEIVE Rolls", 3, &Business::unreceiveRolls},
     {"roll labels", 5, &Business::labelRolls},

@@ -2,6 +2,7 @@
 // stock and its log, the rolls and the scans; its lines and roll entries;
 // the shipment's invoice and the order's down payment; and the saves that
 // are refused or fail, which store nothing.
+#include "FigureCheck.h"
 #include "InjectedFailures.h"
 #include "ledger/InvoiceTotals.h"
 #include "SaveFixture.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "shipping/rules/RollScans.h"
+#include "shipping/rules/SavedShipment.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -292,6 +294,30 @@ TEST_F(SaveTest, AnEditReturnsTheRollsItTookOffTheShipment)
     EXPECT_TRUE(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r2}).isNull());
     EXPECT_EQ(db::scalar(conn(), u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {r2}).toInt(), 0);
     EXPECT_EQ(shipped(1), Money::fromWhole(40));
+}
+
+TEST_F(SaveTest, AnEditOfAReversedShipmentLeavesTheRollsItGaveBackAlone)
+{
+    ShipmentLines l = orderLines();
+    loadScans(l);
+    const int id = save(document(l));
+    save(reversal(id, l));
+    // r1 is back in stock and scanned for the order again.
+    addScan(order, 1, int(r1));
+    FigureCheck figures(conn());
+
+    ShipmentLines opened = orderLines();
+    placeSavedEntries(opened, loadSavedEntries(conn(), id));
+    opened.updateTotals({});
+    EXPECT_TRUE(opened.serials.isEmpty());
+    ShipmentLines now = opened;
+    save(edit(id, opened, now));
+    for (qint64 roll : {r1, r2}) {
+        EXPECT_EQ(db::scalar(conn(), u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {roll}).toInt(), 0) << roll;
+        EXPECT_TRUE(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {roll}).isNull()) << roll;
+    }
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s, {r1}).toInt(), 1);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(SaveTest, TheInvoiceIsCreatedOnceAndRefreshedByEveryEdit)

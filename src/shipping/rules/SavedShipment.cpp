@@ -56,14 +56,14 @@ std::optional<SavedShipment> loadSavedShipment(db::Connection& c, int shipmentId
 namespace {
 
 // The roll a stored serial names: its digits as the shipment wrote them
-// ("1234", never "SN00001234" or "01234"), of a roll that still exists.
-std::optional<qint64> existingRoll(db::Query& find, const QString& rollNumber)
+// ("1234", never "SN00001234" or "01234"), of a roll the shipment holds.
+std::optional<qint64> heldRoll(db::Query& find, const QString& rollNumber, int shipmentId)
 {
     bool ok = false;
     const qint64 id = rollNumber.toLongLong(&ok);
     if (!ok || id <= 0 || QString::number(id) != rollNumber)
         return std::nullopt;
-    find.exec({id});
+    find.exec({id, shipmentId});
     return find.next() ? std::optional<qint64>(id) : std::nullopt;
 }
 
@@ -92,9 +92,12 @@ QList<SavedEntry> loadSavedEntries(db::Connection& c, int shipmentId)
         out.append(e);
     }
     // Looked up once the entries are read: one statement runs at a time.
-    db::Query roll(c, u"SELECT ID FROM RollSN WHERE ID = ?"_s);
+    // Only the rolls the shipment holds: one its reversal gave back (shipped,
+    // split or counted since, maybe) or one only typed into a roll row, which
+    // no save marked, is not the shipment's, and an edit would ship it.
+    db::Query roll(c, u"SELECT ID FROM RollSN WHERE ID = ? AND ShipmentID = ?"_s);
     for (SavedEntry& e : out)
-        e.serial = existingRoll(roll, e.RollNumber);
+        e.serial = heldRoll(roll, e.RollNumber, shipmentId);
     return out;
 }
 

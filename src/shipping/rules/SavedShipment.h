@@ -49,7 +49,7 @@ struct SavedEntry {
     std::optional<Money> YardsPerRoll;
     QString RollNumber;                 // "" when none is stored
     QString PONumber;
-    std::optional<qint64> serial;       // the roll RollNumber names, when that roll exists
+    std::optional<qint64> serial;       // the roll RollNumber names, while the shipment holds it
 };
 
 QList<SavedEntry> loadSavedEntries(db::Connection& c, int shipmentId);
@@ -58,7 +58,8 @@ QList<SavedEntry> loadSavedEntries(db::Connection& c, int shipmentId);
 // lines (ShipmentLines::fill). The first entry of a line without serial and
 // PO is the order-line row's own rolls; every other entry becomes a roll row
 // under its line, after the roll rows placed before it, and the roll it
-// names (when it exists) joins the serial list. A line stored without entries
+// names joins the serial list while the shipment holds it (not once its
+// reversal gave it back). A line stored without entries
 // shows 1 roll of its yards on its order-line row, so its totals, an edit and
 // a reversal carry them. An entry of a line the rows do not hold is passed
 // over. Rows whose rolls are empty show 0.
