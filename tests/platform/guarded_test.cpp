@@ -143,6 +143,50 @@ TEST_F(HandlerBoundary, EveryWayIntoAHandlerIsGuarded)
     expectShown("the window closing");
 }
 
+// A box shown the way the program shows one: its own event loop runs what
+// was waiting meanwhile (a leave check put off by a focus change).
+class ModalMessages : public ScriptedMessages {
+public:
+    ui::Answer show(const ui::ShownBox& box) override
+    {
+        const ui::Answer answer = ScriptedMessages::show(box);
+        QApplication::processEvents();
+        return answer;
+    }
+};
+
+// The server gone, a click on Save fails in one step, again in the next,
+// and in the leave check that the box's event loop runs: one box, the first
+// failure's. The next click shows its own.
+TEST_F(HandlerBoundary, AHandlerShowsItsFirstFailureOnly)
+{
+    auto* f = ui::Workspace::open<frmThrowing>().first;
+    int failures = 0;
+    const auto lost = [&failures] {
+        ++failures;
+        throw db::Error(u"The connection to the database was lost and cannot be made again: refused (%1)"_s.arg(failures));
+    };
+    f->txtName->setFocus();
+    QApplication::processEvents();
+    f->work = [&] {
+        ui::guarded(lost);
+        lost();
+    };
+
+    ModalMessages modal;
+    modal.answerOk(u"cannot be made again: refused (1)"_s);
+    f->btnSave->setFocus(); // as the click's press moves it
+    f->btnSave->click();
+    EXPECT_EQ(failures, 4) << "the save's two steps and the leave check's";
+    ASSERT_EQ(modal.shown().size(), 1u);
+    EXPECT_EQ(modal.last().title, u"Database Error"_s);
+
+    modal.answerOk(u"refused (5)"_s);
+    f->btnSave->click();
+    EXPECT_EQ(modal.shown().size(), 2u);
+    f->work = {};
+}
+
 } // namespace
 
 #include "guarded_test.moc"

@@ -6,8 +6,42 @@
 
 namespace ui {
 
+namespace {
+
+// How deep in guarded() the user-interface thread is, and whether the
+// handler it runs has shown a failure already.
+int g_handlerDepth = 0;
+bool g_failureShown = false;
+
+// True for the first failure of the running handler (and for one shown
+// outside any): the one to show.
+bool firstFailure()
+{
+    if (g_handlerDepth == 0)
+        return true;
+    if (g_failureShown)
+        return false;
+    g_failureShown = true;
+    return true;
+}
+
+} // namespace
+
+detail::HandlerScope::HandlerScope()
+{
+    ++g_handlerDepth;
+}
+
+detail::HandlerScope::~HandlerScope()
+{
+    if (--g_handlerDepth == 0)
+        g_failureShown = false;
+}
+
 void showDatabaseError(const db::Error& e)
 {
+    if (!firstFailure())
+        return;
     // Never an empty box: a driver that gave no words still says something.
     const QString text = e.message().trimmed().isEmpty()
                              ? QStringLiteral("The database reported a failure without giving a reason.")
@@ -17,6 +51,8 @@ void showDatabaseError(const db::Error& e)
 
 void showUnexpectedError(const char* what)
 {
+    if (!firstFailure())
+        return;
     const QString why = what ? QString::fromUtf8(what).trimmed() : QString();
     Messages::exclamation(why.isEmpty() ? QStringLiteral("The action stopped on an unexpected error.")
                                         : QStringLiteral("The action stopped on an unexpected error: %1").arg(why));

@@ -22,6 +22,10 @@ void showDatabaseError(const db::Error& e);
 // Shows any other failure that stopped a handler (the application title, the
 // exclamation icon), so the program goes on.
 void showUnexpectedError(const char* what);
+// Both show only the first failure of a handler: what else fails before the
+// outermost guarded() returns (another step of it, or a check that the box's
+// own event loop runs meanwhile) mostly has the same cause, a server gone
+// away, and a second box would only repeat it.
 // Shows a save refused because another workstation changed the record since
 // it was loaded ("Record Changed") or deleted it ("Record Deleted"), with the
 // exclamation icon.
@@ -33,9 +37,23 @@ void showRecordChanged(const db::RecordChanged& e);
 // has been shown already (ui::Refused) just stops the work; any other
 // exception is shown too. Nothing it throws gets further. Returns false when
 // the work failed.
+namespace detail {
+
+// The handler running now, from its outermost guarded() in.
+class HandlerScope {
+public:
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+};
+
+} // namespace detail
+
 template <typename F>
 bool guarded(F&& work)
 {
+    const detail::HandlerScope handler;
     try {
         std::forward<F>(work)();
         return true;
