@@ -97,24 +97,28 @@ TEST(Schema, TheFingerprintFollowsWhatTheTablesMakeInADatabase)
 // another fingerprint is given what it lacks.
 TEST(Schema, ACurrentDatabaseGetsOnlyItsMissingRowsBack)
 {
+    // Rows found by one key column and by two.
+    db::Schema schema = versionTwo();
+    schema.seed(QStringLiteral("User"), {QStringLiteral("ID"), QStringLiteral("Name")},
+                {{QStringLiteral("ID"), 40}, {QStringLiteral("Name"), QStringLiteral("Till")}});
     db::Connection c;
     c.open(blankDatabaseSettings());
-    db::ensureSchema(c, versionTwo(), 2);
+    db::ensureSchema(c, schema, 2);
     c.execDirect(QStringLiteral("DROP INDEX ux_vendor_name"));
     db::exec(c, QStringLiteral("DELETE FROM Vendor"));
     db::exec(c, QStringLiteral("DELETE FROM \"user\""));
 
-    db::ensureSchema(c, versionTwo(), 2);
+    db::ensureSchema(c, schema, 2);
     EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Name FROM Vendor")).toString(), QStringLiteral("Other"));
     EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Name FROM \"user\" WHERE ID = 34")).toString(), QStringLiteral("House"));
-    EXPECT_GT(db::insertReturningId(c, QStringLiteral("INSERT INTO \"user\" (Name) VALUES (?)"), {QStringLiteral("New")}), 34);
+    EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT Name FROM \"user\" WHERE ID = 40")).toString(), QStringLiteral("Till"));
+    EXPECT_GT(db::insertReturningId(c, QStringLiteral("INSERT INTO \"user\" (Name) VALUES (?)"), {QStringLiteral("New")}), 40);
     // The index was not looked for: a name may repeat.
     db::exec(c, QStringLiteral("INSERT INTO Vendor (Name) VALUES (?)"), {QStringLiteral("other ")});
     db::exec(c, QStringLiteral("DELETE FROM Vendor WHERE Name = ?"), {QStringLiteral("other ")});
 
-    db::Schema changed = versionTwo();
-    changed.findMutable(QStringLiteral("Vendor"))->columns.push_back({QStringLiteral("Memo"), db::ColumnType::Memo});
-    db::ensureSchema(c, changed, 2);
+    schema.findMutable(QStringLiteral("Vendor"))->columns.push_back({QStringLiteral("Memo"), db::ColumnType::Memo});
+    db::ensureSchema(c, schema, 2);
     EXPECT_TRUE(db::existingColumns(c, QStringLiteral("Vendor")).contains(QStringLiteral("memo")));
     EXPECT_THROW(db::exec(c, QStringLiteral("INSERT INTO Vendor (Name) VALUES (?)"), {QStringLiteral("other ")}), db::Error);
     EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInt(), 1);

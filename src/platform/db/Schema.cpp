@@ -338,43 +338,90 @@ void refuseNewer(int stored, int version)
                         .arg(version));
 }
 
-// The statement that finds a row the database must hold.
-BoundStatement seedLookup(const SeedRow& s)
+// A row's key values, in the order of its key's columns.
+QVariantList seedKey(const SeedRow& s)
 {
-    BoundStatement find;
-    QStringList where;
+    QVariantList values;
     for (const QString& k : s.key) {
-        where << quoteIdentifier(k) + QStringLiteral(" = ?");
         const auto value = std::find_if(s.values.begin(), s.values.end(), [&k](const auto& v) {
             return v.first.compare(k, Qt::CaseInsensitive) == 0;
         });
         if (value == s.values.end())
             throw Error(QStringLiteral("Seed row of %1 lacks its key %2.").arg(s.table, k));
-        find.values << value->second;
+        values << value->second;
     }
-    find.sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteIdentifier(s.table), where.join(QStringLiteral(" AND ")));
-    return find;
+    return values;
 }
 
-// The rows the database must hold that it lacks, found by one query.
+// The condition that finds a row by its key's columns.
+QString keyCondition(const QStringList& key)
+{
+    QStringList where;
+    for (const QString& k : key)
+        where << quoteIdentifier(k) + QStringLiteral(" = ?");
+    return where.join(QStringLiteral(" AND "));
+}
+
+// The statement that finds a row the database must hold.
+BoundStatement seedLookup(const SeedRow& s)
+{
+    return {QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteIdentifier(s.table), keyCondition(s.key)), seedKey(s)};
+}
+
+// The rows the database must hold, grouped by table and key columns.
+struct SeedGroup {
+    QString table;
+    QStringList key;
+    std::vector<const SeedRow*> rows;
+};
+
+std::vector<SeedGroup> seedGroups(const Schema& schema)
+{
+    std::vector<SeedGroup> groups;
+    for (const SeedRow& s : schema.seeds()) {
+        auto g = std::find_if(groups.begin(), groups.end(), [&s](const SeedGroup& g) {
+            return g.table.compare(s.table, Qt::CaseInsensitive) == 0 && g.key.join(u',').compare(s.key.join(u','), Qt::CaseInsensitive) == 0;
+        });
+        if (g == groups.end())
+            g = groups.insert(groups.end(), SeedGroup{s.table, s.key, {}});
+        g->rows.push_back(&s);
+    }
+    return groups;
+}
+
+// The rows the database must hold that it may lack, found by one query that
+// counts the keys each table holds of its rows: those of a table found
+// short, each to be looked for again. Reading one table per group rather
+// than one lookup per row keeps the query cheap to plan on a new session.
 std::vector<const SeedRow*> missingSeeds(Connection& c, const Schema& schema)
 {
+    const std::vector<SeedGroup> groups = seedGroups(schema);
     std::vector<const SeedRow*> missing;
-    if (schema.seeds().empty())
+    if (groups.empty())
         return missing;
     BoundStatement query{QStringLiteral("SELECT "), {}};
-    for (std::size_t i = 0; i < schema.seeds().size(); ++i) {
-        const BoundStatement find = seedLookup(schema.seeds()[i]);
-        query += QStringLiteral("%1CASE WHEN EXISTS (%2) THEN 1 ELSE 0 END").arg(i ? QStringLiteral(", ") : QString(), find.sql);
-        query.values += find.values;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const SeedGroup& g = groups[i];
+        QStringList columns;
+        for (const QString& k : g.key)
+            columns << quoteIdentifier(k);
+        for (const SeedRow* row : g.rows)
+            query.values += seedKey(*row);
+        // One column: a list of its values; several: each row's condition.
+        const QString found = g.key.size() == 1
+                                  ? QStringLiteral("%1 IN (%2)").arg(columns[0], QStringList(qsizetype(g.rows.size()), QStringLiteral("?")).join(QStringLiteral(", ")))
+                                  : QStringList(qsizetype(g.rows.size()), QStringLiteral("(%1)").arg(keyCondition(g.key))).join(QStringLiteral(" OR "));
+        query += QStringLiteral("%1(SELECT COUNT(*) FROM (SELECT DISTINCT %2 FROM %3 WHERE %4) d%5)")
+                     .arg(i ? QStringLiteral(", ") : QString(), columns.join(QStringLiteral(", ")), quoteIdentifier(g.table),
+                          found, QString::number(i));
     }
     Query q(c, query);
     q.exec();
     if (!q.next())
         throw Error(QStringLiteral("The check of the rows the database must hold gave no answer."), query.sql);
-    for (std::size_t i = 0; i < schema.seeds().size(); ++i)
-        if (q.value(int(i)).toInt() == 0)
-            missing.push_back(&schema.seeds()[i]);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (q.value(int(i)).toLongLong() < qint64(groups[i].rows.size()))
+            missing.insert(missing.end(), groups[i].rows.begin(), groups[i].rows.end());
     return missing;
 }
 
