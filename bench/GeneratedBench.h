@@ -56,14 +56,21 @@ public:
         }
         try {
             db::Connection c;
-            gendata::openGenerated(c, *settings, gendata::Scale().scaled(m_parser.value(m_scale).toDouble()),
-                                   m_parser.isSet(m_fresh), [](const QString& line) { out << line << Qt::endl; });
-            out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings->describe() << Qt::endl;
+            open(c, *settings);
             return work(c);
         } catch (const db::Error& e) {
             out << failure << ": " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
             return 1;
         }
+    }
+
+    // Opens a target as run() does: its business generated first when it
+    // holds none (or with --fresh). Throws db::Error.
+    void open(db::Connection& c, const db::ConnectionSettings& settings) const
+    {
+        gendata::openGenerated(c, settings, gendata::Scale().scaled(m_parser.value(m_scale).toDouble()),
+                               m_parser.isSet(m_fresh), [](const QString& line) { out << line << Qt::endl; });
+        out << "Engine: " << (c.dialect().isPostgres() ? "PostgreSQL" : "SQLite") << ", " << settings.describe() << Qt::endl;
     }
 
 private:
