@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <map>
+#include <thread>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -61,19 +62,27 @@ struct StockKey {
 };
 
 struct StockRow {
-    QString location; // as stored, for the message
+    QString location; // as stored (as the documents name it for a missing row), for the message
+    bool missing = false; // no ItemLocation row: its figures are 0
     Money onHand, committed, onOrder;
     Money computedOnHand, computedCommitted, computedOnOrder;
 };
 
-QString stockRowName(const QString& column, int item, const QString& location)
+Figure stockFigure(const QString& column, const StockKey& key, const StockRow& s, const Money& stored,
+                   const Money& computed)
 {
-    return u"ItemLocation.%1 of item %2 at \"%3\""_s.arg(column).arg(item).arg(location);
+    const QString row = u"ItemLocation.%1 of item %2 at \"%3\""_s.arg(column).arg(key.item).arg(s.location);
+    return {s.missing ? row + u" (no row)"_s : row, stored, computed,
+            u"ItemLocation.%1 of item %2 at \"%3\""_s.arg(column).arg(key.item).arg(key.location), s.missing};
 }
+
+// Whether the figures of stock rows that do not exist are computed too, as
+// the rebuild would compute them if the row were there.
+enum class MissingRows { Left, Computed };
 
 class Oracle {
 public:
-    explicit Oracle(db::Connection& c) : m_c(c) {}
+    Oracle(db::Connection& c, MissingRows missing) : m_c(c), m_missing(missing) {}
 
     std::vector<Figure> run()
     {
@@ -84,9 +93,9 @@ public:
         manualMovements();
         std::vector<Figure> out = std::move(m_figures);
         for (const auto& [key, s] : m_stock) {
-            out.push_back({stockRowName(u"Quantity"_s, key.item, s.location), s.onHand, s.computedOnHand});
-            out.push_back({stockRowName(u"SpokenFor"_s, key.item, s.location), s.committed, s.computedCommitted});
-            out.push_back({stockRowName(u"OnOrder"_s, key.item, s.location), s.onOrder, s.computedOnOrder});
+            out.push_back(stockFigure(u"Quantity"_s, key, s, s.onHand, s.computedOnHand));
+            out.push_back(stockFigure(u"SpokenFor"_s, key, s, s.committed, s.computedCommitted));
+            out.push_back(stockFigure(u"OnOrder"_s, key, s, s.onOrder, s.computedOnOrder));
         }
         return out;
     }
@@ -94,8 +103,16 @@ public:
 private:
     StockRow* stockAt(int item, const QString& location)
     {
-        const auto it = m_stock.find({item, nameKey(location)});
-        return it == m_stock.end() ? nullptr : &it->second;
+        const StockKey key{item, nameKey(location)};
+        const auto it = m_stock.find(key);
+        if (it != m_stock.end())
+            return &it->second;
+        if (m_missing == MissingRows::Left)
+            return nullptr;
+        StockRow& s = m_stock[key];
+        s.location = location;
+        s.missing = true;
+        return &s;
     }
 
     void readStock()
@@ -135,8 +152,8 @@ private:
             Money yards = stored;
             if (const auto it = rolls.find(key); it != rolls.end()) {
                 yards = it->second.rounded();
-                m_figures.push_back({u"ShipmentItems.Qty of shipment %1, order line %2"_s.arg(key.document).arg(key.line),
-                                     stored, yards});
+                lineFigure(u"ShipmentItems.Qty of shipment %1, order line %2"_s.arg(key.document).arg(key.line),
+                           stored, yards);
             }
             m_shipped[{q.toInt(u"OrderID"_s), key.line}].push_back({yards, q.text(u"ShipFrom"_s)});
         }
@@ -158,8 +175,8 @@ private:
             if (shipments != m_shipped.end())
                 for (const auto& [yards, from] : shipments->second)
                     shipped += yards;
-            m_figures.push_back({u"OrderItems.Shipped of order %1, line %2"_s.arg(key.document).arg(key.line),
-                                 q.money(u"Shipped"_s), shipped});
+            lineFigure(u"OrderItems.Shipped of order %1, line %2"_s.arg(key.document).arg(key.line),
+                       q.money(u"Shipped"_s), shipped);
             // The rebuild's joins pass over lines of an order that is gone
             // or has no status (NULL <> 'Void' is not true).
             if (q.isNull(u"TheOrder"_s) || q.isNull(u"Status"_s) || isVoid(q.text(u"Status"_s))
@@ -215,8 +232,8 @@ private:
             const LineKey key{q.toInt(u"PO"_s), q.toInt(u"ItemNumber"_s)};
             const auto r = received.find(key);
             const Money yards = r == received.end() ? Money() : r->second;
-            m_figures.push_back({u"PurchaseOrderItems.Received of PO %1, line %2"_s.arg(key.document).arg(key.line),
-                                 q.money(u"Received"_s), yards});
+            lineFigure(u"PurchaseOrderItems.Received of PO %1, line %2"_s.arg(key.document).arg(key.line),
+                       q.money(u"Received"_s), yards);
             const auto order = orders.constFind(key.document);
             if (order != orders.constEnd() && order->counts && !q.isNull(u"Item"_s))
                 if (StockRow* s = stockAt(q.toInt(u"Item"_s), order->location))
@@ -244,26 +261,24 @@ private:
         }
     }
 
+    void lineFigure(const QString& row, const Money& stored, const Money& computed)
+    {
+        m_figures.push_back({row, stored, computed, row});
+    }
+
     db::Connection& m_c;
+    MissingRows m_missing;
     std::map<StockKey, StockRow> m_stock;
     std::map<LineKey, std::vector<std::pair<Money, QString>>> m_shipped; // order line -> (yards, ship-from)
     std::vector<Figure> m_figures;
 };
 
-QHash<QString, Money> differences(db::Connection& c)
-{
-    QHash<QString, Money> out;
-    for (const Figure& f : computeFigures(c))
-        if (!f.difference().isZero())
-            out.insert(f.row, f.difference());
-    return out;
-}
 
 } // namespace
 
 std::vector<Figure> computeFigures(db::Connection& c)
 {
-    return Oracle(c).run();
+    return Oracle(c, MissingRows::Left).run();
 }
 
 std::vector<Figure> differingFigures(db::Connection& c)
@@ -282,14 +297,27 @@ FigureCheck::FigureCheck(db::Connection& c) : m_c(c)
 
 void FigureCheck::rebase()
 {
-    m_before = differences(m_c);
+    m_before.clear();
+    m_rows.clear();
+    for (const Figure& f : Oracle(m_c, MissingRows::Computed).run()) {
+        if (!f.difference().isZero())
+            m_before.insert(f.key, f.difference());
+        if (!f.missingRow)
+            m_rows.insert(f.key);
+    }
 }
 
 ::testing::AssertionResult FigureCheck::unchanged() const
 {
-    for (const Figure& f : computeFigures(m_c)) {
-        const Money before = m_before.value(f.row);
-        if (f.difference() == before)
+    for (const Figure& f : Oracle(m_c, MissingRows::Computed).run()) {
+        const Money before = m_before.value(f.key);
+        // A stock row that is not there (or no longer) has no figure the
+        // rebuild computes: it never adds a row.
+        if (f.difference() == before || f.missingRow)
+            continue;
+        // A row the operation added that agrees with the rebuild: what a
+        // reversal posts only where the row is there leaves out of a new row.
+        if (!m_rows.contains(f.key) && f.difference().isZero())
             continue;
         return ::testing::AssertionFailure()
                << qPrintable(f.row) << ": stored " << qPrintable(f.stored.toString()) << ", the rebuild computes "
@@ -297,6 +325,39 @@ void FigureCheck::rebase()
                << " where it was " << qPrintable(before.toString()) << " before)";
     }
     return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+struct Running {
+    FigureCheck* check = nullptr;
+    std::thread::id thread;
+};
+
+Running& running()
+{
+    static Running r;
+    return r;
+}
+
+} // namespace
+
+RunningFigureCheck::RunningFigureCheck(db::Connection& c) : FigureCheck(c)
+{
+    running() = {this, std::this_thread::get_id()};
+}
+
+RunningFigureCheck::~RunningFigureCheck()
+{
+    if (running().check == this)
+        running() = {};
+}
+
+void rebaseRunningFigureCheck()
+{
+    const Running& r = running();
+    if (r.check && r.thread == std::this_thread::get_id())
+        r.check->rebase();
 }
 
 } // namespace testing_support

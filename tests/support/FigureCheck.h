@@ -3,6 +3,7 @@
 #include "platform/format/Money.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <gtest/gtest.h>
 #include <vector>
@@ -19,6 +20,8 @@ struct Figure {
     QString row;     // the row and column, in words: "ItemLocation.SpokenFor of item 7 at \"Main\""
     Money stored;
     Money computed;
+    QString key = {}; // the same figure in every computation (names compared as the columns compare them)
+    bool missingRow = false; // of a stock row that is not there (stored reads 0)
     Money difference() const { return stored - computed; }
 };
 
@@ -38,7 +41,11 @@ std::vector<Figure> differingFigures(db::Connection& c);
 // from what the rebuild computes when it is made (or re-based), and after
 // the operation each difference must be the same. A row that the operation
 // removed (a deleted location's stock rows, a shipment line rewritten away)
-// is no fault; a row it added must agree with the rebuild.
+// is no fault, nor is a stock row that is still missing (the rebuild never
+// adds one). A stock row that the operation added must hold what its
+// documents changed there, no more and no less: before, it counted as a row
+// of 0 beside the figures the rebuild would have computed for it. Or else
+// it agrees with the rebuild.
 //
 //   FigureCheck figures(conn());
 //   ... the operation ...
@@ -54,7 +61,24 @@ public:
 
 private:
     db::Connection& m_c;
-    QHash<QString, Money> m_before; // row -> stored less computed
+    QHash<QString, Money> m_before; // figure key -> stored less computed
+    QSet<QString> m_rows;           // the keys of the stock figures whose row was there
 };
+
+// The check of the test under way, which the row builders of Fixtures.h
+// re-base after they write figures or the documents behind them without
+// postings, so that a test arranges its rows and states nothing more. One
+// at a time, made and used on the test's own thread; a builder called on
+// another thread (a workstation of runAsWorkstations) leaves it alone.
+class RunningFigureCheck : public FigureCheck {
+public:
+    explicit RunningFigureCheck(db::Connection& c);
+    ~RunningFigureCheck();
+    RunningFigureCheck(const RunningFigureCheck&) = delete;
+    RunningFigureCheck& operator=(const RunningFigureCheck&) = delete;
+};
+
+// Re-bases the running check, if there is one: what a builder calls.
+void rebaseRunningFigureCheck();
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 
+#include "FigureCheck.h"
 #include "platform/core/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -135,6 +136,16 @@ int addUser(db::Connection& c, const QString& name, const QStringList& permissio
     return id;
 }
 
+void addStock(db::Connection& c, int item, const QString& location, const StockFigures& figures)
+{
+    db::exec(c,
+             u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
+             "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = excluded.Quantity, "
+             "SpokenFor = excluded.SpokenFor, OnOrder = excluded.OnOrder"_s,
+             {item, location, figures.onHand, figures.committed, figures.onOrder});
+    rebaseRunningFigureCheck();
+}
+
 int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>& lines, const Columns& more)
 {
     const bool regular = stated(more, u"SalesType"_s, u"Regular"_s).toString().compare(u"Regular"_s, Qt::CaseInsensitive) == 0;
@@ -203,6 +214,7 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
         db::insertRow(c, u"OrderItems"_s, row);
     }
     tx.commit();
+    rebaseRunningFigureCheck();
     return id;
 }
 
@@ -285,6 +297,7 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
                     {u"YardsPerRoll"_s, yardsPerRoll}});
     }
     tx.commit();
+    rebaseRunningFigureCheck();
     return id;
 }
 
@@ -387,6 +400,7 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
         db::insertRow(c, u"PurchaseOrderItems"_s, row);
     }
     tx.commit();
+    rebaseRunningFigureCheck();
     return po;
 }
 
@@ -405,6 +419,7 @@ void addReceipt(db::Connection& c, int po, int line, double quantity, const QDat
             {u"Item"_s, l.value(u"Item"_s)},
             {u"Received"_s, quantity},
             {u"ReceiverNumber"_s, u""_s}});
+    rebaseRunningFigureCheck();
 }
 
 } // namespace testing_support

@@ -18,6 +18,11 @@
 //   const int acme = addCustomer(conn(), "ACME", {{"Terms", "Net 30"}});
 //   const int item = addItem(conn(), "Velvet Blue", {{"WarehousePrice", 4.25}});
 //   const int order = addOrder(conn(), "ACME", {{.item = item, .quantity = 20, .priceEach = Money::fromWhole(4)}});
+//
+// The builders that write stock figures, or the documents the figures are
+// computed from, without postings (addStock, addOrder, addShipment,
+// addPurchaseOrder, addReceipt) re-base the running figure check
+// (DocumentTest.h) themselves.
 namespace testing_support {
 
 // Column values a test states; they replace the builder's defaults (column
@@ -46,6 +51,17 @@ db::LoadedRow loaded(db::Connection& c, const QString& table, const QVariant& ke
 // given type, holding the named permissions (perm:: constants). Returns its ID.
 int addUser(db::Connection& c, const QString& name, const QStringList& permissions = {},
             const QString& type = QStringLiteral("User"), const Columns& more = {});
+
+// The stock figures of an ItemLocation row as a test states them.
+struct StockFigures {
+    double onHand = 0;    // Quantity
+    double committed = 0; // SpokenFor
+    double onOrder = 0;   // OnOrder
+};
+
+// The item's stock row at the location holding these figures (a row there
+// already takes them), without the documents or log rows behind them.
+void addStock(db::Connection& c, int item, const QString& location, const StockFigures& figures = {});
 
 // One line of addOrder: the item's name, category, weight and cost come from
 // its Item row; the extensions are computed.
