@@ -103,6 +103,12 @@ RebuildStep stockStep(const QString& column, const QList<std::pair<QChar, QStrin
             caption};
 }
 
+// The committed figure of every ItemLocation row.
+RebuildStep committedStep()
+{
+    return stockStep(u"SpokenFor"_s, {{u'+', Committed}}, u"Stock spoken for"_s);
+}
+
 } // namespace
 
 std::vector<RebuildStep> rebuildSteps()
@@ -123,7 +129,7 @@ std::vector<RebuildStep> rebuildSteps()
          "WHERE OrderItems.OrderID = f.OrderID AND OrderItems.ItemNumber = f.ItemNumber "
          "AND OrderItems.Shipped <> f.Yards"_s.arg(OrderLineShipped),
          u"Shipped yards of the order lines"_s},
-        stockStep(u"SpokenFor"_s, {{u'+', Committed}}, u"Stock spoken for"_s),
+        committedStep(),
         {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
          u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
          "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
@@ -131,6 +137,11 @@ std::vector<RebuildStep> rebuildSteps()
          u"Received yards of the purchase order lines"_s},
         stockStep(u"OnOrder"_s, {{u'+', OnOrder}}, u"Stock on order"_s),
     };
+}
+
+int RecalculateCommittedStock(db::Connection& c)
+{
+    return db::exec(c, committedStep().update);
 }
 
 int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress)

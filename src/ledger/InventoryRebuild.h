@@ -35,6 +35,12 @@ using RebuildProgress = std::function<void(int done, int total)>;
 // it recomputed.
 int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress = {});
 
+// The rebuild's committed figure alone: every ItemLocation row's SpokenFor
+// recomputed from the order lines as they stand (their Shipped is not
+// recomputed first). Answers how many rows it changed. The upgrade that
+// brought in the rule for over-shipped lines runs it.
+int RecalculateCommittedStock(db::Connection& c);
+
 // The rebuild's statements in their order, each with the query that computes
 // its figures (the benchmark times those alone as the rebuild's floor).
 struct RebuildStep {

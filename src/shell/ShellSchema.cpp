@@ -1,7 +1,10 @@
 #include "shell/ShellSchema.h"
 
+#include "ledger/InventoryRebuild.h"
 #include "platform/db/Schema.h"
 #include "shell/PermissionNames.h"
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +144,16 @@ void declareStockLedger(db::Schema& s)
         .figure(u"OnOrder"_s)
         .primaryKey({u"Item"_s, u"Location"_s})
         .index(u"ix_itemlocation_location"_s, {u"Location"_s});
+
+    // Version 9: an order line shipped beyond its quantity commits nothing
+    // (it used to commit the negative difference, making other orders'
+    // stock look free). The committed figures are recomputed by that rule,
+    // and the upgrade says how many stock rows it changed.
+    s.upgrade(9, [](db::Connection& c) {
+        const int changed = ledger::RecalculateCommittedStock(c);
+        std::fprintf(stderr, "selvage: Upgrade to schema 9: committed stock recomputed, %d stock rows changed.\n",
+                     changed);
+    });
 
     // The log of every movement. A row sets only the change columns of its
     // kind; the others stay NULL. Item is the item's ID written as text.

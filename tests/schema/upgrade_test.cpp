@@ -218,4 +218,37 @@ TEST(SchemaUpgrade, AnUpgradeBesideAnOpenSaveWaitsForItAndBothSucceed)
     EXPECT_TRUE(db::exists(*c, indexes, {u"ix_orders_status"_s}));
 }
 
+TEST(SchemaUpgrade, AVersionEightDatabaseCommitsNothingForAnOverShippedLine)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, app::schema(), 8);
+    addLocation(c, u"EAST"_s);
+    const int a = addItem(c, u"Apple Linen"_s);
+    const int b = addItem(c, u"Blue Twill"_s);
+    auto line = [](int item, double quantity, double shipped) {
+        return OrderLine{.item = item, .quantity = quantity, .more = {{u"Shipped"_s, shipped}}};
+    };
+    // Committed as it was posted: ordered less shipped, over-shipped lines negative.
+    addOrder(c, u"ZUROVE CONTRACT"_s, {line(a, 60, 100), line(b, 30, 12)});
+    addOrder(c, u"ZUROVE CONTRACT"_s, {line(a, 50, 0)});
+    addOrder(c, u"ZUROVE CONTRACT"_s, {line(b, 10, 12)}, {{u"Location"_s, u"EAST"_s}});
+    addStock(c, a, u"VQP - MS"_s, {.onHand = 500, .committed = 10});
+    addStock(c, b, u"VQP - MS"_s, {.committed = 18});
+    addStock(c, b, u"EAST"_s, {.committed = -2});
+
+    ::testing::internal::CaptureStderr();
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("committed stock recomputed, 2 stock rows changed"), std::string::npos) << told;
+
+    db::Query q(c, u"SELECT Item, Location, Quantity, SpokenFor FROM ItemLocation ORDER BY Item, Location"_s);
+    q.exec();
+    QStringList rows;
+    while (q.next())
+        rows << u"%1 %2 %3/%4"_s.arg(q.toInt(u"Item"_s) == a ? u"a"_s : u"b"_s, q.text(u"Location"_s),
+                                     q.money(u"Quantity"_s).toString(), q.money(u"SpokenFor"_s).toString());
+    EXPECT_EQ(rows, (QStringList{u"a VQP - MS 500/50"_s, u"b EAST 0/0"_s, u"b VQP - MS 0/18"_s}));
+}
+
 } // namespace

@@ -17,11 +17,9 @@ void SaveTest::SetUp()
     ShippingTest::SetUp();
     order = addTwoLineOrder();
     db::Connection& c = conn();
-    const QString insert = u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) "
-                           "VALUES (?, ?, ?, ?, 0)"_s;
-    db::exec(c, insert, {apple, QString::fromLatin1(Vqp), 400, 100});
-    db::exec(c, insert, {twill, QString::fromLatin1(Vqp), 200, 50});
-    db::exec(c, insert, {apple, QString::fromLatin1(Annex), 80, 0});
+    addStock(c, apple, QString::fromLatin1(Vqp), {.onHand = 400, .committed = 100});
+    addStock(c, twill, QString::fromLatin1(Vqp), {.onHand = 200, .committed = 50});
+    addStock(c, apple, QString::fromLatin1(Annex), {.onHand = 80});
     r1 = addRoll(c, apple, 40, QString::fromLatin1(Vqp), {{u"POID"_s, 501}});
     r2 = addRoll(c, apple, 40, QString::fromLatin1(Vqp), {{u"POID"_s, 501}});
     r3 = addRoll(c, apple, 40, QString::fromLatin1(Vqp), {{u"POID"_s, 501}});

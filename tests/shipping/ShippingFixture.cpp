@@ -19,7 +19,7 @@ namespace testing_support {
 
 void ShippingTest::SetUp()
 {
-    ProgramTest::SetUp();
+    DocumentTest::SetUp();
     shell::withdrawMenuCommands();
     app::wireProgram();
     db::Connection& c = conn();
@@ -43,7 +43,7 @@ void ShippingTest::TearDown()
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();
-    ProgramTest::TearDown();
+    DocumentTest::TearDown();
 }
 
 shipping::frmShipmentEntry* ShippingTest::open()

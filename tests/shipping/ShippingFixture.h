@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
@@ -22,7 +23,7 @@ namespace testing_support {
 // "Truck"; terms "Net 90"; the items "Apple Linen" (weight 0.5, landed cost
 // 1.25, 40 yards a roll, part "AL-1") and "Blue Twill" (weight 0.25, landed
 // cost 3, 60 yards a roll).
-class ShippingTest : public ProgramTest {
+class ShippingTest : public DocumentTest<ProgramTest> {
 protected:
     void SetUp() override;
     void TearDown() override;

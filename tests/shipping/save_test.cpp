@@ -7,6 +7,7 @@
 #include "ledger/InvoiceTotals.h"
 #include "SaveFixture.h"
 #include "ledger/StockLedger.h"
+#include "orders/rules/OrderLine.h"
 #include "orders/rules/OrderRecord.h"
 #include "orders/rules/OrderSave.h"
 #include "platform/core/Clock.h"
@@ -134,8 +135,7 @@ const SaveCase Cases[] = {
      },
      true, yards(0), yards(50),
      {u"apple VQP - MS 400/100"_s, u"twill VQP - MS 200/0"_s, u"apple Annex 80/0"_s, u"twill Annex -50/0"_s},
-     {u"twill VQP - MS qty 50"_s, u"twill VQP - MS committed 50"_s, u"twill Annex qty -50"_s,
-      u"twill VQP - MS committed -50"_s},
+     {u"twill VQP - MS qty 50"_s, u"twill Annex qty -50"_s, u"twill VQP - MS committed 0"_s},
      1, {}, {}},
     {"EditThatAddsARollRowToLineOne",
      [](SaveTest& t) {
@@ -500,21 +500,47 @@ TEST_F(SaveTest, AnEditOfAShipmentChangedSinceItWasOpenedStoresNothing)
     EXPECT_THROW(t.run(), db::RecordChanged);
 }
 
-TEST_F(SaveTest, AShipmentOfTheOrderRefusesAnOrderWindowOpenedBefore)
+// A line shipped beyond its quantity commits nothing, whatever moves it:
+// line 1 (100 yards, 100 committed) shipped 120, its quantity raised and
+// lowered, the order closed, the shipment reversed.
+TEST_F(SaveTest, AnOverShippedLineCommitsNothingThroughEveryPostingThatMovesIt)
 {
-    const std::optional<orders::StoredOrder> stored = orders::loadOrder(conn(), order);
-    ASSERT_TRUE(stored);
     ShipmentLines l = orderLines();
-    own(l, 1, 1, 10);
-    save(document(l));
-    orders::OrderDocument d;
-    d.orderId = order;
-    d.loadedVersion = stored->Version;
-    d.fields = stored->fields;
-    d.lines = d.savedLines = orders::loadOrderLines(conn(), order);
-    d.loadedLocation = stored->fields.Location;
-    EXPECT_THROW(orders::saveOrder(conn(), d, by, core::Clock::now()), db::RecordChanged);
-    EXPECT_EQ(shipped(1), Money::fromWhole(10));
+    loadScans(l);
+    scanned(l, 1, r3);
+    const int id = save(document(l));
+    EXPECT_EQ(shipped(1), yards(120));
+    EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), u"apple VQP - MS 280/0"_s);
+    EXPECT_EQ(log(ledger::ledgerNotes::shipment(id, true)),
+              (QStringList{u"apple VQP - MS qty -120"_s, u"apple VQP - MS committed -100"_s}));
+    EXPECT_TRUE(figureCheck().unchanged());
+
+    // The order edited (Close Order: its quantity cut to what shipped).
+    const struct {
+        double quantity;
+        const char* figures;
+    } edits[] = {{130, "apple VQP - MS 280/10"}, {110, "apple VQP - MS 280/0"}, {120, "apple VQP - MS 280/0"}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.quantity);
+        const std::optional<orders::StoredOrder> stored = orders::loadOrder(conn(), order);
+        ASSERT_TRUE(stored);
+        orders::OrderDocument d;
+        d.orderId = order;
+        d.loadedVersion = stored->Version;
+        d.fields = stored->fields;
+        d.lines = d.savedLines = orders::loadOrderLines(conn(), order);
+        d.lines[0].Quantity = Money::fromDouble(e.quantity);
+        d.lines[0] = orders::withExtensions(d.lines[0]);
+        d.loadedLocation = stored->fields.Location;
+        orders::saveOrder(conn(), d, by, core::Clock::now());
+        EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), QString::fromLatin1(e.figures));
+        EXPECT_TRUE(figureCheck().unchanged());
+    }
+
+    // Reversed, the line holds its whole quantity again.
+    save(reversal(id, l));
+    EXPECT_EQ(shipped(1), Money());
+    EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), u"apple VQP - MS 400/120"_s);
 }
 
 // Two workstations shipping the same order line at once: every shipment
@@ -522,17 +548,14 @@ TEST_F(SaveTest, AShipmentOfTheOrderRefusesAnOrderWindowOpenedBefore)
 TEST(SaveWorkstations, ShipmentsOfOneLineAllCountAndTheDownPaymentMovesOnce)
 {
     const SharedDatabase shared;
-    int order = 0;
-    QList<ShipmentRow> rows;
-    {
-        const std::unique_ptr<db::Connection> c = shared.connect();
-        addCustomer(*c, u"ACME"_s);
-        const int item = addItem(*c, u"Apple Linen"_s);
-        order = addOrder(*c, u"ACME"_s, {{.item = item, .quantity = 100, .priceEach = Money::fromWhole(2)}});
-        db::exec(*c, u"INSERT INTO SODownPayment (OrderID, Amount, PaymentMethod, CheckNo) VALUES (?, 50, 'Check', '7')"_s,
-                 {order});
-        rows = loadOrderLineRows(*c, order);
-    }
+    const std::unique_ptr<db::Connection> c = shared.connect();
+    addCustomer(*c, u"ACME"_s);
+    const int item = addItem(*c, u"Apple Linen"_s);
+    const int order = addOrder(*c, u"ACME"_s, {{.item = item, .quantity = 100, .priceEach = Money::fromWhole(2)}});
+    db::exec(*c, u"INSERT INTO SODownPayment (OrderID, Amount, PaymentMethod, CheckNo) VALUES (?, 50, 'Check', '7')"_s,
+             {order});
+    const QList<ShipmentRow> rows = loadOrderLineRows(*c, order);
+    const FigureCheck figures(*c);
     ShipmentLines l;
     l.fill(rows);
     l.rows[0].Rolls = Money::fromWhole(1);
@@ -553,7 +576,7 @@ TEST(SaveWorkstations, ShipmentsOfOneLineAllCountAndTheDownPaymentMovesOnce)
     };
     runAsWorkstations(shared, {ship, ship});
 
-    const std::unique_ptr<db::Connection> c = shared.connect();
+    EXPECT_TRUE(figures.unchanged());
     EXPECT_EQ(Money::fromVariant(db::scalar(*c, u"SELECT Shipped FROM OrderItems WHERE OrderID = ?"_s, {order})),
               Money::fromWhole(2 * 2 * Saves));
     EXPECT_EQ(Money::fromVariant(db::scalar(*c, u"SELECT SpokenFor FROM ItemLocation"_s)),

@@ -83,6 +83,7 @@ TEST_F(SavedTest, AShipmentOpensReadOnlyWithItsRowsInStoredOrderAndItsExistingRo
     const int id = saveMixed({.freight = Money::fromWhole(25), .miscellaneous = Money::fromWhole(3)}, u"Net 90"_s);
     // Its ship-from was deleted since.
     db::exec(conn(), u"UPDATE Shipment SET Location = 'DELETED' WHERE ID = ?"_s, {id});
+    figureCheck().rebase();
 
     // Earlier work in the window leaves nothing behind: r3, loaded from its
     // scan, would be shipped by an edit's save.

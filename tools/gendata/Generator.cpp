@@ -3,6 +3,7 @@
 #include "app/AppSchema.h"
 #include "gendata/BatchInsert.h"
 #include "ledger/InvoiceTotals.h"
+#include "ledger/OrderCommitment.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
@@ -501,7 +502,9 @@ void Generator::salesOrders()
                 }
                 const QString notes = directSale ? ledger::ledgerNotes::directSale(s.id) : ledger::ledgerNotes::shipment(s.id, true);
                 post(s.date, l.item->id, s.location, -q, std::nullopt, std::nullopt, notes, shipBy);
-                post(s.date, l.item->id, loc, std::nullopt, -q, std::nullopt, notes, shipBy);
+                post(s.date, l.item->id, loc, std::nullopt,
+                     ledger::lineCommitment(l.quantity, l.shipped) - ledger::lineCommitment(l.quantity, l.shipped - q),
+                     std::nullopt, notes, shipBy);
             }
             const Money total = ledger::invoiceTotal(
                 {.subtotal = shipSubtotal, .freight = freight, .discountPercent = cu.discount, .taxPercent = cu.tax});

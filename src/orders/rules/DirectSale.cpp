@@ -1,6 +1,7 @@
 #include "orders/rules/DirectSale.h"
 
 #include "ledger/InvoiceTotals.h"
+#include "ledger/OrderCommitment.h"
 #include "ledger/OrderStatus.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
@@ -126,8 +127,11 @@ void PostDirectSaleStock(db::Connection& c, int shipmentId, const OrderDocument&
         if (l.Shipped.isZero())
             continue;
         const QString& location = sale.fields.Location;
+        // The order's save reserved the line whole; shipped, it holds nothing.
+        const Money released =
+            ledger::lineCommitment(l.Quantity, l.Shipped) - ledger::lineCommitment(l.Quantity, Money());
         movements.append({.item = l.Item, .location = location, .onHand = -l.Shipped, .notes = notes});
-        movements.append({.item = l.Item, .location = location, .committed = -l.Shipped, .notes = notes});
+        movements.append({.item = l.Item, .location = location, .committed = released, .notes = notes});
     }
     ledger::StockLedger::post(c, movements, by);
 }

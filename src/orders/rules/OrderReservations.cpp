@@ -1,5 +1,6 @@
 #include "orders/rules/OrderReservations.h"
 
+#include "ledger/OrderCommitment.h"
 #include "platform/db/Dialect.h"
 
 #include <algorithm>
@@ -10,9 +11,11 @@ namespace orders {
 
 namespace {
 
-Money openQuantity(const OrderLine& l)
+// What the line holds of its location's stock: nothing once it has shipped
+// its quantity or more.
+Money commitment(const OrderLine& l)
 {
-    return l.Quantity - l.Shipped;
+    return ledger::lineCommitment(l.Quantity, l.Shipped);
 }
 
 class Movements {
@@ -45,13 +48,13 @@ QList<ledger::StockMovement> SyncOrderReservations::movements() const
     Movements out(o.orderId);
     if (o.isNewOrder) {
         for (const OrderLine& l : o.lines)
-            out.add(l, o.location, openQuantity(l), true);
+            out.add(l, o.location, commitment(l), true);
         return out.list();
     }
     if (o.reopenedFromVoid) {
         // Voiding released every line; nothing is held anywhere.
         for (const OrderLine& l : o.lines)
-            out.add(l, o.location, openQuantity(l), false);
+            out.add(l, o.location, commitment(l), false);
         return out.list();
     }
     if (o.status == u"Void"_s)
@@ -62,21 +65,21 @@ QList<ledger::StockMovement> SyncOrderReservations::movements() const
         // of a line never changes.
         const qsizetype paired = std::min(o.savedLines.size(), o.lines.size());
         for (qsizetype k = 0; k < paired; ++k)
-            out.add(o.lines[k], o.location, o.lines[k].Quantity - o.savedLines[k].Quantity, false);
+            out.add(o.lines[k], o.location, commitment(o.lines[k]) - commitment(o.savedLines[k]), false);
         for (qsizetype k = paired; k < o.lines.size(); ++k)
-            out.add(o.lines[k], o.location, openQuantity(o.lines[k]), false);
+            out.add(o.lines[k], o.location, commitment(o.lines[k]), false);
         for (const OrderLine& removed : o.removedLines)
-            out.add(removed, o.location, -openQuantity(removed), false);
+            out.add(removed, o.location, -commitment(removed), false);
         return out.list();
     }
 
     if (!o.loadedLocation.isEmpty()) {
         for (const QList<OrderLine>* held : {&o.savedLines, &o.removedLines})
             for (const OrderLine& l : *held)
-                out.add(l, o.loadedLocation, -openQuantity(l), false);
+                out.add(l, o.loadedLocation, -commitment(l), false);
     }
     for (const OrderLine& l : o.lines)
-        out.add(l, o.location, openQuantity(l), false);
+        out.add(l, o.location, commitment(l), false);
     return out.list();
 }
 

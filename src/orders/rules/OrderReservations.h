@@ -15,21 +15,22 @@ namespace orders {
 // What an order's save does to the stock committed to it (ItemLocation
 // .SpokenFor at the order's location), by differences against the lines as
 // they were loaded. Every order that is not void holds, at its location,
-// each line's open quantity (ordered less shipped): what "Rebuild Inventory
+// each line's commitment (ledger::lineCommitment: ordered less shipped, and
+// nothing for a line shipped beyond its quantity): what "Rebuild Inventory
 // Numbers" counts.
 //
 // - A new order (a copy too) reserves every line in full at its location,
 //   noted "Order <ID> Entry".
 // - A stored order that keeps its location posts each loaded line's change
-//   of quantity (compared as values: 5 and 5.0 are the same), reserves the
+//   of commitment (compared as values: 5 and 5.0 are the same), reserves the
 //   lines added since and releases the stored lines removed since.
 // - A stored order moved to another location releases at the location it was
-//   loaded with what it held there (each loaded and removed line's open
-//   quantity) and reserves each line's open quantity at the new one; when it
+//   loaded with what it held there (each loaded and removed line's
+//   commitment) and reserves each line's commitment at the new one; when it
 //   was stored without a location it releases nothing.
 // - An order the window shows as "Void" holds nothing: its save posts nothing.
-//   A void order reopened since it was loaded reserves its lines' open
-//   quantities at its location and releases nothing (voiding released them).
+//   A void order reopened since it was loaded reserves its lines'
+//   commitments at its location and releases nothing (voiding released them).
 // Every change but the first reservation of a new order is noted
 // "Order <ID> Edit"; a change of 0 posts nothing.
 class SyncOrderReservations {

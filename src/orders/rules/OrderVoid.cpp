@@ -1,5 +1,6 @@
 #include "orders/rules/OrderVoid.h"
 
+#include "ledger/OrderCommitment.h"
 #include "ledger/OrderStatus.h"
 #include "orders/rules/OrderLine.h"
 #include "orders/rules/OrderRecord.h"
@@ -31,14 +32,15 @@ VoidResult voidOrder(db::Connection& c, int orderId, qint64 loadedVersion, const
 
     db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ?"_s, {QString::fromLatin1(StatusVoid), orderId});
     ledger::raiseOrderVersion(c, orderId);
-    // Nothing has shipped, so each line holds its ordered yards.
+    // Every line gives back what it holds.
     QList<ledger::StockMovement> releases;
     for (const OrderLine& l : loadOrderLines(c, orderId)) {
-        if (l.Quantity.isZero())
+        const Money held = ledger::lineCommitment(l.Quantity, l.Shipped);
+        if (held.isZero())
             continue;
         releases.append({.item = l.Item,
                          .location = location,
-                         .committed = -l.Quantity,
+                         .committed = -held,
                          .notes = ledger::ledgerNotes::order(orderId, false)});
     }
     ledger::StockLedger::post(c, releases, by);

@@ -1,6 +1,7 @@
 #include "shipping/rules/ShipmentSave.h"
 
 #include "ledger/InvoiceTotals.h"
+#include "ledger/OrderCommitment.h"
 #include "ledger/OrderStatus.h"
 #include "orders/rules/OrderLine.h"
 #include "platform/db/Dialect.h"
@@ -342,22 +343,35 @@ void ShipmentSave::returnRollsTakenOff()
 
 // Every line of the order takes the status "IN TRANSIT-SHIPPED" and the
 // yards this save ships of it (an edit: the change against the shipment as
-// it was opened), added to what the line has shipped.
+// it was opened), added to what the line has shipped. What the line holds
+// of its location's stock changes by the rule of ledger::lineCommitment,
+// from the line as it is stored: a line shipped beyond its quantity holds
+// nothing, so shipping more of it gives nothing back.
 void ShipmentSave::PostOrderLineShipments()
 {
     db::Query post(m_c, u"UPDATE OrderItems SET ItemStatus = ?, Shipped = ROUND(Shipped + ?, 4) "
-                        "WHERE OrderID = ? AND ItemNumber = ?"_s);
+                        "WHERE OrderID = ? AND ItemNumber = ? RETURNING Item, Quantity, Shipped"_s);
     const QString status = QString::fromLatin1(InTransitShipped);
-    for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows))
-        post.exec({status, money(l.after - l.before), m_orderId, l.line});
+    m_commitments.clear();
+    for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows)) {
+        const Money change = l.after - l.before;
+        post.exec({status, money(change), m_orderId, l.line});
+        if (!post.next() || post.isNull(u"Item"_s))
+            continue; // no line, or one of no item: it commits nothing
+        const Money quantity = post.money(u"Quantity"_s);
+        const Money shipped = post.money(u"Shipped"_s);
+        m_commitments.insert(l.line, {post.toInt(u"Item"_s), ledger::lineCommitment(quantity, shipped)
+                                                                - ledger::lineCommitment(quantity, shipped - change)});
+    }
     ledger::raiseOrderVersion(m_c, m_orderId);
 }
 
-// The yards leave stock on hand at the ship-from and the commitment at the
-// order's location. An edit moves the change; an edit that changed the
-// ship-from puts the old yards back where they left and takes the new ones
-// from the new ship-from. Every line whose old or new yards are not 0 is
-// posted (an unchanged line logs 0).
+// The yards leave stock on hand at the ship-from, and the order line's
+// commitment at the order's location changes as PostOrderLineShipments
+// worked out. An edit moves the change; an edit that changed the ship-from
+// puts the old yards back where they left and takes the new ones from the
+// new ship-from. Every line whose old or new yards are not 0 is posted (an
+// unchanged line logs 0).
 void ShipmentSave::PostStockMovements()
 {
     const QString notes = ledger::ledgerNotes::shipment(m_shipmentId, isNew());
@@ -367,25 +381,23 @@ void ShipmentSave::PostStockMovements()
     auto onHand = [&](int item, const QString& location, const Money& change) {
         moves.append({.item = item, .location = location, .onHand = change, .notes = notes});
     };
-    auto committed = [&](int item, const Money& change) {
-        // An order without a location committed nothing anywhere.
-        if (!committedAt.isEmpty())
-            moves.append({.item = item, .location = committedAt, .committed = change, .notes = notes});
-    };
     const bool moved = !isNew() && !db::sameName(shipFrom, m_doc.savedLocation);
     for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows)) {
         if (!l.item || (l.before.isZero() && l.after.isZero()))
             continue;
         if (moved) {
             onHand(*l.item, m_doc.savedLocation, l.before);
-            committed(*l.item, l.before);
             onHand(*l.item, shipFrom, -l.after);
-            committed(*l.item, -l.after);
         } else {
-            const Money d = l.after - l.before;
-            onHand(*l.item, shipFrom, -d);
-            committed(*l.item, -d);
+            onHand(*l.item, shipFrom, -(l.after - l.before));
         }
+        // An order without a location committed nothing anywhere.
+        const auto commitment = m_commitments.constFind(l.line);
+        if (!committedAt.isEmpty() && commitment != m_commitments.cend())
+            moves.append({.item = commitment->item,
+                          .location = committedAt,
+                          .committed = commitment->change,
+                          .notes = notes});
     }
     ledger::StockLedger::post(m_c, moves, m_by);
 }

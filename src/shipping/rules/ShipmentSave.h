@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -176,6 +177,12 @@ private:
     int m_shipmentId = 0;
     int m_invoiceId = 0;
     std::optional<QString> m_orderLocation;
+    // Per order line shipped: its item and the change of its commitment.
+    struct CommitmentChange {
+        int item = 0;
+        Money change;
+    };
+    QHash<int, CommitmentChange> m_commitments;
     RollConflict m_conflict;
     int m_reversal = 0;
 };
