@@ -96,23 +96,6 @@ void StockLedger::postToExistingRow(db::Connection& c, const QList<StockMovement
     postEach(c, ExistingRowSql, changeExistingFigures, movements, by);
 }
 
-void StockLedger::logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by)
-{
-    db::Query log(c, LogSql);
-    writeLog(log, m, by);
-}
-
-void StockLedger::logOnly(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
-{
-    if (movements.isEmpty())
-        return;
-    db::Transaction tx(c);
-    db::Query log(c, LogSql);
-    for (const StockMovement& m : movements)
-        writeLog(log, m, by);
-    tx.commit();
-}
-
 namespace ledgerNotes {
 
 QString order(int orderId, bool newOrder)

@@ -83,13 +83,6 @@ public:
     // The movements one after another, as postToExistingRow() each, together
     // or not at all.
     static void postToExistingRow(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by);
-
-    // Writes the Adjustments row only and leaves ItemLocation alone: the
-    // stock-take by roll logs the rolls it did not find, and the figures take
-    // them in at the next rebuild.
-    static void logOnly(db::Connection& c, const StockMovement& m, const PostedBy& by);
-    // The rows one after another, as logOnly() each, together or not at all.
-    static void logOnly(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by);
 };
 
 // The notes of the document postings (the rebuild leaves these rows out).

@@ -26,8 +26,8 @@ enum Col : int { Scanned, SN, ALU, SKU, Yards, PORow, ReceivedDate, ScannedDate,
 
 // "Inventory Adjustment" by roll serial number: a location's rolls on hand
 // (narrowed by an item name), ticked where the count's scans found them or
-// by hand, and the save that removes the unticked ones ("<description> SN:
-// <serial>", logged only: the rebuild takes them into the stock figures).
+// by hand, and the save that removes the unticked ones, their yards taken
+// off on hand at once ("<description> SN: <serial>").
 // Choosing another location empties the list, so a save removes only rolls
 // of the location listed, and only after the user agreed to the number of
 // rolls it removes. The count line shows the ticks as they stand.

@@ -238,10 +238,10 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
 {
     trade();
     const int A = item['A'], F = item['F'];
-    // Roll counts are logged without posting; one whose description begins
-    // like a document's note is taken for an audit row.
-    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-12), .notes = u"Aisle 4 SN: 78"_s}, by);
-    StockLedger::logOnly(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-3), .notes = u"Order shelf SN: 79"_s}, by);
+    // Roll counts; one whose description begins like a document's note is
+    // taken for an audit row.
+    StockLedger::post(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-12), .notes = u"Aisle 4 SN: 78"_s}, by);
+    StockLedger::post(conn(), {.item = A, .location = u"MAIN"_s, .onHand = yards(-3), .notes = u"Order shelf SN: 79"_s}, by);
     db::exec(conn(), u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty) VALUES (?, ?, 'MAIN', -4)"_s,
              {QDate(2026, 3, 1), QString::number(A)}); // no notes: not a movement either
     // A void order that had shipped 10 of its 40 yards counts in neither figure.

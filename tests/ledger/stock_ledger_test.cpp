@@ -77,21 +77,6 @@ TEST_F(StockLedgerTest, PostAddsTheMissingRowAndThenMovesFiguresByTheirAmounts)
     EXPECT_EQ(log.text(u"Notes"_s), u"Purchase Order 12 Entry"_s);
 }
 
-TEST_F(StockLedgerTest, LogOnlyLeavesTheFiguresForTheRebuild)
-{
-    StockLedger::logOnly(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(-60),
-                                  .notes = u"Spring count SN: 1234"_s, .entryDate = QDate(2026, 3, 1),
-                                  .adjDate = QDateTime(QDate(2026, 3, 2), QTime(16, 45))}, by);
-    EXPECT_FALSE(figures(u"MAIN"_s));
-    db::Query log(conn(), u"SELECT EntryDate, AdjQty, Notes, AdjDate FROM Adjustments"_s);
-    log.exec();
-    ASSERT_TRUE(log.next());
-    EXPECT_EQ(log.date(u"EntryDate"_s), QDate(2026, 3, 1));
-    EXPECT_EQ(log.dateTime(u"AdjDate"_s), QDateTime(QDate(2026, 3, 2), QTime(16, 45)));
-    EXPECT_EQ(log.money(u"AdjQty"_s), Money::fromWhole(-60));
-    EXPECT_EQ(log.text(u"Notes"_s), u"Spring count SN: 1234"_s);
-}
-
 TEST_F(StockLedgerTest, APostingToTheExistingRowLogsButAddsNoRowWhereThereIsNone)
 {
     // No row at MAIN: nothing is added, the movement is still logged.

@@ -15,7 +15,7 @@ namespace testing_support {
 
 void PartnerTest::SetUp()
 {
-    ProgramTest::SetUp();
+    DocumentTest::SetUp();
     signIn({QString::fromLatin1(perm::OrderEntry)});
     m_configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
     QDir().mkpath(QDir(m_dir.path()).filePath(QStringLiteral("selvage")));
@@ -27,7 +27,7 @@ void PartnerTest::TearDown()
     ui::Workspace::closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_configHome.reset();
-    ProgramTest::TearDown();
+    DocumentTest::TearDown();
 }
 
 partner::frmZuroveDataTxfr* PartnerTest::open() { return ui::Workspace::open<partner::frmZuroveDataTxfr>().first; }

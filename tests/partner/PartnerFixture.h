@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestGuards.h"
@@ -24,7 +25,7 @@ class LoopbackFtpServer;
 // fixed clock (15 March 2026), a workspace for the window and a settings
 // folder of the test's own ($XDG_CONFIG_HOME), which holds no partner.conf
 // until the test writes one.
-class PartnerTest : public ProgramTest {
+class PartnerTest : public DocumentTest<ProgramTest> {
 protected:
     void SetUp() override;
     void TearDown() override;

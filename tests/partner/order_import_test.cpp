@@ -101,8 +101,7 @@ TEST_F(Import, TheRowsOfAFileBecomeOpenOrdersOfTheContractCustomer)
     db::exec(conn(), u"UPDATE Item SET Category = NULL, Weight = NULL, VendorPartNumber = NULL, Description = NULL, "
                      "LandedCost = NULL, YardsPerRoll = NULL WHERE ID = ?"_s,
              {nulls});
-    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, 'VQP - MS', 50, 5, 7)"_s,
-             {matched});
+    addStock(conn(), matched, u"VQP - MS"_s, {.onHand = 50, .committed = 5, .onOrder = 7});
 
     const QByteArray bytes = orderFile(
         {{.po = u"PO-0"_s, .line = u"2"_s, .date = u"1/1/2015"_s, .item = u"ABC*123"_s, .qty = u"9"_s, .price = u"9"_s},
@@ -145,8 +144,17 @@ TEST_F(Import, TheRowsOfAFileBecomeOpenOrdersOfTheContractCustomer)
                            o2 + "|3|3833|Zurove Item Not Found|1|0|OTHER|0|0|0|0|||0|0|0|NULL|CONFIRMED-IN STOCK|NULL",
                            o3 + "|1|3833|Zurove Item Not Found|2.1235|0|OTHER|1.0001|2.1237|0|0|%X|%X|0|0|0|NULL|CONFIRMED-IN STOCK|NULL"}));
 
-    // No stock moved, and the import is on record.
-    EXPECT_EQ(rows(u"SELECT Quantity, SpokenFor, OnOrder FROM ItemLocation"_s), QStringList{u"50|5|7"_s});
+    // Each line reserved at the partner's location as a new order's save reserves it, and the import is on record.
+    const QString m = QString::number(matched), s = QString::number(silk), n = QString::number(nulls);
+    EXPECT_EQ(rows(u"SELECT Item, Quantity, SpokenFor, OnOrder FROM ItemLocation ORDER BY Item"_s),
+              QStringList({u"3833|0|7.1235|0"_s, m + u"|50|15|7"_s, s + u"|0|3|0"_s, n + u"|0|1000|0"_s}));
+    EXPECT_EQ(rows(u"SELECT Notes, Item, Location, AdjAcFor, AdjBy, EntryDate FROM Adjustments ORDER BY ID"_s),
+              QStringList({u"Order "_s + o1 + u" Entry|"_s + m + u"|VQP - MS|10|clerk|2026-03-15"_s,
+                           u"Order "_s + o1 + u" Entry|3833|VQP - MS|4|clerk|2026-03-15"_s,
+                           u"Order "_s + o2 + u" Entry|"_s + s + u"|VQP - MS|3|clerk|2026-03-15"_s,
+                           u"Order "_s + o2 + u" Entry|"_s + n + u"|VQP - MS|1000|clerk|2026-03-15"_s,
+                           u"Order "_s + o2 + u" Entry|3833|VQP - MS|1|clerk|2026-03-15"_s,
+                           u"Order "_s + o3 + u" Entry|3833|VQP - MS|2.1235|clerk|2026-03-15"_s}));
     EXPECT_EQ(rows(u"SELECT FileName, ImportedBy, OrderCount, LineCount FROM PartnerImport"_s),
               QStringList{u"Zurove_to_vendor_15-Mar-2026.csv|clerk|3|6"_s});
 }

@@ -21,7 +21,7 @@ namespace testing_support {
 
 void RollsTest::SetUp()
 {
-    ProgramTest::SetUp();
+    DocumentTest::SetUp();
     shell::withdrawMenuCommands();
     app::wireProgram();
     db::Connection& c = conn();
@@ -43,7 +43,7 @@ void RollsTest::TearDown()
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();
-    ProgramTest::TearDown();
+    DocumentTest::TearDown();
 }
 
 QStringList RollsTest::clerkPermissions()

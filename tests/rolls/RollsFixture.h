@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
@@ -22,7 +23,7 @@ namespace testing_support {
 // "Apple green linen") and "Blue Twill" (category "TWILL", 60 yards a roll),
 // the categories "LINEN", "TWILL" and "OTHER", and the location "Annex"
 // beside the seeded "VQP - MS".
-class RollsTest : public ProgramTest {
+class RollsTest : public DocumentTest<ProgramTest> {
 protected:
     void SetUp() override;
     void TearDown() override;

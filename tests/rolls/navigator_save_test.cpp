@@ -39,6 +39,7 @@ protected:
         ledger::StockLedger::post(conn(), {.item = apple, .location = location, .onHand = Money::fromDouble(yards)},
                                   {u"setup"_s, QDate(2026, 3, 1)});
         db::exec(conn(), u"DELETE FROM Adjustments"_s);
+        figureCheck().rebase();
         return id;
     }
     // Lists the roll alone and loads it, as a click on its row does.
@@ -126,6 +127,7 @@ TEST_F(NavigatorSaveTest, AnEditMovesStockAsTheRollsStoredAndShownValuesSay)
         db::exec(conn(), u"DELETE FROM ItemLocation"_s);
         const int id = k.oldStockRow ? stockedRoll() : addRoll(conn(), apple, 50, u"VQP - MS"_s);
         db::exec(conn(), u"DELETE FROM Adjustments"_s);
+        figureCheck().rebase();
         load(id);
         f->chkDontAdjust->setChecked(false);
         k.edit(f);
@@ -159,6 +161,7 @@ TEST_F(NavigatorSaveTest, ASecondSaveAfterALoadMakesACopyAndAnUnreceivedRollMove
 
     const int unreceived = addRoll(conn(), apple, 30, u"VQP - MS"_s, {{u"Received"_s, 0}});
     db::exec(conn(), u"DELETE FROM Adjustments"_s);
+    figureCheck().rebase();
     load(unreceived);
     f->txtYards->setText(u"20"_s);
     f->btnSave_Click();

@@ -2,7 +2,6 @@
 // the one editable column and the totals, the save's relative movements,
 // the print of the changed lines and the refusals.
 #include "CapturedPrints.h"
-#include "FigureCheck.h"
 #include "RollsFixture.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
@@ -35,7 +34,7 @@ protected:
         addItem(c, u"Gone Gingham"_s, {{u"Inactive"_s, 1}});
         addItem(c, u"Cutting Fee"_s, {{u"NonInventory"_s, 1}});
         addItem(c, u"Unflagged Felt"_s, {{u"Inactive"_s, QVariant()}});
-        db::exec(c, u"INSERT INTO ItemLocation (Item, Location, Quantity) VALUES (?, 'Annex', 10.5)"_s, {apple});
+        addStock(c, apple, u"Annex"_s, {.onHand = 10.5});
         f = ui::Workspace::open<frmInventoryAdjustment>().first;
     }
 
@@ -105,7 +104,7 @@ TEST_F(QuantityCountTest, TheSaveMovesEachChangedItemRelativelyAndAddsMissingSto
     ledger::StockLedger::post(conn(), {.item = apple, .location = u"Annex"_s, .onHand = Money::fromWhole(5)},
                               {u"other"_s, QDate(2026, 3, 15)});
     db::exec(conn(), u"DELETE FROM Adjustments"_s);
-    const FigureCheck figures(conn());
+    figureCheck().rebase();
     save(u"March count"_s);
     EXPECT_EQ(workspace.status(), u"Stock of 2 items adjusted"_s);
     EXPECT_EQ(stock(apple, u"Annex"_s), u"13"_s);
@@ -118,7 +117,6 @@ TEST_F(QuantityCountTest, TheSaveMovesEachChangedItemRelativelyAndAddsMissingSto
     EXPECT_TRUE(f->txtAdjDesc->toPlainText().isEmpty());
     EXPECT_EQ(f->vsfgItems->rows(), 1);
     EXPECT_EQ(f->dtDate->value(), QDate(2026, 3, 15));
-    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(QuantityCountTest, RefusalsComeBeforeAnyWrite)

@@ -4,7 +4,6 @@
 // clipboard; two workstations saving counts that share a roll; the scan
 // recorder that fills the scans.
 #include "CapturedPrints.h"
-#include "FigureCheck.h"
 #include "RollsFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -43,6 +42,8 @@ protected:
         addRoll(c, twill, 10, u"Annex"_s, {{u"Shipped"_s, 1}});
         addRoll(c, twill, 10, u"Annex"_s, {{u"Received"_s, 0}});
         addRoll(c, twill, 10, u"Annex"_s, {{u"Deleted"_s, 1}});
+        addStock(c, apple, u"Annex"_s, {.onHand = 70});
+        addStock(c, twill, u"Annex"_s, {.onHand = 60});
         f = ui::Workspace::open<frmInventoryAdjustmentNew>().first;
     }
 
@@ -150,7 +151,6 @@ TEST_F(RollCountTest, TheCountLineFollowsTicksMadeByHand)
 
 TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem)
 {
-    FigureCheck figures(conn());
     CapturedPrints prints;
     f->chkPrint->setChecked(true);
     addScan(a1);
@@ -170,6 +170,7 @@ TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem
     EXPECT_EQ(deleted(a2), u"0"_s);
     EXPECT_EQ(deleted(t1), u"0"_s);
     EXPECT_TRUE(movements().isEmpty());
+    EXPECT_EQ(stock(apple, u"Annex"_s), u"70"_s);
     ASSERT_EQ(prints.jobs().size(), 1u);
     EXPECT_EQ(prints.jobs()[0].name, u"3/15/2026  - Annex count"_s);
     EXPECT_EQ(prints.jobs()[0].layout.orientation(), QPageLayout::Landscape);
@@ -191,13 +192,13 @@ TEST_F(RollCountTest, TheSaveRemovesTheUntickedListedRollsStillOnHandAndLogsThem
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Adjustments WHERE AdjDate IS NOT NULL AND EntryDate = ?"_s,
                         {QDate(2026, 3, 14)}),
               3);
-    EXPECT_EQ(stock(apple, u"Annex"_s), u""_s) << "the rebuild takes the count in";
-    EXPECT_TRUE(figures.unchanged());
+    // The yards leave on hand as the count is saved (a2 had none left).
+    EXPECT_EQ(stock(apple, u"Annex"_s), u"30"_s);
+    EXPECT_EQ(stock(twill, u"Annex"_s), u"0"_s);
 }
 
 TEST_F(RollCountTest, TheSaveAsksBeforeRemovingAndANoKeepsEveryRollAndTheList)
 {
-    FigureCheck figures(conn());
     // Saved before the scans were loaded: every listed roll would go.
     list(u"Annex"_s);
     f->txtAdjDesc->setPlainText(u"Annex count"_s);
@@ -218,7 +219,6 @@ TEST_F(RollCountTest, TheSaveAsksBeforeRemovingAndANoKeepsEveryRollAndTheList)
     EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(workspace.status(), u"Count saved: 0 rolls removed"_s);
     EXPECT_TRUE(movements().isEmpty());
-    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(RollCountTest, DescriptionsTheRebuildWouldSkipAreRefused)
@@ -259,9 +259,11 @@ TEST_F(TwoCountsTest, CountsThatShareARollRemoveAndLogItOnce)
     EXPECT_EQ(removed[0] + removed[1], 3);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Adjustments WHERE Notes LIKE ?"_s, {u"% SN: %1"_s.arg(shared)}), 1);
     EXPECT_EQ(rollColumns(shared, u"DeletedBy"_s), u"b"_s);
+    EXPECT_EQ(stock(apple, u"Annex"_s), u"0"_s);
+    EXPECT_EQ(stock(twill, u"Annex"_s), u"0"_s);
 }
 
-using ScanRecorderTest = DbTest;
+using ScanRecorderTest = DocumentTest<>;
 
 TEST_F(ScanRecorderTest, StoresEachRollSerialAndReportsOtherLines)
 {

@@ -1,7 +1,6 @@
 // The roll split: the scan and its refusals, the quantity rule, the save
 // with its new rolls, labels and stock difference, and the roll tested again
 // at the save.
-#include "FigureCheck.h"
 #include "RollsFixture.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
@@ -32,6 +31,7 @@ protected:
         ledger::StockLedger::post(conn(), {.item = apple, .location = u"VQP - MS"_s, .onHand = Money::fromWhole(50)},
                                   {u"setup"_s, QDate(2026, 3, 1)});
         db::exec(conn(), u"DELETE FROM Adjustments"_s);
+        figureCheck().rebase();
         f = ui::Workspace::open<frmRollSplit>().first;
     }
 
@@ -149,7 +149,7 @@ TEST_F(SplitTest, PiecesDivideTheRollAndADifferenceMovesStock)
         db::exec(conn(), u"UPDATE RollSN SET Yards = 50 WHERE ID = ?"_s, {roll});
         db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 50"_s);
         db::exec(conn(), u"DELETE FROM Adjustments"_s);
-        const FigureCheck figures(conn());
+        figureCheck().rebase();
         const int before = scalarInt(u"SELECT MAX(ID) FROM RollSN"_s);
         const int labelsBefore = int(labels().size());
         scan(scanOf(roll));
@@ -184,7 +184,6 @@ TEST_F(SplitTest, PiecesDivideTheRollAndADifferenceMovesStock)
         EXPECT_EQ(stock(apple, u"VQP - MS"_s), k.stock);
         EXPECT_FALSE(f->scannedRoll());
         EXPECT_TRUE(f->txtQtyTotal->text().isEmpty());
-        EXPECT_TRUE(figures.unchanged());
     }
 }
 

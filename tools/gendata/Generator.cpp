@@ -114,7 +114,7 @@ private:
     void log(const QDate& day, int item, int location, std::optional<Money> onHand, std::optional<Money> committed,
              std::optional<Money> onOrder, const QString& notes, const QString& by, const QDate& adjDate = {});
     void post(const QDate& day, int item, int location, std::optional<Money> onHand, std::optional<Money> committed,
-              std::optional<Money> onOrder, const QString& notes, const QString& by);
+              std::optional<Money> onOrder, const QString& notes, const QString& by, const QDate& adjDate = {});
     QString staff() { return QString::fromLatin1(Staff[m_rng.below(4)]); }
     int location() { return m_rng.chance(0.4) ? 0 : m_rng.below(int(m_locations.size())); }
 
@@ -195,7 +195,7 @@ void Generator::log(const QDate& day, int item, int location, std::optional<Mone
 
 void Generator::post(const QDate& day, int item, int location, std::optional<Money> onHand,
                      std::optional<Money> committed, std::optional<Money> onOrder, const QString& notes,
-                     const QString& by)
+                     const QString& by, const QDate& adjDate)
 {
     const qint64 key = qint64(item) * 1024 + location;
     auto [it, added] = m_stock.try_emplace(key);
@@ -204,7 +204,7 @@ void Generator::post(const QDate& day, int item, int location, std::optional<Mon
     it->second.quantity += onHand.value_or(Money());
     it->second.spokenFor += committed.value_or(Money());
     it->second.onOrder += onOrder.value_or(Money());
-    log(day, item, location, onHand, committed, onOrder, notes, by);
+    log(day, item, location, onHand, committed, onOrder, notes, by, adjDate);
 }
 
 void Generator::masters()
@@ -849,9 +849,9 @@ void Generator::manualMovements()
             post(day, item, loc, Money::fromUnits(-5000 * m_rng.between(1, 6)), std::nullopt, std::nullopt,
                  u"Roll Split: SN%1"_s.arg(serial()), by);
         } else {
-            // A roll the count did not find: logged only, taken in by the next rebuild.
-            log(day, item, loc, Money::fromWhole(-m_rng.between(10, 60)), std::nullopt, std::nullopt,
-                u"Count %1 SN: %2"_s.arg(shortDate(day)).arg(serial()), by, day);
+            // A roll the count did not find.
+            post(day, item, loc, Money::fromWhole(-m_rng.between(10, 60)), std::nullopt, std::nullopt,
+                 u"Count %1 SN: %2"_s.arg(shortDate(day)).arg(serial()), by, day);
         }
     }
 }

@@ -51,10 +51,8 @@ struct Summary {
 // on hand for some orders still to ship (300 for each big order, over a few
 // of its lines), requisitions waiting, approved and denied (with their
 // lines), and the stock ledger exactly as
-// the postings would have left it, every movement logged in Adjustments.
-// Roll counts are logged only, as the count by roll does, so the ledger's
-// figures leave them out until the next "Rebuild Inventory Numbers". A count
-// by roll is under way at a location holding at least 5,000 rolls on hand
+// the postings would have left it, every movement logged in Adjustments
+// (roll counts among them). A count by roll is under way at a location holding at least 5,000 rolls on hand
 // (the fewest such; at a small scale the location holding the most): about
 // 95 % of its rolls scanned (a few twice), a few rolls of other locations
 // scanned by mistake, the scans of earlier counts retired.

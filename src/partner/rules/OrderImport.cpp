@@ -1,6 +1,7 @@
 #include "partner/rules/OrderImport.h"
 
 #include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderReservations.h"
 #include "orders/rules/OrderSave.h"
 #include "orders/rules/OrderTotals.h"
 #include "partner/rules/PartnerAccount.h"
@@ -340,6 +341,13 @@ OrderImportOutcome importPartnerOrders(db::Connection& c, const PartnerOrderFile
             const orders::OrderTotals totals = orders::orderTotals(lines, orders::OrderCharges{});
             const int id = int(db::insertRowReturningId(c, u"Orders"_s, orderRow(o, totals, imported.ImportDate.date())));
             orders::writeOrderLines(c, id, lines);
+            // Each line reserves its stock as a new order's save does.
+            orders::SyncOrderReservations({.orderId = id,
+                                           .isNewOrder = true,
+                                           .status = u"Open"_s,
+                                           .location = PartnerLocation,
+                                           .lines = lines})
+                .post(c, {imported.ImportedBy, imported.ImportDate.date()});
             outcome.orderIds << id;
         }
         tx.commit();

@@ -112,8 +112,10 @@ struct OrderImportOutcome {
 // transaction: per order an "Open" Orders row of the contract customer at
 // the partner's location, and its OrderItems rows, each item found by the
 // end of its name (the placeholder item when none or no text), the totals
-// the lines' extensions. Nothing else changes: no stock is reserved and no
-// status is recomputed. A database error rolls everything back and throws.
+// the lines' extensions, and the stock of its lines reserved at that
+// location as a new order's save reserves it ("Order <ID> Entry", signed by
+// the importing user, on the import's day). No status is recomputed. A
+// database error rolls everything back and throws.
 OrderImportOutcome importPartnerOrders(db::Connection& c, const PartnerOrderFile& file, const ImportedFile& imported);
 
 } // namespace partner

@@ -107,22 +107,28 @@ int saveRollCount(db::Connection& c, const QString& location, const QString& des
                         "WHERE ID = ? AND Location = ? AND Received = 1 AND (Shipped = 0 OR Shipped IS NULL) "
                         "AND (Deleted = 0 OR Deleted IS NULL) RETURNING ItemID, Yards"_s);
     const QString at = db::nameKey(location);
+    // The yards leave on hand at once, as the count by quantity posts its
+    // lines. A roll of no item has no stock row of its own to leave: its
+    // row is logged and changes no figure.
     QList<ledger::StockMovement> removed;
+    QList<ledger::StockMovement> withoutItem;
     for (qint64 id : unfound) {
         remove.exec({now, by.user, id, at});
         if (!remove.next())
             continue;
         const QVariant yards = remove.value(1);
-        removed.append({.item = remove.value(0).toInt(),
-                        .location = location,
-                        .onHand = -(yards.isNull() ? Money() : Money::fromVariant(yards)),
-                        .notes = ledger::ledgerNotes::rollCount(description, id),
-                        .entryDate = day,
-                        .adjDate = now});
+        (remove.value(0).isNull() ? withoutItem : removed)
+            .append({.item = remove.value(0).toInt(),
+                     .location = location,
+                     .onHand = -(yards.isNull() ? Money() : Money::fromVariant(yards)),
+                     .notes = ledger::ledgerNotes::rollCount(description, id),
+                     .entryDate = day,
+                     .adjDate = now});
     }
-    ledger::StockLedger::logOnly(c, removed, by);
+    ledger::StockLedger::post(c, removed, by);
+    ledger::StockLedger::postToExistingRow(c, withoutItem, by);
     tx.commit();
-    return int(removed.size());
+    return int(removed.size() + withoutItem.size());
 }
 
 int recordCountScans(db::Connection& c, QTextStream& in,

@@ -20,9 +20,9 @@ class Connection;
 
 // The stock-take by roll serial number: the rolls on hand at a location,
 // the serials scanned during the count (InventoryCountRoll, written by the
-// scan recorder), and the save that removes the rolls nobody found. The
-// removed rolls are logged only ("<description> SN: <serial>"); the stock
-// figures take them in at the next rebuild.
+// scan recorder), and the save that removes the rolls nobody found: their
+// yards leave on hand as the save stores, each logged "<description> SN:
+// <serial>".
 namespace rolls {
 
 // The location's rolls on hand (received, not shipped, not deleted), whose
@@ -73,9 +73,10 @@ CountCheck checkRollCount(const QString& description);
 
 // The count stored in one transaction: each of the `unfound` rolls that is
 // still on hand at the location is marked deleted by the user, now, and
-// logged with minus its stored yards at its item, dated `day` and stamped
-// `now`; a roll shipped, moved, deleted or counted meanwhile is left alone.
-// Answers how many rolls were removed.
+// its stored yards are taken off on hand of its item at the location
+// through the stock ledger, logged dated `day` and stamped `now`; a roll
+// shipped, moved, deleted or counted meanwhile is left alone. Answers how
+// many rolls were removed.
 int saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
                   const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now);
 
