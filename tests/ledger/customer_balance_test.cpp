@@ -1,3 +1,4 @@
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
 #include "ledger/CustomerBalance.h"
@@ -12,14 +13,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Today is 3/15/2026 and invoices are past due after 10 days, so the cut-off is 3/5/2026.
-class CustomerBalanceTest : public DbTest {
+class CustomerBalanceTest : public DocumentTest<> {
 protected:
     const QDate today{2026, 3, 15};
     const int pastDueDays = 10;
 
     void SetUp() override
     {
-        DbTest::SetUp();
+        DocumentTest::SetUp();
         addCustomer(conn(), u"ACME"_s);
         addCustomer(conn(), u"Other Co"_s);
         item = addItem(conn(), u"Velvet Blue"_s);

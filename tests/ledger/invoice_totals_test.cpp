@@ -1,3 +1,4 @@
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
 #include "ledger/InvoiceTotals.h"
@@ -41,11 +42,11 @@ TEST(InvoiceTotalRule, PercentDiscountOffTheSubtotalAndTaxOnTheRest)
     }
 }
 
-class InvoiceTotalsTest : public DbTest {
+class InvoiceTotalsTest : public DocumentTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        DocumentTest::SetUp();
         addCustomer(conn(), u"ACME"_s);
         const int a = addItem(conn(), u"Velvet Blue"_s);
         const int b = addItem(conn(), u"Linen Grey"_s);

@@ -1,3 +1,4 @@
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
 #include "ledger/OrderStatus.h"
@@ -12,11 +13,11 @@ namespace {
 
 Money cents(qint64 c) { return Money::fromCents(c); }
 
-class OrderStatusTest : public DbTest {
+class OrderStatusTest : public DocumentTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        DocumentTest::SetUp();
         addCustomer(conn(), u"ACME"_s);
         item = addItem(conn(), u"Velvet Blue"_s);
     }

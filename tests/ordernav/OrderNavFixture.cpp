@@ -19,7 +19,7 @@ namespace testing_support {
 
 void OrderNavTest::SetUp()
 {
-    ProgramTest::SetUp();
+    DocumentTest::SetUp();
     shell::withdrawMenuCommands();
     app::wireProgram();
     addCustomer(conn(), u"ACME"_s, {{u"Shipstate"_s, u"TX"_s}});
@@ -34,7 +34,7 @@ void OrderNavTest::TearDown()
     ui::Workspace::closeAll();
     settle();
     shell::withdrawMenuCommands();
-    ProgramTest::TearDown();
+    DocumentTest::TearDown();
 }
 
 QStringList OrderNavTest::clerkPermissions() { return {QString::fromLatin1(perm::OrderNavigator)}; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
@@ -22,7 +23,7 @@ namespace testing_support {
 // navigators ("Order Navigator"), an access date of 1/1/2026 (today is
 // 3/15/2026), and two customers: "ACME" (ship-to state TX) and "Brill" (GA),
 // with item "Velvet Blue".
-class OrderNavTest : public ProgramTest {
+class OrderNavTest : public DocumentTest<ProgramTest> {
 protected:
     void SetUp() override;
     void TearDown() override;

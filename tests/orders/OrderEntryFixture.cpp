@@ -19,7 +19,7 @@ namespace testing_support {
 
 void OrderEntryTest::SetUp()
 {
-    ProgramTest::SetUp();
+    DocumentTest::SetUp();
     signIn({QString::fromLatin1(perm::OrderEntry), QString::fromLatin1(perm::ItemEntry),
             QString::fromLatin1(perm::CustomerEntry)});
     addLocation(conn(), u"MAIN"_s);
@@ -40,7 +40,7 @@ void OrderEntryTest::TearDown()
 {
     workspace.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ProgramTest::TearDown();
+    DocumentTest::TearDown();
 }
 
 void OrderEntryTest::signIn(const QStringList& permissions, const QString& defaultLocation,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
@@ -19,7 +20,7 @@ namespace testing_support {
 //   item          warehouse  FOB   landed  factory  weight  part   category     yards/roll
 //   Velvet Blue   8.5        7.25  5.1     4.2      0.75    VB-1   UPHOLSTERY   40
 //   Linen Grey    4          3     2.5     2        0.5     LG-7   DRAPERY      60
-class OrderEntryTest : public ProgramTest {
+class OrderEntryTest : public DocumentTest<ProgramTest> {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -126,6 +126,7 @@ TEST_F(OrderButtons, NoLineOfAnOrderWithShipmentsCanBeRemoved)
 {
     const int id = storedOrder();
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 0.25 WHERE OrderID = ? AND ItemNumber = 3"_s, {id});
+    figureCheck().rebase(); // shipped by hand
     frmOrderEntry* f = openStored(id);
     enterLine(f, u"Linen Grey"_s, u"4"_s);
     select(f, 4);

@@ -33,9 +33,7 @@ protected:
         db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Cash')"_s);
         // Stock at MAIN before the sale, committed to other orders too.
         for (int item : {velvet, linen})
-            db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) "
-                             "VALUES (?, 'MAIN', 100, 30, 0)"_s,
-                     {item});
+            addStock(conn(), item, u"MAIN"_s, {.onHand = 100, .committed = 30});
         shell::AppState.InvoicePrintQty = 2;
     }
 
@@ -206,7 +204,9 @@ TEST_F(DirectSale, TheSaleShipsInvoicesAndTakesPaymentInOneSave)
 
     // The rebuild counts what the sale did: committed as it stands; the
     // shipped yards out of the on-hand figure it works out.
+    EXPECT_TRUE(figureCheck().unchanged());
     ledger::RecalculateInventoryNumbers(conn());
+    figureCheck().rebase();
     EXPECT_EQ(figure(stock.arg(u"SpokenFor"_s), {velvet}), Money());
     EXPECT_EQ(figure(u"SELECT SUM(Qty) FROM ShipmentItems"_s), money("14"));
 

@@ -318,8 +318,7 @@ TEST_F(OrderEntryWindow, Screenshot)
     f->txtOrderNumber->setText(u"PO-4471"_s);
     f->txtFOB->setText(u"Charlotte"_s);
     ASSERT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
-    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, 'MAIN', 320, 45, 0)"_s,
-             {velvet});
+    addStock(conn(), velvet, u"MAIN"_s, {.onHand = 320, .committed = 45});
     enterLine(f, u"Velvet Blue"_s, u"120"_s);
     enterLine(f, u"Linen Grey"_s, u"64.5"_s);
     messages.answerNo(u"default price"_s);

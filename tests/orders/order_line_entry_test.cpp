@@ -97,9 +97,8 @@ TEST_F(LineEntry, ARetainedPriceReplacesTheCataloguePriceForACustomerWhoRetains)
 
 TEST_F(LineEntry, AvailabilityIsOnHandLessCommittedAtTheOrdersLocation)
 {
-    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES "
-                     "(?, 'MAIN', 120, 40.5, 10), (?, 'VQP - MS', 7, 0, 0)"_s,
-             {velvet, linen});
+    addStock(conn(), velvet, u"MAIN"_s, {.onHand = 120, .committed = 40.5, .onOrder = 10});
+    addStock(conn(), linen, u"VQP - MS"_s, {.onHand = 7});
     frmOrderEntry* f = openOrder();
     ASSERT_TRUE(f->cmbItem->choose(u"Velvet Blue"_s));
     EXPECT_EQ(f->lblQtyAvail->text(), u"79.5"_s);
@@ -296,8 +295,7 @@ TEST_F(LineEntry, SelectingALineLoadsItWithoutRepricingIt)
                                {{.item = velvet, .quantity = 10, .priceEach = money("7.9"), .more = {{u"Shipped"_s, 4}}},
                                 {.item = old, .quantity = 3, .priceEach = money("2"),
                                  .more = {{u"PromiseDate"_s, QVariant()}, {u"ExpectedShipDate"_s, QVariant()}}}});
-    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor) VALUES (?, 'MAIN', 50, 20)"_s,
-             {velvet});
+    addStock(conn(), velvet, u"MAIN"_s, {.onHand = 50, .committed = 20});
     frmOrderEntry* f = openOrder();
     ASSERT_TRUE(f->cmbItemStatus->choose(u"BACKORDERED"_s));
     f->lblID->setText(QString::number(order));

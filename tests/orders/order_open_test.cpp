@@ -179,6 +179,7 @@ TEST_F(OpenOrder, ShippedYardsLockTheHeaderOnceTheyComeToAWholeYard)
         for (int line : {1, 2})
             db::exec(conn(), u"UPDATE OrderItems SET Shipped = ? WHERE OrderID = ? AND ItemNumber = ?"_s,
                      {k.shipped[line - 1], id, line});
+        figureCheck().rebase(); // shipped by hand
         frmOrderEntry* f = openStored(id);
         const QStringList header = disabledOf(f, {f->cmbCustomer, f->cmbTerms, f->dtOrderDate, f->txtShipDate,
                                                   f->cmbShipMethod, f->dtRequestedShipDate, f->txtETA});
@@ -193,6 +194,7 @@ TEST_F(OpenOrder, ACopyIsANewOpenOrderWithNothingShipped)
     const int source = storedOrder({{u"Status"_s, u"Partially Shipped"_s}, {u"OrderDate"_s, QDate(2026, 1, 5)},
                                      {u"DirectSale"_s, 1}});
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 3 WHERE OrderID = ?"_s, {source});
+    figureCheck().rebase(); // shipped by hand
     shell::AppState.OrderCopyPending = true;
     frmOrderEntry* f = openStored(source);
     EXPECT_TRUE(f->lblID->text().isEmpty());

@@ -64,11 +64,16 @@ protected:
         return out;
     }
 
+    // The committed figures as the rebuild leaves them; the rebuild is the
+    // check's own work, so the running figure check holds before it and
+    // starts afresh after it.
     void expectRebuildKeepsCommitted()
     {
+        EXPECT_TRUE(figureCheck().unchanged());
         const QMap<QString, QString> before = everyCommitted();
         ledger::RecalculateInventoryNumbers(conn());
         EXPECT_EQ(everyCommitted(), before);
+        figureCheck().rebase();
     }
 
     static void select(frmOrderEntry* f, int row)
@@ -92,11 +97,11 @@ protected:
     // committed as the rebuild counts it.
     int partlyShippedOrder()
     {
-        const int id = addOrder(conn(), u"Plain Buyer"_s, {{.item = velvet, .quantity = 10, .priceEach = money("8.5")}},
+        const int id = addOrder(conn(), u"Plain Buyer"_s,
+                                {{.item = velvet, .quantity = 10, .priceEach = money("8.5"), .more = {{u"Shipped"_s, 4}}}},
                                 {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"Partially Shipped"_s}});
         addShipment(conn(), id, {{.orderLine = 1, .quantity = 4}});
-        db::exec(conn(), u"UPDATE OrderItems SET Shipped = 4 WHERE OrderID = ?"_s, {id});
-        db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, SpokenFor) VALUES (?, 'MAIN', 6)"_s, {velvet});
+        addStock(conn(), velvet, u"MAIN"_s, {.committed = 6});
         return id;
     }
 
@@ -109,7 +114,7 @@ protected:
                                 {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"Void"_s}});
         for (int item : {velvet, linen})
             if (!committed(item, u"MAIN"_s))
-                db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, SpokenFor) VALUES (?, 'MAIN', 0)"_s, {item});
+                addStock(conn(), item, u"MAIN"_s);
         return id;
     }
 };
@@ -211,6 +216,7 @@ TEST_F(Reservation, AMissingStockRowIsAddedNotLost)
 {
     const int id = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}});
     db::exec(conn(), u"DELETE FROM ItemLocation"_s);
+    figureCheck().rebase();
     frmOrderEntry* f = openStored(id);
     select(f, 1);
     f->txtQty->setText(u"8"_s);

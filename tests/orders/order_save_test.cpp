@@ -313,6 +313,7 @@ TEST_F(OrderSave, AnOrderChangedOnAnotherWorkstationIsRefused)
     // the order's version.
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 2 WHERE OrderID = ? AND ItemNumber = 1"_s, {id});
     ledger::raiseOrderVersion(conn(), id);
+    figureCheck().rebase(); // shipped by hand
     messages.answerOk(u"This order was changed on another workstation after you opened it. Close it and open it again."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Order Changed"_s);
@@ -406,6 +407,7 @@ TEST_F(OrderSave, AVoidOrderStaysVoidAndItsInvoicesAreRepriced)
 
     // An order stored without a status is stored "Open".
     db::exec(conn(), u"UPDATE Orders SET Status = NULL"_s);
+    figureCheck().rebase();
     f = openStored(id);
     f->lblStatus->clear();
     f->btnSave_Click();

@@ -157,6 +157,7 @@ TEST_F(VoidOrder, NothingShippedMayBeVoidedAndNothingUnsaved)
     f = openStored(open);
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 2 WHERE OrderID = ?"_s, {open});
     ledger::raiseOrderVersion(conn(), open);
+    figureCheck().rebase(); // shipped by hand
     voidIt(f, true, u"changed on another workstation"_s);
     EXPECT_EQ(messages.last().title, u"Order Changed"_s);
     EXPECT_FALSE(f->isUnloaded());
@@ -165,6 +166,7 @@ TEST_F(VoidOrder, NothingShippedMayBeVoidedAndNothingUnsaved)
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 0 WHERE OrderID = ?"_s, {open});
     f = openStored(open);
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 1 WHERE OrderID = ?"_s, {open});
+    figureCheck().rebase();
     voidIt(f, true, Shipped);
     EXPECT_FALSE(f->isUnloaded());
     EXPECT_EQ(status(open), u"Open"_s);

@@ -21,7 +21,7 @@ namespace testing_support {
 
 void PurchasingTest::SetUp()
 {
-    ProgramTest::SetUp();
+    DocumentTest::SetUp();
     shell::withdrawMenuCommands();
     app::wireProgram();
     db::Connection& c = conn();
@@ -44,7 +44,7 @@ void PurchasingTest::TearDown()
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();
-    ProgramTest::TearDown();
+    DocumentTest::TearDown();
 }
 
 QStringList PurchasingTest::clerkPermissions()

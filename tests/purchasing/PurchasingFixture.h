@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CapturedPrints.h"
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
@@ -23,7 +24,7 @@ namespace testing_support {
 // "Apple Linen" (cost 2.5, weight 0.5, part "AL-1"), "Blue Twill" (cost 4.37,
 // weight 0.25) and the inactive "Old Check"; location "Annex" (with an
 // address in Dallas, TX) beside the seeded "VQP - MS".
-class PurchasingTest : public ProgramTest {
+class PurchasingTest : public DocumentTest<ProgramTest> {
 protected:
     void SetUp() override;
     void TearDown() override;

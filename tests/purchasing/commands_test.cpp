@@ -48,8 +48,8 @@ TEST_F(CommandsTest, CloseOrdersEachLineAsReceivedKeepsTheExtensionsAndSaves)
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 60 WHERE PO = ? AND ItemNumber = 1"_s, {po});
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 50 WHERE PO = ? AND ItemNumber = 2"_s, {po});
     // What the order put in when it was saved so.
-    db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, 'Annex', 60, 0, 40)"_s,
-             {apple});
+    addStock(conn(), apple, u"Annex"_s, {.onHand = 60, .onOrder = 40});
+    addStock(conn(), twill, u"Annex"_s, {.onHand = 50});
 
     frmPurchaseOrderEntry* f = openOrder(po);
     messages.answerNo(closeQuestion);
@@ -76,6 +76,7 @@ TEST_F(CommandsTest, OpenLetsAClosedOrderReceiveAndTheSaveClosesItAgainWhenNothi
 {
     const int po = addOrder(u"Annex"_s, {{apple, 100}}, {{u"Status"_s, u"Closed"_s}});
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 100 WHERE PO = ?"_s, {po});
+    addReceipt(conn(), po, 1, 100);
     frmPurchaseOrderEntry* f = openOrder(po);
     messages.answerNo(openQuestion);
     f->btnOpenOrder_Click();

@@ -153,6 +153,7 @@ TEST_F(LineEditorTest, ALoadedLineIsUpdatedUnlessUnchangedAnotherItemOrBelowWhat
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 20 WHERE PO = ? AND ItemNumber = 1"_s, {po});
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 10, Note = 'first bale' WHERE PO = ? AND ItemNumber = 2"_s,
              {po});
+    figureCheck().rebase(); // received by hand
     frmPurchaseOrderEntry* f = open();
     f->OpenPurchaseOrder(po);
 

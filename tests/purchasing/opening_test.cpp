@@ -194,6 +194,7 @@ TEST_F(OpeningTest, ACopyIsANewOrderOfTheSameLinesWithNothingReceived)
                                  {u"Memo"_s, u"reorder"_s},
                                  {u"Freight"_s, 20}});
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = Quantity - 10 WHERE PO = ?"_s, {source});
+    figureCheck().rebase(); // received by hand
     frmPurchaseOrderEntry* f = open();
     f->OpenPurchaseOrder(first); // a window that showed another order first
     shell::AppState.PurchaseOrderCopyPending = true;

@@ -110,6 +110,7 @@ TEST_F(PostingTest, AReversalWhereTheItemHasNoRowOnlyLogsAndOtherWorkstationsPos
     // the save moves the figures by its own amounts and keeps that posting.
     f = openOrder(po);
     db::exec(conn(), u"UPDATE ItemLocation SET Quantity = Quantity + 5, OnOrder = OnOrder + 7 WHERE Item = ?"_s, {apple});
+    figureCheck().rebase();
     save(f);
     EXPECT_EQ(stock(apple, u"Annex"_s), u"15/97"_s);
 }

@@ -42,6 +42,9 @@ TEST_F(ReceivingTest, ReceiveAllMakesEveryLineReceivedAsOrderedAndTheSaveRecords
 {
     const int po = addOrder(u"Annex"_s, {{apple, 100}, {twill, 50}});
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 20 WHERE PO = ? AND ItemNumber = 1"_s, {po});
+    // What the order put in when it was saved so.
+    addStock(conn(), apple, u"Annex"_s, {.onHand = 20, .onOrder = 80});
+    addStock(conn(), twill, u"Annex"_s, {.onOrder = 50});
     frmPurchaseOrderEntry* f = openOrder(po);
     f->btnReceive_Click();
     EXPECT_EQ(cell(f, 1, linecol::Received), u"100"_s);

@@ -186,6 +186,7 @@ TEST_F(RollLabelsTest, EntryShowingAnotherOrderIsNeitherReadNorWritten)
 {
     const int other = addOrder(u"VQP - MS"_s, {{apple, 10}});
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 30 WHERE PO = ? AND ItemNumber = 1"_s, {po});
+    figureCheck().rebase(); // received by hand
     frmPrintRollLabelFromPO* w = openFromEntry();
     EXPECT_EQ(w->txtQtyReceived->text(), u"30"_s);
     entry->OpenPurchaseOrder(other);

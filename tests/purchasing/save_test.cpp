@@ -305,6 +305,7 @@ TEST(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefused)
     header.Vendor = u"Other"_s;
     header.ShipToLocation = u"Annex"_s;
     const int po = SavePurchaseOrder(first, entered, header, {}, by, now).po;
+    const FigureCheck figures(second);
 
     // Each workstation opens the order as stored.
     auto opened = [&](db::Connection& c) {
@@ -337,6 +338,7 @@ TEST(TwoWorkstations, TheSecondSaveOfAnOrderBothOpenedIsRefused)
     EXPECT_EQ(stock.money(u"Quantity"_s), Money::fromWhole(40));
     EXPECT_EQ(stock.money(u"OnOrder"_s), Money::fromWhole(60));
     EXPECT_EQ(db::scalar(second, u"SELECT Version FROM PurchaseOrder WHERE PO = ?"_s, {po}).toInt(), 1);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 } // namespace

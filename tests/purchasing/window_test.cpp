@@ -279,6 +279,7 @@ TEST_F(WindowTest, ScreenshotOfAnOpenedOrder)
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 60, DueDate = 'week 18', Note = 'dye lot 7', "
                      "DueDate2 = ? WHERE PO = ? AND ItemNumber = 1"_s,
              {QDate(2026, 5, 20), po});
+    figureCheck().rebase(); // received by hand
     addRoll(conn(), apple, 30, u"Annex"_s, {{u"POID"_s, po}, {u"PORow"_s, 1}, {u"ReceiverNumber"_s, u"R-100"_s}});
     addRoll(conn(), apple, 30, u"Annex"_s,
             {{u"POID"_s, po}, {u"PORow"_s, 1}, {u"ReceiverNumber"_s, u"R-101"_s}, {u"Received"_s, 0}});

@@ -15,7 +15,7 @@ namespace testing_support {
 
 void ReceivablesTest::SetUp()
 {
-    ProgramTest::SetUp();
+    DocumentTest::SetUp();
     shell::withdrawMenuCommands();
     app::wireProgram();
     addCustomer(conn(), u"O'Hara Drapery"_s);
@@ -61,7 +61,7 @@ void ReceivablesTest::TearDown()
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();
-    ProgramTest::TearDown();
+    DocumentTest::TearDown();
 }
 
 QStringList ReceivablesTest::clerkPermissions()

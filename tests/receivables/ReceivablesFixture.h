@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
@@ -19,7 +20,7 @@ namespace testing_support {
 // order of its call form, dates "M/d/yyyy" ("invoice 12 print x1", "open
 // invoices by rep 3/15/2026 **All Types** rep 0"), marked " (in a
 // transaction)" when a transaction was still open when it came.
-class ReceivablesTest : public ProgramTest {
+class ReceivablesTest : public DocumentTest<ProgramTest> {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,6 +1,7 @@
 // Which invoices make a customer past due: fallen due ten days ago or more,
 // billed above zero and above what their payment rows applied, both rounded
 // to cents half to even.
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
 #include "platform/core/Clock.h"
@@ -14,11 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PastDueTest : public DbTest {
+class PastDueTest : public DocumentTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        DocumentTest::SetUp();
         item = addItem(conn(), u"Velvet Blue"_s);
     }
     // An invoice of the customer (added when new), due `daysAgo` days ago.

@@ -1,5 +1,6 @@
 // The receipt rules: a receipt, its applications and the paid totals of the
 // invoices it pays, written together, over the version the window loaded.
+#include "DocumentTest.h"
 #include "Fixtures.h"
 #include "InjectedFailures.h"
 #include "TestDatabase.h"
@@ -20,11 +21,11 @@ namespace {
 
 Money cents(std::int64_t c) { return Money::fromCents(c); }
 
-class ReceiptTest : public DbTest {
+class ReceiptTest : public DocumentTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        DocumentTest::SetUp();
         addCustomer(conn(), u"O'Hara Drapery"_s);
         const int item = addItem(conn(), u"Velvet Blue"_s);
         // Invoice A bills the whole order, B and the credit C stand apart.
