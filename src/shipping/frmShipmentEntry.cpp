@@ -865,10 +865,30 @@ void frmShipmentEntry::btnRemoveRolls_Click()
     const int chosen = lstSN->currentRow();
     if (!m_hidden.shipmentId || chosen < 0 || !lstSN->isSelected(chosen))
         return;
+    // It saves the shipment, as Save does.
+    if (!shell::requirePermission(QString::fromLatin1(perm::ShipmentEntry), shell::Refusal::Save))
+        return;
     if (!ui::Messages::yesNo(u"Are you sure you want to remove the rolls from the shipment, this cannot be undone?"_s,
                              u"Confirmation"_s))
         return;
-    removeRollFromShipment(AppState.db(), *m_hidden.shipmentId, lstSN->key(chosen).toLongLong());
+    const int shipmentId = *m_hidden.shipmentId;
+    RollRemoval removal(AppState.db(), {shipmentId, m_hidden.version}, lstSN->key(chosen).toLongLong(),
+                        {AppState.CurrentUserName, core::Clock::today()}, core::Clock::now());
+    switch (removal.run()) {
+    case RollRemoval::Result::Removed:
+        // The shipment is this window's own change: another roll may come off it next.
+        m_hidden.version = db::currentVersion(AppState.db(), shipmentRecord(), shipmentId).value_or(0);
+        break;
+    case RollRemoval::Result::InvoicePaid:
+        ui::Messages::exclamation(invoicePaidText(removal.invoiceId()), invoicePaidTitle());
+        return;
+    case RollRemoval::Result::NotOnShipment:
+        break;
+    case RollRemoval::Result::SaveRefused:
+        // An edit's save refuses only a roll of the shipment that another shipment holds.
+        ui::Messages::exclamation(rollShippedText(removal.conflict()), rollShippedTitle());
+        return;
+    }
     // The stored roll entries no longer match the grid: this shipment is not saved over them.
     btnSave->setEnabled(false);
 }

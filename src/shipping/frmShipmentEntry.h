@@ -179,6 +179,10 @@ public:
     void btnDelRow_Click();
     void btnLoadScans_Click();
     void btnClearScans_Click();
+    // "Remove These Rolls": after a confirmation, the serial chosen comes
+    // off the saved shipment through the save of an edit that deletes its
+    // row (RollRemoval); refused while the invoice has payments. Save is
+    // disabled afterwards: the rows shown are no longer the stored ones.
     void btnRemoveRolls_Click();
 
     void btnExit_Click();

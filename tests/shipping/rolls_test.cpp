@@ -1,7 +1,6 @@
 // Roll rows in the shipment window: added and deleted by hand, loaded from
 // the scan station's scans, moved with the right mouse button, checked when
-// typed; and the two writes the window makes before its save.
-#include "InjectedFailures.h"
+// typed; and the writes the window makes before its save.
 #include "ShippingFixture.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -290,52 +289,6 @@ TEST_F(RollsTest, RemoveTheseRollsActsOnlyOnASavedShipmentWithASerialChosen)
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_TRUE(f->btnSave->isEnabled());
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE Deleted = 0"_s), 1);
-}
-
-TEST_F(RollsTest, ARollTakenOffASavedShipmentGoesBackToStockInOneTransaction)
-{
-    const int shipment = addShipment(conn(), order, {{.orderLine = 1, .quantity = 80, .rolls = {{1, 40}, {1, 40}}}});
-    const int kept = addShipment(conn(), order, {{.orderLine = 1, .quantity = 40, .rolls = {{1, 40}}}});
-    const int roll = addRoll(conn(), apple, 40, u"VQP - MS"_s,
-                             {{u"Shipped"_s, 1}, {u"ShipmentID"_s, shipment}, {u"ShipDate"_s, QDate(2026, 3, 15)}});
-    const int elsewhere = addRoll(conn(), apple, 40, u"VQP - MS"_s,
-                                  {{u"Shipped"_s, 1}, {u"ShipmentID"_s, kept}, {u"ShipDate"_s, QDate(2026, 3, 15)}});
-    db::exec(conn(),
-             u"UPDATE ShipmentItemsDetail SET RollNumber = ?, PONumber = '512' WHERE ID = "
-             "(SELECT MIN(ID) FROM ShipmentItemsDetail WHERE ShipmentID = ?)"_s,
-             {QString::number(roll), shipment});
-    addScan(order, 1, roll, 1);
-    addScan(order, 1, elsewhere);
-    const auto state = [&](int id) {
-        db::Query q(conn(), u"SELECT Shipped, ShipmentID, ShipDate FROM RollSN WHERE ID = ?"_s);
-        q.exec({id});
-        q.next();
-        return QStringList{q.text(u"Shipped"_s), q.text(u"ShipmentID"_s), q.date(u"ShipDate"_s).toString(Qt::ISODate)};
-    };
-
-    // A failure half-way leaves everything as it was.
-    {
-        FailingTable failing(conn(), u"ShipmentItemsDetail"_s, u"UPDATE"_s);
-        EXPECT_THROW(removeRollFromShipment(conn(), shipment, roll), db::Error);
-    }
-    EXPECT_EQ(state(roll), (QStringList{u"1"_s, QString::number(shipment), u"2026-03-15"_s}));
-
-    removeRollFromShipment(conn(), shipment, roll);
-    EXPECT_EQ(state(roll), (QStringList{u"0"_s, u""_s, u""_s}));
-    EXPECT_EQ(scalarInt(u"SELECT Version FROM RollSN WHERE ID = ?"_s, {roll}), 1) << "the roll was written";
-    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM ShipmentItemsDetail WHERE ShipmentID = ? AND RollNumber = ''"
-                        " AND PONumber = '' AND Rolls = 1 AND YardsPerRoll = 40"_s,
-                        {shipment}),
-              1);
-    EXPECT_EQ(Money::fromVariant(db::scalar(conn(), u"SELECT SUM(Qty) FROM ShipmentItems WHERE ShipmentID = ?"_s,
-                                            {shipment})),
-              Money::fromWhole(80));
-
-    // A roll another shipment shipped stays with it; its scans are discarded.
-    removeRollFromShipment(conn(), shipment, elsewhere);
-    EXPECT_EQ(state(elsewhere), (QStringList{u"1"_s, QString::number(kept), u"2026-03-15"_s}));
-    EXPECT_EQ(scalarInt(u"SELECT Version FROM RollSN WHERE ID = ?"_s, {elsewhere}), 0);
-    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE Deleted = 0"_s), 0);
 }
 
 } // namespace

@@ -495,7 +495,8 @@ TEST_F(SaveTest, AnEditOfAShipmentChangedSinceItWasOpenedStoresNothing)
 
     // … or takes a roll off it.
     const ShipmentDocument again = edit(id, l, edited);
-    removeRollFromShipment(conn(), id, r1);
+    ASSERT_EQ(RollRemoval(conn(), loaded(conn(), u"Shipment"_s, id), r1, by, core::Clock::now()).run(),
+              RollRemoval::Result::Removed);
     ShipmentSave t(conn(), again, by, core::Clock::now());
     EXPECT_THROW(t.run(), db::RecordChanged);
 }
@@ -541,6 +542,92 @@ TEST_F(SaveTest, AnOverShippedLineCommitsNothingThroughEveryPostingThatMovesIt)
     save(reversal(id, l));
     EXPECT_EQ(shipped(1), Money());
     EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), u"apple VQP - MS 400/120"_s);
+}
+
+// "Remove These Rolls" on a shipment from another location than its order's:
+// what an edit deleting the roll's row would store.
+TEST_F(SaveTest, ARemovedRollComesOffTheShipmentAsAnEditDeletingItsRowWould)
+{
+    ShipmentLines l = orderLines();
+    loadScans(l);
+    own(l, 2, 1, 10);
+    const int id = save(document(l, QString::fromLatin1(Annex)));
+    ASSERT_EQ(figures(apple, QString::fromLatin1(Annex)), u"apple Annex 0/0"_s);
+    addScan(order, 1, int(r1)); // scanned again since
+
+    RollRemoval removal(conn(), loaded(conn(), u"Shipment"_s, id), r1, by, core::Clock::now());
+    ASSERT_EQ(removal.run(), RollRemoval::Result::Removed);
+    EXPECT_EQ(shipped(1), yards(40));
+    EXPECT_EQ(shipped(2), yards(10));
+    EXPECT_EQ((QStringList{figures(apple, QString::fromLatin1(Vqp)), figures(apple, QString::fromLatin1(Annex))}),
+              (QStringList{u"apple VQP - MS 400/60"_s, u"apple Annex 40/0"_s}));
+    EXPECT_EQ(log(ledger::ledgerNotes::shipment(id, false)),
+              (QStringList{u"apple Annex qty 40"_s, u"apple VQP - MS committed 40"_s, u"twill Annex qty 0"_s,
+                           u"twill VQP - MS committed 0"_s}));
+    EXPECT_EQ(Money::fromVariant(db::scalar(conn(), u"SELECT Qty FROM ShipmentItems WHERE ShipmentID = ? "
+                                                    "AND OrderLineItem = 1"_s, {id})),
+              yards(40));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM ShipmentItemsDetail WHERE ShipmentID = ? AND RollNumber = ?"_s,
+                         {id, QString::number(r1)}).toInt(),
+              0);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r2}).toInt(), id);
+    EXPECT_TRUE(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r1}).isNull());
+    EXPECT_EQ(db::scalar(conn(), u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), 0);
+    EXPECT_EQ(count(u"BCScanShipment WHERE Deleted = 0"_s), 0);
+    // 40 yards at 2 and 10 at 4.50: the invoice is the shipment's again.
+    EXPECT_EQ(removal.invoiceId(), invoiceColumn(id, u"ID"_s).toInt());
+    EXPECT_EQ(Money::fromVariant(invoiceColumn(id, u"Subtotal"_s)), Money::fromWhole(125));
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(id, u"SubTotal"_s)), Money::fromWhole(125));
+    EXPECT_EQ(shipmentColumn(id, u"Revision"_s).toInt(), 1);
+    EXPECT_EQ(shipmentColumn(id, u"Location"_s).toString(), QString::fromLatin1(Annex));
+}
+
+TEST_F(SaveTest, ARollStaysOnItsShipmentWhenItsRemovalIsRefusedOrFails)
+{
+    ShipmentLines l = orderLines();
+    loadScans(l);
+    const int id = save(document(l));
+    const int invoice = invoiceColumn(id, u"ID"_s).toInt();
+    const db::LoadedRow opened = loaded(conn(), u"Shipment"_s, id);
+    const QString before = figures(apple, QString::fromLatin1(Vqp));
+    const int logged = count(u"Adjustments"_s);
+    auto remove = [&](qint64 serial) { return RollRemoval(conn(), opened, serial, by, core::Clock::now()).run(); };
+    auto unchanged = [&] {
+        EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), before);
+        EXPECT_EQ(count(u"Adjustments"_s), logged);
+        EXPECT_EQ(shipped(1), yards(80));
+        EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), id);
+    };
+
+    // A roll the shipment does not carry.
+    EXPECT_EQ(remove(r3), RollRemoval::Result::NotOnShipment);
+    unchanged();
+
+    // An invoice with a payment on it.
+    const int payment = addPayment(conn(), invoice, Money::fromWhole(5));
+    RollRemoval paid(conn(), opened, r1, by, core::Clock::now());
+    EXPECT_EQ(paid.run(), RollRemoval::Result::InvoicePaid);
+    EXPECT_EQ(paid.invoiceId(), invoice);
+    EXPECT_EQ(invoicePaidText(invoice),
+              u"Invoice %1 of this shipment has payments, so its rolls cannot be removed. Reverse the shipment instead."_s
+                  .arg(invoice));
+    unchanged();
+    db::exec(conn(), u"DELETE FROM Payments WHERE ID = ?"_s, {payment});
+
+    // A failure half-way.
+    {
+        FailingTable failing(conn(), u"BCScanShipment"_s, u"UPDATE"_s);
+        EXPECT_THROW(remove(r1), db::Error);
+    }
+    unchanged();
+    EXPECT_EQ(shipmentColumn(id, u"Revision"_s).toInt(), 0);
+
+    // The shipment saved on another workstation since the window opened it.
+    save(edit(id, l, l));
+    const QString edited = figures(apple, QString::fromLatin1(Vqp));
+    EXPECT_THROW(remove(r1), db::RecordChanged);
+    EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), edited);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), id);
 }
 
 // Two workstations shipping the same order line at once: every shipment

@@ -12,6 +12,7 @@
 #include "platform/ui/Workspace.h"
 #include "shipping/ShipmentGrid.h"
 #include "shipping/frmShipmentEntry.h"
+#include "shipping/rules/RollScans.h"
 #include "shipping/rules/SavedShipment.h"
 #include "shipping/rules/ShipmentOrder.h"
 
@@ -245,6 +246,44 @@ TEST_F(SavedTest, ReverseNegatesRollsAndChargesOnceAndAShipmentIsReversedOnlyOnc
     EXPECT_EQ(late.reversalOf(), undone);
     EXPECT_EQ(count(u"Shipment"_s), 2);
     EXPECT_EQ(shipped(1), Money());
+}
+
+TEST_F(SavedTest, RemoveTheseRollsTakesTheChosenRollOffTheShipmentUnlessItsInvoiceHasPayments)
+{
+    ShipmentLines l = orderLines();
+    loadScans(l);
+    const int id = save(document(l));
+    const int invoice = invoiceColumn(id, u"ID"_s).toInt();
+    frmShipmentEntry* f = show(QString::number(id));
+    f->btnEdit_Click();
+    ASSERT_EQ(serials(f), (QStringList{QString::number(r1), QString::number(r2)}));
+    auto onShipment = [&] { return scalarInt(u"SELECT COUNT(*) FROM RollSN WHERE ShipmentID = ?"_s, {id}); };
+
+    // Paid on: refused, and the edit may still be saved.
+    const int payment = addPayment(conn(), invoice, Money::fromWhole(5));
+    f->lstSN->setCurrentRow(0);
+    messages.answerYes(u"remove the rolls"_s).answerOk(u"Reverse the shipment instead."_s);
+    f->btnRemoveRolls_Click();
+    EXPECT_EQ(messages.last().title, u"Invoice Has Payments"_s);
+    EXPECT_EQ(messages.last().text, invoicePaidText(invoice));
+    EXPECT_TRUE(f->btnSave->isEnabled());
+    EXPECT_EQ(onShipment(), 2);
+    EXPECT_EQ(shipped(1), Money::fromWhole(80));
+
+    // Without the payment r1 comes off, then r2: the window follows its own change.
+    db::exec(conn(), u"DELETE FROM Payments WHERE ID = ?"_s, {payment});
+    messages.answerYes();
+    f->btnRemoveRolls_Click();
+    EXPECT_FALSE(f->btnSave->isEnabled());
+    EXPECT_EQ(onShipment(), 1);
+    EXPECT_EQ(shipped(1), Money::fromWhole(40));
+    f->lstSN->setCurrentRow(1);
+    messages.answerYes();
+    f->btnRemoveRolls_Click();
+    EXPECT_EQ(onShipment(), 0);
+    EXPECT_EQ(shipped(1), Money());
+    EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), u"apple VQP - MS 400/100"_s);
+    EXPECT_EQ(messages.pending(), 0);
 }
 
 } // namespace

@@ -68,9 +68,6 @@ void writeReceipt(db::Connection& c, int po, const QDate& day, int number, const
     db::Query insert(c, u"INSERT INTO PurchaseOrderReceiptHistory (PO, ReceiptDate, PODateCount, ItemNumber, "
                         "ItemName, VendorPartNumber, Received, PriceEach, PriceExt, WeightEach, WeightExt, Item, "
                         "ReceiverNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    // Each row holds the change exactly as the line takes it, so that the
-    // line's received yards stay the sum of its receipts, which the rebuild
-    // adds up.
     for (const ReceiptChange& r : changes) {
         const PurchaseOrderLine& line = doc.lines.at(r.index);
         const double change = r.change.toDouble();

@@ -1,7 +1,10 @@
 #include "shipping/rules/RollScans.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "shipping/rules/SavedShipment.h"
+#include "shipping/rules/ShipmentOrder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,22 +36,98 @@ void clearOrderScans(db::Connection& c, int orderId)
     db::exec(c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE OrderID = ?"_s, {orderId});
 }
 
-void removeRollFromShipment(db::Connection& c, int shipmentId, qint64 serial)
+namespace {
+
+// The index of the roll row that names the serial, if one does.
+std::optional<int> rollRow(const ShipmentLines& lines, qint64 serial)
 {
-    db::Transaction tx(c);
-    // The roll is written: its version rises (RowVersion.h).
-    db::exec(c,
-             u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, Version = Version + 1 "
-             "WHERE ID = ? AND ShipmentID = ?"_s,
-             {serial, shipmentId});
-    db::exec(c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE SN = ?"_s, {serial});
-    db::exec(c,
-             u"UPDATE ShipmentItemsDetail SET RollNumber = '', PONumber = '' "
-             "WHERE ShipmentID = ? AND RollNumber = ?"_s,
-             {shipmentId, QString::number(serial)});
-    // Its roll entries changed: an edit opened before this does not write them back.
-    db::exec(c, u"UPDATE Shipment SET Version = Version + 1 WHERE ID = ?"_s, {shipmentId});
+    const QString named = QString::number(serial);
+    for (int i = 0; i < lines.rows.size(); ++i)
+        if (!lines.rows.at(i).isOrderLine() && lines.rows.at(i).ItemName == named)
+            return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+RollRemoval::RollRemoval(db::Connection& c, const db::LoadedRow& shipment, qint64 serial,
+                         const ledger::PostedBy& by, const QDateTime& now)
+    : m_c(c), m_shipment(shipment), m_serial(serial), m_by(by), m_now(now)
+{
+}
+
+RollRemoval::Result RollRemoval::run()
+{
+    db::Transaction tx(m_c);
+    // Locked first: what is read below stays as it is until the commit.
+    db::lockIfCurrent(m_c, shipmentRecord(), m_shipment);
+    const int shipmentId = m_shipment.key.toInt();
+    m_invoiceId = db::scalar(m_c, u"SELECT ID FROM Invoice WHERE Shipment = ? ORDER BY ID LIMIT 1"_s, {shipmentId})
+                      .toInt();
+    if (db::exists(m_c, u"SELECT 1 FROM Payments WHERE Invoice = ?"_s, {m_invoiceId}))
+        return Result::InvoicePaid;
+    const std::optional<SavedShipment> saved = loadSavedShipment(m_c, shipmentId);
+    if (!saved)
+        throw db::RecordChanged(db::RowState::Deleted);
+
+    // The shipment as an edit opens it, the roll's row then deleted.
+    ShipmentLines lines;
+    lines.fill(loadOrderLineRows(m_c, saved->OrderID));
+    placeSavedEntries(lines, loadSavedEntries(m_c, shipmentId));
+    const ShipmentFields& f = saved->fields;
+    const ShipmentCharges charges{.freight = f.Freight.value_or(Money()),
+                                  .miscellaneous = f.Miscellaneous.value_or(Money()),
+                                  .discountPercent = f.DiscountPercent.value_or(Money()),
+                                  .taxPercent = f.TaxPercent.value_or(Money()),
+                                  .skids = f.Skids};
+    lines.updateTotals(charges);
+    const QList<ShipmentRow> opened = lines.rows;
+    const std::optional<int> row = rollRow(lines, m_serial);
+    if (!row)
+        return Result::NotOnShipment;
+    lines.deleteRow(*row);
+    const ShipmentTotals totals = lines.updateTotals(charges);
+
+    ShipmentDocument doc;
+    doc.mode = SaveMode::Edit;
+    doc.orderId = saved->OrderID;
+    doc.shipmentId = shipmentId;
+    doc.loadedVersion = m_shipment.version;
+    doc.revision = saved->Revision;
+    doc.savedLocation = f.Location;
+    // The invoice's terms where they are still terms, else the order's.
+    if (db::exists(m_c, u"SELECT 1 FROM Term WHERE Name = ?"_s, {db::nameKey(saved->TermName)}))
+        doc.terms = saved->TermName;
+    doc.fields = f;
+    doc.fields.SubTotal = totals.subtotal.roundedHalfAwayFromZero();
+    doc.fields.Total = totals.total;
+    doc.fields.Weight = totals.weight;
+    doc.fields.TotalCost = totals.totalCost;
+    doc.rows = lines.rows;
+    doc.savedRows = opened;
+    doc.serials = lines.serials;
+
+    ShipmentSave save(m_c, doc, m_by, m_now);
+    m_saveResult = save.run();
+    if (m_saveResult != ShipmentSave::Result::Saved) {
+        m_conflict = save.conflict();
+        return Result::SaveRefused;
+    }
+    m_invoiceId = save.invoiceId();
+    db::exec(m_c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE SN = ?"_s, {m_serial});
     tx.commit();
+    return Result::Removed;
+}
+
+QString invoicePaidText(int invoiceId)
+{
+    return u"Invoice %1 of this shipment has payments, so its rolls cannot be removed. Reverse the shipment instead."_s
+        .arg(invoiceId);
+}
+
+QString invoicePaidTitle()
+{
+    return u"Invoice Has Payments"_s;
 }
 
 bool itemOnPurchaseOrder(db::Connection& c, const QString& po, int itemId)

@@ -21,8 +21,6 @@ namespace shipping {
 
 namespace {
 
-const db::VersionedRow ShipmentRecord{u"Shipment"_s, u"ID"_s};
-
 // The status every line of the order takes at every save.
 constexpr auto InTransitShipped = "IN TRANSIT-SHIPPED";
 
@@ -80,6 +78,12 @@ QList<LineChange> lineChanges(const QList<ShipmentRow>& rows, const QList<Shipme
 }
 
 } // namespace
+
+const db::VersionedRow& shipmentRecord()
+{
+    static const db::VersionedRow record{u"Shipment"_s, u"ID"_s};
+    return record;
+}
 
 const QList<QPair<const char*, QString ShipmentFields::*>>& addressAndNoteColumns()
 {
@@ -237,7 +241,7 @@ void ShipmentSave::writeShipment()
     db::ColumnValues added{{u"OrderID"_s, m_orderId}};
     if (m_doc.mode == SaveMode::Reversal && m_doc.reversedShipmentId)
         added.append({u"ReversalOf"_s, *m_doc.reversedShipmentId});
-    m_shipmentId = db::saveRow(m_c, ShipmentRecord, opened, v, added).toInt();
+    m_shipmentId = db::saveRow(m_c, shipmentRecord(), opened, v, added).toInt();
 }
 
 // One row per order line the shipment carries yards of.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/StockLedger.h"
+#include "platform/db/RowVersion.h"
 #include "platform/format/Money.h"
 #include "shipping/rules/ShipmentLines.h"
 
@@ -87,6 +88,9 @@ struct ShipmentDocument {
     QList<ShipmentRow> savedRows;           // Edit: the rows as they were when editing began
     QList<qint64> serials;                  // the rolls loaded (lstSN)
 };
+
+// The Shipment row as a record whose version an edit writes over.
+const db::VersionedRow& shipmentRecord();
 
 // The checks a save makes before it writes anything.
 enum class ShipmentCheck {
