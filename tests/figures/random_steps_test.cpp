@@ -22,10 +22,11 @@ namespace {
 // failure names the seed, the step and what it did, so that the same seed
 // brings the same fault back.
 
-// Operations whose postings still leave figures to the rebuild stay out of
-// the draw (weight 0) until they post as the rebuild counts.
-constexpr bool OverShippedLinesCommitByRule = false;
-constexpr int CountByRollWeight = 0;
+constexpr bool OverShippedLinesCommitByRule = true;
+constexpr int CountByRollWeight = 2;
+// An imported order has no freight terms, so the draw's later edits of it
+// are refused as the window refuses them until a clerk chooses its terms:
+// imports stay out of the draw until those edits choose them first.
 constexpr int PartnerImportWeight = 0;
 
 struct Operation {
