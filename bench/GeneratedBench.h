@@ -8,14 +8,82 @@
 #include "gendata/Target.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <functional>
+#include <unistd.h>
 
 namespace bench {
+
+namespace detail {
+
+// Fields 4 (the parent), 14 to 17 (user and system time, own and of the
+// children that ended) of /proc/PID/stat, in clock ticks; empty when the
+// process is not there or not readable.
+inline QList<qint64> procStat(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = f.readAll();
+    // The name in parentheses may hold blanks: fields count from after it.
+    const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (rest.size() < 15)
+        return {};
+    return {rest[1].toLongLong(), rest[11].toLongLong(), rest[12].toLongLong(), rest[13].toLongLong(),
+            rest[14].toLongLong()};
+}
+
+} // namespace detail
+
+// The machine's load averages (1, 5 and 15 minutes), as /proc/loadavg gives them.
+inline QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
+}
+
+// The processor time the work on `c` has used so far: this process's, and
+// with a PostgreSQL server on this machine also its server's (every process
+// of the server: the session, its parallel workers, the writers; those that
+// ended are counted in the server's own children's time). On a shared
+// machine a steadier figure than the time elapsed.
+inline double workCpuSeconds(db::Connection& c)
+{
+    double total = cpuSeconds();
+    if (!c.dialect().isPostgres())
+        return total;
+    static qint64 server = -1;
+    if (server < 0) {
+        const QList<qint64> session = detail::procStat(db::scalar(c, QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+        server = session.isEmpty() ? 0 : session[0];
+    }
+    if (server == 0)
+        return total;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const QList<qint64> own = detail::procStat(server);
+    if (own.isEmpty())
+        return total;
+    qint64 ticks = own[1] + own[2] + own[3] + own[4];
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QList<qint64> child = detail::procStat(pid);
+        if (!child.isEmpty() && child[0] == server)
+            ticks += child[1] + child[2];
+    }
+    return total + double(ticks) / tick;
+}
 
 // The target (a connection text or a SQLite file; default selvage-bench.db in
 // the temporary folder), --scale, --runs and --fresh, then the program's own
@@ -57,7 +125,10 @@ public:
         try {
             db::Connection c;
             open(c, *settings);
-            return work(c);
+            out << "Load before: " << loadAverage() << Qt::endl;
+            const int code = work(c);
+            out << "Load after: " << loadAverage() << Qt::endl;
+            return code;
         } catch (const db::Error& e) {
             out << failure << ": " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
             return 1;

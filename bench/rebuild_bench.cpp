@@ -11,7 +11,10 @@
 //     --fresh    empty the database and generate again
 //     --sql      print the rebuild's statements (for EXPLAIN) and stop
 //
-// The goal: the rebuild within twice its floor on both engines.
+// Times are printed elapsed and in processor seconds (this process's and,
+// with a PostgreSQL server on this machine, the server's), beside the load.
+// The goals: the rebuild at most 1.5 s on an idle machine, and within twice
+// its floor, on both engines.
 
 #include "gendata/Generator.h"
 #include "BenchTiming.h"
@@ -22,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +58,22 @@ double rebuildTime(db::Connection& c)
     return bench::timed([&] { ledger::RecalculateInventoryNumbers(c); });
 }
 
+// The seconds and processor seconds (bench::workCpuSeconds) of `work`.
+std::pair<double, double> timedWithCpu(db::Connection& c, const std::function<void()>& work)
+{
+    const double cpu = bench::workCpuSeconds(c);
+    const double s = bench::timed(work);
+    return {s, bench::workCpuSeconds(c) - cpu};
+}
+
+QString medianLine(const char* what, const std::vector<double>& v)
+{
+    return QStringLiteral("%1 median %2 s  best %3 s")
+        .arg(QString::fromLatin1(what), -13)
+        .arg(median(v), 8, 'f', 3)
+        .arg(*std::min_element(v.begin(), v.end()), 8, 'f', 3);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,17 +92,22 @@ int main(int argc, char** argv)
 
         const int n = generated.runs();
         const auto steps = ledger::rebuildSteps();
-        std::vector<double> floors, rebuilds, perStep(steps.size(), 0.0);
+        std::vector<double> floors, rebuilds, floorCpu, rebuildCpu, perStep(steps.size(), 0.0);
         for (int r = 0; r < n; ++r) {
-            floors.push_back(floorTime(c, &perStep));
-            rebuilds.push_back(rebuildTime(c));
+            const auto [f, fc] = timedWithCpu(c, [&] { floorTime(c, &perStep); });
+            const auto [b, bc] = timedWithCpu(c, [&] { ledger::RecalculateInventoryNumbers(c); });
+            floors.push_back(f);
+            floorCpu.push_back(fc);
+            rebuilds.push_back(b);
+            rebuildCpu.push_back(bc);
         }
         for (std::size_t i = 0; i < steps.size(); ++i)
             out << QStringLiteral("  floor of %1 %2 s (mean)").arg(steps[i].target, -28).arg(perStep[i] / n, 8, 'f', 3) << Qt::endl;
-        const double fm = median(floors), rm = median(rebuilds);
-        out << QStringLiteral("floor     median %1 s  best %2 s").arg(fm, 8, 'f', 3).arg(*std::min_element(floors.begin(), floors.end()), 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("rebuild   median %1 s  best %2 s").arg(rm, 8, 'f', 3).arg(*std::min_element(rebuilds.begin(), rebuilds.end()), 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("rebuild / floor   %1  (goal: at most 2)").arg(rm / fm, 0, 'f', 2) << Qt::endl;
+        out << medianLine("floor", floors) << Qt::endl;
+        out << medianLine("rebuild", rebuilds) << "   (goal: at most 1.5 s, idle)" << Qt::endl;
+        out << medianLine("floor cpu", floorCpu) << Qt::endl;
+        out << medianLine("rebuild cpu", rebuildCpu) << "   (this process and a local server's)" << Qt::endl;
+        out << QStringLiteral("rebuild / floor   %1  (goal: at most 2)").arg(median(rebuilds) / median(floors), 0, 'f', 2) << Qt::endl;
 
         // The worst case: every stored figure wrong, so every row is written.
         db::exec(c, u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);

@@ -41,13 +41,15 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
 // row it belongs to.
 
 // committed: what the lines of orders at the location that are not void
-// still hold (ledger::lineCommitment)
+// still hold (ledger::lineCommitment); only open lines hold anything, and
+// their index (ix_orderitems_open) spares reading the shipped ones
 const QString Committed =
     u"SELECT k.Item, k.Location, SUM("_s + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)
     + u") AS v "
       "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
       "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
-      "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
+      "WHERE o.Status <> 'Void' AND "_s
+    + openLineCondition(u"oi.Quantity"_s, u"oi.Shipped"_s) + u" GROUP BY k.Item, k.Location"_s;
 
 // on order: ordered less received on purchase orders shipping to it that are not void
 const QString OnOrder =
@@ -56,7 +58,8 @@ const QString OnOrder =
     "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
     "WHERE p.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
 
-// manual movements: the log rows that do not mirror a document
+// manual movements: the log rows that do not mirror a document, read
+// through their own index (ix_adjustments_manual, under this condition)
 const QString ManualMovements =
     u"SELECT k.Item, k.Location, SUM(COALESCE(a.AdjQty, 0)) AS v "
     "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
@@ -154,6 +157,11 @@ int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progre
         // before anything is read, lets each finish or wait for the rebuild
         // as a whole. Readers are not held up.
         c.execDirect(u"LOCK TABLE ShipmentItems, OrderItems, PurchaseOrderItems, ItemLocation IN EXCLUSIVE MODE"_s);
+        // For this transaction only: the grouped sums keep their groups in
+        // memory instead of spilling them to disk, and the statements, each
+        // run once, are not compiled first (compiling cost more than it saved).
+        c.execDirect(u"SET LOCAL work_mem = '64MB'"_s);
+        c.execDirect(u"SET LOCAL jit = off"_s);
     }
     if (progress)
         progress(0, total);

@@ -18,4 +18,9 @@ QString lineCommitmentSql(const QString& quantity, const QString& shipped)
            "ELSE COALESCE(%1, 0) - COALESCE(%2, 0) END"_s.arg(quantity, shipped);
 }
 
+QString openLineCondition(const QString& quantity, const QString& shipped)
+{
+    return u"COALESCE(%1, 0) <> COALESCE(%2, 0)"_s.arg(quantity, shipped);
+}
+
 } // namespace ledger

@@ -16,4 +16,9 @@ Money lineCommitment(const Money& quantity, const Money& shipped);
 // The same rule in SQL over two columns or expressions (NULL reads as 0).
 QString lineCommitmentSql(const QString& quantity, const QString& shipped);
 
+// The lines whose commitment may be other than 0, in SQL: those not shipped
+// exactly (a line with nothing left to ship holds nothing). Sums of
+// lineCommitmentSql may leave the others out.
+QString openLineCondition(const QString& quantity, const QString& shipped);
+
 } // namespace ledger

@@ -1,5 +1,6 @@
 #include "orders/OrdersSchema.h"
 
+#include "ledger/OrderCommitment.h"
 #include "platform/db/Schema.h"
 #include "shell/ShellSchema.h"
 
@@ -103,7 +104,12 @@ void declareSchema(db::Schema& s)
         .text(u"ItemStatus"_s)
         .date(u"ExpectedShipDate"_s)
         .primaryKey({u"OrderID"_s, u"ItemNumber"_s})
-        .index(u"ix_orderitems_item"_s, {u"Item"_s});
+        .index(u"ix_orderitems_item"_s, {u"Item"_s})
+        // The lines with yards still to ship (one in ten on a business of some
+        // years): the stock rebuild sums what they hold without reading the
+        // others, under the same condition.
+        .index(u"ix_orderitems_open"_s, {u"OrderID"_s, u"Item"_s, u"Quantity"_s, u"Shipped"_s})
+        .where(ledger::openLineCondition(u"Quantity"_s, u"Shipped"_s));
 
     // A shipment save turns one pending down payment (MovedToPayment = 0) of
     // the order into a received payment, so an order may have several rows.

@@ -1,6 +1,7 @@
 #include "shell/ShellSchema.h"
 
 #include "ledger/InventoryRebuild.h"
+#include "ledger/StockLedger.h"
 #include "platform/db/Schema.h"
 #include "shell/PermissionNames.h"
 
@@ -170,7 +171,13 @@ void declareStockLedger(db::Schema& s)
         .dateTime(u"AdjDate"_s) // the moment the roll count logged the row
         .index(u"ix_adjustments_item"_s, {u"Item"_s, u"Location"_s})
         .index(u"ix_adjustments_location"_s, {u"Location"_s})
-        .index(u"ix_adjustments_entrydate"_s, {u"EntryDate"_s});
+        .index(u"ix_adjustments_entrydate"_s, {u"EntryDate"_s})
+        // The manual movements alone (a few in a hundred rows): the stock
+        // rebuild sums them without reading the rows that mirror documents.
+        // The condition is the rebuild's own, so both engines see that the
+        // index holds every row the rebuild wants.
+        .index(u"ix_adjustments_manual"_s, {u"Item"_s, u"Location"_s, u"AdjQty"_s})
+        .where(ledger::ledgerNotes::manualMovementCondition(u"Notes"_s));
 
     // Version 3: AdjDate keeps the time of day the roll count stamps. SQLite
     // stores the value as given under either declared type (both have the

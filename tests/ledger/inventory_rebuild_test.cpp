@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -255,6 +257,43 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
     const Ledger after = readLedger(conn());
     EXPECT_EQ(after.at({A, u"MAIN"_s}), (Figures{yards(55), yards(20), {}}));
     EXPECT_EQ(after.at({F, u"EAST"_s}), (Figures{{}, {}, {}}));
+}
+
+// The engine's plan of `sql`, one step a line. PostgreSQL is kept from
+// reading whole tables where it can help it: on a few rows it would read
+// them whole, whatever indexes the query could use.
+QString plan(db::Connection& c, const QString& sql)
+{
+    db::Transaction tx(c);
+    if (c.dialect().isPostgres())
+        c.execDirect(u"SET LOCAL enable_seqscan = off"_s);
+    // Run as it is, not prepared: PostgreSQL prepares no EXPLAIN.
+    QSqlQuery q(c.database());
+    if (!q.exec((c.dialect().isPostgres() ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + sql))
+        return q.lastError().text();
+    QStringList lines;
+    while (q.next())
+        lines << q.value(c.dialect().isPostgres() ? 0 : 3).toString();
+    return lines.join(u'\n');
+}
+
+TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
+{
+    trade();
+    // An index with a condition serves a query only when the query's own
+    // conditions imply it: the steps must say them as the indexes do.
+    const std::map<QString, QString> indexOf = {{u"ItemLocation.Quantity"_s, u"ix_adjustments_manual"_s},
+                                                {u"ItemLocation.SpokenFor"_s, u"ix_orderitems_open"_s}};
+    int seen = 0;
+    for (const ledger::RebuildStep& step : ledger::rebuildSteps()) {
+        const auto index = indexOf.find(step.target);
+        if (index == indexOf.end())
+            continue;
+        ++seen;
+        const QString shown = plan(conn(), step.update);
+        EXPECT_TRUE(shown.contains(index->second)) << step.target.toStdString() << ":\n" << shown.toStdString();
+    }
+    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)
