@@ -21,6 +21,7 @@
 #include "GeneratedBench.h"
 #include "ledger/InventoryRebuild.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,10 @@ int main(int argc, char** argv)
         db::exec(c, u"UPDATE OrderItems SET Shipped = 0"_s);
         db::exec(c, u"UPDATE PurchaseOrderItems SET Received = 0"_s);
         out << QStringLiteral("rebuild of wiped figures %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
+        // Wiped and written again, every row of those tables is there twice
+        // on PostgreSQL until vacuumed: the next run starts as this one did.
+        if (c.dialect().isPostgres())
+            c.execDirect(u"VACUUM ANALYZE ItemLocation, OrderItems, PurchaseOrderItems"_s);
         return 0;
     });
 }
