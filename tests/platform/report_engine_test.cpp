@@ -502,3 +502,36 @@ TEST_F(ReportEngine, CsvHoldsThePrintedRecordsInFieldOrder)
                              "2,B,85.5,,0,\"say \"\"hi\"\"\"\r\n"
                              "4,,0,12/31/2026,3,\r\n"));
 }
+
+// A negative amount prints in parentheses on every page, whatever its field's
+// pattern; a quantity keeps its minus, and so does the CSV file, which
+// programs read.
+TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
+{
+    auto r = salesReport({{"Acme", 1, "2026-03-01", "-117.68", "-0.001"}, {"Acme", 2, "2026-03-02", "17.68", "0"}});
+    const report::Document doc = r->render();
+    EXPECT_EQ(doc.textsOf(QStringLiteral("fldTotal")), QStringList({"(117.68)", "17.68"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("sumTotal_grpCustomer")), QStringList({"(100.00)"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("sumTotal")), QStringList({"(100.00)"}));
+    EXPECT_EQ(doc.textsOf(QStringLiteral("fldCost")), QStringList({"0.00", "0.00"})); // nothing left to sign
+
+    const char* json = R"json({"name": "crptTestSigns", "fields": ["Qty:number", "Amount:money", "Due:money"],
+      "formulas": [{"name": "Owed", "text": "{Amount} - 1"}],
+      "sections": [{"name": "Detail", "kind": "detail", "height": 12, "objects": [
+        {"type": "field", "name": "fldQty", "value": "{Qty}", "x": 0, "w": 60, "format": "#,##0.00"},
+        {"type": "field", "name": "fldAmount", "value": "{Amount}", "x": 70, "w": 60, "format": "$#,##0.00"},
+        {"type": "field", "name": "fldPlain", "value": "{Amount}", "x": 140, "w": 60},
+        {"type": "field", "name": "fldOwed", "value": "{@Owed}", "x": 210, "w": 60, "format": "#,##0.00"},
+        {"type": "field", "name": "fldDue", "value": "{Due}", "x": 280, "w": 60, "format": "#,##0.00;(#,##0.00)"}]}]})json";
+    Report signs(report::parseLayout(json, QStringLiteral("test")));
+    signs.setData(table({"Qty", "Amount", "Due"}, {{-5, "-1234.5", "-2"}}));
+    const report::Document page = signs.render();
+    const struct {
+        const char* object;
+        const char* text;
+    } shown[] = {{"fldQty", "-5.00"}, {"fldAmount", "($1,234.50)"}, {"fldPlain", "(1234.5)"},
+                 {"fldOwed", "(1,235.50)"}, {"fldDue", "(2.00)"}};
+    for (const auto& s : shown)
+        EXPECT_EQ(page.textsOf(QString::fromLatin1(s.object)), QStringList{QString::fromLatin1(s.text)}) << s.object;
+    EXPECT_EQ(QString::fromUtf8(report::csvText(signs)), QStringLiteral("-5,-1234.5,-2\r\n"));
+}

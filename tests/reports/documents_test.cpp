@@ -446,7 +446,7 @@ TEST_F(Documents, InvoiceTotalsComeFromTheLinesCurrentPricesBeforeTheQuery)
     EXPECT_EQ(doc->textsOf(u"fldLineAmount"_s), QStringList({"90.00", "15.00", "42.13"}));
     EXPECT_EQ(doc->textsOf(u"fldSubtotal"_s), QStringList({"147.13"}));
     EXPECT_EQ(doc->textsOf(u"lblDiscount"_s), QStringList({"Discount 10%"}));
-    EXPECT_EQ(doc->textsOf(u"fldDiscount"_s), QStringList({"-14.71"}));
+    EXPECT_EQ(doc->textsOf(u"fldDiscount"_s), QStringList({"(14.71)"}));
     EXPECT_EQ(doc->textsOf(u"lblTax"_s), QStringList({"Tax 5%"}));
     EXPECT_EQ(doc->textsOf(u"fldTax"_s), QStringList({"7.12"})); // the column adds up to the stored total
     EXPECT_EQ(doc->textsOf(u"fldTotal"_s), QStringList({"$149.54"}));
@@ -476,9 +476,9 @@ TEST_F(Documents, InvoicePaymentLinesOneTextInEntryOrder)
     const report::Document* doc = shown();
     EXPECT_EQ(doc->textsOf(u"txtPayments"_s), QStringList({"CHECK:55 $1,234.50\nVISA: $20.00\nCredit: $0.00\n"}));
     // 10 yards at 3.37 = 33.70; paid 1,254.50 and 5.00 adjusted.
-    EXPECT_EQ(doc->textsOf(u"fldAmountPaid"_s), QStringList({"-1,254.50"}));
-    EXPECT_EQ(doc->textsOf(u"fldAmountAdj"_s), QStringList({"-5.00"}));
-    EXPECT_EQ(doc->textsOf(u"fldBalanceDue"_s), QStringList({"-$1,225.80"}));
+    EXPECT_EQ(doc->textsOf(u"fldAmountPaid"_s), QStringList({"(1,254.50)"}));
+    EXPECT_EQ(doc->textsOf(u"fldAmountAdj"_s), QStringList({"(5.00)"}));
+    EXPECT_EQ(doc->textsOf(u"fldBalanceDue"_s), QStringList({"($1,225.80)"}));
 }
 
 TEST_F(Documents, BillOfLadingCollectsOrderAndInvoiceNumbersAndSkids)

@@ -279,7 +279,7 @@ TEST_F(OrderAnalyses, CategoryReportsSearchTheCategoryAndHideCosts)
          {{u"grpCategory"_s, {"Category: LINEN", "Category: VELVET"}},
           {u"fldQtyShipped"_s, {"10.00", "12.00", "8.00", "-5.00"}},
           {u"fldID"_s, ids({i1, i1, i2, i5})},
-          {u"fldCostExt"_s, {"30.00", "42.00", "42.00", "-10.50"}},
+          {u"fldCostExt"_s, {"30.00", "42.00", "42.00", "(10.50)"}},
           {u"sumCostExt"_s, {"103.50"}}}},
         // None chosen: only the items without a category.
         {"no category", byCustomer(Dec1, [](auto&) {}), {{u"fldItemName"_s, {"50% Wool_Blend"}}}},

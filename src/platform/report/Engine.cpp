@@ -287,8 +287,8 @@ double Engine::renderSection(const Run& run, int section, int pos, const PageInf
             case ObjectType::Field:
                 // Most fields show a bound field as it stands: read in place.
                 if (exprs.value && exprs.value.root->kind == NodeKind::Field)
-                    return formatValue(run.pass->field(pos, exprs.value.root->index), o.format);
-                return formatValue(run.pass->evaluate(exprs.value, pos, page), o.format);
+                    return pageText(run.pass->field(pos, exprs.value.root->index), o.format);
+                return pageText(run.pass->evaluate(exprs.value, pos, page), o.format);
             case ObjectType::PageNumber:
                 return o.ofTotal ? QStringLiteral("Page %1 of %2").arg(page.pageNumber).arg(page.totalPages)
                                  : QStringLiteral("Page %1").arg(page.pageNumber);

@@ -4,6 +4,8 @@
 #include "platform/format/NumberFormat.h"
 #include "platform/format/Rounding.h"
 
+#include <algorithm>
+
 namespace report {
 
 Value roundHalfEven(const Value& number, int decimals)
@@ -58,6 +60,27 @@ void formatValue(const Value& value, const QString& pattern, QString& out)
         }
     }
     out = value.toString();
+}
+
+void pageText(const Value& value, const QString& pattern, QString& out)
+{
+    if (value.type() != Value::Type::Money || !value.toMoney().isNegative() || pattern.contains(u';')) {
+        formatValue(value, pattern, out);
+        return;
+    }
+    formatValue(Value::money(-value.toMoney()), pattern, out);
+    // An amount that shows as nothing but zeros has no sign to show.
+    if (std::any_of(out.cbegin(), out.cend(), [](QChar c) { return c.isDigit() && c != u'0'; })) {
+        out.prepend(u'(');
+        out.append(u')');
+    }
+}
+
+QString pageText(const Value& value, const QString& pattern)
+{
+    QString text;
+    pageText(value, pattern, text);
+    return text;
 }
 
 QString formatValue(const Value& value, const QString& pattern)

@@ -15,6 +15,13 @@ QString formatValue(const Value& value, const QString& pattern);
 // The same into `out`, which keeps its room for the next value.
 void formatValue(const Value& value, const QString& pattern, QString& out);
 
+// A value as a rendered page shows it: formatValue, with a negative amount
+// (money) in parentheses, "(117.68)", as the money format
+// "$#,##0.00;($#,##0.00)" has it, whatever the field's pattern. Files that
+// programs read (CSV) keep formatValue's leading minus.
+QString pageText(const Value& value, const QString& pattern);
+void pageText(const Value& value, const QString& pattern, QString& out);
+
 // A number with a fixed count of decimals and a thousands separator (empty
 // for none), as ToText writes it (halves away from zero, as the display formats round).
 QString fixedNumber(const Value& number, int decimals, const QString& separator);

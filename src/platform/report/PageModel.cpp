@@ -26,13 +26,13 @@ const QString& TextItem::first(QString& scratch) const
 {
     if (!m_pending)
         return m_first;
-    formatValue(m_value, style->format, scratch);
+    pageText(m_value, style->format, scratch);
     return scratch;
 }
 
 void TextItem::formatPending() const
 {
-    m_first = formatValue(m_value, style->format);
+    m_first = pageText(m_value, style->format);
     m_value = Value();
     m_pending = false;
 }
