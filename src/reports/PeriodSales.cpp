@@ -25,10 +25,10 @@ void ShowPrevYearSalesComparisonReport(PrevYearSalesComparisonOptions& o)
         BoundStatement sql = BoundStatement{u"SELECT \"user\".Name AS SalesRep, Invoice.Customer, Customer.CustomerType, "
                                             "Orders.ShipToState, Orders.SalesType, ShipmentItems.ItemName, "_s,
                                             {}}
-            + periodSum(o.fromDate, o.toDate, "ShipmentItems.Qty", "CurrentYearQty") + u", "_s
-            + periodSum(o.fromDate, o.toDate, "ShipmentItems.Qty * OrderItems.PriceEach", "CurrentYearDollars") + u", "_s
-            + periodSum(o.previousFromDate, o.previousToDate, "ShipmentItems.Qty", "PreviousYearQty") + u", "_s
-            + periodSum(o.previousFromDate, o.previousToDate, "ShipmentItems.Qty * OrderItems.PriceEach", "PreviousYearDollars")
+            + periodSum(o.fromDate, o.toDate, u"ShipmentItems.Qty"_s, "CurrentYearQty") + u", "_s
+            + periodSum(o.fromDate, o.toDate, shippedAmount(u"OrderItems.PriceEach"_s), "CurrentYearDollars") + u", "_s
+            + periodSum(o.previousFromDate, o.previousToDate, u"ShipmentItems.Qty"_s, "PreviousYearQty") + u", "_s
+            + periodSum(o.previousFromDate, o.previousToDate, shippedAmount(u"OrderItems.PriceEach"_s), "PreviousYearDollars")
             + u" FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID LEFT JOIN \"user\" ON Orders.SalesRep = \"user\".ID"
               " LEFT JOIN Customer ON Invoice.Customer = Customer.Name"_s
             + SalesFilter::shipmentJoin()
@@ -96,7 +96,7 @@ void ShowSalesByCategoryAndCustomerReport(SalesByCategoryAndCustomerOptions& o)
             : BoundStatement{u"Item.Category IN (%1)"_s.arg(placeholders(o.categories.size())), boundList(o.categories)};
         BoundStatement sql{u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
                            "Item.Description, Item.Category, Item.Vendor, "_s
-                               + QLatin1String(InvoicedLineFigures) + u"Orders.OrderNumber"_s + QLatin1String(InvoicedLines)
+                               + invoicedLineFigures() + u", Orders.OrderNumber"_s + QLatin1String(InvoicedLines)
                                + QLatin1String(InvoicedItems) + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes),
                            {}};
         sql += where(db::allOf({SalesFilter::customer(o.customer), filter.customerTypes(o.customerTypes),
@@ -118,10 +118,11 @@ void ShowSalesByCategoryReport(SalesByCategoryOptions& o)
         // Per item, its lines invoiced in the period, each matched to the
         // invoice of its own shipment.
         const BoundStatement sold =
-            u"SELECT Item.ID, SUM(ShipmentItems.Qty) AS QtyShipped, SUM(OrderItems.CostExt) AS CostExt, "
-            "SUM(OrderItems.PriceExt) AS PriceExt FROM Item JOIN ShipmentItems ON ShipmentItems.Item = Item.ID "
+            u"SELECT Item.ID, SUM(ShipmentItems.Qty) AS QtyShipped, SUM(%1) AS CostExt, SUM(%2) AS PriceExt "
+            "FROM Item JOIN ShipmentItems ON ShipmentItems.Item = Item.ID "
             "JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem "
-            "JOIN Invoice ON Invoice.OrderID = OrderItems.OrderID AND Invoice.Shipment = ShipmentItems.ShipmentID"_s
+            "JOIN Invoice ON Invoice.OrderID = OrderItems.OrderID AND Invoice.Shipment = ShipmentItems.ShipmentID"_s.arg(
+                shippedAmount(u"OrderItems.CostEach"_s), shippedAmount(u"OrderItems.PriceEach"_s))
             + filter.locationJoin(o.location)
             + where(db::allOf({SalesFilter::invoiceDates(o.fromDate, o.toDate), filter.location(o.location)})) + u" GROUP BY Item.ID"_s;
         const BoundStatement sql = u"SELECT Item.ID, Item.Name, Item.Description, Item.Category, Item.Vendor, "

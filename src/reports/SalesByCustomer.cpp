@@ -22,7 +22,7 @@ void salesByCustomer(const char* procedure, SalesByCustomerOptions& o, bool deta
         const SalesFilter filter(f.procedure().name);
         BoundStatement sql = u"SELECT Invoice.Customer, Invoice.ID, Invoice.InvoiceDate, "_s + QLatin1String(InvoiceAmounts)
             + SalesFilter::paidInPeriod(o.fromDate, o.toDate) + u", "_s
-            + (detail ? QLatin1String(ShippedLineColumns) + u", "_s : QString()) + u"Orders.OrderNumber FROM Invoice"_s;
+            + (detail ? shippedLineColumns() + u", "_s : QString()) + u"Orders.OrderNumber FROM Invoice"_s;
         if (detail)
             sql += QLatin1String(OrderLinesShipped) + u" LEFT JOIN Item ON OrderItems.Item = Item.ID"_s;
         sql += filter.locationJoin(o.location)

@@ -33,7 +33,7 @@ db::BoundStatement salesByItemStatement(const SalesByItemOptions& o, bool byCust
     const SalesFilter filter(u"ShowSalesByItemReport"_s);
     BoundStatement sql{u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
                        "Item.Description, Item.Vendor, "_s
-                           + QLatin1String(InvoicedLineFigures) + u"OrderItems.Quantity AS OrderQty, Orders.OrderNumber"_s
+                           + invoicedLineFigures() + u", OrderItems.Quantity AS OrderQty, Orders.OrderNumber"_s
                            + QLatin1String(InvoicedLines) + QLatin1String(InvoicedItems) + filter.locationJoin(o.location) + filter.customerJoin(u"Orders.Customer"_s, o.customerTypes),
                        {}};
     sql += where(db::allOf({SalesFilter::customer(o.customer), filter.customerTypes(o.customerTypes),
@@ -64,12 +64,12 @@ void ShowCustomerTwoPeriodSalesReport(CustomerTwoPeriodSalesOptions& o)
         // An invoice dated in both periods counts in both. The ordered
         // quantity counts once per shipment line, as the line rows do.
         BoundStatement sql = BoundStatement{u"SELECT Invoice.Customer, Orders.BillToState, \"user\".Name AS Rep, "_s, {}}
-            + periodSum(o.fromDate1, o.toDate1, "OrderItems.Quantity", "OrderQty1") + u", "_s
-            + periodSum(o.fromDate1, o.toDate1, "ShipmentItems.Qty", "QtyShipped1") + u", "_s
-            + periodSum(o.fromDate1, o.toDate1, "ShipmentItems.Qty * OrderItems.PriceEach", "PriceExt1") + u", "_s
-            + periodSum(o.fromDate2, o.toDate2, "OrderItems.Quantity", "OrderQty2") + u", "_s
-            + periodSum(o.fromDate2, o.toDate2, "ShipmentItems.Qty", "QtyShipped2") + u", "_s
-            + periodSum(o.fromDate2, o.toDate2, "ShipmentItems.Qty * OrderItems.PriceEach", "PriceExt2")
+            + periodSum(o.fromDate1, o.toDate1, u"OrderItems.Quantity"_s, "OrderQty1") + u", "_s
+            + periodSum(o.fromDate1, o.toDate1, u"ShipmentItems.Qty"_s, "QtyShipped1") + u", "_s
+            + periodSum(o.fromDate1, o.toDate1, shippedAmount(u"OrderItems.PriceEach"_s), "PriceExt1") + u", "_s
+            + periodSum(o.fromDate2, o.toDate2, u"OrderItems.Quantity"_s, "OrderQty2") + u", "_s
+            + periodSum(o.fromDate2, o.toDate2, u"ShipmentItems.Qty"_s, "QtyShipped2") + u", "_s
+            + periodSum(o.fromDate2, o.toDate2, shippedAmount(u"OrderItems.PriceEach"_s), "PriceExt2")
             + QLatin1String(InvoicedLines) + SalesFilter::shipmentJoin()
             + u" LEFT JOIN Customer ON Orders.Customer = Customer.Name LEFT JOIN \"user\" ON Customer.SalesRep = \"user\".ID"_s;
         const BoundStatement periods = u"(("_s + SalesFilter::invoiceDates(o.fromDate1, o.toDate1) + u") OR ("_s

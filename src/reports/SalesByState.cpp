@@ -20,9 +20,8 @@ void ShowSalesByStateReport(SalesByStateOptions& o)
         // The search is part of the join to the shipment lines: a line whose
         // item does not match finds no shipment line and so no row.
         BoundStatement sql = u"SELECT Invoice.Customer, Orders.BillToState, ShipmentItems.Item, ShipmentItems.ItemName, "
-            "Item.Description, Item.Vendor, ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, "
-            "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, Invoice.Discount, "
-            "Invoice.OrderID AS \"Order\", Invoice.Shipment FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"
+            "Item.Description, Item.Vendor, "_s
+            + invoicedLineFigures() + u" FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"
             " LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID LEFT JOIN ShipmentItems ON OrderItems.OrderID = "
             "ShipmentItems.OrderID AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem AND "_s
             + filter.itemName(o.search) + u" LEFT JOIN Item ON ShipmentItems.Item = Item.ID"_s + filter.locationJoin(o.location);
@@ -52,7 +51,8 @@ void ShowSalesByItemOnlyReport(SalesByItemOnlyOptions& o)
             + db::allOf({SalesFilter::dateRange(u"Orders.OrderDate"_s, o.fromDate, o.toDate), condition("Orders.Status <> 'Void'"),
                          condition("OrderItems.Item = Item.ID"), SalesFilter::orderLocation(o.location)})
             + u"), 0) AS QtyOrdered FROM Item LEFT JOIN (SELECT Item.ID, SUM(ShipmentItems.Qty) AS QtyShipped, "
-              "SUM(OrderItems.CostExt) AS CostExt, SUM(OrderItems.PriceExt) AS PriceExt FROM Item "
+              "SUM("_s + shippedAmount(u"OrderItems.CostEach"_s) + u") AS CostExt, SUM("_s
+            + shippedAmount(u"OrderItems.PriceEach"_s) + u") AS PriceExt FROM Item "
               "LEFT JOIN ShipmentItems ON ShipmentItems.Item = Item.ID LEFT JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID "
               "AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem LEFT JOIN Orders ON Orders.ID = OrderItems.OrderID "
               "LEFT JOIN Invoice ON Invoice.OrderID = Orders.ID"_s

@@ -3,6 +3,7 @@
 #include "platform/db/BoundStatement.h"
 
 #include <QDate>
+#include <QString>
 
 namespace report {
 class Report;
@@ -31,22 +32,23 @@ inline constexpr auto InvoicedLines = " FROM Invoice LEFT JOIN Orders ON Invoice
                                       " LEFT JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID"
                                       " AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem";
 
-// An invoiced line's shipped quantity, its order line's cost and price and
-// its invoice, after the line's customer, state, item, name, description and vendor.
-inline constexpr auto InvoicedLineFigures = "ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, "
-                                            "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, "
-                                            "Invoice.Discount, Invoice.OrderID AS \"Order\", Invoice.Shipment, ";
+// A shipped row's amount: its own yards at its order line's `unit` (price or
+// cost each), to cents per row as an invoice line is rounded
+// (format::lineAmount), so that the rows of an invoice add up to its subtotal.
+QString shippedAmount(const QString& unit);
+
+// An invoiced line's shipped quantity, its order line's cost and price, the
+// row's own amounts at them and its invoice, after the line's customer,
+// state, item, name, description and vendor.
+QString invoicedLineFigures();
 // The invoiced lines with their items.
 inline constexpr auto InvoicedItems = " LEFT JOIN Item ON ShipmentItems.Item = Item.ID";
 
-// A line's shipped quantity with its order line's prices, extended (not rounded).
-inline constexpr auto ShippedLineColumns = "OrderItems.ItemNumber, OrderItems.ItemName, Item.Description, ShipmentItems.Qty, "
-                                           "OrderItems.PriceEach, OrderItems.CostEach, "
-                                           "ShipmentItems.Qty * OrderItems.PriceEach AS PriceExt, "
-                                           "ShipmentItems.Qty * OrderItems.CostEach AS CostExt";
+// A line's shipped quantity with its order line's prices and the row's own amounts.
+QString shippedLineColumns();
 
 // The sum of `what` over the rows invoiced in the period, named `name`.
-db::BoundStatement periodSum(const QDate& from, const QDate& to, const char* what, const char* name);
+db::BoundStatement periodSum(const QDate& from, const QDate& to, const QString& what, const char* name);
 
 // " WHERE " and the conditions (none: nothing).
 db::BoundStatement where(const db::BoundStatement& conditions);

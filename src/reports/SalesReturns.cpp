@@ -17,7 +17,7 @@ void ShowSalesReturnReport(SalesReturnOptions& o)
         f.clampStart(o.fromDate);
         BoundStatement sql = u"SELECT Invoice.Customer, Invoice.ID, Invoice.InvoiceDate, "_s + QLatin1String(InvoiceAmounts)
             + u"Orders.OrderNumber, "_s + SalesFilter::paidInPeriod(o.fromDate, o.toDate) + u", "_s
-            + QLatin1String(ShippedLineColumns) + u" FROM Invoice"_s + QLatin1String(OrderLinesShipped)
+            + shippedLineColumns() + u" FROM Invoice"_s + QLatin1String(OrderLinesShipped)
             + u" LEFT JOIN Item ON OrderItems.Item = Item.ID LEFT JOIN Orders ON OrderItems.OrderID = Orders.ID"_s;
         sql += where(db::allOf({condition("ShipmentItems.Qty < 0"), SalesFilter::customer(o.customer),
                                 SalesFilter::equals(u"Item.Vendor"_s, o.vendor, AllVendors), condition(InvoiceShipmentLine),

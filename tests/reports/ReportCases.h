@@ -2,6 +2,8 @@
 
 #include "ShownReport.h"
 
+#include <QDate>
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -61,6 +63,18 @@ template <typename Options>
 std::function<void()> runs(void (*procedure)(const Options&), Options o)
 {
     return [procedure, o] { procedure(o); };
+}
+
+// Options with the period set and the rest changed by `change`.
+template <typename Options>
+Options with(const QDate& from, const QDate& to, const std::function<void(Options&)>& change = {})
+{
+    Options o;
+    o.fromDate = from;
+    o.toDate = to;
+    if (change)
+        change(o);
+    return o;
 }
 
 } // namespace testing_support

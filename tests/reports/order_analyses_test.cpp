@@ -37,18 +37,6 @@ protected:
     }
 };
 
-// Options with the period set and the rest changed by `change`.
-template <typename Options>
-Options with(const QDate& from, const QDate& to, const std::function<void(Options&)>& change = {})
-{
-    Options o;
-    o.fromDate = from;
-    o.toDate = to;
-    if (change)
-        change(o);
-    return o;
-}
-
 } // namespace
 
 TEST_F(OrderAnalyses, OrdersEnteredAndShipmentsOfAPeriod)
@@ -279,8 +267,8 @@ TEST_F(OrderAnalyses, CategoryReportsSearchTheCategoryAndHideCosts)
          {{u"grpCategory"_s, {"Category: LINEN", "Category: VELVET"}},
           {u"fldQtyShipped"_s, {"10.00", "12.00", "8.00", "-5.00"}},
           {u"fldID"_s, ids({i1, i1, i2, i5})},
-          {u"fldCostExt"_s, {"30.00", "42.00", "42.00", "(10.50)"}},
-          {u"sumCostExt"_s, {"103.50"}}}},
+          {u"fldCostExt"_s, {"30.00", "25.20", "16.80", "(10.50)"}},
+          {u"sumCostExt"_s, {"61.50"}}}},
         // None chosen: only the items without a category.
         {"no category", byCustomer(Dec1, [](auto&) {}), {{u"fldItemName"_s, {"50% Wool_Blend"}}}},
         // The search looks in the category, not the item name.
@@ -295,8 +283,8 @@ TEST_F(OrderAnalyses, CategoryReportsSearchTheCategoryAndHideCosts)
          {{u"grpCategory"_s, {"Category: ", "Category: LINEN", "Category: OTHER", "Category: TWEED", "Category: VELVET"}},
           {u"fldName"_s, {"50% Wool_Blend", "Linen Natural", UnknownPartnerItem, "O'Neil Tweed", "Velvet Blue"}},
           {u"fldQtyShipped"_s, {"0.00", "10.00", "0.00", "5.00", "15.00"}},
-          {u"fldPriceExt"_s, {"0.00", "33.70", "0.00", "50.00", "148.75"}},
-          {u"fldCostExt"_s, {"0.00", "30.00", "0.00", "30.00", "73.50"}}}},
+          {u"fldPriceExt"_s, {"0.00", "33.70", "0.00", "50.00", "63.75"}},
+          {u"fldCostExt"_s, {"0.00", "30.00", "0.00", "30.00", "31.50"}}}},
         {"by category, search", byCategory([](auto& o) { o.search = u"vel"_s; }), {{u"fldName"_s, {"Velvet Blue"}}}},
         {"by category, annex", byCategory([](auto& o) { o.location = u"Annex"_s; o.search = u"VELVET"_s; }), {{u"fldQtyShipped"_s, {"8.00"}}}},
     });

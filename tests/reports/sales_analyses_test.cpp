@@ -3,11 +3,14 @@
 // layout is saved as PNG for review.
 #include "app/Wiring.h"
 #include "items/HandOffs.h"
+#include "ledger/InvoiceTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/PagePainter.h"
 #include "platform/ui/Workspace.h"
+#include "platform/format/Rounding.h"
 #include "reports/SalesAnalyses.h"
+#include "reports/SalesQueryParts.h"
 #include "shell/AppState.h"
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
@@ -276,14 +279,14 @@ TEST_F(SalesAnalyses, ByItemAndByCustomerGiveTheSameLinesInTheirOrders)
     all.fromDate = Jan1;
     all.toDate = Feb28;
     check({
-        // The line shipped twice gives two rows, each with the whole line's figures.
+        // The line shipped twice gives two rows, each with its own yards' figures.
         {"by item", runs(ShowSalesByItemReport, all),
          {{u"grpItemName"_s, {"Linen Natural - Natural linen   Vendor: Other", "O'Neil Tweed - Tweed   Vendor: Other",
                               "Velvet Blue - Blue velvet   Vendor: Loom Inc"}},
           {u"fldQtyShipped"_s, {"10.00", "5.00", "12.00", "8.00", "-5.00"}},
           {u"fldID"_s, ids({i1, i4, i1, i2, i5})},
           {u"fldOrderQty"_s, {"10.00", "5.00", "20.00", "20.00", "-5.00"}},
-          {u"fldPriceExt"_s, {"33.70", "50.00", "85.00", "85.00", "(21.25)"}},
+          {u"fldPriceExt"_s, {"33.70", "50.00", "51.00", "34.00", "(21.25)"}},
           {u"sumQtyShipped_grpItemName"_s, {"10.00", "5.00", "15.00"}},
           {u"fldCostEach"_s, {"3.00", "6.00", "2.10", "2.10", "2.10"}},
           {u"txtFromDate"_s, {"1/1/2026"}}}},
@@ -325,6 +328,91 @@ TEST_F(SalesAnalyses, ByItemAndByCustomerGiveTheSameLinesInTheirOrders)
         EXPECT_EQ(byItem.size(), s.count);
         EXPECT_EQ(rows(ShowSalesByCustomerItemReport, o), byItem);
     }
+}
+
+// A shipped row's amount in SQL is the invoice line's amount to the cent on
+// both databases: 0.001 added (taken off below zero), halves to even.
+TEST_F(SalesAnalyses, ShippedAmountIsTheInvoiceLinesAmount)
+{
+    const struct {
+        const char* yards;
+        const char* price;
+    } cases[] = {
+        {"7.5", "4.1575"},    {"-7.5", "4.1575"},    {"12.25", "2.3333"}, {"0.25", "1.01"},
+        {"1", "0.004"},       {"1", "0.014"},        {"-1", "0.004"},     {"-1", "0.0051"},
+        {"-1", "0.005"},      {"12.3456", "3.3333"}, {"3", "0.0050"},     {"0", "4.25"},
+        {"100000", "10000"},  {"-100000", "9999.9999"}, {"99999.9999", "0.0001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.yards) + " x " + c.price);
+        db::Query q(conn(), u"SELECT "_s + reports::sales::shippedAmount(u"ShipmentItems.Price"_s)
+                                + u" AS Amount FROM (SELECT CAST(? AS NUMERIC(19,4)) AS Qty, CAST(? AS NUMERIC(19,4)) AS Price) ShipmentItems"_s);
+        q.exec({mv(c.yards), mv(c.price)});
+        ASSERT_TRUE(q.next());
+        // As the shipment's lines work out the invoice's line amounts.
+        const double yards = m(c.yards).toDouble();
+        const Money price = m(c.price);
+        EXPECT_EQ(q.money(u"Amount"_s), format::lineAmount(yards, price, format::roundHalfEven(price.toDouble() * yards, 2) < 0));
+    }
+}
+
+// Each shipment row counts its own yards at the line's price and cost, to
+// cents per row as its invoice does, so the analyses by item add up to the
+// invoices' subtotals also for a line shipped in two parts and reversed.
+TEST_F(SalesAnalyses, ShippedRowsAddUpToTheirInvoices)
+{
+    using namespace reports;
+    const QDate Mar1(2026, 3, 1), Mar31(2026, 3, 31);
+    addCustomer(conn(), u"DUNMORE"_s, {{"State", "SC"}});
+    // Velvet: 31.18125, 50.929375 and -31.18125 round to 31.18, 50.93 and
+    // -31.18; linen twice 0.2525, to 0.25 each (0.505 unrounded).
+    const int o = order(u"DUNMORE"_s, {{velvet, 20, m("4.1575")}, {linen, 0.5, m("1.01")}}, Mar1,
+                        {{"BillToState", "SC"}});
+    db::exec(conn(), u"UPDATE OrderItems SET CostEach = ? WHERE OrderID = ?"_s, {mv("2.3333"), o});
+    const int first = addShipment(conn(), o, {{1, 7.5}, {2, 0.25}}, {{"ShipDate", Mar1}});
+    const int second = addShipment(conn(), o, {{1, 12.25}, {2, 0.25}}, {{"ShipDate", QDate(2026, 3, 9)}});
+    const int reversal = addShipment(conn(), o, {{1, -7.5}}, {{"ShipDate", QDate(2026, 3, 12)}});
+    shipped(o, 1, 12.25);
+    shipped(o, 2, 0.5);
+    for (const int shipment : {first, second, reversal}) {
+        const int invoice = addInvoice(conn(), shipment, {{"InvoiceDate", Mar1}});
+        ledger::RecalculateInvoiceTotal(conn(), invoice);
+    }
+
+    auto total = [&](const std::function<void()>& run, const QString& object) {
+        closeViewer();
+        run();
+        return shownTexts(object).value(0);
+    };
+    const auto byItem = with<SalesByItemOptions>(Mar1, Mar31);
+    const auto byState = with<SalesByStateOptions>(Mar1, Mar31, [](auto& o) { o.state = u"SC"_s; });
+    CustomerTwoPeriodSalesOptions twoPeriods;
+    twoPeriods.fromDate1 = twoPeriods.fromDate2 = Mar1;
+    twoPeriods.toDate1 = twoPeriods.toDate2 = Mar31;
+
+    const QString invoiced = total(runs(ShowSalesByCustomerReport, byCustomer(Mar1, Mar31)), u"sumSubtotal"_s);
+    EXPECT_EQ(invoiced, u"51.43"_s);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        QString price, cost;
+    } analyses[] = {
+        {"by item", runs(ShowSalesByItemReport, byItem), u"sumPriceExt"_s, u"sumCostExt"_s},
+        {"by customer and item", runs(ShowSalesByCustomerItemReport, byItem), u"sumPriceExt"_s, u"sumCostExt"_s},
+        {"by state", runs(ShowSalesByStateReport, byState), u"sumPriceExt"_s, u"sumCostExt"_s},
+        {"item only", runs(ShowSalesByItemOnlyReport, with<SalesByItemOnlyOptions>(Mar1, Mar31)), u"sumPriceExt"_s, u"sumCostExt"_s},
+        {"by category", runs(ShowSalesByCategoryReport, with<SalesByCategoryOptions>(Mar1, Mar31)), u"sumPriceExt"_s, u"sumCostExt"_s},
+        {"customer detail", runs(ShowSalesByCustomerDetailReport, byCustomer(Mar1, Mar31)), u"sumPriceExt"_s, u"sumCostExt"_s},
+        {"two periods", runs(ShowCustomerTwoPeriodSalesReport, twoPeriods), u"sumPriceExt1"_s, {}},
+    };
+    for (const auto& a : analyses) {
+        SCOPED_TRACE(a.what);
+        EXPECT_EQ(total(a.run, a.price), invoiced);
+        // 17.50 + 28.58 - 17.50 + 0.58 + 0.58 (29.749575 unrounded).
+        if (!a.cost.isEmpty())
+            EXPECT_EQ(shownTexts(a.cost).value(0), u"29.74"_s);
+    }
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(SalesAnalyses, CostsAreHiddenFromUsersWithoutItemEntry)
@@ -415,7 +503,7 @@ TEST_F(SalesAnalyses, ByStateAndEveryItemWithWhatMoved)
          {{u"fldName"_s, everyItem},
           {u"fldQtyShipped"_s, {"0.00", "10.00", "5.00", "15.00", "0.00"}},
           {u"fldQtyOrdered"_s, {"0.00", "11.00", "5.00", "45.00", "0.00"}},
-          {u"fldPriceExt"_s, {"0.00", "33.70", "50.00", "148.75", "0.00"}}}},
+          {u"fldPriceExt"_s, {"0.00", "33.70", "50.00", "63.75", "0.00"}}}},
         {"hide zero", only([](auto& o) { o.hideZero = true; }),
          {{u"fldName"_s, {"Linen Natural", "O'Neil Tweed", "Velvet Blue"}}, {u"sumQtyShipped"_s, {"30.00"}}}},
         {"one item", only([](auto& o) { o.item = u"Velvet Blue"_s; }), {{u"fldName"_s, {"Velvet Blue"}}}},
