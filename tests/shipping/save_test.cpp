@@ -14,10 +14,14 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
+#include "platform/db/Transaction.h"
 #include "shipping/rules/RollScans.h"
 #include "shipping/rules/SavedShipment.h"
 
+#include <chrono>
 #include <functional>
+#include <latch>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -628,6 +632,38 @@ TEST_F(SaveTest, ARollStaysOnItsShipmentWhenItsRemovalIsRefusedOrFails)
     EXPECT_THROW(remove(r1), db::RecordChanged);
     EXPECT_EQ(figures(apple, QString::fromLatin1(Vqp)), edited);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), id);
+}
+
+using SaveOnTwoWorkstations = OnTwoWorkstations<SaveTest>;
+
+// A payment being received on another workstation while a roll comes off
+// the shipment: the removal waits for it, sees it and refuses.
+TEST_F(SaveOnTwoWorkstations, ARollRemovalBesideAPaymentBeingReceivedWaitsAndRefuses)
+{
+    ShipmentLines l = orderLines();
+    loadScans(l);
+    const int id = save(document(l));
+    const int invoice = invoiceColumn(id, u"ID"_s).toInt();
+    const db::LoadedRow opened = loaded(conn(), u"Shipment"_s, id);
+    std::latch receiving(2);
+    std::thread cashier([&, settings = conn().settings()] {
+        db::Connection c;
+        c.open(settings);
+        db::Transaction tx(c);
+        addPayment(c, invoice, Money::fromWhole(5));
+        db::exec(c, u"UPDATE Invoice SET Paid = Paid + 5 WHERE ID = ?"_s, {invoice});
+        receiving.arrive_and_wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        tx.commit();
+    });
+    receiving.arrive_and_wait();
+    const RollRemoval::Result result = RollRemoval(conn(), opened, r1, by, core::Clock::now()).run();
+    cashier.join();
+
+    EXPECT_EQ(result, RollRemoval::Result::InvoicePaid);
+    EXPECT_EQ(shipped(1), yards(80));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), id);
+    EXPECT_EQ(Money::fromVariant(invoiceColumn(id, u"Paid"_s)), Money::fromWhole(5));
 }
 
 // Two workstations shipping the same order line at once: every shipment

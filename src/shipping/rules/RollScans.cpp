@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowLock.h"
 #include "platform/db/Transaction.h"
 #include "shipping/rules/SavedShipment.h"
 #include "shipping/rules/ShipmentOrder.h"
@@ -59,10 +60,15 @@ RollRemoval::RollRemoval(db::Connection& c, const db::LoadedRow& shipment, qint6
 RollRemoval::Result RollRemoval::run()
 {
     db::Transaction tx(m_c);
-    // Locked first: what is read below stays as it is until the commit.
-    db::lockIfCurrent(m_c, shipmentRecord(), m_shipment);
     const int shipmentId = m_shipment.key.toInt();
-    m_invoiceId = db::scalar(m_c, u"SELECT ID FROM Invoice WHERE Shipment = ? ORDER BY ID LIMIT 1"_s, {shipmentId})
+    // Locked first, in the order every save takes them (order, shipment,
+    // invoice): what is read below stays as it is until the commit, and a
+    // payment received meanwhile is either seen here or made after.
+    db::scalar(m_c, u"SELECT ID FROM Orders WHERE ID = (SELECT OrderID FROM Shipment WHERE ID = ?)"_s + db::rowLock(m_c),
+               {shipmentId});
+    db::lockIfCurrent(m_c, shipmentRecord(), m_shipment);
+    m_invoiceId = db::scalar(m_c, u"SELECT ID FROM Invoice WHERE Shipment = ? ORDER BY ID LIMIT 1"_s + db::rowLock(m_c),
+                             {shipmentId})
                       .toInt();
     if (db::exists(m_c, u"SELECT 1 FROM Payments WHERE Invoice = ?"_s, {m_invoiceId}))
         return Result::InvoicePaid;
