@@ -6,6 +6,7 @@
 #include "platform/report/ListingBuilder.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/TextMetrics.h"
 
 #include "QtPrinters.h"
 
@@ -534,4 +535,41 @@ TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
     for (const auto& s : shown)
         EXPECT_EQ(page.textsOf(QString::fromLatin1(s.object)), QStringList{QString::fromLatin1(s.text)}) << s.object;
     EXPECT_EQ(QString::fromUtf8(report::csvText(signs)), QStringLiteral("-5,-1234.5,-2\r\n"));
+}
+
+// A line wider than its box is set smaller, down to 7 points, and past that
+// cut with an ellipsis; at the size it is set it never passes the box.
+TEST_F(ReportEngine, TextTooWideForItsBoxShrinksThenEndsWithAnEllipsis)
+{
+    using report::TextMetrics;
+    const report::ResolvedFont font{QStringLiteral("DejaVu Sans"), 9, false, false};
+    const QString amount = QStringLiteral("2,035,710.65");
+    const double wide = TextMetrics::width(font, amount);
+    const struct {
+        const char* what;
+        QString text;
+        double box;
+        bool smaller, cut;
+    } cases[] = {
+        {"fits", amount, wide + 1, false, false},
+        {"a little too wide", amount, wide * 0.9, true, false},
+        {"down to 7 points", amount, wide * 7 / 9 + 0.5, true, false},
+        {"too wide at 7 points", amount, wide * 0.5, true, true},
+        {"a name", QStringLiteral("Wholesale Upholstery Fabrics of the Carolinas"), 82, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextMetrics::Fitted f = TextMetrics::fit(font, c.text, c.box);
+        EXPECT_EQ(f.size < font.size, c.smaller);
+        EXPECT_GE(f.size, TextMetrics::MinFitSize);
+        EXPECT_EQ(f.cut, c.cut);
+        EXPECT_EQ(f.text.endsWith(QChar(0x2026)), c.cut);
+        if (!c.cut)
+            EXPECT_EQ(f.text, c.text);
+        else
+            EXPECT_TRUE(c.text.startsWith(f.text.chopped(1).trimmed()));
+        report::ResolvedFont set = font;
+        set.size = f.size;
+        EXPECT_LE(TextMetrics::width(set, f.text), c.box + 0.01);
+    }
 }

@@ -1,7 +1,10 @@
 #include "platform/report/ListingBuilder.h"
 
+#include "platform/report/FieldFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMetrics.h"
+
+#include <cmath>
 
 namespace report {
 
@@ -167,7 +170,56 @@ struct PlacedColumn {
     ListingColumn c;
     QString base;
     double x = 0, w = 0;
+    FieldType type = FieldType::String; // an expression's: Money
 };
+
+// The widest figures a column shows: an amount up to a report total of
+// 999,999,999.99 (a credit one digit less, in parentheses), yards up to
+// -99,999.99 a line, a number of seven digits; none for text or dates.
+std::vector<Value> widestFigures(FieldType type)
+{
+    switch (type) {
+    case FieldType::Money: return {Value::money(Money::fromUnits(9'999'999'999'900)), Value::money(Money::fromUnits(-999'999'999'900))};
+    case FieldType::Number: return {Value::number(-99'999.99)};
+    case FieldType::Integer: return {Value::number(9'999'999)};
+    default: return {};
+    }
+}
+
+// Widens each figure column to its widest figure at the smallest size a line
+// is set to (TextMetrics::fit) so that no figure is ever cut, taking the room
+// from the text columns beyond a narrowest width of their own, in proportion.
+void widenFigureColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double gap)
+{
+    constexpr double NarrowestText = 36;
+    double short_ = 0, spare = 0;
+    std::vector<double> need(cols.size(), 0);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const PlacedColumn& p = cols[i];
+        if (const std::vector<Value> figures = widestFigures(p.type); !figures.empty()) {
+            const bool bold = p.c.sum || p.c.count;
+            const ResolvedFont font{layout.font.family, TextMetrics::MinFitSize, bold, false};
+            for (const Value& figure : figures)
+                need[i] = std::max(need[i], std::ceil(TextMetrics::width(font, pageText(figure, p.c.format))));
+            short_ += std::max(0.0, need[i] - p.w);
+        } else if (p.type == FieldType::String) {
+            spare += std::max(0.0, p.w - NarrowestText);
+        }
+    }
+    if (short_ <= 0 || spare <= 0)
+        return;
+    const double taken = std::min(short_, spare);
+    double x = 0;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        PlacedColumn& p = cols[i];
+        if (need[i] > p.w)
+            p.w += (need[i] - p.w) * taken / short_;
+        else if (p.type == FieldType::String)
+            p.w -= std::max(0.0, p.w - NarrowestText) * taken / spare;
+        p.x = x;
+        x += p.w + gap;
+    }
+}
 
 } // namespace
 
@@ -187,6 +239,11 @@ Layout ListingBuilder::build() const
         if (!c.field.isEmpty() && f < 0)
             throw Error(QStringLiteral("Layout %1: the column \"%2\" is not a field of the layout.").arg(layout.name, c.field));
         const FieldType type = f >= 0 ? layout.fields[f].type : FieldType::Number;
+        // An expression's figures are told by the pattern it is shown in.
+        p.type = f >= 0                       ? type
+            : c.format.contains(u'.')         ? FieldType::Money
+            : c.format.isEmpty()              ? FieldType::String
+                                              : FieldType::Integer;
         if (c.value.isEmpty())
             c.value = QStringLiteral("{%1}").arg(c.field);
         if (c.name.isEmpty())
@@ -211,6 +268,7 @@ Layout ListingBuilder::build() const
         p.w = (p.c.width > 0 ? p.c.width : share) - Gap;
         x += p.w + Gap;
     }
+    widenFigureColumns(cols, layout, Gap);
     const bool anyTotals = std::any_of(cols.begin(), cols.end(), [](const PlacedColumn& p) { return p.c.sum || p.c.count; });
     const double firstTotalX = [&] {
         for (const PlacedColumn& p : cols)
@@ -264,6 +322,9 @@ Layout ListingBuilder::build() const
             ph.objects.push_back(line);
             y += line.h;
         }
+        // Without a company header the title goes below the print date.
+        if (companyHeaderLines(layout.header) == 0)
+            y = LineHeight;
         ObjectDef title = textObject(QStringLiteral("txtTitle"), m_title, 0, y + 4, width, 16);
         title.align = Align::Center;
         title.font.size = 11;

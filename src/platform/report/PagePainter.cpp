@@ -81,12 +81,19 @@ Qt::Alignment alignment(Align a)
 // which finds it in another font.
 void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
 {
-    fonts.use(p, t.font());
-    const QRawFont& raw = fonts.raw();
     for (int i = 0; i < t.lineCount(); ++i) {
-        const QString& text = t.line(i);
-        if (text.isEmpty())
+        if (t.line(i).isEmpty())
             continue;
+        // A line wider than its box is set smaller or cut (TextMetrics::fit).
+        const TextMetrics::Fitted fitted = TextMetrics::fit(t.font(), t.line(i), t.rect.width());
+        const QString& text = fitted.text;
+        // A line set smaller keeps the baseline of its box's font.
+        fonts.use(p, t.font());
+        const double ascent = fonts.raw().ascent();
+        ResolvedFont font = t.font();
+        font.size = fitted.size;
+        fonts.use(p, font);
+        const QRawFont& raw = fonts.raw();
         const QRectF line(t.rect.left(), t.rect.top() + i * t.lineHeight(), t.rect.width(), t.lineHeight());
         const QList<quint32> glyphs = raw.glyphIndexesForString(text);
         if (glyphs.contains(0u)) {
@@ -107,7 +114,7 @@ void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        p.drawGlyphRun(QPointF(x, line.top() + raw.ascent()), run);
+        p.drawGlyphRun(QPointF(x, line.top() + ascent), run);
     }
 }
 

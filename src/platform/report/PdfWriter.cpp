@@ -580,6 +580,8 @@ public:
         }
         if (n == 0)
             return;
+        if (!fits(style, size, align, left, top, width, text, thousandths))
+            return;
         beginText();
         useFont(style.slot, size);
         char* p = content.room(std::size_t(48 + 4 * n));
@@ -589,6 +591,48 @@ public:
             p = writeGlyph(p, own.latin(chars[i]).glyph);
         p = std::copy_n(")Tj\n", 4, p);
         content.used(p);
+    }
+
+    // Whether the line fits its box; one that does not is written set
+    // smaller or cut, as the painter draws it (TextMetrics::fit), and false
+    // says it was.
+    bool fits(const Style& style, double size, Align align, double left, double top, double width, const QString& text,
+              long long thousandths)
+    {
+        const double textWidth = double(thousandths) * size / 1000.0;
+        if (textWidth <= width + 0.01)
+            return true;
+        const TextMetrics::Fitted f = TextMetrics::fit(size, text, width, textWidth, [&](const QString& t, double at) {
+            return double(thousandthsOf(style, t)) * at / 1000.0;
+        });
+        if (f.size == size && f.text == text)
+            return true;
+        // The baseline stays where the box's font has it.
+        line(style, f.size, align, left, top, width, f.text);
+        return false;
+    }
+
+    // A text's width in thousandths of the size, as the lines are written.
+    long long thousandthsOf(const Style& style, const QString& text)
+    {
+        PdfFont& own = *slots[std::size_t(style.slot)].font;
+        long long thousandths = 0;
+        const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+            const char16_t c = chars[i];
+            if (c < 0x20)
+                continue;
+            if (c < 256 && own.latin(c).glyph != 0) {
+                thousandths += own.latin(c).width;
+                continue;
+            }
+            quint32 g = QChar::isSurrogate(c) ? 0 : own.glyph(c);
+            int slot = style.slot;
+            if (g == 0)
+                std::tie(slot, g) = fallback(style, c);
+            thousandths += slots[std::size_t(slot)].font->width(g);
+        }
+        return thousandths;
     }
 
     static double aligned(Align align, double left, double width, double textWidth)
@@ -644,6 +688,8 @@ public:
             segments.back().to = int(glyphs.size());
         }
         if (glyphs.empty())
+            return;
+        if (!fits(style, size, align, left, top, width, text, thousandths))
             return;
         beginText();
         bool placed = false;

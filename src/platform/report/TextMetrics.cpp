@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRawFont>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <memory>
 
@@ -135,6 +136,44 @@ double TextMetrics::ascent(const ResolvedFont& font)
 double TextMetrics::width(const ResolvedFont& font, const QString& text)
 {
     return measured(font).width(text);
+}
+
+TextMetrics::Fitted TextMetrics::fit(const ResolvedFont& font, const QString& line, double width)
+{
+    return fit(font.size, line, width, measured(font).width(line), [&](const QString& text, double size) {
+        ResolvedFont sized = font;
+        sized.size = size;
+        return measured(sized).width(text);
+    });
+}
+
+TextMetrics::Fitted TextMetrics::fit(double fontSize, const QString& line, double width, double textWidth,
+                                     const std::function<double(const QString& text, double size)>& widthAt)
+{
+    // A hair of room for widths summed glyph by glyph.
+    constexpr double Slack = 0.01;
+    if (textWidth <= width + Slack || width <= 0 || line.isEmpty())
+        return {line, fontSize, false};
+    // Widths grow with the size nearly in proportion: the size that should
+    // fit is measured, and a quarter point less tried while it is too wide.
+    // Sizes go by quarter points, so a page uses a few sizes of a font, not
+    // one per line; a font already this small is not made larger.
+    for (double smaller = std::floor(fontSize * width / textWidth * 4) / 4; smaller >= MinFitSize; smaller -= 0.25)
+        if (widthAt(line, smaller) <= width + Slack)
+            return {line, smaller, false};
+    const double size = std::min(fontSize, MinFitSize);
+    const QString ellipsis(QChar(0x2026));
+    // The longest beginning that fits with the ellipsis (widths grow with
+    // the characters kept).
+    qsizetype fits = 0, tooWide = line.size();
+    while (tooWide - fits > 1) {
+        const qsizetype mid = (fits + tooWide) / 2;
+        if (widthAt(line.left(mid) + ellipsis, size) <= width + Slack)
+            fits = mid;
+        else
+            tooWide = mid;
+    }
+    return {line.left(fits).trimmed() + ellipsis, size, true};
 }
 
 QStringList TextMetrics::lines(const ResolvedFont& font, const QString& text, double width, bool wrap)

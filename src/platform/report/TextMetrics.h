@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace report {
 
@@ -26,6 +27,24 @@ public:
     // The same as the first line and the lines after it (most texts have one line).
     static void breakLines(const ResolvedFont& font, QString text, double width, bool wrap, QString& first,
                            QStringList& more);
+
+    // A line as it is drawn in a box `width` wide: a line that does not fit
+    // is set smaller, down to MinFitSize points, and one still too wide at
+    // that size is cut and ends with an ellipsis, so no text is ever drawn
+    // over its neighbour. `size` is the point size to draw it at.
+    struct Fitted {
+        QString text;
+        double size = 0;
+        bool cut = false;
+    };
+    static constexpr double MinFitSize = 7;
+    static Fitted fit(const ResolvedFont& font, const QString& line, double width);
+    // The same rule with the line's width already measured at the font's
+    // size and a measure of text at a size, for a writer that measures with
+    // fonts of its own on a thread of its own (the PDF writer): nothing more
+    // is measured for a line that fits.
+    static Fitted fit(double fontSize, const QString& line, double width, double textWidth,
+                      const std::function<double(const QString& text, double size)>& widthAt);
 };
 
 } // namespace report
