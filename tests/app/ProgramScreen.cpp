@@ -21,16 +21,7 @@ namespace testing_support {
 void ProgramScreen::SetUp()
 {
     ProgramTest::SetUp();
-    gendata::Options o;
-    o.scale.customers = 40;
-    o.scale.items = 80;
-    o.scale.locations = 4;
-    o.scale.orders = 120;
-    o.scale.orderLines = 300;
-    o.scale.purchaseOrders = 30;
-    o.scale.rolls = 300;
-    o.scale.adjustments = 1500;
-    gendata::generate(conn(), o);
+    gendata::generate(conn(), business());
     // Names as long as a real business has them, and one longer than any field.
     addCustomer(conn(), longestCustomer());
     db::exec(conn(), u"INSERT INTO CustomerType (Name) VALUES ('CONTRACT AND HOSPITALITY')"_s);
@@ -50,6 +41,20 @@ void ProgramScreen::SetUp()
     m_mdi->showAtLastPlace();
     QApplication::setActiveWindow(m_mdi.get());
     (void)QTest::qWaitForWindowExposed(m_mdi.get());
+}
+
+gendata::Options ProgramScreen::business() const
+{
+    gendata::Options o;
+    o.scale.customers = 40;
+    o.scale.items = 80;
+    o.scale.locations = 4;
+    o.scale.orders = 120;
+    o.scale.orderLines = 300;
+    o.scale.purchaseOrders = 30;
+    o.scale.rolls = 300;
+    o.scale.adjustments = 1500;
+    return o;
 }
 
 void ProgramScreen::TearDown()

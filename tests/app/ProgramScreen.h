@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramTest.h"
+#include "gendata/Generator.h"
 #include "platform/ui/Messages.h"
 #include "shell/MDI.h"
 
@@ -40,6 +41,9 @@ class ProgramScreen : public ProgramTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // The generated business the screen starts on.
+    virtual gendata::Options business() const;
 
     shell::MDI& mdi() { return *m_mdi; }
     // Saves a picture of the widget for review: <test output>/screens/<name>.png.

@@ -76,7 +76,7 @@ struct Term {
 
 struct Customer {
     int id;
-    QString name, city, state, terms;
+    QString name, street, zip, city, state, terms;
     int rep;
     Money tax, discount;
     int termIndex;
@@ -111,12 +111,11 @@ private:
     }
     QDate dayIn(const QDate& from, int span) { return from.addDays(m_rng.below(std::max(1, span))); }
     Figures& stock(int item, int location) { return m_stock[qint64(item) * 1024 + location]; }
-    void log(const QDate& day, int item, int location, std::optional<Money> onHand, std::optional<Money> committed,
-             std::optional<Money> onOrder, const QString& notes, const QString& by, const QDate& adjDate = {});
+    // Moves the ledger's figures and logs the movement, as the postings do.
     void post(const QDate& day, int item, int location, std::optional<Money> onHand, std::optional<Money> committed,
               std::optional<Money> onOrder, const QString& notes, const QString& by, const QDate& adjDate = {});
     QString staff() { return QString::fromLatin1(Staff[m_rng.below(4)]); }
-    int location() { return m_rng.chance(0.4) ? 0 : m_rng.below(int(m_locations.size())); }
+    int location() { return m_rng.chance(0.4) ? 0 : m_rng.below(m_partnerLocation); }
 
     void masters();
     void kits();
@@ -125,6 +124,7 @@ private:
     void shipmentRolls();
     void scans();
     void manualMovements();
+    void stockToRolls();
     void ledger();
     void partNumbers();
     void continuity();
@@ -143,7 +143,8 @@ private:
     std::vector<Term> m_terms;
     std::vector<Customer> m_customers;
     std::vector<Item> m_items;
-    std::vector<QString> m_locations;
+    std::vector<QString> m_locations; // the generated ones, then the partner's
+    int m_partnerLocation = 0;
     std::vector<int> m_reps;
     std::unordered_map<qint64, Figures> m_stock;
     std::vector<qint64> m_stockKeys; // in the order first touched, so choices are reproducible
@@ -169,6 +170,8 @@ private:
     std::unordered_map<qint64, std::vector<int>> m_rollsOnHand;
     // Every roll on hand (not shipped) by location, in the order made.
     std::unordered_map<int, std::vector<int>> m_onHandAt;
+    // The yards of those rolls by stock key.
+    std::unordered_map<qint64, Money> m_rollYardsOnHand;
     struct OpenOrder {
         int id;
         int location;
@@ -184,15 +187,6 @@ private:
     QList<QPair<QString, qint64>> m_counts;
 };
 
-void Generator::log(const QDate& day, int item, int location, std::optional<Money> onHand,
-                    std::optional<Money> committed, std::optional<Money> onOrder, const QString& notes,
-                    const QString& by, const QDate& adjDate)
-{
-    auto v = [](const std::optional<Money>& m) { return m ? money(*m) : QVariant(); };
-    m_adjustments->add({m_nextAdjustment++, day, QString::number(item), m_locations[std::size_t(location)], v(onHand),
-                        v(committed), v(onOrder), notes, by, adjDate.isValid() ? QVariant(adjDate) : QVariant()});
-}
-
 void Generator::post(const QDate& day, int item, int location, std::optional<Money> onHand,
                      std::optional<Money> committed, std::optional<Money> onOrder, const QString& notes,
                      const QString& by, const QDate& adjDate)
@@ -204,17 +198,19 @@ void Generator::post(const QDate& day, int item, int location, std::optional<Mon
     it->second.quantity += onHand.value_or(Money());
     it->second.spokenFor += committed.value_or(Money());
     it->second.onOrder += onOrder.value_or(Money());
-    log(day, item, location, onHand, committed, onOrder, notes, by, adjDate);
+    auto v = [](const std::optional<Money>& m) { return m ? money(*m) : QVariant(); };
+    m_adjustments->add({m_nextAdjustment++, day, QString::number(item), m_locations[std::size_t(location)], v(onHand),
+                        v(committed), v(onOrder), notes, by, adjDate.isValid() ? QVariant(adjDate) : QVariant()});
 }
 
 void Generator::masters()
 {
     if (!db::exists(m_c, u"SELECT 1 FROM Company"_s))
         db::exec(m_c,
-                 u"INSERT INTO Company (Name, Address1, City, State, Zip, Phone, Fax, SalesOrderPrintQty, InvoicePrintQty, "
-                 "PackingSlipPrintQty, PickTicketPrintQty) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 u"INSERT INTO Company (Name, Address1, City, State, Zip, Phone, Fax, KeyPressDelay, SalesOrderPrintQty, "
+                 "InvoicePrintQty, PackingSlipPrintQty, PickTicketPrintQty) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  {u"Wholesale Company Ltd"_s, u"12 Mill Lane"_s, u"Burlington"_s, u"NC"_s, u"27215"_s,
-                  u"(336) 555-1234"_s, u"(336) 555-9876"_s, 1, 1, 1, 1});
+                  u"(336) 555-1234"_s, u"(336) 555-9876"_s, 1.0, 1, 1, 1, 1});
 
     BatchInsert categories(m_c, u"Category"_s, {u"Name"_s});
     for (const char* name : Categories)
@@ -247,6 +243,12 @@ void Generator::masters()
                        QString::fromLatin1(Cities[i % 12][1]), 0});
     }
     locations.flush();
+    // The partner's stock is kept at a location of its own (seeded with the
+    // schema); only purchasing brings stock there.
+    m_partnerLocation = int(m_locations.size());
+    m_locations.push_back(u"VQP - MS"_s);
+    if (!db::exists(m_c, u"SELECT 1 FROM Location WHERE Name = ?"_s, {m_locations.back()}))
+        db::exec(m_c, u"INSERT INTO Location (Name, InActive) VALUES (?, 0)"_s, {m_locations.back()});
 
     const int vendorId = nextId(u"Vendor"_s);
     const int vendorCount = std::max(1, m_s.items / 125);
@@ -275,8 +277,8 @@ void Generator::masters()
     BatchInsert customers(m_c, u"Customer"_s,
                           {u"ID"_s, u"Name"_s, u"Address1"_s, u"City"_s, u"State"_s, u"Zip"_s, u"Phone"_s, u"TaxRate"_s,
                            u"Discounts"_s, u"Terms"_s, u"SalesRep"_s, u"CreditLimit"_s, u"RetainItemPrice"_s,
-                           u"Inactive"_s, u"Zone"_s, u"CustomerType"_s, u"BillTo"_s, u"BillAddress1"_s, u"BillCity"_s, u"BillState"_s, u"ShipTo"_s,
-                           u"ShipAddress1"_s, u"ShipCity"_s, u"ShipState"_s, u"DateEntered"_s, u"EnteredBy"_s});
+                           u"Inactive"_s, u"Zone"_s, u"CustomerType"_s, u"BillTo"_s, u"BillAddress1"_s, u"BillCity"_s, u"BillState"_s, u"BillZip"_s, u"ShipTo"_s,
+                           u"ShipAddress1"_s, u"ShipCity"_s, u"ShipState"_s, u"ShipZip"_s, u"DateEntered"_s, u"EnteredBy"_s});
     const Money taxes[] = {Money::fromUnits(65000), Money::fromWhole(7), Money::fromUnits(82500)};
     for (int i = 0; i < m_s.customers; ++i) {
         Customer cu;
@@ -293,12 +295,14 @@ void Generator::masters()
         cu.tax = m_rng.chance(0.3) ? taxes[m_rng.below(3)] : Money();
         cu.discount = m_rng.chance(0.2) ? Money::fromWhole(m_rng.chance(0.5) ? 2 : 5) : Money();
         cu.retainsPrices = m_rng.chance(0.1);
-        const QString street = u"%1 %2 St"_s.arg(m_rng.between(10, 9999)).arg(QString::fromLatin1(Words1[m_rng.below(16)]));
-        customers.add({cu.id, cu.name, street, cu.city, cu.state, u"%1"_s.arg(m_rng.between(10000, 99999)),
+        cu.street = u"%1 %2 St"_s.arg(m_rng.between(10, 9999)).arg(QString::fromLatin1(Words1[m_rng.below(16)]));
+        cu.zip = u"%1"_s.arg(m_rng.between(10000, 99999));
+        const QString& street = cu.street;
+        customers.add({cu.id, cu.name, street, cu.city, cu.state, cu.zip,
                        u"(%1) 555-%2"_s.arg(m_rng.between(200, 989)).arg(m_rng.between(1000, 9999)), money(cu.tax),
                        money(cu.discount), cu.terms, cu.rep, money(Money::fromWhole(5000 * m_rng.between(1, 10))), cu.retainsPrices ? 1 : 0, 0,
                        QString::fromLatin1(Zones[i % 4]), QString::fromLatin1(CustomerTypes[i % 4]),
-                       cu.name, street, cu.city, cu.state, cu.name, street, cu.city, cu.state,
+                       cu.name, street, cu.city, cu.state, cu.zip, cu.name, street, cu.city, cu.state, cu.zip,
                        QDateTime(m_start, QTime(9, 0)), staff()});
         m_customers.push_back(cu);
     }
@@ -325,7 +329,7 @@ void Generator::masters()
         it.price = it.cost.times(1.6).roundedHalfAwayFromZero();
         items.add({it.id, it.name, it.category, it.vendor, it.vendorPart, it.description, money(it.cost.times(0.8).roundedHalfAwayFromZero()),
                    money(it.cost), money(it.cost.times(1.4).roundedHalfAwayFromZero()), money(it.price), money(it.weight),
-                   money(it.ypr), money(it.ypr * 3), 0, 0, 0, m_start, staff()});
+                   money(it.ypr), money(it.ypr * 3), 0, 0, i % 40 == 39 ? 1 : 0, m_start, staff()});
         m_items.push_back(it);
     }
     items.flush();
@@ -352,8 +356,9 @@ void Generator::salesOrders()
     const QStringList orderColumns = {
         u"ID"_s,           u"Status"_s,     u"EnteredBy"_s,    u"EnteredDate"_s,  u"Customer"_s,
         u"Location"_s,     u"OrderNumber"_s, u"Terms"_s,       u"SalesType"_s,    u"SalesRep"_s,
-        u"OrderDate"_s,    u"ShipDate"_s,   u"OrderType"_s,    u"ShipTo"_s,       u"ShipToCity"_s,
-        u"ShipToState"_s,  u"BillTo"_s,     u"BillToCity"_s,   u"BillToState"_s,  u"DateAdded"_s,
+        u"OrderDate"_s,    u"ShipDate"_s,   u"OrderType"_s,    u"ShipTo"_s,       u"ShipToAddress1"_s,
+        u"ShipToCity"_s,   u"ShipToState"_s, u"ShipToZip"_s,   u"BillTo"_s,       u"BillToAddress1"_s,
+        u"BillToCity"_s,   u"BillToState"_s, u"BillToZip"_s,   u"DateAdded"_s,
         u"ShipMethod"_s,   u"Freight"_s,    u"Miscellaneous"_s, u"DiscountPercent"_s, u"TaxPercent"_s,
         u"SubTotal"_s,     u"Total"_s,      u"TotalCost"_s,    u"Memo"_s,         u"DirectSale"_s,
         u"PickTicketPrinted"_s, u"Flagged"_s,  u"RequestedShipDate"_s};
@@ -361,10 +366,13 @@ void Generator::salesOrders()
     BatchInsert lines(m_c, u"OrderItems"_s,
                       {u"OrderID"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"ItemDescription"_s,
                        u"Quantity"_s, u"Shipped"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s,
-                       u"Item"_s, u"CostEach"_s, u"CostExt"_s, u"Category"_s, u"YardsPerRoll"_s, u"ItemStatus"_s});
+                       u"Item"_s, u"CostEach"_s, u"CostExt"_s, u"Category"_s, u"YardsPerRoll"_s, u"ItemStatus"_s,
+                       u"PromiseDate"_s});
     BatchInsert shipments(m_c, u"Shipment"_s,
                           {u"ID"_s, u"OrderID"_s, u"Customer"_s, u"EnteredBy"_s, u"ShipDate"_s, u"Freight"_s,
-                           u"Miscellaneous"_s, u"Location"_s, u"ShipMethod"_s, u"ShipTo"_s, u"TaxPercent"_s,
+                           u"Miscellaneous"_s, u"Location"_s, u"ShipMethod"_s, u"ShipTo"_s, u"ShipToAddress1"_s,
+                           u"ShipToCity"_s, u"ShipToState"_s, u"ShipToZip"_s, u"BillTo"_s, u"BillToAddress1"_s,
+                           u"BillToCity"_s, u"BillToState"_s, u"BillToZip"_s, u"TaxPercent"_s,
                            u"DiscountPercent"_s, u"SubTotal"_s, u"Total"_s, u"Weight"_s, u"TotalCost"_s, u"Skids"_s,
                            u"Revision"_s, u"Invoiced"_s, u"InvoiceDate"_s});
     BatchInsert shipmentLines(m_c, u"ShipmentItems"_s,
@@ -416,9 +424,13 @@ void Generator::salesOrders()
         const int loc = location();
         const QString by = staff();
         const bool directSale = !big && m_rng.chance(0.02) && age > 0;
+        // Now and then a customer sends cloth back: an order of one negative
+        // line, shipped back at once and credited on its invoice.
+        // The last order before the big ones is one of them, sent back today.
+        const bool isReturn = !big && !directSale && ((k % 80 == 17 && age > 14) || k == m_s.orders - 1);
 
         // Lines
-        const int lineCount = big ? 200 : m_rng.between(1, std::max(1, int(std::lround(2 * linesPerOrder - 1))));
+        const int lineCount = big ? 200 : isReturn ? 1 : m_rng.between(1, std::max(1, int(std::lround(2 * linesPerOrder - 1))));
         std::vector<Line> ls;
         Money subtotal, totalCost;
         for (int n = 0; n < lineCount; ++n) {
@@ -427,6 +439,8 @@ void Generator::salesOrders()
                                         : Money::fromWhole(m_rng.between(1, std::max(1, int(2 * avgYards - 1))));
             if (m_rng.chance(0.1))
                 q += Money::fromUnits(5000); // half yards are cut too
+            if (isReturn)
+                q = -q;
             const Money price = cu.discount.isZero() ? it.price : it.price.times(0.95).roundedHalfAwayFromZero();
             ls.push_back({&it, q, price, {}});
             subtotal += format::lineAmount(q.toDouble(), price);
@@ -439,21 +453,30 @@ void Generator::salesOrders()
             post(orderDate, l.item->id, loc, std::nullopt, l.quantity, std::nullopt, ledger::ledgerNotes::order(orderId, true), by);
 
         // What happened to it since.
-        const bool isVoid = !big && !directSale && m_rng.chance(0.03);
+        const bool isVoid = !big && !directSale && !isReturn && m_rng.chance(0.03);
         // A down payment taken with the order: pending until the first
         // shipment turns it into the first payment.
-        const bool downPayment = !directSale && !isVoid && m_rng.chance(0.05);
+        const bool downPayment = !directSale && !isVoid && !isReturn && m_rng.chance(0.05);
         std::optional<std::pair<Money, QString>> firstPayment;
+        const bool shipsToday = !big && !isVoid && !directSale && !isReturn && age >= 1 && age < 7 && k % 2 == 0;
+        // Some of them are paid on the spot.
+        const bool paidToday = shipsToday && k % 4 == 0;
         std::vector<Ship> ships;
-        if (directSale) {
-            Ship s{shipmentId++, orderDate, loc, {}};
+        if (directSale || isReturn) {
+            Ship s{shipmentId++, isReturn ? std::min(m_o.today, orderDate.addDays(m_rng.between(1, 7))) : orderDate, loc, {}};
+            for (const Line& l : ls)
+                s.quantities.push_back(l.quantity);
+            ships.push_back(std::move(s));
+        } else if (shipsToday) {
+            // Every other order of the last week goes out whole today.
+            Ship s{shipmentId++, m_o.today, loc, {}};
             for (const Line& l : ls)
                 s.quantities.push_back(l.quantity);
             ships.push_back(std::move(s));
         } else if (!big && !isVoid && age >= 7 && (age > 45 || m_rng.chance(0.6))) {
             const bool complete = age > 45 ? m_rng.chance(0.93) : m_rng.chance(0.7);
             const bool twoShipments = m_rng.chance(0.15);
-            const int from = m_rng.chance(0.05) ? m_rng.below(int(m_locations.size())) : loc;
+            const int from = m_rng.chance(0.05) ? m_rng.below(m_partnerLocation) : loc;
             Ship first{shipmentId++, orderDate.addDays(m_rng.between(1, std::min(10, age))), from, {}};
             Ship second{0, {}, from, {}};
             for (const Line& l : ls) {
@@ -492,7 +515,7 @@ void Generator::salesOrders()
                 shipCost += cost;
                 weight += q.times(l.item->weight.toDouble());
                 shipmentLines.add({s.id, orderId, int(n) + 1, l.item->id, l.item->name, money(q), money(cost)});
-                if (!directSale) {
+                if (!directSale && !isReturn) {
                     // Whole rolls, then the cut; received rolls take the whole rolls' places later.
                     const qint64 whole = q.units() / l.item->ypr.units();
                     m_shippedRolls.push_back({s.id, orderId, int(n) + 1, l.item->ypr, int(whole), q - l.item->ypr * whole, {}});
@@ -509,7 +532,8 @@ void Generator::salesOrders()
             const Money total = ledger::invoiceTotal(
                 {.subtotal = shipSubtotal, .freight = freight, .discountPercent = cu.discount, .taxPercent = cu.tax});
             shipments.add({s.id, orderId, cu.name, shipBy, s.date, money(freight), money(Money()), m_locations[std::size_t(s.location)],
-                           u"UPS Ground"_s, cu.name, money(cu.tax), money(cu.discount), money(shipSubtotal), money(total),
+                           u"UPS Ground"_s, cu.name, cu.street, cu.city, cu.state, cu.zip, cu.name, cu.street,
+                           cu.city, cu.state, cu.zip, money(cu.tax), money(cu.discount), money(shipSubtotal), money(total),
                            money(weight), money(shipCost), u""_s, 0, 1, s.date});
             lastShip = s.date;
 
@@ -518,8 +542,9 @@ void Generator::salesOrders()
             const QDate due = directSale ? s.date : s.date.addDays(term.dueDays);
             Money invoicePaid;
             const int payAfter = directSale ? 0 : term.dueDays + m_rng.between(-25, 30);
-            if (directSale || (s.date.addDays(payAfter) <= m_o.today && m_rng.chance(0.96))) {
-                const QDate payDay = s.date.addDays(std::max(0, payAfter));
+            if (directSale || paidToday
+                || (!isReturn && s.date.addDays(payAfter) <= m_o.today && m_rng.chance(0.96))) {
+                const QDate payDay = paidToday ? m_o.today : s.date.addDays(std::max(0, payAfter));
                 Money adjustment;
                 if (!term.discount.isZero() && payAfter <= term.discountDays)
                     adjustment = total.times(term.discount.toDouble() / 100.0).roundedHalfAwayFromZero();
@@ -588,12 +613,13 @@ void Generator::salesOrders()
                        money(l.shipped), money(l.price), money(format::lineAmount(l.quantity.toDouble(), l.price)), money(l.item->weight),
                        money(l.quantity.times(l.item->weight.toDouble())), l.item->id, money(l.item->cost),
                        money(format::lineAmount(l.quantity.toDouble(), l.item->cost)), l.item->category, money(l.item->ypr),
-                       anyShipped ? u"IN TRANSIT-SHIPPED"_s : u"CONFIRMED-IN STOCK"_s});
+                       anyShipped ? u"IN TRANSIT-SHIPPED"_s : u"CONFIRMED-IN STOCK"_s,
+                       isVoid ? QVariant() : QVariant(orderDate.addDays(7 + (orderId + int(n)) % 21))});
         }
         orders.add({orderId, status, by, QDateTime(orderDate, QTime(8, 30)), cu.name, m_locations[std::size_t(loc)],
                     u"PO%1"_s.arg(m_rng.between(10000, 999999)), cu.terms, u"Regular"_s, cu.rep, orderDate,
-                    lastShip.isValid() ? shortDate(lastShip) : u""_s, u"REGULAR"_s, cu.name, cu.city, cu.state, cu.name,
-                    cu.city, cu.state, orderDate, u"UPS Ground"_s, money(Money()), money(Money()), money(cu.discount),
+                    lastShip.isValid() ? shortDate(lastShip) : u""_s, u"REGULAR"_s, cu.name, cu.street, cu.city, cu.state,
+                    cu.zip, cu.name, cu.street, cu.city, cu.state, cu.zip, orderDate, u"UPS Ground"_s, money(Money()), money(Money()), money(cu.discount),
                     money(cu.tax), money(subtotal), money(orderTotal), money(totalCost), u""_s, directSale ? 1 : 0,
                     anyShipped || age > 3 ? 1 : 0, 0, orderDate.addDays(3 + orderId % 25)});
         if (k % 20000 == 19999)
@@ -650,9 +676,14 @@ void Generator::purchaseOrders()
         Money quantity, received;
     };
     for (int k = 0; k < m_s.purchaseOrders; ++k, ++po) {
-        const QDate poDate = m_start.addDays(int(qint64(k) * m_span / std::max(1, m_s.purchaseOrders)));
+        // The last purchase order is entered today; the one before it, six
+        // weeks old, comes in in part today.
+        const bool last = k == m_s.purchaseOrders - 1, arrivesToday = k == m_s.purchaseOrders - 2;
+        const QDate poDate = last ? m_o.today
+                             : arrivesToday ? m_o.today.addDays(-42)
+                                            : m_start.addDays(int(qint64(k) * m_span / std::max(1, m_s.purchaseOrders)));
         const int age = int(poDate.daysTo(m_o.today));
-        const int loc = location();
+        const int loc = k % 8 == 3 ? m_partnerLocation : location();
         const QString by = staff();
         const Item* first = &m_items[std::size_t(m_rng.popular(int(m_items.size())))];
         const std::vector<const Item*>& range = byVendor[first->vendor];
@@ -675,9 +706,13 @@ void Generator::purchaseOrders()
         } else if (!isVoid && age > 30 && m_rng.chance(0.5)) {
             deliveries = 1;
         }
+        if (arrivesToday && !isVoid) {
+            deliveries = 1;
+            complete = false;
+        }
         QDate receiptDay = poDate;
         for (int d = 1; d <= deliveries; ++d) {
-            receiptDay = std::min(m_o.today, receiptDay.addDays(m_rng.between(20, 35)));
+            receiptDay = arrivesToday ? m_o.today : std::min(m_o.today, receiptDay.addDays(m_rng.between(20, 35)));
             const QString receiver = u"R%1-%2"_s.arg(po).arg(d);
             for (std::size_t n = 0; n < ls.size(); ++n) {
                 Line& l = ls[n];
@@ -717,6 +752,7 @@ void Generator::purchaseOrders()
                         shipped = place->date;
                     } else {
                         m_rollsOnHand[key].push_back(rollId);
+                        m_rollYardsOnHand[key] += y;
                         m_onHandAt[loc].push_back(rollId);
                     }
                     m_rollIds.push_back(rollId);
@@ -825,7 +861,8 @@ void Generator::scans()
 void Generator::manualMovements()
 {
     m_auditRows = m_nextAdjustment - 1;
-    const qint64 wanted = std::max<qint64>(m_s.adjustments - m_auditRows, m_s.adjustments / 20);
+    // Room is left for the last count's adjustment of every stock row.
+    const qint64 wanted = std::max<qint64>(m_s.adjustments - m_auditRows - qint64(m_stockKeys.size()), m_s.adjustments / 20);
     if (m_stockKeys.empty())
         return;
     auto serial = [this] { return m_rollIds.empty() ? 0 : m_rollIds[std::size_t(m_rng.below(int(m_rollIds.size())))]; };
@@ -853,6 +890,22 @@ void Generator::manualMovements()
             post(day, item, loc, Money::fromWhole(-m_rng.between(10, 60)), std::nullopt, std::nullopt,
                  u"Count %1 SN: %2"_s.arg(shortDate(day)).arg(serial()), by, day);
         }
+    }
+}
+
+void Generator::stockToRolls()
+{
+    // A count by quantity on the last day brings every stock row to the
+    // yards of its rolls on hand: shipments here take no received roll for
+    // every whole roll they ship, and the manual movements are drawn at
+    // random, so without it on hand would stray far from the rolls, below
+    // nothing too.
+    const QDate day = m_o.today;
+    for (const qint64 key : std::vector<qint64>(m_stockKeys)) {
+        const Money difference = m_rollYardsOnHand[key] - m_stock[key].quantity;
+        if (!difference.isZero())
+            post(day, int(key / 1024), int(key % 1024), difference, std::nullopt, std::nullopt,
+                 ledger::ledgerNotes::inventoryAdjustment(u"Cycle count"_s), u"jsmith"_s);
     }
 }
 
@@ -1056,6 +1109,7 @@ Summary Generator::run()
         scans();
         say(u"shipped rolls, scans"_s);
         manualMovements();
+        stockToRolls();
         m_adjustments->flush();
         m_counts << qMakePair(u"Adjustments"_s, m_adjustments->rows());
         ledger();

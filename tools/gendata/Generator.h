@@ -50,9 +50,11 @@ struct Summary {
 // shipment, whose roll entries name it with its vendor PO), scans of rolls
 // on hand for some orders still to ship (300 for each big order, over a few
 // of its lines), requisitions waiting, approved and denied (with their
-// lines), and the stock ledger exactly as
-// the postings would have left it, every movement logged in Adjustments
-// (roll counts among them). A count by roll is under way at a location holding at least 5,000 rolls on hand
+// lines), and the stock ledger exactly as the postings would have left it,
+// every movement logged in Adjustments and every stored figure what "Rebuild
+// Inventory Numbers" computes; a last count by quantity brings on hand to the
+// yards of the rolls on hand. A count
+// by roll is under way at a location holding at least 5,000 rolls on hand
 // (the fewest such; at a small scale the location holding the most): about
 // 95 % of its rolls scanned (a few twice), a few rolls of other locations
 // scanned by mistake, the scans of earlier counts retired.
