@@ -5,9 +5,11 @@
 #
 # ./run.sh --demo starts it on a sample business of its own instead: on first
 # use a separate SQLite database ($XDG_DATA_HOME/selvage/demo/) is filled with
-# tools/gendata (a few hundred customers and items, three years of trading,
-# the administrator "demo" with the password "demo"); the program then starts
-# on it through a configuration file beside it.
+# tools/gendata (a few hundred customers and items, three years of trading up
+# to today, the administrator "demo" with the password "demo"), and made
+# afresh once it is more than 30 days old; the program then starts on it
+# through a configuration file beside it, its roll labels written to
+# labels.zpl there.
 #
 # A second start does no more than it must: one question to dpkg, the build
 # configured only when it never was (or differently), ninja building only
@@ -57,11 +59,24 @@ fi
 
 folder="${XDG_DATA_HOME:-$HOME/.local/share}/selvage/demo"
 mkdir -p "$folder"
-if [ ! -f "$folder/filled" ]; then
-  echo "Filling the sample business (first use only)..." >&2
-  rm -f "$folder"/selvage.db*
-  ./build/tools/selvage-gendata --scale 0.1 --sign-in demo:demo "$folder/selvage.db" >/dev/null
-  touch "$folder/filled"
+# The sample trades up to the day it is made; once that is more than 30 days
+# ago it is made afresh, the old one kept beside it under the day it was made.
+today=$(date +%F)
+made=
+if [ -f "$folder/filled" ]; then
+  made=$(cat "$folder/filled")
+  [ -n "$made" ] || made=$(date -r "$folder/filled" +%F)
 fi
-printf 'Selvage\nDatabase\n"Driver=SQLite;Database=%s;"\n' "$folder/selvage.db" >"$folder/config.txt"
+if [ -z "$made" ] || [ $(( ($(date -d "$today" +%s) - $(date -d "$made" +%s)) / 86400 )) -gt 30 ]; then
+  echo "Filling the sample business, trading up to $today..." >&2
+  if [ -f "$folder/selvage.db" ]; then
+    for f in "$folder"/selvage.db*; do mv "$f" "${f/selvage.db/selvage-${made:-old}.db}"; done
+  fi
+  rm -f "$folder"/selvage.db*
+  ./build/tools/selvage-gendata --scale 0.1 --today "$today" --sign-in demo:demo "$folder/selvage.db" >/dev/null
+  echo "$today" >"$folder/filled"
+fi
+# Roll labels of the sample go to a file beside it: no label printer needed.
+printf 'Selvage\nDatabase\n"Driver=SQLite;Database=%s;"\nLabel Printer\n"file:%s"\n' \
+  "$folder/selvage.db" "$folder/labels.zpl" >"$folder/config.txt"
 exec ./build/src/app/selvage --config "$folder/config.txt" "${args[@]}"
