@@ -124,10 +124,10 @@ void frmOrderEntry::createControls()
     txtAverageDays = ui::textBox(this, u"txtAverageDays"_s);
     txtAverageDays->setReadOnly(true);
     txtAverageDays->setAlignment(Qt::AlignCenter);
-    dtOrderDate = ui::datePicker(this, u"dtOrderDate"_s);
+    dtOrderDate = ui::datePicker(this, u"dtOrderDate"_s, u"Order Date"_s);
     cmbLocationOE = ui::pickList(this, u"cmbLocationOE"_s);
     cmbShipMethod = ui::pickList(this, u"cmbShipMethod"_s);
-    dtRequestedShipDate = ui::datePicker(this, u"dtRequestedShipDate"_s);
+    dtRequestedShipDate = ui::datePicker(this, u"dtRequestedShipDate"_s, u"Req. Ship Date"_s);
     txtReqDeliveryDate = ui::textBox(this, u"txtReqDeliveryDate"_s);
     txtAcctNo = ui::textBox(this, u"txtAcctNo"_s);
     txtFOB = ui::textBox(this, u"txtFOB"_s);
@@ -193,8 +193,8 @@ void frmOrderEntry::createControls()
     lblPriceExt = ui::shownNumber(fraItems, u"lblPriceExt"_s, true);
     lblWeightExt = ui::shownNumber(fraItems, u"lblWeightExt"_s, false);
     cmbItemStatus = ui::pickList(fraItems, u"cmbItemStatus"_s);
-    dtPromiseDate = ui::datePicker(fraItems, u"dtPromiseDate"_s);
-    dtExpectedShipDate = ui::datePicker(fraItems, u"dtExpectedShipDate"_s);
+    dtPromiseDate = ui::datePicker(fraItems, u"dtPromiseDate"_s, u"Prom. Date"_s);
+    dtExpectedShipDate = ui::datePicker(fraItems, u"dtExpectedShipDate"_s, u"Exp. Ship"_s);
     btnInsert = ui::button(fraItems, u"btnInsert"_s, u"Insert"_s);
     btnRemove = ui::button(fraItems, u"btnRemove"_s, u"Remove"_s);
     btnClear = ui::button(fraItems, u"btnClear"_s, u"Clear"_s);
@@ -432,8 +432,8 @@ void frmOrderEntry::connectHandlers()
     ui::on(btnVoid, &QPushButton::clicked, this, &frmOrderEntry::btnVoid_Click);
     ui::on(chkDirectSale, &QCheckBox::toggled, this, [this] { chkDirectSale_Click(); });
     ui::on(btnExit, &QPushButton::clicked, this, &frmOrderEntry::btnExit_Click);
-    ui::on(dtRequestedShipDate, &QDateEdit::dateChanged, this, [this] { dtRequestedShipDate_Change(); });
-    ui::on(dtPromiseDate, &QDateEdit::dateChanged, this, [this] { dtPromiseDate_Change(); });
+    ui::on(dtRequestedShipDate, &ui::DatePicker::dateChanged, this, [this] { dtRequestedShipDate_Change(); });
+    ui::on(dtPromiseDate, &ui::DatePicker::dateChanged, this, [this] { dtPromiseDate_Change(); });
 
     using ui::FocusChecks;
     FocusChecks::onLeave(cmbCustomer, [this] { cmbCustomer_LostFocus(); });

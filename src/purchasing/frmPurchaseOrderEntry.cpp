@@ -104,8 +104,8 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
     fraPODetails = new QGroupBox(u"PO Details"_s, this);
     fraPODetails->setObjectName(u"fraPODetails"_s);
     cmbVendor = ui::pickList(fraPODetails, u"cmbVendor"_s, true);
-    dtPODate = ui::datePicker(fraPODetails, u"dtPODate"_s);
-    dtShipDate = ui::datePicker(fraPODetails, u"dtShipDate"_s);
+    dtPODate = ui::datePicker(fraPODetails, u"dtPODate"_s, u"PO Date"_s);
+    dtShipDate = ui::datePicker(fraPODetails, u"dtShipDate"_s, u"Ship Date"_s);
     txtETA = ui::textBox(fraPODetails, u"txtETA"_s);
     txtTrackNumber = ui::textBox(fraPODetails, u"txtTrackNumber"_s);
     txtPONumber = ui::textBox(fraPODetails, u"txtPONumber"_s);
@@ -139,7 +139,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
     lblWeightExt = ui::shownNumber(fraLines, u"lblWeightExt"_s, false);
     txtDueDate = ui::textBox(fraLines, u"txtDueDate"_s, 100);
     txtNote = ui::textBox(fraLines, u"txtNote"_s, 250);
-    dtDueDate2 = ui::datePicker(fraLines, u"dtDueDate2"_s);
+    dtDueDate2 = ui::datePicker(fraLines, u"dtDueDate2"_s, u"ETA"_s);
     btnInsert = ui::button(fraLines, u"btnInsert"_s, u"Insert"_s);
     btnRemove = ui::button(fraLines, u"btnRemove"_s, u"Remove"_s);
     btnClear = ui::button(fraLines, u"btnClear"_s, u"Clear"_s);

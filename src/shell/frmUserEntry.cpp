@@ -82,8 +82,7 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     cmbType->setTypeAhead(true);
     cmbTerritory = ui::pickList(this, u"cmbTerritory"_s, false);
     cmbTerritory->setTypeAhead(true);
-    dtDate = new ui::DatePicker(this);
-    dtDate->setObjectName(u"dtDate"_s);
+    dtDate = ui::datePicker(this, u"dtDate"_s, u"Access Date"_s);
     cmbLocation = ui::pickList(this, u"cmbLocation"_s, false);
     cmbSaleType = ui::pickList(this, u"cmbSaleType"_s, false);
     txtAddress1 = ui::textBox(this, u"txtAddress1"_s, 50);

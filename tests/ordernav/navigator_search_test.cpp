@@ -11,12 +11,14 @@
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,33 @@ TEST_F(NavigatorSearch, EachFilterFindsItsOrders)
         EXPECT_EQ(n->vsfgOrders->rows(), 1 + int(c.found.size())) << "a heading row above the orders found";
     }
     EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(NavigatorSearch, TheDateFilterTakesDatesTypedWholeAndRefusesOthers)
+{
+    addOrders();
+    frmOrderNavigator* n = openNavigator();
+    n->chkOrderDate->setChecked(true);
+    n->chkPickTicket->setChecked(false);
+    n->chkOrderDate->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(n->dtStartDate, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(n->dtStartDate, u"2/2/26"_s);
+    QTest::keyClick(n->dtStartDate, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(n->dtEndDate->hasFocus());
+    QTest::keyClicks(n->dtEndDate, u"3/32/2026"_s);
+    messages.answerOk(u"End Date must be a date, such as 3/15/2026."_s);
+    QTest::keyClick(n->dtEndDate, Qt::Key_Return);
+    EXPECT_EQ(n->vsfgOrders->rows(), 0) << "nothing was searched";
+    EXPECT_EQ(n->dtEndDate->text(), u"3/32/2026"_s);
+    QTest::keyClick(n->dtEndDate, Qt::Key_Backspace);
+    QTest::keyClicks(n->dtEndDate, u"03/15/2026"_s);
+    QTest::keyClick(n->dtEndDate, Qt::Key_Return);
+    EXPECT_EQ(n->dtStartDate->value(), QDate(2026, 2, 2));
+    EXPECT_EQ(listed(n), (QList<int>{a123, percent, fives}));
+    EXPECT_EQ(messages.pending(), 0);
 }
 
 TEST_F(NavigatorSearch, AnOrderIdThatIsNoWholeNumberIsRefusedAndNothingIsSearched)

@@ -250,7 +250,7 @@ TEST(Fields, DatePickerShortTextAndUnsetState)
     core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     ui::DatePicker dtDate;
     EXPECT_EQ(dtDate.shortText(), QStringLiteral("3/15/2026"));
-    QSignalSpy changes(&dtDate, &QDateEdit::dateChanged);
+    QSignalSpy changes(&dtDate, &ui::DatePicker::dateChanged);
     EXPECT_TRUE(dtDate.setDateText(QStringLiteral("1/5/2015")));
     EXPECT_EQ(dtDate.value(), QDate(2015, 1, 5));
     EXPECT_FALSE(dtDate.setDateText(QStringLiteral("TBA")));

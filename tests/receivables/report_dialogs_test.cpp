@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -148,6 +149,33 @@ TEST_F(ReceivablesDialogsTest, TheChoicesGoAsTheyAreChosen)
     EXPECT_EQ(statements->cmbCustomer->currentText(), u"**All Customers**"_s);
     EXPECT_FALSE(statements->chkZeroBalance->isChecked());
     EXPECT_EQ(statements->dtStart->value(), core::Clock::today());
+}
+
+TEST_F(ReceivablesDialogsTest, TheStatementDatesAreTakenAsTyped)
+{
+    signIn({QString::fromLatin1(perm::CustomerStatementReport)});
+    auto* statements = static_cast<frmCustomerStatementReport*>(choose(u"Statements"_s));
+    ASSERT_TRUE(statements);
+    statements->cmbCustomer->setFocus();
+    QApplication::processEvents();
+    // Each was once taken in part: 12/01/2026 and 1/15/2026, the months kept.
+    QTest::keyClick(statements->cmbCustomer, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(statements->dtStart->hasFocus());
+    QTest::keyClicks(statements->dtStart, u"01/01/2026"_s);
+    QTest::keyClick(statements->dtStart, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(statements->dtEnd->hasFocus());
+    EXPECT_EQ(statements->dtStart->text(), u"1/1/2026"_s);
+    QTest::keyClicks(statements->dtEnd, u"2/30/2026"_s);
+    messages.answerOk(u"End Date must be a date, such as 3/15/2026."_s);
+    QTest::keyClick(statements->dtEnd, Qt::Key_Return);
+    EXPECT_TRUE(reportCalls.isEmpty()) << "Enter on a refused date runs no report";
+    QTest::keyClick(statements->dtEnd, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(statements->dtEnd, u"3/15/2026"_s);
+    QTest::keyClick(statements->dtEnd, Qt::Key_Return);
+    EXPECT_EQ(reportCalls, QStringList{u"statements **All Customers** 1/1/2026-3/15/2026 without zero"_s});
+    EXPECT_EQ(messages.pending(), 0);
 }
 
 TEST_F(ReceivablesDialogsTest, TheInvoiceDialogOffersInvoicesSinceTheAccessDateAndNeedsOne)

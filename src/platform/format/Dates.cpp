@@ -108,6 +108,16 @@ std::optional<QDate> parseDate(QStringView text)
     return when->date();
 }
 
+QString notADateText(QStringView field)
+{
+    return QStringLiteral("%1 must be a date, such as 3/15/2026.").arg(field);
+}
+
+QString notADateTitle()
+{
+    return QStringLiteral("Invalid Entry");
+}
+
 void date(const QDate& d, QStringView pattern, QString& out)
 {
     out.resize(0);

@@ -20,6 +20,11 @@ QString shortDateTime(const QDate& day, const QTime& time); // the same of a day
 std::optional<QDate> parseDate(QStringView text);
 std::optional<QDateTime> parseDateTime(QStringView text);
 
+// The refusal of a text that is not a date, naming its field:
+// "Ship Date must be a date, such as 3/15/2026.", titled notADateTitle().
+QString notADateText(QStringView field);
+QString notADateTitle();
+
 // A date under a display pattern as the screens quote them: d, dd, m, mm,
 // mmm ("Jan"), mmmm ("January"), yy, yyyy; other characters are literal
 // ("mm/dd/yyyy" -> "01/05/2015", "dd-mmm-yyyy" -> "05-Jan-2015").

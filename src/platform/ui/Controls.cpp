@@ -127,11 +127,20 @@ NumberBox* shownNumber(QWidget* parent, const QString& name, bool money)
     return box;
 }
 
-DatePicker* datePicker(QWidget* parent, const QString& name)
+DatePicker* datePicker(QWidget* parent, const QString& name, const QString& field)
 {
     auto* picker = new DatePicker(parent);
     picker->setObjectName(name);
+    picker->setFieldName(field);
     return picker;
+}
+
+DatePicker* dateTextBox(QWidget* parent, const QString& name, const QString& field)
+{
+    DatePicker* box = datePicker(parent, name, field);
+    box->setNullable(true);
+    box->setNull();
+    return box;
 }
 
 QLabel* valueLabel(QWidget* parent, const QString& name)

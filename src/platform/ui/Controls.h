@@ -46,7 +46,13 @@ NumberBox* moneyBox(QWidget* parent, const QString& name);
 // extension): read-only, out of the tab order, right-aligned; a money one
 // shows as the money boxes do.
 NumberBox* shownNumber(QWidget* parent, const QString& name, bool money);
-DatePicker* datePicker(QWidget* parent, const QString& name);
+// A date box (`dtOrderDate`); `field` names it in its refusal (by default the
+// words of its name: "Order Date").
+DatePicker* datePicker(QWidget* parent, const QString& name, const QString& field = {});
+// A box that holds a date as text (`txtShipDate`, `txtETA`): a date box that
+// may also be empty. Save its text: the rules store it in the one form
+// "M/d/yyyy" and refuse what is no date (format::dateText).
+DatePicker* dateTextBox(QWidget* parent, const QString& name, const QString& field);
 // A caption the code writes (`lblStatus`, `lblItem`), framed and sunken so
 // that it reads as a value.
 QLabel* valueLabel(QWidget* parent, const QString& name);

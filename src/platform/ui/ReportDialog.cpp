@@ -182,6 +182,13 @@ QRadioButton* ReportDialog::option(const QString& name, const QString& caption) 
 void ReportDialog::addRow(const QString& caption, QWidget* control)
 {
     const int r = m_rows->rowCount();
+    // A date refused names the box by its caption.
+    if (auto* date = qobject_cast<DatePicker*>(control); date && !caption.isEmpty()) {
+        QString name = caption.trimmed();
+        while (name.endsWith(u':'))
+            name.chop(1);
+        date->setFieldName(name);
+    }
     if (!caption.isEmpty()) {
         QLabel* label = ui::caption(caption, this);
         // A list's caption stands by its first entry.
