@@ -128,11 +128,11 @@ void frmOrderEntry::createControls()
     cmbLocationOE = ui::pickList(this, u"cmbLocationOE"_s);
     cmbShipMethod = ui::pickList(this, u"cmbShipMethod"_s);
     dtRequestedShipDate = ui::datePicker(this, u"dtRequestedShipDate"_s, u"Req. Ship Date"_s);
-    txtReqDeliveryDate = ui::textBox(this, u"txtReqDeliveryDate"_s);
+    txtReqDeliveryDate = ui::dateTextBox(this, u"txtReqDeliveryDate"_s, u"Req. Del. Date"_s);
     txtAcctNo = ui::textBox(this, u"txtAcctNo"_s);
     txtFOB = ui::textBox(this, u"txtFOB"_s);
-    txtShipDate = ui::textBox(this, u"txtShipDate"_s);
-    txtETA = ui::textBox(this, u"txtETA"_s);
+    txtShipDate = ui::dateTextBox(this, u"txtShipDate"_s, u"Ship Date"_s);
+    txtETA = ui::dateTextBox(this, u"txtETA"_s, u"ETA"_s);
     lblID = ui::valueLabel(this, u"lblID"_s);
     lblStatus = ui::valueLabel(this, u"lblStatus"_s);
     cmbOrderType = ui::pickList(this, u"cmbOrderType"_s, false);
@@ -1407,6 +1407,12 @@ void frmOrderEntry::lockHeaderForShipments(bool orderNumberToo)
     for (QWidget* w : std::initializer_list<QWidget*>{cmbCustomer, cmbTerms, cmbSalesType, dtOrderDate, txtShipDate,
                                                       cmbShipMethod, dtRequestedShipDate, txtETA})
         w->setEnabled(false);
+    // A stored text that is no date stays open to correction: the save
+    // refuses it until then.
+    for (ui::DatePicker* box : {txtShipDate, txtETA}) {
+        if (!box->holdsDate() && btnSave->isEnabled())
+            box->setEnabled(true);
+    }
     if (orderNumberToo)
         txtOrderNumber->setEnabled(false);
 }
@@ -1546,6 +1552,9 @@ void frmOrderEntry::SaveOrder()
     case OrderCheck::DirectSaleRequired:
         ui::Messages::ok(u"Payment amount, payment type, and location are required for Direct Sales."_s,
                          u"Required Fields"_s);
+        return;
+    case OrderCheck::NotADate:
+        ui::Messages::ok(format::notADateText(fieldNotADate(doc.fields).value_or(QString())), format::notADateTitle());
         return;
     }
 

@@ -203,11 +203,11 @@ public:
     ui::ComboBox* cmbLocationOE = nullptr;
     ui::ComboBox* cmbShipMethod = nullptr;
     ui::DatePicker* dtRequestedShipDate = nullptr;
-    QLineEdit* txtReqDeliveryDate = nullptr;
+    ui::DatePicker* txtReqDeliveryDate = nullptr; // a date held as text
     QLineEdit* txtAcctNo = nullptr;
     QLineEdit* txtFOB = nullptr;
-    QLineEdit* txtShipDate = nullptr;
-    QLineEdit* txtETA = nullptr;
+    ui::DatePicker* txtShipDate = nullptr; // a date held as text
+    ui::DatePicker* txtETA = nullptr; // a date held as text
     QLabel* lblID = nullptr;     // the order's ID; empty while it is new
     QLabel* lblStatus = nullptr; // the order's status as the window knows it
     ui::ComboBox* cmbOrderType = nullptr;

@@ -69,6 +69,14 @@ orders::frmOrderEntry* OrderEntryTest::openOrder(const QString& customer, const 
     return f;
 }
 
+orders::frmOrderEntry* OrderEntryTest::readyOrder()
+{
+    orders::frmOrderEntry* f = openOrder();
+    EXPECT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
+    enterLine(f, u"Velvet Blue"_s, u"4"_s);
+    return f;
+}
+
 void OrderEntryTest::enterLine(orders::frmOrderEntry* f, const QString& item, const QString& qty, const QString& price)
 {
     ASSERT_TRUE(f->cmbItem->choose(item)) << item.toStdString();
@@ -100,6 +108,11 @@ orders::frmOrderEntry* OrderEntryTest::openStored(int orderId)
 QVariant OrderEntryTest::scalar(const QString& sql, std::initializer_list<QVariant> values)
 {
     return db::scalar(conn(), sql, values);
+}
+
+QVariant OrderEntryTest::orderColumn(int orderId, const QString& column)
+{
+    return scalar(u"SELECT %1 FROM Orders WHERE ID = ?"_s.arg(column), {orderId});
 }
 
 QStringList OrderEntryTest::rowsOf(std::initializer_list<QString> queries)

@@ -37,6 +37,10 @@ protected:
     orders::frmOrderEntry* openOrder(const QString& customer = QStringLiteral("Plain Buyer"),
                                      const QString& salesType = QStringLiteral("Regular"));
 
+    // A new order the save's checks let through: Plain Buyer, "Regular",
+    // freight terms "Prepay", MAIN, one line of 4 yards of Velvet Blue.
+    orders::frmOrderEntry* readyOrder();
+
     // Picks the item, types the quantity (and the price, when given) and presses "Insert".
     static void enterLine(orders::frmOrderEntry* f, const QString& item, const QString& qty,
                           const QString& price = {});
@@ -50,6 +54,8 @@ protected:
 
     static Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
+    // A column of the stored order.
+    QVariant orderColumn(int orderId, const QString& column);
     // The first column of every row of each query in turn, as text: what a
     // test compares before and after a write that must leave tables as they were.
     QStringList rowsOf(std::initializer_list<QString> queries);

@@ -274,9 +274,10 @@ TEST_F(OrderButtons, ResetOrderHeaderPutsTheHeaderBackToANewOrder)
     f->chkPriceHistory->setChecked(true);
     f->ResetOrderHeader();
 
-    for (QLineEdit* box : {f->txtFOB, f->txtOrderNumber, f->txtETA, f->txtBillTo, f->txtShipto, f->txtAcctNo,
-                           f->txtShipFrom, f->txtCheckNumber, static_cast<QLineEdit*>(f->txtPayment),
-                           f->txtDownPaymentID, f->txtTotalCost, f->txtCostEach})
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{f->txtFOB, f->txtOrderNumber, f->txtETA, f->txtBillTo,
+                                                            f->txtShipto, f->txtAcctNo, f->txtShipFrom,
+                                                            f->txtCheckNumber, f->txtPayment, f->txtDownPaymentID,
+                                                            f->txtTotalCost, f->txtCostEach})
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{f->txtTotalWeight, f->lblSubTotal, f->txtDiscountPercent,
                                                             f->txtMisc, f->txtTaxPercent, f->lblTotal, f->txtOrderBalance})

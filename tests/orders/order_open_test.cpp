@@ -69,7 +69,7 @@ TEST_F(OpenOrder, TheStoredHeaderFillsTheWindow)
                                 {u"OrderType"_s, QVariant()},
                                 {u"OrderDate"_s, QDate(2026, 2, 1)},
                                 {u"RequestedShipDate"_s, QDate(2026, 2, 20)},
-                                {u"RequestedDeliveryDate"_s, u"early March"_s},
+                                {u"RequestedDeliveryDate"_s, u"3/6/2026"_s},
                                 {u"ShipDate"_s, u"2/25/2026"_s},
                                 {u"ETA"_s, u"3/2/2026"_s},
                                 {u"ShipMethod"_s, u"UPS GROUND"_s},
@@ -110,7 +110,7 @@ TEST_F(OpenOrder, TheStoredHeaderFillsTheWindow)
     EXPECT_EQ(f->cmbSalesRep->chosenKey().toInt(), formerRep);
     EXPECT_EQ(f->dtOrderDate->date(), QDate(2026, 2, 1));
     EXPECT_EQ(f->dtRequestedShipDate->date(), QDate(2026, 2, 20));
-    EXPECT_EQ(f->txtReqDeliveryDate->text(), u"early March"_s);
+    EXPECT_EQ(f->txtReqDeliveryDate->text(), u"3/6/2026"_s);
     EXPECT_EQ(f->txtShipDate->text(), u"2/25/2026"_s);
     EXPECT_EQ(f->txtETA->text(), u"3/2/2026"_s);
     EXPECT_EQ(ui::chosenText(f->cmbShipMethod), u"UPS GROUND"_s);

@@ -41,19 +41,6 @@ protected:
         db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Check')"_s);
     }
 
-    // An order the checks let through: Plain Buyer, "Prepay", MAIN, one line.
-    frmOrderEntry* readyOrder()
-    {
-        frmOrderEntry* f = openOrder();
-        EXPECT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
-        enterLine(f, u"Velvet Blue"_s, u"4"_s);
-        return f;
-    }
-
-    QVariant orderColumn(int id, const QString& column)
-    {
-        return scalar(u"SELECT %1 FROM Orders WHERE ID = ?"_s.arg(column), {id});
-    }
     int lastOrder() { return scalar(u"SELECT MAX(ID) FROM Orders"_s).toInt(); }
     int count(const QString& table) { return scalar(u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt(); }
 
@@ -214,7 +201,7 @@ TEST_F(OrderSave, AResaveKeepsWhatEmptiedBoxesLeaveAndStoresTheRest)
                              {u"DateAdded"_s, QDate(2026, 1, 2)}});
     db::exec(conn(), u"UPDATE OrderItems SET PromiseDate = NULL, ExpectedShipDate = NULL"_s);
     frmOrderEntry* f = openStored(id);
-    for (QLineEdit* box : {f->txtFOB, f->txtOrderNumber, f->txtShipAddress1, f->txtShipDate})
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{f->txtFOB, f->txtOrderNumber, f->txtShipAddress1, f->txtShipDate})
         box->clear();
     f->cmbShipMethod->chooseIndex(-1);
     f->txtMemo->clear();

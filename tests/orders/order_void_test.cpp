@@ -220,13 +220,6 @@ TEST_F(VoidOrder, AShipmentReversedSinceKeepsTheOrderAndItsLines)
 
 class SaveAndShip : public OrderEntryTest {
 protected:
-    frmOrderEntry* readyOrder()
-    {
-        frmOrderEntry* f = openOrder();
-        EXPECT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
-        enterLine(f, u"Velvet Blue"_s, u"4"_s);
-        return f;
-    }
     int orders() { return scalar(u"SELECT COUNT(*) FROM Orders"_s).toInt(); }
 };
 

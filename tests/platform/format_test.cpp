@@ -271,4 +271,33 @@ TEST(Dates, ShortDatesPatternsAndComparison)
     EXPECT_EQ(format::CompareDates(QDate(2015, 1, 1), QDate()), 0);
 }
 
+TEST(Dates, DateTextsTakeOnlyDatesInTheirOneStoredForm)
+{
+    struct Case {
+        const char16_t* typed;
+        std::optional<QString> stored;
+    };
+    const Case cases[] = {
+        {u"3/15/2026", qs("3/15/2026")},
+        {u"03/05/2026", qs("3/5/2026")},
+        {u" 3/5/26 ", qs("3/5/2026")},   // two-digit years: 00-29 this century
+        {u"3/5/30", qs("3/5/1930")},     // 30-99 the last
+        {u"2026-03-05", qs("3/5/2026")},
+        {u"3/5/2026 4:00 PM", qs("3/5/2026")},
+        {u"", qs("")},
+        {u"   ", qs("")},
+        {u"2/30/2026", std::nullopt},    // no such day
+        {u"13/45/2026", std::nullopt},
+        {u"2/29/2025", std::nullopt},
+        {u"3/5/202", std::nullopt},      // incomplete
+        {u"3/5", std::nullopt},
+        {u"yesterday", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        EXPECT_EQ(format::dateText(c.typed), c.stored);
+    }
+    EXPECT_EQ(format::notADateText(u"Ship Date"), qs("Ship Date must be a date, such as 3/15/2026."));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
+#include "platform/format/Dates.h"
 
 #include <QStringList>
 
@@ -64,6 +65,26 @@ const QList<OrderTextColumn>& orderTextColumns()
         {"ShipFromZip", &F::ShipFromZip, true},
     };
     return columns;
+}
+
+const QList<OrderDateText>& orderDateTexts()
+{
+    using F = OrderFields;
+    static const QList<OrderDateText> texts{
+        {"ShipDate", u"Ship Date", &F::ShipDate},
+        {"RequestedDeliveryDate", u"Req. Del. Date", &F::RequestedDeliveryDate},
+        {"ETA", u"ETA", &F::ETA},
+    };
+    return texts;
+}
+
+std::optional<QString> fieldNotADate(const OrderFields& fields)
+{
+    for (const OrderDateText& d : orderDateTexts()) {
+        if (!format::dateText(fields.*d.field))
+            return QString::fromUtf16(d.caption);
+    }
+    return std::nullopt;
 }
 
 std::optional<StoredOrder> loadOrder(db::Connection& c, int orderId)

@@ -88,6 +88,19 @@ struct OrderTextColumn {
 };
 const QList<OrderTextColumn>& orderTextColumns();
 
+// The header's dates held as text (ShipDate, RequestedDeliveryDate, ETA),
+// each with the caption of its box. A save stores each in the one form
+// "M/d/yyyy" (or empty) and refuses one that is no date, naming its box.
+struct OrderDateText {
+    const char* column;
+    const char16_t* caption;
+    QString OrderFields::*field;
+};
+const QList<OrderDateText>& orderDateTexts();
+// The caption of the first of them that holds no date; none when each is a
+// date or empty.
+std::optional<QString> fieldNotADate(const OrderFields& fields);
+
 // A stored order as opening it reads it: the header, its version (the save
 // writes only over that version), the name of its sales rep and whether its
 // customer retains item prices (both empty when there is no such row).

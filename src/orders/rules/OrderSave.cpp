@@ -12,6 +12,7 @@
 #include "platform/format/Rounding.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +66,37 @@ db::ColumnValues headerColumns(const OrderDocument& doc, bool newOrder, const le
     return v;
 }
 
+// The dates held as text in their one stored form, "M/d/yyyy" or empty.
+OrderDocument withStoredDateTexts(OrderDocument doc)
+{
+    for (const OrderDateText& d : orderDateTexts()) {
+        QString& text = doc.fields.*d.field;
+        text = format::dateText(text).value_or(text);
+    }
+    return doc;
+}
+
+// A box emptied over a stored text that is no date clears it, where an
+// emptied box otherwise keeps what is stored: kept, that text would refuse
+// every later save of the order.
+void clearEmptiedNonDates(db::Connection& c, int orderId, const OrderFields& f, db::ColumnValues& columns)
+{
+    QStringList names;
+    for (const OrderDateText& d : orderDateTexts())
+        names << QString::fromLatin1(d.column);
+    db::Query q(c, u"SELECT %1 FROM Orders WHERE ID = ?"_s.arg(names.join(u", "_s)));
+    q.exec({orderId});
+    if (!q.next())
+        return;
+    for (const OrderDateText& d : orderDateTexts()) {
+        const QString column = QString::fromLatin1(d.column);
+        const bool written =
+            std::any_of(columns.cbegin(), columns.cend(), [&](const auto& v) { return v.first == column; });
+        if (!written && (f.*d.field).isEmpty() && !format::dateText(q.text(column)))
+            columns.append({column, QString()});
+    }
+}
+
 } // namespace
 
 void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
@@ -93,6 +125,8 @@ OrderCheck checkOrder(const OrderDocument& doc)
         return OrderCheck::Required;
     if (f.DirectSale && (!doc.downPayment.Amount || doc.downPayment.PaymentMethod.isEmpty()))
         return OrderCheck::DirectSaleRequired;
+    if (fieldNotADate(f))
+        return OrderCheck::NotADate;
     return OrderCheck::Ok;
 }
 
@@ -129,7 +163,7 @@ QString orderChangedTitle()
 SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now)
 {
     const bool newOrder = !doc.orderId;
-    const OrderDocument stored = doc.fields.DirectSale ? preparedDirectSale(doc) : doc;
+    const OrderDocument stored = withStoredDateTexts(doc.fields.DirectSale ? preparedDirectSale(doc) : doc);
 
     db::Transaction tx(c);
     // The order row, locked before anything is written.
@@ -146,6 +180,7 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
         if (state != db::RowState::Current)
             throw db::RecordChanged(state);
         columns.prepend({u"Status"_s, doc.fields.Status.isEmpty() ? u"Open"_s : doc.fields.Status});
+        clearEmptiedNonDates(c, orderId, stored.fields, columns);
         db::updateIfCurrent(c, orderRow(), orderId, doc.loadedVersion, columns);
     }
 

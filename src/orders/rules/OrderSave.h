@@ -43,6 +43,9 @@ enum class OrderCheck {
     Required,
     // "Payment amount, payment type, and location are required for Direct Sales."
     DirectSaleRequired,
+    // A date held as text that is no date: "<caption> must be a date, such
+    // as 3/15/2026." for the caption fieldNotADate gives.
+    NotADate,
 };
 OrderCheck checkOrder(const OrderDocument& doc);
 

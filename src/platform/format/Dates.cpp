@@ -108,6 +108,16 @@ std::optional<QDate> parseDate(QStringView text)
     return when->date();
 }
 
+std::optional<QString> dateText(QStringView typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QString();
+    const auto d = parseDate(typed);
+    if (!d)
+        return std::nullopt;
+    return shortDate(*d);
+}
+
 QString notADateText(QStringView field)
 {
     return QStringLiteral("%1 must be a date, such as 3/15/2026.").arg(field);

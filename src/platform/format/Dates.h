@@ -20,6 +20,13 @@ QString shortDateTime(const QDate& day, const QTime& time); // the same of a day
 std::optional<QDate> parseDate(QStringView text);
 std::optional<QDateTime> parseDateTime(QStringView text);
 
+// A date held as text (an order's ship date, requested delivery date and
+// ETA, a purchase order's ETA) in its one stored form: "M/d/yyyy" for a
+// text that parseDate reads ("01/05/15" and "2015-01-05" give "1/5/2015"),
+// "" for blanks; nothing when the text is not a date ("2/30/2026",
+// "yesterday"), which is refused, never stored.
+std::optional<QString> dateText(QStringView typed);
+
 // The refusal of a text that is not a date, naming its field:
 // "Ship Date must be a date, such as 3/15/2026.", titled notADateTitle().
 QString notADateText(QStringView field);
