@@ -106,7 +106,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
     cmbVendor = ui::pickList(fraPODetails, u"cmbVendor"_s, true);
     dtPODate = ui::datePicker(fraPODetails, u"dtPODate"_s, u"PO Date"_s);
     dtShipDate = ui::datePicker(fraPODetails, u"dtShipDate"_s, u"Ship Date"_s);
-    txtETA = ui::textBox(fraPODetails, u"txtETA"_s);
+    txtETA = ui::dateTextBox(fraPODetails, u"txtETA"_s, u"ETA"_s);
     txtTrackNumber = ui::textBox(fraPODetails, u"txtTrackNumber"_s);
     txtPONumber = ui::textBox(fraPODetails, u"txtPONumber"_s);
     txtPONumber->setEnabled(false);
@@ -1132,11 +1132,16 @@ void frmPurchaseOrderEntry::SavePurchaseOrder()
     }
     if (!receivedAreNumbers())
         return;
+    const PurchaseOrderHeader h = header();
+    if (const std::optional<QString> field = fieldNotADate(h)) {
+        ui::Messages::ok(format::notADateText(*field), format::notADateTitle());
+        return;
+    }
     const ui::WaitCursor wait;
     SavedPurchaseOrder saved;
     const ledger::PostedBy by{AppState.CurrentUserName, core::Clock::today()};
     if (!ui::guarded([&] {
-            saved = purchasing::SavePurchaseOrder(AppState.db(), m_doc, header(), cmbReceiverNumber->currentText(), by,
+            saved = purchasing::SavePurchaseOrder(AppState.db(), m_doc, h, cmbReceiverNumber->currentText(), by,
                                                   core::Clock::now());
         }))
         return;

@@ -42,7 +42,7 @@ public:
     ui::ComboBox* cmbVendor = nullptr;
     ui::DatePicker* dtPODate = nullptr;
     ui::DatePicker* dtShipDate = nullptr;
-    QLineEdit* txtETA = nullptr; // a date as typed
+    ui::DatePicker* txtETA = nullptr; // a date held as text
     QLineEdit* txtTrackNumber = nullptr;
     QLineEdit* txtPONumber = nullptr; // shows the number only: always disabled
     QLabel* lblStatus = nullptr;

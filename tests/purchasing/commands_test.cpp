@@ -2,6 +2,7 @@
 #include "platform/core/HandOff.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"

@@ -11,6 +11,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "purchasing/rules/PurchaseOrderRecords.h"
@@ -114,7 +115,8 @@ TEST_F(SaveTest, EmptiedHeaderFieldsKeepTheirStoredValuesButTheTrackingNumberAnd
                              {u"TrackNumber"_s, u"TRK-9"_s},
                              {u"ETA"_s, u"4/1/2026"_s}});
     frmPurchaseOrderEntry* f = openOrder(po);
-    for (QLineEdit* box : {f->txtMemo, f->txtShipto, f->txtCity, f->txtTrackNumber, f->txtETA})
+    for (QLineEdit* box :
+         std::initializer_list<QLineEdit*>{f->txtMemo, f->txtShipto, f->txtCity, f->txtTrackNumber, f->txtETA})
         box->clear();
     f->txtFreight->setText(u"12.345"_s); // not left: the total stays as the window worked it out
     save(f);
@@ -134,6 +136,29 @@ TEST_F(SaveTest, EmptiedHeaderFieldsKeepTheirStoredValuesButTheTrackingNumberAnd
     EXPECT_EQ(q.text(u"EnteredBy"_s), shell::AppState.CurrentUserName);
     EXPECT_EQ(q.date(u"EntryDate"_s), QDate(2026, 3, 15));
     EXPECT_EQ(q.text(u"Status"_s), u"Open"_s);
+}
+
+TEST_F(SaveTest, AnEtaThatIsNoDateIsRefusedAndADateIsStoredInItsOneForm)
+{
+    FigureCheck figures(conn());
+    for (const char* typed : {"2/30/2026", "13/45/2026", "soon"}) {
+        SCOPED_TRACE(typed);
+        frmPurchaseOrderEntry* f = enterOrder(u"Annex"_s, {{u"Apple Linen"_s, u"100"_s}});
+        f->txtETA->setText(QString::fromLatin1(typed));
+        messages.answerOk();
+        f->btnSave_Click();
+        EXPECT_EQ(messages.last().text, u"ETA must be a date, such as 3/15/2026."_s);
+        EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+        EXPECT_FALSE(f->isUnloaded());
+        EXPECT_EQ(f->txtETA->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(orders(), 0);
+        f->unload();
+    }
+    frmPurchaseOrderEntry* f = enterOrder(u"Annex"_s, {{u"Apple Linen"_s, u"100"_s}});
+    f->txtETA->setText(u"06/01/26"_s);
+    save(f);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT ETA FROM PurchaseOrder"_s).toString(), u"6/1/2026"_s);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(SaveTest, AnOrderClosesItselfWhenEveryLineIsReceivedAsOrderedButNeverAVoidOneAndNeverReopens)

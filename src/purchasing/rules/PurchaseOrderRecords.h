@@ -27,7 +27,7 @@ struct PurchaseOrderHeader {
     QString Vendor;
     QDate PODate;
     QDate ShipDate;
-    QString ETA; // as typed
+    QString ETA; // a date held as text: "M/d/yyyy", "" when none
     QString TrackNumber;
     QString ShipToLocation;
     QString ShipTo;

@@ -4,6 +4,7 @@
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Dates.h"
 #include "purchasing/rules/PurchaseOrderRecords.h"
 
 using namespace Qt::StringLiterals;
@@ -102,6 +103,13 @@ void markRolls(db::Connection& c, const PurchaseOrderDocument& doc, const ledger
 
 } // namespace
 
+std::optional<QString> fieldNotADate(const PurchaseOrderHeader& header)
+{
+    if (!format::dateText(header.ETA))
+        return QStringLiteral("ETA");
+    return std::nullopt;
+}
+
 SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocument& doc,
                                      const PurchaseOrderHeader& header, const QString& receiverNumber,
                                      const ledger::PostedBy& by, const QDateTime& now)
@@ -110,7 +118,10 @@ SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocum
     // instead of one failing half-way; PostgreSQL: the order's row lock.
     db::Transaction tx(c);
     PurchaseOrderDocument saved = doc;
-    db::ColumnValues columns = headerColumns(header, by);
+    // The ETA in its one stored form, "M/d/yyyy" or empty.
+    PurchaseOrderHeader stored = header;
+    stored.ETA = format::dateText(header.ETA).value_or(header.ETA);
+    db::ColumnValues columns = headerColumns(stored, by);
     if (saved.po) {
         // A stored order: locked, and written over the version it was
         // loaded with only, so the receipt number below is counted while no

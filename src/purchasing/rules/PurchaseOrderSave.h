@@ -30,6 +30,11 @@ struct SavedPurchaseOrder {
     QDate receiptDate;
 };
 
+// The caption of the header's date held as text ("ETA") when it is no
+// date: the save refuses it ("ETA must be a date, such as 3/15/2026.");
+// none when it is a date or empty.
+std::optional<QString> fieldNotADate(const PurchaseOrderHeader& header);
+
 // The save of the order the document holds, in one transaction: the header
 // (a new order "Open"; a stored one written over the version it was loaded
 // with, else db::RecordChanged and nothing written), the lines, the receipt
