@@ -12,6 +12,7 @@
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
@@ -278,8 +279,8 @@ void frmItemEntry::buildContinuityTab(QWidget* tab)
 {
     vsfgCont = newGrid(tab, u"vsfgCont"_s);
     cmbCustomer = ui::pickList(tab, u"cmbCustomer"_s);
-    txtStartDate = ui::textBox(tab, u"txtStartDate"_s);
-    txtEndDate = ui::textBox(tab, u"txtEndDate"_s);
+    txtStartDate = ui::dateTextBox(tab, u"txtStartDate"_s, u"Start Date"_s);
+    txtEndDate = ui::dateTextBox(tab, u"txtEndDate"_s, u"End Date"_s);
     txtContinuityNotes = ui::textBox(tab, u"txtContinuityNotes"_s);
     btnContinuityNew = ui::button(tab, u"btnContinuityNew"_s, u"New"_s);
     btnContinuityUpdate = ui::button(tab, u"btnContinuityUpdate"_s, u"Update"_s);

@@ -16,6 +16,7 @@ class Grid;
 }
 namespace ui {
 class ComboBox;
+class DatePicker;
 class NumberBox;
 }
 
@@ -94,8 +95,8 @@ public:
     // "Continuity"
     grid::Grid* vsfgCont = nullptr;
     ui::ComboBox* cmbCustomer = nullptr;
-    QLineEdit* txtStartDate = nullptr;
-    QLineEdit* txtEndDate = nullptr;
+    ui::DatePicker* txtStartDate = nullptr; // a date held as text
+    ui::DatePicker* txtEndDate = nullptr;
     QLineEdit* txtContinuityNotes = nullptr;
     QPushButton* btnContinuityNew = nullptr;
     QPushButton* btnContinuityUpdate = nullptr;

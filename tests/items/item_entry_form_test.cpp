@@ -9,6 +9,7 @@
 #include "items/frmKitEntry.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"

@@ -15,6 +15,7 @@
 #include "platform/db/RowVersion.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Workspace.h"
 
