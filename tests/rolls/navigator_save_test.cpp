@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -61,6 +62,19 @@ protected:
         for (int i = 0; i < count; ++i)
             out << QString::number(first + i).rightJustified(8, u'0');
         return out;
+    }
+
+    // A roll of Apple Linen ("LINEN") at the location, as a save through the rules takes it.
+    RollEntry appleRoll(const QString& location, const QString& yards) const
+    {
+        RollEntry e;
+        e.ItemID = apple;
+        e.ItemName = u"Apple Linen"_s;
+        e.CategoryName = u"LINEN"_s;
+        e.Location = location;
+        e.Yards = yards;
+        e.multipleRolls = u"1"_s;
+        return e;
     }
 
     frmRollNavigator* f = nullptr;
@@ -182,7 +196,12 @@ TEST_F(NavigatorSaveTest, RefusalsWriteNothing)
         {"no location", [](frmRollNavigator* f) { f->cmbLocation->chooseIndex(-1); },
          u"You must select an Item, Category, and Location before saving."_s, u"Not Enough Information"_s},
         {"a printed date that is no date", [](frmRollNavigator* f) { f->txtPrintedDate->setText(u"soon"_s); },
-         u"Printed Date must be a date."_s, u"Invalid Entry"_s},
+         u"Printed Date must be a date, such as 3/15/2026."_s, u"Invalid Entry"_s},
+        {"a printed date that does not exist", [](frmRollNavigator* f) { f->txtPrintedDate->setText(u"2/30/2026"_s); },
+         u"Printed Date must be a date, such as 3/15/2026."_s, u"Invalid Entry"_s},
+        // Once taken as now without a word.
+        {"a received date that is no date", [](frmRollNavigator* f) { f->txtReceivedDate->setText(u"13/45/2026"_s); },
+         u"Received Date must be a date, such as 3/15/2026."_s, u"Invalid Entry"_s},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -194,8 +213,19 @@ TEST_F(NavigatorSaveTest, RefusalsWriteNothing)
         f->btnSave_Click();
         EXPECT_EQ(messages.last().title, k.title);
     }
+    // The same dates through the rules, as a tool saves a roll.
+    RollEntry e = appleRoll(u"Annex"_s, u"10"_s);
+    for (auto [printed, received, check] : {std::tuple{u"soon"_s, QString(), RollCheck::PrintedDateNotADate},
+                                            std::tuple{u"2/30/2026"_s, QString(), RollCheck::PrintedDateNotADate},
+                                            std::tuple{QString(), u"13/45/2026"_s, RollCheck::ReceivedDateNotADate}}) {
+        e.PrintedDate = printed;
+        e.ReceivedDate = received;
+        EXPECT_EQ(saveRoll(conn(), std::nullopt, e, {u"tool"_s, QDate(2026, 3, 15)}, QDateTime()).check, check);
+    }
+
     // "Create Multiple Rolls" that is no number saves nothing and says nothing.
     f->txtPrintedDate->clear();
+    f->txtReceivedDate->clear();
     f->txtMultipleRolls->setText(u"abc"_s);
     f->btnSave_Click();
     EXPECT_EQ(f->txtMultipleRolls->text(), u"1"_s);
@@ -292,14 +322,8 @@ TEST_F(TwoWorkstationsTest, TheSecondSaveOfOneRollIsRefusedAndStockHoldsTheFirst
     db::Connection& other = otherWorkstation();
     const std::optional<StoredRoll> theirs = loadRoll(other, id);
     ASSERT_TRUE(theirs);
-    RollEntry e;
-    e.ItemID = apple;
-    e.ItemName = u"Apple Linen"_s;
-    e.CategoryName = u"LINEN"_s;
-    e.Location = u"VQP - MS"_s;
-    e.Yards = u"45"_s;
+    RollEntry e = appleRoll(u"VQP - MS"_s, u"45"_s);
     e.Received = true;
-    e.multipleRolls = u"1"_s;
     EXPECT_EQ(saveRoll(other, theirs->loadedRow(), e, {u"other"_s, QDate(2026, 3, 15)}, QDateTime()).check,
               RollCheck::Ok);
 

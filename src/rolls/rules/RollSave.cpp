@@ -28,10 +28,9 @@ qint64 wholeNumberOf(const QString& typed)
     return std::fabs(n) < 9e15 ? qint64(std::llround(n)) : 0;
 }
 
+// A date and time as typed (checkRoll has refused any other text); empty: now.
 QDateTime dateTimeOr(const QString& typed, const QDateTime& now)
 {
-    if (typed.trimmed().isEmpty())
-        return now;
     return format::parseDateTime(typed).value_or(now);
 }
 
@@ -88,7 +87,9 @@ QString rollCheckText(RollCheck check)
     case RollCheck::NotEnoughInformation:
         return u"You must select an Item, Category, and Location before saving."_s;
     case RollCheck::PrintedDateNotADate:
-        return u"Printed Date must be a date."_s;
+        return format::notADateText(u"Printed Date");
+    case RollCheck::ReceivedDateNotADate:
+        return format::notADateText(u"Received Date");
     case RollCheck::RollDeleted:
         return u"This Roll has been deleted."_s;
     }
@@ -103,7 +104,8 @@ QString rollCheckTitle(RollCheck check)
     case RollCheck::NotEnoughInformation:
         return u"Not Enough Information"_s;
     case RollCheck::PrintedDateNotADate:
-        return u"Invalid Entry"_s;
+    case RollCheck::ReceivedDateNotADate:
+        return format::notADateTitle();
     case RollCheck::RollDeleted:
         return u"Roll Deleted"_s;
     }
@@ -114,8 +116,12 @@ RollCheck checkRoll(const RollEntry& e)
 {
     if (e.ItemName.isEmpty() || e.CategoryName.isEmpty() || e.Location.isEmpty())
         return RollCheck::NotEnoughInformation;
-    if (!e.PrintedDate.trimmed().isEmpty() && !format::parseDateTime(e.PrintedDate))
+    // A date and time, or empty for now; never a text silently taken as now.
+    auto dateOrEmpty = [](const QString& typed) { return typed.trimmed().isEmpty() || format::parseDateTime(typed); };
+    if (!dateOrEmpty(e.PrintedDate))
         return RollCheck::PrintedDateNotADate;
+    if (!dateOrEmpty(e.ReceivedDate))
+        return RollCheck::ReceivedDateNotADate;
     return RollCheck::Ok;
 }
 

@@ -45,7 +45,8 @@ struct RollEntry {
 enum class RollCheck {
     Ok,
     NotEnoughInformation, // no item, category or location
-    PrintedDateNotADate,
+    PrintedDateNotADate,  // "Printed Date must be a date, such as 3/15/2026."
+    ReceivedDateNotADate, // "Received Date must be a date, …"
     RollDeleted,          // the roll is stored as deleted
 };
 QString rollCheckText(RollCheck check);
