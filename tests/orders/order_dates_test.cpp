@@ -3,7 +3,10 @@
 // stored only as dates, in the one form "M/d/yyyy", or empty.
 #include "FigureCheck.h"
 #include "OrderEntryFixture.h"
+#include "orders/rules/OrderRecord.h"
+#include "orders/rules/OrderSave.h"
 #include "platform/db/Query.h"
+#include "platform/format/Dates.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 
@@ -22,27 +25,35 @@ protected:
     int orders() { return scalar(u"SELECT COUNT(*) FROM Orders"_s).toInt(); }
 };
 
+// The order's dates held as text, each with a text that is no date.
+struct BadDate {
+    ui::DatePicker* frmOrderEntry::*box;
+    QString orders::OrderFields::*field;
+    const char* typed;
+    const char* caption;
+};
+const BadDate badDates[] = {
+    {&frmOrderEntry::txtShipDate, &orders::OrderFields::ShipDate, "2/30/2026", "Ship Date"},
+    {&frmOrderEntry::txtReqDeliveryDate, &orders::OrderFields::RequestedDeliveryDate, "13/45/2026", "Req. Del. Date"},
+    {&frmOrderEntry::txtETA, &orders::OrderFields::ETA, "yesterday", "ETA"},
+    {&frmOrderEntry::txtETA, &orders::OrderFields::ETA, "3/15/202", "ETA"},
+};
+
+QString refusal(const BadDate& c)
+{
+    return QString::fromLatin1(c.caption) + u" must be a date, such as 3/15/2026."_s;
+}
+
 TEST_F(OrderDates, ADateTextThatIsNoDateIsRefusedNamingItsBox)
 {
-    struct Case {
-        ui::DatePicker* frmOrderEntry::*box;
-        const char* typed;
-        const char* caption;
-    };
-    const Case cases[] = {
-        {&frmOrderEntry::txtShipDate, "2/30/2026", "Ship Date"},
-        {&frmOrderEntry::txtReqDeliveryDate, "13/45/2026", "Req. Del. Date"},
-        {&frmOrderEntry::txtETA, "yesterday", "ETA"},
-        {&frmOrderEntry::txtETA, "3/15/202", "ETA"},
-    };
     FigureCheck figures(conn());
-    for (const Case& c : cases) {
+    for (const BadDate& c : badDates) {
         SCOPED_TRACE(c.typed);
         frmOrderEntry* f = readyOrder();
         (f->*c.box)->setText(QString::fromLatin1(c.typed));
         messages.answerOk();
         f->btnSave_Click();
-        EXPECT_EQ(messages.last().text, QString::fromLatin1(c.caption) + u" must be a date, such as 3/15/2026."_s);
+        EXPECT_EQ(messages.last().text, refusal(c));
         EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
         EXPECT_FALSE(f->isUnloaded());
         EXPECT_EQ((f->*c.box)->text(), QString::fromLatin1(c.typed)) << "the box keeps what was typed";
@@ -91,6 +102,30 @@ TEST_F(OrderDates, AStoredTextThatIsNoDateIsShownAndRefusedUntilCorrected)
     f->btnSave_Click();
     EXPECT_FALSE(f->isUnloaded());
     EXPECT_EQ(orderColumn(id, u"ETA"_s).toString(), u"yesterday"_s);
+
+    // The same texts through the rules, as a tool saves the order: refused
+    // before anything is written.
+    const std::optional<orders::StoredOrder> stored = orders::loadOrder(conn(), id);
+    ASSERT_TRUE(stored);
+    for (const BadDate& c : badDates) {
+        SCOPED_TRACE(c.typed);
+        orders::OrderDocument d;
+        d.orderId = id;
+        d.loadedVersion = stored->Version;
+        d.fields = stored->fields;
+        d.fields.ShipDate = d.fields.ETA = QString();
+        d.fields.*c.field = QString::fromLatin1(c.typed);
+        d.lines = d.savedLines = orders::loadOrderLines(conn(), id);
+        d.loadedLocation = stored->fields.Location;
+        EXPECT_EQ(orders::checkOrder(d), orders::OrderCheck::NotADate);
+        try {
+            orders::saveOrder(conn(), d, {u"tool"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+            ADD_FAILURE() << "saved";
+        } catch (const format::NotADate& e) {
+            EXPECT_EQ(e.text(), refusal(c));
+        }
+    }
+    EXPECT_EQ(orderColumn(id, u"ShipDate"_s).toString(), u"2/30/2026"_s);
 
     // Emptied, the ETA goes: keeping it would keep refusing the order.
     f->txtETA->clear();

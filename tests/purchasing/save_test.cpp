@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Schema.h"
+#include "platform/format/Dates.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/ComboBox.h"
@@ -154,10 +155,35 @@ TEST_F(SaveTest, AnEtaThatIsNoDateIsRefusedAndADateIsStoredInItsOneForm)
         EXPECT_EQ(orders(), 0);
         f->unload();
     }
+    // The same texts through the rules, as a tool saves an order.
+    PurchaseOrderHeader header;
+    header.Vendor = u"Annex"_s;
+    header.PODate = QDate(2026, 3, 15);
+    for (const char* typed : {"2/30/2026", "13/45/2026", "soon"}) {
+        header.ETA = QString::fromLatin1(typed);
+        EXPECT_THROW(purchasing::SavePurchaseOrder(conn(), PurchaseOrderDocument(), header, QString(),
+                                                   {u"tool"_s, QDate(2026, 3, 15)}, core::Clock::now()),
+                     format::NotADate)
+            << typed;
+    }
+    EXPECT_EQ(orders(), 0);
+
     frmPurchaseOrderEntry* f = enterOrder(u"Annex"_s, {{u"Apple Linen"_s, u"100"_s}});
     f->txtETA->setText(u"06/01/26"_s);
     save(f);
+    const int po = scalarInt(u"SELECT MAX(PO) FROM PurchaseOrder"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ETA FROM PurchaseOrder"_s).toString(), u"6/1/2026"_s);
+
+    // A stored ETA that is no date is shown, and refused until corrected.
+    db::exec(conn(), u"UPDATE PurchaseOrder SET ETA = 'next week'"_s);
+    f = openOrder(po);
+    EXPECT_EQ(f->txtETA->text(), u"next week"_s);
+    messages.answerOk(u"ETA must be a date, such as 3/15/2026."_s);
+    f->btnSave_Click();
+    EXPECT_FALSE(f->isUnloaded());
+    f->txtETA->setText(u"6/2/2026"_s);
+    save(f);
+    EXPECT_EQ(db::scalar(conn(), u"SELECT ETA FROM PurchaseOrder"_s).toString(), u"6/2/2026"_s);
     EXPECT_TRUE(figures.unchanged());
 }
 

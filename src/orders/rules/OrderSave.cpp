@@ -66,12 +66,13 @@ db::ColumnValues headerColumns(const OrderDocument& doc, bool newOrder, const le
     return v;
 }
 
-// The dates held as text in their one stored form, "M/d/yyyy" or empty.
+// The dates held as text in their one stored form, "M/d/yyyy" or empty;
+// one that is no date throws format::NotADate.
 OrderDocument withStoredDateTexts(OrderDocument doc)
 {
     for (const OrderDateText& d : orderDateTexts()) {
         QString& text = doc.fields.*d.field;
-        text = format::dateText(text).value_or(text);
+        text = format::storedDateText(d.caption, text);
     }
     return doc;
 }

@@ -86,7 +86,9 @@ QString orderChangedTitle();
 //    payment and stock instead (PostDirectSaleShipment);
 //  - the order's status (not for a void order), then its invoices re-priced.
 // A direct sale is stored as preparedDirectSale gives it; a stored direct
-// sale stays one. Throws db::Error (everything rolled back).
+// sale stays one. A date held as text that is no date (fieldNotADate)
+// throws format::NotADate before anything is written; a database failure
+// throws db::Error (everything rolled back).
 SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
 
 // Replaces the order's stored lines with `lines` (the partner import writes

@@ -118,6 +118,16 @@ std::optional<QString> dateText(QStringView typed)
     return shortDate(*d);
 }
 
+NotADate::NotADate(QStringView field) : std::runtime_error(notADateText(field).toStdString()) {}
+
+QString storedDateText(QStringView field, QStringView typed)
+{
+    std::optional<QString> stored = dateText(typed);
+    if (!stored)
+        throw NotADate(field);
+    return *stored;
+}
+
 QString notADateText(QStringView field)
 {
     return QStringLiteral("%1 must be a date, such as 3/15/2026.").arg(field);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <stdexcept>
 
 // Dates as the workstation shows them: the short date "M/d/yyyy", with the
 // time of day ("h:mm:ss AP") only when a stored value has one.
@@ -26,6 +27,18 @@ std::optional<QDateTime> parseDateTime(QStringView text);
 // "" for blanks; nothing when the text is not a date ("2/30/2026",
 // "yesterday"), which is refused, never stored.
 std::optional<QString> dateText(QStringView typed);
+
+// A date held as text that is no date, met by a save that was given it
+// without the window's check (a tool, an import): nothing is stored.
+// what() is notADateText(field).
+class NotADate : public std::runtime_error {
+public:
+    explicit NotADate(QStringView field);
+    QString text() const { return QString::fromUtf8(what()); }
+};
+// What a save stores of a date held as text: dateText(typed), or NotADate
+// naming the field when it is no date.
+QString storedDateText(QStringView field, QStringView typed);
 
 // The refusal of a text that is not a date, naming its field:
 // "Ship Date must be a date, such as 3/15/2026.", titled notADateTitle().

@@ -114,13 +114,13 @@ SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocum
                                      const PurchaseOrderHeader& header, const QString& receiverNumber,
                                      const ledger::PostedBy& by, const QDateTime& now)
 {
+    // The ETA in its one stored form, "M/d/yyyy" or empty.
+    PurchaseOrderHeader stored = header;
+    stored.ETA = format::storedDateText(u"ETA", header.ETA);
     // SQLite: the write lock from the start, so two workstations take turns
     // instead of one failing half-way; PostgreSQL: the order's row lock.
     db::Transaction tx(c);
     PurchaseOrderDocument saved = doc;
-    // The ETA in its one stored form, "M/d/yyyy" or empty.
-    PurchaseOrderHeader stored = header;
-    stored.ETA = format::dateText(header.ETA).value_or(header.ETA);
     db::ColumnValues columns = headerColumns(stored, by);
     if (saved.po) {
         // A stored order: locked, and written over the version it was

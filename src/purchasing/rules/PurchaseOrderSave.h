@@ -41,8 +41,9 @@ std::optional<QString> fieldNotADate(const PurchaseOrderHeader& header);
 // (numbered under the order's row lock) with the receive list's
 // `receiverNumber`, the rolls taken by the roll action, CloseIfFullyReceived
 // and PostPurchaseOrderInventory. `by.today` is the receipt's and the
-// movements' day, `now` the rolls' received time. Throws db::Error (all
-// rolled back).
+// movements' day, `now` the rolls' received time. An ETA that is no date
+// throws format::NotADate before anything is written; a database failure
+// throws db::Error (all rolled back).
 SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocument& doc,
                                      const PurchaseOrderHeader& header, const QString& receiverNumber,
                                      const ledger::PostedBy& by, const QDateTime& now);
