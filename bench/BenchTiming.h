@@ -78,4 +78,15 @@ inline QString ratioLine(const char* what, const std::vector<double>& rule, cons
         .arg(r / f, 5, 'f', 2);
 }
 
+// The same with the second floor of a write: the least statements the task
+// needs, set-based (one a table and kind of change, with its locks and
+// re-reads), beside the floor that mirrors the program's own statements.
+inline QString twoFloorsLine(const char* what, const std::vector<double>& rule, const std::vector<double>& mirror,
+                             const std::vector<double>& setBased)
+{
+    const double r = median(rule), s = median(setBased);
+    return ratioLine(what, rule, mirror)
+        + QStringLiteral("   set-based floor %1 ms   ratio %2").arg(s * 1000, 8, 'f', 2).arg(r / s, 5, 'f', 2);
+}
+
 } // namespace bench

@@ -6,8 +6,8 @@
 //   (over 5,000 rolls on hand, about 95 % scanned): its list, its scans and
 //   its save, once with the rolls nobody scanned removed and once with none
 //   scanned (every roll removed); the floor reads the same list and scans
-//   bare and sends, per removed roll, the flag update and the log insert,
-//   each prepared once, in one transaction;
+//   bare and sends, per removed roll, the flag update, the stock posting and
+//   the log insert, each prepared once, in one transaction;
 // - the count by quantity of every item at that location, each item moved
 //   by a yard: its list and its save; the floor reads the list bare and
 //   sends the stock ledger's two statements per item, prepared once, in one
@@ -24,7 +24,14 @@
 //     --runs N   timed rounds (default 7); medians are compared
 //     --fresh    empty the database and generate again
 //
-// The goal: each count within 1.5 times its floor on both engines.
+// The counts by roll have a second floor, the least statements the task
+// needs: the same reads, then one statement taking out every unscanned roll
+// (keys bound as one value), one posting their yards, one writing their log
+// rows.
+//
+// The goals: each count within 1.5 times its floor and each count by roll
+// within twice its set-based floor, on both engines; the count by roll with
+// none scanned at most 0.5 s on PostgreSQL.
 
 #include "BarePostings.h"
 #include "BareStatement.h"
@@ -32,6 +39,7 @@
 #include "GeneratedBench.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "rolls/rules/QuantityCount.h"
@@ -44,6 +52,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::median;
 using bench::out;
 
 namespace {
@@ -72,18 +81,22 @@ int rollCount(db::Connection& c, const QString& location, bool withScans)
     return rolls::saveRollCount(c, location, Description, Day, unfound, bench::By, bench::Now);
 }
 
-// Its floor: the two reads bare, then per removed roll the flag update and
-// the log insert.
-int bareRollCount(db::Connection& c, const QString& location, bool withScans)
+// Its floor: the two reads bare, then per removed roll the flag update, the
+// stock posting and the log insert.
+// A listed roll as the bare reads take it.
+struct BareRoll {
+    qint64 id;
+    QVariant item, yards;
+};
+
+// The two reads of the count by roll, bare: the rolls listed that nobody
+// scanned (all of them when `withScans` is false).
+std::vector<BareRoll> bareUnscanned(db::Connection& c, const QString& location, bool withScans)
 {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     bench::execBare(c, q, rolls::locationRollsStatement(location, {}));
-    struct Row {
-        qint64 id;
-        QVariant item, yards;
-    };
-    std::vector<Row> rows;
+    std::vector<BareRoll> rows;
     while (q.next())
         rows.push_back({q.value(0).toLongLong(), q.value(8), q.value(3)});
     QSet<qint64> scanned;
@@ -93,21 +106,68 @@ int bareRollCount(db::Connection& c, const QString& location, bool withScans)
     while (s.next())
         if (withScans)
             scanned.insert(s.value(0).toLongLong());
+    std::erase_if(rows, [&](const BareRoll& r) { return scanned.contains(r.id); });
+    return rows;
+}
+
+int bareRollCount(db::Connection& c, const QString& location, bool withScans)
+{
+    const std::vector<BareRoll> rows = bareUnscanned(c, location, withScans);
     db::Transaction tx(c);
     bench::BareRows flag(c, u"UPDATE RollSN SET Deleted = 1, DeletedDate = ?, DeletedBy = ?, Version = Version + 1 "
                             "WHERE ID = ?"_s);
+    bench::BareRows post(c, bench::PostStock);
     bench::BareRows log(c, bench::LogStock);
+    const QVariant zero = db::moneyValue(c, Money());
     int removed = 0;
-    for (const Row& r : rows) {
-        if (scanned.contains(r.id))
-            continue;
+    for (const BareRoll& r : rows) {
         flag.run({bench::Now, bench::By.user, r.id});
+        post.run({r.item, location, db::moneyValue(c, -Money::fromVariant(r.yards)), zero, zero});
         log.run({Day, r.item.toString(), location, r.yards, QVariant(), QVariant(),
                  Description + u" SN: "_s + QString::number(r.id), bench::By.user, bench::Now});
         ++removed;
     }
     tx.commit();
     return removed;
+}
+
+// Its set-based floor: the two reads bare, then the rolls nobody scanned
+// taken out by one statement (keys bound as one value, the roll's state
+// checked in it), their yards off each item's stock by one more, and their
+// log rows written by a third.
+int setRollCount(db::Connection& c, const QString& location, bool withScans)
+{
+    QList<qint64> unfound;
+    for (const BareRoll& r : bareUnscanned(c, location, withScans))
+        unfound.append(r.id);
+    const db::Dialect& d = c.dialect();
+    db::Transaction tx(c);
+    QSqlQuery remove(c.database());
+    bench::execBare(c, remove,
+                    {u"UPDATE RollSN SET Deleted = 1, DeletedDate = ?, DeletedBy = ?, Version = Version + 1 "
+                     "WHERE ID IN (SELECT ID FROM %1 k) AND Location = ? AND Received = 1 "
+                     "AND (Shipped = 0 OR Shipped IS NULL) AND (Deleted = 0 OR Deleted IS NULL) RETURNING ID"_s
+                         .arg(d.keyRows()),
+                     {bench::Now, bench::By.user, d.keyList(unfound), location}});
+    QList<qint64> removed;
+    while (remove.next())
+        removed.append(remove.value(0).toLongLong());
+    QSqlQuery post(c.database());
+    bench::execBare(c, post,
+                    {u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) "
+                     "SELECT r.ItemID, ?, ROUND(-SUM(COALESCE(r.Yards, 0)), 4), 0, 0 FROM %1 k JOIN RollSN r ON r.ID = k.ID "
+                     "WHERE r.ItemID IS NOT NULL GROUP BY r.ItemID ON CONFLICT (Item, Location) "
+                     "DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4)"_s.arg(d.keyRows()),
+                     {location, d.keyList(removed)}});
+    QSqlQuery log(c.database());
+    bench::execBare(c, log,
+                    {u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
+                     "SELECT ?, CAST(r.ItemID AS VARCHAR(20)), ?, -COALESCE(r.Yards, 0), NULL, NULL, "
+                     "CAST(? AS VARCHAR(255)) || CAST(r.ID AS VARCHAR(20)), ?, ? "
+                     "FROM %1 k JOIN RollSN r ON r.ID = k.ID ORDER BY k.Ordinal"_s.arg(d.keyRows()),
+                     {Day, location, Description + u" SN: "_s, bench::By.user, bench::Now, d.keyList(removed)}});
+    tx.commit();
+    return int(removed.size());
 }
 
 int quantityCount(db::Connection& c, const QString& location)
@@ -174,27 +234,38 @@ int main(int argc, char** argv)
 
         struct Case {
             const char* name;
-            std::function<int()> ours, bare;
+            std::function<int()> ours, bare, setBased;
         };
         const Case cases[] = {
             {"count by roll, the unscanned removed", [&] { return rollCount(c, location, true); },
-             [&] { return bareRollCount(c, location, true); }},
+             [&] { return bareRollCount(c, location, true); }, [&] { return setRollCount(c, location, true); }},
             {"count by roll, none scanned", [&] { return rollCount(c, location, false); },
-             [&] { return bareRollCount(c, location, false); }},
+             [&] { return bareRollCount(c, location, false); }, [&] { return setRollCount(c, location, false); }},
             {"count by quantity, every item", [&] { return quantityCount(c, location); },
-             [&] { return bareQuantityCount(c, location); }},
+             [&] { return bareQuantityCount(c, location); }, {}},
         };
         const int n = generated.runs();
         for (const Case& k : cases) {
-            std::vector<double> ours, bare;
-            int rows = 0, bareRows = 0;
+            std::vector<double> ours, bare, setBased, cpu;
+            int rows = 0, bareRows = 0, setRows = 0;
             undone(c, k.bare, &bareRows); // warm the caches for both
             for (int r = 0; r < n; ++r) {
                 bare.push_back(undone(c, k.bare, &bareRows));
+                if (k.setBased)
+                    setBased.push_back(undone(c, k.setBased, &setRows));
+                const double before = bench::workCpuSeconds(c);
                 ours.push_back(undone(c, k.ours, &rows));
+                cpu.push_back(bench::workCpuSeconds(c) - before);
             }
             out << k.name << QStringLiteral(" (%1 rows written, floor %2)").arg(rows).arg(bareRows) << Qt::endl;
-            out << "  " << bench::ratioLine("count", ours, bare) << "   (goal: at most 1.5)" << Qt::endl;
+            if (k.setBased)
+                out << "  " << bench::twoFloorsLine("count", ours, bare, setBased) << "   (goal: at most 2 to the set-based)" << Qt::endl;
+            else
+                out << "  " << bench::ratioLine("count", ours, bare) << "   (goal: at most 1.5)" << Qt::endl;
+            out << QStringLiteral("  count median %1 s, processor %2 s (this process and a local server's)")
+                       .arg(median(ours), 0, 'f', 3)
+                       .arg(median(cpu), 0, 'f', 3)
+                << Qt::endl;
         }
         return 0;
     });

@@ -1,5 +1,6 @@
 #include "ledger/StockLedger.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -96,6 +97,40 @@ void StockLedger::postToExistingRow(db::Connection& c, const QList<StockMovement
     postEach(c, ExistingRowSql, changeExistingFigures, movements, by);
 }
 
+void StockLedger::takeOutRolls(db::Connection& c, const QList<qint64>& rollIds, const QString& location,
+                               const QString& notesPrefix, const QDate& entryDate, const QDateTime& adjDate,
+                               const PostedBy& by)
+{
+    if (rollIds.isEmpty())
+        return;
+    const db::Dialect& d = c.dialect();
+    const QVariant rolls = d.keyList(rollIds);
+    const QString at = db::nameKey(location);
+    const QString yardsOff = u"ROUND(-SUM(COALESCE(r.Yards, 0)), 4)"_s;
+    db::Transaction tx(c);
+    db::exec(c,
+             u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) "
+             "SELECT r.ItemID, ?, %1, 0, 0 FROM %2 k JOIN RollSN r ON r.ID = k.ID WHERE r.ItemID IS NOT NULL "
+             "GROUP BY r.ItemID "
+             "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4)"_s
+                 .arg(yardsOff, d.keyRows()),
+             {at, rolls});
+    // A roll of no item has no stock row of its own: item 0's, if any.
+    db::exec(c,
+             u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + (SELECT %1 FROM %2 k JOIN RollSN r ON r.ID = k.ID "
+             "WHERE r.ItemID IS NULL), 4) WHERE Item = 0 AND Location = ? AND EXISTS (SELECT 1 FROM %3 k "
+             "JOIN RollSN r ON r.ID = k.ID WHERE r.ItemID IS NULL)"_s
+                 .arg(yardsOff, d.keyRows(), d.keyRows()),
+             {rolls, at, rolls});
+    db::exec(c,
+             u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
+             "SELECT ?, CAST(COALESCE(r.ItemID, 0) AS VARCHAR(20)), ?, -COALESCE(r.Yards, 0), NULL, NULL, "
+             "CAST(? AS VARCHAR(255)) || CAST(r.ID AS VARCHAR(20)), ?, ? "
+             "FROM %1 k JOIN RollSN r ON r.ID = k.ID ORDER BY k.Ordinal"_s.arg(d.keyRows()),
+             {entryDate.isValid() ? entryDate : by.today, at, notesPrefix, by.user, adjustmentStamp(adjDate), rolls});
+    tx.commit();
+}
+
 namespace ledgerNotes {
 
 QString order(int orderId, bool newOrder)
@@ -146,7 +181,12 @@ QString rollSplit(qint64 rollId)
 
 QString rollCount(const QString& description, qint64 rollId)
 {
-    return description + u" SN: "_s + QString::number(rollId);
+    return rollCountPrefix(description) + QString::number(rollId);
+}
+
+QString rollCountPrefix(const QString& description)
+{
+    return description + u" SN: "_s;
 }
 
 QString inventoryAdjustment(const QString& description)

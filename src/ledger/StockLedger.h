@@ -83,6 +83,17 @@ public:
     // The movements one after another, as postToExistingRow() each, together
     // or not at all.
     static void postToExistingRow(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by);
+
+    // The rolls of `rollIds` taken out of stock at `location` all at once,
+    // as post() of each roll's yards off on hand (postToExistingRow() for a
+    // roll of no item) would: the figures of each item changed by its rolls'
+    // yards together, then one log row a roll, in the order of the list,
+    // the notes `notesPrefix` followed by the roll's ID, stamped `adjDate`.
+    // The items and yards are read from RollSN. Three statements, however
+    // many rolls.
+    static void takeOutRolls(db::Connection& c, const QList<qint64>& rollIds, const QString& location,
+                             const QString& notesPrefix, const QDate& entryDate, const QDateTime& adjDate,
+                             const PostedBy& by);
 };
 
 // The notes of the document postings (the rebuild leaves these rows out).
@@ -113,6 +124,8 @@ QString rollDeleted(qint64 rollId);
 QString rollSplit(qint64 rollId);
 // "<description> SN: 1234": a roll the count by roll did not find.
 QString rollCount(const QString& description, qint64 rollId);
+// "<description> SN: ": those notes without the roll's ID.
+QString rollCountPrefix(const QString& description);
 // "INV. ADJ: <description>": a line of the count by quantity.
 QString inventoryAdjustment(const QString& description);
 } // namespace ledgerNotes

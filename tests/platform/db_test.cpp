@@ -321,6 +321,27 @@ TEST_F(DbLayer, DialectDayDifferencesAgree)
     EXPECT_EQ(db::toDate(db::scalar(c, plus, {10})), QDate(2026, 2, 10));
 }
 
+TEST_F(DbLayer, AKeyListReachesItsRowsInItsOrderAsOneBoundValue)
+{
+    QList<qint64> ids;
+    for (const char* body : {"a", "b", "c", "d"})
+        ids << db::insertReturningId(c, QStringLiteral("INSERT INTO Note (Body) VALUES (?)"), {QString::fromLatin1(body)});
+    const db::Dialect& d = c.dialect();
+    const auto bodies = [&](const QList<qint64>& keys) {
+        db::Query q(c, QStringLiteral("SELECT n.Body FROM %1 k JOIN Note n ON n.ID = k.ID ORDER BY k.Ordinal").arg(d.keyRows()));
+        q.exec({d.keyList(keys)});
+        QString out;
+        while (q.next())
+            out += q.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(bodies({ids[3], ids[0], ids[2]}), QStringLiteral("dac"));
+    EXPECT_EQ(bodies({}), QString());
+    EXPECT_EQ(bodies({ids[1], 999999999999}), QStringLiteral("b")); // a key with no row reaches none
+    db::exec(c, QStringLiteral("DELETE FROM Note WHERE ID IN (SELECT ID FROM %1 k)").arg(d.keyRows()), {d.keyList({ids[0], ids[1]})});
+    EXPECT_EQ(bodies(ids), QStringLiteral("cd"));
+}
+
 TEST_F(DbLayer, DropTableIgnoresAMissingTableAndTimeoutIsKept)
 {
     EXPECT_NO_THROW(db::DropTable(c, QStringLiteral("NoSuchTable")));

@@ -33,6 +33,25 @@ QString Dialect::idTextMatches(const QString& textColumn, const QString& idColum
     return isPostgres() ? asText : QStringLiteral("%1 = %2 AND %3").arg(idColumn, textColumn, asText);
 }
 
+QString Dialect::keyRows() const
+{
+    if (isPostgres())
+        return QStringLiteral("(SELECT t.ID, t.Ordinal FROM unnest(CAST(? AS BIGINT[])) WITH ORDINALITY AS t(ID, Ordinal))");
+    return QStringLiteral("(SELECT CAST(value AS INTEGER) AS ID, key + 1 AS Ordinal FROM json_each(?))");
+}
+
+QVariant Dialect::keyList(const QList<qint64>& keys) const
+{
+    QString text;
+    text.reserve(keys.size() * 8 + 2);
+    for (qint64 k : keys) {
+        if (!text.isEmpty())
+            text += u',';
+        text += QString::number(k);
+    }
+    return isPostgres() ? QStringLiteral("{%1}").arg(text) : QStringLiteral("[%1]").arg(text);
+}
+
 QString Dialect::textType(int length) const
 {
     Q_UNUSED(length);

@@ -2,7 +2,9 @@
 
 #include "platform/db/ConnectionSettings.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace db {
 
@@ -28,6 +30,13 @@ public:
     // the number, which lets it find the row by its key instead of reading
     // the whole table for each row.
     QString idTextMatches(const QString& textColumn, const QString& idColumn) const;
+    // A list of keys bound as one value, so that one statement reaches
+    // every row of the list: a row source (put where a table goes, "FROM
+    // %1 k") of the columns ID, the key, and Ordinal, its place in the list
+    // from 1, whose one parameter is bound to keyList(). An array on
+    // PostgreSQL, a JSON array on SQLite.
+    QString keyRows() const;
+    QVariant keyList(const QList<qint64>& keys) const;
     // Case-insensitive text column type and its declaration suffix.
     QString textType(int length) const;
     QString identityColumn() const;

@@ -101,34 +101,27 @@ int saveRollCount(db::Connection& c, const QString& location, const QString& des
 {
     if (unfound.isEmpty())
         return 0;
+    const db::Dialect& d = c.dialect();
     db::Transaction tx(c);
-    // Only a roll still on hand where it was counted leaves, and is logged.
+    // Only a roll still on hand where it was counted leaves: all in one
+    // statement. Their yards leave on hand at once, as the count by
+    // quantity posts its lines.
     db::Query remove(c, u"UPDATE RollSN SET Deleted = 1, DeletedDate = ?, DeletedBy = ?, Version = Version + 1 "
-                        "WHERE ID = ? AND Location = ? AND Received = 1 AND (Shipped = 0 OR Shipped IS NULL) "
-                        "AND (Deleted = 0 OR Deleted IS NULL) RETURNING ItemID, Yards"_s);
-    const QString at = db::nameKey(location);
-    // The yards leave on hand at once, as the count by quantity posts its
-    // lines. A roll of no item has no stock row of its own to leave: its
-    // row is logged and changes no figure.
-    QList<ledger::StockMovement> removed;
-    QList<ledger::StockMovement> withoutItem;
-    for (qint64 id : unfound) {
-        remove.exec({now, by.user, id, at});
-        if (!remove.next())
-            continue;
-        const QVariant yards = remove.value(1);
-        (remove.value(0).isNull() ? withoutItem : removed)
-            .append({.item = remove.value(0).toInt(),
-                     .location = location,
-                     .onHand = -(yards.isNull() ? Money() : Money::fromVariant(yards)),
-                     .notes = ledger::ledgerNotes::rollCount(description, id),
-                     .entryDate = day,
-                     .adjDate = now});
-    }
-    ledger::StockLedger::post(c, removed, by);
-    ledger::StockLedger::postToExistingRow(c, withoutItem, by);
+                        "WHERE ID IN (SELECT ID FROM %1 k) AND Location = ? AND Received = 1 "
+                        "AND (Shipped = 0 OR Shipped IS NULL) AND (Deleted = 0 OR Deleted IS NULL) RETURNING ID"_s
+                         .arg(d.keyRows()));
+    remove.exec({now, by.user, d.keyList(unfound), db::nameKey(location)});
+    QSet<qint64> left;
+    while (remove.next())
+        left.insert(remove.value(0).toLongLong());
+    QList<qint64> removed;
+    for (qint64 id : unfound)
+        if (left.remove(id)) // a roll listed twice leaves once
+            removed.append(id);
+    ledger::StockLedger::takeOutRolls(c, removed, location, ledger::ledgerNotes::rollCountPrefix(description), day, now,
+                                      by);
     tx.commit();
-    return int(removed.size() + withoutItem.size());
+    return int(removed.size());
 }
 
 int recordCountScans(db::Connection& c, QTextStream& in,
