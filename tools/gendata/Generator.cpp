@@ -423,7 +423,7 @@ void Generator::salesOrders()
         const int age = int(orderDate.daysTo(m_o.today));
         const int loc = location();
         const QString by = staff();
-        const bool directSale = !big && m_rng.chance(0.02) && age > 0;
+        const bool directSale = !big && m_rng.chance(0.02) && age > 0 && k != m_s.orders - 1;
         // Now and then a customer sends cloth back: an order of one negative
         // line, shipped back at once and credited on its invoice.
         // The last order before the big ones is one of them, sent back today.
@@ -463,7 +463,10 @@ void Generator::salesOrders()
         const bool paidToday = shipsToday && k % 4 == 0;
         std::vector<Ship> ships;
         if (directSale || isReturn) {
-            Ship s{shipmentId++, isReturn ? std::min(m_o.today, orderDate.addDays(m_rng.between(1, 7))) : orderDate, loc, {}};
+            const QDate shipped = !isReturn             ? orderDate
+                                  : k == m_s.orders - 1 ? m_o.today
+                                                        : std::min(m_o.today, orderDate.addDays(m_rng.between(1, 7)));
+            Ship s{shipmentId++, shipped, loc, {}};
             for (const Line& l : ls)
                 s.quantities.push_back(l.quantity);
             ships.push_back(std::move(s));
