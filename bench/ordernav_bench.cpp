@@ -1,17 +1,18 @@
 // selvage-bench-ordernav: times the sales order navigator on a generated
 // business (100,000 orders at scale 1), each step as the user waits for it
-// on an offscreen window. The floor is the search with no filter and its
-// balance query run bare through the database (prepared, executed, every
-// value of every row read) in the same session; each step is also set
-// against the statements it runs itself, run bare:
+// on an offscreen window. The floor is the first screen of the search with
+// no filter and the balance query of that screen's customers run bare
+// through the database (prepared, executed, every value of every row read)
+// in the same session; each step is also set against the statements it
+// runs itself, run bare:
 //
 //   opening the window ............ its lists' queries
-//   the search read ............... the search's rows and balances read by
-//                                   the rules alone, no window
-//   Find, no filter, first screen . the search and the balance query
-//   Find, no filter, every row .... the same (every row put into the list)
-//   Find for one customer ......... the search and the balance query of the
-//                                   customer with the most orders
+//   Find, no filter, first screen . the first screen's query and its
+//                                   customers' balance query
+//   Find, no filter, every row .... the whole search and the balance query
+//                                   of every customer in it
+//   Find for one customer ......... the first screen of the search for the
+//                                   customer with the most orders, its balances
 //   one order's lines ............. the line query of the order with the most lines
 //   opening the pick ticket dialog  its list of every order (its floor: that
 //                                   list's query)
@@ -26,7 +27,8 @@
 //     --sql      print the statements (for EXPLAIN) and stop
 //     --only T   time only the steps whose name contains T
 //
-// The goal: each within twice its floor on both engines.
+// The goal: each within twice its floor on both engines, and the first
+// screen the same at scale 0.1 and 1.
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
@@ -66,12 +68,19 @@ struct Case {
     std::function<void()> ours;
 };
 
-// The search's statement and its balance query, as Find runs them.
-std::vector<db::BoundStatement> searchFloor(const ordernav::OrderSearch& s)
+// A screen of the search (limit 0: every row) and the balance query of its
+// customers, as Find runs them.
+std::vector<db::BoundStatement> searchFloor(db::Connection& c, const ordernav::OrderSearch& s, int limit)
 {
-    return {ordernav::orderSearchStatement(s),
-            ledger::customerBalancesStatement(ordernav::orderSearchCustomers(s), core::Clock::today(),
-                                              shell::AppState.PastDueDays)};
+    const db::KeysetList list = ordernav::orderSearchList(s);
+    const db::BoundStatement page = list.query.page(list.order, {}, limit);
+    QList<ordernav::OrderListLine> orders;
+    db::Query q(c, page);
+    q.exec();
+    while (q.next())
+        orders.append(ordernav::readOrderListLine(q, s.withPaid));
+    return {page, ledger::customerBalancesStatement(ordernav::orderCustomers(orders), core::Clock::today(),
+                                                    shell::AppState.PastDueDays)};
 }
 
 void settle() { QApplication::processEvents(); }
@@ -130,16 +139,16 @@ int main(int argc, char** argv)
               {u"SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep' AND Inactive <> 1 ORDER BY Name, ID"_s, {}},
               {u"SELECT Name FROM Location WHERE InActive = 0 ORDER BY Name"_s, {}}},
              close, open},
-            {u"the search read, no filter"_s, searchFloor(everything), {},
-             [&] { (void)ordernav::loadOrderList(c, everything, core::Clock::today(), shell::AppState.PastDueDays); }},
-            {u"Find, no filter, first screen"_s, searchFloor(everything), {}, [&] { find({}); }},
-            {u"Find, no filter, every row"_s, searchFloor(everything), {},
+            {u"Find, no filter, first screen"_s, searchFloor(c, everything, grid::GridModel::PageRows), {},
+             [&] { find({}); }},
+            {u"Find, no filter, every row"_s, searchFloor(c, everything, 0), {},
              [&] {
                  find({});
                  n->vsfgOrders->takeAllRows();
                  settle();
              }},
-            {u"Find for one customer"_s, searchFloor(oneCustomer), {}, [&] { find(oneCustomer.customer); }},
+            {u"Find for one customer"_s, searchFloor(c, oneCustomer, grid::GridModel::PageRows), {},
+             [&] { find(oneCustomer.customer); }},
             {u"one order's lines"_s, {ordernav::orderLinesStatement(busiest)},
              [&] {
                  n->txtID->setText(QString::number(busiest));
@@ -173,13 +182,14 @@ int main(int argc, char** argv)
         open();
         const int runs = generated.runs();
         std::vector<double> searchBare;
+        const std::vector<db::BoundStatement> firstScreen = searchFloor(c, everything, grid::GridModel::PageRows);
         for (int r = 0; r < runs; ++r)
             searchBare.push_back(timed([&] {
-                for (const db::BoundStatement& s : searchFloor(everything))
+                for (const db::BoundStatement& s : firstScreen)
                     runBare(c, s);
             }));
         const double floorMs = median(searchBare) * 1000;
-        out << QStringLiteral("floor: the search with no filter and its balance query, bare: %1 ms")
+        out << QStringLiteral("floor: the first screen of the search with no filter and its balances, bare: %1 ms")
                    .arg(floorMs, 0, 'f', 2)
             << Qt::endl;
         for (const Case& k : cases) {

@@ -28,7 +28,8 @@ Money GetCustomerBalanceForPeriod(db::Connection& c, const QString& customer, co
 
 // Both balances of many customers at once, as the two functions above
 // give them one by one, read by one grouped query: the customers are the
-// names `customers` selects (a SELECT of one column, with its values).
+// names `customers` selects (a SELECT of one column, or a list of values,
+// with its values).
 struct CustomerBalances {
     Money pastDue; // GetCustomerPastDueBalance
     Money balance; // GetCustomerBalance

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -281,25 +282,31 @@ void frmOrderNavigator::UpdateGrids()
         ui::Messages::ok(u"The order ID must be a whole number."_s, u"Invalid Entry"_s);
         return;
     }
-    QList<OrderListLine> orders;
     {
         const ui::WaitCursor wait;
-        orders = loadOrderList(AppState.db(), *s, core::Clock::today(), AppState.PastDueDays);
-        fillOrders(orders, s->withPaid);
+        fillOrders(*s);
     }
     vsfgItems->clear();
 }
 
-void frmOrderNavigator::fillOrders(const QList<OrderListLine>& orders, bool withPaid)
+// The list shows its first screen at once and reads on as the view scrolls;
+// each order's warning comes from its customer's balances, read for the
+// customers of each screen.
+void frmOrderNavigator::fillOrders(const OrderSearch& search)
 {
+    const bool withPaid = search.withPaid;
     m_withPaid = withPaid;
     const QStringList headers = orderHeaders(withPaid);
     vsfgOrders->setRedraw(false);
     startList(vsfgOrders, headers);
     vsfgOrders->setColKind(orderColumn(ordercol::Total, withPaid), grid::Value::Kind::Money);
-    // A long list makes its rows as the view shows them.
-    auto listed = std::make_shared<const QList<OrderListLine>>(orders);
-    vsfgOrders->setRowSource({int(listed->size()), [listed, withPaid](int i) { return orderRow(listed->at(i), withPaid); }});
+    db::Connection& c = AppState.db();
+    const QDate today = core::Clock::today();
+    const int pastDueDays = AppState.PastDueDays;
+    vsfgOrders->setPageSource(std::make_shared<grid::RecordPages<OrderListLine>>(
+        c, orderSearchList(search), [withPaid](const db::Query& q) { return readOrderListLine(q, withPaid); },
+        [withPaid](const OrderListLine& o) { return orderRow(o, withPaid); },
+        [&c, today, pastDueDays](QList<OrderListLine>& orders) { addWarnings(c, orders, today, pastDueDays); }));
     const int last = int(headers.size()) - 1;
     vsfgOrders->setColsAlignment(0, last, Qt::AlignCenter);
     vsfgOrders->setColFormat(orderColumn(ordercol::Total, withPaid), QString::fromUtf16(format::GridMoneyFormat));

@@ -163,7 +163,7 @@ private:
     void connectHandlers();
     // The filters as the controls hold them; none when the ID box holds no whole number.
     std::optional<OrderSearch> search() const;
-    void fillOrders(const QList<OrderListLine>& orders, bool withPaid);
+    void fillOrders(const OrderSearch& search);
     // The listings' criteria from the filters as they stand.
     reports::OrderNavigatorCriteria listingCriteria(bool withLocationAndType) const;
     void printListing(bool longList);

@@ -304,6 +304,47 @@ TEST_F(NavigatorSearch, RowsAreColouredByTheFlagAndTheCustomersAccounts)
     EXPECT_EQ(n->vsfgOrders->cellBackColor(rowOf(n, cash), 3), red);
 }
 
+// A long list shows its first screen and reads on as the view scrolls: every
+// order once, in the search's order, each screen's rows coloured by the
+// balances of that screen's customers.
+TEST_F(NavigatorSearch, ALongListIsReadAScreenAtATimeEveryOrderOnce)
+{
+    addCustomer(conn(), u"Zeta"_s, {{u"CreditLimit"_s, -1}});
+    QList<int> expected;
+    for (const QString& customer : {u"ACME"_s, u"Brill"_s})
+        for (int i = 0; i < 110; ++i)
+            expected << order(customer, u"N%1"_s.arg(i, 3, 10, QChar(u'0')), u"Open"_s, QDate(2026, 3, 1));
+    const int zeta = order(u"Zeta"_s, u"Z1"_s, u"Open"_s, QDate(2026, 3, 1));
+    expected << zeta;
+    frmOrderNavigator* n = openNavigator();
+    n->btnFind_Click();
+    EXPECT_EQ(n->vsfgOrders->rows(), 101) << "the first screen";
+    EXPECT_EQ(n->vsfgOrders->listCount(), -1) << "counted a moment later";
+    QApplication::processEvents();
+    EXPECT_EQ(n->vsfgOrders->listCount(), int(expected.size()));
+
+    for (int before = 0; before != n->vsfgOrders->rows();) {
+        before = n->vsfgOrders->rows();
+        n->vsfgOrders->view()->scrollToBottom();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(listed(n), expected);
+    EXPECT_EQ(n->vsfgOrders->cellBackColor(rowOf(n, zeta), 0), QColor(255, 0, 0)) << "on the last screen";
+
+    // Ctrl+End reads the last screen alone, Find starts at the top again.
+    n->btnFind_Click();
+    n->vsfgOrders->setCurrentCell(1, 0);
+    QTest::keyClick(n->vsfgOrders->view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(listed(n), expected.mid(expected.size() - 100));
+    EXPECT_EQ(n->vsfgOrders->row(), 100);
+    EXPECT_EQ(n->vsfgItems->rows(), 2) << "the last order's line";
+
+    // A heading sorts by asking the database again.
+    n->vsfgOrders->sort(ordercol::OrderID, Qt::DescendingOrder);
+    EXPECT_EQ(n->vsfgOrders->rows(), 101);
+    EXPECT_EQ(listed(n).front(), zeta);
+}
+
 TEST_F(NavigatorSearch, ClearEmptiesTheFiltersAndBothListsButKeepsTheDatesAndThePickTicketBox)
 {
     addOrders();

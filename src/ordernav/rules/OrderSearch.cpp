@@ -5,6 +5,7 @@
 #include "ordernav/rules/RowReading.h"
 #include "platform/db/Query.h"
 
+#include <QSet>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -13,7 +14,7 @@ namespace ordernav {
 
 namespace {
 
-const QString From = u" FROM Orders LEFT JOIN Customer ON Orders.Customer = Customer.Name WHERE "_s;
+const QString From = u"Orders LEFT JOIN Customer ON Orders.Customer = Customer.Name"_s;
 
 // The ten conditions in the navigator's order; the order date always
 // bounds the search.
@@ -91,9 +92,9 @@ QStringList navigatorStatuses()
     return {u"Open"_s, u"Partially Shipped"_s, u"Fully Shipped"_s, u"Partially Paid"_s, u"Paid"_s, u"Void"_s};
 }
 
-db::BoundStatement orderSearchStatement(const OrderSearch& s)
+db::KeysetList orderSearchList(const OrderSearch& s)
 {
-    QString select = u"SELECT Orders.ID, Orders.OrderNumber, Orders.Customer, Orders.OrderDate, Orders.ShipDate, "
+    QString select = u"Orders.ID, Orders.OrderNumber, Orders.Customer, Orders.OrderDate, Orders.ShipDate, "
                      "Orders.RequestedShipDate, Orders.ShipMethod, Orders.Status, Orders.Total, Orders.Memo, "
                      "Orders.ShipTo, Orders.ShipToAddress1, Orders.ShipToAddress2, Orders.ShipToCity, "
                      "Orders.ShipToState, Orders.ShipToZip, Orders.ShipToPhone, Orders.ShipToFax, Orders.DateAdded, "
@@ -101,13 +102,17 @@ db::BoundStatement orderSearchStatement(const OrderSearch& s)
     if (s.withPaid)
         select += u", (SELECT SUM(Payments.Amount + Payments.Adjustment) FROM Payments "
                   "JOIN Invoice ON Payments.Invoice = Invoice.ID WHERE Invoice.OrderID = Orders.ID) AS Paid"_s;
-    return select + From + where(s)
-           + u" ORDER BY Orders.Customer NULLS FIRST, Orders.OrderNumber NULLS FIRST, Orders.ID"_s;
-}
-
-db::BoundStatement orderSearchCustomers(const OrderSearch& s)
-{
-    return u"SELECT Orders.Customer"_s + From + where(s);
+    // The ship date is text and the ship-to a text made of several columns:
+    // the grid sorts them as it shows them.
+    const QStringList byColumn{u"Orders.OrderNumber"_s, u"Orders.Customer"_s, u"Orders.OrderDate"_s, QString(),
+                               u"Orders.RequestedShipDate"_s, u"Orders.ShipMethod"_s, u"Orders.Status"_s,
+                               u"Orders.Total"_s, u"Orders.Memo"_s, QString(), u"Orders.ShipToPhone"_s,
+                               u"Orders.ShipToFax"_s, u"Orders.DateAdded"_s, u"Orders.ID"_s,
+                               u"Orders.PickTicketPrinted"_s};
+    return {db::Keyset(select, From, where(s)),
+            {{u"Orders.Customer"_s}, {u"Orders.OrderNumber"_s}, {u"Orders.ID"_s}},
+            s.withPaid ? byColumn.mid(0, 8) : byColumn,
+            u"Orders.ID"_s};
 }
 
 RowWarning rowWarning(bool flagged, const Money& pastDue, const Money& balance, const std::optional<Money>& creditLimit)
@@ -124,46 +129,56 @@ RowWarning rowWarning(bool flagged, const Money& pastDue, const Money& balance, 
     return w;
 }
 
-QList<OrderListLine> loadOrderList(db::Connection& c, const OrderSearch& search, const QDate& today, int pastDueDays)
+OrderListLine readOrderListLine(const db::Query& q, bool withPaid)
 {
-    const ledger::CustomerBalanceSet balances =
-        ledger::GetCustomerBalances(c, orderSearchCustomers(search), today, pastDueDays);
-    const db::BoundStatement s = orderSearchStatement(search);
-    db::Query q(c, s);
-    q.exec();
-    QList<OrderListLine> out;
-    // Rows come by customer: each customer's balances are looked up once.
-    QString customer;
-    ledger::CustomerBalances owed;
-    bool first = true;
-    while (q.next()) {
-        OrderListLine o;
-        o.ID = q.value(ID).toInt();
-        o.OrderNumber = q.text(OrderNumber);
-        o.Customer = q.text(Customer);
-        o.OrderDate = db::toDate(q.value(OrderDate));
-        o.ShipDate = q.text(ShipDate);
-        o.RequestedShipDate = db::toDate(q.value(RequestedShipDate));
-        o.ShipMethod = q.text(ShipMethod);
-        o.Status = q.text(Status);
-        o.Total = q.optionalMoney(Total);
-        if (search.withPaid)
-            o.Paid = q.optionalMoney(Paid);
-        o.Memo = q.text(Memo);
-        o.shipTo = shipToText(q);
-        o.ShipToPhone = q.text(ShipToPhone);
-        o.ShipToFax = q.text(ShipToFax);
-        o.DateAdded = db::toDate(q.value(DateAdded));
-        o.PickTicketPrinted = q.optionalInt(PickTicketPrinted);
-        if (first || o.Customer != customer) {
-            customer = o.Customer;
-            owed = balances.of(customer);
-            first = false;
-        }
-        o.warning = rowWarning(q.value(Flagged).toInt() != 0, owed.pastDue, owed.balance, q.optionalMoney(CreditLimit));
-        out.append(std::move(o));
+    OrderListLine o;
+    o.ID = q.value(ID).toInt();
+    o.OrderNumber = q.text(OrderNumber);
+    o.Customer = q.text(Customer);
+    o.OrderDate = db::toDate(q.value(OrderDate));
+    o.ShipDate = q.text(ShipDate);
+    o.RequestedShipDate = db::toDate(q.value(RequestedShipDate));
+    o.ShipMethod = q.text(ShipMethod);
+    o.Status = q.text(Status);
+    o.Total = q.optionalMoney(Total);
+    if (withPaid)
+        o.Paid = q.optionalMoney(Paid);
+    o.Memo = q.text(Memo);
+    o.shipTo = shipToText(q);
+    o.ShipToPhone = q.text(ShipToPhone);
+    o.ShipToFax = q.text(ShipToFax);
+    o.DateAdded = db::toDate(q.value(DateAdded));
+    o.PickTicketPrinted = q.optionalInt(PickTicketPrinted);
+    o.flagged = q.value(Flagged).toInt() != 0;
+    o.creditLimit = q.optionalMoney(CreditLimit);
+    return o;
+}
+
+db::BoundStatement orderCustomers(const QList<OrderListLine>& orders)
+{
+    db::BoundStatement customers;
+    QSet<QString> seen;
+    for (const OrderListLine& o : orders) {
+        if (seen.contains(o.Customer))
+            continue;
+        seen.insert(o.Customer);
+        customers.sql += customers.values.isEmpty() ? u"?"_s : u", ?"_s;
+        customers.values << o.Customer;
     }
-    return out;
+    if (customers.values.isEmpty())
+        customers = {u"NULL"_s, {}};
+    return customers;
+}
+
+void addWarnings(db::Connection& c, QList<OrderListLine>& orders, const QDate& today, int pastDueDays)
+{
+    if (orders.isEmpty())
+        return;
+    const ledger::CustomerBalanceSet balances = ledger::GetCustomerBalances(c, orderCustomers(orders), today, pastDueDays);
+    for (OrderListLine& o : orders) {
+        const ledger::CustomerBalances owed = balances.of(o.Customer);
+        o.warning = rowWarning(o.flagged, owed.pastDue, owed.balance, o.creditLimit);
+    }
 }
 
 } // namespace ordernav

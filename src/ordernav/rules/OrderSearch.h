@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/BoundStatement.h"
+#include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 // The sales order navigator's search: the orders its filters find, each
@@ -41,11 +43,11 @@ struct OrderSearch {
     QDate accessDate;
 };
 
-// The orders the search finds, by customer, order number and ID.
-db::BoundStatement orderSearchStatement(const OrderSearch& search);
-// The customers of those orders (one column, "Customer"), whose balances
-// colour the rows.
-db::BoundStatement orderSearchCustomers(const OrderSearch& search);
+// The orders the search finds, by customer, order number and ID, as the
+// navigator's list reads them a screen at a time; a sort by a column of the
+// list (in its order without "Amount Paid": every column from "Amount Paid"
+// on is sorted from the rows) orders by that column.
+db::KeysetList orderSearchList(const OrderSearch& search);
 
 // The warning a row is painted with; a later rule paints over an earlier.
 enum class RowWarning {
@@ -79,6 +81,8 @@ struct OrderListLine {
     QString ShipToFax;
     QDate DateAdded;
     std::optional<int> PickTicketPrinted;
+    bool flagged = false;
+    std::optional<Money> creditLimit; // the customer's
     RowWarning warning = RowWarning::None;
 };
 
@@ -89,8 +93,12 @@ Q_DECLARE_TYPEINFO(ordernav::OrderListLine, Q_RELOCATABLE_TYPE);
 
 namespace ordernav {
 
-// The orders the search finds, each with its warning from its customer's
-// balances (read for all of them at once) as of `today`.
-QList<OrderListLine> loadOrderList(db::Connection& c, const OrderSearch& search, const QDate& today, int pastDueDays);
+// An order of the list from a row of its query.
+OrderListLine readOrderListLine(const db::Query& q, bool withPaid);
+// The customers of `orders`, each once, as a list of values.
+db::BoundStatement orderCustomers(const QList<OrderListLine>& orders);
+// Each order's warning, from its customer's balances (read for all of them
+// at once) as of `today`.
+void addWarnings(db::Connection& c, QList<OrderListLine>& orders, const QDate& today, int pastDueDays);
 
 } // namespace ordernav

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -91,10 +92,29 @@ protected:
         QTableView::selectAll();
     }
 
+    // Ctrl+End in a lazy grid reads the last screen (with Shift, which
+    // selects up to the last row, every row); Ctrl+Home from there the first
+    // screen again; moving up from the top row held reads the rows above.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
-        if (action == MoveEnd && (modifiers & Qt::ControlModifier))
-            m_grid->takeAllRows();
+        GridModel* model = m_grid->m_model;
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        const int col = std::max(0, currentIndex().column());
+        if (action == MoveEnd && ctrl) {
+            if (modifiers & Qt::ShiftModifier) {
+                m_grid->takeAllRows();
+            } else if (model->moreBelow()) {
+                model->takeLast(GridModel::PageRows);
+                return model->index(model->rowCount() - 1, col);
+            }
+        }
+        if (action == MoveHome && ctrl && model->moreAbove()) {
+            model->source()->restart();
+            model->takeFirst(GridModel::PageRows);
+            return model->index(0, col);
+        }
+        if ((action == MoveUp || action == MovePageUp) && currentIndex().row() == 0)
+            m_grid->readAbove();
         return QTableView::moveCursor(action, modifiers);
     }
 
@@ -158,7 +178,11 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateHeaderVisible(); });
     connect(m_model, &GridModel::taken, this, [this] { fitShownRows(); });
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitShownRows(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == m_view->verticalScrollBar()->minimum() && m_model->moreAbove())
+            readAbove();
+        fitShownRows();
+    });
     connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitShownRows(); });
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { updateHeaderVisible(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -187,18 +211,75 @@ void Grid::setRows(int n)
     updateHeaderVisible();
 }
 
-void Grid::setRowSource(RowSource source)
+void Grid::setPageSource(std::shared_ptr<PageSource> source)
+{
+    PageSource* s = source.get();
+    setPageSource(std::move(source), s ? s->next(GridModel::PageRows) : QList<SourceRow>());
+}
+
+void Grid::setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> firstScreen)
 {
     m_model->setSource(std::move(source));
     m_fitShownCols = m_fitShownRows = false;
-    m_model->take(GridModel::PageRows);
+    m_listCount = -1;
+    ++m_sourceSerial;
+    if (m_model->source())
+        m_model->appendRead(std::move(firstScreen), GridModel::PageRows);
     updateHeaderVisible();
+    countLater();
 }
 
-void Grid::takeAllRows()
+void Grid::setRowSource(RowSource source) { setPageSource(listPages(std::move(source))); }
+
+void Grid::countLater()
 {
-    if (m_model->pending() > 0)
-        m_model->take(m_model->pending());
+    if (!m_model->source())
+        return;
+    // A list that fits on its first screen is counted already.
+    if (!m_model->moreBelow()) {
+        m_listCount = m_model->held();
+        Q_EMIT listCounted(m_listCount);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, serial = m_sourceSerial] {
+        if (serial == m_sourceSerial && m_listCount < 0)
+            countNow();
+    });
+}
+
+void Grid::countNow()
+{
+    if (!m_model->source())
+        return;
+    m_listCount = m_model->source()->count();
+    Q_EMIT listCounted(m_listCount);
+}
+
+int Grid::listCount() const
+{
+    return m_model->source() ? m_listCount : std::max(0, rows() - fixedRows());
+}
+
+int Grid::pendingRows()
+{
+    if (!m_model->source())
+        return 0;
+    if (m_listCount < 0)
+        countNow();
+    return std::max(0, m_listCount - m_model->held());
+}
+
+void Grid::takeAllRows() { m_model->takeAll(); }
+
+void Grid::readAbove()
+{
+    if (!m_model->moreAbove())
+        return;
+    const int top = m_view->rowAt(0);
+    const int read = m_model->takePrevious(GridModel::PageRows);
+    // The rows shown stay where they were on screen.
+    if (read > 0 && top >= 0)
+        m_view->scrollTo(m_model->index(top + read, 0), QAbstractItemView::PositionAtTop);
 }
 
 void Grid::fitShownRows()
@@ -401,7 +482,7 @@ void Grid::setUserResizeCols(bool on)
 
 void Grid::autoSizeCols()
 {
-    m_fitShownCols = pendingRows() > 0;
+    m_fitShownCols = m_model->moreAbove() || m_model->moreBelow();
     // Asked while repainting is off: done once the rows are shown.
     if (m_model->inBatch()) {
         m_autoSizeColsPending = true;
@@ -418,7 +499,7 @@ void Grid::setWordWrap(bool on)
 
 void Grid::autoSizeRows()
 {
-    m_fitShownRows = pendingRows() > 0;
+    m_fitShownRows = m_model->moreAbove() || m_model->moreBelow();
     if (m_model->inBatch()) {
         m_autoSizeRowsPending = true;
         return;
@@ -701,6 +782,12 @@ void Grid::sort(int col, Qt::SortOrder order)
 {
     if (col < 0 || col >= cols())
         return;
+    // A lazy list the source orders by the column starts again in that order.
+    if (PageSource* source = m_model->source(); source && source->orderBy(col, order)) {
+        m_model->takeFirst(GridModel::PageRows);
+        sorted(col, order);
+        return;
+    }
     takeAllRows();
     // Decide once for the column how its cells compare: a cell with a value
     // by its value, a text cell by what its text reads as.
@@ -764,6 +851,11 @@ void Grid::sort(int col, Qt::SortOrder order)
     for (const Key& k : keys)
         orderRows.push_back(k.row);
     m_model->reorder(orderRows);
+    sorted(col, order);
+}
+
+void Grid::sorted(int col, Qt::SortOrder order)
+{
     m_sortCol = col;
     m_sortOrder = order;
     m_view->horizontalHeader()->setSortIndicator(col, order);
@@ -889,8 +981,9 @@ QString Grid::clipText(int row1, int col1, int row2, int col2) const
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString Grid::clipText() const
+QString Grid::clipText()
 {
+    takeAllRows();
     return clipText(0, 0, rows() - 1, cols() - 1);
 }
 

@@ -56,14 +56,18 @@ struct GridPrint {
 // rows: a screen's lines are records shown one per row, filled and read back
 // through grid::RecordColumns (RecordColumns.h).
 //
-// Lazy mode (setRowSource): a long list's data rows are made from a source
-// only as the view shows them, a page at a time as it scrolls down; rows(),
-// text() and the selection cover the rows taken so far. Column fitting and
-// row heights asked for cover each row once the view shows it, so that
-// taking every row costs no measuring, and the printout fits them all. What
-// needs every row takes the rest first: a sort, Select All (Ctrl+A),
-// Ctrl+End (alone or extending the selection to the last row), the
-// printout, and rows added by code after it.
+// Lazy mode (setPageSource): a long list's data rows are read from a source
+// a screen at a time as the view shows them: on down as it scrolls, the last
+// screen at once on Ctrl+End (and back up from there as the view reaches its
+// top; Ctrl+Home reads the first screen again), the first screen in another
+// order when a heading sorts a source that orders by that column. rows(),
+// text() and the selection cover the rows held. How many rows the list holds
+// is counted apart, just after the first screen shows (listCount). Column
+// fitting and row heights asked for cover each row once the view shows it,
+// so that reading every row costs no measuring, and the printout fits them
+// all. What needs every row reads them all first: a sort the source cannot
+// order by, Select All (Ctrl+A), Ctrl+Shift+End, the printout, the
+// clipboard text of the whole grid, and rows added by code after it.
 //
 // The events are signals (afterEdit, afterRowColChange, clicked,
 // doubleClicked) or hooks that can cancel (setBeforeEdit, setBeforeMouseDown);
@@ -113,12 +117,21 @@ public:
     void moveRow(int from, int to);
 
     // Lazy mode: the data rows after the rows held now (the header) come
-    // from `source`; the first page is taken at once. Setting the number of
+    // from `source`; the first screen is read at once. Setting the number of
     // rows (clear()) ends it.
+    void setPageSource(std::shared_ptr<PageSource> source);
+    // The same with the first screen read already (source->next(PageRows)),
+    // as a screen that keeps its list when nothing is found reads it.
+    void setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> firstScreen);
+    // The same for a list held in memory.
     void setRowSource(RowSource source);
-    // Rows of the source not taken yet (0 outside lazy mode).
-    int pendingRows() const { return m_model->pending(); }
-    // Takes every pending row.
+    // Rows of the source not held (0 outside lazy mode); counts the list
+    // when it was not counted yet.
+    int pendingRows();
+    // How many rows the source holds: -1 until counted (outside lazy mode,
+    // the data rows).
+    int listCount() const;
+    // Reads every row of the source not held.
     void takeAllRows();
 
     // Columns
@@ -224,8 +237,8 @@ public:
     // Text of a range: cells separated by a tab, rows by "\r\n" (hidden
     // columns included, cells as they are held, not as shown).
     QString clipText(int row1, int col1, int row2, int col2) const;
-    // The whole grid, header first.
-    QString clipText() const;
+    // The whole grid, header first (a lazy grid's every row).
+    QString clipText();
     // The selected range (in list-box mode, the selected rows).
     QString selectionClipText() const;
 
@@ -245,6 +258,8 @@ Q_SIGNALS:
     void clicked();
     void doubleClicked();
     void afterSort(int col, Qt::SortOrder order);
+    // The source's rows were counted (listCount).
+    void listCounted(int count);
 
 private:
     friend class GridView;
@@ -257,6 +272,12 @@ private:
     // Lazy mode: fits what autoSizeCols/autoSizeRows asked for to the rows
     // shown that are not fitted yet.
     void fitShownRows();
+    // Lazy mode: the count asked for once the first screen shows.
+    void countLater();
+    void countNow();
+    // Lazy mode: the view reached the top of what it holds.
+    void readAbove();
+    void sorted(int col, Qt::SortOrder order);
 
     GridModel* m_model;
     QTableView* m_view;
@@ -278,6 +299,9 @@ private:
     // Lazy mode: every row shown is fitted as the whole list was.
     bool m_fitShownCols = false;
     bool m_fitShownRows = false;
+    int m_listCount = -1;
+    // Tells a pending count of an earlier source from the one of this source.
+    int m_sourceSerial = 0;
 };
 
 } // namespace grid

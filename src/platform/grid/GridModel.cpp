@@ -90,8 +90,8 @@ void GridModel::endBatch()
 void GridModel::setRows(int n)
 {
     n = std::max(0, n);
-    m_source = {};
-    m_taken = 0;
+    m_source.reset();
+    m_atStart = m_atEnd = true;
     if (n == rows())
         return;
     beginBatch();
@@ -105,50 +105,130 @@ void GridModel::setRows(int n)
     endBatch();
 }
 
-void GridModel::setSource(RowSource source)
+void GridModel::setSource(std::shared_ptr<PageSource> source)
 {
     m_source = std::move(source);
-    m_source.count = m_source.row ? std::max(0, m_source.count) : 0;
-    m_taken = 0;
+    m_sourceTop = rows();
+    m_atStart = true;
+    m_atEnd = !m_source;
 }
 
-int GridModel::take(int count)
+std::vector<GridModel::Row> GridModel::made(QList<SourceRow> rows) const
 {
-    count = std::min(count, pending());
-    if (count <= 0)
-        return 0;
-    const int first = rows();
-    // Rows under the header arrive as inserted rows; the view keeps its place.
-    const bool inserted = first >= m_fixedRows && !inBatch();
-    if (inserted)
-        beginInsertRows({}, toView(first), toView(first + count - 1));
-    else
-        beginBatch();
-    for (int i = 0; i < count; ++i) {
-        SourceRow source = m_source.row(m_taken + i);
+    std::vector<Row> out;
+    out.reserve(size_t(rows.size()));
+    for (SourceRow& source : rows) {
         Row row = makeRow(source.cells);
         fit(row);
         row.back = source.back;
-        m_rows.push_back(std::move(row));
+        out.push_back(std::move(row));
     }
-    m_taken += count;
+    return out;
+}
+
+int GridModel::takeNext(int limit)
+{
+    if (!moreBelow())
+        return 0;
+    return appendRead(m_source->next(limit), limit);
+}
+
+int GridModel::appendRead(QList<SourceRow> page, int limit)
+{
+    std::vector<Row> read = made(std::move(page));
+    if (limit <= 0 || int(read.size()) < limit)
+        m_atEnd = true;
+    return insertRead(rows(), std::move(read));
+}
+
+int GridModel::takePrevious(int limit)
+{
+    if (!moreAbove() || limit <= 0)
+        return 0;
+    std::vector<Row> read = made(m_source->previous(limit));
+    if (int(read.size()) < limit)
+        m_atStart = true;
+    return insertRead(m_sourceTop, std::move(read));
+}
+
+int GridModel::insertRead(int at, std::vector<Row> read)
+{
+    const int count = int(read.size());
+    if (count == 0)
+        return 0;
+    // Rows under the header arrive as inserted rows; the view keeps its place.
+    const bool inserted = at >= m_fixedRows && !inBatch();
+    if (inserted)
+        beginInsertRows({}, toView(at), toView(at + count - 1));
+    else
+        beginBatch();
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     if (inserted)
         endInsertRows();
     else
         endBatch();
-    Q_EMIT taken(first, first + count - 1);
+    Q_EMIT taken(at, at + count - 1);
     return count;
+}
+
+void GridModel::dropSourceRows()
+{
+    if (rows() > m_sourceTop)
+        m_rows.resize(size_t(m_sourceTop));
+}
+
+void GridModel::takeLast(int limit)
+{
+    if (!m_source)
+        return;
+    beginBatch();
+    dropSourceRows();
+    std::vector<Row> read = made(m_source->last(limit));
+    m_atEnd = true;
+    m_atStart = int(read.size()) < limit;
+    for (Row& row : read)
+        m_rows.push_back(std::move(row));
+    endBatch();
+    if (held() > 0)
+        Q_EMIT taken(m_sourceTop, rows() - 1);
+}
+
+void GridModel::takeFirst(int limit)
+{
+    if (!m_source)
+        return;
+    beginBatch();
+    dropSourceRows();
+    m_atStart = true;
+    m_atEnd = false;
+    takeNext(limit);
+    endBatch();
+    if (held() > 0)
+        Q_EMIT taken(m_sourceTop, rows() - 1);
+}
+
+void GridModel::takeAll()
+{
+    if (!m_source || (m_atStart && m_atEnd))
+        return;
+    if (m_atStart) {
+        takeNext(0);
+        return;
+    }
+    // Held from the middle: read again from the top, in one piece.
+    m_source->restart();
+    takeFirst(0);
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && pending() > 0 && !inBatch();
+    return !parent.isValid() && moreBelow() && !inBatch();
 }
 
 void GridModel::fetchMore(const QModelIndex& parent)
 {
     if (canFetchMore(parent))
-        take(PageRows);
+        takeNext(PageRows);
 }
 
 void GridModel::setCols(int n)

@@ -1,28 +1,17 @@
 #pragma once
 
 #include "platform/grid/Cell.h"
+#include "platform/grid/PageSource.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace grid {
-
-// A row a lazy grid takes from its source: its cells and its background.
-struct SourceRow {
-    Cells cells;
-    QColor back;
-};
-
-// The data rows of a lazy grid (Grid::setRowSource): `count` of them, row
-// `index` (from 0) made only when the grid takes it.
-struct RowSource {
-    int count = 0;
-    std::function<SourceRow(int index)> row;
-};
 
 // The cells of a grid and how they look. Rows are counted as the screens
 // count them: with one fixed row, row 0 is the header (shown in the view's
@@ -107,13 +96,28 @@ public:
     static Row makeRow(QStringList cells);
     static Row makeRow(const Cells& cells);
 
-    // Lazy filling: the source's rows come after the rows held now, taken in
-    // order. Setting the number of rows ends it (rows not taken are gone).
-    void setSource(RowSource source);
-    // Rows of the source not taken yet.
-    int pending() const { return m_source.count - m_taken; }
-    // Takes up to `count` pending rows; the number taken.
-    int take(int count);
+    // Lazy filling: the source's rows come after the rows held now, read a
+    // page at a time. Setting the number of rows ends it (rows not read are gone).
+    void setSource(std::shared_ptr<PageSource> source);
+    PageSource* source() const { return m_source.get(); }
+    // Rows of the source before and after those held.
+    bool moreAbove() const { return m_source && !m_atStart; }
+    bool moreBelow() const { return m_source && !m_atEnd; }
+    // Reads up to `limit` more rows (0: every one) after those held; the number read.
+    int takeNext(int limit);
+    // Holds `rows`, read from the source by next(limit), after those held.
+    int appendRead(QList<SourceRow> rows, int limit);
+    // Reads up to `limit` rows before those held; the number read.
+    int takePrevious(int limit);
+    // Holds the last `limit` rows of the source in place of those held.
+    void takeLast(int limit);
+    // Holds the source's first `limit` rows in place of those held, after
+    // the source started again (PageSource::restart or orderBy).
+    void takeFirst(int limit);
+    // Every row of the source held, from its first.
+    void takeAll();
+    // Source rows held.
+    int held() const { return rows() - m_sourceTop; }
     // The rows the view asks for at a time.
     static constexpr int PageRows = 100;
     bool canFetchMore(const QModelIndex& parent) const override;
@@ -154,6 +158,11 @@ private:
     void fit(QStringList& cells) const;
     void fit(Row& row) const;
     int appendMade(Row row);
+    std::vector<Row> made(QList<SourceRow> rows) const;
+    // Puts rows read from the source at grid row `at`; how many.
+    int insertRead(int at, std::vector<Row> read);
+    // Drops the source rows held (one reset of the views).
+    void dropSourceRows();
 
     std::vector<Row> m_rows;
     // The header row's texts while the grid holds no rows at all: its
@@ -163,8 +172,11 @@ private:
     int m_cols = 0;
     int m_fixedRows = 1;
     int m_batch = 0;
-    RowSource m_source;
-    int m_taken = 0;
+    // Data rows from the source start at grid row m_sourceTop.
+    std::shared_ptr<PageSource> m_source;
+    int m_sourceTop = 0;
+    bool m_atStart = true;
+    bool m_atEnd = true;
 };
 
 } // namespace grid

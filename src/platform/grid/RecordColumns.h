@@ -4,6 +4,7 @@
 #include "platform/grid/Grid.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -187,13 +188,20 @@ public:
     // fixed row, each field column's kind, then a row for each record.
     void refill(Grid& g, const QStringList& headers, const QList<Record>& records) const
     {
-        g.setRows(0);
-        g.setCols(int(headers.size()));
-        g.setFixedRows(1);
-        g.addRow(headers);
-        setColKinds(g);
+        start(g, headers);
         g.addRows(cells(records));
     }
+
+    // The same for a long list read a screen at a time (Grid::setPageSource;
+    // `firstScreen` is what the source read first).
+    void refill(Grid& g, const QStringList& headers, std::shared_ptr<PageSource> source,
+                QList<SourceRow> firstScreen) const
+    {
+        start(g, headers);
+        g.setPageSource(std::move(source), std::move(firstScreen));
+    }
+    // A row showing the record, for a source of records.
+    SourceRow row(const Record& record) const { return {cells(record), {}}; }
 
     // Gives each field column its field's kind, so text typed into its cells
     // becomes a value of the field's type (see Grid::setColKind). Call it
@@ -206,6 +214,15 @@ public:
     }
 
 private:
+    void start(Grid& g, const QStringList& headers) const
+    {
+        g.setRows(0);
+        g.setCols(int(headers.size()));
+        g.setFixedRows(1);
+        g.addRow(headers);
+        setColKinds(g);
+    }
+
     struct Column {
         int col = 0;
         Value::Kind kind = Value::Kind::Text;

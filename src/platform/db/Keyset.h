@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/BoundStatement.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace db {
+
+// One term of a list's order: an SQL expression, ascending or descending.
+// Ascending puts NULL first and descending last, on both engines, so that
+// reading an order backwards is the order with every term reversed.
+struct OrderTerm {
+    QString sql;
+    bool descending = false;
+};
+
+// A list read a screen at a time in the order it is shown: each screen is
+// the rows after (or before) the last one read, found by the values of the
+// order's terms in that row (a keyset), never by counting rows from the
+// start, so a screen far down costs what the first does. The last term must
+// tell every row apart (the ID).
+//
+// The order's values are selected after the list's own columns: a row of a
+// page holds `columns` of its own, then one value per term.
+class Keyset {
+public:
+    // `select` is the list's column list without its "SELECT", `from` its
+    // FROM clause with any joins, `where` its condition (may be empty).
+    Keyset(QString select, QString from, BoundStatement where);
+
+    // Up to `limit` rows in `order` (limit 0: every one), after the row whose
+    // term values are `after` (empty: from the first). `backward` reads the
+    // order reversed: the rows before `after`, nearest first (from the last
+    // row when `after` is empty).
+    BoundStatement page(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
+                        bool backward = false) const;
+    // How many rows the list holds.
+    BoundStatement count() const;
+
+private:
+    QString m_select;
+    QString m_from;
+    BoundStatement m_where;
+};
+
+// A list as a lazy grid reads it (grid::KeysetPages): its query, its own
+// order, and what a sort by each of its columns orders by.
+struct KeysetList {
+    Keyset query;
+    // The list's own order; its last term tells every row apart (the ID).
+    std::vector<OrderTerm> order;
+    // By the list's column: the SQL expression a sort by the column orders
+    // by, ascending or descending, then by `id` the same way. An empty one
+    // (or a column beyond them) has no order in the database: the grid sorts
+    // such a column from every row.
+    QStringList columnOrder;
+    QString id;
+};
+
+} // namespace db

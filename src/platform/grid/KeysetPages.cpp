@@ -1,0 +1,95 @@
+#include "platform/grid/KeysetPages.h"
+
+#include "platform/db/Connection.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace grid {
+
+KeysetPages::KeysetPages(db::Connection& c, db::KeysetList list) : m_c(c), m_list(std::move(list)), m_order(m_list.order)
+{
+}
+
+bool KeysetPages::orderBy(int col, Qt::SortOrder order)
+{
+    if (col < 0) {
+        m_order = m_list.order;
+    } else {
+        if (col >= m_list.columnOrder.size() || m_list.columnOrder.at(col).isEmpty())
+            return false;
+        const bool down = order == Qt::DescendingOrder;
+        m_order = {{m_list.columnOrder.at(col), down}, {m_list.id, down}};
+    }
+    restart();
+    return true;
+}
+
+void KeysetPages::restart()
+{
+    m_first.clear();
+    m_last.clear();
+    m_started = true;
+}
+
+QList<SourceRow> KeysetPages::read(const QVariantList& after, int limit, bool backward)
+{
+    db::Query q(m_c, m_list.query.page(m_order, after, limit, backward));
+    q.exec();
+    const int terms = int(m_order.size());
+    QVariantList first, last;
+    bool any = false;
+    int keysAt = -1;
+    while (q.next()) {
+        if (keysAt < 0)
+            keysAt = q.record().count() - terms;
+        readRow(q);
+        last.clear();
+        for (int i = 0; i < terms; ++i)
+            last.append(q.value(keysAt + i));
+        if (!any)
+            first = last;
+        any = true;
+    }
+    QList<SourceRow> rows = pageRead(backward);
+    if (any) {
+        // Read backwards the first row read is the nearest: the list's last.
+        if (backward)
+            std::swap(first, last);
+        if (m_started || backward)
+            m_first = first;
+        if (m_started || !backward)
+            m_last = last;
+        m_started = false;
+    }
+    return rows;
+}
+
+QList<SourceRow> KeysetPages::next(int limit)
+{
+    if (!m_started && m_last.isEmpty())
+        return {};
+    return read(m_last, limit, false);
+}
+
+QList<SourceRow> KeysetPages::last(int limit)
+{
+    restart();
+    return read({}, limit, true);
+}
+
+QList<SourceRow> KeysetPages::previous(int limit)
+{
+    if (m_first.isEmpty())
+        return {};
+    return read(m_first, limit, true);
+}
+
+int KeysetPages::count()
+{
+    db::Query q(m_c, m_list.query.count());
+    q.exec();
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+} // namespace grid

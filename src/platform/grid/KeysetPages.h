@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/db/Keyset.h"
+#include "platform/db/Query.h"
+#include "platform/grid/PageSource.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace grid {
+
+// A list's query as a lazy grid reads it (Grid::setPageSource): each screen
+// by its own bounded query in the order the grid shows (db::Keyset), read
+// fresh from the database, so rows saved meanwhile may shift the list. The
+// rows of a page come as the query gives them, one at a time, then the whole
+// page is made into grid rows: what a row shows beside its columns is worked
+// out only for the rows read.
+class KeysetPages : public PageSource {
+public:
+    KeysetPages(db::Connection& c, db::KeysetList list);
+
+    bool orderBy(int col, Qt::SortOrder order) override;
+    void restart() override;
+    QList<SourceRow> next(int limit) override;
+    QList<SourceRow> last(int limit) override;
+    QList<SourceRow> previous(int limit) override;
+    int count() override;
+
+protected:
+    // The query stands on a row of the page: keep what it shows.
+    virtual void readRow(const db::Query& q) = 0;
+    // The rows kept since the last call, as grid rows in list order (read
+    // backwards when `backward`: nearest first).
+    virtual QList<SourceRow> pageRead(bool backward) = 0;
+
+private:
+    QList<SourceRow> read(const QVariantList& after, int limit, bool backward);
+
+    db::Connection& m_c;
+    db::KeysetList m_list;
+    std::vector<db::OrderTerm> m_order;
+    QVariantList m_first; // the order's values in the first row read; empty: none read
+    QVariantList m_last;  // and in the last
+    bool m_started = true;
+};
+
+// A list whose rows are records: `read` takes a record from the query's row
+// (reading by position from its first column), `complete` works out what
+// the records of a page show beside their columns (balances, say), `show`
+// makes a record's grid row.
+template <typename Record>
+class RecordPages : public KeysetPages {
+public:
+    RecordPages(db::Connection& c, db::KeysetList list, std::function<Record(const db::Query&)> read,
+                std::function<SourceRow(const Record&)> show, std::function<void(QList<Record>&)> complete = {})
+        : KeysetPages(c, std::move(list)), m_read(std::move(read)), m_show(std::move(show)),
+          m_complete(std::move(complete))
+    {
+    }
+
+protected:
+    void readRow(const db::Query& q) override { m_page.append(m_read(q)); }
+    QList<SourceRow> pageRead(bool backward) override
+    {
+        QList<Record> page = std::exchange(m_page, {});
+        if (backward)
+            std::reverse(page.begin(), page.end());
+        if (m_complete)
+            m_complete(page);
+        QList<SourceRow> out;
+        out.reserve(page.size());
+        for (const Record& r : page)
+            out.append(m_show(r));
+        return out;
+    }
+
+private:
+    std::function<Record(const db::Query&)> m_read;
+    std::function<SourceRow(const Record&)> m_show;
+    std::function<void(QList<Record>&)> m_complete;
+    QList<Record> m_page;
+};
+
+} // namespace grid
