@@ -9,6 +9,9 @@
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Keyset.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 
@@ -80,28 +83,55 @@ inline double waited(int runs, const std::function<void()>& work)
     return median(t);
 }
 
-// The navigator's "Find" with no filter: the search, the list filled and its
-// columns fitted, on an offscreen window.
+// The navigator's "Find" with no filter: the search, the first screen shown
+// and its columns fitted, on an offscreen window, against its floor: the
+// first screen's query run bare.
 template <typename Navigator>
-void timeFind(int runs)
+void timeFind(int runs, db::Connection& c, const db::BoundStatement& firstScreen)
 {
     Navigator navigator;
     navigator.resize(1000, 800);
     navigator.show();
-    out << QStringLiteral("the window's Find with no filter: %1 s").arg(waited(runs, [&] { navigator.btnFind_Click(); }), 0, 'f', 4)
+    const double find = waited(runs, [&] { navigator.btnFind_Click(); });
+    std::vector<double> bare;
+    runBare(c, firstScreen);
+    for (int r = 0; r < runs; ++r)
+        bare.push_back(timed([&] { runBare(c, firstScreen); }));
+    const double floor = median(bare);
+    out << QStringLiteral("the window's Find with no filter: %1 s   first screen bare %2 s   ratio %3")
+               .arg(find, 0, 'f', 4)
+               .arg(floor, 0, 'f', 4)
+               .arg(find / floor, 0, 'f', 2)
         << Qt::endl;
 }
 
-// A navigator's searches against their floors, then its Find (or, with
-// --sql, the searches' statements): the program's exit code.
+// A navigator's searches against their floors, then its Find against the
+// first screen's query (or, with --sql, the searches' statements): the
+// program's exit code.
 template <typename Navigator>
-int timeNavigator(const GeneratedBench& generated, db::Connection& c, const std::vector<FloorCase>& searches)
+int timeNavigator(const GeneratedBench& generated, db::Connection& c, const std::vector<FloorCase>& searches,
+                  const db::BoundStatement& firstScreen)
 {
     if (printedStatements(generated, searches))
         return 0;
     compareWithFloors(c, searches, generated.runs());
-    timeFind<Navigator>(generated.runs());
+    timeFind<Navigator>(generated.runs(), c, firstScreen);
     return 0;
+}
+
+// The first screen of a list read a screen at a time, as its query.
+inline db::BoundStatement firstScreen(const db::KeysetList& list)
+{
+    return list.query.page(list.order, {}, grid::GridModel::PageRows);
+}
+
+// The rows of a list's first screen read by the rules alone (no window).
+template <typename Record>
+qsizetype readFirstScreen(db::Connection& c, const db::KeysetList& list,
+                          std::function<Record(const db::Query&)> read)
+{
+    grid::RecordPages<Record> pages(c, list, std::move(read), [](const Record&) { return grid::SourceRow{}; });
+    return pages.next(grid::GridModel::PageRows).size();
 }
 
 } // namespace bench

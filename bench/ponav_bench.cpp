@@ -1,11 +1,11 @@
 // selvage-bench-ponav: times the purchase order navigator on a generated
-// business (20,000 purchase orders at scale 1): its search with no filter,
-// and the line list of the order with the most lines, each against its
-// floor: the same statement with the same values run bare through the
-// database (prepared, executed, every value of every row read) in the same
-// session. The window's whole "Find" (the search and the list filled, its
-// columns fitted, on an offscreen window) is timed apart, as the fill costs
-// the same whatever the database.
+// business (20,000 purchase orders at scale 1): the first screen of its
+// search with no filter, and the line list of the order with the most
+// lines, each against its floor: the same statement with the same values
+// run bare through the database (prepared, executed, every value of every
+// row read) in the same session. The window's whole "Find" (the first
+// screen shown, its columns fitted, on an offscreen window) is timed
+// against the first screen's query bare.
 //
 //   selvage-bench-ponav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -41,11 +41,16 @@ int main(int argc, char** argv)
         const int busiest = db::scalar(c, u"SELECT PO FROM PurchaseOrderItems GROUP BY PO "
                                           "ORDER BY COUNT(*) DESC, PO LIMIT 1"_s)
                                 .toInt();
+        const db::KeysetList list = purchasing::purchaseOrderSearchList(everything);
         return bench::timeNavigator<purchasing::frmPurchaseOrderNavigator>(
             generated, c,
-            {{u"search with no filter"_s, purchasing::purchaseOrderSearchStatement(everything),
-              [&] { return purchasing::loadPurchaseOrderList(c, everything).size(); }},
+            {{u"first screen with no filter"_s, bench::firstScreen(list),
+              [&] {
+                  return bench::readFirstScreen<purchasing::PurchaseOrderListLine>(
+                      c, list, purchasing::readPurchaseOrderListLine);
+              }},
              {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
-              [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }}});
+              [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }}},
+            bench::firstScreen(list));
     });
 }

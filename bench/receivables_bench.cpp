@@ -1,12 +1,12 @@
 // selvage-bench-receivables: times the invoice navigator and the Receive
-// Payment window on a generated business: the navigator's search with no
-// filter (every invoice since the access date), and the Receive Payment
-// grid of the customer with the most open invoices, each against its
-// floor: the same statements with the same values run bare through the
-// database (prepared, executed, every value of every row read) in the same
-// session. The windows' whole fills (the lists filled, their columns
-// fitted, on offscreen windows) are timed apart, as the fill costs the same
-// whatever the database.
+// Payment window on a generated business: the first screen of the
+// navigator's search with no filter (every invoice since the access date),
+// and the Receive Payment grid of the customer with the most open invoices,
+// each against its floor: the same statements with the same values run bare
+// through the database (prepared, executed, every value of every row read)
+// in the same session. The navigator's whole Find (the first screen shown,
+// its columns fitted, on an offscreen window) is timed against the first
+// screen's query bare, the Receive Payment grid's fill apart.
 //
 //   selvage-bench-receivables [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -51,10 +51,12 @@ int main(int argc, char** argv)
             db::scalar(c, u"SELECT Customer FROM Invoice WHERE ABS(Total - COALESCE(Paid, 0)) >= 0.0005 "
                           "GROUP BY Customer ORDER BY COUNT(*) DESC, Customer LIMIT 1"_s)
                 .toString();
+        const db::KeysetList list = receivables::invoiceSearchList(everything);
         const std::vector<bench::FloorCase> cases = {
-            {u"navigator search with no filter"_s,
-             receivables::invoiceSearchStatement(everything),
-             [&] { return receivables::loadInvoiceList(c, everything).size(); }},
+            {u"navigator first screen with no filter"_s, bench::firstScreen(list),
+             [&] {
+                 return bench::readFirstScreen<receivables::InvoiceListLine>(c, list, receivables::readInvoiceListLine);
+             }},
             {u"receipt grid of %1"_s.arg(busiest),
              receivables::customerInvoicesStatement(busiest),
              [&] { return receivables::loadReceiptInvoices(c, busiest, std::nullopt).size(); }},
@@ -65,12 +67,7 @@ int main(int argc, char** argv)
         const int n = generated.runs();
         bench::compareWithFloors(c, cases, n);
 
-        receivables::frmInvoiceNavigator navigator;
-        navigator.resize(1000, 800);
-        navigator.show();
-        out << QStringLiteral("the navigator's Find with no filter: %1 s")
-                   .arg(bench::waited(n, [&] { navigator.btnFind_Click(); }), 0, 'f', 4)
-            << Qt::endl;
+        bench::timeFind<receivables::frmInvoiceNavigator>(n, c, bench::firstScreen(list));
         receivables::frmReceivePayment2 receiving;
         receiving.Form_Load();
         receiving.show();

@@ -1,11 +1,11 @@
 // selvage-bench-shipnav: times the shipment navigator on a generated
-// business: its search with no filter (every shipment from the user's access
-// date on), and the line list of the shipment with the most roll entries,
-// each against its floor: the same statement with the same values run bare
-// through the database (prepared, executed, every value of every row read)
-// in the same session. The window's whole "Find" (the search and the list
-// filled, its columns fitted, on an offscreen window) is timed apart, as the
-// fill costs the same whatever the database.
+// business: the first screen of its search with no filter (every shipment
+// from the user's access date on), and the line list of the shipment with
+// the most roll entries, each against its floor: the same statement with
+// the same values run bare through the database (prepared, executed, every
+// value of every row read) in the same session. The window's whole "Find"
+// (the first screen shown, its columns fitted, on an offscreen window) is
+// timed against the first screen's query bare.
 //
 //   selvage-bench-shipnav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -42,11 +42,13 @@ int main(int argc, char** argv)
         const int busiest = db::scalar(c, u"SELECT ShipmentID FROM ShipmentItemsDetail GROUP BY ShipmentID "
                                           "ORDER BY COUNT(*) DESC, ShipmentID LIMIT 1"_s)
                                 .toInt();
+        const db::KeysetList list = shipping::shipmentSearchList(everything);
         return bench::timeNavigator<shipping::frmShipmentNavigator>(
             generated, c,
-            {{u"search with no filter"_s, shipping::shipmentSearchStatement(everything),
-              [&] { return shipping::loadShipmentList(c, everything).size(); }},
+            {{u"first screen with no filter"_s, bench::firstScreen(list),
+              [&] { return bench::readFirstScreen<shipping::ShipmentListLine>(c, list, shipping::readShipmentListLine); }},
              {u"line list of shipment %1"_s.arg(busiest), shipping::shipmentLineListStatement(busiest),
-              [&] { return shipping::loadShipmentLineList(c, busiest).size(); }}});
+              [&] { return shipping::loadShipmentLineList(c, busiest).size(); }}},
+            bench::firstScreen(list));
     });
 }

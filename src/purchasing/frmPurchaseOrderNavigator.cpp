@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -232,10 +233,14 @@ void frmPurchaseOrderNavigator::UpdateGrids()
     filter.endDate = dtEndDate->value();
     filter.poNumber = txtPONumber->text();
     filter.accessDate = AppState.CurrentUserAccessDate;
-    const QList<PurchaseOrderListLine> orders = loadPurchaseOrderList(AppState.db(), filter);
+    // The list shows its first screen at once and reads on as the view scrolls.
+    auto source = std::make_shared<grid::RecordPages<PurchaseOrderListLine>>(
+        AppState.db(), purchaseOrderSearchList(filter), readPurchaseOrderListLine,
+        [](const PurchaseOrderListLine& o) { return orderColumns().row(o); });
+    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
 
     vsfgOrders->setRedraw(false);
-    orderColumns().refill(*vsfgOrders, orderHeaders, orders);
+    orderColumns().refill(*vsfgOrders, orderHeaders, std::move(source), std::move(first));
     vsfgOrders->setColsAlignment(0, ordercol::Count - 1, Qt::AlignCenter);
     vsfgOrders->setColFormat(ordercol::Total, QString::fromUtf16(format::GridMoneyFormat));
     vsfgOrders->setColHidden(ordercol::Total, !seesCosts());

@@ -4,6 +4,7 @@
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -222,11 +223,15 @@ void frmInvoiceNavigator::UpdateGrids()
     filter.startDate = dtStartDate->value();
     filter.endDate = dtEndDate->value();
     filter.accessDate = AppState.CurrentUserAccessDate;
-    const QList<InvoiceListLine> invoices = loadInvoiceList(AppState.db(), filter);
+    // The list shows its first screen at once and reads on as the view scrolls.
+    auto source = std::make_shared<grid::RecordPages<InvoiceListLine>>(
+        AppState.db(), invoiceSearchList(filter), readInvoiceListLine,
+        [](const InvoiceListLine& l) { return invoiceColumns().row(l); });
+    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
 
     using namespace invoicenavcol;
     vsfgInvoices->setRedraw(false);
-    invoiceColumns().refill(*vsfgInvoices, invoiceHeaders, invoices);
+    invoiceColumns().refill(*vsfgInvoices, invoiceHeaders, std::move(source), std::move(first));
     vsfgInvoices->setColsAlignment(ID, Memo, Qt::AlignCenter);
     for (int col : {int(Subtotal), int(Freight), int(Misc), int(Discount), int(Tax), int(Total), int(Paid)})
         vsfgInvoices->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
@@ -267,12 +268,16 @@ void frmShipmentNavigator::UpdateGrids()
     if (!f)
         return;
     const ui::WaitCursor wait;
-    const QList<ShipmentListLine> shipments = loadShipmentList(AppState.db(), *f);
+    // The list shows its first screen at once and reads on as the view scrolls.
+    auto source = std::make_shared<grid::RecordPages<ShipmentListLine>>(
+        AppState.db(), shipmentSearchList(*f), readShipmentListLine,
+        [](const ShipmentListLine& l) { return shipmentListColumns().row(l); });
+    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
     // Nothing found: the lists keep what they showed.
-    if (shipments.isEmpty())
+    if (first.isEmpty())
         return;
     vsfgShipments->setRedraw(false);
-    shipmentListColumns().refill(*vsfgShipments, shipmentListHeaders, shipments);
+    shipmentListColumns().refill(*vsfgShipments, shipmentListHeaders, std::move(source), std::move(first));
     vsfgShipments->setColsAlignment(0, shipmentcol::Count - 1, Qt::AlignCenter);
     vsfgShipments->autoSizeCols();
     vsfgShipments->setRedraw(true);

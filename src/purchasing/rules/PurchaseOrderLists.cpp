@@ -35,7 +35,7 @@ std::optional<Money> optionalMoney(const db::Query& q, int i)
 
 } // namespace
 
-db::BoundStatement purchaseOrderSearchStatement(const PurchaseOrderFilter& f)
+db::KeysetList purchaseOrderSearchList(const PurchaseOrderFilter& f)
 {
     // The access date bounds every search; a chosen start before it starts at it.
     const db::BoundStatement dates =
@@ -49,36 +49,33 @@ db::BoundStatement purchaseOrderSearchStatement(const PurchaseOrderFilter& f)
                              : condition(u"CAST(PO AS TEXT) LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
                                          db::likeContains(f.poNumber)),
     });
-    return u"SELECT PO, Vendor, PODate, ShipDate, ETA, TrackNumber, Status, Total, ShipToLocation, TotalCubes, "
-           "TotalWeight FROM PurchaseOrder WHERE "_s
-           + where + u" ORDER BY Vendor NULLS FIRST, PO"_s;
+    // The ETA is free text: the grid sorts it as shown.
+    return {db::Keyset(u"PO, Vendor, PODate, ShipDate, ETA, TrackNumber, Status, Total, ShipToLocation, TotalCubes, "
+                       "TotalWeight"_s,
+                       u"PurchaseOrder"_s, where),
+            {{u"Vendor"_s}, {u"PO"_s}},
+            {u"PO"_s, u"Vendor"_s, u"PODate"_s, u"ShipDate"_s, QString(), u"TrackNumber"_s, u"Status"_s, u"Total"_s,
+             u"ShipToLocation"_s, u"TotalCubes"_s, u"TotalWeight"_s},
+            u"PO"_s};
 }
 
-QList<PurchaseOrderListLine> loadPurchaseOrderList(db::Connection& c, const PurchaseOrderFilter& filter)
+PurchaseOrderListLine readPurchaseOrderListLine(const db::Query& q)
 {
-    const db::BoundStatement s = purchaseOrderSearchStatement(filter);
-    db::Query q(c, s.sql);
-    bindAll(q, s);
-    q.exec();
-    // Read by position, in the order selected: a search may list every order.
+    // Read by position, in the order selected.
     enum Col { PO, Vendor, PODate, ShipDate, ETA, TrackNumber, Status, Total, ShipToLocation, TotalCubes, TotalWeight };
-    QList<PurchaseOrderListLine> out;
-    while (q.next()) {
-        PurchaseOrderListLine o;
-        o.PO = q.value(PO).toInt();
-        o.Vendor = text(q, Vendor);
-        o.PODate = db::toDate(q.value(PODate));
-        o.ShipDate = db::toDate(q.value(ShipDate));
-        o.ETA = text(q, ETA);
-        o.TrackNumber = text(q, TrackNumber);
-        o.Status = text(q, Status);
-        o.Total = optionalMoney(q, Total);
-        o.ShipToLocation = text(q, ShipToLocation);
-        o.TotalCubes = optionalMoney(q, TotalCubes);
-        o.TotalWeight = optionalMoney(q, TotalWeight);
-        out.append(std::move(o));
-    }
-    return out;
+    PurchaseOrderListLine o;
+    o.PO = q.value(PO).toInt();
+    o.Vendor = text(q, Vendor);
+    o.PODate = db::toDate(q.value(PODate));
+    o.ShipDate = db::toDate(q.value(ShipDate));
+    o.ETA = text(q, ETA);
+    o.TrackNumber = text(q, TrackNumber);
+    o.Status = text(q, Status);
+    o.Total = optionalMoney(q, Total);
+    o.ShipToLocation = text(q, ShipToLocation);
+    o.TotalCubes = optionalMoney(q, TotalCubes);
+    o.TotalWeight = optionalMoney(q, TotalWeight);
+    return o;
 }
 
 db::BoundStatement purchaseOrderItemListStatement(int po)

@@ -2,6 +2,7 @@
 
 #include "platform/core/ListEntry.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 // The stored purchase orders as the purchase order navigator finds and lists
@@ -31,8 +33,10 @@ struct PurchaseOrderFilter {
     QDate accessDate;
 };
 
-// The search: the orders the filter finds, by vendor and number.
-db::BoundStatement purchaseOrderSearchStatement(const PurchaseOrderFilter& filter);
+// The search: the orders the filter finds, by vendor and number, as the
+// navigator's list reads it a screen at a time; a sort by a column of the
+// list orders by that column.
+db::KeysetList purchaseOrderSearchList(const PurchaseOrderFilter& filter);
 
 // A purchase order as the navigator lists it. A NULL column reads as "",
 // an invalid date or nothing.
@@ -49,7 +53,8 @@ struct PurchaseOrderListLine {
     std::optional<Money> TotalCubes;
     std::optional<Money> TotalWeight;
 };
-QList<PurchaseOrderListLine> loadPurchaseOrderList(db::Connection& c, const PurchaseOrderFilter& filter);
+// An order of the list from a row of its query.
+PurchaseOrderListLine readPurchaseOrderListLine(const db::Query& q);
 
 // The stored lines of order `po`, by line number, with their stored figures.
 db::BoundStatement purchaseOrderItemListStatement(int po);

@@ -33,7 +33,7 @@ db::BoundStatement onValue(const QString& sql, const QVariant& value) { return {
 
 } // namespace
 
-db::BoundStatement invoiceSearchStatement(const InvoiceFilter& f)
+db::KeysetList invoiceSearchList(const InvoiceFilter& f)
 {
     const db::BoundStatement dates =
         f.byInvoiceDate
@@ -46,43 +46,36 @@ db::BoundStatement invoiceSearchStatement(const InvoiceFilter& f)
         f.notPrinted ? db::BoundStatement{u"Printed = 0"_s, {}} : db::BoundStatement{},
         dates,
     });
-    return u"SELECT ID, Customer, InvoiceDate, DueDate, Subtotal, Freight, Miscellaneous, Discount, Tax, Total, "
-           "TermName, Shipment, OrderID, MemoField, Printed, Paid FROM Invoice WHERE "_s
-           + where + u" ORDER BY Customer NULLS FIRST, ID"_s;
+    const QStringList columns{u"ID"_s,       u"Customer"_s, u"InvoiceDate"_s, u"DueDate"_s,  u"Subtotal"_s,
+                              u"Freight"_s,  u"Miscellaneous"_s, u"Discount"_s, u"Tax"_s,   u"Total"_s,
+                              u"TermName"_s, u"Shipment"_s, u"OrderID"_s,    u"MemoField"_s, u"Printed"_s,
+                              u"Paid"_s};
+    return {db::Keyset(columns.join(u", "_s), u"Invoice"_s, where), {{u"Customer"_s}, {u"ID"_s}}, columns, u"ID"_s};
 }
 
-QList<InvoiceListLine> loadInvoiceList(db::Connection& c, const InvoiceFilter& filter)
+InvoiceListLine readInvoiceListLine(const db::Query& q)
 {
-    const db::BoundStatement s = invoiceSearchStatement(filter);
-    db::Query q(c, s.sql);
-    for (const QVariant& v : s.values)
-        q.bind(v);
-    q.exec();
-    // Read by position, in the order selected: a search may list every invoice.
+    // Read by position, in the order selected.
     enum Col { ID, Customer, InvoiceDate, DueDate, Subtotal, Freight, Miscellaneous, Discount, Tax, Total,
                TermName, Shipment, OrderID, MemoField, Printed, Paid };
-    QList<InvoiceListLine> out;
-    while (q.next()) {
-        InvoiceListLine l;
-        l.ID = q.value(ID).toInt();
-        l.Customer = listedText(q, Customer);
-        l.InvoiceDate = db::toDate(q.value(InvoiceDate));
-        l.DueDate = db::toDate(q.value(DueDate));
-        l.Subtotal = listedMoney(q, Subtotal);
-        l.Freight = listedMoney(q, Freight);
-        l.Miscellaneous = listedMoney(q, Miscellaneous);
-        l.Discount = listedMoney(q, Discount);
-        l.Tax = listedMoney(q, Tax);
-        l.Total = listedMoney(q, Total);
-        l.TermName = listedText(q, TermName);
-        l.Shipment = listedInt(q, Shipment);
-        l.OrderID = listedInt(q, OrderID);
-        l.MemoField = listedText(q, MemoField);
-        l.Printed = listedInt(q, Printed);
-        l.Paid = listedMoney(q, Paid);
-        out.append(std::move(l));
-    }
-    return out;
+    InvoiceListLine l;
+    l.ID = q.value(ID).toInt();
+    l.Customer = listedText(q, Customer);
+    l.InvoiceDate = db::toDate(q.value(InvoiceDate));
+    l.DueDate = db::toDate(q.value(DueDate));
+    l.Subtotal = listedMoney(q, Subtotal);
+    l.Freight = listedMoney(q, Freight);
+    l.Miscellaneous = listedMoney(q, Miscellaneous);
+    l.Discount = listedMoney(q, Discount);
+    l.Tax = listedMoney(q, Tax);
+    l.Total = listedMoney(q, Total);
+    l.TermName = listedText(q, TermName);
+    l.Shipment = listedInt(q, Shipment);
+    l.OrderID = listedInt(q, OrderID);
+    l.MemoField = listedText(q, MemoField);
+    l.Printed = listedInt(q, Printed);
+    l.Paid = listedMoney(q, Paid);
+    return l;
 }
 
 QList<InvoicePaymentLine> loadInvoicePayments(db::Connection& c, int invoiceId)

@@ -2,6 +2,7 @@
 
 #include "platform/core/ListEntry.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 // The invoices as the invoice navigator finds and lists them, with the
@@ -31,8 +33,10 @@ struct InvoiceFilter {
     QDate accessDate;
 };
 
-// The search: the invoices the filter finds, by customer and number.
-db::BoundStatement invoiceSearchStatement(const InvoiceFilter& filter);
+// The search: the invoices the filter finds, by customer and number, as the
+// navigator's list reads it a screen at a time; a sort by a column of the
+// list orders by that column.
+db::KeysetList invoiceSearchList(const InvoiceFilter& filter);
 
 // An invoice as the navigator lists it; a NULL column reads as "" or nothing.
 struct InvoiceListLine {
@@ -53,7 +57,8 @@ struct InvoiceListLine {
     std::optional<int> Printed;
     std::optional<Money> Paid;
 };
-QList<InvoiceListLine> loadInvoiceList(db::Connection& c, const InvoiceFilter& filter);
+// An invoice of the list from a row of its query.
+InvoiceListLine readInvoiceListLine(const db::Query& q);
 
 // One payment row of an invoice with the receipt it belongs to; a payment
 // without a receipt (a direct sale's) has no receipt ID, date, method,

@@ -47,7 +47,7 @@ struct SameText {
 
 } // namespace
 
-db::BoundStatement shipmentSearchStatement(const ShipmentFilter& f)
+db::KeysetList shipmentSearchList(const ShipmentFilter& f)
 {
     // The access date bounds every search; a chosen start before it starts at it.
     const db::BoundStatement dates =
@@ -64,41 +64,41 @@ db::BoundStatement shipmentSearchStatement(const ShipmentFilter& f)
         f.shipmentId ? condition(u"Shipment.ID = ?"_s, *f.shipmentId) : db::BoundStatement{},
         f.orderId ? condition(u"Orders.ID = ?"_s, *f.orderId) : db::BoundStatement{},
     });
-    return u"SELECT Orders.Customer, Orders.OrderNumber, Shipment.ID, Shipment.ShipDate, Orders.ID, "
-           "Orders.FreightTerms, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, "
-           "Shipment.ShipToCity, Shipment.ShipToState, Shipment.ShipToZip, Shipment.TrackNumber, Invoice.ID, "
-           "Shipment.Invoiced FROM Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID "
-           "LEFT JOIN Invoice ON Shipment.ID = Invoice.Shipment WHERE "_s
-           + where
-           + u" ORDER BY Orders.Customer NULLS FIRST, Orders.OrderNumber NULLS FIRST, Shipment.ID"_s;
+    // The ship-to is a text made of several columns: the grid sorts it as shown.
+    return {db::Keyset(u"Orders.Customer, Orders.OrderNumber, Shipment.ID, Shipment.ShipDate, Orders.ID, "
+                       "Orders.FreightTerms, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, "
+                       "Shipment.ShipToCity, Shipment.ShipToState, Shipment.ShipToZip, Shipment.TrackNumber, "
+                       "Invoice.ID, Shipment.Invoiced"_s,
+                       u"Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID "
+                       "LEFT JOIN Invoice ON Shipment.ID = Invoice.Shipment"_s,
+                       where),
+            {{u"Orders.Customer"_s}, {u"Orders.OrderNumber"_s}, {u"Shipment.ID"_s}},
+            {u"Orders.Customer"_s, u"Orders.OrderNumber"_s, u"Shipment.ID"_s, u"Shipment.ShipDate"_s,
+             u"Orders.ID"_s, u"Orders.FreightTerms"_s, QString(), u"Shipment.TrackNumber"_s, u"Invoice.ID"_s,
+             u"Shipment.Invoiced"_s},
+            u"Shipment.ID"_s};
 }
 
-QList<ShipmentListLine> loadShipmentList(db::Connection& c, const ShipmentFilter& filter)
+ShipmentListLine readShipmentListLine(const db::Query& q)
 {
-    db::Query q(c, shipmentSearchStatement(filter));
-    q.exec();
-    // Read by position, in the order selected: a search may list every shipment.
+    // Read by position, in the order selected.
     enum Col { Customer, OrderNumber, ShipmentID, ShipDate, OrdersID, FreightTerms, ShipTo, Address1, Address2,
                City, State, Zip, TrackNumber, InvoiceID, Invoiced };
-    QList<ShipmentListLine> out;
-    while (q.next()) {
-        ShipmentListLine l;
-        l.Customer = q.text(Customer);
-        l.OrderNumber = q.text(OrderNumber);
-        l.ShipmentID = q.value(ShipmentID).toInt();
-        l.ShipDate = db::toDate(q.value(ShipDate));
-        l.OrdersID = q.optionalInt(OrdersID);
-        l.FreightTerms = q.text(FreightTerms);
-        const QLatin1StringView comma(", ");
-        l.shipTo = q.text(ShipTo) % comma % q.text(Address1) % comma % q.text(Address2) % comma % q.text(City)
-                   % comma % q.text(State) % QLatin1StringView("  ") % q.text(Zip);
-        l.TrackNumber = q.text(TrackNumber);
-        l.InvoiceID = q.optionalInt(InvoiceID);
-        if (const QVariant flag = q.value(Invoiced); !flag.isNull())
-            l.invoiced = flag.toInt() == 1 ? u"True"_s : u"False"_s;
-        out.append(std::move(l));
-    }
-    return out;
+    ShipmentListLine l;
+    l.Customer = q.text(Customer);
+    l.OrderNumber = q.text(OrderNumber);
+    l.ShipmentID = q.value(ShipmentID).toInt();
+    l.ShipDate = db::toDate(q.value(ShipDate));
+    l.OrdersID = q.optionalInt(OrdersID);
+    l.FreightTerms = q.text(FreightTerms);
+    const QLatin1StringView comma(", ");
+    l.shipTo = q.text(ShipTo) % comma % q.text(Address1) % comma % q.text(Address2) % comma % q.text(City)
+               % comma % q.text(State) % QLatin1StringView("  ") % q.text(Zip);
+    l.TrackNumber = q.text(TrackNumber);
+    l.InvoiceID = q.optionalInt(InvoiceID);
+    if (const QVariant flag = q.value(Invoiced); !flag.isNull())
+        l.invoiced = flag.toInt() == 1 ? u"True"_s : u"False"_s;
+    return l;
 }
 
 BillOfLadingMismatch billOfLadingMismatch(const QList<ShipmentListLine>& shipments)

@@ -2,6 +2,7 @@
 
 #include "platform/core/ListEntry.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 // The saved shipments as the shipment navigator finds and lists them, and
@@ -34,8 +36,10 @@ struct ShipmentFilter {
     QDate accessDate;
 };
 
-// The search: one row per shipment found, by customer and order number.
-db::BoundStatement shipmentSearchStatement(const ShipmentFilter& filter);
+// The search: one row per shipment found, by customer, order number and
+// shipment, as the navigator's list reads it a screen at a time; a sort by
+// a column of the list orders by that column.
+db::KeysetList shipmentSearchList(const ShipmentFilter& filter);
 
 // A shipment as the navigator lists it; its order's columns are empty when
 // the order is missing, InvoiceID none when it has no invoice.
@@ -51,7 +55,8 @@ struct ShipmentListLine {
     std::optional<int> InvoiceID;
     QString invoiced; // the Invoiced flag as text: "True", "False", "" when empty
 };
-QList<ShipmentListLine> loadShipmentList(db::Connection& c, const ShipmentFilter& filter);
+// A shipment of the list from a row of its query.
+ShipmentListLine readShipmentListLine(const db::Query& q);
 
 // What keeps shipments off one bill of lading: the first of customer,
 // freight terms and ship-to on which they differ. Each is compared with the
