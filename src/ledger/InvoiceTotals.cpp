@@ -121,24 +121,29 @@ constexpr Wide Million = 1000000;
 
 // The total in ten-thousandths times 1e12, exactly: S x D / 100 = S*D / 1e6
 // and (1 + T / 100) = (1e6 + T) / 1e6, so the total in ten-thousandths is
-// (base*1e6 - S*D) * (1e6 + T) / 1e12.
+// (base*1e6 - S*D) * (1e6 + T) / 1e12. Each step is checked: percents far
+// beyond any limit would pass even 128 bits.
 Wide exactTotal(const Charges& ch)
 {
     const Wide base = Wide(ch.subtotal.units()) + ch.freight.units() + ch.miscellaneous.units();
-    const Wide discounted = base * Million - Wide(ch.subtotal.units()) * ch.discountPercent.units();
-    return discounted * (Million + ch.taxPercent.units());
+    Wide discount = 0, discounted = 0, total = 0;
+    if (__builtin_mul_overflow(Wide(ch.subtotal.units()), Wide(ch.discountPercent.units()), &discount)
+        || __builtin_sub_overflow(base * Million, discount, &discounted)
+        || __builtin_mul_overflow(discounted, Million + ch.taxPercent.units(), &total))
+        format::throwTooLarge();
+    return total;
 }
 
 } // namespace
 
 Money invoiceTotal(const Charges& ch)
 {
-    return Money::fromCents(std::int64_t(divideRounded(exactTotal(ch), Million * Million * 100)));
+    return Money::fromWideUnits(divideRounded(exactTotal(ch), Million * Million * 100) * 100);
 }
 
 Money unroundedTotal(const Charges& ch)
 {
-    return Money::fromUnits(std::int64_t(divideRounded(exactTotal(ch), Million * Million)));
+    return Money::fromWideUnits(divideRounded(exactTotal(ch), Million * Million));
 }
 
 void RecalculateOrderInvoices(db::Connection& c, int orderId)

@@ -87,6 +87,12 @@ bool ReportFrame::runSteps(const std::function<void(ReportFrame&)>& steps)
         m_wait = nullptr;
         hourglass.reset();
         ui::Messages::exclamation(e.message(), QStringLiteral("Report Error"));
+    } catch (const format::RangeError& e) {
+        // A sum of the report's figures beyond what money holds.
+        m_wait = nullptr;
+        hourglass.reset();
+        ui::showRangeError(format::RangeError(
+            e.hasText() ? e.text() : QStringLiteral("A total of this report is too large to show.")));
     }
     return false;
 }

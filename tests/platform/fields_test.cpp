@@ -3,6 +3,8 @@
 #include "TestWorkspace.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
+#include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/Workspace.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -191,6 +195,92 @@ TEST_F(FocusChecksTest, AnotherWindowTakingTheFocusIsNoLeave)
     form->txtYards->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(form->log.isEmpty());
+}
+
+// A box of a field with a limit: what the field refuses is refused when the
+// box is left, before the window's own check, with the field's words; the
+// box keeps what was typed.
+class frmLimits : public ui::Form {
+    Q_OBJECT
+public:
+    frmLimits()
+    {
+        setObjectName(QStringLiteral("frmLimits"));
+        auto* layout = new QVBoxLayout(this);
+        txtFreight = ui::moneyBox(this, QStringLiteral("txtFreight"), format::fields::Freight);
+        txtNotes = ui::textBox(this, QStringLiteral("txtNotes"));
+        layout->addWidget(txtFreight);
+        layout->addWidget(txtNotes);
+        ui::FocusChecks::onLeave(txtFreight, [this] { log << QStringLiteral("freight"); });
+    }
+    ui::NumberBox* txtFreight;
+    QLineEdit* txtNotes;
+    QStringList log;
+};
+
+TEST(Fields, ABoxRefusesWhatItsFieldDoesNotTakeWhenItIsLeft)
+{
+    TestWorkspace workspace;
+    ScriptedMessages messages;
+    frmLimits* form = ui::Workspace::open<frmLimits>().first;
+    form->txtFreight->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->txtFreight->hasFocus());
+
+    for (const QString& typed : {QStringLiteral("1e308"), QStringLiteral("10000000.01"), QStringLiteral("-5")}) {
+        SCOPED_TRACE(typed.toStdString());
+        form->txtFreight->selectAll();
+        QTest::keyClicks(form->txtFreight, typed);
+        messages.answerOk(QStringLiteral("Freight must be a number from 0 to 10,000,000."));
+        QTest::keyClick(form->txtFreight, Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Entry"));
+        EXPECT_TRUE(form->txtFreight->hasFocus());
+        EXPECT_EQ(form->txtFreight->text(), typed);
+        EXPECT_TRUE(form->log.isEmpty()) << "the window's own check waits for a figure the field takes";
+        EXPECT_THROW(form->txtFreight->value(), format::RangeError);
+        EXPECT_EQ(form->txtFreight->acceptedOrZero(), Money());
+    }
+    EXPECT_EQ(messages.pending(), 0);
+
+    form->txtFreight->selectAll();
+    QTest::keyClicks(form->txtFreight, QStringLiteral("250"));
+    QTest::keyClick(form->txtFreight, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->txtNotes->hasFocus());
+    EXPECT_EQ(form->log, QStringList{QStringLiteral("freight")});
+    EXPECT_EQ(form->txtFreight->value(), Money::fromWhole(250));
+}
+
+// A grid column of a field refuses the same way: the cell keeps what it held
+// and afterEdit hears nothing; text that is no number is left to afterEdit.
+TEST(Fields, AGridColumnRefusesWhatItsFieldDoesNotTake)
+{
+    ScriptedMessages messages;
+    grid::Grid g;
+    g.setCols(2);
+    g.addRow(QStringList{QStringLiteral("Item"), QStringLiteral("Rolls")});
+    g.setColKind(1, grid::Value::Kind::Money);
+    g.setColField(1, format::fields::Rolls);
+    g.addCells({grid::Cell(QStringLiteral("Velvet")), grid::Cell(Money::fromWhole(3))});
+    g.setEditable(true);
+    QSignalSpy edited(&g, &grid::Grid::afterEdit);
+    QAbstractItemModel* model = g.view()->model();
+    const QModelIndex rolls = model->index(0, 1);
+
+    for (const QString& typed : {QStringLiteral("99999999999"), QStringLiteral("2.5"), QStringLiteral("1e308")}) {
+        SCOPED_TRACE(typed.toStdString());
+        messages.answerOk(QStringLiteral("Rolls must be a whole number from -9,999 to 9,999."));
+        EXPECT_FALSE(model->setData(rolls, typed, Qt::EditRole));
+        EXPECT_EQ(g.value(1, 1).money(), Money::fromWhole(3));
+    }
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_TRUE(model->setData(rolls, QStringLiteral("-4"), Qt::EditRole));
+    EXPECT_EQ(g.value(1, 1).money(), Money::fromWhole(-4));
+    EXPECT_TRUE(model->setData(rolls, QStringLiteral("many"), Qt::EditRole));
+    EXPECT_EQ(edited.count(), 2);
+    EXPECT_EQ(messages.pending(), 0);
 }
 
 TEST(Fields, MoneyBoxShowsItsFormatOnlyWhileNotEdited)

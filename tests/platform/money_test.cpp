@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -64,22 +65,70 @@ TEST(Money, TextAndArithmetic)
     EXPECT_LT(Money::fromCents(-1), Money());
 }
 
-TEST(Money, ValuesBeyondItsRangeNeverTurnIntoAmountsOfTheOtherSign)
+// Every way out of money's range throws the one error and never gives an
+// amount that wrapped round or stopped at the largest of its sign.
+TEST(Money, ArithmeticBeyondItsRangeThrowsInsteadOfWrappingOrSaturating)
 {
+    const Money max = Money::fromUnits(INT64_MAX);
+    const Money min = -max;
+    const Money one = Money::fromUnits(1);
     const struct {
-        double value;
-        std::int64_t units;
-    } cases[] = {
-        {1e20, INT64_MAX}, {-1e20, -INT64_MAX}, {HUGE_VAL, INT64_MAX}, {-HUGE_VAL, -INT64_MAX}, {NAN, 0}, {-0.0, 0},
+        const char* what;
+        std::function<Money()> work;
+    } beyond[] = {
+        {"sum", [&] { return max + one; }},
+        {"difference", [&] { return min - one; }},
+        {"sum of negatives", [&] { return min + (-one); }},
+        {"added in place", [&] { Money m = max; m += one; return m; }},
+        {"taken in place", [&] { Money m = min; m -= one; return m; }},
+        {"product with a count", [&] { return Money::fromWhole(1000000000) * 1000000000; }},
+        {"product with a rate", [&] { return Money::fromWhole(99999999999).times(99999999999.0); }},
+        {"product with a negative rate", [&] { return Money::fromWhole(5).times(-1e30); }},
+        {"whole amount", [&] { return Money::fromWhole(INT64_MAX / 100); }},
+        {"cents", [&] { return Money::fromCents(INT64_MAX); }},
+        {"the 64-bit number below the range", [&] { return Money::fromUnits(INT64_MIN); }},
+        {"double", [&] { return Money::fromDouble(1e20); }},
+        {"negative double", [&] { return Money::fromDouble(-1e20); }},
+        {"infinity", [&] { return Money::fromDouble(HUGE_VAL); }},
+        {"stored double", [&] { return Money::fromVariant(QVariant(1e308)); }},
+        {"stored text", [&] { return Money::fromVariant(QVariant(QStringLiteral("922337203685478"))); }},
+        {"stored exponent", [&] { return Money::fromVariant(QVariant(QStringLiteral("-1E+300"))); }},
+        {"stored unsigned", [&] { return Money::fromVariant(QVariant(quint64(1) << 63)); }},
+        {"stored whole number", [&] { return Money::fromVariant(QVariant(qint64(1) << 62)); }},
+        {"wide product", [&] { return Money::fromWideUnits(__int128(INT64_MAX) * 2); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(Money::fromDouble(c.value).units(), c.units);
-        EXPECT_EQ(Money::fromVariant(QVariant(c.value)).units(), c.units);
+    for (const auto& b : beyond) {
+        SCOPED_TRACE(b.what);
+        EXPECT_THROW(b.work(), format::RangeError);
     }
-    EXPECT_EQ(Money::fromWhole(5).times(1e30).units(), INT64_MAX);
-    EXPECT_EQ(Money::fromWhole(5).times(-1e30).units(), -INT64_MAX);
+    // At the ends of the range and on the way back in, nothing throws.
+    EXPECT_EQ((max - one + one).units(), INT64_MAX);
+    EXPECT_EQ((min + one - one).units(), -INT64_MAX);
+    EXPECT_EQ((-min).units(), INT64_MAX);
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("922337203685477.5807"))).units(), INT64_MAX);
+    EXPECT_EQ(Money::fromDouble(NAN).units(), 0);
     EXPECT_EQ(Money::fromWhole(5).times(NAN).units(), 0);
+    EXPECT_EQ(Money::fromDouble(-0.0).units(), 0);
+}
+
+// A rule names what it was working out; a refusal with words of its own
+// (a field's limit) keeps them.
+TEST(Money, ARuleGivesTheTooLargeAmountItsWords)
+{
+    const QString order = QStringLiteral("The total of this order is too large to store.");
+    try {
+        format::whenTooLarge(order, [] { return Money::fromUnits(INT64_MAX) + Money::fromUnits(1); });
+        FAIL() << "no refusal";
+    } catch (const format::RangeError& e) {
+        EXPECT_EQ(e.text(), order);
+    }
+    try {
+        format::whenTooLarge(order, [] { throw format::RangeError(QStringLiteral("Freight must be a number")); });
+        FAIL() << "no refusal";
+    } catch (const format::RangeError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Freight must be a number"));
+    }
+    EXPECT_EQ(format::RangeError().text(), QStringLiteral("An amount is too large to store."));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ Money extension(const Money& quantity, const Money& unit)
     const Wide r = product % scale;
     if (2 * (r < 0 ? -r : r) >= scale)
         q += product < 0 ? -1 : 1;
-    return Money::fromUnits(std::int64_t(q));
+    return Money::fromWideUnits(q);
 }
 
 OrderLine withExtensions(OrderLine line)

@@ -7,19 +7,20 @@
 namespace {
 
 // A number of ten-thousandths that may lie beyond 64 bits: NaN gives 0, a
-// value past either end gives the largest amount of its sign (never one of
-// the other sign, as a plain conversion would).
+// value past either end of money's range throws.
 template <typename Real>
-std::int64_t saturatedUnits(Real units)
+std::int64_t checkedUnits(Real units)
 {
-    constexpr auto Max = std::numeric_limits<std::int64_t>::max();
     if (std::isnan(units))
         return 0;
-    if (units >= Real(9223372036854775807.0L))
-        return Max;
-    if (units <= -Real(9223372036854775807.0L))
-        return -Max;
-    return std::int64_t(std::llround(units));
+    // 2^63: a whole number from there up (or down) is beyond 64 bits.
+    constexpr Real Limit = Real(9223372036854775808.0L);
+    if (!(units < Limit && units > -Limit))
+        format::throwTooLarge();
+    const Real r = std::round(units);
+    if (!(r < Limit && r > -Limit))
+        format::throwTooLarge();
+    return std::int64_t(r);
 }
 
 // Round n / d to a whole number, half away from zero or half to even.
@@ -43,7 +44,7 @@ std::int64_t divideRounded(std::int64_t n, std::int64_t d, bool halfEven)
 
 Money Money::fromDouble(double value)
 {
-    return fromUnits(saturatedUnits(value * Scale));
+    return fromUnits(checkedUnits(value * Scale));
 }
 
 std::optional<Money> Money::parse(const QString& input)
@@ -98,7 +99,10 @@ Money Money::fromVariant(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+        return fromWhole(value.toLongLong());
     case QMetaType::ULongLong:
+        if (value.toULongLong() > std::uint64_t(MaxUnits))
+            format::throwTooLarge();
         return fromWhole(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
@@ -111,9 +115,10 @@ Money Money::fromVariant(const QVariant& value)
     const QString text = value.toString();
     if (auto m = parse(text))
         return *m;
-    // Exponent notation or other forms a driver may hand back.
+    // Exponent notation or other forms a driver may hand back, and numbers
+    // beyond money's range, which fromDouble refuses.
     bool ok = false;
-    const double d = text.toDouble(&ok);
+    const double d = text.trimmed().toDouble(&ok);
     return ok ? fromDouble(d) : Money();
 }
 
@@ -142,12 +147,12 @@ QString Money::toFixed2() const
 
 Money Money::roundedHalfEven() const
 {
-    return fromUnits(divideRounded(m_units, 100, true) * 100);
+    return fromCents(divideRounded(m_units, 100, true));
 }
 
 Money Money::roundedHalfAwayFromZero() const
 {
-    return fromUnits(divideRounded(m_units, 100, false) * 100);
+    return fromCents(divideRounded(m_units, 100, false));
 }
 
 Money Money::times(double factor) const
@@ -155,5 +160,5 @@ Money Money::times(double factor) const
     // long double keeps the product exact enough for any realistic amount
     // before it is rounded back to ten-thousandths.
     const long double p = static_cast<long double>(m_units) * static_cast<long double>(factor);
-    return fromUnits(saturatedUnits(p));
+    return fromUnits(checkedUnits(p));
 }

@@ -4,6 +4,7 @@
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/GridPrinter.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace grid {
 
@@ -152,6 +154,9 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
         return !cancel;
     };
     m_model->edited = [this](int r, int c) { Q_EMIT afterEdit(r, c); };
+    m_model->refused = [](const format::NumberField& field) {
+        ui::Messages::ok(format::refusalText(field), format::RangeError::title());
+    };
 
     // A reset (a fill, a sort, a batch) forgets hidden rows, hidden columns
     // and widths in the view; they are kept in the model and put back.
@@ -423,6 +428,12 @@ void Grid::setColKind(int col, Value::Kind kind)
 {
     if (col >= 0 && col < cols())
         m_model->column(col).kind = kind;
+}
+
+void Grid::setColField(int col, const format::NumberField& field)
+{
+    if (col >= 0 && col < cols())
+        m_model->column(col).field = field;
 }
 
 Value::Kind Grid::colKind(int col) const
@@ -814,7 +825,9 @@ void Grid::sort(int col, Qt::SortOrder order)
             k.number = format::toMoney(k.text);
             if (!k.number)
                 if (const auto d = format::toNumber(k.text))
-                    k.number = Money::fromDouble(*d);
+                    // A number beyond what money holds sorts past every amount of its sign.
+                    k.number = std::fabs(*d) < 9e14 ? Money::fromDouble(*d)
+                                                    : Money::fromUnits(*d < 0 ? -Money::MaxUnits : Money::MaxUnits);
         }
         numbers = numbers && (k.empty || k.number);
         keys.push_back(std::move(k));

@@ -147,6 +147,13 @@ public:
     // (the default) keeps the text.
     void setColKind(int col, Value::Kind kind);
     Value::Kind colKind(int col) const;
+    // The field the column's data cells take a figure of: a number typed by
+    // the user that the field does not take (beyond its limit, beyond what
+    // money holds, a negative where none is valid) is refused with the
+    // field's refusal ("Rolls must be a whole number from …") titled
+    // "Invalid Entry"; the cell keeps what it held and afterEdit is not
+    // emitted. Text that is no number is left to afterEdit.
+    void setColField(int col, const format::NumberField& field);
     // Alignment of a column's cells, and of its header when `header` is true;
     // columns without one show numbers on the right, text on the left.
     void setColAlignment(int col, Qt::Alignment align, bool header = true);

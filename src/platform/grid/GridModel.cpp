@@ -573,7 +573,14 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         const bool on = Qt::CheckState(value.toInt()) == Qt::Checked;
         setText(r, c, on ? QStringLiteral("True") : QStringLiteral("False"));
     } else if (role == Qt::EditRole) {
-        setText(r, c, value.toString());
+        const QString typed = value.toString();
+        const std::optional<format::NumberField>& field = m_columns[size_t(c)].field;
+        if (field && r >= m_fixedRows && format::checkTyped(*field, typed) == format::TypedCheck::Refused) {
+            if (refused)
+                refused(*field);
+            return false;
+        }
+        setText(r, c, typed);
     } else {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/format/Limits.h"
 #include "platform/grid/Cell.h"
 #include "platform/grid/PageSource.h"
 
@@ -53,6 +54,9 @@ public:
         Qt::Alignment headerAlign;  // empty: left
         bool checkBox = false;
         bool hidden = false;
+        // The field the column's cells take a figure of: an edit typing a
+        // number the field does not take is refused (see setData).
+        std::optional<format::NumberField> field;
     };
 
     explicit GridModel(QObject* parent = nullptr);
@@ -136,6 +140,9 @@ public:
     // and told after a cell's text or tick was changed by the user.
     std::function<bool(int r, int c)> canEdit;
     std::function<void(int r, int c)> edited;
+    // Told when an edit typed a number the column's field does not take; the
+    // cell keeps what it held and `edited` is not told.
+    std::function<void(const format::NumberField& field)> refused;
     bool editable = false;
     // The column whose summary lines carry the fold buttons (-1: none).
     int outlineCol = -1;

@@ -126,6 +126,16 @@ public:
         return add(std::move(c));
     }
 
+    // A field column whose typed figures a field's limit holds (see
+    // Grid::setColField): set with the kinds.
+    template <typename Field>
+    RecordColumns& field(int col, Field Record::*member, const format::NumberField& limit)
+    {
+        field(col, member);
+        m_columns.back().limit = limit;
+        return *this;
+    }
+
     // A column showing what the record makes of itself (a name and a date in
     // one text); read() leaves the record alone for it.
     RecordColumns& shown(int col, std::function<Cell(const Record&)> cell)
@@ -204,13 +214,16 @@ public:
     SourceRow row(const Record& record) const { return {cells(record), {}}; }
 
     // Gives each field column its field's kind, so text typed into its cells
-    // becomes a value of the field's type (see Grid::setColKind). Call it
-    // after the grid has its columns.
+    // becomes a value of the field's type (see Grid::setColKind), and its
+    // limit (Grid::setColField). Call it after the grid has its columns.
     void setColKinds(Grid& g) const
     {
-        for (const Column& c : m_columns)
+        for (const Column& c : m_columns) {
             if (c.take)
                 g.setColKind(c.col, c.kind);
+            if (c.limit)
+                g.setColField(c.col, *c.limit);
+        }
     }
 
 private:
@@ -228,6 +241,7 @@ private:
         Value::Kind kind = Value::Kind::Text;
         std::function<Cell(const Record&)> show;
         std::function<void(Record&, const Value&, const QString&)> take; // none for a shown column
+        std::optional<format::NumberField> limit;
     };
 
     RecordColumns& add(Column c)

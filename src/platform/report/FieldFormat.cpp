@@ -22,7 +22,7 @@ Value roundHalfEven(const Value& number, int decimals)
         const std::int64_t twice = 2 * std::llabs(units % factor);
         if (twice > factor || (twice == factor && q % 2 != 0))
             q += units < 0 ? -1 : 1;
-        return Value::money(::Money::fromUnits(q * factor));
+        return Value::money(::Money::fromUnits(q) * factor);
     }
     if (number.type() != Value::Type::Number)
         return number;

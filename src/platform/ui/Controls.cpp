@@ -117,6 +117,21 @@ NumberBox* moneyBox(QWidget* parent, const QString& name)
     return box;
 }
 
+NumberBox* moneyBox(QWidget* parent, const QString& name, const format::NumberField& field)
+{
+    NumberBox* box = moneyBox(parent, name);
+    box->setField(field);
+    return box;
+}
+
+NumberBox* numberBox(QWidget* parent, const QString& name, const format::NumberField& field, bool numbersOnly)
+{
+    auto* box = new NumberBox(parent);
+    box->setObjectName(name);
+    box->setField(field, numbersOnly ? NumberBox::NotNumber::Refused : NumberBox::NotNumber::LeftToWindow);
+    return box;
+}
+
 NumberBox* shownNumber(QWidget* parent, const QString& name, bool money)
 {
     NumberBox* box = money ? NumberBox::money(parent) : new NumberBox(parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ListEntry.h"
+#include "platform/format/Limits.h"
 #include "platform/ui/ListBox.h"
 
 #include <QString>
@@ -42,6 +43,16 @@ ListBox* listBox(QWidget* parent, const QString& name, ListBox::Mode mode = List
 // An amount typed by the user (`txtFreight`, `txtPriceEach`): a money box,
 // right-aligned.
 NumberBox* moneyBox(QWidget* parent, const QString& name);
+// The same for a field with a limit: what the field does not take is refused
+// where it is typed (NumberBox::setField).
+NumberBox* moneyBox(QWidget* parent, const QString& name, const format::NumberField& field);
+// A quantity, percent or count typed by the user (`txtQty`,
+// `txtDiscountPercent`): the plain number text as typed, refused as the
+// field says (NumberBox::setField).
+// Text that is no number is refused too where the window has no rule of
+// its own for it (`numbersOnly`).
+NumberBox* numberBox(QWidget* parent, const QString& name, const format::NumberField& field,
+                     bool numbersOnly = false);
 // A figure the window works out and the user only reads (a total, an
 // extension): read-only, out of the tab order, right-aligned; a money one
 // shows as the money boxes do.

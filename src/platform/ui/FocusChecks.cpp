@@ -20,6 +20,7 @@ class ControlHooks : public QObject {
 public:
     explicit ControlHooks(QWidget* control) : QObject(control) { setObjectName(QStringLiteral("qt_focus_hooks")); }
     std::function<void()> leave;
+    std::function<bool()> guard;
     std::function<void()> enter;
     bool selectAll = false;
 };
@@ -84,8 +85,15 @@ public:
         if (!now)
             return;
         QWidget* form = formOf(now);
-        if (!form || !form->property("qt_focus_watched").toBool())
+        if (!form)
             return;
+        if (!form->property("qt_focus_watched").toBool()) {
+            // Every form is watched: a box may guard its leaving from before
+            // it was placed in its form.
+            if (!qobject_cast<Form*>(form))
+                return;
+            watch(form);
+        }
         QWidget* control = controlOf(now, form);
         QPointer<QWidget>& last = m_last[form];
         QWidget* previous = last.data();
@@ -93,7 +101,7 @@ public:
         if (m_returning || previous == control)
             return;
         if (!m_running && previous) {
-            if (ControlHooks* h = hooksOf(previous, false); h && h->leave) {
+            if (ControlHooks* h = hooksOf(previous, false); h && (h->leave || h->guard)) {
                 m_pending = previous;
                 QTimer::singleShot(0, this, [this] { flush(); });
             }
@@ -123,12 +131,16 @@ public:
         QPointer<QWidget> control = m_pending;
         m_pending = nullptr;
         ControlHooks* h = hooksOf(control, false);
-        if (!h || !h->leave)
+        if (!h || (!h->leave && !h->guard))
             return true;
         m_running = true;
         m_refused = false;
+        const auto guard = h->guard;
         const auto check = h->leave;
-        check();
+        if (guard && !guard())
+            m_refused = true;
+        else if (check)
+            check();
         m_running = false;
         return !m_refused;
     }
@@ -146,6 +158,12 @@ public:
     }
 
     void forget(QObject* form) { m_last.remove(form); }
+    void watch(QWidget* form)
+    {
+        form->setProperty("qt_focus_watched", true);
+        QObject::connect(form, &QObject::destroyed, this, [this, form] { forget(form); });
+    }
+    void pend(QWidget* control) { m_pending = control; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -174,11 +192,8 @@ private:
 
 void watchForm(QWidget* control)
 {
-    Filter& f = Filter::instance();
-    if (QWidget* form = formOf(control); form && !form->property("qt_focus_watched").toBool()) {
-        form->setProperty("qt_focus_watched", true);
-        QObject::connect(form, &QObject::destroyed, &f, [&f, form] { f.forget(form); });
-    }
+    if (QWidget* form = formOf(control); form && !form->property("qt_focus_watched").toBool())
+        Filter::instance().watch(form);
 }
 
 } // namespace
@@ -188,6 +203,16 @@ void FocusChecks::onLeave(QWidget* control, std::function<void()> check)
     watchForm(control);
     // Run from Qt's event delivery: a failure is shown here, never passed on.
     hooksOf(control, true)->leave = [check = std::move(check)] { guarded(check); };
+}
+
+void FocusChecks::guardLeave(QWidget* control, std::function<bool()> guard)
+{
+    watchForm(control);
+    hooksOf(control, true)->guard = [guard = std::move(guard)] {
+        bool passed = false;
+        guarded([&] { passed = guard(); });
+        return passed;
+    };
 }
 
 void FocusChecks::onEnter(QWidget* control, std::function<void()> handler)
@@ -212,6 +237,14 @@ void FocusChecks::focusBack(QWidget* control)
 bool FocusChecks::flush()
 {
     return Filter::instance().flush();
+}
+
+bool FocusChecks::leave(QWidget* control)
+{
+    Filter& f = Filter::instance();
+    f.flush();
+    f.pend(control);
+    return f.flush();
 }
 
 } // namespace ui

@@ -24,6 +24,11 @@ class FocusChecks {
 public:
     // `check` runs when `control` is left for another control of its form.
     static void onLeave(QWidget* control, std::function<void()> check);
+    // `guard` runs first when `control` is left, before its leave check: a
+    // guard that refuses (returns false, having said why and put the focus
+    // back) stops the leave check. The number boxes guard their field's
+    // limit so (ui::NumberBox::setField).
+    static void guardLeave(QWidget* control, std::function<bool()> guard);
     // `handler` runs (deferred) each time `control` receives the focus.
     static void onEnter(QWidget* control, std::function<void()> handler);
     // Boxes that select their whole text each time they receive the focus.
@@ -34,6 +39,10 @@ public:
     static void focusBack(QWidget* control);
     // Runs a leave check that is still waiting; true when none refused.
     static bool flush();
+    // Runs what leaving `control` runs (its guard, then its leave check), as
+    // if the focus had just left it; true when nothing refused. Tests leave a
+    // box through it.
+    static bool leave(QWidget* control);
 };
 
 } // namespace ui

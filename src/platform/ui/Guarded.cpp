@@ -58,10 +58,16 @@ void showUnexpectedError(const char* what)
                                         : QStringLiteral("The action stopped on an unexpected error: %1").arg(why));
 }
 
+void showRangeError(const format::RangeError& e)
+{
+    Messages::ok(e.text(), format::RangeError::title());
+}
+
 bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>& work, int progressDelayMs)
 {
     std::optional<db::Error> failure;
     std::optional<db::RecordChanged> changed;
+    std::optional<format::RangeError> outOfRange;
     {
         WaitCursor wait(what, progressDelayMs);
         try {
@@ -70,13 +76,17 @@ bool guardedLongWork(const QString& what, const std::function<void(WaitCursor&)>
             changed = e;
         } catch (const db::Error& e) {
             failure = e;
+        } catch (const format::RangeError& e) {
+            outOfRange = e;
         }
     }
     if (changed)
         showRecordChanged(*changed);
     else if (failure)
         showDatabaseError(*failure);
-    return !failure && !changed;
+    else if (outOfRange)
+        showRangeError(*outOfRange);
+    return !failure && !changed && !outOfRange;
 }
 
 void showRecordChanged(const db::RecordChanged& e)

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/RowVersion.h"
+#include "platform/format/RangeError.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Refused.h"
 
@@ -26,6 +27,10 @@ void showUnexpectedError(const char* what);
 // outermost guarded() returns (another step of it, or a check that the box's
 // own event loop runs meanwhile) mostly has the same cause, a server gone
 // away, and a second box would only repeat it.
+// Shows a figure refused as out of range (a value beyond its field's limit,
+// an amount too large to store) as the field's own refusals are shown: its
+// text in an OK box titled "Invalid Entry".
+void showRangeError(const format::RangeError& e);
 // Shows a save refused because another workstation changed the record since
 // it was loaded ("Record Changed") or deleted it ("Record Deleted"), with the
 // exclamation icon.
@@ -33,7 +38,8 @@ void showRecordChanged(const db::RecordChanged& e);
 
 // Runs a handler's work; a database error (already rolled back by its
 // transaction guard) is shown and the window stays as it was, and so is a
-// save refused by the version check (db::RecordChanged); a refusal the user
+// save refused by the version check (db::RecordChanged), and so is a figure
+// out of range (format::RangeError); a refusal the user
 // has been shown already (ui::Refused) just stops the work; any other
 // exception is shown too. Nothing it throws gets further. Returns false when
 // the work failed.
@@ -61,6 +67,9 @@ bool guarded(F&& work)
         return false;
     } catch (const db::RecordChanged& e) {
         showRecordChanged(e);
+        return false;
+    } catch (const format::RangeError& e) {
+        showRangeError(e);
         return false;
     } catch (const db::Error& e) {
         showDatabaseError(e);

@@ -2,6 +2,8 @@
 
 #include "platform/format/Conversions.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/ui/FocusChecks.h"
+#include "platform/ui/Messages.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -41,6 +43,38 @@ std::optional<double> NumberBox::number() const
 std::optional<Money> NumberBox::amount() const
 {
     return format::toMoney(text());
+}
+
+void NumberBox::setField(const format::NumberField& field, NotNumber notNumber)
+{
+    const bool first = !m_field;
+    m_field = field;
+    m_notNumber = notNumber;
+    if (first)
+        FocusChecks::guardLeave(this, [this] { return checkField(); });
+}
+
+bool NumberBox::checkField()
+{
+    if (!m_field)
+        return true;
+    const format::TypedCheck typed = format::checkTyped(*m_field, text());
+    if (typed != format::TypedCheck::Refused
+        && !(typed == format::TypedCheck::NotNumber && m_notNumber == NotNumber::Refused))
+        return true;
+    Messages::ok(format::refusalText(*m_field), format::RangeError::title());
+    FocusChecks::focusBack(this);
+    return false;
+}
+
+std::optional<Money> NumberBox::value() const
+{
+    return m_field ? format::typedValue(*m_field, text()) : amount();
+}
+
+Money NumberBox::acceptedOrZero() const
+{
+    return m_field ? format::acceptedOrZero(*m_field, text()) : amount().value_or(Money());
 }
 
 void NumberBox::focusInEvent(QFocusEvent* event)

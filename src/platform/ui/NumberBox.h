@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/format/Limits.h"
 #include "platform/format/Money.h"
 
 #include <QLineEdit>
@@ -29,6 +30,31 @@ public:
     std::optional<double> number() const;
     std::optional<Money> amount() const;
 
+    // The field the box takes a figure of (platform/format/Limits.h). A
+    // number the field does not take (beyond its limit, beyond what money
+    // holds, a negative where none is valid) is refused where it is typed:
+    // leaving the box shows the field's refusal ("Freight must be a number
+    // from 0 to 10,000,000.") titled "Invalid Entry", puts the focus back and
+    // keeps what was typed; the window's own leave check runs only after a
+    // figure it takes. Text that is no number is left to that check, or
+    // refused the same way where the window has no rule of its own for it
+    // (NotNumber::Refused).
+    enum class NotNumber { LeftToWindow, Refused };
+    void setField(const format::NumberField& field, NotNumber notNumber = NotNumber::LeftToWindow);
+    const std::optional<format::NumberField>& field() const { return m_field; }
+    // Leaving the box: false (refusal shown, focus back) for a number the field does not take.
+    bool checkField();
+    // The figure as a save reads it: nothing when empty; a number the field
+    // takes; anything else, text that is no number too, throws
+    // format::RangeError with the field's refusal. A box without a field
+    // reads as amount() does.
+    std::optional<Money> value() const;
+    Money valueOrZero() const { return value().value_or(Money()); }
+    // The figure for what the window works out while it is typed (an
+    // extension, a total): a number the field takes, else 0
+    // (format::acceptedOrZero); a box without a field reads as amount() does.
+    Money acceptedOrZero() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -36,6 +62,8 @@ protected:
 
 private:
     QString m_format;
+    std::optional<format::NumberField> m_field;
+    NotNumber m_notNumber = NotNumber::LeftToWindow;
 };
 
 } // namespace ui

@@ -70,7 +70,7 @@ std::optional<Money> proposedDiscount(const InvoiceToAdjust& invoice, const QDat
     constexpr __int128 PerCent = 100000000;
     const __int128 half = PerCent / 2;
     const __int128 cents = product >= 0 ? (product + half) / PerCent : (product - half) / PerCent;
-    return Money::fromCents(std::int64_t(cents));
+    return Money::fromWideUnits(cents * 100);
 }
 
 } // namespace receivables
