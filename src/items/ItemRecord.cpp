@@ -7,7 +7,10 @@
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "shell/AppState.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -146,15 +149,24 @@ ItemCheckResult checkItem(db::Connection& c, int id, const ItemFields& f)
 {
     if (blank(f.Name) || blank(f.Category) || blank(f.Vendor) || blank(f.Description) || blank(f.VendorPartNumber))
         return {ItemCheck::Required, {}};
+    // Each figure within its limit; a price below 0 is refused too.
+    const QHash<QString, format::NumberField> fields{
+        {u"FactoryCost"_s, format::fields::FactoryCost}, {u"LandedCost"_s, format::fields::LandedCost},
+        {u"FOBPrice"_s, format::fields::FOBPrice},       {u"WarehousePrice"_s, format::fields::WarehousePrice},
+        {u"Weight"_s, format::fields::Weight},           {u"YardsPerRoll"_s, format::fields::YardsPerRollOfItem},
+        {u"ReorderPoint"_s, format::fields::ReorderPoint}};
     for (const auto& [column, text] : numberColumns(f))
-        if (!blank(text) && !format::toMoney(text))
+        if (format::checkTyped(fields.value(column), text) == format::TypedCheck::NotNumber)
             return {ItemCheck::NotNumeric, column};
     // Costs value the stock and yards per roll count it: neither is below 0.
     for (const auto& [column, text] : {std::pair{u"FactoryCost"_s, f.FactoryCost},
                                        std::pair{u"LandedCost"_s, f.LandedCost},
                                        std::pair{u"YardsPerRoll"_s, f.YardsPerRoll}})
-        if (!blank(text) && format::toMoney(text)->isNegative())
+        if (const std::optional<Money> m = format::toMoney(text); m && m->isNegative())
             return {ItemCheck::Negative, column};
+    for (const auto& [column, text] : numberColumns(f))
+        if (format::checkTyped(fields.value(column), text) == format::TypedCheck::Refused)
+            return {ItemCheck::OutOfRange, column, format::refusalText(fields.value(column))};
     if (itemNameExists(c, f.Name, id))
         return {ItemCheck::NameExists, {}};
     return {};

@@ -105,12 +105,14 @@ enum class ItemCheck {
     Required,   // name, category, vendor, description or vendor number empty (blanks count as empty)
     NotNumeric, // a money, weight, yards or re-order box holds text that is no number
     Negative,   // a cost or the yards per roll below 0
+    OutOfRange, // a figure its field does not take (format::fields: beyond its limit, a negative price)
     NameExists, // another item bears the name (letter case and outer blanks ignored)
 };
 
 struct ItemCheckResult {
     ItemCheck check = ItemCheck::Ok;
-    QString column; // NotNumeric, Negative: the column whose box is refused
+    QString column; // NotNumeric, Negative, OutOfRange: the column whose box is refused
+    QString refusal; // OutOfRange: the field's refusal (format::refusalText)
 };
 
 // The checks of a save of item `id` (0 for a new item); reads only.

@@ -185,8 +185,8 @@ void frmItemEntry::buildDetailsTab(QWidget* tab)
     txtDescription = ui::textBox(tab, u"txtDescription"_s);
     txtImage = ui::textBox(tab, u"txtImage"_s);
     btnSelect = ui::button(tab, u"btnSelect"_s, u"Select Image"_s);
-    txtWeight = ui::textBox(tab, u"txtWeight"_s);
-    txtYards = ui::textBox(tab, u"txtYards"_s);
+    txtWeight = ui::numberBox(tab, u"txtWeight"_s, format::fields::Weight);
+    txtYards = ui::numberBox(tab, u"txtYards"_s, format::fields::YardsPerRollOfItem);
     chkInActive = ui::checkBox(tab, u"chkInActive"_s, u"Inactive"_s);
     chkNonInventory = ui::checkBox(tab, u"chkNonInventory"_s, u"Non-Inventory"_s);
 
@@ -229,13 +229,17 @@ void frmItemEntry::buildPricingTab(QWidget* tab)
     costs->setObjectName(u"fraCostPrice"_s);
     txtFactoryCost = ui::NumberBox::money(costs);
     txtFactoryCost->setObjectName(u"txtFactoryCost"_s);
+    txtFactoryCost->setField(format::fields::FactoryCost);
     txtLandedCost = ui::NumberBox::money(costs);
     txtLandedCost->setObjectName(u"txtLandedCost"_s);
+    txtLandedCost->setField(format::fields::LandedCost);
     txtFOBPrice = ui::NumberBox::money(costs);
     txtFOBPrice->setObjectName(u"txtFOBPrice"_s);
+    txtFOBPrice->setField(format::fields::FOBPrice);
     txtWarehousePrice = ui::NumberBox::money(costs);
     txtWarehousePrice->setObjectName(u"txtWarehousePrice"_s);
-    txtReorderPoint = ui::textBox(costs, u"txtReorderPoint"_s);
+    txtWarehousePrice->setField(format::fields::WarehousePrice);
+    txtReorderPoint = ui::numberBox(costs, u"txtReorderPoint"_s, format::fields::ReorderPoint);
     txtBinLocation = ui::textBox(costs, u"txtBinLocation"_s);
     chkDiscontinued = ui::checkBox(costs, u"chkDiscontinued"_s, u"Item Discontinued"_s);
     chkHideCosts = ui::checkBox(costs, u"chkHideCosts"_s, u"Hide Item Costs"_s);
@@ -586,6 +590,10 @@ void frmItemEntry::btnSave_Click()
         showRefusedBox(check.column);
         return;
     }
+    case ItemCheck::OutOfRange:
+        ui::Messages::ok(check.refusal, u"Invalid Entry"_s);
+        showRefusedBox(check.column);
+        return;
     case ItemCheck::NameExists:
         // Two users typing the same new name: the second save is refused as the name box would be.
         ui::Messages::ok(u"An item with this name already exists"_s, u"Item Exists"_s);

@@ -3,6 +3,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "records/NamedRows.h"
 
 using namespace Qt::StringLiterals;
@@ -127,6 +128,14 @@ CustomerCheck checkCustomer(const CustomerFields& f)
         return CustomerCheck::DiscountOutOfRange;
     if (const std::optional<Money> limit = format::toMoney(f.CreditLimit); limit && limit->isNegative())
         return CustomerCheck::CreditLimitNegative;
+    if (!blank(f.TaxRate) && !format::accepts(format::fields::TaxPercent, *percent(f.TaxRate)))
+        return CustomerCheck::TaxRateOutOfRange;
+    // Stored as typed, never as 0 for a text that is no number.
+    if (!blank(f.CreditLimit) && format::checkTyped(format::fields::CreditLimit, f.CreditLimit) != format::TypedCheck::Accepted)
+        return CustomerCheck::CreditLimitOutOfRange;
+    if (!blank(f.OceanFreightRate)
+        && format::checkTyped(format::fields::FreightRate, f.OceanFreightRate) != format::TypedCheck::Accepted)
+        return CustomerCheck::FreightRateOutOfRange;
     return CustomerCheck::Ok;
 }
 

@@ -56,6 +56,9 @@ enum class CustomerCheck {
     TaxRateNegative,    // Tax % below 0
     DiscountOutOfRange, // Disc. % below 0 or above 100
     CreditLimitNegative, // Credit Limit a number below 0
+    TaxRateOutOfRange,   // Tax % above 100 (an order takes no more)
+    CreditLimitOutOfRange, // Credit Limit no number, or beyond its limit (format::fields::CreditLimit)
+    FreightRateOutOfRange, // Ocean Freight Rate no number, below 0 or beyond its limit
 };
 CustomerCheck checkCustomer(const CustomerFields& f);
 

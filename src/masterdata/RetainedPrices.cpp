@@ -6,6 +6,7 @@
 #include "platform/db/RowLock.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Limits.h"
 #include "records/NamedRows.h"
 
 #include <algorithm>
@@ -83,6 +84,12 @@ std::optional<RetainedPrice> newRetainedPrice(db::Connection& c, const QString& 
 void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& loaded,
                         const QList<RetainedPrice>& prices, const QDateTime& now)
 {
+    for (const RetainedPrice& p : prices) {
+        if (p.WarehousePrice)
+            format::requireAccepted(format::fields::CustomerFOBPrice, *p.WarehousePrice);
+        if (p.FOBPrice)
+            format::requireAccepted(format::fields::CustomerFactoryPrice, *p.FOBPrice);
+    }
     const QString name = records::storedName(customer);
     db::Transaction tx(c);
     if (!records::findIdByName(c, u"Customer"_s, name))

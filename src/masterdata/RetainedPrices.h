@@ -40,8 +40,9 @@ std::optional<RetainedPrice> newRetainedPrice(db::Connection& c, const QString& 
 // while they are still those the window loaded (`loaded`, from
 // loadRetainedPrices): when an order or another workstation retained,
 // changed or removed a price since, or the customer was renamed or deleted,
-// nothing is written and db::RecordChanged is thrown. Throws db::Error (an
-// item listed twice among them).
+// nothing is written and db::RecordChanged is thrown. A price beyond its
+// limit (format::fields) throws format::RangeError, nothing written. Throws
+// db::Error (an item listed twice among them).
 void saveRetainedPrices(db::Connection& c, const QString& customer, const QList<RetainedPrice>& loaded,
                         const QList<RetainedPrice>& prices, const QDateTime& now);
 

@@ -5,6 +5,7 @@
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "records/NamedRows.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ bool validPercent(const QString& text)
     if (text.isEmpty())
         return true;
     const std::optional<Money> percent = format::toMoney(text);
-    return percent && !percent->isNegative() && *percent <= Money::fromWhole(100);
+    return percent && format::accepts(format::fields::TermsDiscount, *percent);
 }
 
 TermCheck checkTerm(const TermFields& f)

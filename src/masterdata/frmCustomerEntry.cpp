@@ -55,15 +55,19 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
     txtMemo = ui::textBox(this, u"txtMemo"_s);
     txtMemo2 = ui::textBox(this, u"txtMemo2"_s);
     txtTaxID = ui::textBox(this, u"txtTaxID"_s, 50);
-    txtTaxRate = ui::textBox(this, u"txtTaxRate"_s, 50);
-    txtDiscount = ui::textBox(this, u"txtDiscount"_s, 50);
+    txtTaxRate = ui::numberBox(this, u"txtTaxRate"_s, format::fields::TaxPercent);
+    txtTaxRate->setMaxLength(50);
+    txtDiscount = ui::numberBox(this, u"txtDiscount"_s, format::fields::CustomerDiscount);
+    txtDiscount->setMaxLength(50);
     cmbTerms = ui::pickList(this, u"cmbTerms"_s, true);
     cmbSalesRep = ui::pickList(this, u"cmbSalesRep"_s, true);
     cmbZone = ui::pickList(this, u"cmbZone"_s, true);
     cmbType = ui::pickList(this, u"cmbType"_s, false);
-    txtCreditLimit = ui::textBox(this, u"txtCreditLimit"_s, 50);
+    txtCreditLimit = ui::numberBox(this, u"txtCreditLimit"_s, format::fields::CreditLimit);
+    txtCreditLimit->setMaxLength(50);
     txtFreightRate = ui::NumberBox::money(this);
     txtFreightRate->setObjectName(u"txtFreightRate"_s);
+    txtFreightRate->setField(format::fields::FreightRate);
     txtFreightAcct = ui::textBox(this, u"txtFreightAcct"_s);
     chkRetainPrice = ui::checkBox(this, u"chkRetainPrice"_s, u"Retain Item Pricing"_s);
     chkInActive = ui::checkBox(this, u"chkInActive"_s, u"Inactive"_s);
@@ -489,6 +493,12 @@ std::pair<QString, QLineEdit*> frmCustomerEntry::numberRefusal(CustomerCheck che
         return {u"Disc. % must be a number from 0 to 100."_s, txtDiscount};
     case CustomerCheck::CreditLimitNegative:
         return {u"Credit Limit must not be negative."_s, txtCreditLimit};
+    case CustomerCheck::TaxRateOutOfRange:
+        return {u"Tax % must be a number from 0 to 100."_s, txtTaxRate};
+    case CustomerCheck::CreditLimitOutOfRange:
+        return {format::refusalText(format::fields::CreditLimit), txtCreditLimit};
+    case CustomerCheck::FreightRateOutOfRange:
+        return {format::refusalText(format::fields::FreightRate), txtFreightRate};
     case CustomerCheck::Ok: // the caller answers these two itself
     case CustomerCheck::Required:
         break;

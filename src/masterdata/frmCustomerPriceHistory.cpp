@@ -40,8 +40,10 @@ const grid::RecordColumns<RetainedPrice>& priceColumns()
                                                                   .field(F::ColItemID, &RetainedPrice::ItemID)
                                                                   .field(F::ColName, &RetainedPrice::ItemName)
                                                                   .field(F::ColDescription, &RetainedPrice::Description)
-                                                                  .field(F::ColCustomerFOB, &RetainedPrice::WarehousePrice)
-                                                                  .field(F::ColCustomerFactory, &RetainedPrice::FOBPrice)
+                                                                  .field(F::ColCustomerFOB, &RetainedPrice::WarehousePrice,
+                                                                         format::fields::CustomerFOBPrice)
+                                                                  .field(F::ColCustomerFactory, &RetainedPrice::FOBPrice,
+                                                                         format::fields::CustomerFactoryPrice)
                                                                   .field(F::ColFOB, &RetainedPrice::ItemWarehousePrice)
                                                                   .field(F::ColFactory, &RetainedPrice::ItemFOBPrice)
                                                                   .field(F::ColModified, &RetainedPrice::Modified);

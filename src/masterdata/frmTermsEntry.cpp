@@ -31,7 +31,7 @@ namespace {
 constexpr int TermDescriptionLength = 255;
 
 QString daysRefusal() { return u"Days must be a whole number of 0 or more."_s; }
-QString percentRefusal() { return u"Discount (%) must be a number from 0 to 100."_s; }
+QString percentRefusal() { return format::refusalText(format::fields::TermsDiscount); }
 QString invalidEntryTitle() { return u"Invalid Entry"_s; }
 
 } // namespace

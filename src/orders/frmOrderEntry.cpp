@@ -185,11 +185,11 @@ void frmOrderEntry::createControls()
     cmbItem = ui::pickList(fraItems, u"cmbItem"_s);
     cmbKit = ui::pickList(fraItems, u"cmbKit"_s, false);
     txtDescription = ui::textBox(fraItems, u"txtDescription"_s, 250);
-    txtQty = ui::textBox(fraItems, u"txtQty"_s);
+    txtQty = ui::numberBox(fraItems, u"txtQty"_s, format::fields::Quantity);
     txtQty->setText(u"0"_s);
     txtQty->setAlignment(Qt::AlignRight);
     lblQtyAvail = ui::shownNumber(fraItems, u"lblQtyAvail"_s, false);
-    txtPriceEach = ui::moneyBox(fraItems, u"txtPriceEach"_s);
+    txtPriceEach = ui::moneyBox(fraItems, u"txtPriceEach"_s, format::fields::PriceEach);
     lblPriceExt = ui::shownNumber(fraItems, u"lblPriceExt"_s, true);
     lblWeightExt = ui::shownNumber(fraItems, u"lblWeightExt"_s, false);
     cmbItemStatus = ui::pickList(fraItems, u"cmbItemStatus"_s);
@@ -206,11 +206,11 @@ void frmOrderEntry::createControls()
     fraTotal->setObjectName(u"fraTotal"_s);
     txtTotalWeight = ui::shownNumber(fraTotal, u"txtTotalWeight"_s, false);
     lblSubTotal = ui::shownNumber(fraTotal, u"lblSubTotal"_s, true);
-    txtFreight = ui::moneyBox(fraTotal, u"txtFreight"_s);
-    txtMisc = ui::moneyBox(fraTotal, u"txtMisc"_s);
-    txtDiscountPercent = ui::textBox(fraTotal, u"txtDiscountPercent"_s);
+    txtFreight = ui::moneyBox(fraTotal, u"txtFreight"_s, format::fields::Freight);
+    txtMisc = ui::moneyBox(fraTotal, u"txtMisc"_s, format::fields::Miscellaneous);
+    txtDiscountPercent = ui::numberBox(fraTotal, u"txtDiscountPercent"_s, format::fields::DiscountPercent);
     txtDiscountPercent->setAlignment(Qt::AlignRight);
-    txtTaxPercent = ui::textBox(fraTotal, u"txtTaxPercent"_s);
+    txtTaxPercent = ui::numberBox(fraTotal, u"txtTaxPercent"_s, format::fields::TaxPercent);
     txtTaxPercent->setAlignment(Qt::AlignRight);
     lblTotal = ui::shownNumber(fraTotal, u"lblTotal"_s, true);
 
@@ -219,7 +219,7 @@ void frmOrderEntry::createControls()
     chkDirectSale = ui::checkBox(fraPayment, u"chkDirectSale"_s, u"Direct Sale"_s);
     cmbPaymentType = ui::nameBox(fraPayment, u"cmbPaymentType"_s);
     txtCheckNumber = ui::textBox(fraPayment, u"txtCheckNumber"_s);
-    txtPayment = ui::moneyBox(fraPayment, u"txtPayment"_s);
+    txtPayment = ui::moneyBox(fraPayment, u"txtPayment"_s, format::fields::Payment);
     txtOrderBalance = ui::shownNumber(fraPayment, u"txtOrderBalance"_s, true);
 
     btnCloseOrder = ui::button(this, u"btnCloseOrder"_s, u"Close Order"_s);
@@ -376,13 +376,10 @@ void frmOrderEntry::buildLayout()
     // "Order Total" under the grid, the charges captioned above their boxes
     // and the order total last; "Payment" below it.
     auto* totals = new QHBoxLayout(fraTotal);
-    for (auto [caption, box] : {std::pair{u"Total Weight"_s, static_cast<QLineEdit*>(txtTotalWeight)},
-                                std::pair{u"Subtotal"_s, static_cast<QLineEdit*>(lblSubTotal)},
-                                std::pair{u"Freight"_s, static_cast<QLineEdit*>(txtFreight)},
-                                std::pair{u"Miscellaneous"_s, static_cast<QLineEdit*>(txtMisc)},
-                                std::pair{u"Discount %"_s, txtDiscountPercent},
-                                std::pair{u"Tax %"_s, txtTaxPercent},
-                                std::pair{u"Order Total"_s, static_cast<QLineEdit*>(lblTotal)}}) {
+    for (auto [caption, box] : {std::pair{u"Total Weight"_s, txtTotalWeight}, std::pair{u"Subtotal"_s, lblSubTotal},
+                                std::pair{u"Freight"_s, txtFreight}, std::pair{u"Miscellaneous"_s, txtMisc},
+                                std::pair{u"Discount %"_s, txtDiscountPercent}, std::pair{u"Tax %"_s, txtTaxPercent},
+                                std::pair{u"Order Total"_s, lblTotal}}) {
         box->setMinimumWidth(96);
         totals->addLayout(over(caption, box), 1);
     }
@@ -707,11 +704,12 @@ void frmOrderEntry::cmbKit_LostFocus()
     requireSalesType(true);
 }
 
-// The extensions follow the quantity; a box that holds no number counts 0.
+// The extensions follow the quantity; a box that holds no number, or one its
+// field refuses (refused when it is left), counts 0.
 void frmOrderEntry::txtQty_Change()
 {
-    const Money quantity = amountOrZero(txtQty->text());
-    lblPriceExt->setText(extension(quantity, amountOrZero(txtPriceEach->text())).toString());
+    const Money quantity = txtQty->acceptedOrZero();
+    lblPriceExt->setText(extension(quantity, txtPriceEach->acceptedOrZero()).toString());
     lblWeightExt->setText(extension(quantity, amountOrZero(txtWeightEach->text())).toString());
     txtCostExt->setText(extension(quantity, amountOrZero(txtCostEach->text())).toString());
 }
@@ -723,7 +721,7 @@ void frmOrderEntry::txtQty_LostFocus()
 
 void frmOrderEntry::txtPriceEach_LostFocus()
 {
-    lblPriceExt->setText(extension(amountOrZero(txtQty->text()), amountOrZero(txtPriceEach->text())).toString());
+    lblPriceExt->setText(extension(txtQty->acceptedOrZero(), txtPriceEach->acceptedOrZero()).toString());
 }
 
 void frmOrderEntry::ResetLineEntry()
@@ -800,8 +798,12 @@ void frmOrderEntry::OfferCustomerDefaultPrice()
 
 void frmOrderEntry::btnInsert_Click()
 {
-    if (insertItemLine() == Inserted::Incomplete)
-        insertKit();
+    // A figure beyond its limit is refused with its field's message; the
+    // fields keep what was typed.
+    ui::guarded([this] {
+        if (insertItemLine() == Inserted::Incomplete)
+            insertKit();
+    });
     lockSalesTypeWhileLines();
 }
 
@@ -820,6 +822,8 @@ frmOrderEntry::Inserted frmOrderEntry::insertItemLine()
     }
 
     const bool newLine = lblItem->text().isEmpty();
+    if (newLine && vsfgItems->rows() - vsfgItems->fixedRows() >= format::limits::DocumentLines)
+        throw format::RangeError(format::tooManyLinesText(u"An order"));
     const int number = newLine ? nextLineNumber(lines()) : lblItem->text().toInt();
     std::optional<OrderLine> line = lineFromEntry(lineEntry(), number, newLine);
     if (!line)
@@ -911,8 +915,11 @@ void frmOrderEntry::lockSalesTypeWhileLines()
 
 void frmOrderEntry::UpdateTotals()
 {
-    const OrderTotals t = orderTotals(
-        lines(), {txtFreight->text(), txtMisc->text(), txtDiscountPercent->text(), txtTaxPercent->text()});
+    // A charge its field refuses counts 0 until it is corrected: the save refuses it.
+    const OrderTotals t = orderTotals(lines(), OrderCharges{.freight = txtFreight->acceptedOrZero(),
+                                                            .miscellaneous = txtMisc->acceptedOrZero(),
+                                                            .discountPercent = txtDiscountPercent->acceptedOrZero(),
+                                                            .taxPercent = txtTaxPercent->acceptedOrZero()});
     txtTotalWeight->setText(t.totalWeight.toString());
     lblSubTotal->setText(t.subtotal.toString());
     txtTotalCost->setText(t.totalCost.toString());
@@ -1500,10 +1507,12 @@ OrderDocument frmOrderEntry::orderDocument() const
     f.TPFax = txtTPFax->text();
     f.TPAcctNo = txtAcctNo->text();
     f.ShipMethod = ui::chosenText(cmbShipMethod);
-    f.Freight = format::toMoney(txtFreight->text());
-    f.Miscellaneous = format::toMoney(txtMisc->text());
-    f.DiscountPercent = format::toMoney(txtDiscountPercent->text());
-    f.TaxPercent = format::toMoney(txtTaxPercent->text());
+    // Read by their fields: a figure a field does not take is refused here,
+    // never stored as 0.
+    f.Freight = txtFreight->value();
+    f.Miscellaneous = txtMisc->value();
+    f.DiscountPercent = txtDiscountPercent->value();
+    f.TaxPercent = txtTaxPercent->value();
     f.Memo = txtMemo->toPlainText();
     f.Memo2 = txtMemo2->toPlainText();
     f.InvoiceMemo = txtInvoiceMemo->toPlainText();
@@ -1524,7 +1533,7 @@ OrderDocument frmOrderEntry::orderDocument() const
     const int paymentId = txtDownPaymentID->text().toInt(&paymentStored);
     if (paymentStored)
         d.downPayment.ID = paymentId;
-    d.downPayment.Amount = format::toMoney(txtPayment->text());
+    d.downPayment.Amount = txtPayment->value();
     d.downPayment.PaymentMethod = cmbPaymentType->currentText();
     d.downPayment.CheckNo = txtCheckNumber->text();
     return d;
@@ -1541,7 +1550,11 @@ void frmOrderEntry::SaveOrder()
         ui::Messages::exclamation(u"You do not have permission to save this record."_s, u"Invalid Permission"_s);
         return;
     }
-    const OrderDocument doc = orderDocument();
+    // A figure its field does not take is refused as it is read.
+    std::optional<OrderDocument> read;
+    if (!ui::guarded([&] { read = orderDocument(); }))
+        return;
+    const OrderDocument& doc = *read;
     switch (checkOrder(doc)) {
     case OrderCheck::Ok:
         break;
@@ -1741,6 +1754,7 @@ void frmOrderEntry::chkDirectSale_Click()
 bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>& work)
 {
     std::optional<db::Error> failure;
+    std::optional<format::RangeError> outOfRange;
     bool changed = false;
     {
         const ui::WaitCursor wait(what);
@@ -1750,6 +1764,8 @@ bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>&
             changed = true;
         } catch (const db::Error& e) {
             failure = e;
+        } catch (const format::RangeError& e) {
+            outOfRange = e;
         }
     }
     if (changed) {
@@ -1758,6 +1774,10 @@ bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>&
     }
     if (failure) {
         ui::showDatabaseError(*failure);
+        return false;
+    }
+    if (outOfRange) {
+        ui::showRangeError(*outOfRange);
         return false;
     }
     return true;

@@ -264,7 +264,7 @@ public:
     ui::ComboBox* cmbItem = nullptr;
     ui::ComboBox* cmbKit = nullptr;
     QLineEdit* txtDescription = nullptr;
-    QLineEdit* txtQty = nullptr;
+    ui::NumberBox* txtQty = nullptr;
     QLineEdit* lblQtyAvail = nullptr;
     ui::NumberBox* txtPriceEach = nullptr;
     ui::NumberBox* lblPriceExt = nullptr;
@@ -279,12 +279,12 @@ public:
 
     // "Order Total"
     QGroupBox* fraTotal = nullptr;
-    QLineEdit* txtTotalWeight = nullptr;
+    ui::NumberBox* txtTotalWeight = nullptr;
     ui::NumberBox* lblSubTotal = nullptr;
     ui::NumberBox* txtFreight = nullptr;
     ui::NumberBox* txtMisc = nullptr;
-    QLineEdit* txtDiscountPercent = nullptr;
-    QLineEdit* txtTaxPercent = nullptr;
+    ui::NumberBox* txtDiscountPercent = nullptr;
+    ui::NumberBox* txtTaxPercent = nullptr;
     ui::NumberBox* lblTotal = nullptr;
 
     // "Payment"

@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
@@ -54,8 +55,8 @@ frmPrintRollLabelFromPO::frmPrintRollLabelFromPO(QWidget* parent) : ui::Form(par
     txtReceiverNumber = ui::textBox(this, u"txtReceiverNumber"_s, 50);
     txtQtyOrdered = ui::textBox(this, u"txtQtyOrdered"_s);
     txtQtyReceived = ui::textBox(this, u"txtQtyReceived"_s);
-    txtQtyThisBox = ui::textBox(this, u"txtQtyThisBox"_s);
-    txtNumberOfRolls = ui::textBox(this, u"txtNumberOfRolls"_s);
+    txtQtyThisBox = ui::numberBox(this, u"txtQtyThisBox"_s, format::fields::YardsThisRoll);
+    txtNumberOfRolls = ui::numberBox(this, u"txtNumberOfRolls"_s, format::fields::NumberOfRolls);
     for (QLineEdit* shown : {txtPONumber, txtLine, txtItem, txtDescription, txtVendorPartNumber, txtQtyOrdered,
                              txtQtyReceived})
         shown->setReadOnly(true);
@@ -153,8 +154,15 @@ void frmPrintRollLabelFromPO::btnForward_Click()
 
 void frmPrintRollLabelFromPO::btnPrint_Click()
 {
-    // A roll is a number of yards above 0: no roll of 0 yards is made.
-    const std::optional<Money> size = format::toMoney(txtQtyThisBox->text());
+    // A roll is a number of yards above 0: no roll of 0 yards is made. Its
+    // yards and the number of rolls within their limits, or refused.
+    std::optional<Money> size;
+    std::optional<Money> asked;
+    if (!ui::guarded([&] {
+            size = format::typedNumber(format::fields::YardsThisRoll, txtQtyThisBox->text());
+            asked = format::typedNumber(format::fields::NumberOfRolls, txtNumberOfRolls->text());
+        }))
+        return;
     if (txtReceiverNumber->text().trimmed().isEmpty() || txtNumberOfRolls->text().trimmed().isEmpty() || !size
         || *size <= Money()) {
         ui::Messages::ok(u"you must enter a Roll Quantity, Number of Rolls, and Receiver Number."_s, u"Invalid Info"_s);
@@ -162,8 +170,7 @@ void frmPrintRollLabelFromPO::btnPrint_Click()
     }
     if (!m_line)
         return;
-    const double asked = format::NumericOrZero(txtNumberOfRolls->text());
-    const int copies = asked < 1 ? 0 : int(std::min(asked, 1e6));
+    const int copies = asked ? int(asked->units() / Money::Scale) : 0;
     const Money ordered = labelYardsOf(txtQtyOrdered);
     const int po = m_line->PO;
     const int line = m_line->ItemNumber;

@@ -1,6 +1,7 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 
 #include "masterdata/LocationRecord.h"
+#include "orders/rules/LineEntry.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
 #include "platform/format/Conversions.h"
@@ -66,7 +67,7 @@ const grid::RecordColumns<PurchaseOrderLine>& lineColumns()
             .field(linecol::Item, &PurchaseOrderLine::ItemName)
             .field(linecol::PartNo, &PurchaseOrderLine::VendorPartNumber)
             .field(linecol::Qty, &PurchaseOrderLine::Quantity)
-            .field(linecol::Received, &PurchaseOrderLine::Received)
+            .field(linecol::Received, &PurchaseOrderLine::Received, format::fields::Received)
             .field(linecol::PriceEach, &PurchaseOrderLine::PriceEach)
             .field(linecol::PriceExt, &PurchaseOrderLine::PriceExt)
             .field(linecol::WeightEach, &PurchaseOrderLine::WeightEach)
@@ -77,6 +78,27 @@ const grid::RecordColumns<PurchaseOrderLine>& lineColumns()
             .field(linecol::ETA, &PurchaseOrderLine::DueDate2)
             .field(linecol::Printed, &PurchaseOrderLine::Printed);
     return columns;
+}
+
+// A box's figure as the window reads them (the whole text, else its leading
+// number: "12 yd" is 12) for what it works out while typing; 0 while it is
+// one its field does not take, which the box refuses when it is left.
+Money editorFigure(const ui::NumberBox* box)
+{
+    const format::NumberField& field = *box->field();
+    switch (format::checkTyped(field, box->text())) {
+    case format::TypedCheck::Accepted:
+        return amountOf(box->text());
+    case format::TypedCheck::NotNumber:
+        if (const std::optional<Money> leading = format::toMoney(format::generalNumber(format::leadingNumber(box->text())));
+            leading && format::accepts(field, *leading))
+            return *leading;
+        break;
+    case format::TypedCheck::Empty:
+    case format::TypedCheck::Refused:
+        break;
+    }
+    return Money();
 }
 
 bool mayEnterItems() { return shell::HasPermission(QString::fromLatin1(perm::ItemEntry)); }
@@ -132,9 +154,9 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
     lblItem->setAlignment(Qt::AlignCenter);
     cmbItem = ui::pickList(fraLines, u"cmbItem"_s, true);
     cmbKit = ui::pickList(fraLines, u"cmbKit"_s, false);
-    txtQty = ui::textBox(fraLines, u"txtQty"_s);
+    txtQty = ui::numberBox(fraLines, u"txtQty"_s, format::fields::PurchaseQuantity);
     txtQty->setAlignment(Qt::AlignRight);
-    txtPriceEach = ui::moneyBox(fraLines, u"txtPriceEach"_s);
+    txtPriceEach = ui::moneyBox(fraLines, u"txtPriceEach"_s, format::fields::Cost);
     lblPriceExt = ui::shownNumber(fraLines, u"lblPriceExt"_s, true);
     lblWeightExt = ui::shownNumber(fraLines, u"lblWeightExt"_s, false);
     txtDueDate = ui::textBox(fraLines, u"txtDueDate"_s, 100);
@@ -162,8 +184,8 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
     txtTotalWeight = ui::shownNumber(fraBottomBar, u"txtTotalWeight"_s, false);
     txtTotalYards = ui::shownNumber(fraBottomBar, u"txtTotalYards"_s, false);
     lblSubTotal = ui::shownNumber(fraBottomBar, u"lblSubTotal"_s, true);
-    txtFreight = ui::moneyBox(fraBottomBar, u"txtFreight"_s);
-    txtMisc = ui::moneyBox(fraBottomBar, u"txtMisc"_s);
+    txtFreight = ui::moneyBox(fraBottomBar, u"txtFreight"_s, format::fields::Freight);
+    txtMisc = ui::moneyBox(fraBottomBar, u"txtMisc"_s, format::fields::Miscellaneous);
     lblTotal = ui::shownNumber(fraBottomBar, u"lblTotal"_s, true);
     txtMemo = ui::textBox(fraBottomBar, u"txtMemo"_s, 200);
 
@@ -665,7 +687,8 @@ void frmPurchaseOrderEntry::txtMisc_LostFocus() { RecalcPurchaseOrderTotals(); }
 // charges read from their boxes.
 void frmPurchaseOrderEntry::RecalcPurchaseOrderTotals()
 {
-    const PurchaseOrderTotals t = m_doc.totals(amountOf(txtFreight->text()), amountOf(txtMisc->text()));
+    // A charge its field refuses counts 0 until it is corrected: the save refuses it.
+    const PurchaseOrderTotals t = m_doc.totals(editorFigure(txtFreight), editorFigure(txtMisc));
     txtTotalWeight->setText(numberText(t.weight));
     txtTotalYards->setText(numberText(t.yards));
     lblSubTotal->setText(numberText(t.subTotal));
@@ -840,8 +863,8 @@ void frmPurchaseOrderEntry::txtQty_Change()
         txtQty->setText(u"0"_s);
         return; // the change to "0" works them out
     }
-    const double qty = amountOf(txtQty->text()).toDouble();
-    lblPriceExt->setText(numberText(amountOf(txtPriceEach->text()).times(qty)));
+    const double qty = editorFigure(txtQty).toDouble();
+    lblPriceExt->setText(numberText(editorFigure(txtPriceEach).times(qty)));
     lblWeightExt->setText(numberText(m_editor.WeightEach.value_or(Money()).times(qty)));
 }
 
@@ -849,7 +872,7 @@ void frmPurchaseOrderEntry::txtQty_LostFocus() { txtQty_Change(); }
 
 void frmPurchaseOrderEntry::txtPriceEach_LostFocus()
 {
-    lblPriceExt->setText(numberText(amountOf(txtPriceEach->text()).times(amountOf(txtQty->text()).toDouble())));
+    lblPriceExt->setText(numberText(editorFigure(txtPriceEach).times(editorFigure(txtQty).toDouble())));
 }
 
 void frmPurchaseOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)
@@ -906,21 +929,32 @@ void frmPurchaseOrderEntry::btnInsert_Click()
 {
     if (m_doc.status == QLatin1String(StatusClosed))
         ReopenPurchaseOrder();
-    if (m_doc.acceptsChanges()) {
-        const QString qty = txtQty->text();
-        if (isCompleteLine(cmbItem->currentText(), qty, txtPriceEach->text())) {
-            if (m_editor.line < 0)
-                addEditorLine();
-            else
-                updateEditorLine();
-        } else if (!ui::chosenText(cmbKit).isEmpty() && format::isNumeric(qty) && !amountOf(qty).isZero()) {
-            insertKit();
-        } else {
-            ui::Messages::ok(u"You must enter Item, Quantity, and Price before saving."_s,
-                             u"Not Enough Information"_s);
-        }
-    }
+    // A figure beyond its limit is refused with its field's message; the
+    // editor keeps what was typed.
+    if (m_doc.acceptsChanges())
+        ui::guarded([this] { insertEditorLine(); });
     focusItemList();
+}
+
+void frmPurchaseOrderEntry::insertEditorLine()
+{
+    const QString qty = txtQty->text();
+    if (isCompleteLine(cmbItem->currentText(), qty, txtPriceEach->text())) {
+        format::typedNumber(format::fields::PurchaseQuantity, qty);
+        format::typedNumber(format::fields::Cost, txtPriceEach->text());
+        if (m_editor.line < 0)
+            addEditorLine();
+        else
+            updateEditorLine();
+        return;
+    }
+    // A kit quantity that rounds to no yards is no quantity.
+    const std::optional<Money> kit = orders::kitQuantity(qty, format::fields::PurchaseQuantity);
+    if (!ui::chosenText(cmbKit).isEmpty() && kit) {
+        insertKit(*kit);
+        return;
+    }
+    ui::Messages::ok(u"You must enter Item, Quantity, and Price before saving."_s, u"Not Enough Information"_s);
 }
 
 void frmPurchaseOrderEntry::focusItemList()
@@ -950,6 +984,8 @@ PurchaseOrderLine frmPurchaseOrderEntry::editorLine() const
 
 void frmPurchaseOrderEntry::addEditorLine()
 {
+    if (m_doc.lines.size() >= format::limits::DocumentLines)
+        throw format::RangeError(format::tooManyLinesText(u"A purchase order"));
     const int index = m_doc.addLine(editorLine());
     vsfgItems->addCells(lineColumns().cells(m_doc.lines.at(index)));
     vsfgItems->autoSizeCols();
@@ -977,7 +1013,7 @@ void frmPurchaseOrderEntry::updateEditorLine()
 
 // Each of the kit's items of this vendor becomes a line of the kit's
 // quantity, or raises the last line when that is the same item.
-void frmPurchaseOrderEntry::insertKit()
+void frmPurchaseOrderEntry::insertKit(const Money& quantity)
 {
     QList<ItemCosting> members;
     if (!ui::guarded([&] { members = kitItemsOfVendor(AppState.db(), ui::chosenText(cmbKit), cmbVendor->currentText()); }))
@@ -986,7 +1022,7 @@ void frmPurchaseOrderEntry::insertKit()
     // The later lines get what the emptied editor holds: no due date or
     // note, the order's ETA.
     const LineNotes later{QString(), QString(), format::parseDate(txtETA->text()).value_or(first.ETA)};
-    const KitInsertion done = m_doc.addKit(members, amountOf(txtQty->text()), first, later);
+    const KitInsertion done = m_doc.addKit(members, quantity, first, later);
     showLines();
     if (done.added > 0)
         ClearLineFields();
@@ -1113,8 +1149,10 @@ PurchaseOrderHeader frmPurchaseOrderEntry::header() const
     h.ShipToCity = txtCity->text();
     h.ShipToState = cmbState->currentText();
     h.ShipToZip = txtZip->text();
-    h.Freight = amountOf(txtFreight->text());
-    h.Misc = amountOf(txtMisc->text());
+    // Read by their fields: a figure a field does not take is refused here,
+    // never stored as another.
+    h.Freight = txtFreight->valueOrZero();
+    h.Misc = txtMisc->valueOrZero();
     h.SubTotal = amountOf(lblSubTotal->text());
     h.Total = amountOf(lblTotal->text());
     h.TotalWeight = amountOf(txtTotalWeight->text());

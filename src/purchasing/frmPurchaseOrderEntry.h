@@ -66,7 +66,7 @@ public:
     QLabel* lblItem = nullptr; // the "#" of the line loaded into the editor; empty for a new line
     ui::ComboBox* cmbItem = nullptr;
     ui::ComboBox* cmbKit = nullptr;
-    QLineEdit* txtQty = nullptr;
+    ui::NumberBox* txtQty = nullptr;
     ui::NumberBox* txtPriceEach = nullptr;
     ui::NumberBox* lblPriceExt = nullptr;
     ui::NumberBox* lblWeightExt = nullptr;
@@ -217,7 +217,8 @@ private:
     PurchaseOrderLine editorLine() const;
     void addEditorLine();
     void updateEditorLine();
-    void insertKit();
+    void insertEditorLine();
+    void insertKit(const Money& quantity);
     void focusItemList();
     bool receivedAreNumbers();
     std::optional<QList<OrderRoll>> rollsToTake(const ui::ComboBox* list, bool received);

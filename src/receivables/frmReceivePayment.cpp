@@ -34,7 +34,8 @@ namespace {
 
 constexpr auto AdjustFormat = u"#,##0.00";
 
-Money boxAmount(const ui::NumberBox* box) { return format::toMoney(box->text()).value_or(Money()); }
+// While it is typed: a number its field refuses counts 0 (refused when the box is left).
+Money boxAmount(const ui::NumberBox* box) { return box->acceptedOrZero(); }
 
 // A shown figure: disabled, with the button face behind it.
 void showOnly(QWidget* box)
@@ -56,8 +57,8 @@ frmReceivePayment::frmReceivePayment(QWidget* parent) : ui::Form(parent)
     cmbPaymentMethod = ui::pickList(this, u"cmbPaymentMethod"_s, false);
     txtCheckNumber = ui::textBox(this, u"txtCheckNumber"_s);
     txtInvoiceBalance = ui::moneyBox(this, u"txtInvoiceBalance"_s);
-    txtAdjustments = ui::moneyBox(this, u"txtAdjustments"_s);
-    txtPaymentAmount = ui::moneyBox(this, u"txtPaymentAmount"_s);
+    txtAdjustments = ui::moneyBox(this, u"txtAdjustments"_s, format::fields::Adjustments);
+    txtPaymentAmount = ui::moneyBox(this, u"txtPaymentAmount"_s, format::fields::Applied);
     txtNewBalance = ui::moneyBox(this, u"txtNewBalance"_s);
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
@@ -230,8 +231,13 @@ void frmReceivePayment::btnSave_Click()
         ui::Messages::ok(u"You must enter a payment or adjustment amount."_s, u"Invalid Payment/Adjustment Amount"_s);
         return;
     }
-    const Money payment = boxAmount(txtPaymentAmount);
-    const Money adjustment = boxAmount(txtAdjustments);
+    // Read by their fields: a figure a field does not take is refused here.
+    Money payment, adjustment;
+    if (!ui::guarded([&] {
+            payment = txtPaymentAmount->valueOrZero();
+            adjustment = txtAdjustments->valueOrZero();
+        }))
+        return;
     const Receipt r{.Customer = customer,
                     .PaymentDate = dtDate->value(),
                     .Amount = payment,

@@ -63,7 +63,7 @@ const grid::RecordColumns<ReceiptInvoice>& receiptColumns()
             .shown(DueDate, [](const ReceiptInvoice& r) { return receiptDate(r.DueDate); })
             .field(OriginalAmount, &ReceiptInvoice::Total)
             .field(AmountDue, &ReceiptInvoice::amountDue)
-            .field(PaymentsApplied, &ReceiptInvoice::applied)
+            .field(PaymentsApplied, &ReceiptInvoice::applied, format::fields::Applied)
             .shown(Balance, [](const ReceiptInvoice& r) { return grid::Cell(r.balance()); });
     return columns;
 }
@@ -78,7 +78,7 @@ frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
     setWindowTitle(u"Receive Payment"_s);
 
     cmbCustomer = ui::pickList(this, u"cmbCustomer"_s, true);
-    txtPaymentAmount = ui::moneyBox(this, u"txtPaymentAmount"_s);
+    txtPaymentAmount = ui::moneyBox(this, u"txtPaymentAmount"_s, format::fields::ReceiptAmount);
     cmbPaymentMethod = ui::nameBox(this, u"cmbPaymentMethod"_s);
     dtDate = ui::datePicker(this, u"dtDate"_s);
     txtCheckNumber = ui::textBox(this, u"txtCheckNumber"_s, 10);
@@ -261,9 +261,11 @@ void frmReceivePayment2::setMoney(int row, int col, const Money& m)
     vsfgInvoices->setCell(row, col, grid::Cell(m));
 }
 
+// While it is typed and applied: a number its field refuses counts 0 (the
+// box refuses it when it is left, a save when it reads it).
 Money frmReceivePayment2::paymentAmount() const
 {
-    return format::toMoney(txtPaymentAmount->text()).value_or(Money());
+    return txtPaymentAmount->acceptedOrZero();
 }
 
 void frmReceivePayment2::txtPaymentAmount_LostFocus()
@@ -279,9 +281,12 @@ void frmReceivePayment2::btnSave_Click()
 {
     if (!shell::requirePermission(QString::fromLatin1(perm::ReceivePayment), shell::Refusal::Save))
         return;
+    Money amount;
+    if (!ui::guarded([&] { amount = txtPaymentAmount->valueOrZero(); }))
+        return;
     Receipt r{.Customer = ui::chosenText(cmbCustomer),
               .PaymentDate = dtDate->value(),
-              .Amount = paymentAmount(),
+              .Amount = amount,
               .PaymentMethod = cmbPaymentMethod->currentText(),
               .ReferenceNumber = txtCheckNumber->text(),
               .Note = txtMemo->text()};

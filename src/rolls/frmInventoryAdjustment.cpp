@@ -139,6 +139,7 @@ void frmInventoryAdjustment::LoadLocationItems()
     vsfgItems->setFixedRows(1);
     vsfgItems->addRow(countHeaders);
     vsfgItems->setColKind(countcol::Adjustment, grid::Value::Kind::Money);
+    vsfgItems->setColField(countcol::Adjustment, format::fields::Adjustment);
     vsfgItems->addRows(rows);
     vsfgItems->setColHidden(countcol::ID, true);
     vsfgItems->setColsAlignment(0, countcol::Count - 1, Qt::AlignCenter);

@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
 #include "rolls/PrinterMod.h"
@@ -79,7 +80,8 @@ frmRollNavigator::frmRollNavigator(QWidget* parent) : ui::Form(parent)
     txtDescription = ui::textBox(this, u"txtDescription"_s, 500);
     cmbCategory = ui::pickList(this, u"cmbCategory"_s);
     chkCategory = ui::checkBox(this, u"chkCategory"_s, u"Category"_s);
-    txtYards = ui::textBox(this, u"txtYards"_s, 50);
+    txtYards = ui::numberBox(this, u"txtYards"_s, format::fields::RollYards, true);
+    txtYards->setMaxLength(50);
     cmbLocation = ui::pickList(this, u"cmbLocation"_s);
     txtReceiverNumber = ui::textBox(this, u"txtReceiverNumber"_s, 50);
     txtPO = ui::textBox(this, u"txtPO"_s);
@@ -100,7 +102,8 @@ frmRollNavigator::frmRollNavigator(QWidget* parent) : ui::Form(parent)
     txtSNSearch = ui::textBox(this, u"txtSNSearch"_s, 50);
     chkHasQty = ui::checkBox(this, u"chkHasQty"_s, u"Only Show Rolls with Qty"_s);
     chkDontAdjust = ui::checkBox(this, u"chkDontAdjust"_s, u"Don't Adjust Inventory"_s);
-    txtMultipleRolls = ui::textBox(this, u"txtMultipleRolls"_s, 50);
+    txtMultipleRolls = ui::numberBox(this, u"txtMultipleRolls"_s, format::fields::MultipleRolls);
+    txtMultipleRolls->setMaxLength(50);
     btnClipboard = ui::button(this, u"btnClipboard"_s, u"Clip Board"_s);
     btnClear = ui::button(this, u"btnClear"_s, u"Clear"_s);
     btnSearch = ui::button(this, u"btnSearch"_s, u"Search"_s);

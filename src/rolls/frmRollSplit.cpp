@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "rolls/PrinterMod.h"
 #include "rolls/rules/RollSplit.h"
@@ -27,9 +28,15 @@ namespace rolls {
 
 namespace {
 
+// A piece's yards as the quantities follow each other while they are typed:
+// a number within a roll's yards of either sign (the roll's own piece goes
+// below 0 while the new ones hold more), else 0. Each box refuses what its
+// field does not take when it is left, the save what is left in it.
 Money splitYards(const QLineEdit* box)
 {
-    return Money::fromDouble(format::NumericOrZero(box->text()));
+    const std::optional<Money> yards = format::toMoney(box->text());
+    const Money largest = format::fields::QtyOnRoll.limit.largest;
+    return yards && *yards <= largest && *yards >= -largest ? *yards : Money();
 }
 
 } // namespace
@@ -50,12 +57,12 @@ frmRollSplit::frmRollSplit(QWidget* parent) : ui::Form(parent)
     for (QLineEdit* shown : {txtItemName, txtPONumber, txtLine, txtBinLocationOrig, txtQtyOrig, txtQtyTotal, txtLocationOrig})
         shown->setEnabled(false);
 
-    auto piece = [this](QGroupBox*& frame, const QString& frameName, const QString& caption, QLineEdit*& qty,
+    auto piece = [this](QGroupBox*& frame, const QString& frameName, const QString& caption, ui::NumberBox*& qty,
                         const QString& qtyName, QLineEdit*& bin, const QString& binName, QCheckBox*& small,
                         const QString& smallName) {
         frame = new QGroupBox(caption, this);
         frame->setObjectName(frameName);
-        qty = ui::textBox(frame, qtyName);
+        qty = ui::numberBox(frame, qtyName, format::fields::QtyOnRoll, true);
         bin = ui::textBox(frame, binName);
         small = ui::checkBox(frame, smallName, u"Small Label"_s);
         auto* grid = new QGridLayout(frame);
@@ -180,9 +187,17 @@ void frmRollSplit::SaveRollSplit()
     split.scanned = *m_roll;
     // Every piece stays at the roll's location.
     const QString& at = m_roll->Location;
-    split.existing = {splitYards(txtQtyOrig2), txtBinLocationOrig2->text(), at};
-    split.first = {splitYards(txtQtyNew1), txtBinLocationNew1->text(), at};
-    split.second = {splitYards(txtQtyNew2), txtBinLocationNew2->text(), at};
+    // Each piece read by its field: text that is no number or a figure
+    // beyond a roll's yards is refused, never stored as 0 yards. The roll's
+    // own piece below 0 says the new ones hold more than the roll.
+    if (!ui::guarded([&] {
+            const std::optional<Money> own = format::toMoney(txtQtyOrig2->text());
+            split.existing = {own && own->isNegative() ? *own : txtQtyOrig2->valueOrZero(),
+                              txtBinLocationOrig2->text(), at};
+            split.first = {txtQtyNew1->valueOrZero(), txtBinLocationNew1->text(), at};
+            split.second = {txtQtyNew2->valueOrZero(), txtBinLocationNew2->text(), at};
+        }))
+        return;
     if (const RollSplitCheck check = checkRollSplit(split); check != RollSplitCheck::Ok) {
         ui::Messages::ok(rollSplitText(check), rollSplitTitle(check));
         return;
@@ -221,9 +236,9 @@ void frmRollSplit::ClearSplitForm()
     m_roll.reset();
     // Emptied, not worked out again.
     const QSignalBlocker orig(txtQtyOrig2), new1(txtQtyNew1), new2(txtQtyNew2);
-    for (QLineEdit* box : {txtSN, txtItemName, txtPONumber, txtLine, txtBinLocationOrig, txtQtyOrig, txtQtyTotal,
-                           txtLocationOrig, txtQtyOrig2, txtBinLocationOrig2, txtQtyNew1, txtBinLocationNew1,
-                           txtQtyNew2, txtBinLocationNew2})
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{
+             txtSN, txtItemName, txtPONumber, txtLine, txtBinLocationOrig, txtQtyOrig, txtQtyTotal, txtLocationOrig,
+             txtQtyOrig2, txtBinLocationOrig2, txtQtyNew1, txtBinLocationNew1, txtQtyNew2, txtBinLocationNew2})
         box->clear();
 }
 

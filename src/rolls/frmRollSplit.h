@@ -10,6 +10,10 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
+namespace ui {
+class NumberBox;
+}
+
 namespace rolls {
 
 // "Roll Split": a roll in stock, scanned by its label, cut into itself and
@@ -32,15 +36,15 @@ public:
     QLineEdit* txtLocationOrig = nullptr;
 
     QGroupBox* fraExisting = nullptr;
-    QLineEdit* txtQtyOrig2 = nullptr;
+    ui::NumberBox* txtQtyOrig2 = nullptr;
     QLineEdit* txtBinLocationOrig2 = nullptr;
     QCheckBox* chkSmallOrig2 = nullptr;
     QGroupBox* fraNew1 = nullptr;
-    QLineEdit* txtQtyNew1 = nullptr;
+    ui::NumberBox* txtQtyNew1 = nullptr;
     QLineEdit* txtBinLocationNew1 = nullptr;
     QCheckBox* chkSmallNew1 = nullptr;
     QGroupBox* fraNew2 = nullptr;
-    QLineEdit* txtQtyNew2 = nullptr;
+    ui::NumberBox* txtQtyNew2 = nullptr;
     QLineEdit* txtBinLocationNew2 = nullptr;
     QCheckBox* chkSmallNew2 = nullptr;
 

@@ -141,7 +141,8 @@ frmShipmentEntry::frmShipmentEntry(QWidget* parent) : ui::Form(parent)
     btnDelRow = ui::button(Frame2, u"btnDelRow"_s, u"Del Row"_s);
     btnLoadScans = ui::button(Frame2, u"btnLoadScans"_s, u"Load Scans"_s);
     btnClearScans = ui::button(Frame2, u"btnClearScans"_s, u"Clear Scans"_s);
-    txtSkids = ui::textBox(Frame2, u"txtSkids"_s, 10);
+    txtSkids = ui::numberBox(Frame2, u"txtSkids"_s, format::fields::Skids);
+    txtSkids->setMaxLength(10);
     txtSkids->setAlignment(Qt::AlignRight);
     txtSkids->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
@@ -151,10 +152,10 @@ frmShipmentEntry::frmShipmentEntry(QWidget* parent) : ui::Form(parent)
     // (and keeps them disabled besides).
     txtOrderFreight = ui::shownNumber(Frame3, u"txtOrderFreight"_s, true);
     txtPrevFreight = ui::shownNumber(Frame3, u"txtPrevFreight"_s, true);
-    txtFreight = ui::moneyBox(Frame3, u"txtFreight"_s);
+    txtFreight = ui::moneyBox(Frame3, u"txtFreight"_s, format::fields::Freight);
     txtOrderMisc = ui::shownNumber(Frame3, u"txtOrderMisc"_s, true);
     txtPrevMisc = ui::shownNumber(Frame3, u"txtPrevMisc"_s, true);
-    txtMisc = ui::moneyBox(Frame3, u"txtMisc"_s);
+    txtMisc = ui::moneyBox(Frame3, u"txtMisc"_s, format::fields::Miscellaneous);
     txtWeight = ui::shownNumber(Frame3, u"txtWeight"_s, false);
     txtDiscount = ui::shownNumber(Frame3, u"txtDiscount"_s, false);
     txtSubtotal = ui::shownNumber(Frame3, u"txtSubtotal"_s, true);
@@ -929,8 +930,11 @@ ShipmentDocument frmShipmentEntry::shipmentDocument() const
     f.Customer = cmbCustomer->currentText();
     f.ShipDate = dtDate->value();
     f.FOB = txtFOB->text();
-    f.Freight = txtFreight->amount();
-    f.Miscellaneous = txtMisc->amount();
+    // Read by their fields: a figure a field does not take is refused here,
+    // never stored as 0. A reversal's charges are its shipment's, negated.
+    const bool reversal = m_hidden.mode == ShipmentMode::Reversal;
+    f.Freight = reversal ? txtFreight->amount() : txtFreight->value();
+    f.Miscellaneous = reversal ? txtMisc->amount() : txtMisc->value();
     f.Location = cmbLocation->currentText();
     f.ShipMethod = cmbShipMethod->currentText();
     f.ShipTo = txtShipto->text();
@@ -966,7 +970,10 @@ void frmShipmentEntry::btnSave_Click()
         return;
     if (!shell::requirePermission(QString::fromLatin1(perm::ShipmentEntry), shell::Refusal::Save))
         return;
-    const ShipmentDocument doc = shipmentDocument();
+    std::optional<ShipmentDocument> read;
+    if (!ui::guarded([&] { read = shipmentDocument(); }))
+        return;
+    const ShipmentDocument& doc = *read;
     if (checkShipment(doc) != ShipmentCheck::Ok) {
         ui::Messages::ok(shipmentRequiredText(), shipmentRequiredTitle());
         return;

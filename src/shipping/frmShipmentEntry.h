@@ -84,7 +84,7 @@ public:
     QPushButton* btnDelRow = nullptr;
     QPushButton* btnLoadScans = nullptr;
     QPushButton* btnClearScans = nullptr;
-    QLineEdit* txtSkids = nullptr;
+    ui::NumberBox* txtSkids = nullptr;
 
     // Charges and totals
     QGroupBox* Frame3 = nullptr;

@@ -47,6 +47,17 @@ TEST_F(ItemSave, RequiredFieldsAndNumberBoxesAreCheckedBeforeAnythingIsWritten)
         {"weight with a unit", [](ItemFields& f) { f.Weight = u"0.75 lb"_s; }, ItemCheck::NotNumeric, u"Weight"_s},
         {"price in words", [](ItemFields& f) { f.FOBPrice = u"five"_s; }, ItemCheck::NotNumeric, u"FOBPrice"_s},
         {"decimal yards", [](ItemFields& f) { f.YardsPerRoll = u"32.5"_s; }, ItemCheck::Ok, {}},
+        // Beyond a field's limit, or a price below 0: refused, naming the box.
+        {"price beyond a yard's", [](ItemFields& f) { f.WarehousePrice = u"1e308"_s; }, ItemCheck::OutOfRange,
+         u"WarehousePrice"_s},
+        {"a price below zero", [](ItemFields& f) { f.FOBPrice = u"-1"_s; }, ItemCheck::OutOfRange, u"FOBPrice"_s},
+        {"cost beyond a yard's", [](ItemFields& f) { f.FactoryCost = u"10000.01"_s; }, ItemCheck::OutOfRange,
+         u"FactoryCost"_s},
+        {"weight beyond a yard's", [](ItemFields& f) { f.Weight = u"99999999999"_s; }, ItemCheck::OutOfRange,
+         u"Weight"_s},
+        {"yards beyond a roll's", [](ItemFields& f) { f.YardsPerRoll = u"10001"_s; }, ItemCheck::OutOfRange,
+         u"YardsPerRoll"_s},
+        {"largest price", [](ItemFields& f) { f.WarehousePrice = u"$10,000.00"_s; }, ItemCheck::Ok, {}},
         {"quote in the name", [](ItemFields& f) { f.Name = u"O'Brien Twill"_s; }, ItemCheck::Ok, {}},
     };
     for (const Case& c : cases) {

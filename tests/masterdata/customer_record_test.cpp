@@ -142,10 +142,10 @@ TEST_F(CustomerRecordTest, SameAsAboveTakesTheBlocksFromTheMainFieldsOnlyWhereTh
     EXPECT_EQ(q.text(u"ShipState"_s), u"CA"_s);
 }
 
-TEST_F(CustomerRecordTest, AmountsThatAreNoNumberStoreZero)
+TEST_F(CustomerRecordTest, EmptyAmountsStoreZero)
 {
     CustomerFields f = filled(u"Bolt"_s);
-    f.CreditLimit = u"lots"_s;
+    f.CreditLimit.clear();
     f.OceanFreightRate.clear();
     save(f);
     EXPECT_EQ(Money::fromVariant(column(u"Bolt"_s, u"CreditLimit"_s)), Money{});
@@ -177,8 +177,16 @@ TEST_F(CustomerRecordTest, TheChecksRefuseBeforeAnythingIsWritten)
         {"whole discount", [](CustomerFields& f) { f.Discounts = u"100"_s; }, CustomerCheck::Ok},
         {"discount above 100", [](CustomerFields& f) { f.Discounts = u"100.01"_s; }, CustomerCheck::DiscountOutOfRange},
         {"negative credit limit", [](CustomerFields& f) { f.CreditLimit = u"-500"_s; }, CustomerCheck::CreditLimitNegative},
-        // Text in the credit limit is stored as 0, as it always was.
-        {"credit limit text", [](CustomerFields& f) { f.CreditLimit = u"none"_s; }, CustomerCheck::Ok},
+        // What was typed is refused, never stored as 0.
+        {"credit limit text", [](CustomerFields& f) { f.CreditLimit = u"none"_s; }, CustomerCheck::CreditLimitOutOfRange},
+        {"credit limit beyond its limit", [](CustomerFields& f) { f.CreditLimit = u"1e308"_s; },
+         CustomerCheck::CreditLimitOutOfRange},
+        {"largest credit limit", [](CustomerFields& f) { f.CreditLimit = u"10,000,000"_s; }, CustomerCheck::Ok},
+        {"tax above 100", [](CustomerFields& f) { f.TaxRate = u"100.5"_s; }, CustomerCheck::TaxRateOutOfRange},
+        {"freight rate beyond a price", [](CustomerFields& f) { f.OceanFreightRate = u"99999999999"_s; },
+         CustomerCheck::FreightRateOutOfRange},
+        {"freight rate text", [](CustomerFields& f) { f.OceanFreightRate = u"air"_s; },
+         CustomerCheck::FreightRateOutOfRange},
     };
     for (const Case& c : cases) {
         CustomerFields f = filled(u"Bolt"_s);

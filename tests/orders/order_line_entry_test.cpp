@@ -428,7 +428,6 @@ TEST_F(KitLines, EveryActiveItemComesWithTheWholeKitQuantity)
         {{}, u"2"_s, {u"Alpha Cord 2"_s, u"Beta Sateen 2"_s}},
         {{}, u"2.5"_s, {u"Alpha Cord 2"_s, u"Beta Sateen 2"_s}},
         {{}, u"3.5"_s, {u"Alpha Cord 4"_s, u"Beta Sateen 4"_s}},
-        {{}, u"0.4"_s, {u"Alpha Cord 0"_s, u"Beta Sateen 0"_s}},
         // The last line holds Alpha Cord: it takes the kit's yards.
         {u"Alpha Cord"_s, u"2"_s, {u"Alpha Cord 5"_s, u"Beta Sateen 2"_s}},
     };
@@ -455,7 +454,8 @@ TEST_F(KitLines, EveryActiveItemComesWithTheWholeKitQuantity)
 TEST_F(KitLines, AnIncompleteKitOrMissingSalesTypeAddsNothing)
 {
     frmOrderEntry* f = kitOrder();
-    for (const QString& qty : {u"0"_s, QString(), u"lots"_s}) {
+    // 0.4 rounds to no yards: it would enter lines of nothing.
+    for (const QString& qty : {u"0"_s, u"0.4"_s, QString(), u"lots"_s}) {
         SCOPED_TRACE(qty.toStdString());
         messages.answerOk(NotEnough);
         enterKit(f, u"Trio"_s, qty);

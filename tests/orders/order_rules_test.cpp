@@ -36,8 +36,10 @@ TEST(OrderLineRules, AKitQuantityIsAWholeNumberHalvesToEven)
         std::optional<int> yards; // nothing: the kit line is incomplete
     };
     const Case cases[] = {
-        {"2", 2}, {"2.5", 2}, {"3.5", 4}, {"0.4", 0}, {"-1.5", -2}, {"1,000", 1000},
-        {"0", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"2 yards", std::nullopt},
+        {"2", 2}, {"2.5", 2}, {"3.5", 4}, {"-1.5", -2}, {"1,000", 1000},
+        // No yards: 0, and what rounds to 0 (which would enter lines of nothing).
+        {"0", std::nullopt}, {"0.4", std::nullopt}, {"-0.5", std::nullopt},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"2 yards", std::nullopt},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
@@ -47,6 +49,9 @@ TEST(OrderLineRules, AKitQuantityIsAWholeNumberHalvesToEven)
             EXPECT_EQ(*q, Money::fromWhole(*k.yards));
         }
     }
+    // A quantity beyond a line's is refused by its field, an order's or a purchase order's.
+    EXPECT_THROW(orders::kitQuantity(u"100001"_s), format::RangeError);
+    EXPECT_THROW(orders::kitQuantity(u"-3"_s, format::fields::PurchaseQuantity), format::RangeError);
 }
 
 } // namespace

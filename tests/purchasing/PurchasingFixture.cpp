@@ -5,6 +5,7 @@
 #include "platform/format/Dates.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "shell/AppState.h"

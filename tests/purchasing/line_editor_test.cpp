@@ -326,7 +326,8 @@ TEST_F(LineEditorTest, AKitNeedsANumericQuantityOtherThanZeroAndLeavesALoadedLin
 {
     addKit(u"Starter"_s, {apple, twill});
     frmPurchaseOrderEntry* f = newOrder();
-    for (const QString& qty : {u"0"_s, u"lots"_s}) {
+    // 0.4 rounds to no yards: it would enter lines of nothing.
+    for (const QString& qty : {u"0"_s, u"0.4"_s, u"lots"_s}) {
         messages.answerOk(notEnough);
         insertKit(f, u"Starter"_s, qty);
     }

@@ -168,9 +168,24 @@ TEST_F(RollLabelsTest, RefusedOrEmptyPressesStoreNothing)
         press(w, entered[0], entered[1], entered[2]);
         EXPECT_EQ(messages.last().title, u"Invalid Info"_s);
     }
-    for (const QString& none : {u"0"_s, u"many"_s, u"-2"_s}) {
+    for (const QString& none : {u"0"_s, u"many"_s}) {
         press(w, u"60"_s, none);
         EXPECT_EQ(w->txtNumberOfRolls->text(), u"1"_s);
+    }
+    // A number of rolls or a roll's yards beyond their limits, or below 0, is
+    // refused with its field's words and stays as typed.
+    const struct {
+        QString yards, rolls, refusal;
+    } refused[] = {{u"60"_s, u"-2"_s, u"Number of Rolls must be a number from 0 to 9,999."_s},
+                   {u"60"_s, u"1e308"_s, u"Number of Rolls must be a number from 0 to 9,999."_s},
+                   {u"10000.5"_s, u"1"_s, u"Qty This Roll must be a number from 0 to 10,000."_s}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE((r.yards + u'/' + r.rolls).toStdString());
+        messages.answerOk(r.refusal);
+        press(w, r.yards, r.rolls);
+        EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+        EXPECT_EQ(w->txtNumberOfRolls->text(), r.rolls);
+        EXPECT_EQ(w->txtQtyThisBox->text(), r.yards);
     }
     EXPECT_TRUE(serials().isEmpty());
     EXPECT_TRUE(labelSerials().isEmpty());

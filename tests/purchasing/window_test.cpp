@@ -157,7 +157,8 @@ TEST_F(WindowTest, TotalsSumTheLinesAndTheChargesReadByTheirNumbers)
         QString shown;
     } charges[] = {{u"abc"_s, u"377.75"_s, u"$377.75"_s},
                    {u"1,000"_s, u"1377.75"_s, u"$1,377.75"_s},
-                   {u"-400"_s, u"-22.25"_s, u"($22.25)"_s}};
+                   // A negative freight is refused when the box is left: it counts nothing meanwhile.
+                   {u"-400"_s, u"377.75"_s, u"$377.75"_s}};
     for (const auto& c : charges) {
         f->txtFreight->setText(c.freight);
         f->txtFreight_LostFocus();

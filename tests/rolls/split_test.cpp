@@ -5,6 +5,7 @@
 #include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "rolls/frmRollSplit.h"
 
@@ -136,12 +137,12 @@ TEST_F(SplitTest, PiecesDivideTheRollAndADifferenceMovesStock)
              f->txtQtyOrig2->setText(u"40.004"_s);
          },
          u"50.004"_s, u"40.004"_s, {u"10"_s}, {}, u"50"_s},
-        {"pieces of nothing, 0, below 0 or no number make no roll",
+        {"pieces of 0 make no roll",
          [](frmRollSplit* f) {
-             f->txtQtyNew1->setText(u"-5"_s);
-             f->txtQtyNew2->setText(u"many"_s);
+             f->txtQtyNew1->setText(u"0"_s);
+             f->txtQtyNew2->setText(u"0"_s);
          },
-         u"50"_s, u"55"_s, {}, {u"VQP - MS 5 Roll Split: SN%1 clerk"_s}, u"55"_s},
+         u"50"_s, u"50"_s, {}, {}, u"50"_s},
         {"nothing typed relabels the roll", [](frmRollSplit*) {}, u"50"_s, u"50"_s, {}, {}, u"50"_s},
     };
     for (const Case& k : cases) {

@@ -6,9 +6,10 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
-#include "shipping/rules/ShipmentLines.h"
 #include "shipping/frmShipmentEntry.h"
+#include "shipping/rules/ShipmentLines.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,7 @@
 #include "orders/rules/LineEntry.h"
 
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "platform/format/Rounding.h"
 
 using namespace Qt::StringLiterals;
@@ -16,8 +17,8 @@ std::optional<OrderLine> lineFromEntry(const LineEntry& e, int lineNumber, bool 
 {
     if (e.ItemName.isEmpty() || e.Quantity.isEmpty() || e.PriceEach.isEmpty())
         return std::nullopt;
-    const std::optional<Money> quantity = format::toMoney(e.Quantity);
-    const std::optional<Money> price = format::toMoney(e.PriceEach);
+    const std::optional<Money> quantity = format::typedNumber(format::fields::Quantity, e.Quantity);
+    const std::optional<Money> price = format::typedNumber(format::fields::PriceEach, e.PriceEach);
     // A line must name its item: a pick that found no item row left no ID.
     bool idOk = false;
     const int itemId = e.Item.trimmed().toInt(&idOk);
@@ -57,17 +58,22 @@ LineUpdate checkLineUpdate(const OrderLine& stored, const OrderLine& entered)
     return LineUpdate::Allowed;
 }
 
-std::optional<Money> kitQuantity(const QString& typed)
+std::optional<Money> kitQuantity(const QString& typed, const format::NumberField& field)
 {
-    const std::optional<double> n = format::toNumber(typed);
-    if (!n || *n == 0)
+    const std::optional<Money> n = format::typedNumber(field, typed);
+    if (!n)
         return std::nullopt;
-    return Money::fromWhole(format::wholeHalfEven(*n));
+    // A quantity that rounds to no yards would enter lines of nothing.
+    const Money whole = Money::fromWhole(format::wholeHalfEven(n->toDouble()));
+    if (whole.isZero())
+        return std::nullopt;
+    return whole;
 }
 
 OrderLine withKitQuantityAdded(OrderLine line, const Money& quantity)
 {
     line.Quantity += quantity;
+    format::requireAccepted(format::fields::Quantity, line.Quantity, line.ItemNumber);
     return withExtensions(line);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/rules/OrderLine.h"
+#include "platform/format/Limits.h"
 
 #include <QDate>
 #include <QString>
@@ -37,8 +38,9 @@ bool lineChangesAllowed(const QString& status);
 // The line the fields describe, numbered `lineNumber`: an item with its ID,
 // a quantity and a price that read as numbers (the strict reading: "1,500"
 // is 1500). Nothing when the fields are incomplete: the kit, if one is
-// chosen, is entered instead. The extensions are worked out; a new line
-// (`newLine`) has shipped nothing yet.
+// chosen, is entered instead. A quantity or price beyond its limit
+// (format::fields) throws format::RangeError naming it. The extensions are
+// worked out; a new line (`newLine`) has shipped nothing yet.
 std::optional<OrderLine> lineFromEntry(const LineEntry& entry, int lineNumber, bool newLine);
 
 // What writing the fields over a stored line would do.
@@ -55,12 +57,15 @@ LineUpdate checkLineUpdate(const OrderLine& stored, const OrderLine& entered);
 
 // The yards every item of a kit is entered with: the typed quantity, read
 // strictly, rounded to a whole number with halves to the even neighbour
-// (2.5 gives 2, 3.5 gives 4; 0.4 passes and gives 0). Nothing when the text
-// is no number or is 0: then the kit line is incomplete.
-std::optional<Money> kitQuantity(const QString& typed);
+// (2.5 gives 2, 3.5 gives 4). Nothing when the text is no number or rounds
+// to 0 (0.4 too): then the kit line is incomplete. A quantity its field
+// (an order's, a purchase order's) refuses throws format::RangeError naming it.
+std::optional<Money> kitQuantity(const QString& typed,
+                                 const format::NumberField& field = format::fields::Quantity);
 
 // A kit's item that the grid's last line already holds: its quantity raised
 // by `quantity` and its extensions worked out again; nothing else changes.
+// A quantity raised beyond its limit throws format::RangeError.
 OrderLine withKitQuantityAdded(OrderLine line, const Money& quantity);
 
 } // namespace orders

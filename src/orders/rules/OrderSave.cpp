@@ -9,6 +9,7 @@
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
+#include "platform/format/Limits.h"
 #include "platform/format/Rounding.h"
 
 #include <QStringList>
@@ -131,6 +132,27 @@ OrderCheck checkOrder(const OrderDocument& doc)
     return OrderCheck::Ok;
 }
 
+void requireOrderFigures(const OrderDocument& doc)
+{
+    if (doc.lines.size() > format::limits::DocumentLines)
+        throw format::RangeError(format::tooManyLinesText(u"An order"));
+    for (const OrderLine& l : doc.lines) {
+        format::requireAccepted(format::fields::Quantity, l.Quantity, l.ItemNumber);
+        format::requireAccepted(format::fields::PriceEach, l.PriceEach, l.ItemNumber);
+    }
+    const OrderFields& f = doc.fields;
+    const std::pair<const std::optional<Money>&, const format::NumberField&> charges[] = {
+        {f.Freight, format::fields::Freight},
+        {f.Miscellaneous, format::fields::Miscellaneous},
+        {f.DiscountPercent, format::fields::DiscountPercent},
+        {f.TaxPercent, format::fields::TaxPercent},
+        {doc.downPayment.Amount, format::fields::Payment},
+    };
+    for (const auto& [value, field] : charges)
+        if (value)
+            format::requireAccepted(field, *value);
+}
+
 OrderTotals documentTotals(const OrderDocument& doc)
 {
     const OrderFields& f = doc.fields;
@@ -163,6 +185,7 @@ QString orderChangedTitle()
 
 SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now)
 {
+    requireOrderFigures(doc);
     const bool newOrder = !doc.orderId;
     const OrderDocument stored = withStoredDateTexts(doc.fields.DirectSale ? preparedDirectSale(doc) : doc);
 

@@ -49,6 +49,14 @@ enum class OrderCheck {
 };
 OrderCheck checkOrder(const OrderDocument& doc);
 
+// The figures the user types, each within its limit (format::fields): at
+// most limits::DocumentLines lines ("An order holds at most 9,999 lines."),
+// each line's quantity and price, the charges, the percents and the
+// payment. A stored order holding a figure beyond its limit opens as it is;
+// its save is refused until the figure is corrected. Throws
+// format::RangeError naming the field (and the line).
+void requireOrderFigures(const OrderDocument& doc);
+
 // The order's figures from its lines and charges (an empty charge or percent
 // counts 0), as the save stores them.
 OrderTotals documentTotals(const OrderDocument& doc);
@@ -87,8 +95,10 @@ QString orderChangedTitle();
 //  - the order's status (not for a void order), then its invoices re-priced.
 // A direct sale is stored as preparedDirectSale gives it; a stored direct
 // sale stays one. A date held as text that is no date (fieldNotADate)
-// throws format::NotADate before anything is written; a database failure
-// throws db::Error (everything rolled back).
+// throws format::NotADate, and a figure beyond its limit
+// (requireOrderFigures) or one money cannot hold format::RangeError, before
+// anything is written; a database failure throws db::Error (everything
+// rolled back).
 SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
 
 // Replaces the order's stored lines with `lines` (the partner import writes

@@ -38,8 +38,13 @@ struct OrderTotals {
 // that is no number counts 0.
 Money amountOrZero(const QString& typed);
 
+// "The total of this order is too large to store.": the refusal of an order
+// whose figures money cannot hold.
+QString orderTooLargeText();
+
 // The totals of the lines with the charges; the total by the one total rule
-// (ledger::unroundedTotal), to the ten-thousandth.
+// (ledger::unroundedTotal), to the ten-thousandth. Figures money cannot hold
+// throw format::RangeError with orderTooLargeText().
 OrderTotals orderTotals(const QList<OrderLine>& lines, const OrderCharges& charges);
 // The same, the charges as typed into the window's boxes (amountOrZero).
 OrderTotals orderTotals(const QList<OrderLine>& lines, const ChargeTexts& charges);

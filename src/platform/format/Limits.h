@@ -97,8 +97,8 @@ inline constexpr NumberField Adjustments{u"Adjustments", limits::Charge, Sign::A
 // a save makes, a count's adjustment.
 inline constexpr NumberField RollYards{u"Yards", limits::RollYards};
 inline constexpr NumberField QtyOnRoll{u"Qty on Roll", limits::RollYards};
-// Read as a count of whole times ("2.5" makes two); 0 or fewer make none.
-inline constexpr NumberField MultipleRolls{u"Create Multiple Rolls", Limit{limits::RollCount.largest}, Sign::Any};
+// Read as a count of whole times ("2.5" makes two; 0 makes none).
+inline constexpr NumberField MultipleRolls{u"Create Multiple Rolls", Limit{limits::RollCount.largest}};
 inline constexpr NumberField Adjustment{u"Adjustment", limits::LineQuantity, Sign::Any};
 
 // The catalogue and the customers.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "platform/format/Rounding.h"
 
 #include <algorithm>
@@ -135,6 +136,7 @@ KitInsertion PurchaseOrderDocument::addKit(const QList<ItemCosting>& members, co
         if (!lines.isEmpty() && db::sameName(lines.last().ItemName, item.Name)) {
             PurchaseOrderLine& last = lines.last();
             last.Quantity += q;
+            format::requireAccepted(format::fields::PurchaseQuantity, last.Quantity, last.ItemNumber);
             last.PriceExt = last.PriceEach.times(last.Quantity.toDouble());
             last.WeightExt = last.WeightEach.times(last.Quantity.toDouble());
             ++done.raised;
@@ -164,16 +166,23 @@ KitInsertion PurchaseOrderDocument::addKit(const QList<ItemCosting>& members, co
     return done;
 }
 
+QString purchaseOrderTooLargeText()
+{
+    return QStringLiteral("The total of this purchase order is too large to store.");
+}
+
 PurchaseOrderTotals PurchaseOrderDocument::totals(const Money& freight, const Money& misc) const
 {
-    PurchaseOrderTotals t;
-    for (const PurchaseOrderLine& line : lines) {
-        t.weight += line.WeightExt;
-        t.yards += line.Quantity;
-        t.subTotal += line.PriceExt;
-    }
-    t.total = freight + misc + t.subTotal;
-    return t;
+    return format::whenTooLarge(purchaseOrderTooLargeText(), [&] {
+        PurchaseOrderTotals t;
+        for (const PurchaseOrderLine& line : lines) {
+            t.weight += line.WeightExt;
+            t.yards += line.Quantity;
+            t.subTotal += line.PriceExt;
+        }
+        t.total = freight + misc + t.subTotal;
+        return t;
+    });
 }
 
 void PurchaseOrderDocument::receiveAll()

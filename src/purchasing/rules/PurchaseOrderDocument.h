@@ -87,6 +87,9 @@ struct PurchaseOrderTotals {
     Money total;    // freight + miscellaneous + subtotal
 };
 
+// "The total of this purchase order is too large to store."
+QString purchaseOrderTooLargeText();
+
 class PurchaseOrderDocument {
 public:
     // The order as the window shows it.
@@ -151,11 +154,13 @@ public:
     LineUpdate updateLine(int index, const PurchaseOrderLine& edited);
     // A kit of `quantity` (rounded to whole yards, halves to even) of each
     // member, in the order given: a member that is the item of the last line
-    // raises that line, any other becomes a new line unless it has no cost.
+    // raises that line (beyond the quantity's limit: format::RangeError), any
+    // other becomes a new line unless it has no cost.
     // The first new line gets `first`, the later ones `later`.
     KitInsertion addKit(const QList<ItemCosting>& members, const Money& quantity, const LineNotes& first,
                         const LineNotes& later);
 
+    // Figures money cannot hold throw format::RangeError with purchaseOrderTooLargeText().
     PurchaseOrderTotals totals(const Money& freight, const Money& misc) const;
 
     // Receiving

@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Limits.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,7 @@ std::optional<RollLabelLine> loadRollLabelLine(db::Connection& c, int po, int li
 
 qint64 createPurchaseOrderRoll(db::Connection& c, const LineRoll& roll, const QString& user, const QDateTime& now)
 {
+    format::requireAccepted(format::fields::YardsThisRoll, roll.yards);
     const RollLabelLine& l = roll.line;
     db::Transaction tx(c);
     QString vendor, location;

@@ -42,7 +42,8 @@ struct LineRoll {
 
 // Stores the roll in one transaction, not received, printed now by `user`,
 // with the vendor and ship-to location of the order as stored then; its ALU
-// is its own serial number. Answers the serial number.
+// is its own serial number. Answers the serial number. Yards beyond a roll's
+// (format::fields::YardsThisRoll) throw format::RangeError, nothing written.
 qint64 createPurchaseOrderRoll(db::Connection& c, const LineRoll& roll, const QString& user, const QDateTime& now);
 
 } // namespace purchasing

@@ -5,6 +5,7 @@
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
+#include "platform/format/Limits.h"
 #include "purchasing/rules/PurchaseOrderRecords.h"
 
 using namespace Qt::StringLiterals;
@@ -110,10 +111,25 @@ std::optional<QString> fieldNotADate(const PurchaseOrderHeader& header)
     return std::nullopt;
 }
 
+void requirePurchaseOrderFigures(const PurchaseOrderDocument& doc, const PurchaseOrderHeader& header)
+{
+    using namespace format::fields;
+    if (doc.lines.size() > format::limits::DocumentLines)
+        throw format::RangeError(format::tooManyLinesText(u"A purchase order"));
+    for (const PurchaseOrderLine& line : doc.lines) {
+        format::requireAccepted(PurchaseQuantity, line.Quantity, line.ItemNumber);
+        format::requireAccepted(Cost, line.PriceEach, line.ItemNumber);
+        format::requireAccepted(Received, line.Received, line.ItemNumber);
+    }
+    format::requireAccepted(Freight, header.Freight);
+    format::requireAccepted(Miscellaneous, header.Misc);
+}
+
 SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocument& doc,
                                      const PurchaseOrderHeader& header, const QString& receiverNumber,
                                      const ledger::PostedBy& by, const QDateTime& now)
 {
+    requirePurchaseOrderFigures(doc, header);
     // The ETA in its one stored form, "M/d/yyyy" or empty.
     PurchaseOrderHeader stored = header;
     stored.ETA = format::storedDateText(u"ETA", header.ETA);

@@ -42,11 +42,19 @@ std::optional<QString> fieldNotADate(const PurchaseOrderHeader& header);
 // `receiverNumber`, the rolls taken by the roll action, CloseIfFullyReceived
 // and PostPurchaseOrderInventory. `by.today` is the receipt's and the
 // movements' day, `now` the rolls' received time. An ETA that is no date
-// throws format::NotADate before anything is written; a database failure
-// throws db::Error (all rolled back).
+// throws format::NotADate, and a figure beyond its limit
+// (requirePurchaseOrderFigures) format::RangeError, before anything is
+// written; a database failure throws db::Error (all rolled back).
 SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocument& doc,
                                      const PurchaseOrderHeader& header, const QString& receiverNumber,
                                      const ledger::PostedBy& by, const QDateTime& now);
+
+// The figures the user types, each within its limit (format::fields): at
+// most limits::DocumentLines lines, each line's quantity, cost and received
+// yards, the freight and miscellaneous charges. A stored order holding a
+// figure beyond its limit opens as it is; its save is refused until it is
+// corrected. Throws format::RangeError naming the field (and the line).
+void requirePurchaseOrderFigures(const PurchaseOrderDocument& doc, const PurchaseOrderHeader& header);
 
 // Closes the stored order `doc.po` when every line is received as ordered;
 // never a void order, and never reopens one.

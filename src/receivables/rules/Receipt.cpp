@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Limits.h"
+#include "platform/format/NumberFormat.h"
 
 #include <QMap>
 #include <algorithm>
@@ -46,6 +48,33 @@ void movePaid(db::Connection& c, int invoice, const Money& by)
              {receiptMoney(by), invoice});
 }
 
+// The figures a receipt is made of, each within its limit: the amount
+// (negative only as an order's down payment taken back), each application
+// and adjustment (negative on a credit invoice).
+void requireReceiptFigures(const Receipt& r)
+{
+    format::requireAccepted(format::fields::Payment, r.Amount);
+    for (const PaymentApplication& a : r.applications) {
+        format::requireAccepted(format::fields::Applied, a.Amount);
+        format::requireAccepted(format::fields::Adjustments, a.Adjustment);
+    }
+}
+
+// An invoice's paid total after a receipt lowered it: never below what the
+// invoice owes when that is less than nothing (a credit invoice), else
+// never below 0.
+void requirePaidWithinTotal(db::Connection& c, int invoice)
+{
+    db::Query q(c, u"SELECT Paid, Total FROM Invoice WHERE ID = ?"_s);
+    q.exec({invoice});
+    if (!q.next())
+        return;
+    const Money total = q.money(u"Total"_s);
+    const Money floor = total.isNegative() ? total : Money();
+    if (q.money(u"Paid"_s) < floor)
+        throw format::RangeError(paidBelowTotalText(invoice, floor));
+}
+
 void recomputeOrders(db::Connection& c, const QList<int>& invoices)
 {
     for (const int invoice : invoices) {
@@ -55,6 +84,12 @@ void recomputeOrders(db::Connection& c, const QList<int>& invoices)
 }
 
 } // namespace
+
+QString paidBelowTotalText(int invoice, const Money& floor)
+{
+    return u"The payments applied to invoice %1 would bring what was paid on it below %2."_s.arg(invoice).arg(
+        format::number(floor, u"#,##0.00"));
+}
 
 std::optional<StoredReceipt> loadReceipt(db::Connection& c, int receiptId)
 {
@@ -87,6 +122,7 @@ std::optional<StoredReceipt> loadReceipt(db::Connection& c, int receiptId)
 SavedReceipt saveReceipt(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const Receipt& r,
                          const ReceiptBy& by)
 {
+    requireReceiptFigures(r);
     db::Transaction tx(c);
     SavedReceipt saved;
     saved.receiptId = db::saveRow(c, ReceiptTable, loaded,
@@ -129,6 +165,8 @@ SavedReceipt saveReceipt(db::Connection& c, const std::optional<db::LoadedRow>& 
         const Money change = now.value(invoice) - was.value(invoice);
         if (!change.isZero()) {
             movePaid(c, invoice, change);
+            if (change.isNegative())
+                requirePaidWithinTotal(c, invoice);
             saved.invoicesPaid.append(invoice);
         }
         for (const PaymentApplication& a : r.applications)

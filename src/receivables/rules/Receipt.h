@@ -87,6 +87,11 @@ struct SavedReceipt {
     QList<int> invoicesPaid;
 };
 
+// "The payments applied to invoice 7 would bring what was paid on it below
+// 0.00.": a save that would take an invoice's paid total below what it owes
+// when that is less than nothing (a credit invoice's total), else below 0.
+QString paidBelowTotalText(int invoice, const Money& floor);
+
 // Stores a receipt inside the caller's transaction (in one of its own when
 // there is none), in this order: the ReceivePayment row (a new one with its
 // EnteredBy and EnteredDate; a stored one, `loaded`, over the version its
@@ -94,7 +99,10 @@ struct SavedReceipt {
 // invoice concerned its Paid moved by what changed (a relative update, so
 // receipts saved on other workstations all count) and its new
 // applications inserted; then the order status of each invoice whose Paid
-// moved. A receipt changed or deleted since it was loaded throws
+// moved. The amount, each application and adjustment must be within their
+// limits (format::fields), and an invoice's paid total that the save lowers
+// must stay at or above min(0, its total) (paidBelowTotalText): else
+// format::RangeError. A receipt changed or deleted since it was loaded throws
 // db::RecordChanged; any failure throws, and nothing is written.
 SavedReceipt saveReceipt(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const Receipt& receipt,
                          const ReceiptBy& by);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/format/Limits.h"
 #include "rolls/rules/ListColumns.h"
 
 using namespace Qt::StringLiterals;
@@ -72,6 +73,8 @@ CountCheck checkQuantityCount(const QString& description)
 void saveQuantityCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
                        const QList<ItemAdjustment>& adjustments, const ledger::PostedBy& by)
 {
+    for (const ItemAdjustment& a : adjustments)
+        format::requireAccepted(format::fields::Adjustment, a.adjustment);
     QList<ledger::StockMovement> movements;
     const QString notes = ledger::ledgerNotes::inventoryAdjustment(description);
     for (const ItemAdjustment& a : adjustments)

@@ -59,7 +59,9 @@ struct ItemAdjustment {
 
 // The count stored in one transaction: each difference that is not 0 moves
 // the item's on hand at the location (its stock row added when missing) by
-// that much, relative to what is stored then, dated `day`.
+// that much, relative to what is stored then, dated `day`. A difference
+// beyond its limit (format::fields::Adjustment) throws format::RangeError,
+// nothing written.
 void saveQuantityCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
                        const QList<ItemAdjustment>& adjustments, const ledger::PostedBy& by);
 

@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
+#include "platform/format/Limits.h"
 #include "rolls/rules/RollRecord.h"
 
 #include <cmath>
@@ -16,9 +17,11 @@ namespace rolls {
 
 namespace {
 
+// The roll's yards as typed: empty is 0; text that is no number, or a number
+// beyond a roll's yards, is refused (format::RangeError), never stored as 0.
 Money yardsOf(const QString& typed)
 {
-    return Money::fromDouble(format::NumericOrZero(typed));
+    return format::typedValueOrZero(format::fields::RollYards, typed);
 }
 
 // A purchase order or line number as typed: whole numbers only are stored.
@@ -127,10 +130,10 @@ RollCheck checkRoll(const RollEntry& e)
 
 int rollCopies(const QString& multipleRolls)
 {
-    const double n = format::NumericOrZero(multipleRolls);
-    if (n < 1)
+    const std::optional<Money> n = format::typedNumber(format::fields::MultipleRolls, multipleRolls);
+    if (!n || *n < Money::fromWhole(1))
         return 0;
-    return n >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(n);
+    return int(n->units() / Money::Scale);
 }
 
 SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const RollEntry& entry,

@@ -56,8 +56,9 @@ QString rollCheckTitle(RollCheck check);
 RollCheck checkRoll(const RollEntry& entry);
 
 // How many rolls "Create Multiple Rolls" asks for: the whole number of
-// times it holds 1 (2.5 gives 2); 0 for 0, a negative number or a text that
-// is no number.
+// times it holds 1 (2.5 gives 2); 0 for 0 or a text that is no number. A
+// negative number or one beyond its limit (format::fields::MultipleRolls)
+// throws format::RangeError naming it.
 int rollCopies(const QString& multipleRolls);
 
 // What a save stored: the rolls written, in order (the loaded roll first),
@@ -73,7 +74,9 @@ struct SavedRolls {
 // roll's stock moves unless `dontAdjust`: the loaded roll's yards as stored
 // come off at its stored item and location where that stock row exists,
 // then the entry's yards go on at its item and location, each with its
-// "Roll Edit:" row. A roll changed since it was loaded throws
+// "Roll Edit:" row. Yards that are no number or beyond a roll's
+// (format::fields::RollYards), or too many copies, throw format::RangeError
+// before anything is written. A roll changed since it was loaded throws
 // db::RecordChanged; one stored as deleted is refused (RollDeleted).
 SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const RollEntry& entry,
                     const ledger::PostedBy& by, const QDateTime& now);

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Limits.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,33 +107,53 @@ ScannedRoll scanRollToSplit(db::Connection& c, QStringView scan)
     return {RollScanCheck::Ok, std::move(roll)};
 }
 
+namespace {
+
+// A new piece of 0 or fewer yards makes no roll, so it holds none.
+Money made(const SplitPiece& piece)
+{
+    return piece.yards > Money() ? piece.yards : Money();
+}
+
+} // namespace
+
 Money splitDifference(const RollSplit& split)
 {
-    // What is stored: the roll's own yards and the new rolls made. A new
-    // piece of 0 or fewer yards makes no roll, so it holds none.
-    const auto made = [](const SplitPiece& piece) { return piece.yards > Money() ? piece.yards : Money(); };
+    // What is stored: the roll's own yards and the new rolls made.
     const Money pieces = split.existing.yards + made(split.first) + made(split.second);
     return pieces.roundedHalfEven() - split.scanned.Yards.value_or(Money()).roundedHalfEven();
 }
 
 QString rollSplitText(RollSplitCheck check)
 {
-    return check == RollSplitCheck::ExistingBelowZero ? u"The new rolls hold more yards than the roll."_s : QString();
+    return check == RollSplitCheck::NewRollsLonger ? u"The new rolls hold more yards than the roll."_s : QString();
 }
 
 QString rollSplitTitle(RollSplitCheck check)
 {
-    return check == RollSplitCheck::ExistingBelowZero ? u"Invalid Entry"_s : QString();
+    return check == RollSplitCheck::NewRollsLonger ? u"Invalid Entry"_s : QString();
 }
 
 RollSplitCheck checkRollSplit(const RollSplit& split)
 {
-    return split.existing.yards.isNegative() ? RollSplitCheck::ExistingBelowZero : RollSplitCheck::Ok;
+    const Money roll = split.scanned.Yards.value_or(Money());
+    if (split.existing.yards.isNegative() || made(split.first) + made(split.second) > roll)
+        return RollSplitCheck::NewRollsLonger;
+    return RollSplitCheck::Ok;
+}
+
+void requireSplitFigures(const RollSplit& split)
+{
+    for (const SplitPiece* piece : {&split.existing, &split.first, &split.second})
+        format::requireAccepted(format::fields::QtyOnRoll, piece->yards);
 }
 
 SplitRolls saveRollSplit(db::Connection& c, const RollSplit& split, const ledger::PostedBy& by, const QDateTime& now)
 {
     SplitRolls out;
+    if (checkRollSplit(split) != RollSplitCheck::Ok)
+        throw format::RangeError(rollSplitText(RollSplitCheck::NewRollsLonger));
+    requireSplitFigures(split);
     const qint64 id = split.scanned.ID;
     db::Transaction tx(c);
     // The roll's row is locked (PostgreSQL) before it is read again; SQLite's

@@ -66,11 +66,19 @@ Money splitDifference(const RollSplit& split);
 // The refusal made before anything is read or written.
 enum class RollSplitCheck {
     Ok,
-    ExistingBelowZero, // the new rolls hold more yards than the roll
+    // "The new rolls hold more yards than the roll.": the new pieces alone
+    // hold more yards than the roll did (the roll itself then holds less
+    // than nothing). A measured gain of the roll itself is no such refusal.
+    NewRollsLonger,
 };
 QString rollSplitText(RollSplitCheck check);
 QString rollSplitTitle(RollSplitCheck check);
 RollSplitCheck checkRollSplit(const RollSplit& split);
+
+// Each piece's yards within a roll's (format::fields::QtyOnRoll): the new
+// pieces 0 or more (0 makes no roll), the roll itself up to the limit also
+// when it measured more than it held. Throws format::RangeError naming it.
+void requireSplitFigures(const RollSplit& split);
 
 // What a split stored: the rolls to label once it is stored.
 struct SplitRolls {
@@ -80,7 +88,9 @@ struct SplitRolls {
     std::optional<qint64> second;
 };
 
-// Stores the split in one transaction: the roll with its own piece's yards,
+// Stores the split in one transaction (its checks first: checkRollSplit's
+// refusal writes nothing, a figure beyond its limit throws
+// format::RangeError): the roll with its own piece's yards,
 // place and a new printed date, the new rolls (copies of the roll, received,
 // their ALU their own serial), and the difference as a stock movement at the
 // roll's item and location where that stock row exists (the log row is

@@ -3,6 +3,7 @@
 #include "ledger/InvoiceTotals.h"
 #include "orders/rules/OrderLine.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "platform/format/Rounding.h"
 
 namespace shipping {
@@ -127,7 +128,17 @@ std::optional<int> ShipmentLines::lineItem(int index) const
     return std::nullopt;
 }
 
+QString shipmentTooLargeText()
+{
+    return QStringLiteral("The total of this shipment is too large to store.");
+}
+
 ShipmentTotals ShipmentLines::updateTotals(const ShipmentCharges& charges)
+{
+    return format::whenTooLarge(shipmentTooLargeText(), [&] { return addUp(charges); });
+}
+
+ShipmentTotals ShipmentLines::addUp(const ShipmentCharges& charges)
 {
     ShipmentTotals t;
     // Visited from the last row up, so that each order line collects exactly
@@ -153,8 +164,9 @@ ShipmentTotals ShipmentLines::updateTotals(const ShipmentCharges& charges)
         t.weight += *row.WeightExt;
         t.totalCost += *row.CostExt;
     }
-    if (const std::optional<double> skids = format::toNumber(charges.skids))
-        t.weight += Money::fromWhole(SkidWeight).times(*skids);
+    // Skids beyond their limit count none until they are corrected (the save refuses them).
+    t.weight += orders::extension(Money::fromWhole(SkidWeight),
+                                  format::acceptedOrZero(format::fields::Skids, charges.skids));
     t.total = ledger::invoiceTotal({.subtotal = t.subtotal,
                                     .freight = charges.freight,
                                     .miscellaneous = charges.miscellaneous,

@@ -173,9 +173,17 @@ public:
 
     // The shipment added up from the rows (UpdateTotals): each order-line row
     // gets the yards of its own rolls and of the roll rows below it and its
-    // extensions; roll rows are never written.
+    // extensions; roll rows are never written. Skids beyond their limit count
+    // none. Figures money cannot hold throw format::RangeError with
+    // shipmentTooLargeText().
     ShipmentTotals updateTotals(const ShipmentCharges& charges);
+
+private:
+    ShipmentTotals addUp(const ShipmentCharges& charges);
 };
+
+// "The total of this shipment is too large to store."
+QString shipmentTooLargeText();
 
 // The charge an order has left to bill: what the order carries less what
 // its shipments billed (reversals, being negative, give it back), never

@@ -9,6 +9,7 @@
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Limits.h"
 #include "platform/format/Dates.h"
 #include "receivables/rules/Receipt.h"
 
@@ -116,6 +117,39 @@ ShipmentCheck checkShipment(const ShipmentDocument& doc)
     return ShipmentCheck::Ok;
 }
 
+void requireShipmentFigures(const ShipmentDocument& doc)
+{
+    using namespace format::fields;
+    int line = 0;
+    Money lineYards;
+    auto lineEnds = [&] {
+        if (line)
+            format::requireAccepted(ThisShipment, lineYards, line);
+    };
+    for (const ShipmentRow& r : doc.rows) {
+        if (r.isOrderLine()) {
+            lineEnds();
+            line = r.ItemNumber.value_or(0);
+            lineYards = Money();
+        }
+        const int shown = line ? line : 1;
+        if (r.Rolls)
+            format::requireAccepted(Rolls, *r.Rolls, shown);
+        if (r.YardsPerRoll)
+            format::requireAccepted(YardsPerRoll, *r.YardsPerRoll, shown);
+        lineYards += r.yards();
+    }
+    lineEnds();
+    // A reversal bills its shipment's charges back, negative.
+    const bool reversal = doc.mode == SaveMode::Reversal;
+    const ShipmentFields& f = doc.fields;
+    if (f.Freight)
+        format::requireAccepted(Freight, reversal ? -*f.Freight : *f.Freight);
+    if (f.Miscellaneous)
+        format::requireAccepted(Miscellaneous, reversal ? -*f.Miscellaneous : *f.Miscellaneous);
+    format::typedNumber(Skids, f.Skids);
+}
+
 QString shipmentRequiredText()
 {
     return u"Customer, Order, Ship From, and Shipment Quantities are required."_s;
@@ -169,6 +203,7 @@ ShipmentSave::Result ShipmentSave::run(const SaveProgress& progress)
                             u"The rolls shipped"_s,  u"The order's lines"_s,   u"The stock"_s,
                             u"The order's ship date"_s, u"The invoice"_s,      u"The down payment"_s,
                             u"The order's status"_s};
+    requireShipmentFigures(m_doc);
     int done = 0;
     auto next = [&] {
         if (progress)

@@ -102,6 +102,14 @@ enum class ShipmentCheck {
 };
 ShipmentCheck checkShipment(const ShipmentDocument& doc);
 
+// The figures the user types, each within its limit (format::fields): every
+// row's rolls and yards per roll, the yards each order line ships, the
+// freight and miscellaneous charges (a reversal's, negative, by their size)
+// and the skids. A stored shipment holding a figure beyond its limit opens
+// as it is; its save is refused until it is corrected. Throws
+// format::RangeError naming the field (and the line).
+void requireShipmentFigures(const ShipmentDocument& doc);
+
 // The text of the refusal above and its title, "Unable to Save".
 QString shipmentRequiredText();
 QString shipmentRequiredTitle();
@@ -121,8 +129,10 @@ using SaveProgress = std::function<void(int done, int total, const QString& step
 // (a reversal: returned to stock) and their scans deleted;
 // PostOrderLineShipments; PostStockMovements; SetOrderShipDate;
 // CreateShipmentInvoice; the order's pending down payment with the lowest ID
-// turned into a receipt on that invoice; the order's status. Throws db::Error
-// with everything rolled back.
+// turned into a receipt on that invoice; the order's status. A figure beyond
+// its limit (requireShipmentFigures) throws format::RangeError before
+// anything is written; a database failure throws db::Error with everything
+// rolled back.
 class ShipmentSave {
 public:
     enum class Result {
