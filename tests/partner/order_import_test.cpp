@@ -10,6 +10,7 @@
 
 #include <QMutex>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -164,7 +165,11 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
     const Row first{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
     auto with = [&](Row r) { return r; };
     Row badLine = with(first), repeated = with(first), badQty = with(first), noPrice = with(first), badDate = with(first),
-        shortDate = with(first);
+        shortDate = with(first), hugeQty = with(first), hugePrice = with(first);
+    hugeQty.qty = u"99999999999"_s;
+    hugePrice.price = u"1e308"_s;
+    QByteArray nul = orderFile({first, first});
+    nul.insert(nul.lastIndexOf("P1"), '\0');
     badLine.line = u"2a"_s;
     repeated.line = u"2"_s;
     badQty.qty = u"ten"_s;
@@ -185,6 +190,13 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
          u"Line 4: line number 2 appears twice in order P1. Nothing was imported."_s},
         {"quantity", orderFile({first, badQty}), u"Line 3: the quantity \"ten\" is not a number. Nothing was imported."_s},
         {"price", orderFile({first, noPrice}), u"Line 3: the price \"\" is not a number. Nothing was imported."_s},
+        {"quantity beyond a line's", orderFile({first, hugeQty}),
+         u"Line 3: Qty must be a number from -100,000 to 100,000. Nothing was imported."_s},
+        {"price beyond a yard's", orderFile({first, hugePrice}),
+         u"Line 3: Price Each must be a number from -10,000 to 10,000. Nothing was imported."_s},
+        {"a NUL byte", nul, u"Line 3: the file is not text. Nothing was imported."_s},
+        {"UTF-16 without its byte-order mark", QStringEncoder(QStringEncoder::Utf16LE).encode(QString::fromUtf8(orderFile({first}))),
+         u"Line 1: the file is not text. Nothing was imported."_s},
         {"no such day", orderFile({first, first, badDate}),
          u"Line 4: the order date \"31/02/2015\" is not a day/month/year date. Nothing was imported."_s},
         {"two parts", orderFile({shortDate}), u"Line 2: the order date \"12/2015\" is not a day/month/year date. Nothing was imported."_s},
@@ -201,6 +213,33 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
     Row before = badQty;
     before.line = u"7"_s;
     EXPECT_TRUE(partner::readPartnerOrderFile(orderFile({before, first}, u",\r\nP2,1,,,,99/99/99\r\n"_s)).ok());
+}
+
+// The partner's file in UTF-16 with its byte-order mark, either end first, or
+// in UTF-8 with one, reads as the same orders as plain UTF-8.
+TEST_F(Import, AFileInUtf16OrWithAByteOrderMarkReadsAsItsText)
+{
+    const QString text = QString::fromUtf8(orderFile({{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s,
+                                                       .ship1 = u"Añil Dock"_s, .item = u"X"_s, .qty = u"3"_s,
+                                                       .price = u"2"_s}}));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its mark", QByteArray::fromHex("EFBBBF") + text.toUtf8()},
+        {"UTF-16, little end first", QStringEncoder(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom).encode(text)},
+        {"UTF-16, big end first", QStringEncoder(QStringEncoder::Utf16BE, QStringConverter::Flag::WriteBom).encode(text)},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        const partner::PartnerOrderFile file = partner::readPartnerOrderFile(f.bytes);
+        ASSERT_TRUE(file.ok()) << partner::faultText(file).toStdString();
+        ASSERT_EQ(file.orders.size(), 1);
+        EXPECT_EQ(file.orders[0].ShipToAddress1, u"Añil Dock"_s);
+        ASSERT_EQ(file.orders[0].lines.size(), 1);
+        EXPECT_EQ(file.orders[0].lines[0].Quantity, Money::fromWhole(3));
+    }
 }
 
 TEST_F(Import, RowsAfterRow9999AreAFaultAndRowsUpToItAreRead)

@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -281,6 +284,24 @@ TEST_F(ScanRecorderTest, StoresEachRollSerialAndReportsOtherLines)
     while (q.next())
         rows << u"%1/%2"_s.arg(q.toInt64(u"SN"_s)).arg(q.toInt(u"Deleted"_s));
     EXPECT_EQ(rows, (QStringList{u"5/0"_s, u"77/0"_s, u"1234/0"_s}));
+}
+
+// The scanner's program given a SQLite file that is not there refuses it and
+// makes none: scans go only into the program's database.
+TEST(ScanRecorder, RefusesASQLiteFileThatDoesNotExistAndCreatesNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"missing.db"_s);
+    QProcess recorder;
+    recorder.start(QStringLiteral(SELVAGE_SCAN_RECORDER), {path});
+    recorder.write("SN00001234\n");
+    recorder.closeWriteChannel();
+    ASSERT_TRUE(recorder.waitForFinished(30000));
+    EXPECT_EQ(recorder.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(recorder.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(recorder.readAllStandardError()).trimmed(), u"No database at "_s + path);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 } // namespace

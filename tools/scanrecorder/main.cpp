@@ -10,7 +10,9 @@
 //              or the path of a SQLite file: the program's database
 //
 // It answers 0 when every line was a roll serial, 1 when some were not, 2
-// when the database cannot be used.
+// when the database cannot be used. A SQLite file that does not exist is
+// refused ("No database at PATH"): scans are recorded into the program's
+// database, never into a new, empty file.
 
 #include "gendata/Target.h"
 #include "platform/db/Connection.h"
@@ -19,6 +21,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +45,10 @@ int main(int argc, char** argv)
     const auto settings = gendata::targetSettings(p.positionalArguments().first(), &error);
     if (!settings) {
         err << error << Qt::endl;
+        return 2;
+    }
+    if (settings->driver == db::Driver::SQLite && !QFileInfo(settings->database).isFile()) {
+        err << u"No database at %1"_s.arg(settings->database) << Qt::endl;
         return 2;
     }
     try {

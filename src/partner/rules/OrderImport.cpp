@@ -13,6 +13,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/CsvReader.h"
 #include "platform/format/Dates.h"
+#include "platform/format/Limits.h"
 
 #include <QCryptographicHash>
 #include <QSet>
@@ -78,6 +79,28 @@ PartnerOrderFile fault(PartnerOrderFile file, int line, const QString& what)
 }
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// A figure of a row read as the order window reads it: nothing and `what`
+// in `fault` when it is no number ("the quantity "ten" is not a number") or
+// one its field refuses ("Qty must be a number from …", the full stop left
+// to the fault's own sentence).
+std::optional<Money> rowFigure(const format::NumberField& field, const QString& text, const QString& what,
+                               QString& fault)
+{
+    switch (format::checkTyped(field, text)) {
+    case format::TypedCheck::Accepted:
+        return format::toMoney(text);
+    case format::TypedCheck::Refused:
+        fault = format::refusalText(field);
+        fault.chop(1);
+        return std::nullopt;
+    case format::TypedCheck::Empty:
+    case format::TypedCheck::NotNumber:
+        break;
+    }
+    fault = u"the %1 %2 is not a number"_s.arg(what, quoted(text));
+    return std::nullopt;
+}
 
 // Texts are stored as text, an empty one too (a null QString would bind NULL).
 QString textOf(const QString& s) { return s.isNull() ? u""_s : s; }
@@ -265,15 +288,14 @@ PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes)
             return fault(file, row.line, u"line number %1 appears twice in order %2"_s.arg(l.ItemNumber).arg(order.OrderNumber));
         numbers.insert(l.ItemNumber);
         l.itemText = cell(row, 17).replace(u'*', u' ');
-        const QString quantity = cell(row, 20);
-        const auto q = format::toMoney(quantity);
+        QString wrong;
+        const auto q = rowFigure(format::fields::Quantity, cell(row, 20), u"quantity"_s, wrong);
         if (!q)
-            return fault(file, row.line, u"the quantity %1 is not a number"_s.arg(quoted(quantity)));
+            return fault(file, row.line, wrong);
         l.Quantity = *q;
-        const QString price = cell(row, 22);
-        const auto p = format::toMoney(price);
+        const auto p = rowFigure(format::fields::PriceEach, cell(row, 22), u"price"_s, wrong);
         if (!p)
-            return fault(file, row.line, u"the price %1 is not a number"_s.arg(quoted(price)));
+            return fault(file, row.line, wrong);
         l.PriceEach = *p;
         order.lines << l;
     }

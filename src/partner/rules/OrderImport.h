@@ -58,8 +58,11 @@ inline constexpr int LastOrderFileRow = 9999;
 // removed. A row with line number "1" starts an order; rows before the
 // first such row are passed over. Faults, each with the line it stands on:
 // malformed CSV, a line number that is not a whole number or repeats one of
-// its order, a quantity or price that is not a number, an order date that is
-// not a day/month/year date, and data in a row after row 9999.
+// its order, a quantity or price that is not a number or is beyond the limit
+// of the order window's field (format::fields), an order date that is not a
+// day/month/year date, and data in a row after row 9999; a file in UTF-16 or
+// with a byte-order mark is decoded, one holding NUL bytes otherwise is not
+// text (format::CsvReader).
 PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes);
 
 // "Line 7: the quantity "ten" is not a number. Nothing was imported."

@@ -58,15 +58,46 @@ bool isLineEnd(const QByteArray& text, qsizetype from, qsizetype length)
     return true;
 }
 
+// The text of a file with a byte-order mark in UTF-8 bytes: UTF-16 (little
+// or big end first) decoded, the mark of UTF-8 dropped. Other text as it is.
+QByteArray withoutByteOrderMark(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.mid(3);
+    const bool littleEnd = bytes.startsWith("\xFF\xFE");
+    if (!littleEnd && !bytes.startsWith("\xFE\xFF"))
+        return bytes;
+    QStringDecoder utf16(littleEnd ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    const QString text = utf16.decode(bytes.mid(2));
+    return text.toUtf8();
+}
+
+// The line (from 1) of the first NUL byte, 0 when there is none: a file
+// holding one is not text (UTF-16 without a byte-order mark, a spreadsheet
+// saved in its own format).
+int firstNulLine(const QByteArray& text)
+{
+    const qsizetype nul = text.indexOf('\0');
+    if (nul < 0)
+        return 0;
+    int line = 0;
+    for (qsizetype at = 0; at <= nul; at += lineLength(text, at))
+        ++line;
+    return line;
+}
+
 } // namespace
 
 CsvFile CsvReader::read(const QByteArray& bytes)
 {
-    QByteArray text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
+    const QByteArray text = withoutByteOrderMark(bytes);
 
     Reading r;
+    if (const int line = firstNulLine(text)) {
+        r.file.faultLine = line;
+        r.file.fault = QStringLiteral("the file is not text");
+        return r.file;
+    }
     QStringDecoder probe(QStringDecoder::Utf8);
     const QString decoded = probe.decode(text);
     r.utf8 = !probe.hasError();

@@ -27,8 +27,10 @@ struct CsvFile {
 // Reads a comma-separated file strictly (libcsv's strict mode): fields may
 // be quoted and then hold commas, doubled quotes and line breaks; lines end
 // in CR LF, LF or CR; the last line needs no line end. A byte-order mark at
-// the start is dropped; the text is UTF-8 when it is valid UTF-8, else
-// Latin-1. Malformed quoting (a quote inside an unquoted field, text after a
+// the start says how the text is written: UTF-8, or UTF-16 with either end
+// first; without one the text is UTF-8 when it is valid UTF-8, else
+// Latin-1. A file holding a NUL byte otherwise is no text ("the file is not
+// text", on the line of the first). Malformed quoting (a quote inside an unquoted field, text after a
 // closing quote, a quoted field never closed) stops the reading with the line
 // where it stands; the records read before it are kept.
 class CsvReader {
