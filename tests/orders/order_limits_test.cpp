@@ -182,7 +182,7 @@ TEST_F(OrderLimits, AStoredOrderBeyondALimitOpensAndIsSavedOnlyOnceCorrected)
 {
     const int id = saveNewOrder({{u"Velvet Blue"_s, u"4"_s}});
     db::exec(conn(), u"UPDATE OrderItems SET Quantity = 5000000 WHERE OrderID = ?"_s, {id});
-    FigureCheck figures(conn());
+    figureCheck().rebase();
 
     frmOrderEntry* f = openStored(id);
     EXPECT_EQ(f->vsfgItems->text(1, 4), u"5000000"_s);
@@ -198,7 +198,7 @@ TEST_F(OrderLimits, AStoredOrderBeyondALimitOpensAndIsSavedOnlyOnceCorrected)
     EXPECT_TRUE(f->isUnloaded());
     EXPECT_EQ(scalar(u"SELECT Quantity FROM OrderItems WHERE OrderID = ?"_s, {id}).toDouble(), 5.0);
     EXPECT_EQ(messages.pending(), 0);
-    EXPECT_TRUE(figures.unchanged());
+    EXPECT_TRUE(figureCheck().unchanged());
 }
 
 } // namespace

@@ -42,6 +42,7 @@ protected:
         ledger::StockLedger::post(conn(), {.item = apple, .location = u"VQP - MS"_s, .onHand = Money::fromWhole(50)},
                                   {u"setup"_s, QDate(2026, 3, 1)});
         db::exec(conn(), u"DELETE FROM Adjustments"_s);
+        figureCheck().rebase();
     }
     frmRollSplit* split()
     {
