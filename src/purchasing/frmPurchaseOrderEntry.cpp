@@ -1170,7 +1170,10 @@ void frmPurchaseOrderEntry::SavePurchaseOrder()
     }
     if (!receivedAreNumbers())
         return;
-    const PurchaseOrderHeader h = header();
+    // A figure its field refuses is shown here, before anything is stored.
+    PurchaseOrderHeader h;
+    if (!ui::guarded([&] { h = header(); }))
+        return;
     if (const std::optional<QString> field = fieldNotADate(h)) {
         ui::Messages::ok(format::notADateText(*field), format::notADateTitle());
         return;
