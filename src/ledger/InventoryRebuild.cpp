@@ -1,6 +1,7 @@
 #include "ledger/InventoryRebuild.h"
 
 #include "ledger/OrderCommitment.h"
+#include "ledger/SaveLocks.h"
 #include "ledger/StockLedger.h"
 
 #include "platform/db/Query.h"
@@ -152,11 +153,10 @@ int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progre
     const std::vector<RebuildStep> steps = rebuildSteps();
     const int total = int(steps.size());
     db::Transaction tx(c);
+    // Waiting for the postings here, before anything is read, lets each
+    // finish or wait for the rebuild as a whole.
+    lockStockTables(c);
     if (c.dialect().isPostgres()) {
-        // Postings read and write these in this order; waiting for them here,
-        // before anything is read, lets each finish or wait for the rebuild
-        // as a whole. Readers are not held up.
-        c.execDirect(u"LOCK TABLE ShipmentItems, OrderItems, PurchaseOrderItems, ItemLocation IN EXCLUSIVE MODE"_s);
         // For this transaction only: the grouped sums keep their groups in
         // memory instead of spilling them to disk, and the statements, each
         // run once, are not compiled first (compiling cost more than it saved).

@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ledger {
@@ -59,23 +61,38 @@ void writeLog(db::Query& q, const StockMovement& m, const PostedBy& by)
 // Each movement's figures (`figuresSql`, bound by `changeFigures`) and its
 // log row, the two statements prepared once. The figures and their log rows
 // are stored together: inside the caller's transaction this joins it, and a
-// lone call is atomic on its own.
+// lone call is atomic on its own. The figures change row by row in the order
+// every save locks stock rows (by item, then location; SaveLocks.h), so two
+// postings of the same rows wait for each other instead of deadlocking; the
+// log rows keep the movements' own order.
 void postEach(db::Connection& c, const QString& figuresSql, void (*changeFigures)(db::Query&, const StockMovement&),
               const QList<StockMovement>& movements, const PostedBy& by)
 {
     if (movements.isEmpty())
         return;
+    QList<const StockMovement*> inLockOrder;
+    for (const StockMovement& m : movements)
+        inLockOrder.append(&m);
+    std::stable_sort(inLockOrder.begin(), inLockOrder.end(),
+                     [](const StockMovement* a, const StockMovement* b) { return lockedBefore(*a, *b); });
     db::Transaction tx(c);
     db::Query figures(c, figuresSql);
+    for (const StockMovement* m : inLockOrder)
+        changeFigures(figures, *m);
     db::Query log(c, LogSql);
-    for (const StockMovement& m : movements) {
-        changeFigures(figures, m);
+    for (const StockMovement& m : movements)
         writeLog(log, m, by);
-    }
     tx.commit();
 }
 
 } // namespace
+
+bool lockedBefore(const StockMovement& a, const StockMovement& b)
+{
+    if (a.item != b.item)
+        return a.item < b.item;
+    return db::nameKey(a.location).toCaseFolded() < db::nameKey(b.location).toCaseFolded();
+}
 
 void StockLedger::post(db::Connection& c, const StockMovement& m, const PostedBy& by)
 {

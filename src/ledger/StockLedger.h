@@ -63,6 +63,11 @@ struct PostedBy {
     QDate today;   // Adjustments.EntryDate of a movement that names none
 };
 
+// Whether a's stock row (its item at its location) comes before b's in the
+// order every save locks stock rows: by item, then by location without
+// regard to case (ledger/SaveLocks.h).
+bool lockedBefore(const StockMovement& a, const StockMovement& b);
+
 class StockLedger {
 public:
     // Changes the named figures of the item at the location by the given

@@ -3,6 +3,7 @@
 #include "masterdata/MemoBox.h"
 #include "orders/HandOffs.h"
 #include "orders/rules/OrderRecord.h"
+#include "orders/rules/OrderSave.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/NumberFormat.h"
@@ -694,7 +695,14 @@ void frmShipmentEntry::PrepareReversal()
 
 void frmShipmentEntry::RefreshGrid()
 {
-    m_lines.fill(m_hidden.orderId ? loadOrderLineRows(AppState.db(), *m_hidden.orderId) : QList<ShipmentRow>());
+    db::Connection& c = AppState.db();
+    // The order's location is read with its lines: the save ships them only
+    // while the order still stands so.
+    m_hidden.readOrderLocation.reset();
+    if (m_hidden.orderId)
+        if (const std::optional<ShipmentOrder> order = loadShipmentOrder(c, *m_hidden.orderId))
+            m_hidden.readOrderLocation = order->Location;
+    m_lines.fill(m_hidden.orderId ? loadOrderLineRows(c, *m_hidden.orderId) : QList<ShipmentRow>());
     showRows();
     showSerials();
 }
@@ -846,6 +854,8 @@ void frmShipmentEntry::btnLoadScans_Click()
         ui::Messages::ok(u"The Roll Scanned with SN "_s + QString::number(scan.SN) + u" for "_s + scan.ItemName
                              + u" was not found on this order."_s,
                          u"Item Not Found"_s);
+    if (!done.removed.isEmpty())
+        ui::Messages::exclamation(removedRollsText(done.removed), removedRollsTitle());
     UpdateTotals();
 }
 
@@ -925,6 +935,7 @@ ShipmentDocument frmShipmentEntry::shipmentDocument() const
     d.reversedShipmentId = m_hidden.reversalOf;
     d.revision = m_hidden.revision;
     d.savedLocation = m_hidden.orderLocation;
+    d.orderLocation = m_hidden.readOrderLocation;
     d.terms = cmbTerms->currentText();
     ShipmentFields& f = d.fields;
     f.Customer = cmbCustomer->currentText();
@@ -990,8 +1001,12 @@ void frmShipmentEntry::btnSave_Click()
         doc.rows.size() >= LongSaveRows ? ui::WaitCursor::AtOnce : ui::WaitCursor::ProgressDelayMs);
     if (!result)
         return; // shown; nothing stored, the window keeps its input
-    if (*result == ShipmentSave::Result::RollShipped) {
-        ui::Messages::exclamation(rollShippedText(save.conflict()), rollShippedTitle());
+    if (isRollRefusal(*result)) {
+        ui::Messages::exclamation(rollRefusalText(*result, save.conflict()), rollRefusalTitle(*result));
+        return;
+    }
+    if (*result == ShipmentSave::Result::OrderChanged) {
+        ui::Messages::exclamation(orders::orderChangedText(), orders::orderChangedTitle());
         return;
     }
     if (*result == ShipmentSave::Result::AlreadyReversed) {

@@ -110,6 +110,7 @@ public:
         std::optional<int> orderId;    // the order shipped; RefreshGrid loads its lines
         std::optional<int> shipmentId; // the saved shipment shown; none for a new one
         QString orderLocation;         // the order's own location (a saved shipment's ship-from)
+        std::optional<QString> readOrderLocation; // the order's location when its lines were read
         ShipmentMode mode = ShipmentMode::New;
         std::optional<int> revision;   // a saved shipment's revision
         Money totalCost;               // the lines' cost, worked out by UpdateTotals

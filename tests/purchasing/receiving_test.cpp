@@ -171,6 +171,31 @@ TEST_F(ReceivingTest, ReceiveRollsAddsTheYardsOfTheNumbersRollsAndTheSaveMarksEx
     EXPECT_EQ(receiptRows(po).mid(1), (QStringList{u"3/15/2026#2 1 -10 -25 -5"_s, u"3/15/2026#2 2 -55 -240.35 -13.75"_s}));
 }
 
+TEST_F(ReceivingTest, ARollShippedSinceUnreceiveReadItRefusesTheSaveAndKeepsTheWindow)
+{
+    const int po = addOrder(u"Annex"_s, {{apple, 100}});
+    const int first = roll(po, 1, apple, 30, u"R-1"_s, {{u"Received"_s, 1}});
+    const int second = roll(po, 1, apple, 25, u"R-1"_s, {{u"Received"_s, 1}});
+    db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 55 WHERE PO = ?"_s, {po});
+    frmPurchaseOrderEntry* f = openOrder(po);
+    ASSERT_TRUE(f->cmbReceiverNumber2->choose(u"R-1"_s));
+    f->btnUnReceive_Click();
+    EXPECT_EQ(cell(f, 1, linecol::Received), u"0"_s);
+    // Another workstation ships the second roll meanwhile.
+    db::exec(conn(), u"UPDATE RollSN SET Shipped = 1, ShipmentID = 9, Version = Version + 1 WHERE ID = ?"_s, {second});
+    figureCheck().rebase();
+    messages.answerOk(u"This record was changed on another workstation after you opened it."_s);
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().title, u"Record Changed"_s);
+    EXPECT_FALSE(f->isUnloaded());
+    EXPECT_EQ(cell(f, 1, linecol::Received), u"0"_s);
+    EXPECT_EQ(rollState(first).left(1), u"1"_s);
+    EXPECT_TRUE(receiptRows(po).isEmpty());
+    EXPECT_EQ(lineFigure(po, 1, u"Received"_s), Money::fromWhole(55));
+    EXPECT_TRUE(prints.jobs().empty());
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
 TEST_F(ReceivingTest, RollsAreReceivedOnlyForAStoredOrderAndAChosenNumber)
 {
     const QString refusal = u"No PO and Receiver Number selected."_s;

@@ -2,6 +2,7 @@
 // transaction each) and labels, the question when the rolls exceed the line,
 // its refusals, and what it reads and writes of purchase order entry, only
 // while that window shows the same order.
+#include "FigureCheck.h"
 #include "PurchasingFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -112,6 +113,24 @@ TEST_F(RollLabelsTest, RollsBeyondTheLineAskAndYesRaisesTheOrderedYardsInEntry)
         w->btnClose_Click();
         entry->btnExit_Click();
     }
+}
+
+TEST_F(RollLabelsTest, ALineRemovedOnAnotherWorkstationMakesNoRollAndIsSaid)
+{
+    frmPrintRollLabelFromPO* w = openFromEntry();
+    ASSERT_TRUE(w);
+    w->btnForward_Click(); // line 2, the twill
+    // Another workstation removes line 2 and saves the order.
+    db::exec(conn(), u"DELETE FROM PurchaseOrderItems WHERE PO = ? AND ItemNumber = 2"_s, {po});
+    db::exec(conn(), u"UPDATE PurchaseOrder SET Version = Version + 1 WHERE PO = ?"_s, {po});
+    FigureCheck figures(conn());
+    messages.answerOk(u"This record was deleted on another workstation after you opened it. Nothing was saved."_s);
+    press(w, u"20"_s, u"2"_s);
+    EXPECT_EQ(messages.last().title, u"Record Deleted"_s);
+    EXPECT_TRUE(rolls().isEmpty());
+    EXPECT_TRUE(labelSerials().isEmpty());
+    EXPECT_EQ(w->txtQtyThisBox->text(), u"20"_s) << "the window keeps its input";
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(RollLabelsTest, EachRollIsOneRowOfTheStoredOrdersVendorAndLocation)

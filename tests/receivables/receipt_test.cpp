@@ -3,13 +3,17 @@
 #include "DocumentTest.h"
 #include "Fixtures.h"
 #include "InjectedFailures.h"
+#include "OrderEdits.h"
 #include "TestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "ledger/OrderStatus.h"
+#include "orders/rules/OrderSave.h"
 #include "receivables/rules/Receipt.h"
 
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -255,6 +259,134 @@ TEST_F(ReceiptOnTwoWorkstations, TheSecondSaveOfOneReceiptIsRefusedAndPaidStaysT
     EXPECT_EQ(count(u"Payments"_s), 0);
     EXPECT_EQ(paid(a), Money());
     EXPECT_EQ(paid(b), Money());
+}
+
+// The receipt, Adjust Invoice and the invoice navigator's Delete Payment
+// beside each other and beside the order's save, each held open while the
+// other runs (PostgreSQL: the second waits for the first's locks; SQLite:
+// one after the other).
+
+TEST_F(ReceiptOnTwoWorkstations, AReceiptWaitsForAnOrderSaveOfItsInvoicesOrderAndCounts)
+{
+    FigureCheck figures(conn());
+    const bool waited = whileHeldOpen(
+        sharedDatabase(), conn(),
+        [&](db::Connection& c) {
+            orders::saveOrder(c, openedOrder(c, order), {u"other"_s, QDate(2026, 3, 15)}, by.now);
+        },
+        [&] { receivables::saveReceipt(conn(), receipt({{.Invoice = a, .Amount = Money::fromWhole(100)}}), by); });
+    EXPECT_EQ(waited, onPostgres());
+    EXPECT_EQ(paid(a), Money::fromWhole(100));
+    EXPECT_EQ(status(order), u"Paid"_s);
+    EXPECT_TRUE(figures.unchanged());
+}
+
+TEST_F(ReceiptOnTwoWorkstations, AnAdjustmentAndAReceiptOfOneInvoiceBothCount)
+{
+    Receipt adjustment = receipt({{.Invoice = a, .Amount = Money(), .Adjustment = Money::fromWhole(5)}});
+    adjustment.Note = QString::fromLatin1(receivables::AdjustmentNote);
+    FigureCheck figures(conn());
+    const bool waited = whileHeldOpen(
+        sharedDatabase(), conn(), [&](db::Connection& c) { receivables::saveReceipt(c, adjustment, by); },
+        [&] { receivables::saveReceipt(conn(), receipt({{.Invoice = a, .Amount = Money::fromWhole(40)}}), by); });
+    EXPECT_EQ(waited, onPostgres());
+    EXPECT_EQ(paid(a), Money::fromWhole(45));
+    EXPECT_EQ(applied(a), Money::fromWhole(45));
+    EXPECT_TRUE(figures.unchanged());
+}
+
+TEST_F(ReceiptOnTwoWorkstations, ADeleteAndAnEditOfOneReceiptTheSecondIsRefused)
+{
+    for (const bool deleteFirst : {true, false}) {
+        SCOPED_TRACE(deleteFirst ? "delete held" : "edit held");
+        const int id = receivables::saveReceipt(conn(), receipt({{.Invoice = a, .Amount = Money::fromWhole(60)}}), by)
+                           .receiptId;
+        const db::LoadedRow opened = receivables::loadReceipt(conn(), id)->loadedRow();
+        FigureCheck figures(conn());
+        const std::function<void(db::Connection&)> edit = [&](db::Connection& c) {
+            receivables::saveReceipt(c, opened, receipt({{.Invoice = b, .Amount = Money::fromWhole(60)}}), by);
+        };
+        const std::function<void(db::Connection&)> remove = [&](db::Connection& c) {
+            receivables::deleteReceipt(c, opened);
+        };
+        try {
+            whileHeldOpen(sharedDatabase(), conn(), deleteFirst ? remove : edit,
+                          [&] { (deleteFirst ? edit : remove)(conn()); });
+            ADD_FAILURE() << "both went through";
+        } catch (const db::RecordChanged& e) {
+            EXPECT_EQ(e.state(), deleteFirst ? db::RowState::Deleted : db::RowState::Changed);
+        }
+        EXPECT_EQ(applications(id), deleteFirst ? QStringList() : QStringList{u"B:60/0"_s});
+        for (int invoice : {a, b})
+            EXPECT_EQ(paid(invoice), applied(invoice)) << name(invoice).toStdString();
+        EXPECT_TRUE(figures.unchanged());
+    }
+}
+
+// Receipts of an order's invoices and edits of the same orders, on two
+// workstations at once: each save locks the orders first, then the
+// invoices, so none of them ends as a deadlock ("The database is busy").
+TEST(ReceiptWorkstations, ReceiptsBesideEditsOfTheirOrdersAreNeverRefusedAsBusy)
+{
+    constexpr int Orders = 5;
+    constexpr int Rounds = 150;
+    const SharedDatabase shared;
+    QList<int> orderIds, invoices;
+    {
+        const std::unique_ptr<db::Connection> c = shared.connect();
+        addCustomer(*c, u"ACME"_s);
+        const int item = addItem(*c, u"Velvet Blue"_s);
+        for (int i = 0; i < Orders; ++i) {
+            const int o = addOrder(*c, u"ACME"_s, {{.item = item, .quantity = 10, .priceEach = Money::fromWhole(10)}});
+            orderIds << o;
+            invoices << addInvoice(*c, addShipment(*c, o, {{.orderLine = 1, .quantity = 10}}), {{u"Total"_s, 100}});
+        }
+    }
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
+    const QDateTime now(QDate(2026, 3, 15), QTime(10, 0));
+    const std::unique_ptr<db::Connection> watching = shared.connect();
+    FigureCheck figures(*watching);
+    std::atomic<int> busy = 0, receipts = 0;
+    auto countBusy = [&](const db::Error& e) {
+        if (e.message() == QString::fromLatin1(db::BusyMessage))
+            ++busy;
+    };
+    runAsWorkstations(shared, {
+        [&](db::Connection& c) {
+            for (int i = 0; i < Rounds; ++i) {
+                try {
+                    receivables::saveReceipt(
+                        c,
+                        {.Customer = u"ACME"_s,
+                         .PaymentDate = by.today,
+                         .Amount = Money::fromCents(10),
+                         .PaymentMethod = u"Check"_s,
+                         .applications = {{.Invoice = invoices[i % Orders], .Amount = Money::fromCents(10)}}},
+                        {by.user, now});
+                    ++receipts;
+                } catch (const db::Error& e) {
+                    countBusy(e);
+                }
+            }
+        },
+        [&](db::Connection& c) {
+            for (int i = 0; i < Rounds; ++i) {
+                try {
+                    orders::saveOrder(c, openedOrder(c, orderIds[i % Orders]), by, now);
+                } catch (const db::RecordChanged&) {
+                    // A receipt saved between the opening and the save: the
+                    // order window's own refusal, not a busy database.
+                } catch (const db::Error& e) {
+                    countBusy(e);
+                }
+            }
+        },
+    });
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(receipts, Rounds);
+    EXPECT_EQ(Money::fromVariant(db::scalar(*watching, u"SELECT SUM(Paid) FROM Invoice"_s)),
+              Money::fromCents(10 * Rounds));
+    EXPECT_TRUE(figures.unchanged());
 }
 
 } // namespace

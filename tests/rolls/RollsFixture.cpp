@@ -131,4 +131,17 @@ QString RollsTest::rollColumns(qint64 id, const QString& columns)
     return out.join(u'|');
 }
 
+rolls::RollEntry RollsTest::appleRoll(const QString& location, const QString& yards) const
+{
+    rolls::RollEntry e;
+    e.ItemID = apple;
+    e.ItemName = QStringLiteral("Apple Linen");
+    e.CategoryName = QStringLiteral("LINEN");
+    e.Location = location;
+    e.Yards = yards;
+    e.Received = true;
+    e.multipleRolls = QStringLiteral("1");
+    return e;
+}
+
 } // namespace testing_support

@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
+#include "rolls/rules/RollSave.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,9 @@ protected:
     static void dragSelect(grid::Grid* g, int from, int to);
 
     int scalarInt(const QString& sql, std::initializer_list<QVariant> values = {});
+    // A received roll of "Apple Linen" (category "LINEN") as the roll
+    // navigator's boxes hold it for one save.
+    rolls::RollEntry appleRoll(const QString& location, const QString& yards) const;
     // The on hand at the location: "10.5", "" without a stock row.
     QString stock(int item, const QString& location);
     // The movements logged so far, in order: "Annex 50 Roll Edit:7 clerk".

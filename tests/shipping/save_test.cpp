@@ -4,6 +4,7 @@
 // are refused or fail, which store nothing.
 #include "FigureCheck.h"
 #include "InjectedFailures.h"
+#include "OrderEdits.h"
 #include "ledger/InvoiceTotals.h"
 #include "SaveFixture.h"
 #include "ledger/StockLedger.h"
@@ -664,6 +665,16 @@ TEST_F(SaveOnTwoWorkstations, ARollRemovalBesideAPaymentBeingReceivedWaitsAndRef
     EXPECT_EQ(shipped(1), yards(80));
     EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), id);
     EXPECT_EQ(Money::fromVariant(invoiceColumn(id, u"Paid"_s)), Money::fromWhole(5));
+}
+
+TEST_F(SaveTest, AShipmentOfTheOrderRefusesAnOrderWindowOpenedBefore)
+{
+    const orders::OrderDocument d = openedOrder(conn(), order);
+    ShipmentLines l = orderLines();
+    own(l, 1, 1, 10);
+    save(document(l));
+    EXPECT_THROW(orders::saveOrder(conn(), d, by, core::Clock::now()), db::RecordChanged);
+    EXPECT_EQ(shipped(1), Money::fromWhole(10));
 }
 
 // Two workstations shipping the same order line at once: every shipment

@@ -2,7 +2,10 @@
 // saves it refuses or that fail, which store nothing and keep the window.
 #include "FigureCheck.h"
 #include "InjectedFailures.h"
+#include "OrderEdits.h"
 #include "SaveFixture.h"
+#include "orders/rules/OrderSave.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -165,6 +168,82 @@ TEST_F(SaveWindowTest, ARollShippedMeanwhileByAnotherShipmentRefusesTheSave)
     EXPECT_EQ(db::scalar(conn(), u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {r1}).toInt(), 0);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s, {r2}).toInt(), elsewhere);
     EXPECT_EQ(db::scalar(conn(), u"SELECT Deleted FROM BCScanShipment WHERE SN = ?"_s, {r1}).toInt(), 0);
+}
+
+TEST_F(SaveWindowTest, AnOrderChangedSinceTheWindowReadItRefusesTheSaveAndKeepsTheWindow)
+{
+    f->btnLoadScans_Click(); // 80 yards on line 1
+    // Another workstation cuts line 1 to 10 yards.
+    orders::OrderDocument cut = openedOrder(conn(), order);
+    setLineQuantity(cut, 1, Money::fromWhole(10));
+    orders::saveOrder(conn(), cut, by, core::Clock::now());
+    FigureCheck figures(conn());
+
+    messages.answerOk(orders::orderChangedText());
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().title, u"Order Changed"_s);
+    EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
+    EXPECT_FALSE(f->isUnloaded());
+    EXPECT_EQ(f->lines().serials, (QList<qint64>{r2, r1}));
+    EXPECT_EQ(count(u"Shipment"_s), 0);
+    EXPECT_TRUE(figures.unchanged());
+}
+
+TEST_F(SaveWindowTest, ARollNoLongerInStockAsScannedRefusesTheSaveNamingIt)
+{
+    f->btnLoadScans_Click();
+    const QString serial = u"SN"_s + QString::number(r2).rightJustified(8, u'0');
+    const struct {
+        const char* name;
+        QString spoil, mend; // of r2
+        QString title, text;
+    } cases[] = {
+        {"removed", u"Deleted = 1"_s, u"Deleted = 0"_s, u"Roll Removed"_s,
+         u"Roll %1 has been removed from stock."_s.arg(serial)},
+        {"not received", u"Received = 0"_s, u"Received = 1"_s, u"Roll Not Received"_s,
+         u"Roll %1 has not been received."_s.arg(serial)},
+        {"split", u"Yards = 25"_s, u"Yards = 40"_s, u"Roll Changed"_s,
+         u"Roll %1 now holds 25 yards; scan it again."_s.arg(serial)},
+    };
+    FigureCheck figures(conn());
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        db::exec(conn(), u"UPDATE RollSN SET %1 WHERE ID = ?"_s.arg(k.spoil), {r2});
+        messages.answerOk(k.text);
+        f->btnSave_Click();
+        EXPECT_EQ(messages.last().title, k.title);
+        EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
+        EXPECT_FALSE(f->isUnloaded());
+        EXPECT_EQ(count(u"Shipment"_s), 0);
+        db::exec(conn(), u"UPDATE RollSN SET %1 WHERE ID = ?"_s.arg(k.mend), {r2});
+    }
+    db::exec(conn(), u"DELETE FROM RollSN WHERE ID = ?"_s, {r2});
+    messages.answerOk(u"Roll %1 no longer exists."_s.arg(serial));
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().title, u"Roll Not Found"_s);
+    EXPECT_EQ(f->lines().serials, (QList<qint64>{r2, r1}));
+    expectNothingStored();
+    EXPECT_TRUE(figures.unchanged());
+}
+
+TEST_F(SaveWindowTest, LoadScansLeavesOutTheRollsRemovedFromStockAndNamesThem)
+{
+    f->btnLoadScans_Click();
+    EXPECT_EQ(f->lines().serials, (QList<qint64>{r2, r1}));
+    // Removed from stock since: the next load takes its row away and says so.
+    db::exec(conn(), u"UPDATE RollSN SET Deleted = 1 WHERE ID = ?"_s, {r2});
+    messages.answerOk(u"Roll SN%1 has been removed from stock and was not loaded."_s.arg(
+        QString::number(r2).rightJustified(8, u'0')));
+    f->btnLoadScans_Click();
+    EXPECT_EQ(messages.last().title, u"Rolls Removed"_s);
+    EXPECT_EQ(f->lines().serials, QList<qint64>{r1});
+    EXPECT_FALSE(f->lines().showsRoll(r2));
+    FigureCheck figures(conn());
+    f->btnSave_Click();
+    EXPECT_TRUE(f->isUnloaded());
+    EXPECT_EQ(shipped(1), Money::fromWhole(40));
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM RollSN WHERE Shipped = 1"_s), 1);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 } // namespace

@@ -3,14 +3,21 @@
 #include "app/AppSchema.h"
 #include "platform/core/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace testing_support {
@@ -126,6 +133,81 @@ void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::func
         t.join();
     for (std::size_t i = 0; i < work.size(); ++i)
         EXPECT_TRUE(failures[i].isEmpty()) << "workstation " << i + 1 << ": " << failures[i].toStdString();
+}
+
+bool whileHeldOpen(const SharedDatabase& shared, db::Connection& waiter,
+                   const std::function<void(db::Connection&)>& held, const std::function<void()>& waiting)
+{
+    const bool postgres = waiter.dialect().isPostgres();
+    const qint64 waiterPid = postgres ? db::scalar(waiter, QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+    std::mutex m;
+    std::condition_variable changed;
+    bool holding = false;   // `held` ran (PostgreSQL) or committed (SQLite)
+    bool waitingDone = false;
+    bool sawWait = false;
+    std::exception_ptr heldFailure;
+    std::thread holder([&] {
+        try {
+            const auto c = shared.connect();
+            std::optional<db::Transaction> tx(std::in_place, *c);
+            held(*c);
+            if (!postgres)
+                tx->commit();
+            {
+                const std::lock_guard lock(m);
+                holding = true;
+            }
+            changed.notify_all();
+            if (!postgres)
+                return;
+            // Watches the waiter from a connection outside the transaction:
+            // each statement sees the server's activity as it is then.
+            const auto watch = shared.connect();
+            db::Query state(*watch, QStringLiteral("SELECT wait_event_type FROM pg_stat_activity WHERE pid = ?"));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < until) {
+                {
+                    const std::lock_guard lock(m);
+                    if (waitingDone)
+                        break;
+                }
+                state.exec({waiterPid});
+                if (state.next() && state.value(0).toString() == QStringLiteral("Lock")) {
+                    sawWait = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            tx->commit();
+        } catch (...) {
+            heldFailure = std::current_exception();
+            const std::lock_guard lock(m);
+            holding = true;
+        }
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(m);
+        changed.wait(lock, [&] { return holding; });
+    }
+    std::exception_ptr waitingFailure;
+    if (!heldFailure) {
+        try {
+            waiting();
+        } catch (...) {
+            waitingFailure = std::current_exception();
+        }
+    }
+    {
+        const std::lock_guard lock(m);
+        waitingDone = true;
+    }
+    holder.join();
+    if (heldFailure)
+        std::rethrow_exception(heldFailure);
+    if (waitingFailure)
+        std::rethrow_exception(waitingFailure);
+    return sawWait;
 }
 
 OwnPostgresServer::OwnPostgresServer()

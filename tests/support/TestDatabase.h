@@ -46,6 +46,17 @@ private:
 // piece throws fails the test, naming the piece.
 void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::function<void(db::Connection&)>>& work);
 
+// One workstation's save held open while another's runs: `held` runs on a
+// workstation of its own (a thread and a connection to `shared`) inside a
+// transaction that stays open while `waiting` runs here, on `waiter`. On
+// PostgreSQL the transaction commits once `waiter` is seen waiting for a lock
+// (or once `waiting` is done without waiting); on SQLite, where one writer
+// holds the whole file, it commits before `waiting` starts: the serialized
+// result. What either throws is thrown here (`held`'s first). Answers whether
+// `waiter` waited for a lock.
+bool whileHeldOpen(const SharedDatabase& shared, db::Connection& waiter,
+                   const std::function<void(db::Connection&)>& held, const std::function<void()>& waiting);
+
 // A fixture of `Base` (DbTest or a fixture built on it) whose database two
 // workstations share: the test's own connection, on which the windows and
 // rules under test run, and another workstation's, which saves, renames and
@@ -67,6 +78,8 @@ protected:
             m_other = m_shared.connect();
         return *m_other;
     }
+    // The database both reach (whileHeldOpen, runAsWorkstations).
+    const SharedDatabase& sharedDatabase() const { return m_shared; }
 
 private:
     SharedDatabase m_shared;

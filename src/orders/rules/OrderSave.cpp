@@ -2,6 +2,7 @@
 
 #include "ledger/InvoiceTotals.h"
 #include "ledger/OrderStatus.h"
+#include "ledger/SaveLocks.h"
 #include "orders/rules/DirectSale.h"
 #include "orders/rules/OrderReservations.h"
 #include "platform/db/Query.h"
@@ -99,6 +100,17 @@ void clearEmptiedNonDates(db::Connection& c, int orderId, const OrderFields& f, 
     }
 }
 
+// The order's invoices, which its save re-prices.
+QList<int> orderInvoices(db::Connection& c, int orderId)
+{
+    QList<int> out;
+    db::Query q(c, u"SELECT ID FROM Invoice WHERE OrderID = ?"_s);
+    q.exec({orderId});
+    while (q.next())
+        out.append(q.toInt(u"ID"_s));
+    return out;
+}
+
 } // namespace
 
 void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
@@ -190,7 +202,9 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
     const OrderDocument stored = withStoredDateTexts(doc.fields.DirectSale ? preparedDirectSale(doc) : doc);
 
     db::Transaction tx(c);
-    // The order row, locked before anything is written.
+    // The order row, locked before anything is written, with the invoices
+    // the save re-prices, then the stock rows it posts to (ledger::SaveLocks).
+    ledger::SaveLocks locks(c);
     db::ColumnValues columns = headerColumns(stored, newOrder, by, now);
     int orderId = 0;
     if (newOrder) {
@@ -200,28 +214,37 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
         orderId = int(db::insertRowReturningId(c, u"Orders"_s, columns));
     } else {
         orderId = *doc.orderId;
-        const db::RowState state = db::lockRow(c, orderRow(), orderId, doc.loadedVersion);
-        if (state != db::RowState::Current)
-            throw db::RecordChanged(state);
+        const QHash<int, ledger::SaveLocks::Order> locked = locks.orders({orderId});
+        if (!locked.contains(orderId))
+            throw db::RecordChanged(db::RowState::Deleted);
+        if (locked.value(orderId).Version != doc.loadedVersion)
+            throw db::RecordChanged(db::RowState::Changed);
+        locks.invoices(orderInvoices(c, orderId));
         columns.prepend({u"Status"_s, doc.fields.Status.isEmpty() ? u"Open"_s : doc.fields.Status});
         clearEmptiedNonDates(c, orderId, stored.fields, columns);
         db::updateIfCurrent(c, orderRow(), orderId, doc.loadedVersion, columns);
     }
 
-    writeOrderLines(c, orderId, stored.lines);
-
     // The reservation follows the order as it stood before a direct sale
     // ships it: the direct sale's own posting releases what it ships.
-    SyncOrderReservations({.orderId = orderId,
-                           .isNewOrder = newOrder,
-                           .status = doc.fields.Status,
-                           .reopenedFromVoid = doc.reopenedFromVoid,
-                           .location = doc.fields.Location,
-                           .loadedLocation = doc.loadedLocation,
-                           .lines = doc.lines,
-                           .savedLines = doc.savedLines,
-                           .removedLines = doc.removedLines})
-        .post(c, by);
+    const SyncOrderReservations reservations({.orderId = orderId,
+                                              .isNewOrder = newOrder,
+                                              .status = doc.fields.Status,
+                                              .reopenedFromVoid = doc.reopenedFromVoid,
+                                              .location = doc.fields.Location,
+                                              .loadedLocation = doc.loadedLocation,
+                                              .lines = doc.lines,
+                                              .savedLines = doc.savedLines,
+                                              .removedLines = doc.removedLines});
+    QList<ledger::StockMovement> posted = reservations.movements();
+    if (stored.fields.DirectSale)
+        for (const OrderLine& l : stored.lines)
+            if (!l.Shipped.isZero())
+                posted.append({.item = l.Item, .location = stored.fields.Location});
+    locks.stock(posted);
+
+    writeOrderLines(c, orderId, stored.lines);
+    reservations.post(c, by);
 
     // A direct sale takes its payment with the sale; any other order keeps
     // its down payment.

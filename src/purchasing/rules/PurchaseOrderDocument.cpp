@@ -213,7 +213,7 @@ QStringList PurchaseOrderDocument::receiveRolls(const QList<OrderRoll>& rolls)
         if (!line)
             continue;
         line->Received += roll.Yards;
-        rollsTaken << roll.ID;
+        rollsTaken << roll;
         if (line->Quantity < line->Received) {
             line->Quantity = line->Received;
             raised << line->ItemName;
@@ -229,7 +229,7 @@ void PurchaseOrderDocument::unreceiveRolls(const QList<OrderRoll>& rolls)
     for (const OrderRoll& roll : rolls) {
         if (PurchaseOrderLine* line = lineOfRoll(lines, roll)) {
             line->Received -= roll.Yards;
-            rollsTaken << roll.ID;
+            rollsTaken << roll;
         }
     }
 }

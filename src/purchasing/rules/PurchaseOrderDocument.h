@@ -71,6 +71,7 @@ struct OrderRoll {
     int ItemID = 0; // Item.ID
     int PORow = 0;  // the number of the line it was made for
     Money Yards;
+    qint64 Version = 0; // the roll's version when read
 };
 
 // One line whose received yards changed since the order was loaded: a row
@@ -108,8 +109,9 @@ public:
 
     // The rolls whose yards "Receive Rolls" or "UNRECEIVE Rolls" put on or
     // took off the lines in this opening: the save marks exactly these
-    // received (or not received). Either action runs once per opening.
-    QList<int> rollsTaken;
+    // received (or not received), as long as each is still as it was read.
+    // Either action runs once per opening.
+    QList<OrderRoll> rollsTaken;
     bool rollsActed = false;
 
     // An order that was opened from the database and is saved under its own

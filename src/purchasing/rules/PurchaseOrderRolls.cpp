@@ -1,6 +1,8 @@
 #include "purchasing/rules/PurchaseOrderRolls.h"
 
+#include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Limits.h"
@@ -52,6 +54,15 @@ qint64 createPurchaseOrderRoll(db::Connection& c, const LineRoll& roll, const QS
     format::requireAccepted(format::fields::YardsThisRoll, roll.yards);
     const RollLabelLine& l = roll.line;
     db::Transaction tx(c);
+    // The order is locked, and the line must still be on it with its item:
+    // a purchase order save that removed or replaced it meanwhile leaves no
+    // line for the roll.
+    ledger::SaveLocks(c).purchaseOrders({l.PO});
+    const std::optional<RollLabelLine> stored = loadRollLabelLine(c, l.PO, l.ItemNumber);
+    if (!stored)
+        throw db::RecordChanged(db::RowState::Deleted);
+    if (stored->ItemID != l.ItemID)
+        throw db::RecordChanged(db::RowState::Changed);
     QString vendor, location;
     db::Query order(c, u"SELECT Vendor, ShipToLocation FROM PurchaseOrder WHERE PO = ?"_s);
     order.exec({l.PO});

@@ -43,7 +43,10 @@ struct LineRoll {
 // Stores the roll in one transaction, not received, printed now by `user`,
 // with the vendor and ship-to location of the order as stored then; its ALU
 // is its own serial number. Answers the serial number. Yards beyond a roll's
-// (format::fields::YardsThisRoll) throw format::RangeError, nothing written.
+// (format::fields::YardsThisRoll) throw format::RangeError; a line removed
+// from the order since it was read throws db::RecordChanged (Deleted), one
+// given another item throws it (Changed); nothing is stored then. A receipt
+// of the line meanwhile changes nothing: the rolls are labels until received.
 qint64 createPurchaseOrderRoll(db::Connection& c, const LineRoll& roll, const QString& user, const QDateTime& now);
 
 } // namespace purchasing

@@ -1,5 +1,6 @@
 #include "purchasing/rules/PurchaseOrderSave.h"
 
+#include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
@@ -83,6 +84,25 @@ void writeReceipt(db::Connection& c, int po, const QDate& day, int number, const
     }
 }
 
+// The rolls the roll action took must still be as it read them (their
+// versions): one shipped, split, deleted or (un)received on another
+// workstation since refuses the save as a record changed meanwhile. A roll
+// that was already shipped when the action read it is taken as it was.
+void checkRollsTaken(ledger::SaveLocks& locks, const PurchaseOrderDocument& doc)
+{
+    QList<qint64> serials;
+    for (const OrderRoll& roll : doc.rollsTaken)
+        serials.append(roll.ID);
+    const QHash<qint64, ledger::SaveLocks::Roll> rolls = locks.rolls(serials);
+    for (const OrderRoll& taken : doc.rollsTaken) {
+        const auto roll = rolls.constFind(taken.ID);
+        if (roll == rolls.constEnd())
+            throw db::RecordChanged(db::RowState::Deleted);
+        if (roll->Version != taken.Version)
+            throw db::RecordChanged(db::RowState::Changed);
+    }
+}
+
 // Marks the rolls the roll action took: received now by the user, or, after
 // "UNRECEIVE Rolls", not received. A roll already in that state (marked
 // meanwhile) keeps its date and user. A roll marked gets a new version, so a
@@ -92,14 +112,14 @@ void markRolls(db::Connection& c, const PurchaseOrderDocument& doc, const ledger
     if (doc.unreceiveMode) {
         db::Query q(c, u"UPDATE RollSN SET Received = 0, ReceivedDate = NULL, ReceivedBy = '', "
                        "Version = Version + 1 WHERE ID = ? AND Received = 1"_s);
-        for (int roll : doc.rollsTaken)
-            q.exec({roll});
+        for (const OrderRoll& roll : doc.rollsTaken)
+            q.exec({roll.ID});
         return;
     }
     db::Query q(c, u"UPDATE RollSN SET Received = 1, ReceivedDate = ?, ReceivedBy = ?, Version = Version + 1 "
                    "WHERE ID = ? AND Received = 0"_s);
-    for (int roll : doc.rollsTaken)
-        q.exec({now, by.user, roll});
+    for (const OrderRoll& roll : doc.rollsTaken)
+        q.exec({now, by.user, roll.ID});
 }
 
 } // namespace
@@ -138,14 +158,17 @@ SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocum
     db::Transaction tx(c);
     PurchaseOrderDocument saved = doc;
     db::ColumnValues columns = headerColumns(stored, by);
+    ledger::SaveLocks locks(c);
     if (saved.po) {
         // A stored order: locked, and written over the version it was
         // loaded with only, so the receipt number below is counted while no
         // other workstation can save a receipt of the order.
         const qint64 loaded = saved.loadedVersion.value_or(0);
-        const db::RowState state = db::lockRow(c, VersionedPurchaseOrder, *saved.po, loaded);
-        if (state != db::RowState::Current)
-            throw db::RecordChanged(state);
+        const QHash<int, qint64> versions = locks.purchaseOrders({*saved.po});
+        if (!versions.contains(*saved.po))
+            throw db::RecordChanged(db::RowState::Deleted);
+        if (versions.value(*saved.po) != loaded)
+            throw db::RecordChanged(db::RowState::Changed);
         const QString status = saved.status.isEmpty() ? QString::fromLatin1(StatusOpen) : saved.status;
         columns.prepend({u"Status"_s, status});
         db::updateIfCurrent(c, VersionedPurchaseOrder, *saved.po, loaded, columns);
@@ -154,6 +177,11 @@ SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocum
         saved.po = int(db::insertRowReturningId(c, u"PurchaseOrder"_s, columns, u"PO"_s));
     }
     const int po = *saved.po;
+    // The rolls the roll action took are read again under their locks: one
+    // shipped, deleted or (un)received on another workstation since would
+    // leave its line's received yards wrong.
+    if (saved.receivedChanged())
+        checkRollsTaken(locks, saved);
 
     writeLines(c, po, saved.lines);
 
@@ -215,6 +243,8 @@ void PostPurchaseOrderInventory(db::Connection& c, const PurchaseOrderDocument& 
         }
     }
     db::Transaction tx(c);
+    // Two postings: their stock rows are locked first, in the one order.
+    ledger::SaveLocks(c).stock(application, reversal);
     StockLedger::postToExistingRow(c, reversal, by);
     StockLedger::post(c, application, by);
     tx.commit();

@@ -1,6 +1,7 @@
 #include "receivables/rules/Receipt.h"
 
 #include "ledger/OrderStatus.h"
+#include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
@@ -41,11 +42,30 @@ QList<QPair<int, Money>> storedApplications(db::Connection& c, int receiptId)
 }
 
 // Moves the invoice's paid total; the sum keeps the column's four places
-// (SQLite adds in binary floating point).
+// (SQLite adds in binary floating point). An invoice that is not there
+// refuses the receipt: what was applied to it would be lost.
 void movePaid(db::Connection& c, int invoice, const Money& by)
 {
-    db::exec(c, u"UPDATE Invoice SET Paid = ROUND(COALESCE(Paid, 0) + ?, 4) WHERE ID = ?"_s,
-             {receiptMoney(by), invoice});
+    if (db::exec(c, u"UPDATE Invoice SET Paid = ROUND(COALESCE(Paid, 0) + ?, 4) WHERE ID = ?"_s,
+                 {receiptMoney(by), invoice})
+        != 1)
+        throw db::RecordChanged(db::RowState::Deleted);
+}
+
+// Locks what a receipt writes besides its own rows, in the order every save
+// takes its locks: the orders of the invoices (their status is recomputed),
+// then the invoices (their paid totals move).
+void lockInvoices(db::Connection& c, const QList<int>& invoices)
+{
+    QList<int> orders;
+    for (const int invoice : invoices) {
+        const QVariant order = db::scalar(c, u"SELECT OrderID FROM Invoice WHERE ID = ?"_s, {invoice});
+        if (!order.isNull())
+            orders.append(order.toInt());
+    }
+    ledger::SaveLocks locks(c);
+    locks.orders(orders);
+    locks.invoices(invoices);
 }
 
 // The figures a receipt is made of, each within its limit: the amount
@@ -124,6 +144,16 @@ SavedReceipt saveReceipt(db::Connection& c, const std::optional<db::LoadedRow>& 
 {
     requireReceiptFigures(r);
     db::Transaction tx(c);
+    // The invoices it applies to now and those it applied to as stored
+    // (another save of the receipt since would be refused below by its
+    // version), locked before the receipt row.
+    QList<int> concerned;
+    for (const PaymentApplication& a : r.applications)
+        concerned.append(a.Invoice);
+    if (loaded)
+        for (const auto& [invoice, applied] : storedApplications(c, loaded->key.toInt()))
+            concerned.append(invoice);
+    lockInvoices(c, concerned);
     SavedReceipt saved;
     saved.receiptId = db::saveRow(c, ReceiptTable, loaded,
                                   {{u"EditedBy"_s, by.user},
@@ -187,10 +217,15 @@ SavedReceipt saveReceipt(db::Connection& c, const Receipt& receipt, const Receip
 SavedReceipt deleteReceipt(db::Connection& c, const db::LoadedRow& loaded)
 {
     db::Transaction tx(c);
-    db::lockIfCurrent(c, ReceiptTable, loaded);
     SavedReceipt deleted;
     deleted.receiptId = loaded.key.toInt();
-    for (const auto& [invoice, applied] : storedApplications(c, deleted.receiptId)) {
+    const QList<QPair<int, Money>> stored = storedApplications(c, deleted.receiptId);
+    QList<int> invoices;
+    for (const auto& [invoice, applied] : stored)
+        invoices.append(invoice);
+    lockInvoices(c, invoices);
+    db::lockIfCurrent(c, ReceiptTable, loaded);
+    for (const auto& [invoice, applied] : stored) {
         if (applied.isZero())
             continue;
         movePaid(c, invoice, -applied);

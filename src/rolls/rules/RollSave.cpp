@@ -1,5 +1,6 @@
 #include "rolls/rules/RollSave.h"
 
+#include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
@@ -148,19 +149,33 @@ SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loade
     const bool moveStock = entry.Received && !entry.dontAdjust;
     const Money yards = yardsOf(entry.Yards);
     db::Transaction tx(c);
+    // The roll edited, then the stock rows the save posts to, locked in the
+    // one order (ledger::SaveLocks): it takes the roll's yards off one row
+    // and puts them on another.
+    std::optional<StoredRoll> edited;
+    if (loaded) {
+        db::lockIfCurrent(c, VersionedRoll, *loaded);
+        edited = loadRoll(c, loaded->key.toLongLong());
+        if (!edited || edited->Deleted) {
+            out.check = RollCheck::RollDeleted;
+            return out; // nothing written
+        }
+    }
+    if (moveStock) {
+        QList<ledger::StockMovement> on, off;
+        if (entry.ItemID)
+            on.append({.item = *entry.ItemID, .location = entry.Location});
+        if (edited && edited->ItemID)
+            off.append({.item = *edited->ItemID, .location = edited->Location});
+        ledger::SaveLocks(c).stock(on, off);
+    }
     for (int pass = 0; pass < copies; ++pass) {
         const bool edit = pass == 0 && loaded;
         qint64 id = 0;
         std::optional<StoredRoll> stored;
         if (edit) {
-            db::lockIfCurrent(c, VersionedRoll, *loaded);
             id = loaded->key.toLongLong();
-            stored = loadRoll(c, id);
-            if (!stored || stored->Deleted) {
-                out.check = RollCheck::RollDeleted;
-                out.rolls.clear();
-                return out; // nothing stays written
-            }
+            stored = edited;
             const QString alu = entry.ALU.isEmpty() ? QString::number(id) : entry.ALU;
             db::updateIfCurrent(c, VersionedRoll, id, loaded->version, rollColumns(entry, alu, now));
         } else {

@@ -1,11 +1,14 @@
 #include "shipping/rules/RollScans.h"
 
+#include "ledger/Barcodes.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowLock.h"
 #include "platform/db/Transaction.h"
 #include "shipping/rules/SavedShipment.h"
 #include "shipping/rules/ShipmentOrder.h"
+
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +17,7 @@ namespace shipping {
 QList<ScannedRoll> loadOrderScans(db::Connection& c, int orderId)
 {
     db::Query q(c, u"SELECT BCScanShipment.SN AS SN, BCScanShipment.OrderRow AS OrderRow, RollSN.ItemName AS ItemName, "
-                   "RollSN.POID AS POID, RollSN.Yards AS Yards "
+                   "RollSN.POID AS POID, RollSN.Yards AS Yards, RollSN.Deleted AS Deleted "
                    "FROM BCScanShipment LEFT JOIN RollSN ON BCScanShipment.SN = RollSN.ID "
                    "WHERE BCScanShipment.OrderID = ? AND BCScanShipment.Deleted = 0 "
                    "ORDER BY BCScanShipment.OrderRow DESC NULLS LAST, BCScanShipment.SN DESC"_s);
@@ -27,9 +30,26 @@ QList<ScannedRoll> loadOrderScans(db::Connection& c, int orderId)
         scan.ItemName = q.text(u"ItemName"_s);
         scan.POID = q.optionalInt(u"POID"_s);
         scan.Yards = q.optionalMoney(u"Yards"_s);
+        scan.Deleted = q.flag(u"Deleted"_s);
         out.append(scan);
     }
     return out;
+}
+
+QString removedRollsText(const QList<ScannedRoll>& removed)
+{
+    QStringList serials;
+    for (const ScannedRoll& scan : removed)
+        serials << ledger::rollSerialText(scan.SN);
+    if (serials.size() == 1)
+        return u"Roll %1 has been removed from stock and was not loaded."_s.arg(serials.constFirst());
+    return u"%1 rolls have been removed from stock and were not loaded: %2."_s.arg(serials.size()).arg(
+        serials.join(u", "_s));
+}
+
+QString removedRollsTitle()
+{
+    return u"Rolls Removed"_s;
 }
 
 void clearOrderScans(db::Connection& c, int orderId)

@@ -24,6 +24,11 @@ namespace shipping {
 // them in).
 QList<ScannedRoll> loadOrderScans(db::Connection& c, int orderId);
 
+// What "Load Scans" says of the rolls it left out because they were removed
+// from stock since their scan, naming each, and its title.
+QString removedRollsText(const QList<ScannedRoll>& removed);
+QString removedRollsTitle();
+
 // "Clear Scans": every undeleted scan of the order is marked deleted, also
 // those taken at a scan station since the window loaded them.
 void clearOrderScans(db::Connection& c, int orderId);

@@ -68,6 +68,17 @@ ScanLoad ShipmentLines::loadScans(const QList<ScannedRoll>& scans)
     for (const ScannedRoll& scan : scans) {
         if (!scan.OrderRow)
             continue;
+        if (scan.Deleted) {
+            // Gone from stock since it was scanned: not shipped, and no
+            // longer shown by a row an earlier load placed.
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                if (!rows.at(i).isOrderLine() && rows.at(i).ItemName == QString::number(scan.SN)) {
+                    deleteRow(int(i));
+                    break;
+                }
+            done.removed << scan;
+            continue;
+        }
         if (!showsRoll(scan.SN)) {
             qsizetype line = 0;
             while (line < rows.size() && rows.at(line).ItemNumber != scan.OrderRow)

@@ -84,6 +84,7 @@ struct ScannedRoll {
     QString ItemName;
     std::optional<int> POID;      // the purchase order the roll was received on
     std::optional<Money> Yards;
+    bool Deleted = false;         // the roll was removed from stock (a count, the roll navigator)
 };
 
 // What the header adds to the lines: the charges billed now and the order's
@@ -103,11 +104,13 @@ struct ShipmentTotals {
     Money total;     // by ledger::invoiceTotal, the figure the save stores
 };
 
-// What "Load Scans" did: the rolls it placed, and the scans whose line the
-// grid does not show ("Item Not Found"), in the order they were met.
+// What "Load Scans" did: the rolls it placed, the scans whose line the
+// grid does not show ("Item Not Found") and the scans of rolls removed from
+// stock, which it left out, each in the order they were met.
 struct ScanLoad {
     int inserted = 0;
     QList<ScannedRoll> notFound;
+    QList<ScannedRoll> removed;
 };
 
 // Each skid adds 35 to a shipment's weight.
@@ -150,8 +153,9 @@ public:
     // each line the scanned rolls stand in ascending serial order above the
     // roll rows that were there. A scan without a line is passed over; a
     // roll that a roll row already shows is not placed again, so loading
-    // twice changes nothing. The serial list is emptied first and then holds
-    // each scanned roll the rows show, once.
+    // twice changes nothing. A roll removed from stock is left out (and
+    // the row of an earlier load that showed it goes). The serial list is
+    // emptied first and then holds each scanned roll the rows show, once.
     ScanLoad loadScans(const QList<ScannedRoll>& scans);
 
     // The right-button move: rows[top] has been dragged to `drop`, and the

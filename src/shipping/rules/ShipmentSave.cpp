@@ -1,9 +1,12 @@
 #include "shipping/rules/ShipmentSave.h"
 
+#include "ledger/Barcodes.h"
 #include "ledger/InvoiceTotals.h"
 #include "ledger/OrderCommitment.h"
 #include "ledger/OrderStatus.h"
+#include "ledger/SaveLocks.h"
 #include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderRecord.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
@@ -76,6 +79,34 @@ QList<LineChange> lineChanges(const QList<ShipmentRow>& rows, const QList<Shipme
         }
     }
     return out;
+}
+
+// The order-line row of each line in the grid (the first row of its
+// number), else in the rows as the edit began: the line as the window read it.
+QHash<int, const ShipmentRow*> loadedLines(const ShipmentDocument& doc)
+{
+    QHash<int, const ShipmentRow*> out;
+    for (const QList<ShipmentRow>* rows : {&doc.rows, &doc.savedRows})
+        for (const ShipmentRow& r : *rows)
+            if (r.isOrderLine() && r.ItemNumber && !out.contains(*r.ItemNumber))
+                out.insert(*r.ItemNumber, &r);
+    return out;
+}
+
+Money magnitude(const Money& m)
+{
+    return m.isNegative() ? -m : m;
+}
+
+// Whether a line now ordered `now` (read as `loaded`) was cut below what is
+// shipped of it with this save: lowered, and `shipped` beyond it (below it
+// on a return line). A line shipped beyond a quantity nobody lowered is
+// the scan station's over-shipment, which stays allowed.
+bool cutBelowShipped(const Money& loaded, const Money& now, const Money& shipped)
+{
+    if (magnitude(now) >= magnitude(loaded))
+        return false;
+    return now.isNegative() ? shipped < now : shipped > now;
 }
 
 } // namespace
@@ -173,6 +204,53 @@ QString rollShippedTitle()
     return u"Roll Already Shipped"_s;
 }
 
+bool isRollRefusal(ShipmentSave::Result result)
+{
+    using R = ShipmentSave::Result;
+    return result == R::RollShipped || result == R::RollRemoved || result == R::RollNotReceived
+        || result == R::RollMissing || result == R::RollResized;
+}
+
+QString rollRefusalText(ShipmentSave::Result result, const ShipmentSave::RollConflict& conflict)
+{
+    using R = ShipmentSave::Result;
+    const QString roll = ledger::rollSerialText(conflict.serial);
+    const QString takeOff = u" Nothing was saved: take the roll off this shipment and save again."_s;
+    switch (result) {
+    case R::RollShipped:
+        return rollShippedText(conflict);
+    case R::RollRemoved:
+        return u"Roll %1 has been removed from stock."_s.arg(roll) + takeOff;
+    case R::RollNotReceived:
+        return u"Roll %1 has not been received."_s.arg(roll) + takeOff;
+    case R::RollMissing:
+        return u"Roll %1 no longer exists."_s.arg(roll) + takeOff;
+    case R::RollResized:
+        return u"Roll %1 now holds %2 yards; scan it again."_s.arg(roll, conflict.yards.toString());
+    default:
+        return {};
+    }
+}
+
+QString rollRefusalTitle(ShipmentSave::Result result)
+{
+    using R = ShipmentSave::Result;
+    switch (result) {
+    case R::RollShipped:
+        return rollShippedTitle();
+    case R::RollRemoved:
+        return u"Roll Removed"_s;
+    case R::RollNotReceived:
+        return u"Roll Not Received"_s;
+    case R::RollMissing:
+        return u"Roll Not Found"_s;
+    case R::RollResized:
+        return u"Roll Changed"_s;
+    default:
+        return {};
+    }
+}
+
 std::optional<int> loadReversal(db::Connection& c, int shipmentId)
 {
     const QVariant id = db::scalar(c, u"SELECT ID FROM Shipment WHERE ReversalOf = ?"_s, {shipmentId});
@@ -212,12 +290,18 @@ ShipmentSave::Result ShipmentSave::run(const SaveProgress& progress)
     };
 
     db::Transaction tx(m_c);
+    // Whatever refuses the save below returns before anything is written.
+    ledger::SaveLocks locks(m_c);
+    if (!orderAsLoaded(locks))
+        return Result::OrderChanged;
     if (m_doc.mode == SaveMode::Reversal && m_doc.reversedShipmentId) {
         if (const std::optional<int> earlier = loadReversal(m_c, *m_doc.reversedShipmentId)) {
             m_reversal = *earlier;
             return Result::AlreadyReversed;
         }
     }
+    if (const std::optional<Result> refused = rollsInStock(locks))
+        return *refused;
     next();
     writeShipment();
     next();
@@ -228,7 +312,8 @@ ShipmentSave::Result ShipmentSave::run(const SaveProgress& progress)
     if (!markRolls())
         return Result::RollShipped; // rolled back
     next();
-    PostOrderLineShipments();
+    if (!PostOrderLineShipments())
+        return Result::OrderChanged; // rolled back
     next();
     PostStockMovements();
     next();
@@ -243,6 +328,114 @@ ShipmentSave::Result ShipmentSave::run(const SaveProgress& progress)
     if (progress)
         progress(done, int(steps.size()), steps.constLast());
     return Result::Saved;
+}
+
+// Locks the order, and an edited shipment with its invoice, and reads the
+// order again: the save goes on only while every line whose shipped yards it
+// changes is on the order as the window read it. Another workstation's
+// shipment of the same lines changes nothing here: the yards it shipped
+// count only against a quantity lowered since.
+bool ShipmentSave::orderAsLoaded(ledger::SaveLocks& locks)
+{
+    const QHash<int, ledger::SaveLocks::Order> orders = locks.orders({m_orderId});
+    if (m_doc.mode == SaveMode::Edit && m_doc.shipmentId) {
+        locks.shipments({*m_doc.shipmentId});
+        QList<int> invoices;
+        db::Query q(m_c, u"SELECT ID FROM Invoice WHERE Shipment = ?"_s);
+        q.exec({*m_doc.shipmentId});
+        while (q.next())
+            invoices.append(q.toInt(u"ID"_s));
+        locks.invoices(invoices);
+    }
+    const auto order = orders.constFind(m_orderId);
+    if (order == orders.constEnd())
+        return false;
+    m_orderLocation = order->Location;
+    if (m_doc.orderLocation && !db::sameName(*m_doc.orderLocation, order->Location))
+        return false;
+    // A void or closed order is never shipped anew; its saved shipments may
+    // still be edited and reversed.
+    if (m_doc.mode == SaveMode::New && !orders::orderShippable(order->Status))
+        return false;
+
+    struct Stored {
+        std::optional<int> item;
+        Money quantity;
+        Money shipped;
+    };
+    QHash<int, Stored> stored;
+    db::Query q(m_c, u"SELECT ItemNumber, Item, Quantity, Shipped FROM OrderItems WHERE OrderID = ?"_s);
+    q.exec({m_orderId});
+    while (q.next())
+        stored.insert(q.toInt(u"ItemNumber"_s),
+                      {q.optionalInt(u"Item"_s), q.money(u"Quantity"_s), q.money(u"Shipped"_s)});
+    const QHash<int, const ShipmentRow*> loaded = loadedLines(m_doc);
+    for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows)) {
+        const Money change = l.after - l.before;
+        if (change.isZero())
+            continue;
+        const auto now = stored.constFind(l.line);
+        if (now == stored.constEnd())
+            return false;
+        const ShipmentRow* read = loaded.value(l.line);
+        if (read && read->Item != now->item)
+            return false;
+        if (read && cutBelowShipped(read->Quantity.value_or(Money()), now->quantity, now->shipped + change))
+            return false;
+    }
+    return true;
+}
+
+// Locks the rolls the save marks or returns and reads them again: each roll
+// of the serial list must still be in stock as its row carries it, unless
+// this shipment holds it already. A reversal returns what it returns.
+std::optional<ShipmentSave::Result> ShipmentSave::rollsInStock(ledger::SaveLocks& locks)
+{
+    const bool edit = m_doc.mode == SaveMode::Edit && m_doc.shipmentId;
+    const QList<qint64> held = edit ? rollsHeld() : QList<qint64>();
+    const QHash<qint64, ledger::SaveLocks::Roll> rolls = locks.rolls(m_doc.serials + held);
+    if (m_doc.mode == SaveMode::Reversal)
+        return std::nullopt;
+    for (qint64 serial : m_doc.serials) {
+        m_conflict = {serial, std::nullopt, Money()};
+        const auto roll = rolls.constFind(serial);
+        if (roll == rolls.constEnd())
+            return Result::RollMissing;
+        const bool ours = edit && roll->ShipmentID == m_doc.shipmentId;
+        if (roll->Shipped && !ours) {
+            m_conflict.shipmentId = roll->ShipmentID;
+            return Result::RollShipped;
+        }
+        if (ours)
+            continue;
+        if (roll->Deleted)
+            return Result::RollRemoved;
+        if (!roll->Received)
+            return Result::RollNotReceived;
+        const QString text = QString::number(serial);
+        for (const ShipmentRow& r : m_doc.rows) {
+            if (r.isOrderLine() || r.ItemName != text)
+                continue;
+            if (r.YardsPerRoll.value_or(Money()) != roll->Yards.value_or(Money())) {
+                m_conflict.yards = roll->Yards.value_or(Money());
+                return Result::RollResized;
+            }
+            break;
+        }
+    }
+    m_conflict = {};
+    return std::nullopt;
+}
+
+// The rolls this shipment holds as stored (an edit's).
+QList<qint64> ShipmentSave::rollsHeld()
+{
+    QList<qint64> out;
+    db::Query held(m_c, u"SELECT ID FROM RollSN WHERE ShipmentID = ? ORDER BY ID"_s);
+    held.exec({m_doc.shipmentId.value_or(0)});
+    while (held.next())
+        out.append(held.value(0).toLongLong());
+    return out;
 }
 
 // The Shipment row. Columns other than the party, the user, the dates, the
@@ -367,13 +560,9 @@ void ShipmentSave::returnRollsTakenOff()
         if (!r.isOrderLine())
             named.insert(r.ItemName);
     QList<qint64> off;
-    db::Query held(m_c, u"SELECT ID FROM RollSN WHERE ShipmentID = ? ORDER BY ID"_s);
-    held.exec({m_shipmentId});
-    while (held.next()) {
-        const qint64 id = held.value(0).toLongLong();
+    for (const qint64 id : rollsHeld())
         if (!named.contains(QString::number(id)))
             off.append(id);
-    }
     db::Query back(m_c, u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, Version = Version + 1 "
                         "WHERE ID = ? AND ShipmentID = ?"_s);
     for (qint64 id : off)
@@ -385,8 +574,10 @@ void ShipmentSave::returnRollsTakenOff()
 // it was opened), added to what the line has shipped. What the line holds
 // of its location's stock changes by the rule of ledger::lineCommitment,
 // from the line as it is stored: a line shipped beyond its quantity holds
-// nothing, so shipping more of it gives nothing back.
-void ShipmentSave::PostOrderLineShipments()
+// nothing, so shipping more of it gives nothing back. A line whose yards
+// change must be there to take them (the order is locked and was read
+// again, so it is): false, and the save is refused, when one is not.
+bool ShipmentSave::PostOrderLineShipments()
 {
     db::Query post(m_c, u"UPDATE OrderItems SET ItemStatus = ?, Shipped = ROUND(Shipped + ?, 4) "
                         "WHERE OrderID = ? AND ItemNumber = ? RETURNING Item, Quantity, Shipped"_s);
@@ -395,14 +586,20 @@ void ShipmentSave::PostOrderLineShipments()
     for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows)) {
         const Money change = l.after - l.before;
         post.exec({status, money(change), m_orderId, l.line});
-        if (!post.next() || post.isNull(u"Item"_s))
-            continue; // no line, or one of no item: it commits nothing
+        if (!post.next()) {
+            if (!change.isZero())
+                return false;
+            continue; // an unchanged line the order no longer has
+        }
+        if (post.isNull(u"Item"_s))
+            continue; // a line of no item commits nothing
         const Money quantity = post.money(u"Quantity"_s);
         const Money shipped = post.money(u"Shipped"_s);
         m_commitments.insert(l.line, {post.toInt(u"Item"_s), ledger::lineCommitment(quantity, shipped)
                                                                 - ledger::lineCommitment(quantity, shipped - change)});
     }
     ledger::raiseOrderVersion(m_c, m_orderId);
+    return true;
 }
 
 // The yards leave stock on hand at the ship-from, and the order line's

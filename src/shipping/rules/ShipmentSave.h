@@ -18,6 +18,9 @@ namespace db {
 class Connection;
 class Query;
 }
+namespace ledger {
+class SaveLocks;
+}
 
 // Saving a shipment: the shipment row, its lines and roll entries, the rolls
 // shipped, the order lines' shipped yards, the stock, the order's ship date,
@@ -82,6 +85,9 @@ struct ShipmentDocument {
     std::optional<int> reversedShipmentId;  // Reversal: the shipment it undoes
     std::optional<int> revision;            // the revision shown (none for a shipment never saved)
     QString savedLocation;                  // Edit: the ship-from the shipment was saved with
+    // The order's location when the window read the order (none: not
+    // compared); the order-line rows hold its lines as read.
+    std::optional<QString> orderLocation;
     QString terms;                          // the terms chosen; empty: the order's
     ShipmentFields fields;
     QList<ShipmentRow> rows;                // the grid's rows, their totals worked out
@@ -122,7 +128,16 @@ using SaveProgress = std::function<void(int done, int total, const QString& step
 //   ShipmentSave save(c, doc, {user, today}, now);
 //   if (save.run() == ShipmentSave::Result::RollShipped) … save.conflict() …
 //
-// run() writes, in one transaction and in this order: the Shipment row (an
+// run() first locks what it writes (ledger::SaveLocks: the order, an edited
+// shipment and its invoice, the rolls) and reads them again: the lines it
+// ships must still be on the order as the window read them (a line removed
+// or given another item, a quantity lowered below what this and the other
+// shipments ship, the order moved to another location, or a new shipment of
+// an order that became void or closed refuse the save: OrderChanged), and
+// each roll of the serial list must still be in stock with the yards its row
+// carries (a roll removed, shipped by another shipment, not received, gone,
+// or holding other yards since it was scanned refuses it). Then it writes,
+// in one transaction and in this order: the Shipment row (an
 // edit only over the version it opened, else db::RecordChanged; a reversal
 // naming the shipment it undoes, which no other reversal may name); its lines
 // and roll entries, rewritten; the rolls of the serial list marked shipped
@@ -135,20 +150,32 @@ using SaveProgress = std::function<void(int done, int total, const QString& step
 // rolled back.
 class ShipmentSave {
 public:
+    // Every result but Saved wrote nothing.
     enum class Result {
         Saved,
         // A roll of the serial list is shipped by another shipment (another
-        // workstation shipped it meanwhile): nothing was written.
+        // workstation shipped it meanwhile).
         RollShipped,
+        // A roll of the serial list was removed from stock (a count, the
+        // roll navigator), is no longer received, no longer exists, or
+        // holds other yards than its row carries (split since its scan).
+        RollRemoved,
+        RollNotReceived,
+        RollMissing,
+        RollResized,
         // A reversal of a shipment that another reversal undoes already
-        // (reversalOf()): nothing was written.
+        // (reversalOf()).
         AlreadyReversed,
+        // The order changed on another workstation since the window read it
+        // in a way that bears on what this shipment ships.
+        OrderChanged,
     };
-    // The roll that refused a save and the shipment that holds it (none
-    // when the roll is marked shipped without one).
+    // The roll that refused a save: the shipment that holds it (none when
+    // the roll is marked shipped without one) and the yards it holds now.
     struct RollConflict {
         qint64 serial = 0;
         std::optional<int> shipmentId;
+        Money yards;
     };
 
     ShipmentSave(db::Connection& c, const ShipmentDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
@@ -166,12 +193,15 @@ public:
     int reversalOf() const { return m_reversal; }
 
 private:
+    // The locks and what is read again under them.
+    bool orderAsLoaded(ledger::SaveLocks& locks);
+    std::optional<Result> rollsInStock(ledger::SaveLocks& locks);
     // The steps, in their order.
     void writeShipment();
     void writeShipmentLines();
     void writeRollEntries();
     bool markRolls();
-    void PostOrderLineShipments();
+    bool PostOrderLineShipments();
     void PostStockMovements();
     void SetOrderShipDate();
     int CreateShipmentInvoice();
@@ -181,6 +211,7 @@ private:
     bool isNew() const { return m_doc.mode != SaveMode::Edit; }
     QString orderLocation();
     bool claimRoll(db::Query& mark, qint64 serial);
+    QList<qint64> rollsHeld();
     void returnRollsTakenOff();
 
     db::Connection& m_c;
@@ -204,6 +235,12 @@ private:
 // The refusal of a roll shipped by another shipment, naming it.
 QString rollShippedText(const ShipmentSave::RollConflict& conflict);
 QString rollShippedTitle();
+// The refusal of a save for a roll of the serial list (RollShipped,
+// RollRemoved, RollNotReceived, RollMissing, RollResized), naming the roll;
+// for RollResized "Roll SN00000821 now holds 70 yards; scan it again.".
+QString rollRefusalText(ShipmentSave::Result result, const ShipmentSave::RollConflict& conflict);
+QString rollRefusalTitle(ShipmentSave::Result result);
+bool isRollRefusal(ShipmentSave::Result result);
 
 // The reversal that undid the shipment, if one did (a shipment is reversed once).
 std::optional<int> loadReversal(db::Connection& c, int shipmentId);

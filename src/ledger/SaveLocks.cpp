@@ -1,0 +1,140 @@
+#include "ledger/SaveLocks.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowLock.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+// Keys bound per statement: far below what either engine allows.
+constexpr qsizetype KeysPerStatement = 500;
+
+template <typename Key>
+QList<Key> ascending(QList<Key> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+// Runs `select` ("… WHERE key IN (%1)") over the keys, ascending and a slice
+// at a time, locking the rows it reads; `read` sees each row.
+template <typename Key, typename Read>
+void lockEach(db::Connection& c, const QString& select, const QList<Key>& keys, Read read)
+{
+    const QList<Key> sorted = ascending(keys);
+    for (qsizetype from = 0; from < sorted.size(); from += KeysPerStatement) {
+        const QList<Key> slice = sorted.mid(from, KeysPerStatement);
+        db::Query q(c, select.arg(QStringList(slice.size(), u"?"_s).join(u", "_s)) + db::rowLock(c));
+        for (const Key& key : slice)
+            q.bind(QVariant::fromValue(key));
+        q.exec();
+        while (q.next())
+            read(q);
+    }
+}
+
+} // namespace
+
+SaveLocks::SaveLocks(db::Connection& c) : m_c(c) {}
+
+void SaveLocks::take(Kind kind)
+{
+    if (m_last && *m_last >= kind)
+        throw std::logic_error("A save took its row locks out of order (see ledger/SaveLocks.h).");
+    m_last = kind;
+}
+
+QHash<int, SaveLocks::Order> SaveLocks::orders(const QList<int>& ids)
+{
+    take(Kind::Order);
+    QHash<int, Order> out;
+    lockEach(m_c, u"SELECT ID, Version, Status, Location FROM Orders WHERE ID IN (%1) ORDER BY ID"_s, ids,
+             [&](const db::Query& q) {
+                 out.insert(q.toInt(u"ID"_s),
+                            {q.toInt64(u"Version"_s), q.text(u"Status"_s), q.text(u"Location"_s)});
+             });
+    return out;
+}
+
+QHash<int, qint64> SaveLocks::purchaseOrders(const QList<int>& pos)
+{
+    take(Kind::PurchaseOrder);
+    QHash<int, qint64> out;
+    lockEach(m_c, u"SELECT PO, Version FROM PurchaseOrder WHERE PO IN (%1) ORDER BY PO"_s, pos,
+             [&](const db::Query& q) { out.insert(q.toInt(u"PO"_s), q.toInt64(u"Version"_s)); });
+    return out;
+}
+
+void SaveLocks::shipments(const QList<int>& ids)
+{
+    take(Kind::Shipment);
+    lockEach(m_c, u"SELECT ID FROM Shipment WHERE ID IN (%1) ORDER BY ID"_s, ids, [](const db::Query&) {});
+}
+
+void SaveLocks::invoices(const QList<int>& ids)
+{
+    take(Kind::Invoice);
+    lockEach(m_c, u"SELECT ID FROM Invoice WHERE ID IN (%1) ORDER BY ID"_s, ids, [](const db::Query&) {});
+}
+
+QHash<qint64, SaveLocks::Roll> SaveLocks::rolls(const QList<qint64>& serials)
+{
+    take(Kind::Roll);
+    QHash<qint64, Roll> out;
+    lockEach(m_c,
+             u"SELECT ID, Received, Shipped, Deleted, ShipmentID, Yards, Version FROM RollSN WHERE ID IN (%1) "
+             "ORDER BY ID"_s,
+             serials, [&](const db::Query& q) {
+                 out.insert(q.toInt64(u"ID"_s),
+                            {q.flag(u"Received"_s), q.flag(u"Shipped"_s), q.flag(u"Deleted"_s),
+                             q.optionalInt(u"ShipmentID"_s), q.optionalMoney(u"Yards"_s), q.toInt64(u"Version"_s)});
+             });
+    return out;
+}
+
+void SaveLocks::stock(const QList<StockMovement>& posted, const QList<StockMovement>& toExistingRows)
+{
+    take(Kind::Stock);
+    if (!m_c.dialect().isPostgres())
+        return;
+    // A row the postings will add is added here, in its turn, so that two
+    // saves adding the same row wait for each other in key order too.
+    QList<std::pair<const StockMovement*, bool>> rows;
+    for (const StockMovement& m : posted)
+        rows.append({&m, true});
+    for (const StockMovement& m : toExistingRows)
+        rows.append({&m, false});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return lockedBefore(*a.first, *b.first); });
+    db::Query add(m_c, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, 0, 0, 0) "
+                       "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ItemLocation.Quantity"_s);
+    db::Query lock(m_c, u"SELECT Item FROM ItemLocation WHERE Item = ? AND Location = ? FOR UPDATE"_s);
+    for (qsizetype i = 0; i < rows.size();) {
+        // One statement per row: added only when each of its movements would
+        // add it; a movement to an existing row only must still find it
+        // missing (it never had that posting).
+        const StockMovement& row = *rows[i].first;
+        bool adds = true;
+        for (; i < rows.size() && !lockedBefore(row, *rows[i].first); ++i)
+            adds = adds && rows[i].second;
+        (adds ? add : lock).exec({row.item, db::nameKey(row.location)});
+    }
+}
+
+void lockStockTables(db::Connection& c)
+{
+    if (c.dialect().isPostgres())
+        c.execDirect(u"LOCK TABLE Orders, OrderItems, PurchaseOrder, PurchaseOrderItems, Shipment, ShipmentItems, "
+                     "ItemLocation IN EXCLUSIVE MODE"_s);
+}
+
+} // namespace ledger
