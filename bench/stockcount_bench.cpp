@@ -78,7 +78,7 @@ int rollCount(db::Connection& c, const QString& location, bool withScans)
     for (qsizetype i = 0; i < listed.size(); ++i)
         if (!ticked[std::size_t(i)])
             unfound.append(listed[i].ID);
-    return rolls::saveRollCount(c, location, Description, Day, unfound, bench::By, bench::Now);
+    return rolls::saveRollCount(c, location, Description, Day, unfound, bench::By, bench::Now).removed;
 }
 
 // Its floor: the two reads bare, then per removed roll the flag update, the

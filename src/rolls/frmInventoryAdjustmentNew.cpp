@@ -288,13 +288,15 @@ void frmInventoryAdjustmentNew::btnSave_Click()
                unfound.size() == 1 ? u"1 roll was"_s : u"%1 rolls were"_s.arg(unfound.size()))))
         return; // nothing stored; the window keeps the count
     const ui::WaitCursor wait;
-    int removed = 0;
+    SavedRollCount saved;
     if (!unfound.isEmpty()
         && !ui::guarded([&] {
-               removed = saveRollCount(AppState.db(), m_listed, description, dtDate->value(), unfound,
-                                       {AppState.CurrentUserName, core::Clock::today()}, core::Clock::now());
+               saved = saveRollCount(AppState.db(), m_listed, description, dtDate->value(), unfound,
+                                     {AppState.CurrentUserName, core::Clock::today()}, core::Clock::now());
            }))
         return; // nothing stored; the window keeps the count
+    if (!saved.scannedForShipment.isEmpty())
+        ui::Messages::ok(scannedForShipmentText(saved.scannedForShipment), scannedForShipmentTitle());
     if (chkPrint->isChecked()) {
         grid::GridPrint options;
         options.documentName = format::shortDate(core::Clock::today()) + u"  - "_s + description;
@@ -302,7 +304,7 @@ void frmInventoryAdjustmentNew::btnSave_Click()
         vsfgItems->print(options);
     }
     ResetRollCountForm();
-    ui::Workspace::showStatus(u"Count saved: %1 removed"_s.arg(format::counted(removed, u"roll", u"rolls")));
+    ui::Workspace::showStatus(u"Count saved: %1 removed"_s.arg(format::counted(saved.removed, u"roll", u"rolls")));
 }
 
 void frmInventoryAdjustmentNew::ResetRollCountForm()

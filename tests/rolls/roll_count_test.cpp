@@ -5,6 +5,7 @@
 // recorder that fills the scans.
 #include "CapturedPrints.h"
 #include "RollsFixture.h"
+#include "ledger/OpenOrderWeights.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/Clipboard.h"
@@ -12,6 +13,9 @@
 #include "platform/ui/Workspace.h"
 #include "rolls/frmInventoryAdjustmentNew.h"
 #include "rolls/rules/RollCount.h"
+#include "rolls/rules/RollRecord.h"
+#include "rolls/rules/RollSave.h"
+#include "rolls/rules/RollSplit.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -256,14 +260,123 @@ TEST_F(TwoCountsTest, CountsThatShareARollRemoveAndLogItOnce)
     db::Connection& theirs = otherWorkstation();
     // Each workstation's count leaves the shared roll unticked.
     removed[0] = saveRollCount(theirs, u"Annex"_s, u"Count B"_s, QDate(2026, 3, 15), {shared, t1},
-                               {u"b"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(11, 0)));
+                               {u"b"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(11, 0)))
+                     .removed;
     removed[1] = saveRollCount(mine, u"Annex"_s, u"Count A"_s, QDate(2026, 3, 15), {a1, shared},
-                               {u"a"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(11, 1)));
+                               {u"a"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(11, 1)))
+                     .removed;
     EXPECT_EQ(removed[0] + removed[1], 3);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Adjustments WHERE Notes LIKE ?"_s, {u"% SN: %1"_s.arg(shared)}), 1);
     EXPECT_EQ(rollColumns(shared, u"DeletedBy"_s), u"b"_s);
     EXPECT_EQ(stock(apple, u"Annex"_s), u"0"_s);
     EXPECT_EQ(stock(twill, u"Annex"_s), u"0"_s);
+}
+
+// A roll scanned for a shipment is leaving with it: the count does not
+// remove it (the shipment's save would find it gone) and says so.
+TEST_F(RollCountTest, ARollScannedForAShipmentIsLeftOutAndNamed)
+{
+    db::exec(conn(), u"INSERT INTO BCScanShipment (OrderID, OrderRow, SN, Deleted) VALUES (7, 1, ?, 0)"_s, {a2});
+    db::exec(conn(), u"INSERT INTO BCScanShipment (OrderID, OrderRow, SN, Deleted) VALUES (7, 1, ?, 1)"_s, {t1});
+    list(u"Annex"_s);
+    FigureCheck figures(conn());
+    messages.answerYes(u"3 rolls were not scanned"_s)
+        .answerOk(u"1 roll is scanned for shipment and was not counted.\nSN"_s + QString::number(a2).rightJustified(8, u'0'));
+    save(u"Annex count"_s);
+    EXPECT_EQ(messages.last().title, u"Rolls Not Counted"_s);
+    EXPECT_EQ(deleted(a1), u"1"_s);
+    EXPECT_EQ(deleted(a2), u"0"_s);
+    EXPECT_EQ(deleted(t1), u"1"_s) << "its shipment scan was used up";
+    EXPECT_TRUE(figures.unchanged());
+
+    const SavedRollCount again = saveRollCount(conn(), u"Annex"_s, u"Again"_s, QDate(2026, 3, 15), {a2, elsewhere},
+                                               {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(11, 0)));
+    EXPECT_EQ(again.removed, 0);
+    EXPECT_EQ(again.scannedForShipment, QList<qint64>{a2});
+    EXPECT_EQ(scannedForShipmentText({a2, t1}).section(u'\n', 0, 0), u"2 rolls are scanned for shipment and were not counted."_s);
+}
+
+// "Clear Previous Inventory Scans" on another workstation after the count
+// matched its scans changes nothing of what the count removes: the window
+// matched the scans live then.
+TEST_F(TwoCountsTest, ScansClearedAfterTheMatchLeaveTheCountAsTicked)
+{
+    addScan(a1);
+    list(u"Annex"_s);
+    f->btnLoadBCInventoryCount_Click();
+    ledger::ClearPreviousInventoryScans(otherWorkstation());
+    FigureCheck figures(conn());
+    messages.answerYes(u"2 rolls were not scanned"_s);
+    save(u"Annex count"_s);
+    EXPECT_EQ(deleted(a1), u"0"_s);
+    EXPECT_EQ(deleted(a2), u"1"_s);
+    EXPECT_EQ(deleted(t1), u"1"_s);
+    EXPECT_TRUE(figures.unchanged());
+}
+
+// A roll split on another workstation while the count's save waits for it
+// (the split holds the roll): the count removes what the roll holds then,
+// and the new roll of the split, which it never listed, stays. A count
+// saved first leaves the split nothing to split.
+TEST_F(TwoCountsTest, ACountAndASplitOfItsRollTakeTurns)
+{
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
+    const QDateTime now(QDate(2026, 3, 15), QTime(11, 0));
+    auto split = [&](db::Connection& c) {
+        const ScannedRoll scan = scanRollToSplit(c, u"SN%1"_s.arg(a1));
+        EXPECT_TRUE(scan.roll);
+        if (!scan.roll)
+            return SplitRolls{};
+        return saveRollSplit(
+            c, {*scan.roll, {Money::fromWhole(25), {}, u"Annex"_s}, {Money::fromWhole(15), {}, u"Annex"_s}, {}}, by, now);
+    };
+    FigureCheck figures(conn());
+    SplitRolls pieces;
+    const bool waited = whileHeldOpen(sharedDatabase(), conn(), [&](db::Connection& c) { pieces = split(c); }, [&] {
+        EXPECT_EQ(saveRollCount(conn(), u"Annex"_s, u"Count"_s, by.today, {a1}, by, now).removed, 1);
+    });
+    EXPECT_EQ(waited, onPostgres());
+    ASSERT_TRUE(pieces.first);
+    EXPECT_EQ(rollColumns(a1, u"Deleted, Yards"_s), u"1|25"_s);
+    EXPECT_EQ(rollColumns(*pieces.first, u"Deleted, Yards"_s), u"0|15"_s);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Adjustments WHERE Notes = ? AND AdjQty = -25"_s,
+                        {u"Count SN: %1"_s.arg(a1)}),
+              1);
+
+    // The count first: a split scanned before it finds the roll removed.
+    const ScannedRoll before = scanRollToSplit(otherWorkstation(), u"SN%1"_s.arg(a2));
+    ASSERT_TRUE(before.roll);
+    EXPECT_EQ(saveRollCount(conn(), u"Annex"_s, u"Count"_s, by.today, {a2}, by, now).removed, 1);
+    const int rolls = scalarInt(u"SELECT COUNT(*) FROM RollSN"_s);
+    const RollSplit late{*before.roll, {Money::fromWhole(20), {}, u"Annex"_s}, {Money::fromWhole(10), {}, u"Annex"_s}, {}};
+    EXPECT_EQ(saveRollSplit(otherWorkstation(), late, by, now).check, RollScanCheck::Deleted);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM RollSN"_s), rolls);
+    EXPECT_EQ(rollColumns(a2, u"Yards"_s), u"30"_s);
+    EXPECT_TRUE(figures.unchanged());
+}
+
+// The roll navigator's edit of a roll the count removed meanwhile is
+// refused (its version rose); a roll the navigator moved to another
+// location meanwhile is not removed by the count of the old one.
+TEST_F(TwoCountsTest, ACountAndTheRollNavigatorTakeTurns)
+{
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
+    const QDateTime now(QDate(2026, 3, 15), QTime(11, 0));
+    FigureCheck figures(conn());
+    const std::optional<StoredRoll> opened = loadRoll(otherWorkstation(), a1);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(saveRollCount(conn(), u"Annex"_s, u"Count"_s, by.today, {a1}, by, now).removed, 1);
+    EXPECT_THROW(saveRoll(otherWorkstation(), opened->loadedRow(), appleRoll(u"Annex"_s, u"45"_s), by, now),
+                 db::RecordChanged);
+    EXPECT_EQ(rollColumns(a1, u"Deleted, Yards"_s), u"1|40"_s);
+
+    const std::optional<StoredRoll> moving = loadRoll(otherWorkstation(), a2);
+    ASSERT_TRUE(moving);
+    EXPECT_EQ(saveRoll(otherWorkstation(), moving->loadedRow(), appleRoll(u"VQP - MS"_s, u"30"_s), by, now).check,
+              RollCheck::Ok);
+    EXPECT_EQ(saveRollCount(conn(), u"Annex"_s, u"Count"_s, by.today, {a2}, by, now).removed, 0);
+    EXPECT_EQ(rollColumns(a2, u"Deleted, Location"_s), u"0|VQP - MS"_s);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 using ScanRecorderTest = DocumentTest<>;

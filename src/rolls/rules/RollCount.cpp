@@ -1,14 +1,17 @@
 #include "rolls/rules/RollCount.h"
 
 #include "ledger/Barcodes.h"
+#include "ledger/SaveLocks.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "rolls/rules/ListColumns.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -96,13 +99,32 @@ CountCheck checkRollCount(const QString& description)
     return ledger::ledgerNotes::isDocumentNotes(description) ? CountCheck::DescriptionNotCounted : CountCheck::Ok;
 }
 
-int saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
-                  const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now)
+SavedRollCount saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
+                             const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now)
 {
+    SavedRollCount saved;
     if (unfound.isEmpty())
-        return 0;
+        return saved;
     const db::Dialect& d = c.dialect();
     db::Transaction tx(c);
+    ledger::SaveLocks locks(c);
+    locks.rolls(unfound);
+    // Read under the rolls' locks: a roll scanned for a shipment is on its
+    // way out, and a shipment save would find it gone.
+    QSet<qint64> leaving;
+    {
+        db::Query q(c, u"SELECT SN FROM BCScanShipment WHERE Deleted = 0"_s);
+        q.exec();
+        while (q.next())
+            leaving.insert(q.value(0).toLongLong());
+    }
+    QList<qint64> counted;
+    for (qint64 id : unfound) {
+        if (!leaving.contains(id))
+            counted.append(id);
+        else if (!saved.scannedForShipment.contains(id))
+            saved.scannedForShipment.append(id);
+    }
     // Only a roll still on hand where it was counted leaves: all in one
     // statement. Their yards leave on hand at once, as the count by
     // quantity posts its lines.
@@ -110,18 +132,35 @@ int saveRollCount(db::Connection& c, const QString& location, const QString& des
                         "WHERE ID IN (SELECT ID FROM %1 k) AND Location = ? AND Received = 1 "
                         "AND (Shipped = 0 OR Shipped IS NULL) AND (Deleted = 0 OR Deleted IS NULL) RETURNING ID"_s
                          .arg(d.keyRows()));
-    remove.exec({now, by.user, d.keyList(unfound), db::nameKey(location)});
+    remove.exec({now, by.user, d.keyList(counted), db::nameKey(location)});
     QSet<qint64> left;
     while (remove.next())
         left.insert(remove.value(0).toLongLong());
     QList<qint64> removed;
-    for (qint64 id : unfound)
+    for (qint64 id : counted)
         if (left.remove(id)) // a roll listed twice leaves once
             removed.append(id);
     ledger::StockLedger::takeOutRolls(c, removed, location, ledger::ledgerNotes::rollCountPrefix(description), day, now,
                                       by);
     tx.commit();
-    return int(removed.size());
+    std::sort(saved.scannedForShipment.begin(), saved.scannedForShipment.end());
+    saved.removed = int(removed.size());
+    return saved;
+}
+
+QString scannedForShipmentText(const QList<qint64>& serials)
+{
+    QStringList names;
+    for (const qint64 serial : serials)
+        names << ledger::rollSerialText(serial);
+    const QString head = serials.size() == 1 ? u"1 roll is scanned for shipment and was not counted."_s
+                                             : u"%1 rolls are scanned for shipment and were not counted."_s.arg(serials.size());
+    return head + u"\n"_s + names.join(u", "_s);
+}
+
+QString scannedForShipmentTitle()
+{
+    return u"Rolls Not Counted"_s;
 }
 
 int recordCountScans(db::Connection& c, QTextStream& in,

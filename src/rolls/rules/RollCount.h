@@ -71,14 +71,28 @@ ScanMatch matchScans(const QList<ListedRoll>& listed, const QList<qint64>& scans
 // counts.
 CountCheck checkRollCount(const QString& description);
 
+// What a count's save did: how many rolls it removed, and the unfound rolls
+// it left on hand because they are scanned for a shipment, ascending.
+struct SavedRollCount {
+    int removed = 0;
+    QList<qint64> scannedForShipment;
+};
+
 // The count stored in one transaction: each of the `unfound` rolls that is
 // still on hand at the location is marked deleted by the user, now, and
 // its stored yards are taken off on hand of its item at the location
 // through the stock ledger, logged dated `day` and stamped `now`; a roll
-// shipped, moved, deleted or counted meanwhile is left alone. Answers how
-// many rolls were removed.
-int saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
-                  const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now);
+// shipped, moved, deleted or counted meanwhile is left alone, and so is a
+// roll with a live shipment scan (it is on its way out), which is named.
+// The rolls are locked first, in the order every save locks them. The
+// count scans are not read again: the window matched them, and "Clear Previous Inventory Scans" meanwhile changes nothing of
+// what it removes.
+SavedRollCount saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
+                             const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now);
+
+// "N rolls are scanned for shipment and were not counted.", naming them.
+QString scannedForShipmentText(const QList<qint64>& serials);
+QString scannedForShipmentTitle();
 
 // The scan recorder: reads what a keyboard-wedge scanner types, one scan
 // per line, and stores each roll serial ("SN" and digits, either letter
