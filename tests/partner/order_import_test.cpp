@@ -1,14 +1,18 @@
 // The partner's order file turned into sales orders: what each row gives,
 // the checks of the whole file before anything is stored, storing it whole
 // or not at all, and only once.
-#include "PartnerFixture.h"
+#include "FigureCheck.h"
 #include "InjectedFailures.h"
+#include "OrderEdits.h"
+#include "PartnerFixture.h"
+#include "orders/rules/OrderSave.h"
 #include "partner/rules/OrderImport.h"
 #include "platform/core/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 #include <QMutex>
+#include <functional>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -295,6 +299,48 @@ TEST_F(Import, TwoWorkstationsImportingOneFileStoreItOnce)
     EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM Orders"_s).toInt(), 1);
     EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM OrderItems"_s).toInt(), 2);
     EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM PartnerImport"_s).toInt(), 1);
+}
+
+using ImportBesideAnOrderEdit = OnTwoWorkstations<Import>;
+
+// An import and the save of an order of the same items, at once: they
+// share no row but the items' stock rows, which both take in one order.
+// Both are stored, and the figures stay those the rebuild computes.
+TEST_F(ImportBesideAnOrderEdit, BothAreStored)
+{
+    const int x = addItem(conn(), u"X"_s);
+    const int y = addItem(conn(), u"Y"_s);
+    addCustomer(conn(), u"ACME"_s);
+    const int order = addOrder(conn(), u"ACME"_s, {{.item = x, .quantity = 10}, {.item = y, .quantity = 10}});
+    orders::OrderDocument edit;
+    const QByteArray bytes = orderFile({{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"Y"_s, .qty = u"3"_s, .price = u"1"_s},
+                                        {.po = u"P1"_s, .line = u"2"_s, .item = u"X"_s, .qty = u"4"_s, .price = u"1"_s},
+                                        {.po = u"P2"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"5"_s, .price = u"1"_s}});
+    const partner::PartnerOrderFile file = partner::readPartnerOrderFile(bytes);
+    FigureCheck figures(conn());
+    for (const bool importFirst : {true, false}) {
+        SCOPED_TRACE(importFirst ? "import held" : "order save held");
+        const std::function<void(db::Connection&)> importing = [&](db::Connection& c) {
+            EXPECT_EQ(partner::importPartnerOrders(c, file, {importFirst ? u"A.csv"_s : u"B.csv"_s,
+                                                             partner::fileHash(bytes) + (importFirst ? u"a"_s : u"b"_s),
+                                                             core::Clock::now(), u"clerk"_s})
+                          .result,
+                      OrderImportResult::Imported);
+        };
+        const std::function<void(db::Connection&)> saving = [&](db::Connection& c) {
+            orders::saveOrder(c, edit, {u"clerk"_s, QDate(2026, 3, 15)}, core::Clock::now());
+        };
+        edit = openedOrder(conn(), order);
+        setLineQuantity(edit, 1, Money::fromWhole(importFirst ? 12 : 16));
+        setLineQuantity(edit, 2, Money::fromWhole(importFirst ? 14 : 18));
+        whileHeldOpen(sharedDatabase(), conn(), importFirst ? importing : saving,
+                      [&] { (importFirst ? saving : importing)(conn()); });
+    }
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Orders"_s), 5);
+    EXPECT_EQ(Money::fromVariant(db::scalar(conn(), u"SELECT Quantity FROM OrderItems WHERE OrderID = ? AND ItemNumber = 2"_s,
+                                            {order})),
+              Money::fromWhole(18));
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(Import, AFailingWriteLeavesNothingHalfImported)
