@@ -289,8 +289,14 @@ std::optional<orders::OrderDocument> Business::openOrderWhere(const QString& con
     return openedOrder(m_c, *id);
 }
 
-void Business::saveOrder(const orders::OrderDocument& doc)
+void Business::saveOrder(orders::OrderDocument doc)
 {
+    // An order the partner sent names no freight terms or freight; the
+    // window asks for them before it saves, and the clerk types them.
+    if (doc.fields.FreightTerms.isEmpty())
+        doc.fields.FreightTerms = u"Prepaid"_s;
+    if (!doc.fields.Freight)
+        doc.fields.Freight = Money();
     if (orders::checkOrder(doc) != orders::OrderCheck::Ok)
         throw std::runtime_error("the order save refused the order as incomplete");
     orders::saveOrder(m_c, doc, m_by, core::Clock::now());

@@ -101,7 +101,7 @@ private:
     std::optional<int> pickOrder(const QString& condition);
     // The same order as order entry opens it.
     std::optional<orders::OrderDocument> openOrderWhere(const QString& condition);
-    void saveOrder(const orders::OrderDocument& doc);
+    void saveOrder(orders::OrderDocument doc);
 
     // Shipments
     std::optional<int> pickShipment(const QString& condition);

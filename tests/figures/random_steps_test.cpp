@@ -24,10 +24,7 @@ namespace {
 
 constexpr bool OverShippedLinesCommitByRule = true;
 constexpr int CountByRollWeight = 2;
-// An imported order has no freight terms, so the draw's later edits of it
-// are refused as the window refuses them until a clerk chooses its terms:
-// imports stay out of the draw until those edits choose them first.
-constexpr int PartnerImportWeight = 0;
+constexpr int PartnerImportWeight = 3;
 
 struct Operation {
     const char* name;

@@ -152,7 +152,7 @@ void requireShipmentFigures(const ShipmentDocument& doc)
 {
     using namespace format::fields;
     int line = 0;
-    Money lineYards;
+    Money lineYards, totalYards;
     auto lineEnds = [&] {
         if (line)
             format::requireAccepted(ThisShipment, lineYards, line);
@@ -169,15 +169,19 @@ void requireShipmentFigures(const ShipmentDocument& doc)
         if (r.YardsPerRoll)
             format::requireAccepted(YardsPerRoll, *r.YardsPerRoll, shown);
         lineYards += r.yards();
+        totalYards += r.yards();
     }
     lineEnds();
-    // A reversal bills its shipment's charges back, negative.
+    // A reversal bills its shipment's charges back, negative; a stored
+    // reversal, opened and saved again, keeps them so.
     const bool reversal = doc.mode == SaveMode::Reversal;
+    const bool billsBack = reversal || totalYards.isNegative();
+    auto charge = [&](const Money& m) { return reversal || (billsBack && m.isNegative()) ? -m : m; };
     const ShipmentFields& f = doc.fields;
     if (f.Freight)
-        format::requireAccepted(Freight, reversal ? -*f.Freight : *f.Freight);
+        format::requireAccepted(Freight, charge(*f.Freight));
     if (f.Miscellaneous)
-        format::requireAccepted(Miscellaneous, reversal ? -*f.Miscellaneous : *f.Miscellaneous);
+        format::requireAccepted(Miscellaneous, charge(*f.Miscellaneous));
     format::typedNumber(Skids, f.Skids);
 }
 
