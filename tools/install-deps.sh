@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib
   poppler-utils # pdftotext: tests read the text of the PDFs they print
+  cups-daemon cups-client printer-driver-cups-pdf # the printing tests' own print server (tools/cups-test-server.sh)
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
   librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time
   dpkg-dev file # dpkg-shlibdeps and file: the Debian package's dependencies

@@ -51,6 +51,8 @@ const grid::Grid* frmOrderPrint::selectionGrid() const
 
 std::optional<int> frmOrderPrint::copiesOf(int document) const
 {
+    if (previewing())
+        return 1;
     QLineEdit* box = copies(document);
     if (box->text().trimmed().isEmpty())
         box->setText(QString::number(document == PickTickets ? 1 : AppState.SalesOrderPrintQty));
@@ -92,7 +94,7 @@ void frmOrderPrint::printSalesOrders(int document, const QString& title)
     // A document that did not print has said so: the others of the group
     // are not tried.
     for (int id : selectedOrders())
-        if (!orderReports.call(&OrderReports::PrintSalesOrder, id, *n, false, title))
+        if (!orderReports.call(&OrderReports::PrintSalesOrder, id, *n, previewing(), title))
             return;
 }
 
@@ -106,7 +108,7 @@ void frmOrderPrint::PrintPickTickets()
     if (!n)
         return;
     for (int id : selectedOrders())
-        if (!orderReports.call(&OrderReports::PrintPickTicket, id, false, *n))
+        if (!orderReports.call(&OrderReports::PrintPickTicket, id, previewing(), *n))
             return;
 }
 

@@ -9,12 +9,13 @@ namespace ordernav {
 // "Print Selection": prints the sales orders, acknowledgements and pick
 // tickets of the orders selected in the order navigator, in the navigator's
 // row order, each document as many times as its box says, straight to the
-// printer; a pick ticket printed marks its order. It is not modal: the
-// selection is read when Print is pressed, and nothing prints once the
-// navigator was closed. Print and Cancel close it; a box whose copies are
-// no whole number from 1 up keeps it open and prints nothing. A document
-// the user may not print cannot be ticked, nor stays ticked when another
-// user logs in.
+// printer, or shows them together (Preview); a pick ticket printed or shown
+// marks its order. It is not modal: the selection is read when Print is
+// pressed, and nothing prints once the navigator was closed. Print, Preview
+// and Cancel close it; a box whose copies are no whole number from 1 up
+// keeps it open and prints nothing, and so does a document that could not
+// be printed. A document the user may not print cannot be ticked, nor
+// stays ticked when another user logs in.
 class frmOrderPrint : public ui::PrintSelection {
     Q_OBJECT
 public:
@@ -39,7 +40,8 @@ protected:
     bool readyToPrint() override;
 
 private:
-    // The copies of a document: an empty box takes its number when empty first.
+    // The copies of a document: an empty box takes its number when empty
+    // first; one while previewing.
     std::optional<int> copiesOf(int document) const;
     QList<int> selectedOrders() const;
     void printSalesOrders(int document, const QString& title);

@@ -23,10 +23,12 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/PrintService.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
+#include "shell/MenuTree.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
 
@@ -1579,12 +1581,14 @@ void frmOrderEntry::SaveOrder()
         return;
     lblID->setText(QString::number(saved->orderId));
     // The documents and the windows that follow read the order as it was
-    // just stored.
+    // just stored; what did not print is said with the save.
+    const ui::PrintWatch printing(ui::PrintWatch::Boxes::Held);
     if (saved->directSaleInvoice)
         orderReports.call(&OrderReports::PrintInvoice, *saved->directSaleInvoice, false, AppState.InvoicePrintQty);
     if (chkShip->isChecked())
         shipmentEntryWindow.call(&ShipmentEntryWindow::shipSavedOrder, saved->orderId);
-    ui::Workspace::showStatus(u"Order %1 saved"_s.arg(saved->orderId));
+    ui::Workspace::showStatus(u"Order %1 saved"_s.arg(saved->orderId)
+                              + printing.notPrinted(shell::menuPath(u"Invoice"_s)));
     unload();
 }
 

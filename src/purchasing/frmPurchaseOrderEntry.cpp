@@ -16,6 +16,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/PrintService.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"
@@ -27,6 +28,7 @@
 #include "purchasing/rules/SalesOrderCopy.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
+#include "shell/MenuTree.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
 
@@ -1188,12 +1190,14 @@ void frmPurchaseOrderEntry::SavePurchaseOrder()
         return;
     m_doc.po = saved.po;
     txtPONumber->setText(QString::number(saved.po));
-    // Stored: what follows cannot undo it.
+    // Stored: what follows cannot undo it; what did not print is said with the save.
+    const ui::PrintWatch printing(ui::PrintWatch::Boxes::Held);
     if (saved.receiptNumber)
         purchasingReports.call(&PurchasingReports::PrintPurchaseOrderReceipt, saved.po, saved.receiptDate,
                                *saved.receiptNumber, false);
     CreateContainerSalesOrder(saved.po);
-    ui::Workspace::showStatus(u"Purchase order %1 saved"_s.arg(saved.po));
+    ui::Workspace::showStatus(u"Purchase order %1 saved"_s.arg(saved.po)
+                              + printing.notPrinted(shell::menuPath(u"POReceiptReport"_s)));
     unload();
 }
 

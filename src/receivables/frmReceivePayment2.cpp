@@ -14,6 +14,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/PrintService.h"
 #include "platform/ui/Workspace.h"
 #include "receivables/HandOffs.h"
 #include "receivables/HeldReceipt.h"
@@ -21,6 +22,7 @@
 #include "receivables/rules/ReceiptInvoices.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
+#include "shell/MenuTree.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
 
@@ -304,13 +306,16 @@ void frmReceivePayment2::btnSave_Click()
     const std::optional<SavedReceipt> saved = saveHeldReceipt(m_loaded, r);
     if (!saved)
         return;
-    // Printed once the receipt is stored, in the order of the grid.
+    // Printed once the receipt is stored, in the order of the grid; what
+    // did not print is said with the save.
+    const ui::PrintWatch printing(ui::PrintWatch::Boxes::Held);
     if (chkPrint->isChecked())
         for (const PaymentApplication& a : r.applications)
             receivablesReports.call(&ReceivablesReports::PrintInvoice, a.Invoice, false, 1);
     ui::Workspace::showStatus(u"Receipt %1 saved: %2 applied to %3"_s.arg(saved->receiptId)
                                   .arg(format::number(r.Amount, u"#,##0.00"),
-                                       format::counted(r.applications.size(), u"invoice", u"invoices")));
+                                       format::counted(r.applications.size(), u"invoice", u"invoices"))
+                              + printing.notPrinted(shell::menuPath(u"Invoice"_s)));
     ClearReceiptForm();
     cmbCustomer->chooseIndex(-1);
 }

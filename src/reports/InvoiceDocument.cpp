@@ -64,6 +64,7 @@ void PrintInvoice(int invoiceId, bool preview, int copies)
             "AND ShipmentItems.OrderLineItem = OrderItems.ItemNumber "
             "WHERE Invoice.ID = ? ORDER BY OrderItems.ItemNumber NULLS FIRST, ShipmentItems.OrderLineItem"_s,
             {invoiceId});
+        r->setCaption(u"Invoice %1"_s.arg(invoiceId));
         r->setText(u"txtFooter"_s, AppState.InvoiceFooter);
         r->setText(u"txtPayments"_s, paymentLines(AppState.db(), invoiceId));
         if (f.output(std::move(r), preview, copies))

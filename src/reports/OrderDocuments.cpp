@@ -62,7 +62,9 @@ void printPickTicket(const char* procedure, int orderId, bool preview, int copie
             where += u" AND OrderItems.ItemNumber IN (%1)"_s.arg(placeholders(lines->size()));
             values += boundList(*lines);
         }
-        if (f.output(f.open(shippedLinesSql(true, where), values), preview, copies))
+        auto r = f.open(shippedLinesSql(true, where), values);
+        r->setCaption(u"Pick ticket for order %1"_s.arg(orderId));
+        if (f.output(std::move(r), preview, copies))
             ledger::MarkPickTicketPrinted(AppState.db(), orderId);
     });
 }
@@ -91,8 +93,10 @@ void PrintSalesOrder(int orderId, int copies, bool preview, QString& title)
         // The title alone decides the kind of document.
         if (title.isEmpty()) {
             title = u"SALES ORDER"_s;
+            r->setCaption(u"Sales order %1"_s.arg(orderId));
             r->setText(u"txtFooter"_s, AppState.SalesOrderFooter);
         } else {
+            r->setCaption(u"Acknowledgement for order %1"_s.arg(orderId));
             r->setText(u"txtFooter"_s, AppState.AcknowledgementFooter);
             r->suppressObject(u"lblDownPayment"_s);
             r->suppressObject(u"fldDownPayment"_s);
@@ -105,7 +109,9 @@ void PrintSalesOrder(int orderId, int copies, bool preview, QString& title)
 void PrintSalesOrderBackOrder(int orderId)
 {
     ReportFrame(u"PrintSalesOrderBackOrder"_s).run([&](ReportFrame& f) {
-        f.output(f.open(shippedLinesSql(false, {}), {orderId, orderId}));
+        auto r = f.open(shippedLinesSql(false, {}), {orderId, orderId});
+        r->setCaption(u"Back order for order %1"_s.arg(orderId));
+        f.output(std::move(r));
     });
 }
 

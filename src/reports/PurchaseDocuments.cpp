@@ -1,6 +1,7 @@
 // The vendor documents: purchase order and receipt.
 #include "reports/Documents.h"
 
+#include "platform/format/Dates.h"
 #include "reports/ReportFrame.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -38,6 +39,7 @@ void PrintPurchaseOrder(int po, int copies, bool preview, bool& hidePrices)
                   "LEFT JOIN Item ON PurchaseOrderItems.Item = Item.ID "
                   "WHERE PurchaseOrder.PO = ? ORDER BY PurchaseOrderItems.ItemNumber"_s,
             {po});
+        r->setCaption(u"Purchase order %1"_s.arg(po));
         if (!shell::HasPermission(perm::ItemEntry))
             hidePrices = true;
         if (hidePrices)
@@ -50,7 +52,7 @@ void PrintPurchaseOrderReceipt(int po, const QDate& receiptDate, int poDateCount
 {
     ReportFrame(u"PrintPurchaseOrderReceipt"_s).run([&](ReportFrame& f) {
         // The frame hides the prices from users without "Item Entry".
-        f.output(f.open(u"SELECT PurchaseOrderReceiptHistory.PO, PurchaseOrder.Vendor, "_s + QLatin1String(VendorColumns)
+        auto r = f.open(u"SELECT PurchaseOrderReceiptHistory.PO, PurchaseOrder.Vendor, "_s + QLatin1String(VendorColumns)
                             + u"PurchaseOrder.PODate, PurchaseOrder.TrackNumber, PurchaseOrder.ShipDate, "
                               "PurchaseOrder.ShipToLocation, PurchaseOrder.ShipToAddress1, PurchaseOrder.ShipToAddress2, "
                               "PurchaseOrder.ShipToCity, PurchaseOrder.ShipToState, PurchaseOrder.ShipToZip, PurchaseOrder.ETA, "
@@ -67,8 +69,9 @@ void PrintPurchaseOrderReceipt(int po, const QDate& receiptDate, int poDateCount
                               "WHERE PurchaseOrderReceiptHistory.PO = ? AND PurchaseOrderReceiptHistory.ReceiptDate = ? "
                               "AND PurchaseOrderReceiptHistory.PODateCount = ? "
                               "ORDER BY PurchaseOrderReceiptHistory.ItemNumber"_s,
-                        {po, receiptDate, poDateCount}),
-                 preview, 1);
+                        {po, receiptDate, poDateCount});
+        r->setCaption(u"Purchase order %1, receipt %2 of %3"_s.arg(po).arg(poDateCount).arg(format::shortDate(receiptDate)));
+        f.output(std::move(r), preview, 1);
     });
 }
 

@@ -78,7 +78,8 @@ bool ReportFrame::runSteps(const std::function<void(ReportFrame&)>& steps)
     try {
         steps(*this);
         m_wait = nullptr;
-        return true;
+        // A document that did not print has said why.
+        return !m_notPrinted;
     } catch (const db::Error& e) {
         m_wait = nullptr;
         hourglass.reset();
@@ -176,6 +177,7 @@ bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, i
     const bool printed = ui::PrintService::print(report::printDocument(pages), copies);
     if (printed)
         finished(pages->pageCount(), QStringLiteral("printed"));
+    m_notPrinted = m_notPrinted || !printed;
     return printed;
 }
 

@@ -46,7 +46,8 @@ public:
 
     const Procedure& procedure() const { return m_procedure; }
 
-    // Answers false when the permission was refused or a step failed (already shown).
+    // Answers false when the permission was refused, a step failed or a
+    // document did not print (already shown).
     bool run(const std::function<void(ReportFrame&)>& steps);
 
     // A start date earlier than the user's access date becomes the access date,
@@ -67,8 +68,10 @@ public:
 
     // Hides the objects tagged "cost" when flagged and the user lacks "Item
     // Entry", then shows the report in the viewer window (preview) or prints
-    // `copies` copies on the default printer without a dialog. Answers whether
-    // it was shown or printed.
+    // `copies` copies on the default printer without a dialog, named by its
+    // caption ("Invoice 2130": Report::setCaption). Answers whether it was
+    // shown or printed; one that did not print (said in a box) makes run()
+    // answer false.
     bool output(std::unique_ptr<report::Report> report, bool preview = true, int copies = 1) const;
 
 private:
@@ -79,11 +82,12 @@ private:
 
     Procedure m_procedure;
     ui::WaitCursor* m_wait = nullptr;
+    mutable bool m_notPrinted = false;
 };
 
 // Notes whether a report procedure called while it lives failed to show its
-// report (a database or report error already shown, or its own permission
-// refused), for a caller that goes on differently then: a report dialog
+// report (a database or report error already shown, its own permission
+// refused, or its document not printed), for a caller that goes on differently then: a report dialog
 // stays open. Watches nest; a failure counts for the innermost one.
 class RunWatch {
 public:

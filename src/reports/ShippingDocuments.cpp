@@ -67,6 +67,7 @@ void PrintPackingSlip(int shipmentId, bool preview, int copies)
                   "WHERE Shipment.ID = ? AND Item.NonInventory = 0 "
                   "ORDER BY OrderItems.ItemNumber, ShipmentItemsDetail.ID"_s,
             {shipmentId});
+        r->setCaption(u"Packing slip for shipment %1"_s.arg(shipmentId));
         r->setText(u"txtFooter"_s, AppState.PackingSlipFooter);
         f.output(std::move(r), preview, copies);
     });
@@ -111,6 +112,8 @@ void PrintBillOfLading(const QList<int>& shipments, bool preview, int copies)
         for (int id : shipments)
             list << QString::number(id);
         r->setText(u"txtShipments"_s, list.join(u','));
+        r->setCaption((shipments.size() == 1 ? u"Bill of lading for shipment %1"_s : u"Bill of lading for shipments %1"_s)
+                          .arg(list.join(u", "_s)));
         r->setText(u"txtOrderNumbers"_s, orderNumbers);
         r->setText(u"txtSkids"_s, format::generalNumber(skids));
         r->setFormulaText(7, format::generalNumber(skids * SkidWeight));

@@ -2,6 +2,8 @@
 
 #include "shell/PermissionNames.h"
 
+#include <QStringList>
+
 namespace shell {
 
 namespace {
@@ -146,6 +148,18 @@ const MenuEntry* findMenuEntry(const QString& name)
         if (name == QLatin1String(e.name))
             return &e;
     return nullptr;
+}
+
+QString menuPath(const QString& name)
+{
+    QStringList captions;
+    for (const MenuEntry* e = findMenuEntry(name); e; e = findMenuEntry(QLatin1String(e->parent))) {
+        QString caption = QString::fromLatin1(e->caption);
+        // "&&" shows an ampersand; a single "&" only marks the access key.
+        caption.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+        captions.prepend(caption);
+    }
+    return captions.join(QStringLiteral(" > "));
 }
 
 } // namespace shell

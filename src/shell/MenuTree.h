@@ -31,5 +31,8 @@ std::span<const MenuEntry> menuTree();
 
 // The control of that name, or nullptr.
 const MenuEntry* findMenuEntry(const QString& name);
+// Where the user finds a menu item, as the menus show it: "Reports >
+// Accounts Receivable > Invoice".
+QString menuPath(const QString& name);
 
 } // namespace shell

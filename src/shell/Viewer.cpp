@@ -2,6 +2,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ViewerControl.h"
+#include "platform/ui/PrintService.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 
@@ -20,7 +21,15 @@ Viewer* Viewer::showReport(std::shared_ptr<report::Report> report)
 {
     Viewer* viewer = ui::Workspace::open<Viewer>().first;
     viewer->m_shownFor = AppState.CurrentUserID;
-    viewer->CRViewer->setReportSource(std::move(report));
+    // Documents previewed together follow the first of them.
+    ui::PreviewBatch* batch = ui::PreviewBatch::current();
+    if (batch && batch->started()) {
+        viewer->CRViewer->addReportSource(std::move(report));
+    } else {
+        viewer->CRViewer->setReportSource(std::move(report));
+        if (batch)
+            batch->start();
+    }
     viewer->CRViewer->viewReport();
     return viewer;
 }

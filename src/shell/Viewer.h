@@ -18,9 +18,10 @@ class Viewer : public ui::Form {
 public:
     explicit Viewer(QWidget* parent = nullptr);
 
-    // The report hand-off: opens the window when it is not open (an open one
-    // is neither reloaded nor brought to the front), gives the viewer control
-    // the report and shows it. Throws report::Error when it cannot be laid out.
+    // The report hand-off: opens the window when it is not open, gives the
+    // viewer control the report and shows it; while a ui::PreviewBatch is in
+    // force, after the reports of that batch shown already. Throws
+    // report::Error when it cannot be laid out.
     static Viewer* showReport(std::shared_ptr<report::Report> report);
 
     // Opens over most of the workspace, so a page is readable at once.

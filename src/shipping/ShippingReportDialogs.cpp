@@ -15,8 +15,9 @@ using shell::AppState;
 namespace shipping {
 
 ShipmentDocumentDialog::ShipmentDocumentDialog(const QString& name, const QString& caption, const char* permission,
-                                               QWidget* parent)
-    : ReportDialog({.name = name, .caption = caption, .permission = QString::fromLatin1(permission)}, parent)
+                                               Output output, QWidget* parent)
+    : ReportDialog({.name = name, .caption = caption, .permission = QString::fromLatin1(permission), .output = output},
+                   parent)
 {
     cmbShipment = ui::pickList(this, u"cmbShipment"_s, true);
     fillAtLoad([this](db::Connection& c) { fillShipments(c); });
@@ -50,7 +51,8 @@ int ShipmentDocumentDialog::chosenShipment() const
 }
 
 frmPackingSlipRpt::frmPackingSlipRpt(QWidget* parent)
-    : ShipmentDocumentDialog(u"frmPackingSlipRpt"_s, u"Packing Slip Report"_s, perm::PackingSlipReport, parent)
+    : ShipmentDocumentDialog(u"frmPackingSlipRpt"_s, u"Packing Slip Report"_s, perm::PackingSlipReport,
+                             ui::ReportDialog::Output::Shows, parent)
 {
 }
 
@@ -61,13 +63,14 @@ bool frmPackingSlipRpt::run()
 }
 
 frmBOLRpt::frmBOLRpt(QWidget* parent)
-    : ShipmentDocumentDialog(u"frmBOLRpt"_s, u"Bill of Lading Report"_s, perm::BillOfLadingReport, parent)
+    : ShipmentDocumentDialog(u"frmBOLRpt"_s, u"Bill of Lading Report"_s, perm::BillOfLadingReport,
+                             ui::ReportDialog::Output::Prints, parent)
 {
 }
 
 bool frmBOLRpt::run()
 {
-    return shippingReports.call(&ShippingReports::PrintBillOfLading, QList<int>{chosenShipment()}, false, 1);
+    return shippingReports.call(&ShippingReports::PrintBillOfLading, QList<int>{chosenShipment()}, previewing(), 1);
 }
 
 } // namespace shipping

@@ -27,7 +27,8 @@ public:
     void Form_UserChanged() override;
 
 protected:
-    ShipmentDocumentDialog(const QString& name, const QString& caption, const char* permission, QWidget* parent);
+    ShipmentDocumentDialog(const QString& name, const QString& caption, const char* permission, Output output,
+                           QWidget* parent);
     bool check() override;
     int chosenShipment() const;
 
@@ -46,7 +47,7 @@ protected:
     bool run() override;
 };
 
-// "Bill of Lading Report": one copy printed at once, without a preview.
+// "Bill of Lading Report": OK prints one copy at once; Preview shows it instead.
 class frmBOLRpt : public ShipmentDocumentDialog {
     Q_OBJECT
 public:

@@ -71,7 +71,7 @@ void frmShipPrint::PrintSelectedPackingSlips()
     const grid::Grid* g = selectionGrid();
     forEachSelected(PackingSlips, [&](int row, int n) {
         if (const std::optional<int> shipment = idIn(*g, row, shipmentcol::ShipmentID))
-            shippingReports.call(&ShippingReports::PrintPackingSlip, *shipment, false, n);
+            shippingReports.call(&ShippingReports::PrintPackingSlip, *shipment, previewing(), n);
     });
 }
 
@@ -81,7 +81,7 @@ void frmShipPrint::PrintSelectedBillsOfLading()
     const grid::Grid* g = selectionGrid();
     forEachSelected(BillsOfLading, [&](int row, int n) {
         if (const std::optional<int> shipment = idIn(*g, row, shipmentcol::ShipmentID))
-            shippingReports.call(&ShippingReports::PrintBillOfLading, QList<int>{*shipment}, false, n);
+            shippingReports.call(&ShippingReports::PrintBillOfLading, QList<int>{*shipment}, previewing(), n);
     });
 }
 
@@ -91,7 +91,7 @@ void frmShipPrint::PrintSelectedInvoices()
     QStringList withoutInvoice;
     forEachSelected(Invoices, [&](int row, int n) {
         if (const std::optional<int> invoice = idIn(*g, row, shipmentcol::InvoiceID))
-            shippingReports.call(&ShippingReports::PrintInvoice, *invoice, false, n);
+            shippingReports.call(&ShippingReports::PrintInvoice, *invoice, previewing(), n);
         else
             withoutInvoice << g->text(row, shipmentcol::ShipmentID);
     });

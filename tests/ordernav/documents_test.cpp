@@ -8,6 +8,9 @@
 #include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
 #include "ordernav/frmOrderPrint.h"
+#include "platform/report/Report.h"
+#include "platform/report/ViewerControl.h"
+#include "shell/Viewer.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -172,6 +175,38 @@ TEST_F(Documents, PrintSelectionPrintsEachDocumentOfTheSelectedOrdersInTheListsO
     p->chkPickTicket->setChecked(true);
     p->btnPrint_Click();
     EXPECT_EQ(reports.calls, (QStringList{u"PT %1 x1 printed"_s.arg(second), u"PT %1 x1 printed"_s.arg(third)}));
+}
+
+// With no printer: said once, naming the document, and the window stays
+// open; Preview then shows every document of the selection together.
+TEST_F(Documents, WithoutAPrinterTheSelectionSaysSoAndPreviewShowsItAll)
+{
+    CapturedPrints prints;
+    prints.refuseJobs(u"no printer is installed."_s);
+    select({first, second});
+    frmOrderPrint* p = openPrint();
+    p->chkAcknowledgement->setChecked(true);
+    p->chkPickTicket->setChecked(true);
+    messages.answerOk(u"Acknowledgement for order %1 could not be printed: no printer is installed."_s.arg(first))
+        .answerOk(u"Pick ticket for order %1 could not be printed: no printer is installed."_s.arg(first));
+    p->btnPrint_Click();
+    EXPECT_EQ(messages.pending(), 0);
+    settle();
+    ASSERT_EQ(ui::Workspace::find<frmOrderPrint>(), p) << "stays open for its Preview";
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Orders WHERE PickTicketPrinted = 1"_s), 0);
+
+    p->txtPickTicketQty->setText(u"3"_s);
+    p->btnPreview_Click();
+    settle();
+    EXPECT_EQ(ui::Workspace::find<frmOrderPrint>(), nullptr);
+    EXPECT_TRUE(prints.jobs().empty());
+    auto* viewer = ui::Workspace::find<shell::Viewer>();
+    ASSERT_NE(viewer, nullptr);
+    QStringList shown;
+    for (const auto& r : viewer->CRViewer->reportSources())
+        shown << r->caption();
+    EXPECT_EQ(shown, (QStringList{u"Acknowledgement for order %1"_s.arg(first), u"Acknowledgement for order %1"_s.arg(second),
+                                  u"Pick ticket for order %1"_s.arg(first), u"Pick ticket for order %1"_s.arg(second)}));
 }
 
 TEST_F(Documents, TheCopiesBoxesReadWholeNumbersFromOneUp)

@@ -1,6 +1,7 @@
 // The direct sale: the order shipped, invoiced and paid by its own save, and
 // its invoice printed once the save is committed.
 #include "CapturedPrints.h"
+#include "FigureCheck.h"
 #include "InjectedFailures.h"
 #include "OrderEntryFixture.h"
 #include "ledger/InventoryRebuild.h"
@@ -277,6 +278,7 @@ TEST_F(DirectSale, AFailureStoresNeitherTheOrderNorTheSale)
 
 TEST_F(DirectSale, TheInvoiceIsPrintedAsTheProgramIsWired)
 {
+    FigureCheck figures(conn());
     CapturedPrints prints;
     handoff::Provided<orders::OrderReports> wired{orders::orderReports, {.PrintInvoice = reports::PrintInvoice}};
     frmOrderEntry* f = sale();
@@ -284,12 +286,27 @@ TEST_F(DirectSale, TheInvoiceIsPrintedAsTheProgramIsWired)
     f->btnSave_Click();
     ASSERT_TRUE(f->isUnloaded());
     ASSERT_EQ(prints.jobs().size(), 1u);
-    EXPECT_EQ(prints.jobs()[0].name, u"crptInvoiceReport"_s);
+    EXPECT_EQ(prints.jobs()[0].name, u"Invoice %1"_s.arg(scalar(u"SELECT ID FROM Invoice"_s).toInt()));
     EXPECT_EQ(prints.jobs()[0].copies, 2);
     EXPECT_EQ(scalar(u"SELECT Printed FROM Invoice"_s).toInt(), 1);
     const QString text = CapturedPrints::pdfText(prints.jobs()[0].pdfPath);
     EXPECT_TRUE(text.contains(u"Velvet Blue"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"$101.00"_s)) << text.toStdString();
+
+    // No printer takes it: the sale is stored, and the status bar says so
+    // beside the save, with where to preview it; no box, nothing marked.
+    prints.refuseJobs(u"no printer is installed."_s);
+    f = sale();
+    f->txtPayment->setText(u"101"_s);
+    f->btnSave_Click();
+    EXPECT_TRUE(f->isUnloaded());
+    const int unprinted = scalar(u"SELECT MAX(ID) FROM Invoice"_s).toInt();
+    EXPECT_EQ(workspace->status(), u"Order %1 saved. Invoice %2 was not printed: no printer is installed. Preview it "
+                                   "with Reports > Accounts Receivable > Invoice."_s
+                                       .arg(scalar(u"SELECT MAX(ID) FROM Orders"_s).toInt())
+                                       .arg(unprinted));
+    EXPECT_EQ(scalar(u"SELECT Printed FROM Invoice WHERE ID = ?"_s, {unprinted}).toInt(), 0);
+    prints.refuseJobs({});
 
     // Until the invoice document is in the program the sale is stored and that is said.
     orders::orderReports.withdraw();
@@ -298,7 +315,8 @@ TEST_F(DirectSale, TheInvoiceIsPrintedAsTheProgramIsWired)
     messages.answerOk(handoff::notAvailableText(handoff::Kind::Report));
     f->btnSave_Click();
     EXPECT_TRUE(f->isUnloaded());
-    EXPECT_EQ(count(u"Invoice"_s), 2);
+    EXPECT_EQ(count(u"Invoice"_s), 3);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 } // namespace

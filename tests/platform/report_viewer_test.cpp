@@ -11,6 +11,7 @@
 #include "CapturedPrints.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
+#include "TestGuards.h"
 #include "TestWorkspace.h"
 #include "platform/ui/Workspace.h"
 
@@ -186,15 +187,29 @@ TEST(ReportViewer, ToolbarExportAsksForTheFileAndPrintAsksForThePrinter)
         return answer;
     });
     auto* exportButton = viewer.findChild<QToolButton*>(QStringLiteral("btnExport"));
-    exportButton->click();
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].save);
-    EXPECT_EQ(asked[0].startFile, QStringLiteral("crptTestViewer.pdf"));
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // The file offered: the report's caption and today, in the documents
+    // folder, in the home folder when there is none.
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    const testing_support::ScopedEnv home("HOME", dir.path().toUtf8());
+    for (const QString& folder : {dir.path(), dir.filePath(QStringLiteral("Documents"))}) {
+        QDir().mkpath(folder);
+        asked.clear();
+        exportButton->click();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].save);
+        EXPECT_EQ(asked[0].startFile, QDir(folder).filePath(QStringLiteral("Rolls 2026-03-15.pdf")));
+        EXPECT_EQ(ui::FileDialogs::shownFilters(asked[0].filters),
+                  QStringList({QStringLiteral("PDF (*.pdf)"), QStringLiteral("Comma-separated values (*.csv)")}));
+    }
+    core::Clock::set({});
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
+    // What was written is named on the status bar.
+    testing_support::TestWorkspace workspace;
     answer = dir.filePath(QStringLiteral("rolls.csv"));
     exportButton->click();
     EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_EQ(workspace.status(), QStringLiteral("Exported to %1").arg(answer));
     ui::FileDialogs::setAnswerer(previous);
 
     testing_support::CapturedPrints prints;

@@ -51,7 +51,7 @@ TEST_F(SaveTest, EachSaveThatChangesWhatWasReceivedRecordsAndPrintsOneReceiptNum
     // Only the line that received something has a row; cost and weight follow the change.
     EXPECT_EQ(receiptRows(po), (QStringList{u"3/15/2026#1 1 40 100 20"_s}));
     ASSERT_EQ(prints.jobs().size(), 1u);
-    EXPECT_EQ(prints.jobs()[0].name, u"crptPurchaseOrderReceiptReport"_s);
+    EXPECT_EQ(prints.jobs()[0].name, u"Purchase order %1, receipt 1 of 3/15/2026"_s.arg(po));
     EXPECT_EQ(prints.jobs()[0].copies, 1);
     EXPECT_FALSE(prints.jobs()[0].afterDialog);
 

@@ -19,7 +19,9 @@
 
 #include "Amounts.h"
 #include "CapturedPrints.h"
+#include "FigureCheck.h"
 #include "Fixtures.h"
+#include "OwnCupsServer.h"
 #include "ProgramTest.h"
 #include "SampleCompany.h"
 #include "ShownReport.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <cups/ipp.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -364,21 +367,22 @@ TEST_F(Documents, PrintedWithoutDialogInCopiesOrShownAndMarkedEitherWay)
         const char* what;
         std::function<void(bool preview, int copies)> print;
         const char* layout;
+        QString document; // the job's name
         int copiesPrinted; // for 3 asked
         std::function<int()> mark; // the printed mark it sets (nullptr: none)
     };
     const std::vector<Path> paths = {
-        {"sales order", [&](bool p, int c) { title.clear(); reports::PrintSalesOrder(order, c, p, title); }, "crptSalesOrderReport", 3, nullptr},
-        {"pick ticket", [&](bool p, int c) { reports::PrintPickTicket(order, p, c); }, "crptPickTicketReport", 3,
+        {"sales order", [&](bool p, int c) { title.clear(); reports::PrintSalesOrder(order, c, p, title); }, "crptSalesOrderReport", u"Sales order %1"_s.arg(order), 3, nullptr},
+        {"pick ticket", [&](bool p, int c) { reports::PrintPickTicket(order, p, c); }, "crptPickTicketReport", u"Pick ticket for order %1"_s.arg(order), 3,
          [&] { return pickTicketPrinted(); }},
-        {"pick ticket lines", [&](bool p, int c) { reports::PrintPickTicketLines(order, p, c, {1}); }, "crptPickTicketReport", 3,
+        {"pick ticket lines", [&](bool p, int c) { reports::PrintPickTicketLines(order, p, c, {1}); }, "crptPickTicketReport", u"Pick ticket for order %1"_s.arg(order), 3,
          [&] { return pickTicketPrinted(); }},
-        {"invoice", [&](bool p, int c) { reports::PrintInvoice(invoice, p, c); }, "crptInvoiceReport", 3, [&] { return invoicePrinted(); }},
-        {"packing slip", [&](bool p, int c) { reports::PrintPackingSlip(ship1, p, c); }, "crptPackingSlipReport", 3, nullptr},
-        {"bill of lading", [&](bool p, int c) { reports::PrintBillOfLading({ship1, ship2}, p, c); }, "crptBOLReport", 3, nullptr},
-        {"purchase order", [&](bool p, int c) { reports::PrintPurchaseOrder(po, c, p, hide); }, "crptPurchaseOrderReport", 3, nullptr},
+        {"invoice", [&](bool p, int c) { reports::PrintInvoice(invoice, p, c); }, "crptInvoiceReport", u"Invoice %1"_s.arg(invoice), 3, [&] { return invoicePrinted(); }},
+        {"packing slip", [&](bool p, int c) { reports::PrintPackingSlip(ship1, p, c); }, "crptPackingSlipReport", u"Packing slip for shipment %1"_s.arg(ship1), 3, nullptr},
+        {"bill of lading", [&](bool p, int c) { reports::PrintBillOfLading({ship1, ship2}, p, c); }, "crptBOLReport", u"Bill of lading for shipments %1, %2"_s.arg(ship1).arg(ship2), 3, nullptr},
+        {"purchase order", [&](bool p, int c) { reports::PrintPurchaseOrder(po, c, p, hide); }, "crptPurchaseOrderReport", u"Purchase order %1"_s.arg(po), 3, nullptr},
         {"receipt", [&](bool p, int) { reports::PrintPurchaseOrderReceipt(po, QDate(2026, 3, 15), 1, p); },
-         "crptPurchaseOrderReceiptReport", 1, nullptr},
+         "crptPurchaseOrderReceiptReport", u"Purchase order %1, receipt 1 of 3/15/2026"_s.arg(po), 1, nullptr},
     };
     for (const Path& path : paths) {
         SCOPED_TRACE(path.what);
@@ -389,7 +393,7 @@ TEST_F(Documents, PrintedWithoutDialogInCopiesOrShownAndMarkedEitherWay)
         path.print(false, 3);
         ASSERT_EQ(prints.jobs().size(), before + 1);
         const CapturedPrints::Job& job = prints.jobs().back();
-        EXPECT_EQ(job.name, QString::fromLatin1(path.layout));
+        EXPECT_EQ(job.name, path.document);
         EXPECT_EQ(job.copies, path.copiesPrinted);
         EXPECT_FALSE(job.afterDialog);
         EXPECT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr);
@@ -407,11 +411,12 @@ TEST_F(Documents, PrintedWithoutDialogInCopiesOrShownAndMarkedEitherWay)
             EXPECT_EQ(path.mark(), 1);
         }
 
-        // A printer that refuses the job: nothing is marked printed.
+        // A printer that refuses the job: said, naming the document, and nothing is marked printed.
         clearMarks();
-        prints.refuseJobs(true);
+        prints.refuseJobs(u"no printer is installed."_s);
+        messages.answerOk(path.document + u" could not be printed: no printer is installed."_s);
         path.print(false, 1);
-        prints.refuseJobs(false);
+        prints.refuseJobs({});
         EXPECT_EQ(prints.jobs().size(), before + 1);
         if (path.mark) {
             EXPECT_EQ(path.mark(), 0);
@@ -422,7 +427,7 @@ TEST_F(Documents, PrintedWithoutDialogInCopiesOrShownAndMarkedEitherWay)
     reports::PrintSalesOrderBackOrder(order);
     ASSERT_NE(shown(), nullptr);
     EXPECT_EQ(shown()->name, u"crptSalesOrderBOReport"_s);
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().size(), paths.size()) << "only the refusals";
 
     // What a printed document holds, as a reader of the PDF sees it.
     reports::PrintInvoice(invoice, false, 1);
@@ -430,6 +435,48 @@ TEST_F(Documents, PrintedWithoutDialogInCopiesOrShownAndMarkedEitherWay)
     EXPECT_TRUE(text.contains(u"INVOICE"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Acme Upholstery"_s));
     EXPECT_TRUE(text.contains(u"$152.13"_s));
+}
+
+// Printed through a real print server: the job reaches the queue named by
+// its document, and a queue that refuses it, or a server that cannot be
+// reached, is said and leaves the invoice unmarked.
+TEST_F(Documents, InvoicePrintsThroughThePrintServerAndIsMarkedOnlyWhenTaken)
+{
+    OwnCupsServer server;
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
+    FigureCheck figures(conn());
+    const QString document = u"Invoice %1"_s.arg(invoice);
+
+    clearMarks();
+    reports::PrintInvoice(invoice, false, 1);
+    EXPECT_EQ(invoicePrinted(), 1);
+    QList<OwnCupsServer::Job> jobs = server.jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, document);
+    EXPECT_EQ(jobs[0].queue, u"Office"_s);
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+    EXPECT_TRUE(server.documentText(jobs[0].id).contains(u"Acme Upholstery"_s));
+
+    struct Refusal {
+        const char* what;
+        std::function<void()> arrange;
+        QString message;
+    };
+    const Refusal refusals[] = {
+        {"the queue refuses jobs", [&] { server.setDefault(u"Closed"_s); },
+         document + u" could not be printed: the printer \"Closed\" does not accept jobs (Out of paper)."_s},
+        {"the server cannot be reached", [&] { server.goAway(); },
+         document + u" could not be printed: the print server "_s},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        clearMarks();
+        r.arrange();
+        messages.answerOk(r.message);
+        reports::PrintInvoice(invoice, false, 1);
+        EXPECT_EQ(invoicePrinted(), 0);
+    }
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(Documents, InvoiceTotalsComeFromTheLinesCurrentPricesBeforeTheQuery)
@@ -616,7 +663,7 @@ TEST_F(Documents, ItemNavigatorPrintsPickTicketsThroughTheWiring)
     // The item navigator's "Print PT": one copy, straight to the printer.
     ASSERT_TRUE(items::itemInquiryReports.call(&items::ItemInquiryReports::PrintPickTicket, QString::number(order), false, 1));
     ASSERT_EQ(prints.jobs().size(), 1u);
-    EXPECT_EQ(prints.jobs()[0].name, u"crptPickTicketReport"_s);
+    EXPECT_EQ(prints.jobs()[0].name, u"Pick ticket for order %1"_s.arg(order));
     EXPECT_EQ(prints.jobs()[0].copies, 1);
     EXPECT_EQ(pickTicketPrinted(), 1);
     EXPECT_TRUE(CapturedPrints::pdfText(prints.jobs()[0].pdfPath).contains(u"*PT%1*"_s.arg(order)));

@@ -260,7 +260,7 @@ TEST_F(ReportFrameTest, DocumentPrintsItsCopiesWithoutTouchingTheViewer)
     ASSERT_EQ(prints.jobs().size(), 1u);
     EXPECT_EQ(prints.jobs()[0].copies, 3);
     EXPECT_FALSE(prints.jobs()[0].afterDialog);
-    EXPECT_EQ(prints.jobs()[0].name, QStringLiteral("crptSampleListing"));
+    EXPECT_EQ(prints.jobs()[0].name, QStringLiteral("Open Order Lines By Customer"));
     EXPECT_TRUE(CapturedPrints::pdfText(prints.jobs()[0].pdfPath).contains(QStringLiteral("Farndale Textiles")));
     EXPECT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr);
 

@@ -49,14 +49,15 @@ TEST_F(DocumentsTest, EachPickDialogOffersShipmentsFromTheAccessDateAndTestsItsP
         std::function<ui::ReportDialog*()> find;
         std::function<ui::ComboBox*(ui::ReportDialog*)> list;
         QString printed; // with %1 the shipment chosen
+        QString previewed; // by Preview beside OK; empty: OK shows it, there is no Preview
     };
     const Case cases[] = {
         {"PackingSlip", perm::PackingSlipReport, [] { return ui::Workspace::find<frmPackingSlipRpt>(); },
          [](ui::ReportDialog* d) { return static_cast<ShipmentDocumentDialog*>(d)->cmbShipment; },
-         u"PackingSlip %1 preview 3"_s},
+         u"PackingSlip %1 preview 3"_s, {}},
         {"BOL", perm::BillOfLadingReport, [] { return ui::Workspace::find<frmBOLRpt>(); },
          [](ui::ReportDialog* d) { return static_cast<ShipmentDocumentDialog*>(d)->cmbShipment; },
-         u"BillOfLading %1 print 1"_s},
+         u"BillOfLading %1 print 1"_s, u"BillOfLading %1 preview 1"_s},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.menuItem);
@@ -93,6 +94,20 @@ TEST_F(DocumentsTest, EachPickDialogOffersShipmentsFromTheAccessDateAndTestsItsP
         d->btnOK_Click();
         EXPECT_TRUE(d->isUnloaded());
         EXPECT_EQ(printed, QStringList{k.printed.arg(s2)});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        shell::chooseMenuItem(QString::fromLatin1(k.menuItem));
+        d = k.find();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->btnPreview != nullptr, !k.previewed.isEmpty());
+        if (d->btnPreview) {
+            k.list(d)->chooseKey(s2);
+            d->btnPreview_Click();
+            EXPECT_TRUE(d->isUnloaded());
+            EXPECT_EQ(printed.last(), k.previewed.arg(s2));
+        } else {
+            d->btnCancel_Click();
+        }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -229,9 +244,9 @@ TEST_F(DocumentsTest, TheWiredDocumentsPrintTheirCopiesWithoutADialog)
     p->btnPrint_Click();
     ASSERT_EQ(prints.jobs().size(), 4u);
     EXPECT_EQ(prints.dialogsShown(), 0);
-    EXPECT_EQ(prints.jobs()[0].name, u"crptPackingSlipReport"_s);
+    EXPECT_EQ(prints.jobs()[0].name, u"Packing slip for shipment %1"_s.arg(s1));
     EXPECT_EQ(prints.jobs()[0].copies, 2);
-    EXPECT_EQ(prints.jobs()[3].name, u"crptInvoiceReport"_s);
+    EXPECT_EQ(prints.jobs()[3].name, u"Invoice %1"_s.arg(i3));
     EXPECT_EQ(prints.jobs()[3].copies, 1);
     EXPECT_EQ(scalarInt(u"SELECT Printed FROM Invoice WHERE ID = ?"_s, {i3}), 1);
 }

@@ -1,6 +1,5 @@
 #include "CapturedPrints.h"
 
-#include <QPdfWriter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -32,22 +31,16 @@ bool CapturedPrints::confirmPrintDialog(const ui::PrintDocument&)
     return answer;
 }
 
-bool CapturedPrints::printJob(const ui::PrintDocument& doc, int copies, bool afterDialog)
+QString CapturedPrints::printJob(const ui::PrintDocument& doc, int copies, bool afterDialog)
 {
-    if (m_refuse)
-        return false;
+    if (!m_refusal.isEmpty())
+        return m_refusal;
     Job job{doc.name, m_dir.filePath(QStringLiteral("job%1.pdf").arg(m_jobs.size() + 1)), copies, afterDialog, doc.layout,
             doc.pageCount};
-    {
-        QPdfWriter writer(job.pdfPath);
-        writer.setTitle(doc.name);
-        writer.setResolution(300);
-        writer.setPageLayout(doc.layout);
-        if (!ui::PrintService::render(writer, doc))
-            return false;
-    }
+    if (const QString why = ui::PrintService::writePdf(doc, job.pdfPath); !why.isEmpty())
+        return why;
     m_jobs.push_back(job);
-    return true;
+    return QString();
 }
 
 QString CapturedPrints::pdfText(const QString& pdfPath)

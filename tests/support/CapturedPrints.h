@@ -11,7 +11,8 @@
 namespace testing_support {
 
 // Catches every print job while it lives: each job becomes a PDF file in a
-// temporary folder, recorded with its name, copy count and page layout.
+// temporary folder, written as the print service writes it for a printer,
+// recorded with its name, copy count and page layout.
 // Print dialogs are answered from a script (Print when nothing is queued).
 class CapturedPrints : public ui::PrintSink {
 public:
@@ -30,10 +31,11 @@ public:
     // The answer to the next print dialog: true = Print, false = Cancel.
     CapturedPrints& answerDialog(bool print);
     int dialogsShown() const { return m_dialogs; }
-    // While on, every job fails as a printer that refuses it would (nothing is recorded).
-    CapturedPrints& refuseJobs(bool refuse = true)
+    // While set, every job fails for that reason, as the print service says
+    // it ("no printer is installed."), and nothing is recorded; "" prints again.
+    CapturedPrints& refuseJobs(const QString& reason = QStringLiteral("the printer \"Office\" does not accept jobs."))
     {
-        m_refuse = refuse;
+        m_refusal = reason;
         return *this;
     }
 
@@ -43,14 +45,14 @@ public:
     static QString pdfText(const QString& pdfPath);
 
     bool confirmPrintDialog(const ui::PrintDocument& doc) override;
-    bool printJob(const ui::PrintDocument& doc, int copies, bool afterDialog) override;
+    QString printJob(const ui::PrintDocument& doc, int copies, bool afterDialog) override;
 
 private:
     QTemporaryDir m_dir;
     std::vector<Job> m_jobs;
     std::deque<bool> m_dialogAnswers;
     int m_dialogs = 0;
-    bool m_refuse = false;
+    QString m_refusal;
     ui::PrintSink* m_previous = nullptr;
 };
 

@@ -29,11 +29,11 @@ public:
         ADD_FAILURE() << "Unexpected print dialog for \"" << doc.name.toStdString() << "\" (no CapturedPrints answers it)";
         return false;
     }
-    bool printJob(const ui::PrintDocument& doc, int copies, bool) override
+    QString printJob(const ui::PrintDocument& doc, int copies, bool) override
     {
         ADD_FAILURE() << "Unexpected print job \"" << doc.name.toStdString() << "\", " << copies
                       << " copies (no CapturedPrints catches it)";
-        return false;
+        return QStringLiteral("no printer is installed.");
     }
 };
 

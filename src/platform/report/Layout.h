@@ -117,6 +117,7 @@ struct PageSetup {
 
 struct Layout {
     QString name;         // crptXxx
+    QString caption;      // what the report is called where it is printed or saved ("Open Invoices")
     QString table;        // the name formulas may write as {Table.Field}
     QString fieldDefFile; // informative: the field-definition file the layout was made for
     PageSetup page;

@@ -266,6 +266,7 @@ Layout readLayout(const QJsonValue& v, const QString& source)
     Layout l;
     l.name = o.str(QStringLiteral("name"));
     const QString where = QStringLiteral("Layout %1").arg(l.name.isEmpty() ? source : l.name);
+    l.caption = o.str(QStringLiteral("caption"));
     l.table = o.str(QStringLiteral("table"), l.name);
     l.fieldDefFile = o.str(QStringLiteral("fieldDefFile"));
     l.header = o.choice(QStringLiteral("header"), headerKinds, HeaderKind::None);

@@ -226,6 +226,9 @@ void widenFigureColumns(std::vector<PlacedColumn>& cols, const Layout& layout, d
 Layout ListingBuilder::build() const
 {
     Layout layout = m_layout;
+    // A listing is called by its title unless its layout names itself.
+    if (layout.caption.isEmpty())
+        layout.caption = m_title;
     const double width = layout.page.printableWidth();
 
     // Columns: defaults from the field, then widths.

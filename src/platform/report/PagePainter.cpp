@@ -191,44 +191,100 @@ QImage pageImage(const Page& page, double dpi)
     return img;
 }
 
-ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report)
+namespace {
+
+// Page `index` of the reports read one after another: its report and its index there.
+std::pair<const PagedReport*, int> pageOf(const PagedReports& reports, int index)
+{
+    for (const auto& r : reports) {
+        if (index < r->pageCount())
+            return {r.get(), index};
+        index -= r->pageCount();
+    }
+    return {nullptr, 0};
+}
+
+int pageCountOf(const PagedReports& reports)
+{
+    int pages = 0;
+    for (const auto& r : reports)
+        pages += r->pageCount();
+    return pages;
+}
+
+// The job as the painter prints it.
+ui::PrintDocument paintedDocument(PagedReports reports)
 {
     ui::PrintDocument job;
-    job.name = report->name();
-    job.layout = pageLayoutOf(*report);
-    job.pageCount = report->pageCount();
-    job.paintPage = [report](const ui::PrintPage& page) {
+    job.name = captionOf(reports);
+    job.layout = reports.empty() ? job.layout : pageLayoutOf(*reports.front());
+    job.pageCount = pageCountOf(reports);
+    if (reports.size() > 1)
+        job.pageLayout = [reports](int index) { return pageLayoutOf(*pageOf(reports, index).first); };
+    job.paintPage = [reports](const ui::PrintPage& page) {
+        const auto [report, index] = pageOf(reports, page.index);
         // The painter's origin is the printable area inside the margins; the model counts from the paper's corner.
         const double scale = page.dotsPerInch / 72.0;
         page.painter.translate(-report->margins().left() * scale, -report->margins().top() * scale);
-        paintPage(page.painter, report->page(page.index), scale);
+        paintPage(page.painter, report->page(index), scale);
     };
     return job;
 }
 
-void writePdfThroughPainter(std::shared_ptr<const PagedReport> report, const QString& path)
+} // namespace
+
+QString captionOf(const PagedReports& reports)
 {
+    if (reports.empty())
+        return QString();
+    if (reports.size() == 1)
+        return reports.front()->caption();
+    return QStringLiteral("%1 and %2 more").arg(reports.front()->caption()).arg(reports.size() - 1);
+}
+
+ui::PrintDocument printDocument(PagedReports reports)
+{
+    ui::PrintDocument job = paintedDocument(reports);
+    job.writePdf = [reports](const QString& path) {
+        try {
+            writePdf(reports, path);
+            return QString();
+        } catch (const Error& e) {
+            return e.message();
+        }
+    };
+    return job;
+}
+
+ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report)
+{
+    return printDocument(PagedReports{std::move(report)});
+}
+
+void writePdfThroughPainter(const PagedReports& reports, const QString& path)
+{
+    const ui::PrintDocument job = paintedDocument(reports);
     QPdfWriter writer(path);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Selvage"));
-    writer.setTitle(report->name());
-    writer.setPageLayout(pageLayoutOf(*report));
-    if (!ui::PrintService::render(writer, printDocument(std::move(report))))
+    writer.setTitle(job.name);
+    if (!ui::PrintService::render(writer, job))
         throw Error(QStringLiteral("The report could not be written to %1.").arg(path));
 }
 
-void writePdf(std::shared_ptr<const PagedReport> report, const QString& path)
+void writePdf(const PagedReports& reports, const QString& path)
 {
     try {
-        PdfWriter writer(path, report->name());
-        for (int i = 0; i < report->pageCount(); ++i)
-            writer.addPage(report->page(i));
+        PdfWriter writer(path, captionOf(reports));
+        for (const auto& report : reports)
+            for (int i = 0; i < report->pageCount(); ++i)
+                writer.addPage(report->page(i));
         writer.finish();
         return;
     } catch (const PdfWriter::FontNotEmbeddable&) {
         // A font we cannot embed ourselves: the painter's writer embeds it.
     }
-    writePdfThroughPainter(std::move(report), path);
+    writePdfThroughPainter(reports, path);
 }
 
 } // namespace report

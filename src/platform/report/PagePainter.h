@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -19,16 +20,30 @@ void paintPage(QPainter& painter, const Page& page, double scale);
 // The page as an image of `dpi` dots per inch on white.
 QImage pageImage(const Page& page, double dpi = 100);
 
-// The report as a job of the print service: pages of the layout's size and
-// margins, each laid out when it is painted and dropped after (the job keeps
-// the report alive).
+// Reports shown, printed or saved together, one after another.
+using PagedReports = std::vector<std::shared_ptr<const PagedReport>>;
+
+// What reports together are called: the caption of one, "Invoice 2130 and
+// 2 more" of several.
+QString captionOf(const PagedReports& reports);
+
+// The reports as one job of the print service, named by their caption:
+// pages of each report's size and margins, each laid out when it is
+// painted and dropped after (the job keeps the reports alive), written as
+// PDF by writePdf.
+ui::PrintDocument printDocument(PagedReports reports);
 ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report);
 
-// Writes the report as a PDF file, a page at a time (PdfWriter.h; through
+// Writes the reports as one PDF file, a page at a time (PdfWriter.h; through
 // the painter when a font cannot be embedded otherwise). Throws
 // report::Error when the file cannot be written.
-void writePdf(std::shared_ptr<const PagedReport> report, const QString& path);
+void writePdf(const PagedReports& reports, const QString& path);
 // The same through the painter and Qt's PDF writer, as a printer gets it.
-void writePdfThroughPainter(std::shared_ptr<const PagedReport> report, const QString& path);
+void writePdfThroughPainter(const PagedReports& reports, const QString& path);
+inline void writePdf(std::shared_ptr<const PagedReport> report, const QString& path) { writePdf(PagedReports{std::move(report)}, path); }
+inline void writePdfThroughPainter(std::shared_ptr<const PagedReport> report, const QString& path)
+{
+    writePdfThroughPainter(PagedReports{std::move(report)}, path);
+}
 
 } // namespace report

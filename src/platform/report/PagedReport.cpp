@@ -6,7 +6,7 @@
 namespace report {
 
 PagedReport::PagedReport(const Report& report)
-    : m_engine(std::make_unique<Engine>(report)), m_name(report.layout().name), m_margins(report.layout().page.margins),
+    : m_engine(std::make_unique<Engine>(report)), m_name(report.layout().name), m_caption(report.caption()), m_margins(report.layout().page.margins),
       m_pageSize(report.layout().page.sizePoints())
 {
     m_pageCount = m_engine->pageCount();

@@ -28,6 +28,7 @@ public:
     PagedReport& operator=(const PagedReport&) = delete;
 
     const QString& name() const { return m_name; }        // the layout's
+    const QString& caption() const { return m_caption; }  // the report's (Report::caption)
     const QMarginsF& margins() const { return m_margins; } // in points
     QSizeF pageSize() const { return m_pageSize; }         // in points
     int pageCount() const { return m_pageCount; }
@@ -38,6 +39,7 @@ private:
     std::shared_ptr<const Report> m_owned;
     std::unique_ptr<Engine> m_engine;
     QString m_name;
+    QString m_caption;
     QMarginsF m_margins;
     QSizeF m_pageSize;
     int m_pageCount = 0;

@@ -32,6 +32,11 @@ public:
 
     const Layout& layout() const { return m_layout; }
     const QString& name() const { return m_layout.name; }
+    // What the report is called in the printer queue, in messages and in the
+    // name of a file it is saved to: the layout's caption (its name when it
+    // has none) until the procedure names this run ("Invoice 2130").
+    const QString& caption() const { return m_layout.caption.isEmpty() ? m_layout.name : m_layout.caption; }
+    void setCaption(const QString& caption) { m_layout.caption = caption; }
 
     // Binds rows to the layout's fields by column name (see bindTable).
     void setData(const DataTable& data);

@@ -9,13 +9,18 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintService.h"
+#include "platform/ui/Workspace.h"
+#include "platform/core/Clock.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,12 +35,11 @@ public:
 
     void refreshSize()
     {
-        const PagedReport* pages = m_owner->pages();
-        if (!pages || pages->pageCount() == 0) {
+        if (m_owner->pageCount() == 0) {
             resize(0, 0);
             return;
         }
-        const QSizeF s = pages->pageSize() * scale();
+        const QSizeF s = m_owner->pageSize(m_owner->m_page) * scale();
         resize(int(s.width()) + 2 * Border, int(s.height()) + 2 * Border);
         update();
     }
@@ -147,34 +151,63 @@ ViewerControl::~ViewerControl() = default;
 
 void ViewerControl::setReportSource(std::shared_ptr<const Report> report)
 {
-    m_report = std::move(report);
+    m_reports.clear();
+    m_pages.clear();
+    if (report)
+        m_reports.push_back(std::move(report));
+}
+
+void ViewerControl::addReportSource(std::shared_ptr<const Report> report)
+{
+    if (report)
+        m_reports.push_back(std::move(report));
 }
 
 void ViewerControl::viewReport()
 {
-    m_pages.reset();
     m_shown.reset();
     m_page = 0;
-    if (m_report) {
-        m_pages = std::make_shared<const PagedReport>(m_report);
-        m_page = m_pages->pageCount() > 0 ? 1 : 0;
-    }
+    // Reports added to those shown are laid out alone.
+    for (std::size_t i = m_pages.size(); i < m_reports.size(); ++i)
+        m_pages.push_back(std::make_shared<const PagedReport>(m_reports[i]));
+    m_page = pageCount() > 0 ? 1 : 0;
     refit();
     updatePage();
 }
 
 int ViewerControl::pageCount() const
 {
-    return m_pages ? m_pages->pageCount() : 0;
+    int pages = 0;
+    for (const auto& p : m_pages)
+        pages += p->pageCount();
+    return pages;
+}
+
+QSizeF ViewerControl::pageSize(int page) const
+{
+    for (const auto& p : m_pages) {
+        if (page <= p->pageCount())
+            return p->pageSize();
+        page -= p->pageCount();
+    }
+    return m_pages.empty() ? QSizeF() : m_pages.back()->pageSize();
 }
 
 const Page* ViewerControl::shownPage() const
 {
-    if (!m_pages || m_page < 1)
+    if (m_page < 1)
         return nullptr;
-    if (!m_shown)
-        m_shown = m_pages->page(m_page - 1);
-    return &*m_shown;
+    if (!m_shown) {
+        int index = m_page - 1;
+        for (const auto& p : m_pages) {
+            if (index < p->pageCount()) {
+                m_shown = p->page(index);
+                break;
+            }
+            index -= p->pageCount();
+        }
+    }
+    return m_shown ? &*m_shown : nullptr;
 }
 
 void ViewerControl::showPage(int page)
@@ -209,7 +242,7 @@ void ViewerControl::setZoomPercent(int percent)
 void ViewerControl::refit()
 {
     if (m_fit != Fit::None && pageCount() > 0) {
-        const QSizeF page = m_pages->pageSize() * (logicalDpiX() / 72.0);
+        const QSizeF page = pageSize(m_page) * (logicalDpiX() / 72.0);
         QSize room = m_scroll->viewport()->size() - QSize(2 * Canvas::Border + 4, 2 * Canvas::Border + 4);
         // Fitted to the width, the page is measured as if the vertical scroll
         // bar were shown: showing or hiding it then never refits it again.
@@ -245,25 +278,41 @@ void ViewerControl::updatePage()
 
 bool ViewerControl::printReport()
 {
-    if (!m_pages)
+    if (m_pages.empty())
         return false;
     return ui::PrintService::printWithDialog(printDocument(m_pages));
 }
 
 bool ViewerControl::exportReport(const QString& path)
 {
-    if (!m_pages || path.isEmpty())
+    if (m_pages.empty() || path.isEmpty())
         return false;
     try {
-        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-            writeCsv(*m_report, path);
-        else
+        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+            // Rows of several layouts make no one table.
+            if (m_reports.size() > 1)
+                throw Error(tr("Documents shown together are exported as PDF."));
+            writeCsv(*m_reports.front(), path);
+        } else {
             writePdf(m_pages, path);
+        }
     } catch (const Error& e) {
         ui::Messages::exclamation(e.message(), tr("Export"));
         return false;
     }
+    ui::Workspace::showStatus(tr("Exported to %1").arg(QDir::toNativeSeparators(path)));
     return true;
+}
+
+QString ViewerControl::exportStartFile() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    // A caption may hold a slash ("User/Privilege Listing"), which no file name can.
+    QString caption = captionOf(m_pages);
+    caption.replace(u'/', u'-');
+    return QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(caption, core::Clock::today().toString(Qt::ISODate)));
 }
 
 void ViewerControl::btnPrint_Click()
@@ -273,14 +322,12 @@ void ViewerControl::btnPrint_Click()
 
 void ViewerControl::btnExport_Click()
 {
-    if (!m_pages)
+    if (m_pages.empty())
         return;
-    const QString path = ui::FileDialogs::saveFile({tr("Export Report"),
-                                                    {{tr("PDF (*.pdf)"), QStringLiteral("*.pdf")},
-                                                     {tr("Comma-separated values (*.csv)"), QStringLiteral("*.csv")}},
-                                                    0,
-                                                    m_pages->name() + QStringLiteral(".pdf")});
-    exportReport(path);
+    QList<ui::FileFilter> types{{tr("PDF (*.pdf)"), QStringLiteral("*.pdf")}};
+    if (m_reports.size() == 1)
+        types.append({tr("Comma-separated values (*.csv)"), QStringLiteral("*.csv")});
+    exportReport(ui::FileDialogs::saveFile({tr("Export Report"), types, 0, exportStartFile()}));
 }
 
 } // namespace report

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -20,6 +21,8 @@ class Report;
 // last page, "n of m", zoom, print, export) over the current page. It keeps
 // its report alive until another replaces it or the control goes, and lays
 // out only the page it shows (PagedReport), so a long report shows at once.
+// It may show several reports one after another (documents previewed
+// together), which then print and export as one.
 class ViewerControl : public QWidget {
     Q_OBJECT
 public:
@@ -30,12 +33,16 @@ public:
 
     // The report to show; viewReport() finds its pages and shows the first.
     void setReportSource(std::shared_ptr<const Report> report);
-    std::shared_ptr<const Report> reportSource() const { return m_report; }
-    // Throws report::Error when the report cannot be laid out.
+    // One more report after those set, shown with them.
+    void addReportSource(std::shared_ptr<const Report> report);
+    // The (first) report shown.
+    std::shared_ptr<const Report> reportSource() const { return m_reports.empty() ? nullptr : m_reports.front(); }
+    const std::vector<std::shared_ptr<const Report>>& reportSources() const { return m_reports; }
+    // Throws report::Error when a report cannot be laid out.
     void viewReport();
 
-    // The pages of the report shown (nullptr when none).
-    const PagedReport* pages() const { return m_pages.get(); }
+    // The pages of the (first) report shown (nullptr when none).
+    const PagedReport* pages() const { return m_pages.empty() ? nullptr : m_pages.front().get(); }
     // The page shown, laid out when it is first painted or asked for and
     // dropped when another page is shown (nullptr when none).
     const Page* shownPage() const;
@@ -56,9 +63,13 @@ public:
     void refit();
 
     // Print through the print dialog; export as PDF or comma-separated values
-    // by the file's extension (.csv, else PDF). Both answer false when nothing was written.
+    // by the file's extension (.csv, one report only; else PDF), naming the
+    // file written on the status bar. Both answer false when nothing was written.
     bool printReport();
     bool exportReport(const QString& path);
+    // The file the export offers: "<caption> yyyy-MM-dd.pdf" in the user's
+    // documents folder (the home folder when there is none).
+    QString exportStartFile() const;
 
     // The toolbar's handlers.
     void btnPrint_Click();
@@ -69,10 +80,12 @@ protected:
 
 private:
     void updatePage();
+    // The size of page `page` (1-based) in points.
+    QSizeF pageSize(int page) const;
 
     class Canvas;
-    std::shared_ptr<const Report> m_report;
-    std::shared_ptr<const PagedReport> m_pages;
+    std::vector<std::shared_ptr<const Report>> m_reports;
+    std::vector<std::shared_ptr<const PagedReport>> m_pages; // of m_reports, as far as laid out
     int m_page = 0;
     mutable std::optional<Page> m_shown; // page m_page, once laid out
     Fit m_fit = Fit::Width;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -11,10 +12,18 @@ FileDialogs::Answerer g_answerer;
 
 QString nameFilter(const FileFilter& f)
 {
-    // Qt reads the patterns from the parentheses at the end of the text.
-    QString patterns = f.patterns;
-    patterns.replace(u';', u' ');
-    return QStringLiteral("%1 [%2] (%3)").arg(f.label, f.patterns, patterns);
+    // Qt reads the patterns, blank-separated, from the parentheses at the end
+    // of the text: a label that ends with its own list of the patterns shows
+    // that list in Qt's form ("JPEG Files (*.jpg *.jpeg)"), any other label
+    // gets the patterns added.
+    const QStringList patterns = f.patterns.split(u';', Qt::SkipEmptyParts);
+    static const QRegularExpression trailingList(QStringLiteral("\\s*\\(([^()]*)\\)\\s*$"));
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    QString label = f.label;
+    if (const QRegularExpressionMatch m = trailingList.match(label);
+        m.hasMatch() && m.captured(1).split(separators, Qt::SkipEmptyParts) == patterns)
+        label.truncate(m.capturedStart());
+    return QStringLiteral("%1 (%2)").arg(label, patterns.join(u' '));
 }
 
 QString showDialog(const FileOpenRequest& request)
@@ -24,9 +33,7 @@ QString showDialog(const FileOpenRequest& request)
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    QStringList filters;
-    for (const FileFilter& f : request.filters)
-        filters << nameFilter(f);
+    const QStringList filters = FileDialogs::shownFilters(request.filters);
     dialog.setNameFilters(filters);
     // A name typed without an ending takes the chosen type's first one.
     auto suffixOf = [&](int i) {
@@ -64,6 +71,14 @@ QString FileDialogs::saveFile(FileOpenRequest request)
 {
     request.save = true;
     return showDialog(request);
+}
+
+QStringList FileDialogs::shownFilters(const QList<FileFilter>& filters)
+{
+    QStringList shown;
+    for (const FileFilter& f : filters)
+        shown << nameFilter(f);
+    return shown;
 }
 
 FileDialogs::Answerer FileDialogs::setAnswerer(Answerer answerer)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ui {
@@ -28,6 +29,8 @@ class FileDialogs {
 public:
     static QString openFile(const FileOpenRequest& request);
     static QString saveFile(FileOpenRequest request);
+    // The type list as the dialog shows it.
+    static QStringList shownFilters(const QList<FileFilter>& filters);
     using Answerer = std::function<QString(const FileOpenRequest&)>;
     // Replaces the dialog (an empty function restores it); returns the previous answerer.
     static Answerer setAnswerer(Answerer answerer);

@@ -3,6 +3,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/PrintService.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -44,10 +45,12 @@ PrintSelection::PrintSelection(const QString& name, const QList<Document>& docum
         rows->addWidget(m_copies.last(), int(i), 2);
     }
     btnPrint = button(this, u"btnPrint"_s, u"Print"_s);
+    btnPreview = button(this, u"btnPreview"_s, u"Preview"_s);
     btnCancel = button(this, u"btnCancel"_s, u"Cancel"_s);
     setCancelButton(btnCancel);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnPrint);
+    buttons->addWidget(btnPreview);
     buttons->addWidget(btnCancel);
     buttons->addStretch();
     auto* page = new QHBoxLayout(this);
@@ -56,6 +59,7 @@ PrintSelection::PrintSelection(const QString& name, const QList<Document>& docum
     page->addLayout(buttons);
 
     on(btnPrint, &QPushButton::clicked, this, &PrintSelection::btnPrint_Click);
+    on(btnPreview, &QPushButton::clicked, this, &PrintSelection::btnPreview_Click);
     on(btnCancel, &QPushButton::clicked, this, &PrintSelection::btnCancel_Click);
 }
 
@@ -86,14 +90,34 @@ bool PrintSelection::ticked(int document) const
     return box->isEnabled() && box->isChecked();
 }
 
+bool PrintSelection::runDocuments()
+{
+    const PrintWatch watch;
+    for (int i = 0; i < int(m_ticks.size()); ++i)
+        if (ticked(i))
+            guarded([&] { printDocument(i); });
+    return !watch.failed();
+}
+
 void PrintSelection::btnPrint_Click()
 {
     if (selectionGrid()) {
         if (!readyToPrint())
             return;
-        for (int i = 0; i < int(m_ticks.size()); ++i)
-            if (ticked(i))
-                guarded([&] { printDocument(i); });
+        // What did not print was said: Preview is at hand to show it.
+        if (!runDocuments())
+            return;
+    }
+    unload();
+}
+
+void PrintSelection::btnPreview_Click()
+{
+    if (selectionGrid()) {
+        const PreviewBatch together;
+        m_previewing = true;
+        runDocuments();
+        m_previewing = false;
     }
     unload();
 }
@@ -111,10 +135,16 @@ void PrintSelection::forEachSelected(int document, const std::function<void(int 
     const grid::Grid* g = selectionGrid();
     if (!g || g->row() < g->fixedRows() || g->row() >= g->rows())
         return;
-    const int n = copiesAsked(box->text());
-    for (int row : g->selectedRows())
+    const int n = m_previewing ? 1 : copiesAsked(box->text());
+    // A document that could not be printed has said why: the same document
+    // of the next rows would only say it again.
+    const PrintWatch watch;
+    for (int row : g->selectedRows()) {
         if (row >= g->fixedRows())
             print(row, n);
+        if (watch.failed())
+            return;
+    }
 }
 
 } // namespace ui

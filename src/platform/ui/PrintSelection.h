@@ -18,7 +18,9 @@ namespace ui {
 
 // The frame of a "Print Selection" window: it prints business documents
 // for the rows selected in a navigator's grid, each document with a tick box
-// and its own number of copies ("Qty"), straight to the printer.
+// and its own number of copies ("Qty"), straight to the printer, or shows
+// them all together in the report viewer (Preview), from where they print
+// or export.
 //
 // - It opens centred over the navigator it prints for (the workspace's
 //   rule); Form_Load disables the tick box of every document the user may
@@ -26,10 +28,13 @@ namespace ui {
 // - Print (btnPrint_Click) runs, while the navigator is open
 //   (selectionGrid() is not null) and the window accepts what was entered
 //   (readyToPrint), each ticked document in the order they were given
-//   (printDocument), then closes the window whatever happened; a window
-//   that refuses its entries stays open and prints nothing. Cancel only
-//   closes it. The window holds no data of its own: the rows are
-//   those selected in the grid at the moment Print is pressed.
+//   (printDocument), then closes the window; a window that refuses its
+//   entries stays open and prints nothing, and one where a document could
+//   not be printed (said in a box) stays open for its Preview. Preview
+//   (btnPreview_Click) runs the same documents shown instead of printed
+//   (previewing()), one copy each, all in the one viewer, and closes.
+//   Cancel only closes it. The window holds no data of its own: the rows
+//   are those selected in the grid at the moment Print is pressed.
 // - A document run (forEachSelected) reads its copies box and walks the
 //   grid's selected data rows from the top.
 class PrintSelection : public Form {
@@ -50,6 +55,7 @@ public:
     // user may not print is disabled and unticked.
     void Form_UserChanged() override;
     void btnPrint_Click();
+    void btnPreview_Click();
     void btnCancel_Click();
 
     QCheckBox* tick(int document) const { return m_ticks.at(document); }
@@ -64,28 +70,36 @@ public:
     bool ticked(int document) const;
 
     QPushButton* btnPrint = nullptr;
+    QPushButton* btnPreview = nullptr;
     QPushButton* btnCancel = nullptr;
 
 protected:
     // The navigator's grid; nullptr once the navigator has closed.
     virtual const grid::Grid* selectionGrid() const = 0;
-    // Prints one ticked document for the selection (mostly through forEachSelected).
+    // Prints one ticked document for the selection (mostly through
+    // forEachSelected), or shows it while previewing().
     virtual void printDocument(int document) = 0;
+    // Whether the documents run now are shown rather than printed.
+    bool previewing() const { return m_previewing; }
     // Checks what was entered before anything prints, having said what is
     // wrong when it answers false; the window then stays open.
     virtual bool readyToPrint() { return true; }
 
     // One run of a document: its copies box set to 1 when empty, then
     // `print(row, copies)` for every selected data row of the grid, top to
-    // bottom; nothing when the grid's current row is not a data row.
+    // bottom (one copy while previewing), until one does not print; nothing
+    // when the grid's current row is not a data row.
     void forEachSelected(int document, const std::function<void(int row, int copies)>& print);
 
 private:
     void allowDocuments();
+    // Runs each ticked document; answers whether every one printed.
+    bool runDocuments();
 
     QList<Document> m_documents;
     QList<QCheckBox*> m_ticks;
     QList<QLineEdit*> m_copies;
+    bool m_previewing = false;
 };
 
 } // namespace ui

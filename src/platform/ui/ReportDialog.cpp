@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <exception>
 #include <stdexcept>
@@ -47,6 +48,8 @@ ReportDialog::ReportDialog(Setup setup, QWidget* parent) : Form(parent), m_setup
 
     btnOK = ui::button(this, QStringLiteral("btnOK"), QStringLiteral("Ok"));
     btnOK->setDefault(true);
+    if (m_setup.output == Output::Prints)
+        btnPreview = ui::button(this, QStringLiteral("btnPreview"), QStringLiteral("Preview"));
     btnCancel = ui::button(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
     setCancelButton(btnCancel);
 
@@ -55,6 +58,8 @@ ReportDialog::ReportDialog(Setup setup, QWidget* parent) : Form(parent), m_setup
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);
+    if (btnPreview)
+        buttons->addWidget(btnPreview);
     buttons->addWidget(btnCancel);
     auto* page = new QVBoxLayout(this);
     page->addLayout(m_rows);
@@ -62,6 +67,8 @@ ReportDialog::ReportDialog(Setup setup, QWidget* parent) : Form(parent), m_setup
     page->addLayout(buttons);
 
     ui::on(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
+    if (btnPreview)
+        ui::on(btnPreview, &QPushButton::clicked, this, [this] { btnPreview_Click(); });
     ui::on(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
 }
 
@@ -108,6 +115,13 @@ void ReportDialog::btnOK_Click()
     }
     if (ran && m_setup.after == AfterRun::Closes)
         unload();
+}
+
+void ReportDialog::btnPreview_Click()
+{
+    m_previewing = true;
+    const auto back = qScopeGuard([this] { m_previewing = false; });
+    btnOK_Click();
 }
 
 void ReportDialog::btnCancel_Click() { unload(); }

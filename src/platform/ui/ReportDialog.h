@@ -43,6 +43,9 @@ class ListBox;
 //   cursor, the call, and the closing, unless the dialog stays open or the
 //   report did not run. The pointer is restored on every path; a failure
 //   the call throws is shown ("Database Error") and the dialog stays open.
+// - A dialog whose OK prints its document has a Preview button beside it
+//   (btnPreview_Click), which runs OK's steps with the document shown in
+//   the viewer instead (previewing()), from where it prints or exports.
 // - Cancel and the close box close it and do nothing else.
 class ReportDialog : public Form {
     Q_OBJECT
@@ -59,6 +62,8 @@ public:
     enum class AfterRun { Closes, StaysOpen };
     // Where the dialog's own check stands in its OK.
     enum class CheckAt { AfterPermission, BeforePermission, UnderWaitCursor };
+    // What OK does with the report: shows it, or prints it (with Preview beside).
+    enum class Output { Shows, Prints };
 
     // What a dialog states of itself.
     struct Setup {
@@ -67,17 +72,20 @@ public:
         QString permission = {}; // tested at OK; empty: none
         AfterRun after = AfterRun::Closes;
         CheckAt checkAt = CheckAt::AfterPermission;
+        Output output = Output::Shows;
     };
 
     explicit ReportDialog(Setup setup, QWidget* parent = nullptr);
 
     void Form_Load() override;
     void btnOK_Click();
+    void btnPreview_Click();
     void btnCancel_Click();
 
     const Setup& setup() const { return m_setup; }
 
     QPushButton* btnOK = nullptr;
+    QPushButton* btnPreview = nullptr; // only when OK prints
     QPushButton* btnCancel = nullptr;
 
 protected:
@@ -86,6 +94,8 @@ protected:
     virtual bool check() { return true; }
     // Reads the controls and calls the report; answers whether it ran.
     virtual bool run() = 0;
+    // Whether run() is to show its document rather than print it (Preview).
+    bool previewing() const { return m_previewing; }
 
     // The queries of the lists, as the program's lists give them (records::).
     using Names = std::function<QStringList(db::Connection&)>;
@@ -127,6 +137,7 @@ private:
     QGridLayout* m_rows = nullptr;
     std::vector<std::function<void(db::Connection&)>> m_fills;
     QList<DatePicker*> m_dates;
+    bool m_previewing = false;
 };
 
 // The keys of the ticked entries of a keyed tick list, in list order, as whole numbers.

@@ -1,0 +1,121 @@
+#include "OwnCupsServer.h"
+
+#include "CapturedPrints.h"
+
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+const QString Script = QStringLiteral(SELVAGE_SOURCE_DIR "/tools/cups-test-server.sh");
+
+void useServer(const QString& socket)
+{
+    if (socket.isEmpty()) {
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+        return;
+    }
+    qputenv("CUPS_SERVER", socket.toUtf8());
+    cupsSetServer(socket.toUtf8().constData());
+}
+
+// Where cups-pdf leaves what it printed for this user: emptied of the
+// test's jobs when the server stops.
+QDir cupsPdfOutput()
+{
+    const passwd* pw = getpwuid(getuid());
+    return QDir(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root")).filePath(QStringLiteral("PDF"));
+}
+
+} // namespace
+
+OwnCupsServer::OwnCupsServer()
+{
+    // Run as root, the server's filters run as lp, who must reach the job files in its folder.
+    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    try {
+        m_socket = run({QStringLiteral("start"), m_dir.filePath(QStringLiteral("server"))}).trimmed();
+    } catch (const QString& why) {
+        m_failure = why;
+        return;
+    }
+    useServer(m_socket);
+    m_sink = ui::PrintService::setSink(nullptr);
+}
+
+OwnCupsServer::~OwnCupsServer()
+{
+    if (!m_failure.isEmpty())
+        return;
+    useServer(m_socket); // back from goAway()
+    const QList<Job> taken = jobs(0);
+    ui::PrintService::setSink(m_sink);
+    useServer({});
+    try {
+        run({QStringLiteral("stop"), m_dir.filePath(QStringLiteral("server"))});
+    } catch (const QString& why) {
+        ADD_FAILURE() << why.toStdString();
+    }
+    QDir output = cupsPdfOutput();
+    for (const Job& job : taken)
+        for (const QString& file : output.entryList({QStringLiteral("*job_%1.pdf").arg(job.id)}, QDir::Files))
+            output.remove(file);
+    output.rmdir(output.path()); // when nothing else is there
+}
+
+void OwnCupsServer::setDefault(const QString& queue)
+{
+    run({QStringLiteral("default"), m_dir.filePath(QStringLiteral("server")), queue});
+}
+
+void OwnCupsServer::goAway()
+{
+    useServer(m_dir.filePath(QStringLiteral("nothing-listens.sock")));
+}
+
+QList<OwnCupsServer::Job> OwnCupsServer::jobs(int waitMs) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        cups_job_t* found = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &found, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        QList<Job> list;
+        bool printing = false;
+        for (int i = 0; i < count; ++i) {
+            list.append({found[i].id, QString::fromUtf8(found[i].title), QString::fromUtf8(found[i].dest), int(found[i].state)});
+            printing = printing || found[i].state < IPP_JSTATE_STOPPED;
+        }
+        cupsFreeJobs(count, found);
+        if (!printing || waited.elapsed() >= waitMs)
+            return list;
+        QThread::msleep(100);
+    }
+}
+
+QString OwnCupsServer::documentText(int id) const
+{
+    return CapturedPrints::pdfText(m_dir.filePath(QStringLiteral("server/spool/d%1-001").arg(id, 5, 10, QLatin1Char('0'))));
+}
+
+QString OwnCupsServer::run(const QStringList& arguments) const
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"), QStringList{Script} + arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw QStringLiteral("%1 %2 failed: %3").arg(Script, arguments.join(u' '), QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace testing_support

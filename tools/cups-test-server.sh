@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# A throw-away CUPS print server for the test suite, listening only on a
+# socket in its own folder, so it needs no system service and disturbs
+# neither the computer's print server nor the tests running beside it.
+#   tools/cups-test-server.sh start DIR   prints the CUPS_SERVER value
+#   tools/cups-test-server.sh default DIR QUEUE   makes QUEUE the default
+#   tools/cups-test-server.sh stop DIR
+# Its queues print with cups-pdf: "Office" (the default) takes jobs,
+# "Closed" refuses them ("Out of paper"). It keeps the files of the jobs it
+# took in DIR/spool (d<job>-001), so a test can read what it was sent.
+# The cups-pdf backend runs only for a server started as root (as CI runs).
+set -euo pipefail
+cmd=${1:?start or stop}
+dir=${2:?server folder}
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+need() {
+  if [ ! -e "$1" ]; then
+    echo "$1 is missing: install the Debian package $2 (tools/install-deps.sh)." >&2
+    exit 1
+  fi
+}
+case "$cmd" in
+start)
+  need /usr/sbin/cupsd cups-daemon
+  need /usr/sbin/lpadmin cups-client
+  need /usr/sbin/cupsreject cups-client
+  need /usr/lib/cups/backend/cups-pdf printer-driver-cups-pdf
+  need "$ppd" printer-driver-cups-pdf
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  mkdir -p "$dir"/{conf,spool,cache,state,tmp,log}
+  # The filters run as the server's own user and write their temporary files here.
+  chmod 1777 "$dir/tmp"
+  if [ "$(id -u)" -eq 0 ]; then
+    user=lp group=lp system=root
+  else
+    user=$(id -un) group=$(id -gn) system=$(id -gn)
+  fi
+  cat >"$dir/conf/cups-files.conf" <<EOF
+ServerRoot $dir/conf
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+TempDir $dir/tmp
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+User $user
+Group $group
+SystemGroup $system
+EOF
+  cat >"$dir/conf/cupsd.conf" <<EOF
+Listen $dir/cups.sock
+LogLevel info
+Browsing No
+WebInterface No
+DefaultAuthType None
+PreserveJobFiles Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+EOF
+  /usr/sbin/cupsd -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" -f >"$dir/log/stdout" 2>&1 &
+  echo $! >"$dir/pid"
+  export CUPS_SERVER=$dir/cups.sock
+  for _ in $(seq 1 100); do
+    if lpstat -r >/dev/null 2>&1; then break; fi
+    if ! kill -0 "$(cat "$dir/pid")" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if ! lpstat -r >/dev/null 2>&1; then
+    echo "The test CUPS server did not start:" >&2
+    cat "$dir/log/stdout" "$dir/log/error_log" >&2 2>/dev/null || true
+    exit 1
+  fi
+  # lpadmin warns that printer drivers are deprecated: cups-pdf has no other form.
+  lpadmin -p Office -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
+  lpadmin -d Office
+  lpadmin -p Closed -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
+  cupsreject -r "Out of paper" Closed
+  echo "$CUPS_SERVER"
+  ;;
+default)
+  dir=$(cd "$dir" && pwd)
+  CUPS_SERVER=$dir/cups.sock lpadmin -d "${3:?queue}"
+  ;;
+stop)
+  [ -d "$dir" ] || exit 0
+  dir=$(cd "$dir" && pwd)
+  if [ -f "$dir/pid" ]; then
+    pid=$(cat "$dir/pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+  ;;
+esac
