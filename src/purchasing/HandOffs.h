@@ -64,7 +64,7 @@ inline handoff::Slot<ContainerSalesOrder> containerSalesOrder{handoff::Opens{"fr
 // serial number `rollID` holds, on the label printer (nothing for a serial
 // without a roll).
 struct RollLabelPrinter {
-    std::function<void(const QString& rollID)> PrintRollLabel;
+    std::function<bool(const QString& rollID)> PrintRollLabel; // whether the label went out (a failure is said)
 };
 inline handoff::Slot<RollLabelPrinter> rollLabelPrinter{handoff::Kind::Report};
 

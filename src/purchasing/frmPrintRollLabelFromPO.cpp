@@ -10,6 +10,7 @@
 #include "purchasing/HandOffs.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "shell/AppState.h"
+#include "shell/LabelPrinterSetting.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -170,6 +171,9 @@ void frmPrintRollLabelFromPO::btnPrint_Click()
     }
     if (!m_line)
         return;
+    // No roll is made for a label that cannot print.
+    if (!shell::requireLabelPrinter())
+        return;
     const int copies = asked ? int(asked->units() / Money::Scale) : 0;
     const Money ordered = labelYardsOf(txtQtyOrdered);
     const int po = m_line->PO;
@@ -194,11 +198,14 @@ void frmPrintRollLabelFromPO::btnPrint_Click()
             }))
             break; // the rolls made before stay made
         m_lastSerial = serial;
-        rollLabelPrinter.call(&RollLabelPrinter::PrintRollLabel, QString::number(serial));
+        const bool labelled = rollLabelPrinter.call(&RollLabelPrinter::PrintRollLabel, QString::number(serial));
         const Money now = received + *size;
         txtQtyReceived->setText(now.toString());
         if (frmPurchaseOrderEntry* entry = orderEntry())
             entry->showReceived(po, line, now);
+        // The roll is made; its label did not print (said), so no more are made.
+        if (!labelled)
+            break;
     }
     txtNumberOfRolls->setText(u"1"_s);
     txtQtyThisBox->setFocus();

@@ -1,8 +1,11 @@
 #include "rolls/PrinterMod.h"
 
+#include "ledger/Barcodes.h"
 #include "platform/label/LabelPrinter.h"
+#include "platform/ui/Messages.h"
 #include "rolls/rules/RollLabels.h"
 #include "shell/AppState.h"
+#include "shell/LabelPrinterSetting.h"
 
 using namespace Qt::StringLiterals;
 using shell::AppState;
@@ -11,31 +14,42 @@ namespace rolls {
 
 namespace {
 
-void printLabel(const QString& rollID, LabelSize size)
+bool printLabel(const QString& rollID, LabelSize size)
 {
     bool isNumber = false;
     const qint64 id = rollID.trimmed().toLongLong(&isNumber);
     if (!isNumber)
-        return;
-    if (const std::optional<QString> text = rollLabelText(AppState.db(), id, size))
-        SendRawToLabelPrinter(*text);
+        return true;
+    if (!shell::requireLabelPrinter())
+        return false;
+    const std::optional<QString> text = rollLabelText(AppState.db(), id, size);
+    if (!text)
+        return true;
+    const QString failure = SendRawToLabelPrinter(*text);
+    if (failure.isEmpty())
+        return true;
+    ui::Messages::exclamation(u"The label of roll %1 did not print on the label printer \"%2\": %3 The roll is stored; "
+                              "print its label again once the printer takes it."_s.arg(
+                                  ledger::rollSerialText(id), AppState.LabelPrinterName.trimmed(), failure),
+                              u"Label Printer"_s);
+    return false;
 }
 
 } // namespace
 
-void SendRawToLabelPrinter(const QString& text)
+QString SendRawToLabelPrinter(const QString& text)
 {
-    label::sendRaw(AppState.LabelPrinterName, text.toLatin1(), u"AAAAAA"_s);
+    return label::sendRaw(AppState.LabelPrinterName, text.toLatin1(), u"AAAAAA"_s);
 }
 
-void PrintRollLabel(const QString& rollID)
+bool PrintRollLabel(const QString& rollID)
 {
-    printLabel(rollID, LabelSize::Large);
+    return printLabel(rollID, LabelSize::Large);
 }
 
-void PrintRollLabelSmall(const QString& rollID)
+bool PrintRollLabelSmall(const QString& rollID)
 {
-    printLabel(rollID, LabelSize::Small);
+    return printLabel(rollID, LabelSize::Small);
 }
 
 } // namespace rolls

@@ -4,15 +4,19 @@
 
 // Roll labels on the label printer (AppState.LabelPrinterName: a CUPS queue,
 // "tcp://host:port" or "file:/path"): each label one raw job "AAAAAA" of
-// ZPL text in Latin-1. A printer that cannot be reached says so once per
-// label, and the caller goes on.
+// ZPL text in Latin-1. Each procedure answers whether its label went out:
+// with no label printer set it says so (shell::requireLabelPrinter), and a
+// label the printer did not take is said naming the printer, the reason and
+// the roll. A caller printing the labels of several rolls stops at the first
+// that answers false, so one press says it once.
 namespace rolls {
 
-void SendRawToLabelPrinter(const QString& text);
+// Answers why the text was not sent ("" when it was).
+QString SendRawToLabelPrinter(const QString& text);
 // The large label of the roll whose serial number `rollID` holds; nothing
-// when there is no such roll.
-void PrintRollLabel(const QString& rollID);
+// (and true) when there is no such roll.
+bool PrintRollLabel(const QString& rollID);
 // The same with the small label.
-void PrintRollLabelSmall(const QString& rollID);
+bool PrintRollLabelSmall(const QString& rollID);
 
 } // namespace rolls

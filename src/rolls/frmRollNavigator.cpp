@@ -17,6 +17,7 @@
 #include "rolls/rules/RollSave.h"
 #include "rolls/rules/RollSearch.h"
 #include "shell/AppState.h"
+#include "shell/LabelPrinterSetting.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -423,12 +424,9 @@ void frmRollNavigator::SaveRoll(bool smallLabel)
     m_loaded.reset();
     txtSN->clear();
     txtALU->clear();
-    for (qint64 id : saved.rolls) {
-        if (smallLabel)
-            PrintRollLabelSmall(QString::number(id));
-        else
-            PrintRollLabel(QString::number(id));
-    }
+    for (qint64 id : saved.rolls)
+        if (!(smallLabel ? PrintRollLabelSmall : PrintRollLabel)(QString::number(id)))
+            break; // said once; the rolls stay stored
 }
 
 void frmRollNavigator::btnNew_Click()
@@ -476,6 +474,9 @@ void frmRollNavigator::btnDelete_Click()
 
 void frmRollNavigator::printSelected(bool smallLabel)
 {
+    // A press to print makes nothing when no label can print.
+    if (!shell::requireLabelPrinter())
+        return;
     const int from = std::min(vsfgItems->row(), vsfgItems->selectionEndRow());
     const int to = std::max(vsfgItems->row(), vsfgItems->selectionEndRow());
     const bool onRows = vsfgItems->row() >= vsfgItems->fixedRows() && vsfgItems->row() < vsfgItems->rows();
@@ -489,10 +490,8 @@ void frmRollNavigator::printSelected(bool smallLabel)
         const QString serial = vsfgItems->text(row, rollcol::SN);
         if (serial.isEmpty())
             continue;
-        if (smallLabel)
-            PrintRollLabelSmall(serial);
-        else
-            PrintRollLabel(serial);
+        if (!(smallLabel ? PrintRollLabelSmall : PrintRollLabel)(serial))
+            return;
     }
 }
 

@@ -212,16 +212,14 @@ void frmRollSplit::SaveRollSplit()
         ui::Messages::ok(rollScanText(saved.check), rollScanTitle(saved.check));
         return;
     }
+    // The labels one after another, until one does not print (said once).
     auto label = [](qint64 id, const QCheckBox* small) {
-        if (small->isChecked())
-            PrintRollLabelSmall(QString::number(id));
-        else
-            PrintRollLabel(QString::number(id));
+        return (small->isChecked() ? PrintRollLabelSmall : PrintRollLabel)(QString::number(id));
     };
-    label(saved.existing, chkSmallOrig2);
-    if (saved.first)
-        label(*saved.first, chkSmallNew1);
-    if (saved.second)
+    bool printing = label(saved.existing, chkSmallOrig2);
+    if (printing && saved.first)
+        printing = label(*saved.first, chkSmallNew1);
+    if (printing && saved.second)
         label(*saved.second, chkSmallNew2);
     const int rolls = 1 + (saved.first ? 1 : 0) + (saved.second ? 1 : 0);
     const QString serial = ledger::rollSerialText(saved.existing);

@@ -22,6 +22,7 @@ struct ProgramState {
     db::Connection* DatabaseConnection = nullptr;
     QString ConfigConnectionString;
     QString LabelPrinterName;
+    QString ConfigFilePath; // the config.txt read at start ("" when none was found)
     int PastDueDays = 0;
 
     // The logged-in user (written only by a successful login; log-off keeps them)

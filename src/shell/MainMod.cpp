@@ -67,6 +67,7 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
 
     // 1. The configuration.
     const QString configPath = findConfigFile(options.configPath, options.programDir);
+    s.ConfigFilePath = configPath;
     if (configPath.isEmpty()) {
         s.ConfigConnectionString = defaultConnectionBody();
         s.LabelPrinterName.clear();

@@ -20,7 +20,7 @@ TEST(LabelPrinter, SendsRawToATcpListener)
     QTcpServer printer;
     ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
     const QString target = QStringLiteral("tcp://127.0.0.1:%1").arg(printer.serverPort());
-    ASSERT_TRUE(label::sendRaw(target, Zpl));
+    ASSERT_EQ(label::sendRaw(target, Zpl), QString());
     ASSERT_TRUE(printer.waitForNewConnection(5000));
     QTcpSocket* received = printer.nextPendingConnection();
     QByteArray got;
@@ -36,14 +36,14 @@ TEST(LabelPrinter, AppendsToAFile)
     ScriptedMessages messages;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.zpl"));
-    ASSERT_TRUE(label::sendRaw(QStringLiteral("file:") + path, Zpl));
-    ASSERT_TRUE(label::sendRaw(QStringLiteral("file:") + path, Zpl));
+    ASSERT_EQ(label::sendRaw(QStringLiteral("file:") + path, Zpl), QString());
+    ASSERT_EQ(label::sendRaw(QStringLiteral("file:") + path, Zpl), QString());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), Zpl + Zpl);
 }
 
-TEST(LabelPrinter, UnreachablePrintersAreReportedAndNothingIsWritten)
+TEST(LabelPrinter, UnreachablePrintersAnswerWhyAndShowNothing)
 {
     // A port nobody listens on: take one, then close it.
     QTcpServer closed;
@@ -51,20 +51,21 @@ TEST(LabelPrinter, UnreachablePrintersAreReportedAndNothingIsWritten)
     const quint16 port = closed.serverPort();
     closed.close();
     QTemporaryDir dir;
-    const QString targets[] = {
-        QStringLiteral("tcp://127.0.0.1:%1").arg(port),
-        QStringLiteral("file:") + dir.filePath(QStringLiteral("no/such/folder/labels.zpl")),
-        QStringLiteral("no-such-label-queue"),
-        QString(),
+    struct Case {
+        QString target;
+        QString why; // what the answer holds
     };
-    for (const QString& target : targets) {
-        SCOPED_TRACE(target.toStdString());
+    const Case cases[] = {
+        {QStringLiteral("tcp://127.0.0.1:%1").arg(port), QStringLiteral("cannot be reached")},
+        {QStringLiteral("tcp://"), QStringLiteral("names no printer")},
+        {QStringLiteral("file:") + dir.filePath(QStringLiteral("no/such/folder/labels.zpl")), QStringLiteral("cannot be written")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
         ScriptedMessages messages;
-        messages.answerOk(QStringLiteral("The Printer Name you typed wasn't recognized."));
-        EXPECT_FALSE(label::sendRaw(target, Zpl));
-        ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.last().title, QStringLiteral("Selvage"));
-        EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
+        const QString why = label::sendRaw(c.target, Zpl);
+        EXPECT_TRUE(why.contains(c.why)) << why.toStdString();
+        EXPECT_TRUE(messages.shown().empty());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "purchasing/frmPrintRollLabelFromPO.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "shell/AppState.h"
+#include "shell/LabelPrinterSetting.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -214,6 +215,33 @@ TEST_F(RollLabelsTest, RefusedOrEmptyPressesStoreNothing)
     w->btnForward_Click(); // past the last line
     EXPECT_EQ(w->txtLine->text(), u"2"_s);
     EXPECT_EQ(messages.pending(), 0);
+}
+
+// No label printer set: one press says so once and makes no roll. A label
+// printer that fails: the roll made stays, and the message names the
+// printer, the reason and the roll; no further roll is made.
+TEST_F(RollLabelsTest, ALabelThatCannotPrintIsSaidOncePerPress)
+{
+    FigureCheck figures(conn());
+    frmPrintRollLabelFromPO* w = openFromEntry();
+    shell::AppState.LabelPrinterName = u" "_s;
+    messages.answerOk(u"No label printer is set: set the Label Printer line (field 5) of config.txt (%1)."_s.arg(
+        shell::configFileToChange()));
+    press(w, u"60"_s, u"3"_s);
+    EXPECT_TRUE(serials().isEmpty());
+    EXPECT_EQ(w->txtQtyReceived->text(), u"0"_s);
+
+    const QString printer = u"file:"_s + dir.filePath(u"no/such/folder/labels.zpl"_s);
+    shell::AppState.LabelPrinterName = printer;
+    messages.answerOk(u"The label of roll SN"_s);
+    press(w, u"60"_s, u"3"_s);
+    ASSERT_EQ(serials().size(), 1);
+    EXPECT_TRUE(messages.last().text.contains(u"\"%1\": "_s.arg(printer)));
+    EXPECT_TRUE(messages.last().text.contains(u"cannot be written"_s));
+    EXPECT_EQ(messages.last().title, u"Label Printer"_s);
+    EXPECT_EQ(w->txtQtyReceived->text(), u"60"_s);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(RollLabelsTest, EntryShowingAnotherOrderIsNeitherReadNorWritten)

@@ -132,7 +132,7 @@ TEST_F(LabelsTest, AMissingRollSendsNothingAndShowsNothing)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(LabelsTest, AnUnreachablePrinterIsSaidOncePerLabel)
+TEST_F(LabelsTest, AnUnreachablePrinterIsSaidOncePerPressNamingPrinterAndRoll)
 {
     rollWithId(21, u"A"_s, 10);
     rollWithId(22, u"B"_s, 10);
@@ -142,11 +142,17 @@ TEST_F(LabelsTest, AnUnreachablePrinterIsSaidOncePerLabel)
     f->SearchRolls();
     ASSERT_EQ(f->vsfgItems->rows(), 3);
     dragSelect(f->vsfgItems, 1, 2);
-    messages.answerOk(u"The Printer Name you typed wasn't recognized."_s)
-        .answerOk(u"The Printer Name you typed wasn't recognized."_s);
+    messages.answerOk(u"The label of roll SN00000021 did not print on the label printer \"%1\": "_s.arg(
+        shell::AppState.LabelPrinterName));
     f->btnPrint_Click();
     EXPECT_EQ(messages.pending(), 0);
-    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains(u"cannot be written"_s)) << messages.last().text.toStdString();
+
+    shell::AppState.LabelPrinterName.clear();
+    messages.answerOk(u"No label printer is set"_s);
+    f->btnPrint_Click();
+    EXPECT_EQ(messages.pending(), 0);
 }
 
 TEST_F(LabelsTest, ASocketPrinterGetsOneRawJobPerLabelInLatin1)

@@ -1,11 +1,13 @@
 #include "platform/label/LabelPrinter.h"
 
-#include "platform/ui/Messages.h"
+#include "platform/ui/PrintQueue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpSocket>
 #include <QUrl>
-#include <cups/cups.h>
+
+using namespace Qt::StringLiterals;
 
 namespace label {
 
@@ -14,30 +16,15 @@ namespace {
 constexpr int DefaultRawPort = 9100;
 constexpr int ConnectTimeoutMs = 5000;
 
-void notReached()
-{
-    ui::Messages::ok(QStringLiteral("The Printer Name you typed wasn't recognized."));
-}
-
-void sendFailed(const QString& target, const QString& why)
-{
-    ui::Messages::exclamation(QStringLiteral("The label could not be sent to \"%1\": %2").arg(target, why),
-                              QStringLiteral("Label Printer"));
-}
-
-bool sendTcp(const QString& target, const QByteArray& data)
+QString sendTcp(const QString& target, const QByteArray& data)
 {
     const QUrl url(target);
-    if (!url.isValid() || url.host().isEmpty()) {
-        notReached();
-        return false;
-    }
+    if (!url.isValid() || url.host().isEmpty())
+        return u"\"%1\" names no printer (tcp://host:port)."_s.arg(target);
     QTcpSocket socket;
     socket.connectToHost(url.host(), quint16(url.port(DefaultRawPort)));
-    if (!socket.waitForConnected(ConnectTimeoutMs)) {
-        notReached();
-        return false;
-    }
+    if (!socket.waitForConnected(ConnectTimeoutMs))
+        return u"%1 cannot be reached (%2)."_s.arg(target, socket.errorString());
     qint64 written = 0;
     while (written < data.size()) {
         const qint64 n = socket.write(data.constData() + written, data.size() - written);
@@ -52,65 +39,31 @@ bool sendTcp(const QString& target, const QByteArray& data)
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState)
         socket.waitForDisconnected(ConnectTimeoutMs);
-    if (!ok) {
-        sendFailed(target, error);
-        return false;
-    }
-    return true;
+    return ok ? QString() : u"the label could not be sent to %1 (%2)."_s.arg(target, error);
 }
 
-bool sendFile(const QString& target, const QByteArray& data)
+QString sendFile(const QString& target, const QByteArray& data)
 {
     const QUrl url(target);
     const QString path = url.isLocalFile() ? url.toLocalFile() : target.mid(int(qstrlen("file:")));
+    if (path.isEmpty())
+        return u"\"%1\" names no file."_s.arg(target);
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        notReached();
-        return false;
-    }
-    if (file.write(data) != data.size() || !file.flush()) {
-        sendFailed(target, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool sendCups(const QString& queue, const QByteArray& data, const QString& jobName)
-{
-    const QByteArray name = queue.toLocal8Bit();
-    cups_dest_t* dest = name.isEmpty() ? nullptr : cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest) {
-        notReached();
-        return false;
-    }
-    cupsFreeDests(1, dest);
-    const QByteArray title = jobName.toLocal8Bit();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
-    if (job <= 0) {
-        sendFailed(queue, QString::fromLocal8Bit(cupsLastErrorString()));
-        return false;
-    }
-    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
-        == HTTP_STATUS_CONTINUE;
-    ok = ok && cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size())) == HTTP_STATUS_CONTINUE;
-    ok = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK && ok;
-    if (!ok) {
-        sendFailed(queue, QString::fromLocal8Bit(cupsLastErrorString()));
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(data) != data.size() || !file.flush())
+        return u"%1 cannot be written (%2)."_s.arg(QDir::toNativeSeparators(path), file.errorString());
+    return QString();
 }
 
 } // namespace
 
-bool sendRaw(const QString& target, const QByteArray& data, const QString& jobName)
+QString sendRaw(const QString& target, const QByteArray& data, const QString& jobName)
 {
     const QString t = target.trimmed();
     if (t.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))
         return sendTcp(t, data);
     if (t.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return sendFile(t, data);
-    return sendCups(t, data, jobName);
+    return ui::printqueue::submit({.queue = t, .title = jobName, .format = u"application/vnd.cups-raw"_s}, data);
 }
 
 } // namespace label

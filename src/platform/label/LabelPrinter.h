@@ -10,10 +10,10 @@ namespace label {
 //   "tcp://host:port"  a raw socket (port 9100 when none is given);
 //   "file:/path"       appended to that file;
 //   anything else      the name of a CUPS queue, sent as one raw job titled `jobName`.
-// A printer that cannot be reached (an empty or unknown name, a refused
-// connection, a file that cannot be opened) is reported with "The Printer Name
-// you typed wasn't recognized."; a failure while sending is reported too.
-// Nothing else changes; the answer says whether the label was sent.
-bool sendRaw(const QString& target, const QByteArray& data, const QString& jobName = QStringLiteral("AAAAAA"));
+// Answers why the label was not sent ("" when it was): a queue that does not
+// exist or does not accept jobs, a print server or socket that cannot be
+// reached, a file that cannot be written. It shows nothing: the caller
+// says what did not print.
+QString sendRaw(const QString& target, const QByteArray& data, const QString& jobName = QStringLiteral("AAAAAA"));
 
 } // namespace label
