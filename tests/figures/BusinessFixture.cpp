@@ -470,60 +470,6 @@ bool Business::scanRoll(QString& step)
     return true;
 }
 
-QHash<int, Money> Business::lineYards(const shipping::ShipmentLines& lines)
-{
-    QHash<int, Money> out;
-    for (const shipping::ShipmentRow& r : lines.rows)
-        if (r.isOrderLine() && r.ItemNumber)
-            out[*r.ItemNumber] += r.ThisShipment.value_or(Money());
-    return out;
-}
-
-// Whether the order's lines, shipped `change` more each, stay within their
-// ordered yards (a return line, of negative yards, has no such bound).
-bool Business::shipsWithinOrder(int orderId, const QHash<int, Money>& change)
-{
-    if (overShipping)
-        return true;
-    for (const orders::OrderLine& l : orders::loadOrderLines(m_c, orderId)) {
-        const Money shipped = l.Shipped + change.value(l.ItemNumber);
-        if (!l.Quantity.isNegative() && shipped > l.Quantity)
-            return false;
-    }
-    return true;
-}
-
-// Rolls come off each line that would ship beyond its open yards, the last
-// roll row first, then the line's own rolls, as a clerk takes them off.
-void Business::keepWithinOpenYards(int orderId, shipping::ShipmentLines& lines)
-{
-    if (overShipping)
-        return;
-    QHash<int, Money> open;
-    for (const orders::OrderLine& l : orders::loadOrderLines(m_c, orderId))
-        if (!l.Quantity.isNegative())
-            open.insert(l.ItemNumber, l.Quantity - l.Shipped);
-    lines.updateTotals({});
-    for (qsizetype i = 0; i < lines.rows.size(); ++i) {
-        const shipping::ShipmentRow& line = lines.rows.at(i);
-        if (!line.isOrderLine() || !line.ItemNumber || !open.contains(*line.ItemNumber))
-            continue;
-        const Money allowed = open.value(*line.ItemNumber);
-        while (lines.rows.at(i).ThisShipment.value_or(Money()) > allowed) {
-            qsizetype last = i;
-            while (last + 1 < lines.rows.size() && !lines.rows.at(last + 1).isOrderLine())
-                ++last;
-            if (last > i)
-                lines.deleteRow(int(last));
-            else if (!lines.rows.at(i).yards().isZero())
-                lines.rows[i].Rolls = Money();
-            else
-                break; // nothing left to take off
-            lines.updateTotals({});
-        }
-    }
-}
-
 bool Business::saveShipment(const shipping::ShipmentDocument& doc)
 {
     if (shipping::checkShipment(doc) != shipping::ShipmentCheck::Ok)
@@ -539,8 +485,7 @@ bool Business::saveShipment(const shipping::ShipmentDocument& doc)
 
 bool Business::newShipment(QString& step)
 {
-    const std::optional<int> id = pickOrder(overShipping ? u"o.Status NOT IN ('Void', 'Closed')"_s
-                                                         : u"o.Status IN ('Open', 'Partially Shipped')"_s);
+    const std::optional<int> id = pickOrder(u"o.Status NOT IN ('Void', 'Closed')"_s);
     if (!id)
         return false;
     const std::optional<shipping::ShipmentOrder> order = shipping::loadShipmentOrder(m_c, *id);
@@ -561,8 +506,7 @@ bool Business::newShipment(QString& step)
             r.YardsPerRoll = m_draw.yards(5, 60);
         }
     }
-    keepWithinOpenYards(*id, lines);
-    if (overShipping && m_draw.percent(15)) {
+    if (m_draw.percent(15)) {
         // A roll longer than what the line has open, as the scan station allows.
         for (shipping::ShipmentRow& r : lines.rows) {
             const Money open = r.Quantity.value_or(Money()) - r.Shipped.value_or(Money());
@@ -630,7 +574,6 @@ bool Business::editShipment(QString& step)
     openShipment(*id, lines, doc);
     doc.mode = shipping::SaveMode::Edit;
     doc.savedRows = lines.rows;
-    const QHash<int, Money> before = lineYards(lines);
     const QString opened = shipmentText(lines);
     QStringList said;
     QList<int> rollRows, lineRows;
@@ -651,11 +594,6 @@ bool Business::editShipment(QString& step)
         said << u"ship-from %1"_s.arg(doc.fields.Location);
     }
     workOutTotals(doc, lines);
-    QHash<int, Money> change = lineYards(lines);
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        change[it.key()] -= it.value();
-    if (!shipsWithinOrder(*doc.orderId, change))
-        return false;
     step = u"edit of shipment %1 of order %2 from %3 [%4]: %5 -> [%6]"_s.arg(*id)
                .arg(*doc.orderId)
                .arg(doc.savedLocation, opened, said.isEmpty() ? u"saved unchanged"_s : said.join(u", "_s),
@@ -679,8 +617,6 @@ bool Business::reverseShipment(QString& step)
     doc.fields.Miscellaneous = -doc.fields.Miscellaneous.value_or(Money());
     shipping::negateRolls(lines);
     workOutTotals(doc, lines);
-    if (!shipsWithinOrder(*doc.orderId, lineYards(lines)))
-        return false;
     step = u"reversal of shipment %1 of order %2 from %3: %4 (rolls %5)"_s.arg(*id)
                .arg(*doc.orderId)
                .arg(doc.fields.Location, shipmentText(lines), listed(lines.serials));

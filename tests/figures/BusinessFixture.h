@@ -67,10 +67,6 @@ public:
     // location a purchase order of every item, labelled in rolls and received.
     void open();
 
-    // A shipment may ship a line beyond its ordered yards (the scan station
-    // allows it); otherwise every operation keeps each line within them.
-    bool overShipping = false;
-
     bool newOrder(QString& step);
     bool editOrder(QString& step);
     bool removeOrderLine(QString& step);
@@ -106,9 +102,6 @@ private:
     // Shipments
     std::optional<int> pickShipment(const QString& condition);
     void openShipment(int shipmentId, shipping::ShipmentLines& lines, shipping::ShipmentDocument& doc);
-    bool shipsWithinOrder(int orderId, const QHash<int, Money>& change);
-    QHash<int, Money> lineYards(const shipping::ShipmentLines& lines);
-    void keepWithinOpenYards(int orderId, shipping::ShipmentLines& lines);
     bool saveShipment(const shipping::ShipmentDocument& doc);
 
     // Purchase orders

@@ -22,9 +22,6 @@ namespace {
 // failure names the seed, the step and what it did, so that the same seed
 // brings the same fault back.
 
-constexpr bool OverShippedLinesCommitByRule = true;
-constexpr int CountByRollWeight = 2;
-constexpr int PartnerImportWeight = 3;
 
 struct Operation {
     const char* name;
@@ -49,8 +46,8 @@ const Operation Operations[] = {
     {"roll labels", 5, &Business::labelRolls},
     {"roll split", 4, &Business::splitRoll},
     {"count by quantity", 3, &Business::countQuantities},
-    {"count by roll", CountByRollWeight, &Business::countRolls},
-    {"partner import", PartnerImportWeight, &Business::importPartnerOrders},
+    {"count by roll", 2, &Business::countRolls},
+    {"partner import", 3, &Business::importPartnerOrders},
 };
 
 std::uint64_t environmentNumber(const char* name, std::uint64_t otherwise)
@@ -102,7 +99,6 @@ TEST_F(RandomSteps, EveryStepLeavesTheFiguresTheRebuildComputes)
     const bool trace = environmentNumber("SELVAGE_FUZZ_TRACE", 0) != 0;
     Draw draw(seed);
     Business business(conn(), draw);
-    business.overShipping = OverShippedLinesCommitByRule;
     business.open();
     {
         const std::vector<Figure> wrong = differingFigures(conn());
