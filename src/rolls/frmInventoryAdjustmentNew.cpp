@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using shell::AppState;
@@ -282,10 +283,16 @@ void frmInventoryAdjustmentNew::btnSave_Click()
     if (m_listed.isEmpty())
         unfound.clear();
     // A filter, or a save before the scans were loaded, would otherwise
-    // take a shelf of rolls out of stock unseen.
-    if (!unfound.isEmpty()
+    // take a shelf of rolls out of stock unseen. The question counts only
+    // the rolls that will leave: one scanned for a shipment stays (and is
+    // named after the save).
+    QSet<qint64> leaving;
+    if (!unfound.isEmpty() && !ui::guarded([&] { leaving = rollsScannedForShipment(AppState.db()); }))
+        return;
+    const auto removing = std::count_if(unfound.cbegin(), unfound.cend(), [&](qint64 sn) { return !leaving.contains(sn); });
+    if (removing > 0
         && !ui::Messages::yesNo(u"%1 not scanned and will be removed from stock. Continue?"_s.arg(
-               unfound.size() == 1 ? u"1 roll was"_s : u"%1 rolls were"_s.arg(unfound.size()))))
+               removing == 1 ? u"1 roll was"_s : u"%1 rolls were"_s.arg(removing))))
         return; // nothing stored; the window keeps the count
     const ui::WaitCursor wait;
     SavedRollCount saved;

@@ -280,7 +280,8 @@ TEST_F(RollCountTest, ARollScannedForAShipmentIsLeftOutAndNamed)
     db::exec(conn(), u"INSERT INTO BCScanShipment (OrderID, OrderRow, SN, Deleted) VALUES (7, 1, ?, 1)"_s, {t1});
     list(u"Annex"_s);
     FigureCheck figures(conn());
-    messages.answerYes(u"3 rolls were not scanned"_s)
+    // Asked of the two rolls that leave, told of the one that stays.
+    messages.answerYes(u"2 rolls were not scanned and will be removed from stock. Continue?"_s)
         .answerOk(u"1 roll is scanned for shipment and was not counted.\nSN"_s + QString::number(a2).rightJustified(8, u'0'));
     save(u"Annex count"_s);
     EXPECT_EQ(messages.last().title, u"Rolls Not Counted"_s);

@@ -111,13 +111,7 @@ SavedRollCount saveRollCount(db::Connection& c, const QString& location, const Q
     locks.rolls(unfound);
     // Read under the rolls' locks: a roll scanned for a shipment is on its
     // way out, and a shipment save would find it gone.
-    QSet<qint64> leaving;
-    {
-        db::Query q(c, u"SELECT SN FROM BCScanShipment WHERE Deleted = 0"_s);
-        q.exec();
-        while (q.next())
-            leaving.insert(q.value(0).toLongLong());
-    }
+    const QSet<qint64> leaving = rollsScannedForShipment(c);
     QList<qint64> counted;
     for (qint64 id : unfound) {
         if (!leaving.contains(id))
@@ -146,6 +140,16 @@ SavedRollCount saveRollCount(db::Connection& c, const QString& location, const Q
     std::sort(saved.scannedForShipment.begin(), saved.scannedForShipment.end());
     saved.removed = int(removed.size());
     return saved;
+}
+
+QSet<qint64> rollsScannedForShipment(db::Connection& c)
+{
+    QSet<qint64> leaving;
+    db::Query q(c, u"SELECT SN FROM BCScanShipment WHERE Deleted = 0"_s);
+    q.exec();
+    while (q.next())
+        leaving.insert(q.value(0).toLongLong());
+    return leaving;
 }
 
 QString scannedForShipmentText(const QList<qint64>& serials)

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -89,6 +90,10 @@ struct SavedRollCount {
 // what it removes.
 SavedRollCount saveRollCount(db::Connection& c, const QString& location, const QString& description, const QDate& day,
                              const QList<qint64>& unfound, const ledger::PostedBy& by, const QDateTime& now);
+
+// The rolls with a live shipment scan: they are on their way out with a
+// shipment, so a count never removes them.
+QSet<qint64> rollsScannedForShipment(db::Connection& c);
 
 // "N rolls are scanned for shipment and were not counted.", naming them.
 QString scannedForShipmentText(const QList<qint64>& serials);
