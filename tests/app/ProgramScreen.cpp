@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "app/Wiring.h"
 #include "gendata/Generator.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
 #include "shell/MenuCommands.h"
@@ -54,6 +55,14 @@ gendata::Options ProgramScreen::business() const
     o.scale.purchaseOrders = 30;
     o.scale.rolls = 300;
     o.scale.adjustments = 1500;
+    return o;
+}
+
+gendata::Options ProgramScreen::sampleOfTheDay()
+{
+    gendata::Options o;
+    o.scale = gendata::Scale().scaled(0.01);
+    o.today = core::Clock::today();
     return o;
 }
 

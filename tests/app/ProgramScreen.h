@@ -44,6 +44,9 @@ protected:
 
     // The generated business the screen starts on.
     virtual gendata::Options business() const;
+    // The sample business a demonstration starts on, trading up to today,
+    // at a hundredth of its size.
+    static gendata::Options sampleOfTheDay();
 
     shell::MDI& mdi() { return *m_mdi; }
     // Saves a picture of the widget for review: <test output>/screens/<name>.png.

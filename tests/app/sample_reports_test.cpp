@@ -34,13 +34,7 @@ namespace {
 
 class SampleReports : public ProgramScreen {
 protected:
-    gendata::Options business() const override
-    {
-        gendata::Options o;
-        o.scale = gendata::Scale().scaled(0.01);
-        o.today = core::Clock::today();
-        return o;
-    }
+    gendata::Options business() const override { return sampleOfTheDay(); }
 };
 
 // The items of the Reports menu and its submenus that show a report.
