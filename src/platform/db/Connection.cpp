@@ -109,8 +109,17 @@ void Connection::openSession()
     } else {
         // Several workstations may share the file. In WAL mode readers never
         // wait for a writer, and a writer waits its busy time-out for another.
-        if (m_settings.isSqliteFile())
+        if (m_settings.isSqliteFile()) {
             setUp(QStringLiteral("PRAGMA journal_mode = WAL"));
+            // Reports and rebuilds read hundreds of thousands of rows. Read
+            // through a mapping of the file they come from the system's cache
+            // without a call and a copy each; and another workstation's commit,
+            // which empties this connection's own page cache, leaves the
+            // mapping as it is. The cache keeps what the log holds and what
+            // this connection writes.
+            setUp(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+            setUp(QStringLiteral("PRAGMA cache_size = -32768"));
+        }
         setUp(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeout));
     }
 }
