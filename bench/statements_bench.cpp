@@ -95,21 +95,26 @@ int main(int argc, char** argv)
             runBare(c, s);
         reports::fillCustomerStatements(c, from, to);
 
-        std::vector<double> bare, fill, shown, pdfTimes;
+        std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu;
         int floorRows = 0, pages = 0, statementRows = 0;
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             QElapsedTimer t;
             t.start();
+            double cpu = bench::cpuSeconds();
             floorRows = 0;
             for (const auto& s : floor)
                 floorRows += runBare(c, s);
             bare.push_back(seconds(t));
+            bareCpu.push_back(bench::cpuSeconds() - cpu);
 
             t.restart();
+            cpu = bench::cpuSeconds();
             reports::fillCustomerStatements(c, from, to);
             fill.push_back(seconds(t));
+            fillCpu.push_back(bench::cpuSeconds() - cpu);
 
             t.restart();
+            cpu = bench::cpuSeconds();
             reports::CustomerStatementOptions o;
             o.fromDate = from;
             o.toDate = to;
@@ -118,6 +123,7 @@ int main(int argc, char** argv)
             pages = viewer.pageCount();
             statementRows = int(viewer.reportSource()->data().size());
             shown.push_back(seconds(t));
+            shownCpu.push_back(bench::cpuSeconds() - cpu);
 
             t.restart();
             bench::ReportProgram::exportPdf(pdf);
@@ -145,6 +151,12 @@ int main(int argc, char** argv)
         out << QStringLiteral("(b) fill of the work rows      %1 s   (b) / (a) %2").arg(b, 8, 'f', 3).arg(b / a, 0, 'f', 2) << Qt::endl;
         out << QStringLiteral("(c) statements shown           %1 s   (c) / (a) %2").arg(s, 8, 'f', 3).arg(s / a, 0, 'f', 2) << Qt::endl;
         out << QStringLiteral("(d) every page to PDF          %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(QFileInfo(pdf).size() / 1024)
+            << Qt::endl;
+        out << QStringLiteral("goals: (b) at most 1 s, (c) at most 2 s") << Qt::endl;
+        out << QStringLiteral("this process's processor time: (a) %1 s, (b) %2 s, (c) %3 s (the database server's is not in it)")
+                   .arg(median(bareCpu), 0, 'f', 3)
+                   .arg(median(fillCpu), 0, 'f', 3)
+                   .arg(median(shownCpu), 0, 'f', 3)
             << Qt::endl;
         return 0;
     }, "Error");
