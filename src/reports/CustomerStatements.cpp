@@ -85,11 +85,14 @@ void PrintCustomerStatements(CustomerStatementOptions& o)
         f.clampStart(o.fromDate);
         fillCustomerStatements(shell::AppState.db(), o.fromDate, o.toDate);
 
-        // Within a customer by date; on one date the invoices (larger totals) first.
+        // Within a customer by date; on one date the invoices (larger totals)
+        // first. The name is folded once a row: sorting by the case-blind
+        // column itself folds both names at every comparison on PostgreSQL,
+        // most of the read-back's time there. The order is the same.
         const BoundStatement sql =
             u"SELECT %1, ID, OrderNumber, Date, Due, Term, Total, Memo FROM tmpCustomerStatement"_s.arg(QLatin1String(RowColumns))
             + sales::where(db::allOf({{u"SessionID = ?"_s, {workSession()}}, SalesFilter::equals(u"Customer"_s, o.customer, AllCustomers)}))
-            + u" ORDER BY Customer NULLS FIRST, Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST"_s;
+            + u" ORDER BY LOWER(Customer) NULLS FIRST, Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST"_s;
         auto r = f.open(sql.sql, sql.values);
         r->setText(u"txtPeriod"_s, format::shortDate(o.fromDate) + u" - "_s + format::shortDate(o.toDate));
         if (!o.showZeroBalances)

@@ -9,6 +9,7 @@
 #include "shell/AppState.h"
 
 #include "Amounts.h"
+#include "FigureCheck.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "ReportCases.h"
@@ -156,6 +157,18 @@ TEST_F(ReceivablesReports, StatementsCarryTheOpeningBalanceEveryDocumentAndTheRu
     ASSERT_EQ(doc->pages.size(), 5u);
     for (const report::Page& page : doc->pages)
         EXPECT_EQ(page.textItems(u"fldCustomer"_s).size(), 1u);
+}
+
+// The statements follow the customers' names without regard to case, as
+// the names are compared everywhere else: a binary order would put every
+// lower-case name after all the capitals.
+TEST_F(ReceivablesReports, StatementsFollowTheCustomersNamesWhateverTheirCase)
+{
+    addCustomer(conn(), u"acorn"_s);
+    invoice(u"acorn"_s, QDate(2026, 1, 6), "25", 0);
+    FigureCheck figures(conn());
+    check({{"mixed case", printed(statements(reports::AllCustomers, false)), {{u"fldCustomer"_s, {"ACME", "acorn", "DALE"}}}}});
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(ReceivablesReports, StatementStartBeforeTheAccessDateIsRaisedAndPrinted)
