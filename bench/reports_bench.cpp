@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         const QString pdf = dir.filePath(u"sales-by-item.pdf"_s);
         Program::Shown shown;
         runBare(c, statement); // warm the caches for both
-        std::vector<double> bare, query, pdfTimes, total, bareCpu, totalCpu;
+        std::vector<double> bare, query, pdfTimes, total, bareCpu, totalCpu, pdfCpu;
         int rows = 0;
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             QElapsedTimer t;
@@ -216,8 +216,10 @@ int main(int argc, char** argv)
             query.push_back(seconds(t));
             QElapsedTimer w;
             w.start();
+            const double pdfStart = bench::cpuSeconds();
             program.exportPdf(pdf);
             pdfTimes.push_back(seconds(w));
+            pdfCpu.push_back(bench::cpuSeconds() - pdfStart);
             total.push_back(seconds(t));
             totalCpu.push_back(bench::cpuSeconds() - cpu);
             program.close();
@@ -235,9 +237,12 @@ int main(int argc, char** argv)
                    .arg(b / a, 0, 'f', 2)
                    .arg(median(query) / a, 0, 'f', 2)
             << Qt::endl;
-        out << QStringLiteral("this process's processor time: (a) %1 s, (b) %2 s (the database server's is not in it)")
+        out << QStringLiteral("this process's processor time: (a) %1 s, (b) %2 s of which the PDF %3 s; (b) / (a) %4 "
+                              "(the database server's is not in it)")
                    .arg(median(bareCpu), 0, 'f', 3)
                    .arg(median(totalCpu), 0, 'f', 3)
+                   .arg(median(pdfCpu), 0, 'f', 3)
+                   .arg(median(totalCpu) / median(bareCpu), 0, 'f', 2)
             << Qt::endl;
 
         // Memory, each size in a process of its own.
