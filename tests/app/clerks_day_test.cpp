@@ -11,7 +11,9 @@
 #include "FigureCheck.h"
 #include "ProgramScreen.h"
 #include "ShownReport.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Workspace.h"
 #include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
+#include "ordernav/frmOrderPrint.h"
 #include "orders/frmOrderEntry.h"
 #include "purchasing/frmPrintRollLabelFromPO.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
@@ -160,6 +163,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     order->txtQty->setText(yards.toString());
     order->txtQty_LostFocus();
     order->btnInsert_Click();
+    saveForReview(&mdi(), u"day-order"_s);
     order->btnSave_Click();
     settle();
     ASSERT_TRUE(order->isUnloaded()) << "the order was not saved";
@@ -180,6 +184,28 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     pick->btnOK_Click();
     expectShownWithRows("pick ticket");
 
+    // Its acknowledgement: printing without a printer fails, naming the
+    // document; the preview shows it.
+    navigator->vsfgOrders->setCurrentCell(1, 0);
+    navigator->btnPrint_Click();
+    settle();
+    auto* print = ui::Workspace::find<ordernav::frmOrderPrint>();
+    ASSERT_NE(print, nullptr);
+    print->chkAcknowledgement->setChecked(true);
+    messages.expect(ui::Answer::Ok, u"Acknowledgement for order %1 could not be printed: no printer is installed."_s.arg(orderId));
+    print->btnPrint_Click();
+    settle();
+    if (!(print = ui::Workspace::find<ordernav::frmOrderPrint>())) {
+        navigator->btnPrint_Click();
+        settle();
+        print = ui::Workspace::find<ordernav::frmOrderPrint>();
+        ASSERT_NE(print, nullptr);
+    }
+    print->chkAcknowledgement->setChecked(true);
+    print->btnPreview_Click();
+    expectShownWithRows("acknowledgement");
+    saveShownFirstPage();
+
     // Its rolls scanned at the scan station, then shipped.
     auto* scanStation = choose<shipping::frmShipScan>("mnuShipRollScan");
     ASSERT_NE(scanStation, nullptr);
@@ -198,6 +224,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     ASSERT_NE(shipment, nullptr);
     EXPECT_EQ(mdi().workspace()->activeSubWindow(), shipment->subWindow()) << "the shipment is in front";
     shipment->btnLoadScans_Click();
+    saveForReview(&mdi(), u"day-shipment"_s);
     shipment->btnSave_Click();
     settle();
     ASSERT_TRUE(shipment->isUnloaded()) << "the shipment was not saved";
@@ -217,6 +244,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     invoices->vsfgInvoices->setCurrentCell(invoiceRow, 0);
     invoices->btnPrintInvoice_Click();
     expectShownWithRows("invoice");
+    saveShownFirstPage();
 
     // The payment of the invoice.
     auto* receipt = choose<receivables::frmReceivePayment2>("ReceivePayment");
@@ -248,6 +276,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     ASSERT_TRUE(statement->cmbCustomer->choose(customer));
     statement->btnOK_Click();
     expectShownWithRows("statement");
+    saveShownFirstPage();
 
 
     // A purchase order of two rolls of the item for the main warehouse.
@@ -293,7 +322,10 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     purchase->btnSave_Click();
     settle();
     ASSERT_TRUE(purchase->isUnloaded()) << "the receipt was not saved";
-    EXPECT_TRUE(status().startsWith(u"Purchase order %1 saved"_s.arg(po))) << status().toStdString();
+    EXPECT_EQ(status(), u"Purchase order %1 saved. Purchase order %1, receipt 1 of %2 was not printed: no printer is "
+                        "installed. Preview it with Reports > Purchasing > PO Receipt Report."_s
+                            .arg(po)
+                            .arg(format::shortDate(core::Clock::today())));
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM RollSN WHERE POID = ? AND Received = 1"_s, {po}).toInt(), 2);
 
     // One of the new rolls split: 20 yards cut off.
@@ -366,13 +398,18 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
         dialog->btnOK_Click();
         expectShownWithRows(item);
     }
-    QString offered;
+    QString offered, types;
     const ui::FileDialogs::Answerer before = ui::FileDialogs::setAnswerer([&](const ui::FileOpenRequest& request) {
         offered = request.startFile;
+        types = ui::FileDialogs::shownFilters(request.filters).join(u" | "_s);
         return folder.filePath(QFileInfo(request.startFile).fileName());
     });
     ui::Workspace::find<shell::Viewer>()->CRViewer->btnExport_Click();
     ui::FileDialogs::setAnswerer(before);
+    // Offered under the report's caption and the day, among the user's documents.
+    EXPECT_TRUE(offered.endsWith(u" %1.pdf"_s.arg(core::Clock::today().toString(Qt::ISODate)))) << offered.toStdString();
+    EXPECT_FALSE(QFileInfo(offered).fileName().startsWith(u"crpt"_s)) << offered.toStdString();
+    EXPECT_TRUE(types.startsWith(u"PDF (*.pdf) | "_s)) << types.toStdString();
     const QString written = folder.filePath(QFileInfo(offered).fileName());
     EXPECT_TRUE(QFileInfo(written).size() > 0) << written.toStdString();
     EXPECT_EQ(status(), u"Exported to %1"_s.arg(written));
