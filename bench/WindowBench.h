@@ -83,6 +83,78 @@ inline double waited(int runs, const std::function<void()>& work)
     return median(t);
 }
 
+// Elapsed and processor seconds of the rounds of a piece of work on `c`
+// (the processor time of a PostgreSQL server on this machine included).
+struct Rounds {
+    std::vector<double> wall, cpu;
+
+    void add(db::Connection& c, const std::function<void()>& work)
+    {
+        const double before = workCpuSeconds(c);
+        wall.push_back(timed(work));
+        cpu.push_back(workCpuSeconds(c) - before);
+    }
+    QString text() const
+    {
+        return QStringLiteral("%1 ms (cpu %2 ms)").arg(median(wall) * 1000, 8, 'f', 2).arg(median(cpu) * 1000, 0, 'f', 2);
+    }
+};
+
+// A window's work as the user waits for it, `runs` rounds after one that
+// warms the caches, against its floor: `floor` run bare in the same rounds.
+// The events the work posts are handled within its time (its repaint, say),
+// but not what it leaves for later on a timer: a list's count, which the
+// user may see a moment later, is timed apart ("then the count"). `before`
+// readies each round untimed. Prints "<what> 12.34 ms (cpu …)   floor
+// 10.00 ms (cpu …)   ratio 1.23 (goal: at most 2)".
+inline void timeAgainst(const QString& what, int runs, db::Connection& c, const std::vector<db::BoundStatement>& floor,
+                        const std::function<void()>& work, const std::function<void()>& before = {})
+{
+    const auto bare = [&] {
+        for (const db::BoundStatement& s : floor)
+            runBare(c, s);
+    };
+    const auto ours = [&] {
+        work();
+        QApplication::sendPostedEvents();
+    };
+    const auto later = [] { QApplication::processEvents(); };
+    bare();
+    if (before)
+        before();
+    ours();
+    later();
+    Rounds o, b, l;
+    for (int r = 0; r < runs; ++r) {
+        b.add(c, bare);
+        if (before)
+            before();
+        o.add(c, ours);
+        l.add(c, later);
+    }
+    out << QStringLiteral("%1 %2   floor %3   ratio %4 (goal: at most 2)")
+               .arg(what, -48)
+               .arg(o.text(), b.text())
+               .arg(median(o.wall) / median(b.wall), 0, 'f', 2)
+        << Qt::endl;
+    if (median(l.wall) >= 0.001)
+        out << QStringLiteral("  then what it left for later (the count): %1").arg(l.text()) << Qt::endl;
+}
+
+// Opening a window as the user does, a child window of the program's main
+// window (MainWindow) with its lists filled, against its lists' queries bare.
+template <typename Window>
+void timeOpening(int runs, db::Connection& c, const std::vector<db::BoundStatement>& lists)
+{
+    const auto close = [] {
+        if (Window* w = ui::Workspace::find<Window>())
+            w->unload();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    timeAgainst(QStringLiteral("opening the window"), runs, c, lists, [] { ui::Workspace::open<Window>(); }, close);
+    close();
+}
+
 // The navigator's "Find" with no filter: the search, the first screen shown
 // and its columns fitted, on an offscreen window, against its floor: the
 // first screen's query run bare.
@@ -92,29 +164,24 @@ void timeFind(int runs, db::Connection& c, const db::BoundStatement& firstScreen
     Navigator navigator;
     navigator.resize(1000, 800);
     navigator.show();
-    const double find = waited(runs, [&] { navigator.btnFind_Click(); });
-    std::vector<double> bare;
-    runBare(c, firstScreen);
-    for (int r = 0; r < runs; ++r)
-        bare.push_back(timed([&] { runBare(c, firstScreen); }));
-    const double floor = median(bare);
-    out << QStringLiteral("the window's Find with no filter: %1 s   first screen bare %2 s   ratio %3")
-               .arg(find, 0, 'f', 4)
-               .arg(floor, 0, 'f', 4)
-               .arg(find / floor, 0, 'f', 2)
-        << Qt::endl;
+    timeAgainst(QStringLiteral("the window's Find with no filter"), runs, c, {firstScreen},
+                [&] { navigator.btnFind_Click(); });
 }
 
-// A navigator's searches against their floors, then its Find against the
-// first screen's query (or, with --sql, the searches' statements): the
-// program's exit code.
+// A navigator's searches against their floors, opening it against its
+// lists' queries, then its Find against the first screen's query (or, with
+// --sql, the searches' statements): the program's exit code.
 template <typename Navigator>
 int timeNavigator(const GeneratedBench& generated, db::Connection& c, const std::vector<FloorCase>& searches,
-                  const db::BoundStatement& firstScreen)
+                  const db::BoundStatement& firstScreen, const std::vector<db::BoundStatement>& lists)
 {
     if (printedStatements(generated, searches))
         return 0;
     compareWithFloors(c, searches, generated.runs());
+    {
+        const MainWindow window(QSize(1600, 1000));
+        timeOpening<Navigator>(generated.runs(), c, lists);
+    }
     timeFind<Navigator>(generated.runs(), c, firstScreen);
     return 0;
 }

@@ -51,6 +51,6 @@ int main(int argc, char** argv)
               }},
              {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
               [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }}},
-            bench::firstScreen(list));
+            bench::firstScreen(list), {{u"SELECT Name FROM Vendor ORDER BY Name"_s, {}}});
     });
 }

@@ -67,6 +67,15 @@ int main(int argc, char** argv)
         const int n = generated.runs();
         bench::compareWithFloors(c, cases, n);
 
+        {
+            const bench::MainWindow window(QSize(1600, 1000));
+            // The invoice numbers offered are the 15,000 newest.
+            bench::timeOpening<receivables::frmInvoiceNavigator>(
+                n, c,
+                {{u"SELECT Name FROM Customer ORDER BY Name"_s, {}},
+                 {u"SELECT ID FROM Invoice WHERE InvoiceDate >= ? ORDER BY ID DESC LIMIT 15000"_s,
+                  {shell::AppState.CurrentUserAccessDate}}});
+        }
         bench::timeFind<receivables::frmInvoiceNavigator>(n, c, bench::firstScreen(list));
         receivables::frmReceivePayment2 receiving;
         receiving.Form_Load();

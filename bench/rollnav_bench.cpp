@@ -1,11 +1,11 @@
 // selvage-bench-rollnav: times the roll navigator's search on a generated
 // business (200,000 rolls at scale 1): the rolls with yards of one location
 // (the one holding the most rolls) and of every location, each against its
-// floor, the same statement with the same values run bare through the
-// database (prepared, executed, every value of every row read) in the same
-// session. The window's grid fill (the list shown, its columns fitted, on an
-// offscreen window) is timed apart, as it costs the same whatever the
-// database.
+// floor: the first screen's statement with the same values run bare through
+// the database (prepared, executed, every value of every row read) in the
+// same session. The window's Search (the first screen shown, its columns
+// fitted, on an offscreen window) is timed against the same floor, and
+// opening the window against its lists' queries bare.
 //
 //   selvage-bench-rollnav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -16,7 +16,8 @@
 //     --fresh    empty the database and generate again
 //     --sql      print the statements (for EXPLAIN) and stop
 //
-// The goal: each search within twice its floor on both engines.
+// The goal: each within twice its floor on both engines, the first screen
+// at most 0.3 s and the same at scale 0.1 and 1.
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
@@ -56,32 +57,37 @@ int main(int argc, char** argv)
         searches[0].filter.location = busiest;
         searches[1].name = u"rolls with yards everywhere"_s;
         std::vector<bench::FloorCase> cases;
-        for (const Search& s : searches)
-            cases.push_back({s.name, rolls::rollSearchStatement(s.filter),
-                             [&c, f = s.filter] { return rolls::loadRollList(c, f).size(); }});
+        for (const Search& s : searches) {
+            const db::KeysetList list = rolls::rollSearchList(s.filter);
+            cases.push_back({u"first screen of the "_s + s.name, bench::firstScreen(list), [&c, list] {
+                                 return bench::readFirstScreen<rolls::RollListLine>(c, list, rolls::readRollListLine);
+                             }});
+        }
         if (bench::printedStatements(generated, cases))
             return 0;
 
         const int n = generated.runs();
-        for (const bench::FloorCase& k : cases) {
-            const bench::FloorTimes t = bench::timeAgainstFloor(c, k, n);
-            out << k.name << QStringLiteral(" (%1 rows)").arg(t.rows) << Qt::endl;
-            out << "  " << bench::ratioLine("search", t.ours, t.bare) << "   (goal: at most 2)" << Qt::endl;
-        }
+        bench::compareWithFloors(c, cases, n);
 
-        // The window's "Search", as the user waits for it, the fill included.
+        // The window's "Search", as the user waits for it, the first screen
+        // shown and its columns fitted, against the first screen's query bare.
+        const bench::MainWindow window(QSize(1600, 1000));
+        bench::timeOpening<rolls::frmRollNavigator>(n, c, {{u"SELECT ID, Name FROM Item WHERE Inactive = 0 ORDER BY Name, ID"_s, {}},
+                                                           {u"SELECT Name FROM Category ORDER BY Name"_s, {}},
+                                                           {u"SELECT Name FROM Location ORDER BY Name"_s, {}}});
         rolls::frmRollNavigator navigator;
         navigator.resize(1400, 700);
         navigator.show();
         navigator.LoadRollLists();
         navigator.chkHasQty->setChecked(true);
-        for (const Search& s : searches) {
+        for (size_t i = 0; i < searches.size(); ++i) {
+            const Search& s = searches[i];
             if (s.filter.location.isEmpty())
                 navigator.cmbLocation->chooseIndex(-1);
             else
                 navigator.cmbLocation->choose(s.filter.location);
-            out << QStringLiteral("the window's Search, %1: %2 s").arg(s.name).arg(bench::waited(n, [&] { navigator.SearchRolls(); }), 0, 'f', 4)
-                << Qt::endl;
+            bench::timeAgainst(u"the window's Search, "_s + s.name, n, c, {cases[i].statement},
+                               [&] { navigator.SearchRolls(); });
         }
         return 0;
     });

@@ -49,6 +49,6 @@ int main(int argc, char** argv)
               [&] { return bench::readFirstScreen<shipping::ShipmentListLine>(c, list, shipping::readShipmentListLine); }},
              {u"line list of shipment %1"_s.arg(busiest), shipping::shipmentLineListStatement(busiest),
               [&] { return shipping::loadShipmentLineList(c, busiest).size(); }}},
-            bench::firstScreen(list));
+            bench::firstScreen(list), {{u"SELECT Name FROM Customer ORDER BY Name"_s, {}}});
     });
 }

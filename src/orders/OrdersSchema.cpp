@@ -74,13 +74,19 @@ void declareSchema(db::Schema& s)
         // Every writer of the order or its lines raises it: a save from a
         // window that loaded an older version is refused.
         .version()
-        .index(u"ix_orders_customer"_s, {u"Customer"_s, u"OrderNumber"_s})
+        // The navigator's list order, read a screen at a time.
+        .index(u"ix_orders_list"_s, {u"Customer"_s, u"OrderNumber"_s, u"ID"_s})
+        .nullsFirst()
         .index(u"ix_orders_ordernumber"_s, {u"OrderNumber"_s})
         .index(u"ix_orders_orderdate"_s, {u"OrderDate"_s})
         .index(u"ix_orders_status"_s, {u"Status"_s})
         .index(u"ix_orders_location"_s, {u"Location"_s})
         .index(u"ix_orders_salesrep"_s, {u"SalesRep"_s})
         .index(u"ix_orders_ordertype"_s, {u"OrderType"_s});
+
+    // Version 11: the list order's index takes the place of the one by
+    // customer and order number.
+    s.upgrade(11, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_orders_customer"_s); });
 
     // Lines numbered 1, 2, 3 … per order.
     s.table(u"OrderItems"_s)

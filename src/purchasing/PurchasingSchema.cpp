@@ -30,10 +30,15 @@ void declareSchema(db::Schema& s)
         .date(u"EntryDate"_s)
         .text(u"EnteredBy"_s)
         .version() // every save raises it: two workstations never overwrite each other's order
-        .index(u"ix_purchaseorder_vendor"_s, {u"Vendor"_s})
+        // The navigator's list order, read a screen at a time.
+        .index(u"ix_purchaseorder_list"_s, {u"Vendor"_s, u"PO"_s})
+        .nullsFirst()
         .index(u"ix_purchaseorder_status"_s, {u"Status"_s})
         .index(u"ix_purchaseorder_podate"_s, {u"PODate"_s})
         .index(u"ix_purchaseorder_shiptolocation"_s, {u"ShipToLocation"_s});
+
+    // Version 11: the list order's index takes the place of the one by vendor.
+    s.upgrade(11, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_purchaseorder_vendor"_s); });
 
     s.table(u"PurchaseOrderItems"_s)
         .integer(u"PO"_s)

@@ -44,9 +44,18 @@ void declareSchema(db::Schema& s)
         .index(u"ix_rollsn_item"_s, {u"ItemID"_s, u"Location"_s})
         .index(u"ix_rollsn_poline"_s, {u"POID"_s, u"PORow"_s})
         .index(u"ix_rollsn_poreceiver"_s, {u"POID"_s, u"ReceiverNumber"_s})
-        .index(u"ix_rollsn_location"_s, {u"Location"_s})
+        // The navigator's list order, read a screen at a time, of every
+        // location and of one.
+        .index(u"ix_rollsn_list"_s, {u"ItemName"_s, u"WarehouseLocation"_s, u"ID"_s})
+        .nullsFirst()
+        .index(u"ix_rollsn_locationlist"_s, {u"Location"_s, u"ItemName"_s, u"WarehouseLocation"_s, u"ID"_s})
+        .nullsFirst()
         .index(u"ix_rollsn_shipmentid"_s, {u"ShipmentID"_s})
         .index(u"ix_rollsn_receivernumber"_s, {u"ReceiverNumber"_s});
+
+    // Version 11: the list order's index of one location takes the place of
+    // the one by location.
+    s.upgrade(11, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_rollsn_location"_s); });
 
     // Serial numbers scanned during a roll count by another program.
     s.table(u"InventoryCountRoll"_s)

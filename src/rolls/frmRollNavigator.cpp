@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/format/Dates.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
@@ -275,15 +276,14 @@ void frmRollNavigator::SearchRolls()
     f.shipped = chkShipped->isChecked();
     f.warehouseLocation = txtWarehouseLocation->text();
     f.serial = txtSNSearch->text();
-    const QList<RollListLine> found = loadRollList(AppState.db(), f);
+    // The list shows its first screen at once and reads on as the view scrolls.
+    auto source = std::make_shared<grid::RecordPages<RollListLine>>(
+        AppState.db(), rollSearchList(f), readRollListLine,
+        [](const RollListLine& r) { return rollColumns().row(r); });
+    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
 
     vsfgItems->setRedraw(false);
-    vsfgItems->setRows(0);
-    vsfgItems->setCols(rollcol::Count);
-    vsfgItems->setFixedRows(1);
-    vsfgItems->addRow(rollHeaders);
-    rollColumns().setColKinds(*vsfgItems);
-    vsfgItems->addRows(rollColumns().cells(found));
+    rollColumns().refill(*vsfgItems, rollHeaders, std::move(source), std::move(first));
     vsfgItems->setColsAlignment(0, rollcol::Count - 1, Qt::AlignCenter);
     vsfgItems->setColsAlignment(rollcol::SN, rollcol::WhseLocation, Qt::AlignLeft | Qt::AlignVCenter, false);
     vsfgItems->setColCheckBox(rollcol::Received, true);

@@ -129,6 +129,9 @@ void declareInvoices(db::Schema& s)
         .unique(u"ux_invoice_shipment"_s, {u"Shipment"_s})
         .index(u"ix_invoice_orderid"_s, {u"OrderID"_s})
         .index(u"ix_invoice_customer"_s, {u"Customer"_s, u"InvoiceDate"_s})
+        // The navigator's list order, read a screen at a time.
+        .index(u"ix_invoice_list"_s, {u"Customer"_s, u"ID"_s})
+        .nullsFirst()
         .index(u"ix_invoice_invoicedate"_s, {u"InvoiceDate"_s})
         .index(u"ix_invoice_duedate"_s, {u"DueDate"_s});
 }

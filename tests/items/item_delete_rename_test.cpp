@@ -128,14 +128,7 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
 
     EXPECT_EQ(itemText(id, u"Name"_s), u"O'Brien Twill"_s);
     EXPECT_EQ(itemText(other, u"Name"_s), u"Velvet Red"_s);
-    auto names = [&](const QString& sql) {
-        QStringList out;
-        db::Query q(conn(), sql);
-        q.exec();
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    };
+    auto names = [&](const QString& sql) { return firstColumnTexts(conn(), sql); };
     EXPECT_EQ(names(u"SELECT ItemName FROM OrderItems ORDER BY ItemNumber"_s),
               QStringList({u"O'Brien Twill"_s, u"Velvet Red"_s}));
     EXPECT_EQ(names(u"SELECT ItemName FROM PurchaseOrderItems ORDER BY ItemNumber"_s),

@@ -259,24 +259,6 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
     EXPECT_EQ(after.at({F, u"EAST"_s}), (Figures{{}, {}, {}}));
 }
 
-// The engine's plan of `sql`, one step a line. PostgreSQL is kept from
-// reading whole tables where it can help it: on a few rows it would read
-// them whole, whatever indexes the query could use.
-QString plan(db::Connection& c, const QString& sql)
-{
-    db::Transaction tx(c);
-    if (c.dialect().isPostgres())
-        c.execDirect(u"SET LOCAL enable_seqscan = off"_s);
-    // Run as it is, not prepared: PostgreSQL prepares no EXPLAIN.
-    QSqlQuery q(c.database());
-    if (!q.exec((c.dialect().isPostgres() ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + sql))
-        return q.lastError().text();
-    QStringList lines;
-    while (q.next())
-        lines << q.value(c.dialect().isPostgres() ? 0 : 3).toString();
-    return lines.join(u'\n');
-}
-
 TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
 {
     trade();
@@ -290,7 +272,7 @@ TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
         if (index == indexOf.end())
             continue;
         ++seen;
-        const QString shown = plan(conn(), step.update);
+        const QString shown = queryPlan(conn(), {step.update, {}});
         EXPECT_TRUE(shown.contains(index->second)) << step.target.toStdString() << ":\n" << shown.toStdString();
     }
     EXPECT_EQ(seen, 2);

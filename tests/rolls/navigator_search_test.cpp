@@ -9,8 +9,10 @@
 #include "rolls/frmRollNavigator.h"
 #include "shell/AppState.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -45,6 +47,7 @@ protected:
         return out;
     }
     QString id(int roll) const { return QString::number(roll); }
+    QStringList ids(const QString& sql) { return firstColumnTexts(conn(), sql); }
 
     int r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r7 = 0;
     frmRollNavigator* f = nullptr;
@@ -144,6 +147,45 @@ TEST_F(NavigatorSearchTest, OpensOnTheDefaultLocationAndListsTheColumnsOfEachRol
     f->btnClear_Click();
     EXPECT_EQ(f->vsfgItems->rows(), 0);
     EXPECT_EQ(f->cmbLocation->currentText(), u"VQP - MS"_s);
+}
+
+// A long list shows its first screen and reads on as the view scrolls: every
+// roll once, in the list's order, counted a moment later; Ctrl+End reads the
+// last screen alone, a sort asks the database again, and the copy to the
+// clipboard holds every roll.
+TEST_F(NavigatorSearchTest, ALongListIsReadAScreenAtATimeEveryRollOnce)
+{
+    const QVariantList places{u"B2"_s, QVariant(), u"a1"_s, u"A1"_s};
+    for (int i = 0; i < 240; ++i)
+        addRoll(conn(), i % 3 ? apple : twill, 10 + i % 7, u"Annex"_s, {{u"WarehouseLocation"_s, places[i % 4]}});
+    const QString found = u"SELECT ID FROM RollSN WHERE Deleted = 0 AND Yards > 0 AND COALESCE(Shipped, 0) = 0 "_s;
+    const QStringList expected = ids(found + u"ORDER BY ItemName NULLS FIRST, WarehouseLocation NULLS FIRST, ID"_s);
+    ASSERT_EQ(expected.size(), 244);
+
+    f->cmbLocation->chooseIndex(-1);
+    f->SearchRolls();
+    EXPECT_EQ(f->vsfgItems->rows(), 101) << "the first screen";
+    EXPECT_EQ(f->vsfgItems->listCount(), -1) << "counted a moment later";
+    QApplication::processEvents();
+    EXPECT_EQ(f->vsfgItems->listCount(), 244);
+    for (int before = 0; before != f->vsfgItems->rows();) {
+        before = f->vsfgItems->rows();
+        f->vsfgItems->view()->scrollToBottom();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(listed(), expected);
+
+    f->SearchRolls();
+    f->vsfgItems->setCurrentCell(1, 0);
+    QTest::keyClick(f->vsfgItems->view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(listed(), expected.mid(144));
+
+    f->vsfgItems->sort(rollcol::Yards, Qt::DescendingOrder);
+    EXPECT_EQ(f->vsfgItems->rows(), 101);
+    EXPECT_EQ(listed(), ids(found + u"ORDER BY Yards DESC, ID DESC LIMIT 100"_s));
+
+    f->btnClipboard_Click();
+    EXPECT_EQ(ui::Clipboard::text().split(u"\r\n"_s).size(), 245) << "the header and every roll";
 }
 
 TEST_F(NavigatorSearchTest, ARowLoadsItsRollAndLocksWhatAStoredRollKeeps)

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <chrono>
 #include <condition_variable>
@@ -277,6 +279,48 @@ void DbTest::TearDown()
 {
     m_conn.reset();
     core::Clock::set({});
+}
+
+QStringList firstColumnTexts(db::Connection& c, const QString& sql)
+{
+    QStringList out;
+    db::Query q(c, sql);
+    q.exec();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QString queryPlan(db::Connection& c, const db::BoundStatement& statement, bool sortLast)
+{
+    QString sql;
+    qsizetype value = 0;
+    for (const QChar ch : statement.sql) {
+        if (ch != u'?') {
+            sql += ch;
+            continue;
+        }
+        const QVariant v = db::bindable(c.driver(), statement.values.value(value++));
+        if (v.isNull())
+            sql += QStringLiteral("NULL");
+        else if (v.metaType().id() == QMetaType::QString)
+            sql += u'\'' + v.toString().replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
+        else
+            sql += v.toString();
+    }
+    db::Transaction tx(c);
+    if (c.dialect().isPostgres()) {
+        c.execDirect(QStringLiteral("SET LOCAL enable_seqscan = off"));
+        if (sortLast)
+            c.execDirect(QStringLiteral("SET LOCAL enable_sort = off"));
+    }
+    QSqlQuery q(c.database());
+    if (!q.exec((c.dialect().isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
+        return q.lastError().text();
+    QStringList lines;
+    while (q.next())
+        lines << q.value(c.dialect().isPostgres() ? 0 : 3).toString();
+    return lines.join(u'\n');
 }
 
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
+#include "platform/db/BoundStatement.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -118,6 +119,16 @@ QString testOutputDir();
 // and a fixed clock (15 March 2026, 10:00). Widget-free: tests of the rules
 // use it as it is; tests of the program's windows and commands use
 // ProgramTest, which installs it as the program's connection.
+// The first column of every row of a query, as text.
+QStringList firstColumnTexts(db::Connection& c, const QString& sql);
+
+// The engine's plan of a statement, one step a line, its values written in
+// as literals (PostgreSQL prepares no EXPLAIN). PostgreSQL is kept from
+// reading whole tables where it can help it: on a few rows it would read
+// them whole, whatever indexes the query could use; `sortLast` keeps it from
+// sorting too where an index could give the order.
+QString queryPlan(db::Connection& c, const db::BoundStatement& statement, bool sortLast = false);
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -127,13 +127,13 @@ TableBuilder& TableBuilder::primaryKey(const QStringList& columns)
 
 TableBuilder& TableBuilder::index(const QString& name, const QStringList& columns)
 {
-    def().indexes.push_back(IndexDef{name, columns, false, false, {}});
+    def().indexes.push_back(IndexDef{name, columns, false, false, {}, false});
     return *this;
 }
 
 TableBuilder& TableBuilder::unique(const QString& name, const QStringList& columns)
 {
-    def().indexes.push_back(IndexDef{name, columns, true, false, {}});
+    def().indexes.push_back(IndexDef{name, columns, true, false, {}, false});
     return *this;
 }
 
@@ -145,6 +145,14 @@ TableBuilder& TableBuilder::where(const QString& condition)
     return *this;
 }
 
+TableBuilder& TableBuilder::nullsFirst()
+{
+    if (def().indexes.empty())
+        throw Error(QStringLiteral("Table %1 declares a NULL order before any index.").arg(def().name));
+    def().indexes.back().nullsFirst = true;
+    return *this;
+}
+
 TableBuilder& TableBuilder::uniqueName(const QString& column, const QString& indexName)
 {
     return uniqueNames(indexName.isEmpty() ? QStringLiteral("ux_%1_%2").arg(def().name, column).toLower() : indexName,
@@ -153,7 +161,7 @@ TableBuilder& TableBuilder::uniqueName(const QString& column, const QString& ind
 
 TableBuilder& TableBuilder::uniqueNames(const QString& indexName, const QStringList& columns)
 {
-    def().indexes.push_back(IndexDef{indexName, columns, true, true, {}});
+    def().indexes.push_back(IndexDef{indexName, columns, true, true, {}, false});
     return *this;
 }
 
@@ -210,12 +218,13 @@ QString createTableSql(const Dialect& d, const TableDef& t)
 
 QStringList createIndexSql(const Dialect& d, const TableDef& t)
 {
-    Q_UNUSED(d);
     QStringList out;
     for (const IndexDef& ix : t.indexes) {
+        // SQLite sorts NULL first always, and its indexes take no NULL order.
+        const QString nulls = ix.nullsFirst && d.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString();
         QStringList cols;
         for (const QString& c : ix.columns)
-            cols << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c));
+            cols << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c)) + nulls;
         out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name.toLower(), quoteIdentifier(t.name),
                         cols.join(QStringLiteral(", ")),
@@ -294,10 +303,11 @@ QString schemaFingerprint(const Schema& schema)
                          .arg(col.name.toLower(), kindName(col.type), col.notNull ? QStringLiteral(" not null") : QString(),
                               col.defaultSql);
         for (const IndexDef& ix : t.indexes)
-            lines << QStringLiteral(" index %1 (%2)%3%4 %5")
+            lines << QStringLiteral(" index %1 (%2)%3%4 %5%6")
                          .arg(ix.name.toLower(), ix.columns.join(u',').toLower(),
                               ix.unique ? QStringLiteral(" unique") : QString(),
-                              ix.nameKey ? QStringLiteral(" by name") : QString(), ix.where);
+                              ix.nameKey ? QStringLiteral(" by name") : QString(), ix.where,
+                              ix.nullsFirst ? QStringLiteral(" nulls first") : QString());
     }
     const QByteArray digest = QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex().left(16));

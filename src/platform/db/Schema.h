@@ -44,6 +44,11 @@ struct IndexDef {
     // A partial index: only the rows meeting this condition (SQL text that
     // both engines read alike, "Deleted = 0"); empty: every row.
     QString where = {};
+    // Every column ascending with NULL first, as SQLite always sorts and as
+    // a list read by keyset orders (db::Keyset): PostgreSQL puts NULL last
+    // unless told, and reads an index for an order only when the NULLs fall
+    // alike. Read backwards it serves the reversed order too.
+    bool nullsFirst = false;
 };
 
 struct TableDef {
@@ -129,6 +134,9 @@ public:
     // Makes the last declared index partial: it holds only the rows meeting
     // `condition` (a unique one is unique among them alone).
     TableBuilder& where(const QString& condition);
+    // Makes the last declared index sort NULL first on every column (see
+    // IndexDef::nullsFirst): the order of a list read a screen at a time.
+    TableBuilder& nullsFirst();
     // Unique without regard to case and trailing blanks: backs an "already exists" check.
     TableBuilder& uniqueName(const QString& column, const QString& indexName = {});
     TableBuilder& uniqueNames(const QString& indexName, const QStringList& columns);

@@ -146,6 +146,13 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     setSelection(Selection::Cells);
     setUserResizeCols(true);
     updateHeaderVisible();
+    m_countTimer = new QTimer(this);
+    m_countTimer->setSingleShot(true);
+    m_countTimer->setInterval(0);
+    connect(m_countTimer, &QTimer::timeout, this, [this] {
+        if (m_listCount < 0)
+            countNow();
+    });
 
     m_model->canEdit = [this](int r, int c) {
         bool cancel = false;
@@ -227,7 +234,6 @@ void Grid::setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> fi
     m_model->setSource(std::move(source));
     m_fitShownCols = m_fitShownRows = false;
     m_listCount = -1;
-    ++m_sourceSerial;
     if (m_model->source())
         m_model->appendRead(std::move(firstScreen), GridModel::PageRows);
     updateHeaderVisible();
@@ -246,10 +252,9 @@ void Grid::countLater()
         Q_EMIT listCounted(m_listCount);
         return;
     }
-    QTimer::singleShot(0, this, [this, serial = m_sourceSerial] {
-        if (serial == m_sourceSerial && m_listCount < 0)
-            countNow();
-    });
+    // A timer, unlike a queued call, fires once the events already posted
+    // are handled: the first screen is painted before the count holds it up.
+    m_countTimer->start();
 }
 
 void Grid::countNow()

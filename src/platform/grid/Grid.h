@@ -8,6 +8,7 @@
 #include <functional>
 
 class QTableView;
+class QTimer;
 
 namespace grid {
 
@@ -307,8 +308,8 @@ private:
     bool m_fitShownCols = false;
     bool m_fitShownRows = false;
     int m_listCount = -1;
-    // Tells a pending count of an earlier source from the one of this source.
-    int m_sourceSerial = 0;
+    // Counts the source's rows once the first screen is shown.
+    QTimer* m_countTimer = nullptr;
 };
 
 } // namespace grid

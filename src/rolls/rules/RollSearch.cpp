@@ -2,7 +2,6 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
-#include "rolls/rules/ListColumns.h"
 #include "platform/format/Conversions.h"
 
 #include <cmath>
@@ -34,7 +33,7 @@ std::optional<bool> optionalFlag(const QVariant& v)
 
 } // namespace
 
-db::BoundStatement rollSearchStatement(const RollFilter& f)
+db::KeysetList rollSearchList(const RollFilter& f)
 {
     const bool shipped = !f.shipmentId.isEmpty() || f.shipped;
     const db::BoundStatement where = db::allOf({
@@ -53,36 +52,39 @@ db::BoundStatement rollSearchStatement(const RollFilter& f)
         f.shipmentId.isEmpty() ? db::BoundStatement{} : numberIs(u"ShipmentID"_s, f.shipmentId),
         f.serial.isEmpty() ? db::BoundStatement{} : numberIs(u"ID"_s, f.serial),
     });
-    return u"SELECT ID, ItemName, Description, CategoryName, Yards, Received, Shipped, WarehouseLocation, "
-           "ReceiverNumber, POID, PORow, PrintedBy, PrintedDate FROM RollSN WHERE "_s
-           + where + u" ORDER BY ItemName NULLS FIRST, WarehouseLocation NULLS FIRST, ID"_s;
+    // The PO/Line and Printed columns are texts made of several columns:
+    // the grid sorts them as shown.
+    return {db::Keyset(u"ID, ItemName, Description, CategoryName, Yards, Received, Shipped, WarehouseLocation, "
+                       "ReceiverNumber, POID, PORow, PrintedBy, PrintedDate"_s,
+                       u"RollSN"_s, where),
+            {{u"ItemName"_s}, {u"WarehouseLocation"_s}, {u"ID"_s}},
+            {u"ID"_s, u"ItemName"_s, u"Description"_s, u"CategoryName"_s, u"Yards"_s, u"Received"_s, u"Shipped"_s,
+             u"WarehouseLocation"_s, u"ReceiverNumber"_s},
+            u"ID"_s};
 }
 
-QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter)
+RollListLine readRollListLine(const db::Query& q)
 {
-    db::Query q(c, rollSearchStatement(filter));
-    q.exec();
-    // Read by position, in the order selected: a search may list every roll.
+    // Read by position, in the order selected.
     enum Col {
         ID, ItemName, Description, CategoryName, Yards, Received, Shipped, WarehouseLocation, ReceiverNumber, POID,
         PORow, PrintedBy, PrintedDate
     };
-    listcolumns::SharedTexts shared;
-    return listcolumns::readRows<RollListLine>(q, [&](RollListLine& r) {
-        r.ID = q.value(ID).toLongLong();
-        r.ItemName = shared(q, ItemName);
-        r.Description = q.text(Description);
-        r.CategoryName = shared(q, CategoryName);
-        r.Yards = q.optionalMoney(Yards);
-        r.Received = optionalFlag(q.value(Received));
-        r.Shipped = optionalFlag(q.value(Shipped));
-        r.WarehouseLocation = shared(q, WarehouseLocation);
-        r.ReceiverNumber = q.text(ReceiverNumber);
-        r.POID = q.optionalInt(POID);
-        r.PORow = q.optionalInt(PORow);
-        r.PrintedBy = shared(q, PrintedBy);
-        std::tie(r.PrintedDate, r.PrintedTime) = db::toDayAndTime(q.value(PrintedDate));
-    });
+    RollListLine r;
+    r.ID = q.value(ID).toLongLong();
+    r.ItemName = q.text(ItemName);
+    r.Description = q.text(Description);
+    r.CategoryName = q.text(CategoryName);
+    r.Yards = q.optionalMoney(Yards);
+    r.Received = optionalFlag(q.value(Received));
+    r.Shipped = optionalFlag(q.value(Shipped));
+    r.WarehouseLocation = q.text(WarehouseLocation);
+    r.ReceiverNumber = q.text(ReceiverNumber);
+    r.POID = q.optionalInt(POID);
+    r.PORow = q.optionalInt(PORow);
+    r.PrintedBy = q.text(PrintedBy);
+    std::tie(r.PrintedDate, r.PrintedTime) = db::toDayAndTime(q.value(PrintedDate));
+    return r;
 }
 
 } // namespace rolls

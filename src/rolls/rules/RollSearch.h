@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/BoundStatement.h"
+#include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
 #include <QDateTime>
@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace db {
-class Connection;
+class Query;
 }
 
 // The roll navigator's search: the rolls not deleted that its filters find,
@@ -33,7 +33,10 @@ struct RollFilter {
     QString serial;                // the bare serial number ("1234", not "SN00001234")
 };
 
-db::BoundStatement rollSearchStatement(const RollFilter& filter);
+// The rolls found, by item name, warehouse place and serial, as the
+// navigator's list reads them a screen at a time; a sort by a column of the
+// list orders by that column.
+db::KeysetList rollSearchList(const RollFilter& filter);
 
 // A roll as the navigator lists it.
 struct RollListLine {
@@ -52,7 +55,8 @@ struct RollListLine {
     QDate PrintedDate;  // the day and the time of day of PrintedDate
     QTime PrintedTime;
 };
-QList<RollListLine> loadRollList(db::Connection& c, const RollFilter& filter);
+// A roll of the list from a row of its query.
+RollListLine readRollListLine(const db::Query& q);
 
 } // namespace rolls
 

@@ -1,0 +1,62 @@
+// The navigators' lists are read a screen at a time in their own order: each
+// screen must come through an index in that order, forward from the top, on
+// from a row, and backward from the end, or every screen would sort the
+// whole list first and cost what reading it all does.
+#include "TestDatabase.h"
+#include "ordernav/rules/OrderSearch.h"
+#include "platform/db/Keyset.h"
+#include "purchasing/rules/PurchaseOrderLists.h"
+#include "receivables/rules/InvoiceLists.h"
+#include "rolls/rules/RollSearch.h"
+#include "shell/AppState.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ListIndexes : public DbTest {};
+
+// A plan that sorts every row found before the first one is given: a temporary
+// B-tree for the whole order on SQLite, a Sort step on PostgreSQL (an
+// incremental sort within ties of the index's order is no such step).
+bool sortsTheWholeList(const QString& plan)
+{
+    static const QRegularExpression sort(u"(^|->\\s*)Sort\\b|USE TEMP B-TREE FOR ORDER BY"_s,
+                                         QRegularExpression::MultilineOption);
+    return plan.contains(sort);
+}
+
+TEST_F(ListIndexes, EveryNavigatorsScreensComeThroughAnIndexInTheListsOrder)
+{
+    const QDate access = shell::defaultAccessDate();
+    struct Case {
+        const char* list;
+        db::KeysetList query;
+        QVariantList after; // the order's values in a row of the list
+    };
+    rolls::RollFilter atOneLocation;
+    atOneLocation.location = u"Annex"_s;
+    const Case cases[] = {
+        {"orders", ordernav::orderSearchList({.accessDate = access}), {u"ACME"_s, u"N-1"_s, 7}},
+        {"invoices", receivables::invoiceSearchList({.accessDate = access}), {u"ACME"_s, 7}},
+        {"purchase orders", purchasing::purchaseOrderSearchList({.accessDate = access}), {u"Weaver"_s, 7}},
+        {"rolls everywhere", rolls::rollSearchList({}), {u"Apple Linen"_s, u"A1"_s, 7}},
+        {"rolls at one location", rolls::rollSearchList(atOneLocation), {u"Apple Linen"_s, u"A1"_s, 7}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.list);
+        for (const auto& [after, backward] : {std::pair{QVariantList(), false}, std::pair{k.after, false},
+                                              std::pair{QVariantList(), true}, std::pair{k.after, true}}) {
+            const QString plan = queryPlan(conn(), k.query.query.page(k.query.order, after, 100, backward), true);
+            EXPECT_FALSE(sortsTheWholeList(plan))
+                << (after.isEmpty() ? "from the " : "from a row, ") << (backward ? "backward" : "forward") << ":\n"
+                << plan.toStdString();
+        }
+    }
+}
+
+} // namespace
