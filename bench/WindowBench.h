@@ -141,6 +141,19 @@ inline void timeAgainst(const QString& what, int runs, db::Connection& c, const 
         out << QStringLiteral("  then what it left for later (the count): %1").arg(l.text()) << Qt::endl;
 }
 
+// What a window costs on screen whatever it reads: a repaint of it as it
+// stands, every control and the list's rows shown drawn again. Beside a
+// floor of a millisecond this, not the query, is what the window's time is
+// made of.
+inline void timeRepaint(int runs, db::Connection& c, QWidget& window)
+{
+    Rounds r;
+    window.repaint();
+    for (int i = 0; i < runs; ++i)
+        r.add(c, [&] { window.repaint(); });
+    out << QStringLiteral("  a repaint of the window alone: %1").arg(r.text()) << Qt::endl;
+}
+
 // Opening a window as the user does, a child window of the program's main
 // window (MainWindow) with its lists filled, against its lists' queries bare.
 template <typename Window>
@@ -152,6 +165,9 @@ void timeOpening(int runs, db::Connection& c, const std::vector<db::BoundStateme
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     timeAgainst(QStringLiteral("opening the window"), runs, c, lists, [] { ui::Workspace::open<Window>(); }, close);
+    Window* opened = ui::Workspace::open<Window>().first;
+    QApplication::processEvents();
+    timeRepaint(runs, c, *opened);
     close();
 }
 
@@ -166,6 +182,7 @@ void timeFind(int runs, db::Connection& c, const db::BoundStatement& firstScreen
     navigator.show();
     timeAgainst(QStringLiteral("the window's Find with no filter"), runs, c, {firstScreen},
                 [&] { navigator.btnFind_Click(); });
+    timeRepaint(runs, c, navigator);
 }
 
 // A navigator's searches against their floors, opening it against its

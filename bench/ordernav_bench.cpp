@@ -17,6 +17,10 @@
 //   opening the pick ticket dialog  its list of every order (its floor: that
 //                                   list's query)
 //
+// A Find is timed to its first screen painted: the list's count follows on
+// a timer and may show a moment later. A repaint of the window as it stands
+// is timed last: what any step costs on screen whatever it reads.
+//
 //   selvage-bench-ordernav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
 //                selvage-bench.db in the temporary folder); a database
@@ -128,7 +132,9 @@ int main(int argc, char** argv)
             else
                 n->cmbCustomer->choose(customer);
             n->btnFind_Click();
-            settle();
+            // The first screen painted; the count that follows on a timer
+            // may show a moment later and is left out.
+            QApplication::sendPostedEvents();
         };
 
         const std::vector<Case> cases = {
@@ -220,6 +226,10 @@ int main(int argc, char** argv)
                        .arg(oursMs / bareMs, 0, 'f', 2)
                 << Qt::endl;
         }
+        if (!n)
+            open();
+        find({});
+        bench::timeRepaint(runs, c, *n);
         close();
         return 0;
     });

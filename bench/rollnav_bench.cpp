@@ -88,6 +88,7 @@ int main(int argc, char** argv)
                 navigator.cmbLocation->choose(s.filter.location);
             bench::timeAgainst(u"the window's Search, "_s + s.name, n, c, {cases[i].statement},
                                [&] { navigator.SearchRolls(); });
+            bench::timeRepaint(n, c, navigator);
         }
         return 0;
     });

@@ -37,6 +37,10 @@ void declareCustomers(db::Schema& s)
         .text(u"EnteredBy"_s)
         .version()
         .uniqueName(u"Name"_s)
+        // Documents join their customer by the name as stored, which the
+        // index above (of the name folded) cannot serve: without this each
+        // row of a list read every customer.
+        .index(u"ix_customer_name"_s, {u"Name"_s})
         .index(u"ix_customer_customertype"_s, {u"CustomerType"_s})
         .index(u"ix_customer_salesrep"_s, {u"SalesRep"_s})
         .index(u"ix_customer_shipstate"_s, {u"ShipState"_s});

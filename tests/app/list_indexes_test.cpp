@@ -1,7 +1,8 @@
 // The navigators' lists are read a screen at a time in their own order: each
 // screen must come through an index in that order, forward from the top, on
 // from a row, and backward from the end, or every screen would sort the
-// whole list first and cost what reading it all does.
+// whole list first and cost what reading it all does; and every table it
+// joins through an index too.
 #include "TestDatabase.h"
 #include "ordernav/rules/OrderSearch.h"
 #include "platform/db/Keyset.h"
@@ -30,6 +31,14 @@ bool sortsTheWholeList(const QString& plan)
     return plan.contains(sort);
 }
 
+// A plan that reads a table whole, on its own or once for each row of another
+// (the customer of each order joined by its name, say).
+bool readsATableWhole(const QString& plan)
+{
+    static const QRegularExpression whole(u"\\bSCAN \\w+( LEFT-JOIN)?$|Seq Scan"_s, QRegularExpression::MultilineOption);
+    return plan.contains(whole);
+}
+
 TEST_F(ListIndexes, EveryNavigatorsScreensComeThroughAnIndexInTheListsOrder)
 {
     const QDate access = shell::defaultAccessDate();
@@ -52,9 +61,10 @@ TEST_F(ListIndexes, EveryNavigatorsScreensComeThroughAnIndexInTheListsOrder)
         for (const auto& [after, backward] : {std::pair{QVariantList(), false}, std::pair{k.after, false},
                                               std::pair{QVariantList(), true}, std::pair{k.after, true}}) {
             const QString plan = queryPlan(conn(), k.query.query.page(k.query.order, after, 100, backward), true);
-            EXPECT_FALSE(sortsTheWholeList(plan))
-                << (after.isEmpty() ? "from the " : "from a row, ") << (backward ? "backward" : "forward") << ":\n"
-                << plan.toStdString();
+            const std::string screen = std::string(after.isEmpty() ? "from the end, " : "from a row, ")
+                                       + (backward ? "backward" : "forward") + ":\n" + plan.toStdString();
+            EXPECT_FALSE(sortsTheWholeList(plan)) << screen;
+            EXPECT_FALSE(readsATableWhole(plan)) << screen;
         }
     }
 }
