@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -41,7 +42,7 @@ double floorTime(db::Connection& c, std::vector<double>* perStep)
 {
     double total = 0;
     int i = 0;
-    for (const ledger::RebuildStep& step : ledger::rebuildSteps()) {
+    for (const ledger::RebuildStep& step : ledger::rebuildSteps(c.dialect())) {
         QStringList sums;
         for (const QString& col : step.columns)
             sums << u"SUM(f.%1)"_s.arg(col);
@@ -83,8 +84,12 @@ int main(int argc, char** argv)
     const QCommandLineOption sql(u"sql"_s, u"Print the rebuild's statements and stop."_s);
     const bench::GeneratedBench generated(app, "5", {sql});
     if (generated.isSet(sql)) {
-        for (const ledger::RebuildStep& step : ledger::rebuildSteps())
-            out << "-- " << step.target << "\n" << step.update << ";\n";
+        for (const db::Driver engine : {db::Driver::SQLite, db::Driver::PostgreSQL}) {
+            const db::Dialect dialect(engine);
+            for (const ledger::RebuildStep& step : ledger::rebuildSteps(dialect))
+                out << "-- " << (dialect.isPostgres() ? "PostgreSQL " : "SQLite ") << step.target << "\n"
+                    << step.update << ";\n";
+        }
         return 0;
     }
     return generated.run([&](db::Connection& c) {
@@ -92,8 +97,22 @@ int main(int argc, char** argv)
         out << QStringLiteral("first rebuild            %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
 
         const int n = generated.runs();
-        const auto steps = ledger::rebuildSteps();
+        const auto steps = ledger::rebuildSteps(c.dialect());
         std::vector<double> floors, rebuilds, floorCpu, rebuildCpu, perStep(steps.size(), 0.0);
+        // Each statement of the rebuild, elapsed and in processor seconds,
+        // told by the progress it reports.
+        std::vector<double> stepWall(steps.size(), 0.0), stepCpu(steps.size(), 0.0);
+        double lastWall = 0, lastCpu = 0;
+        QElapsedTimer clock;
+        const ledger::RebuildProgress eachStep = [&](int done, int) {
+            const double wall = clock.nsecsElapsed() / 1e9, cpu = bench::workCpuSeconds(c);
+            if (done > 0) {
+                stepWall[std::size_t(done - 1)] += wall - lastWall;
+                stepCpu[std::size_t(done - 1)] += cpu - lastCpu;
+            }
+            lastWall = wall;
+            lastCpu = cpu;
+        };
         for (int r = 0; r < n; ++r) {
             const auto [f, fc] = timedWithCpu(c, [&] { floorTime(c, &perStep); });
             const auto [b, bc] = timedWithCpu(c, [&] { ledger::RecalculateInventoryNumbers(c); });
@@ -102,8 +121,19 @@ int main(int argc, char** argv)
             rebuilds.push_back(b);
             rebuildCpu.push_back(bc);
         }
+        // The steps apart, in rounds of their own: reading the processor
+        // times between them takes time of its own.
+        for (int r = 0; r < n; ++r) {
+            clock.start();
+            ledger::RecalculateInventoryNumbers(c, eachStep);
+        }
         for (std::size_t i = 0; i < steps.size(); ++i)
-            out << QStringLiteral("  floor of %1 %2 s (mean)").arg(steps[i].target, -28).arg(perStep[i] / n, 8, 'f', 3) << Qt::endl;
+            out << QStringLiteral("  %1 floor %2 s  step %3 s  cpu %4 s (means)")
+                       .arg(steps[i].target, -28)
+                       .arg(perStep[i] / n, 7, 'f', 3)
+                       .arg(stepWall[i] / n, 7, 'f', 3)
+                       .arg(stepCpu[i] / n, 7, 'f', 3)
+                << Qt::endl;
         out << medianLine("floor", floors) << Qt::endl;
         out << medianLine("rebuild", rebuilds) << "   (goal: at most 1.5 s, idle)" << Qt::endl;
         out << medianLine("floor cpu", floorCpu) << Qt::endl;

@@ -4,6 +4,8 @@
 #include "ledger/SaveLocks.h"
 #include "ledger/StockLedger.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -13,13 +15,12 @@ namespace ledger {
 
 namespace {
 
-// Each figure is computed by one grouped query over its documents, keyed as
-// the table it is stored in; the rows are then joined to that table and only
-// the ones that differ are written. The queries group by the stored rows' own
-// keys, so names compare as the columns do (without regard to case) and each
-// stored row meets at most one computed row. Sums are rounded to the columns'
-// four places: SQLite adds its numbers in binary floating point, and a stock
-// of 0.30000000000000004 would fail every comparison with 0.3.
+// Each figure is computed by grouped queries over its documents, keyed as
+// the table it is stored in; only the rows whose figure differs are
+// written. Names compare as the columns do (without regard to case), and
+// each stored row meets at most one computed row. Sums are rounded to the
+// columns' four places: SQLite adds its numbers in binary floating point,
+// and a stock of 0.30000000000000004 would fail every comparison with 0.3.
 
 // Yards of the rolls behind each shipment line.
 const QString ShipmentLineYards = u"SELECT ShipmentID, OrderLineItem, "
@@ -38,119 +39,216 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
                                       "ON h.PO = pi.PO AND h.ItemNumber = pi.ItemNumber "
                                       "GROUP BY pi.PO, pi.ItemNumber"_s;
 
-// The grouped sums behind the three figures, each keyed by the ItemLocation
-// row it belongs to.
+// The grouped sums behind the three stock figures. Each is written twice:
+// as the documents' rows joined to the ItemLocation row they count for and
+// grouped by that row (`k`, SQLite), and as the documents' rows grouped by
+// the item and the location folded to lower case (`Item`, `Loc`,
+// PostgreSQL). SQLite finds each row's stock row by its key, comparing
+// names as the column does, and groups by the stock row's rowid: a whole
+// number sorts far faster than an item and a name compared without regard
+// to case. On PostgreSQL the locations are citext, whose every comparison
+// and hash folds both sides anew, so the documents' hundreds of thousands
+// of rows are grouped by the folded text first (the same equality: citext
+// compares the lower-case forms) and only the groups meet the stock rows.
+struct StockTerm {
+    QString byStockRow; // SELECT k.rowid AS StockRow, ... AS v
+    QString byFoldedKey; // SELECT Item, Loc, ... AS v
+    bool itemAsText = false; // the folded key's Item is text (the stock log's)
+};
+
+// manual movements: the log rows that do not mirror a document, read
+// through their own index (ix_adjustments_manual, under this condition).
+// The log's Item is text holding the ID: on PostgreSQL compared as text
+// with the ID written out (a digit has no case, so as citext compares it).
+StockTerm manualMovements()
+{
+    const QString manual = ledgerNotes::manualMovementCondition(u"a.Notes"_s);
+    return {u"SELECT k.rowid AS StockRow, SUM(COALESCE(a.AdjQty, 0)) AS v "
+            "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
+            "WHERE "_s + manual + u" GROUP BY k.rowid"_s,
+            u"SELECT CAST(a.Item AS TEXT) AS Item, LOWER(a.Location) AS Loc, SUM(COALESCE(a.AdjQty, 0)) AS v "
+            "FROM Adjustments a WHERE "_s + manual + u" GROUP BY CAST(a.Item AS TEXT), LOWER(a.Location)"_s,
+            true};
+}
+
+// received there on purchase orders that are not void
+StockTerm received()
+{
+    return {u"SELECT k.rowid AS StockRow, SUM(COALESCE(h.Received, 0)) AS v "
+            "FROM ItemLocation k JOIN PurchaseOrderReceiptHistory h ON h.Item = k.Item "
+            "JOIN PurchaseOrder p ON p.PO = h.PO AND k.Location = p.ShipToLocation "
+            "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
+            u"SELECT h.Item, LOWER(p.ShipToLocation) AS Loc, SUM(COALESCE(h.Received, 0)) AS v "
+            "FROM PurchaseOrderReceiptHistory h JOIN PurchaseOrder p ON p.PO = h.PO "
+            "WHERE p.Status <> 'Void' GROUP BY h.Item, LOWER(p.ShipToLocation)"_s};
+}
+
+// shipped from there (the shipment's location, else the order's) on orders
+// that are not void. An empty text has no case: compared as text, the
+// shipment's location is tested without folding it.
+StockTerm shipped()
+{
+    const QString from = u"LOWER(COALESCE(NULLIF(CAST(s.Location AS TEXT), ''), o.Location))"_s;
+    return {u"SELECT k.rowid AS StockRow, SUM(si.Qty) AS v "
+            "FROM ShipmentItems si JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem "
+            "JOIN Orders o ON o.ID = si.OrderID LEFT JOIN Shipment s ON s.ID = si.ShipmentID "
+            "JOIN ItemLocation k ON k.Item = oi.Item AND k.Location = COALESCE(NULLIF(s.Location, ''), o.Location) "
+            "WHERE o.Status <> 'Void' GROUP BY k.rowid"_s,
+            u"SELECT oi.Item, "_s + from + u" AS Loc, SUM(si.Qty) AS v "
+            "FROM ShipmentItems si JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem "
+            "JOIN Orders o ON o.ID = si.OrderID LEFT JOIN Shipment s ON s.ID = si.ShipmentID "
+            "WHERE o.Status <> 'Void' GROUP BY oi.Item, "_s + from};
+}
 
 // committed: what the lines of orders at the location that are not void
 // still hold (ledger::lineCommitment); only open lines hold anything, and
 // their index (ix_orderitems_open) spares reading the shipped ones
-const QString Committed =
-    u"SELECT k.Item, k.Location, SUM("_s + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)
-    + u") AS v "
-      "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
-      "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
-      "WHERE o.Status <> 'Void' AND "_s
-    + openLineCondition(u"oi.Quantity"_s, u"oi.Shipped"_s) + u" GROUP BY k.Item, k.Location"_s;
-
-// on order: ordered less received on purchase orders shipping to it that are not void
-const QString OnOrder =
-    u"SELECT k.Item, k.Location, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
-    "FROM ItemLocation k JOIN PurchaseOrderItems pi ON pi.Item = k.Item "
-    "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
-    "WHERE p.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
-
-// manual movements: the log rows that do not mirror a document, read
-// through their own index (ix_adjustments_manual, under this condition)
-const QString ManualMovements =
-    u"SELECT k.Item, k.Location, SUM(COALESCE(a.AdjQty, 0)) AS v "
-    "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
-    "WHERE "_s + ledgerNotes::manualMovementCondition(u"a.Notes"_s) + u" GROUP BY k.Item, k.Location"_s;
-
-// received there on purchase orders that are not void
-const QString Received =
-    u"SELECT k.Item, k.Location, SUM(COALESCE(h.Received, 0)) AS v "
-    "FROM ItemLocation k JOIN PurchaseOrderReceiptHistory h ON h.Item = k.Item "
-    "JOIN PurchaseOrder p ON p.PO = h.PO AND k.Location = p.ShipToLocation "
-    "WHERE p.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
-
-// shipped from there (the shipment's location, else the order's) on orders that are not void
-const QString Shipped =
-    u"SELECT k.Item, k.Location, SUM(si.Qty) AS v "
-    "FROM ShipmentItems si JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem "
-    "JOIN Orders o ON o.ID = si.OrderID LEFT JOIN Shipment s ON s.ID = si.ShipmentID "
-    "JOIN ItemLocation k ON k.Item = oi.Item AND k.Location = COALESCE(NULLIF(s.Location, ''), o.Location) "
-    "WHERE o.Status <> 'Void' GROUP BY k.Item, k.Location"_s;
-
-// One figure of every ItemLocation row, as `Value`: the sum of the grouped
-// terms (each 0 where it has no row) of `terms`, signed.
-QString stockFigure(const QList<std::pair<QChar, QString>>& terms)
+StockTerm committed()
 {
-    QString sum, joins;
-    for (qsizetype i = 0; i < terms.size(); ++i) {
-        const QString alias = u"t%1"_s.arg(i);
-        if (!sum.isEmpty() || terms[i].first == u'-')
-            sum += u" %1 "_s.arg(terms[i].first);
-        sum += u"COALESCE(%1.v, 0)"_s.arg(alias);
-        joins += u" LEFT JOIN (%1) %2 ON %2.Item = il.Item AND %2.Location = il.Location"_s.arg(terms[i].second, alias);
-    }
-    return u"SELECT il.Item, il.Location, ROUND(%1, 4) AS Value FROM ItemLocation il"_s.arg(sum) + joins;
+    const QString held = lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s);
+    const QString open = openLineCondition(u"oi.Quantity"_s, u"oi.Shipped"_s);
+    return {u"SELECT k.rowid AS StockRow, SUM("_s + held + u") AS v "
+              "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
+              "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
+              "WHERE o.Status <> 'Void' AND "_s + open + u" GROUP BY k.rowid"_s,
+            u"SELECT oi.Item, LOWER(o.Location) AS Loc, SUM("_s + held + u") AS v "
+              "FROM OrderItems oi JOIN Orders o ON o.ID = oi.OrderID "
+              "WHERE o.Status <> 'Void' AND "_s + open + u" GROUP BY oi.Item, LOWER(o.Location)"_s};
 }
 
-// The step that stores one figure of every ItemLocation row.
-RebuildStep stockStep(const QString& column, const QList<std::pair<QChar, QString>>& terms, const QString& caption)
+// on order: ordered less received on purchase orders shipping to it that are not void
+StockTerm onOrder()
 {
-    const QString figures = stockFigure(terms);
-    return {u"ItemLocation.%1"_s.arg(column), figures, {u"Value"_s},
-            u"UPDATE ItemLocation SET %1 = f.Value FROM (%2) f "
-            "WHERE ItemLocation.Item = f.Item AND ItemLocation.Location = f.Location AND ItemLocation.%1 <> f.Value"_s
-                .arg(column, figures),
-            caption};
+    return {u"SELECT k.rowid AS StockRow, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
+            "FROM ItemLocation k JOIN PurchaseOrderItems pi ON pi.Item = k.Item "
+            "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
+            "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
+            u"SELECT pi.Item, LOWER(p.ShipToLocation) AS Loc, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
+            "FROM PurchaseOrderItems pi JOIN PurchaseOrder p ON p.PO = pi.PO "
+            "WHERE p.Status <> 'Void' GROUP BY pi.Item, LOWER(p.ShipToLocation)"_s};
+}
+
+// A stock figure: the signed sum of terms, each 0 where it has no row.
+struct StockFigure {
+    QString column;
+    QList<std::pair<QChar, StockTerm>> terms;
+};
+
+// The figures of every ItemLocation row, as one SELECT of Item, Location
+// and a column of each figure named as the figure's own column. Every term
+// is read once, whichever figures it counts in.
+QString stockFigures(const db::Dialect& d, const QList<StockFigure>& figures)
+{
+    const bool folded = d.isPostgres();
+    QStringList values;
+    QString joins;
+    int n = 0;
+    for (const StockFigure& figure : figures) {
+        QString sum;
+        for (const auto& [sign, term] : figure.terms) {
+            const QString alias = u"t%1"_s.arg(n++);
+            if (!sum.isEmpty() || sign == u'-')
+                sum += u" %1 "_s.arg(sign);
+            sum += u"COALESCE(%1.v, 0)"_s.arg(alias);
+            const QString match = folded ? u"%1.Item = il.%2 AND %1.Loc = il.Loc"_s.arg(
+                                               alias, term.itemAsText ? u"ItemText"_s : u"Item"_s)
+                                         : u"%1.StockRow = il.rowid"_s.arg(alias);
+            joins += u" LEFT JOIN (%1) %2 ON %3"_s.arg(folded ? term.byFoldedKey : term.byStockRow, alias, match);
+        }
+        values << u"ROUND(%1, 4) AS %2"_s.arg(sum, figure.column);
+    }
+    if (folded)
+        return u"SELECT il.Item, il.Location, %1 FROM (SELECT Item, Location, CAST(Item AS TEXT) AS ItemText, "
+               "LOWER(Location) AS Loc FROM ItemLocation) il"_s.arg(values.join(u", "_s))
+            + joins;
+    return u"SELECT il.rowid AS StockRow, il.Item, il.Location, %1 FROM ItemLocation il"_s.arg(values.join(u", "_s)) + joins;
+}
+
+// The step that stores `figures` in every ItemLocation row, in one pass
+// that writes the rows where any of them differs.
+RebuildStep stockStep(const db::Dialect& d, const QString& planner, const QList<StockFigure>& figures,
+                      const QString& caption)
+{
+    QStringList columns, sets, differs;
+    for (const StockFigure& figure : figures) {
+        columns << figure.column;
+        sets << u"%1 = f.%1"_s.arg(figure.column);
+        differs << u"ItemLocation.%1 <> f.%1"_s.arg(figure.column);
+    }
+    const QString select = stockFigures(d, figures);
+    const QString sameRow = d.isPostgres() ? u"ItemLocation.Item = f.Item AND ItemLocation.Location = f.Location"_s
+                                           : u"ItemLocation.rowid = f.StockRow"_s;
+    return {u"ItemLocation.%1"_s.arg(columns.join(u", "_s)), select, columns,
+            u"UPDATE ItemLocation SET %1 FROM (%2) f WHERE %3 AND (%4)"_s.arg(sets.join(u", "_s), select, sameRow,
+                                                                              differs.join(u" OR "_s)),
+            caption, planner};
 }
 
 // The committed figure of every ItemLocation row.
-RebuildStep committedStep()
+RebuildStep committedStep(const db::Dialect& d)
 {
-    return stockStep(u"SpokenFor"_s, {{u'+', Committed}}, u"Stock spoken for"_s);
+    return stockStep(d, {}, {{u"SpokenFor"_s, {{u'+', committed()}}}}, u"Stock spoken for"_s);
 }
 
 } // namespace
 
-std::vector<RebuildStep> rebuildSteps()
+std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
 {
-    // The shipped yards of every line first: the on-hand figure and the
-    // order lines' shipped quantities are summed from them. The on-hand
-    // figure, the longest step, comes next, so the progress shown still
-    // moves through the steps after it.
+    // The lines first: the committed figure is summed from the order lines'
+    // shipped yards and the on-order figure from the purchase order lines'
+    // received yards, and the stock figures, the longest step, come last.
+    //
+    // A line's figure is written where it differs. SQLite reads each line
+    // once and finds its own shipments or rolls by their index, instead of
+    // grouping them all and finding each line again by its key to compare;
+    // PostgreSQL joins the grouped sums to the lines as sets.
+    const bool bySet = d.isPostgres();
+    // PostgreSQL's hashed grouping keeps a numeric sum for each of the
+    // hundreds of thousands of lines in memory, and spills; the lines'
+    // sums are grouped in key order instead, as both sides are stored.
+    // The stock step's tens of thousands of groups are hashed again.
+    const QString lineGroups = bySet ? u"SET LOCAL enable_hashagg = off"_s : QString();
+    const QString stockGroups = bySet ? u"SET LOCAL enable_hashagg = on"_s : QString();
+    const QString rollYards = u"(SELECT ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4) "
+                              "FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
+                              "AND d.OrderLineItem = ShipmentItems.OrderLineItem)"_s;
+    const QString shippedYards = u"(SELECT ROUND(COALESCE(SUM(si.Qty), 0), 4) FROM ShipmentItems si "
+                                 "WHERE si.OrderID = OrderItems.OrderID AND si.OrderLineItem = OrderItems.ItemNumber)"_s;
     return {
         {u"ShipmentItems.Qty"_s, ShipmentLineYards, {u"Yards"_s},
-         u"UPDATE ShipmentItems SET Qty = f.Yards FROM (%1) f "
-         "WHERE ShipmentItems.ShipmentID = f.ShipmentID AND ShipmentItems.OrderLineItem = f.OrderLineItem "
-         "AND ShipmentItems.Qty <> f.Yards"_s.arg(ShipmentLineYards),
-         u"Yards of the shipment lines"_s},
-        stockStep(u"Quantity"_s, {{u'+', ManualMovements}, {u'+', Received}, {u'-', Shipped}}, u"Stock on hand"_s),
+         bySet ? u"UPDATE ShipmentItems SET Qty = f.Yards FROM (%1) f "
+                 "WHERE ShipmentItems.ShipmentID = f.ShipmentID AND ShipmentItems.OrderLineItem = f.OrderLineItem "
+                 "AND ShipmentItems.Qty <> f.Yards"_s.arg(ShipmentLineYards)
+               // a line without rolls meets no sum (NULL) and keeps its yards
+               : u"UPDATE ShipmentItems SET Qty = %1 WHERE Qty <> %1"_s.arg(rollYards),
+         u"Yards of the shipment lines"_s, lineGroups},
         {u"OrderItems.Shipped"_s, OrderLineShipped, {u"Yards"_s},
-         u"UPDATE OrderItems SET Shipped = f.Yards FROM (%1) f "
-         "WHERE OrderItems.OrderID = f.OrderID AND OrderItems.ItemNumber = f.ItemNumber "
-         "AND OrderItems.Shipped <> f.Yards"_s.arg(OrderLineShipped),
-         u"Shipped yards of the order lines"_s},
-        committedStep(),
+         bySet ? u"UPDATE OrderItems SET Shipped = f.Yards FROM (%1) f "
+                 "WHERE OrderItems.OrderID = f.OrderID AND OrderItems.ItemNumber = f.ItemNumber "
+                 "AND OrderItems.Shipped <> f.Yards"_s.arg(OrderLineShipped)
+               : u"UPDATE OrderItems SET Shipped = %1 WHERE Shipped <> %1"_s.arg(shippedYards),
+         u"Shipped yards of the order lines"_s, lineGroups},
         {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
          u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
          "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
          "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived),
-         u"Received yards of the purchase order lines"_s},
-        stockStep(u"OnOrder"_s, {{u'+', OnOrder}}, u"Stock on order"_s),
+         u"Received yards of the purchase order lines"_s, lineGroups},
+        stockStep(d, stockGroups,
+                  {{u"Quantity"_s, {{u'+', manualMovements()}, {u'+', received()}, {u'-', shipped()}}},
+                   {u"SpokenFor"_s, {{u'+', committed()}}},
+                   {u"OnOrder"_s, {{u'+', onOrder()}}}},
+                  u"Stock on hand, spoken for and on order"_s),
     };
 }
 
 int RecalculateCommittedStock(db::Connection& c)
 {
-    return db::exec(c, committedStep().update);
+    return db::exec(c, committedStep(c.dialect()).update);
 }
 
 int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progress)
 {
-    const std::vector<RebuildStep> steps = rebuildSteps();
+    const std::vector<RebuildStep> steps = rebuildSteps(c.dialect());
     const int total = int(steps.size());
     db::Transaction tx(c);
     // Waiting for the postings here, before anything is read, lets each
@@ -166,7 +264,10 @@ int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progre
     if (progress)
         progress(0, total);
     for (int i = 0; i < total; ++i) {
-        db::exec(c, steps[std::size_t(i)].update);
+        const RebuildStep& step = steps[std::size_t(i)];
+        if (!step.planner.isEmpty())
+            c.execDirect(step.planner);
+        db::exec(c, step.update);
         if (progress)
             progress(i + 1, total);
     }

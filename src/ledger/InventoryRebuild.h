@@ -7,6 +7,7 @@
 
 namespace db {
 class Connection;
+class Dialect;
 }
 
 namespace ledger {
@@ -41,15 +42,17 @@ int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progre
 // brought in the rule for over-shipped lines runs it.
 int RecalculateCommittedStock(db::Connection& c);
 
-// The rebuild's statements in their order, each with the query that computes
-// its figures (the benchmark times those alone as the rebuild's floor).
+// The rebuild's statements in their order, in the engine's own SQL, each
+// with the query that computes its figures (the benchmark times those alone
+// as the rebuild's floor).
 struct RebuildStep {
     QString target;  // what it stores
     QString figures; // SELECT of the new figures, keyed as the target's rows
     QStringList columns; // the figure columns of that SELECT
     QString update;  // the statement the rebuild runs
     QString caption; // what it recomputes, in words for the progress shown
+    QString planner = {}; // run before it: a planner setting for the rest of the transaction, or nothing
 };
-std::vector<RebuildStep> rebuildSteps();
+std::vector<RebuildStep> rebuildSteps(const db::Dialect& d);
 
 } // namespace ledger

@@ -26,7 +26,7 @@ void RebuildInventoryNumbers_Click()
                              "Are you sure you want to continue?"_s,
                              Confirmation))
         return;
-    const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps();
+    const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps(AppState.db().dialect());
     ui::guardedLongWork(u"Rebuilding inventory numbers"_s, [&](ui::WaitCursor& wait) {
         const int stockRows = ledger::RecalculateInventoryNumbers(AppState.db(), [&](int done, int total) {
             wait.progress(done, total, steps[std::size_t(std::min(done, total - 1))].caption);

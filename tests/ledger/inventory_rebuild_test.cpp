@@ -10,6 +10,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -221,7 +222,7 @@ TEST_F(RebuildTest, RepairsEveryFigureFromTheDocuments)
     std::vector<std::pair<int, int>> told;
     EXPECT_EQ(ledger::RecalculateInventoryNumbers(conn(), [&](int done, int total) { told.emplace_back(done, total); }),
               int(posted.size()));
-    const int total = int(ledger::rebuildSteps().size());
+    const int total = int(ledger::rebuildSteps(conn().dialect()).size());
     ASSERT_EQ(told.size(), std::size_t(total + 1));
     for (int i = 0; i <= total; ++i)
         EXPECT_EQ(told[std::size_t(i)], std::make_pair(i, total));
@@ -259,23 +260,40 @@ TEST_F(RebuildTest, CountsManualMovementsOnlyAndVoidOrdersNowhere)
     EXPECT_EQ(after.at({F, u"EAST"_s}), (Figures{{}, {}, {}}));
 }
 
+TEST_F(RebuildTest, MatchesLocationsWithoutRegardToCase)
+{
+    // One stock row, "Main"; each kind of document names it its own way.
+    const int A = item['A'];
+    post(A, u"Main"_s, yards(3), std::nullopt, std::nullopt, u"INV. ADJ: shelf count"_s);
+    post(A, u"MAIN"_s, yards(-1), std::nullopt, std::nullopt, u"Roll Edit:7"_s);
+    const int po = purchase(u"mAIN"_s, {{A, 40}, {A, 5}});
+    receive(po, u"main"_s, 1, A, 40);
+    const int sale = order(u"MaIn"_s, {{A, 30}});
+    ship(sale, u"MaIn"_s, u"MAIN"_s, {{1, A, 10}});
+    const int other = order(u"EAST"_s, {{A, 4}});
+    ship(other, u"EAST"_s, u"main"_s, {{1, A, 4}});
+    ASSERT_EQ(column(u"SELECT COUNT(*) FROM ItemLocation WHERE Item = %1 AND Location <> 'EAST'"_s.arg(A)), Money::fromWhole(1));
+
+    FigureCheck figures(conn());
+    db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);
+    ledger::RecalculateInventoryNumbers(conn());
+    // 3 - 1 + 40 received - 10 - 4 shipped from it; 20 still to ship; 5 on order
+    EXPECT_EQ(readLedger(conn()).at({A, u"MAIN"_s}), (Figures{yards(28), yards(20), yards(5)}));
+    EXPECT_TRUE(figures.unchanged());
+}
+
 TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
 {
     trade();
     // An index with a condition serves a query only when the query's own
-    // conditions imply it: the steps must say them as the indexes do.
-    const std::map<QString, QString> indexOf = {{u"ItemLocation.Quantity"_s, u"ix_adjustments_manual"_s},
-                                                {u"ItemLocation.SpokenFor"_s, u"ix_orderitems_open"_s}};
-    int seen = 0;
-    for (const ledger::RebuildStep& step : ledger::rebuildSteps()) {
-        const auto index = indexOf.find(step.target);
-        if (index == indexOf.end())
-            continue;
-        ++seen;
-        const QString shown = queryPlan(conn(), {step.update, {}});
-        EXPECT_TRUE(shown.contains(index->second)) << step.target.toStdString() << ":\n" << shown.toStdString();
-    }
-    EXPECT_EQ(seen, 2);
+    // conditions imply it: the stock step must say them as the indexes do.
+    const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps(conn().dialect());
+    const auto stock = std::find_if(steps.begin(), steps.end(),
+                                    [](const ledger::RebuildStep& s) { return s.target.startsWith(u"ItemLocation."_s); });
+    ASSERT_NE(stock, steps.end());
+    const QString shown = queryPlan(conn(), {stock->update, {}});
+    for (const char* index : {"ix_adjustments_manual", "ix_orderitems_open"})
+        EXPECT_TRUE(shown.contains(QLatin1String(index))) << index << ":\n" << shown.toStdString();
 }
 
 TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)

@@ -121,7 +121,7 @@ TEST_F(MaintenanceMenuTest, RebuildShowsEachStepAtOnceAndSaysWhatFinished)
 
     // Painted before the first step ended, naming it, nothing changed yet;
     // then once for every step after it.
-    const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps();
+    const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps(conn().dialect());
     ASSERT_FALSE(watch.seen.empty());
     const auto first = std::find_if(watch.seen.begin(), watch.seen.end(), [](const auto& s) { return s.value >= 0; });
     ASSERT_NE(first, watch.seen.end());
