@@ -25,14 +25,17 @@
 #include "ReportProgram.h"
 #include "WindowBench.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
 #include "reports/ReceivablesReports.h"
 #include "reports/WorkSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +68,24 @@ std::vector<db::BoundStatement> floorStatements(const QDate& from, const QDate& 
     };
 }
 
+// The processor seconds the PostgreSQL server process of this connection has
+// used, where the server runs on this machine; 0 where it cannot be read
+// (SQLite's work is this process's own).
+double serverCpuSeconds(db::Connection& c, qint64 backend)
+{
+    if (!c.dialect().isPostgres() || backend <= 0)
+        return 0;
+    QFile f(u"/proc/%1/stat"_s.arg(backend));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th of them.
+    const QByteArray line = f.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
 int rowsOf(db::Connection& c, const char* table)
 {
     return db::scalar(c, u"SELECT COUNT(*) FROM %1 WHERE SessionID = ?"_s.arg(QLatin1String(table)), {reports::workSession()}).toInt();
@@ -88,6 +109,12 @@ int main(int argc, char** argv)
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Payments WHERE EntryDate >= ? AND EntryDate <= ?"_s, {from, to}).toInt())
             << Qt::endl;
 
+        // Rows an earlier run of any program left in the shared work table
+        // lengthen every scan of it (a run's rows stay until its session fills again).
+        out << QStringLiteral("work rows left by other sessions: %1")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID <> ?"_s, {reports::workSession()}).toInt())
+            << Qt::endl;
+
         const std::vector<db::BoundStatement> floor = floorStatements(from, to);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"statements.pdf"_s);
@@ -95,7 +122,8 @@ int main(int argc, char** argv)
             runBare(c, s);
         reports::fillCustomerStatements(c, from, to);
 
-        std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu;
+        std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, fillServer, shownServer;
+        const qint64 backend = c.dialect().isPostgres() ? db::scalar(c, u"SELECT pg_backend_pid()"_s).toLongLong() : 0;
         int floorRows = 0, pages = 0, statementRows = 0;
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             QElapsedTimer t;
@@ -109,12 +137,15 @@ int main(int argc, char** argv)
 
             t.restart();
             cpu = bench::cpuSeconds();
+            double server = serverCpuSeconds(c, backend);
             reports::fillCustomerStatements(c, from, to);
             fill.push_back(seconds(t));
             fillCpu.push_back(bench::cpuSeconds() - cpu);
+            fillServer.push_back(serverCpuSeconds(c, backend) - server);
 
             t.restart();
             cpu = bench::cpuSeconds();
+            server = serverCpuSeconds(c, backend);
             reports::CustomerStatementOptions o;
             o.fromDate = from;
             o.toDate = to;
@@ -124,6 +155,7 @@ int main(int argc, char** argv)
             statementRows = int(viewer.reportSource()->data().size());
             shown.push_back(seconds(t));
             shownCpu.push_back(bench::cpuSeconds() - cpu);
+            shownServer.push_back(serverCpuSeconds(c, backend) - server);
 
             t.restart();
             bench::ReportProgram::exportPdf(pdf);
@@ -158,6 +190,19 @@ int main(int argc, char** argv)
                    .arg(median(fillCpu), 0, 'f', 3)
                    .arg(median(shownCpu), 0, 'f', 3)
             << Qt::endl;
+        if (backend > 0)
+            out << QStringLiteral("the server process's processor time (its parallel workers not in it): (b) %1 s, (c) %2 s; "
+                                  "with this process's: (b) %3 s, (c) %4 s")
+                       .arg(median(fillServer), 0, 'f', 3)
+                       .arg(median(shownServer), 0, 'f', 3)
+                       .arg(median(fillServer) + median(fillCpu), 0, 'f', 3)
+                       .arg(median(shownServer) + median(shownCpu), 0, 'f', 3)
+                << Qt::endl;
+        // This run's rows go with it, so that the next run finds the table as this one did.
+        db::Transaction tx(c);
+        for (const char* table : {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement"})
+            reports::clearWorkTable(c, QString::fromLatin1(table));
+        tx.commit();
         return 0;
     }, "Error");
 }
