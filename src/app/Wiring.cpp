@@ -1,5 +1,7 @@
 #include "app/Wiring.h"
 
+#include "app/AppSchema.h"
+
 #include "items/HandOffs.h"
 #include "items/ItemsMenu.h"
 #include "items/frmItemEntry.h"
@@ -14,6 +16,8 @@
 #include "ordernav/OrderNavMenu.h"
 #include "partner/PartnerMenu.h"
 #include "platform/core/HandOff.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchasingMenu.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
@@ -29,12 +33,14 @@
 #include "reports/ReceivablesReports.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportsMenu.h"
+#include "reports/WorkSession.h"
 #include "reports/SalesAnalyses.h"
 #include "rolls/PrinterMod.h"
 #include "rolls/RollsMenu.h"
 #include "shell/AdminMenu.h"
 #include "shell/AppState.h"
 #include "shell/HandOffServices.h"
+#include "shell/MainMod.h"
 #include "shell/MaintenanceMenu.h"
 #include "shell/ShellMenu.h"
 #include "shell/WindowAccess.h"
@@ -176,6 +182,16 @@ void wireProgram()
     ui::Workspace::setGate(shell::windowGate());
     ui::ReportDialog::setServices(shell::reportDialogServices());
     shell::bindTypeAheadToProgramState();
+    // A run's rows in the reports' work tables go with it: each run fills and
+    // empties only its own, so no later run would, and every fill and
+    // read-back of the shared tables would pass over them.
+    shell::setBeforeClose([](db::Connection& c) {
+        db::Transaction tx(c);
+        for (const db::TableDef& t : schema().tables())
+            if (t.workTable)
+                reports::clearWorkTable(c, t.name);
+        tx.commit();
+    });
 
     // Each subsystem provides the menu items that reach its windows, reports
     // and commands; an item nobody provides says its screen or report is not

@@ -28,6 +28,22 @@ std::unique_ptr<db::Connection> g_connection;
 std::unique_ptr<SingleInstance> g_instanceLock;
 QPointer<MDI> g_mainWindow;
 std::function<void()> g_shutDownAction;
+std::function<void(db::Connection&)> g_beforeClose;
+
+// The run's last work on the connection, then the connection closed. A
+// database that fails then does not keep the program from ending.
+void closeConnection()
+{
+    if (!g_connection || !g_connection->isOpen())
+        return;
+    if (g_beforeClose) {
+        try {
+            g_beforeClose(*g_connection);
+        } catch (const db::Error&) {
+        }
+    }
+    g_connection->close();
+}
 
 StartResult fail(const QString& message)
 {
@@ -146,8 +162,7 @@ void ShutDown()
 {
     if (g_mainWindow)
         g_mainWindow->keepPlace();
-    if (g_connection)
-        g_connection->close();
+    closeConnection();
     if (g_shutDownAction) {
         g_shutDownAction();
         return;
@@ -161,12 +176,18 @@ void setShutDownAction(std::function<void()> action)
     g_shutDownAction = std::move(action);
 }
 
+void setBeforeClose(std::function<void(db::Connection&)> work)
+{
+    g_beforeClose = std::move(work);
+}
+
 void resetProgram()
 {
     if (g_mainWindow) {
         ui::Workspace::setArea(nullptr);
         delete g_mainWindow.data();
     }
+    closeConnection();
     g_instanceLock.reset();
     AppState.DatabaseConnection = nullptr;
     g_connection.reset();

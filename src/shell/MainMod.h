@@ -4,6 +4,7 @@
 #include <functional>
 
 namespace db {
+class Connection;
 class Schema;
 }
 
@@ -30,6 +31,11 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
 void ShutDown();
 // Tests replace what ending the program means.
 void setShutDownAction(std::function<void()> action);
+
+// What the program does on its connection as a run ends, by Exit or by
+// closing its window, before the connection closes: the wiring's (a run's
+// report work rows, which no later run would fill or empty again).
+void setBeforeClose(std::function<void(db::Connection&)> work);
 
 // Releases what start-up holds (the instance lock, the main window, the
 // connection), so a test can start the program again in the same process.

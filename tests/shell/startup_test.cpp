@@ -2,13 +2,16 @@
 #include "TestGuards.h"
 #include "Text.h"
 #include "app/AppSchema.h"
+#include "app/Wiring.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Workspace.h"
+#include "reports/WorkSession.h"
 #include "shell/AppState.h"
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
+#include "shell/MenuCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupHooks.h"
@@ -296,6 +299,37 @@ TEST_F(Startup, ShutDownClosesTheConnection)
     setShutDownAction({});
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(AppState.DatabaseConnection->isOpen());
+}
+
+// The reports' work rows of a run go as it ends, by Exit or by closing the
+// window; another workstation's stay.
+TEST_F(Startup, ARunsReportWorkRowsGoWithIt)
+{
+    app::wireProgram();
+    const std::optional<db::ConnectionSettings> settings = db::ConnectionSettings::parse(body);
+    ASSERT_TRUE(settings);
+    for (const bool byExit : {true, false}) {
+        ASSERT_EQ(start(), StartResult::Running);
+        for (const QString& session : {reports::workSession(), QStringLiteral("elsewhere")})
+            for (const char* table : {"tmpCustomerStatement", "tmpZuroveAvailInv"})
+                db::exec(*AppState.DatabaseConnection,
+                         QStringLiteral("INSERT INTO %1 (SessionID) VALUES (?)").arg(QLatin1String(table)), {session});
+        if (byExit) {
+            setShutDownAction([] {});
+            ShutDown();
+            setShutDownAction({});
+        }
+        resetProgram(); // as the program's end does, whichever way it came
+
+        db::Connection after;
+        after.open(*settings);
+        for (const char* table : {"tmpCustomerStatement", "tmpZuroveAvailInv"}) {
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SessionID = ?").arg(QLatin1String(table));
+            EXPECT_EQ(db::scalar(after, count, {reports::workSession()}).toInt(), 0) << table;
+            EXPECT_EQ(db::scalar(after, count, {QStringLiteral("elsewhere")}).toInt(), byExit ? 1 : 2) << table;
+        }
+    }
+    withdrawMenuCommands();
 }
 
 TEST_F(Startup, TheMainWindowOpensMaximisedTheFirstTimeThenWhereItWasLeft)
