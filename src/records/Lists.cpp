@@ -8,9 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace records {
 
-namespace {
-
-// The first column of every row, in the query's order.
 QStringList firstColumn(db::Connection& c, const QString& sql)
 {
     QStringList out;
@@ -20,6 +17,8 @@ QStringList firstColumn(db::Connection& c, const QString& sql)
         out << q.value(0).toString();
     return out;
 }
+
+namespace {
 
 // The rows' Name, keyed by their ID.
 QList<core::ListEntry> keyedNames(db::Connection& c, const QString& sql)

@@ -17,6 +17,10 @@ namespace records {
 // never from a query of their own. "Active" follows each list's own test of
 // the flag, as the screens have always read it.
 
+// The first column of every row of a query without values, as text, in
+// the query's order.
+QStringList firstColumn(db::Connection& c, const QString& sql);
+
 // Customers
 QStringList customerNames(db::Connection& c);          // every customer, inactive ones included
 QStringList activeCustomerNames(db::Connection& c);    // Inactive <> 1

@@ -2,6 +2,7 @@
 #include "ItemsFixture.h"
 #include "items/ItemRecord.h"
 #include "items/ItemRename.h"
+#include "records/Lists.h"
 #include "platform/db/DbError.h"
 
 #include <functional>
@@ -128,7 +129,7 @@ TEST_F(ItemRenameTest, TheNameChangesOnOrderPurchaseAndShipmentLinesOnly)
 
     EXPECT_EQ(itemText(id, u"Name"_s), u"O'Brien Twill"_s);
     EXPECT_EQ(itemText(other, u"Name"_s), u"Velvet Red"_s);
-    auto names = [&](const QString& sql) { return firstColumnTexts(conn(), sql); };
+    auto names = [&](const QString& sql) { return records::firstColumn(conn(), sql); };
     EXPECT_EQ(names(u"SELECT ItemName FROM OrderItems ORDER BY ItemNumber"_s),
               QStringList({u"O'Brien Twill"_s, u"Velvet Red"_s}));
     EXPECT_EQ(names(u"SELECT ItemName FROM PurchaseOrderItems ORDER BY ItemNumber"_s),

@@ -6,6 +6,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
+#include "records/Lists.h"
 #include "rolls/frmRollNavigator.h"
 #include "shell/AppState.h"
 
@@ -47,7 +48,7 @@ protected:
         return out;
     }
     QString id(int roll) const { return QString::number(roll); }
-    QStringList ids(const QString& sql) { return firstColumnTexts(conn(), sql); }
+    QStringList ids(const QString& sql) { return records::firstColumn(conn(), sql); }
 
     int r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r7 = 0;
     frmRollNavigator* f = nullptr;

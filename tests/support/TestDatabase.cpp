@@ -281,16 +281,6 @@ void DbTest::TearDown()
     core::Clock::set({});
 }
 
-QStringList firstColumnTexts(db::Connection& c, const QString& sql)
-{
-    QStringList out;
-    db::Query q(c, sql);
-    q.exec();
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 QString queryPlan(db::Connection& c, const db::BoundStatement& statement, bool sortLast)
 {
     QString sql;

@@ -119,9 +119,6 @@ QString testOutputDir();
 // and a fixed clock (15 March 2026, 10:00). Widget-free: tests of the rules
 // use it as it is; tests of the program's windows and commands use
 // ProgramTest, which installs it as the program's connection.
-// The first column of every row of a query, as text.
-QStringList firstColumnTexts(db::Connection& c, const QString& sql);
-
 // The engine's plan of a statement, one step a line, its values written in
 // as literals (PostgreSQL prepares no EXPLAIN). PostgreSQL is kept from
 // reading whole tables where it can help it: on a few rows it would read
