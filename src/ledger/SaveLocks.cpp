@@ -3,6 +3,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowLock.h"
+#include "platform/db/RowWrites.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -115,19 +116,42 @@ void SaveLocks::stock(const QList<StockMovement>& posted, const QList<StockMovem
         rows.append({&m, false});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return lockedBefore(*a.first, *b.first); });
-    db::Query add(m_c, u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, 0, 0, 0) "
-                       "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ItemLocation.Quantity"_s);
-    db::Query lock(m_c, u"SELECT Item FROM ItemLocation WHERE Item = ? AND Location = ? FOR UPDATE"_s);
+    // The rows in runs: a run of rows to add, one statement that adds them
+    // in order; a run of rows to lock only, one that locks them in order.
+    // A row is added only when each of its movements would add it; a
+    // movement to an existing row only must still find it missing (it never
+    // had that posting).
+    QVariantList adds, locks;
+    int ordinal = 0;
+    auto flush = [&] {
+        if (!adds.isEmpty())
+            db::insertRows(m_c, u"ItemLocation"_s, {u"Item"_s, u"Location"_s, u"Quantity"_s, u"SpokenFor"_s, u"OnOrder"_s},
+                           adds, u" ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ItemLocation.Quantity"_s);
+        if (!locks.isEmpty()) {
+            const QString row = u"(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS CITEXT))"_s;
+            db::Query lock(m_c, u"SELECT il.Item FROM ItemLocation il JOIN (VALUES %1) AS k (Ordinal, Item, Location) "
+                                "ON il.Item = k.Item AND il.Location = k.Location ORDER BY k.Ordinal FOR UPDATE OF il"_s
+                                    .arg(QStringList(locks.size() / 3, row).join(u", "_s)));
+            for (const QVariant& v : locks)
+                lock.bind(v);
+            lock.exec();
+        }
+        adds.clear();
+        locks.clear();
+    };
     for (qsizetype i = 0; i < rows.size();) {
-        // One statement per row: added only when each of its movements would
-        // add it; a movement to an existing row only must still find it
-        // missing (it never had that posting).
         const StockMovement& row = *rows[i].first;
-        bool adds = true;
+        bool addsRow = true;
         for (; i < rows.size() && !lockedBefore(row, *rows[i].first); ++i)
-            adds = adds && rows[i].second;
-        (adds ? add : lock).exec({row.item, db::nameKey(row.location)});
+            addsRow = addsRow && rows[i].second;
+        if (addsRow ? !locks.isEmpty() : (!adds.isEmpty() || locks.size() >= 3 * KeysPerStatement))
+            flush();
+        if (addsRow)
+            adds << row.item << db::nameKey(row.location) << 0 << 0 << 0;
+        else
+            locks << ++ordinal << row.item << db::nameKey(row.location);
     }
+    flush();
 }
 
 void lockStockTables(db::Connection& c)

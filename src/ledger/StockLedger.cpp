@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
@@ -22,12 +23,12 @@ QVariant adjustmentStamp(const QDateTime& d)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-// One statement adds the row or changes it, so two workstations posting the
-// first movement of an item at a location cannot collide. The sums keep the
-// columns' four places (SQLite adds in binary floating point).
-const QString PostSql =
-    u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, ?, ?, ?) "
-    "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
+// The figures of many stock rows in one statement: each row added or
+// changed, so two workstations posting the first movement of an item at a
+// location cannot collide. The sums keep the columns' four places (SQLite
+// adds in binary floating point).
+const QString PostConflictSql =
+    u" ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4), "
     "SpokenFor = ROUND(ItemLocation.SpokenFor + excluded.SpokenFor, 4), "
     "OnOrder = ROUND(ItemLocation.OnOrder + excluded.OnOrder, 4)"_s;
 
@@ -36,21 +37,14 @@ const QString ExistingRowSql =
     u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + ?, 4), SpokenFor = ROUND(SpokenFor + ?, 4), "
     "OnOrder = ROUND(OnOrder + ?, 4) WHERE Item = ? AND Location = ?"_s;
 
-const QString LogSql =
-    u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-
-void postFigures(db::Query& q, const StockMovement& m)
-{
-    q.exec({m.item, db::nameKey(m.location), QVariant::fromValue(m.onHand.value_or(Money())),
-            QVariant::fromValue(m.committed.value_or(Money())), QVariant::fromValue(m.onOrder.value_or(Money()))});
-}
-
 void changeExistingFigures(db::Query& q, const StockMovement& m)
 {
     q.exec({QVariant::fromValue(m.onHand.value_or(Money())), QVariant::fromValue(m.committed.value_or(Money())),
             QVariant::fromValue(m.onOrder.value_or(Money())), m.item, db::nameKey(m.location)});
 }
+
+const QStringList LogColumns{u"EntryDate"_s, u"Item"_s,  u"Location"_s, u"AdjQty"_s, u"AdjAcFor"_s,
+                             u"AdjOrder"_s,  u"Notes"_s, u"AdjBy"_s,    u"AdjDate"_s};
 
 void writeLog(db::Query& q, const StockMovement& m, const PostedBy& by)
 {
@@ -58,28 +52,71 @@ void writeLog(db::Query& q, const StockMovement& m, const PostedBy& by)
             figure(m.onHand), figure(m.committed), figure(m.onOrder), m.notes, by.user, adjustmentStamp(m.adjDate)});
 }
 
-// Each movement's figures (`figuresSql`, bound by `changeFigures`) and its
-// log row, the two statements prepared once. The figures and their log rows
-// are stored together: inside the caller's transaction this joins it, and a
-// lone call is atomic on its own. The figures change row by row in the order
-// every save locks stock rows (by item, then location; SaveLocks.h), so two
-// postings of the same rows wait for each other instead of deadlocking; the
-// log rows keep the movements' own order.
-void postEach(db::Connection& c, const QString& figuresSql, void (*changeFigures)(db::Query&, const StockMovement&),
-              const QList<StockMovement>& movements, const PostedBy& by)
+// The movements in the order every save locks stock rows (by item, then
+// location; SaveLocks.h), so two postings of the same rows wait for each
+// other instead of deadlocking.
+QList<const StockMovement*> inLockOrder(const QList<StockMovement>& movements)
 {
-    if (movements.isEmpty())
-        return;
-    QList<const StockMovement*> inLockOrder;
+    QList<const StockMovement*> ordered;
+    ordered.reserve(movements.size());
     for (const StockMovement& m : movements)
-        inLockOrder.append(&m);
-    std::stable_sort(inLockOrder.begin(), inLockOrder.end(),
+        ordered.append(&m);
+    std::stable_sort(ordered.begin(), ordered.end(),
                      [](const StockMovement* a, const StockMovement* b) { return lockedBefore(*a, *b); });
+    return ordered;
+}
+
+// post(): every stock row the movements name changed once by their sums
+// (one statement, the rows in lock order: PostgreSQL refuses to change a
+// row twice in one), then every movement's log row in the movements' own
+// order (one more).
+void postTogether(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
+{
+    struct RowChange {
+        int item;
+        QString location;
+        Money onHand, committed, onOrder;
+    };
+    QList<RowChange> rows;
+    const StockMovement* previous = nullptr;
+    for (const StockMovement* m : inLockOrder(movements)) {
+        if (!previous || lockedBefore(*previous, *m))
+            rows.append({m->item, db::nameKey(m->location), {}, {}, {}});
+        RowChange& r = rows.last();
+        r.onHand += m->onHand.value_or(Money());
+        r.committed += m->committed.value_or(Money());
+        r.onOrder += m->onOrder.value_or(Money());
+        previous = m;
+    }
+    QVariantList figures;
+    figures.reserve(rows.size() * 5);
+    for (const RowChange& r : rows)
+        figures << r.item << r.location << QVariant::fromValue(r.onHand) << QVariant::fromValue(r.committed)
+                << QVariant::fromValue(r.onOrder);
+    QVariantList log;
+    log.reserve(movements.size() * LogColumns.size());
+    for (const StockMovement& m : movements)
+        log << (m.entryDate.isValid() ? m.entryDate : by.today) << QString::number(m.item) << db::nameKey(m.location)
+            << figure(m.onHand) << figure(m.committed) << figure(m.onOrder) << m.notes << by.user
+            << adjustmentStamp(m.adjDate);
     db::Transaction tx(c);
-    db::Query figures(c, figuresSql);
-    for (const StockMovement* m : inLockOrder)
-        changeFigures(figures, *m);
-    db::Query log(c, LogSql);
+    db::insertRows(c, u"ItemLocation"_s, {u"Item"_s, u"Location"_s, u"Quantity"_s, u"SpokenFor"_s, u"OnOrder"_s},
+                   figures, PostConflictSql);
+    db::insertRows(c, u"Adjustments"_s, LogColumns, log);
+    tx.commit();
+}
+
+// postToExistingRow(): each movement's figures where its row exists and
+// its log row, the two statements prepared once, the figures in lock order.
+// Inside the caller's transaction this joins it; a lone call is atomic on
+// its own.
+void postToExisting(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
+{
+    db::Transaction tx(c);
+    db::Query figures(c, ExistingRowSql);
+    for (const StockMovement* m : inLockOrder(movements))
+        changeExistingFigures(figures, *m);
+    db::Query log(c, db::insertSql(u"Adjustments"_s, LogColumns));
     for (const StockMovement& m : movements)
         writeLog(log, m, by);
     tx.commit();
@@ -101,7 +138,8 @@ void StockLedger::post(db::Connection& c, const StockMovement& m, const PostedBy
 
 void StockLedger::post(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
 {
-    postEach(c, PostSql, postFigures, movements, by);
+    if (!movements.isEmpty())
+        postTogether(c, movements, by);
 }
 
 void StockLedger::postToExistingRow(db::Connection& c, const StockMovement& m, const PostedBy& by)
@@ -111,7 +149,8 @@ void StockLedger::postToExistingRow(db::Connection& c, const StockMovement& m, c
 
 void StockLedger::postToExistingRow(db::Connection& c, const QList<StockMovement>& movements, const PostedBy& by)
 {
-    postEach(c, ExistingRowSql, changeExistingFigures, movements, by);
+    if (!movements.isEmpty())
+        postToExisting(c, movements, by);
 }
 
 void StockLedger::takeOutRolls(db::Connection& c, const QList<qint64>& rollIds, const QString& location,

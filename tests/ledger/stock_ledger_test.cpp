@@ -1,3 +1,4 @@
+#include "FigureCheck.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
 #include "ledger/StockLedger.h"
@@ -75,6 +76,40 @@ TEST_F(StockLedgerTest, PostAddsTheMissingRowAndThenMovesFiguresByTheirAmounts)
     ASSERT_TRUE(log.next());
     EXPECT_EQ(log.money(u"AdjOrder"_s), Money::fromWhole(100));
     EXPECT_EQ(log.text(u"Notes"_s), u"Purchase Order 12 Entry"_s);
+}
+
+// One call of many movements, more than one statement carries: each stock
+// row (its location in any letter case, blanks on the right) moves once by
+// the sum of its movements, and every movement is logged in the order given.
+TEST_F(StockLedgerTest, ManyMovementsInOneCallMoveEachRowByTheirSumAndAreLoggedInOrder)
+{
+    const int other = addItem(conn(), u"Velvet Red"_s);
+    FigureCheck check(conn());
+    QList<ledger::StockMovement> moves;
+    for (int i = 0; i < 1200; ++i)
+        moves.append({.item = i % 2 ? other : item,
+                      .location = i % 3 ? u"MAIN"_s : u"main  "_s,
+                      .onHand = Money::fromUnits(i % 5 == 4 ? -25000 : 12500),
+                      .notes = ledger::ledgerNotes::inventoryAdjustment(QString::number(i))});
+    StockLedger::post(conn(), moves, by);
+
+    // Of each item's 600 movements, 120 take 2.5 yards out and 480 put 1.25 in.
+    EXPECT_EQ(figures(u"MAIN"_s), (Row{Money::fromWhole(300), {}, {}}));
+    db::Query other_(conn(), u"SELECT Quantity FROM ItemLocation WHERE Item = ?"_s);
+    other_.exec({other});
+    ASSERT_TRUE(other_.next());
+    EXPECT_EQ(other_.money(u"Quantity"_s), Money::fromWhole(300));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM ItemLocation"_s).toInt(), 2);
+    db::Query log(conn(), u"SELECT Item, Notes, AdjQty FROM Adjustments ORDER BY ID"_s);
+    log.exec();
+    for (int i = 0; i < 1200; ++i) {
+        ASSERT_TRUE(log.next()) << i;
+        EXPECT_EQ(log.text(u"Notes"_s), ledger::ledgerNotes::inventoryAdjustment(QString::number(i)));
+        EXPECT_EQ(log.toInt(u"Item"_s), i % 2 ? other : item);
+        EXPECT_EQ(log.money(u"AdjQty"_s), Money::fromUnits(i % 5 == 4 ? -25000 : 12500));
+    }
+    EXPECT_FALSE(log.next());
+    EXPECT_TRUE(check.unchanged());
 }
 
 TEST_F(StockLedgerTest, APostingToTheExistingRowLogsButAddsNoRowWhereThereIsNone)

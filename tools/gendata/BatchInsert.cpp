@@ -12,10 +12,7 @@ namespace gendata {
 BatchInsert::BatchInsert(db::Connection& c, const QString& table, const QStringList& columns)
     : m_c(c), m_table(table), m_columns(columns)
 {
-    // SQLite builds may allow as few as 999 parameters a statement;
-    // PostgreSQL takes up to 65535.
-    const int maxParams = c.dialect().isPostgres() ? 30000 : 999;
-    m_batchRows = std::clamp(maxParams / int(columns.size()), 1, 1000);
+    m_batchRows = db::rowsPerInsert(c, int(columns.size()));
     m_pending.reserve(std::size_t(m_batchRows) * std::size_t(columns.size()));
 }
 

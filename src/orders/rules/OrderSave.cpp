@@ -116,19 +116,20 @@ QList<int> orderInvoices(db::Connection& c, int orderId)
 void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
 {
     db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {orderId});
-    // One statement for every line, its values bound line by line.
-    db::Query insert(c, db::insertSql(u"OrderItems"_s, {u"OrderID"_s, u"ItemNumber"_s, u"ItemName"_s,
-                                                         u"VendorPartNumber"_s, u"ItemDescription"_s, u"Quantity"_s,
-                                                         u"Shipped"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s,
-                                                         u"WeightExt"_s, u"Item"_s, u"CostEach"_s, u"CostExt"_s,
-                                                         u"Category"_s, u"YardsPerRoll"_s, u"PromiseDate"_s,
-                                                         u"ItemStatus"_s, u"ExpectedShipDate"_s}));
+    QVariantList values;
     for (const OrderLine& l : lines)
-        insert.exec({orderId, l.ItemNumber, l.ItemName, l.VendorPartNumber, l.ItemDescription, money(l.Quantity),
-                     money(l.Shipped), money(l.PriceEach), money(l.PriceExt), money(l.WeightEach), money(l.WeightExt),
-                     l.Item, money(l.CostEach), money(l.CostExt), l.Category,
-                     l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant(), dateOrNull(l.PromiseDate), l.ItemStatus,
-                     dateOrNull(l.ExpectedShipDate)});
+        values << orderId << l.ItemNumber << l.ItemName << l.VendorPartNumber << l.ItemDescription << money(l.Quantity)
+               << money(l.Shipped) << money(l.PriceEach) << money(l.PriceExt) << money(l.WeightEach)
+               << money(l.WeightExt) << l.Item << money(l.CostEach) << money(l.CostExt) << l.Category
+               << (l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant()) << dateOrNull(l.PromiseDate) << l.ItemStatus
+               << dateOrNull(l.ExpectedShipDate);
+    // Every line in one statement.
+    db::insertRows(c, u"OrderItems"_s,
+                   {u"OrderID"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"ItemDescription"_s,
+                    u"Quantity"_s, u"Shipped"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s,
+                    u"Item"_s, u"CostEach"_s, u"CostExt"_s, u"Category"_s, u"YardsPerRoll"_s, u"PromiseDate"_s,
+                    u"ItemStatus"_s, u"ExpectedShipDate"_s},
+                   values);
 }
 
 OrderCheck checkOrder(const OrderDocument& doc)

@@ -4,6 +4,10 @@
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +61,28 @@ QString insertSql(const QString& table, const QStringList& columns, int rows)
     const QString marks = u'(' + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
     return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(quoteIdentifier(table), quoted.join(u", "_s),
                                                 QStringList(rows, marks).join(u", "_s));
+}
+
+int rowsPerInsert(const Connection& c, int columns)
+{
+    const int maxParams = c.dialect().isPostgres() ? 30000 : 999;
+    return std::clamp(maxParams / std::max(1, columns), 1, 1000);
+}
+
+void insertRows(Connection& c, const QString& table, const QStringList& columns, const QVariantList& values,
+                const QString& suffix)
+{
+    const qsizetype width = columns.size();
+    if (width == 0 || values.size() % width != 0)
+        throw Error(u"%1: %2 values for rows of %3 columns."_s.arg(table).arg(values.size()).arg(width));
+    const qsizetype rows = values.size() / width, batch = rowsPerInsert(c, int(width));
+    for (qsizetype first = 0; first < rows; first += batch) {
+        const qsizetype n = std::min(batch, rows - first);
+        Query q(c, insertSql(table, columns, int(n)) + suffix);
+        for (qsizetype i = first * width, end = (first + n) * width; i < end; ++i)
+            q.bind(values[i]);
+        q.exec();
+    }
 }
 
 void insertRow(Connection& c, const QString& table, const ColumnValues& values)

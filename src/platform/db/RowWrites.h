@@ -26,6 +26,17 @@ void putWhenFilled(ColumnValues& values, const QString& column, const QString& t
 // multi-row insert. Names that are reserved words are quoted.
 QString insertSql(const QString& table, const QStringList& columns, int rows = 1);
 
+// The most rows one multi-row insert of `columns` columns may carry: SQLite
+// builds may allow as few as 999 parameters a statement, PostgreSQL takes
+// up to 65535.
+int rowsPerInsert(const Connection& c, int columns);
+
+// Adds the rows whose values, row after row in the order of `columns`, are
+// `values`: one statement (a few for thousands of rows), the rows in order.
+// `suffix` follows the rows (an ON CONFLICT clause).
+void insertRows(Connection& c, const QString& table, const QStringList& columns, const QVariantList& values,
+                const QString& suffix = {});
+
 // Adds one row.
 void insertRow(Connection& c, const QString& table, const ColumnValues& values);
 // Adds one row and returns the key the database gave it (INSERT … RETURNING

@@ -46,14 +46,17 @@ db::ColumnValues headerColumns(const PurchaseOrderHeader& h, const ledger::Poste
 void writeLines(db::Connection& c, int po, const QList<PurchaseOrderLine>& lines)
 {
     db::exec(c, u"DELETE FROM PurchaseOrderItems WHERE PO = ?"_s, {po});
-    db::Query insert(c, u"INSERT INTO PurchaseOrderItems (PO, ItemNumber, ItemName, VendorPartNumber, Quantity, "
-                        "Received, PriceEach, PriceExt, WeightEach, WeightExt, Item, DueDate, Note, DueDate2) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    QVariantList values;
     for (const PurchaseOrderLine& line : lines)
-        insert.exec({po, line.ItemNumber, line.ItemName, line.VendorPartNumber, money(line.Quantity),
-                     money(line.Received), money(line.PriceEach), money(line.PriceExt), money(line.WeightEach),
-                     money(line.WeightExt), line.Item, line.DueDate, line.Note,
-                     line.DueDate2.isValid() ? QVariant(line.DueDate2) : QVariant()});
+        values << po << line.ItemNumber << line.ItemName << line.VendorPartNumber << money(line.Quantity)
+               << money(line.Received) << money(line.PriceEach) << money(line.PriceExt) << money(line.WeightEach)
+               << money(line.WeightExt) << line.Item << line.DueDate << line.Note
+               << (line.DueDate2.isValid() ? QVariant(line.DueDate2) : QVariant());
+    db::insertRows(c, u"PurchaseOrderItems"_s,
+                   {u"PO"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"Quantity"_s, u"Received"_s,
+                    u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s, u"Item"_s, u"DueDate"_s, u"Note"_s,
+                    u"DueDate2"_s},
+                   values);
 }
 
 // The next receipt number of the order on `day`: 1, else the day's highest + 1.
@@ -68,20 +71,22 @@ int nextReceiptNumber(db::Connection& c, int po, const QDate& day)
 void writeReceipt(db::Connection& c, int po, const QDate& day, int number, const PurchaseOrderDocument& doc,
                   const QList<ReceiptChange>& changes, const QString& receiverNumber)
 {
-    db::Query insert(c, u"INSERT INTO PurchaseOrderReceiptHistory (PO, ReceiptDate, PODateCount, ItemNumber, "
-                        "ItemName, VendorPartNumber, Received, PriceEach, PriceExt, WeightEach, WeightExt, Item, "
-                        "ReceiverNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    QVariantList values;
     for (const ReceiptChange& r : changes) {
         const PurchaseOrderLine& line = doc.lines.at(r.index);
         const double change = r.change.toDouble();
         // The change as the line holds it, to the ten-thousandth: rounded to
         // fewer places, the line's received yards would no longer be the sum
         // of its receipts, which the rebuild makes them.
-        insert.exec({po, day, number, line.ItemNumber, line.ItemName, line.VendorPartNumber, money(r.change),
-                     money(line.PriceEach),
-                     money(line.PriceEach.times(change)), money(line.WeightEach), money(line.WeightEach.times(change)),
-                     line.Item, receiverNumber});
+        values << po << day << number << line.ItemNumber << line.ItemName << line.VendorPartNumber << money(r.change)
+               << money(line.PriceEach) << money(line.PriceEach.times(change)) << money(line.WeightEach)
+               << money(line.WeightEach.times(change)) << line.Item << receiverNumber;
     }
+    db::insertRows(c, u"PurchaseOrderReceiptHistory"_s,
+                   {u"PO"_s, u"ReceiptDate"_s, u"PODateCount"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s,
+                    u"Received"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s, u"Item"_s,
+                    u"ReceiverNumber"_s},
+                   values);
 }
 
 // The rolls the roll action took must still be as it read them (their

@@ -480,16 +480,18 @@ void ShipmentSave::writeShipment()
 void ShipmentSave::writeShipmentLines()
 {
     db::exec(m_c, u"DELETE FROM ShipmentItems WHERE ShipmentID = ?"_s, {m_shipmentId});
-    db::Query insert(m_c, db::insertSql(u"ShipmentItems"_s, {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s,
-                                                             u"Item"_s, u"ItemName"_s, u"Qty"_s, u"CostExt"_s}));
+    QVariantList values;
     for (const ShipmentRow& r : m_doc.rows) {
         const Money q = r.ThisShipment.value_or(Money());
         if (!r.isOrderLine() || q.isZero())
             continue;
-        insert.exec({m_shipmentId, m_orderId, r.ItemNumber ? QVariant(*r.ItemNumber) : QVariant(),
-                     r.Item ? QVariant(*r.Item) : QVariant(), r.ItemName, money(q),
-                     money(orders::extension(q, r.CostEach.value_or(Money())))});
+        values << m_shipmentId << m_orderId << (r.ItemNumber ? QVariant(*r.ItemNumber) : QVariant())
+               << (r.Item ? QVariant(*r.Item) : QVariant()) << r.ItemName << money(q)
+               << money(orders::extension(q, r.CostEach.value_or(Money())));
     }
+    db::insertRows(m_c, u"ShipmentItems"_s,
+                   {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Item"_s, u"ItemName"_s, u"Qty"_s, u"CostExt"_s},
+                   values);
 }
 
 // One entry per row that has rolls, under the order line above it: the
@@ -498,9 +500,7 @@ void ShipmentSave::writeShipmentLines()
 void ShipmentSave::writeRollEntries()
 {
     db::exec(m_c, u"DELETE FROM ShipmentItemsDetail WHERE ShipmentID = ?"_s, {m_shipmentId});
-    db::Query insert(m_c, db::insertSql(u"ShipmentItemsDetail"_s,
-                                        {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Rolls"_s,
-                                         u"YardsPerRoll"_s, u"RollNumber"_s, u"PONumber"_s}));
+    QVariantList values;
     std::optional<int> line;
     for (const ShipmentRow& r : m_doc.rows) {
         if (r.ItemNumber)
@@ -509,48 +509,59 @@ void ShipmentSave::writeRollEntries()
         if (!line || rolls.isZero())
             continue;
         const bool serial = !r.ItemNumber && m_doc.mode != SaveMode::Reversal;
-        insert.exec({m_shipmentId, m_orderId, *line, money(rolls), money(r.YardsPerRoll.value_or(Money())),
-                     serial ? QVariant(r.ItemName) : QVariant(), serial ? QVariant(r.VendorPartNumber) : QVariant()});
+        values << m_shipmentId << m_orderId << *line << money(rolls) << money(r.YardsPerRoll.value_or(Money()))
+               << (serial ? QVariant(r.ItemName) : QVariant()) << (serial ? QVariant(r.VendorPartNumber) : QVariant());
     }
+    db::insertRows(m_c, u"ShipmentItemsDetail"_s,
+                   {u"ShipmentID"_s, u"OrderID"_s, u"OrderLineItem"_s, u"Rolls"_s, u"YardsPerRoll"_s, u"RollNumber"_s,
+                    u"PONumber"_s},
+                   values);
 }
 
 // The rolls of the serial list: shipped by this shipment (a reversal returns
-// those still shipped by the shipment it undoes), their scans deleted. A
-// roll shipped by another shipment refuses the save.
+// those still shipped by the shipment it undoes), their scans deleted, each
+// kind of change one statement with the serials bound as one value. A roll
+// shipped by another shipment refuses the save; a serial that names no roll
+// marks nothing.
 bool ShipmentSave::markRolls()
 {
-    const bool reversal = m_doc.mode == SaveMode::Reversal;
+    const db::Dialect& d = m_c.dialect();
+    const QVariant serials = d.keyList(m_doc.serials);
     // A roll marked is written: its version rises (RowVersion.h).
-    db::Query mark(m_c, reversal ? u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, "
-                                   "Version = Version + 1 WHERE ID = ? AND ShipmentID = ?"_s
-                                 : u"UPDATE RollSN SET Shipped = 1, ShipmentID = ?, ShipDate = ?, Version = Version + 1 "
-                                   "WHERE ID = ? AND (Shipped IS NULL OR Shipped <> 1 OR ShipmentID = ?)"_s);
-    db::Query scans(m_c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE SN = ?"_s);
-    for (qint64 serial : m_doc.serials) {
-        if (reversal) {
-            mark.exec({serial, m_doc.reversedShipmentId ? QVariant(*m_doc.reversedShipmentId) : QVariant()});
-        } else if (!claimRoll(mark, serial)) {
+    if (m_doc.mode == SaveMode::Reversal) {
+        db::exec(m_c,
+                 u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, Version = Version + 1 "
+                 "WHERE ID IN (SELECT ID FROM %1 k) AND ShipmentID = ?"_s.arg(d.keyRows()),
+                 {serials, m_doc.reversedShipmentId ? QVariant(*m_doc.reversedShipmentId) : QVariant()});
+    } else {
+        const int marked = db::exec(m_c,
+                                    u"UPDATE RollSN SET Shipped = 1, ShipmentID = ?, ShipDate = ?, Version = Version + 1 "
+                                    "WHERE ID IN (SELECT ID FROM %1 k) AND (Shipped IS NULL OR Shipped <> 1 OR ShipmentID = ?)"_s
+                                        .arg(d.keyRows()),
+                                    {m_shipmentId, m_doc.fields.ShipDate, serials, m_shipmentId});
+        if (marked < QSet<qint64>(m_doc.serials.cbegin(), m_doc.serials.cend()).size() && !noRollHeldElsewhere())
             return false;
-        }
-        scans.exec({serial});
     }
+    db::exec(m_c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE SN IN (SELECT ID FROM %1 k)"_s.arg(d.keyRows()),
+             {serials});
     if (m_doc.mode == SaveMode::Edit)
         returnRollsTakenOff();
     return true;
 }
 
-// Marks the roll shipped by this shipment unless another shipment holds it.
-// A serial that names no roll marks nothing.
-bool ShipmentSave::claimRoll(db::Query& mark, qint64 serial)
+// After the rolls were marked: true when none of the serial list is shipped
+// by another shipment; else the first such roll, in the list's order, is the
+// conflict.
+bool ShipmentSave::noRollHeldElsewhere()
 {
-    mark.exec({m_shipmentId, m_doc.fields.ShipDate, serial, m_shipmentId});
-    if (mark.rowsAffected() > 0)
-        return true;
-    db::Query holder(m_c, u"SELECT ShipmentID FROM RollSN WHERE ID = ?"_s);
-    holder.exec({serial});
+    const db::Dialect& d = m_c.dialect();
+    db::Query holder(m_c, u"SELECT r.ID, r.ShipmentID FROM %1 k JOIN RollSN r ON r.ID = k.ID "
+                          "WHERE r.Shipped = 1 AND (r.ShipmentID IS NULL OR r.ShipmentID <> ?) "
+                          "ORDER BY k.Ordinal LIMIT 1"_s.arg(d.keyRows()));
+    holder.exec({d.keyList(m_doc.serials), m_shipmentId});
     if (!holder.next())
         return true;
-    m_conflict = {serial, holder.optionalInt(u"ShipmentID"_s)};
+    m_conflict = {holder.value(0).toLongLong(), holder.optionalInt(u"ShipmentID"_s)};
     return false;
 }
 
@@ -567,10 +578,13 @@ void ShipmentSave::returnRollsTakenOff()
     for (const qint64 id : rollsHeld())
         if (!named.contains(QString::number(id)))
             off.append(id);
-    db::Query back(m_c, u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, Version = Version + 1 "
-                        "WHERE ID = ? AND ShipmentID = ?"_s);
-    for (qint64 id : off)
-        back.exec({id, m_shipmentId});
+    if (off.isEmpty())
+        return;
+    const db::Dialect& d = m_c.dialect();
+    db::exec(m_c,
+             u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL, ShipDate = NULL, Version = Version + 1 "
+             "WHERE ID IN (SELECT ID FROM %1 k) AND ShipmentID = ?"_s.arg(d.keyRows()),
+             {d.keyList(off), m_shipmentId});
 }
 
 // Every line of the order takes the status "IN TRANSIT-SHIPPED" and the
@@ -583,24 +597,53 @@ void ShipmentSave::returnRollsTakenOff()
 // again, so it is): false, and the save is refused, when one is not.
 bool ShipmentSave::PostOrderLineShipments()
 {
-    db::Query post(m_c, u"UPDATE OrderItems SET ItemStatus = ?, Shipped = ROUND(Shipped + ?, 4) "
-                        "WHERE OrderID = ? AND ItemNumber = ? RETURNING Item, Quantity, Shipped"_s);
     const QString status = QString::fromLatin1(InTransitShipped);
-    m_commitments.clear();
+    // Each line's change once (a line in two rows of the grid changes by both).
+    QList<std::pair<int, Money>> changes;
+    QHash<int, qsizetype> at;
     for (const LineChange& l : lineChanges(m_doc.rows, isNew() ? QList<ShipmentRow>() : m_doc.savedRows)) {
-        const Money change = l.after - l.before;
-        post.exec({status, money(change), m_orderId, l.line});
-        if (!post.next()) {
+        if (const auto it = at.constFind(l.line); it != at.cend()) {
+            changes[*it].second += l.after - l.before;
+        } else {
+            at.insert(l.line, changes.size());
+            changes.append({l.line, l.after - l.before});
+        }
+    }
+    // Every line in one statement (a few for thousands): the lines and their
+    // changes as rows of values, the lines as they stand after it returned.
+    struct Stored {
+        std::optional<int> item;
+        Money quantity, shipped;
+    };
+    QHash<int, Stored> stored;
+    const qsizetype batch = db::rowsPerInsert(m_c, 3);
+    for (qsizetype first = 0; first < changes.size(); first += batch) {
+        const qsizetype n = std::min(batch, changes.size() - first);
+        db::Query post(m_c, u"WITH Change (ItemNumber, Yards) AS (VALUES %1) "
+                            "UPDATE OrderItems SET ItemStatus = ?, Shipped = ROUND(Shipped + (SELECT c.Yards FROM Change c "
+                            "WHERE c.ItemNumber = OrderItems.ItemNumber), 4) "
+                            "WHERE OrderID = ? AND ItemNumber IN (SELECT ItemNumber FROM Change) "
+                            "RETURNING ItemNumber, Item, Quantity, Shipped"_s
+                                .arg(QStringList(n, u"(CAST(? AS INTEGER), CAST(? AS NUMERIC(19,4)))"_s).join(u", "_s)));
+        for (qsizetype i = first; i < first + n; ++i)
+            post.bind(changes[i].first).bind(changes[i].second);
+        post.bind(status).bind(m_orderId).exec();
+        while (post.next())
+            stored.insert(post.toInt(u"ItemNumber"_s),
+                          {post.optionalInt(u"Item"_s), post.money(u"Quantity"_s), post.money(u"Shipped"_s)});
+    }
+    m_commitments.clear();
+    for (const auto& [number, change] : changes) {
+        const auto line = stored.constFind(number);
+        if (line == stored.cend()) {
             if (!change.isZero())
-                return false;
+                return false; // rolled back
             continue; // an unchanged line the order no longer has
         }
-        if (post.isNull(u"Item"_s))
+        if (!line->item)
             continue; // a line of no item commits nothing
-        const Money quantity = post.money(u"Quantity"_s);
-        const Money shipped = post.money(u"Shipped"_s);
-        m_commitments.insert(l.line, {post.toInt(u"Item"_s), ledger::lineCommitment(quantity, shipped)
-                                                                - ledger::lineCommitment(quantity, shipped - change)});
+        m_commitments.insert(number, {*line->item, ledger::lineCommitment(line->quantity, line->shipped)
+                                                       - ledger::lineCommitment(line->quantity, line->shipped - change)});
     }
     ledger::raiseOrderVersion(m_c, m_orderId);
     return true;

@@ -210,7 +210,7 @@ private:
 
     bool isNew() const { return m_doc.mode != SaveMode::Edit; }
     QString orderLocation();
-    bool claimRoll(db::Query& mark, qint64 serial);
+    bool noRollHeldElsewhere();
     QList<qint64> rollsHeld();
     void returnRollsTakenOff();
 
