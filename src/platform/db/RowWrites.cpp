@@ -8,6 +8,7 @@
 #include "platform/db/Dialect.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -75,10 +76,17 @@ void insertRows(Connection& c, const QString& table, const QStringList& columns,
     const qsizetype width = columns.size();
     if (width == 0 || values.size() % width != 0)
         throw Error(u"%1: %2 values for rows of %3 columns."_s.arg(table).arg(values.size()).arg(width));
-    const qsizetype rows = values.size() / width, batch = rowsPerInsert(c, int(width));
+    // PostgreSQL answers each statement by a round trip: many rows a
+    // statement. SQLite has none, and binds a long statement more slowly
+    // than it runs a short one again: one row a statement, prepared once.
+    const qsizetype rows = values.size() / width;
+    const qsizetype batch = c.dialect().isPostgres() ? rowsPerInsert(c, int(width)) : 1;
+    std::optional<Query> full;
     for (qsizetype first = 0; first < rows; first += batch) {
         const qsizetype n = std::min(batch, rows - first);
-        Query q(c, insertSql(table, columns, int(n)) + suffix);
+        std::optional<Query> partial;
+        Query& q = n == batch ? (full ? *full : full.emplace(c, insertSql(table, columns, int(n)) + suffix))
+                              : partial.emplace(c, insertSql(table, columns, int(n)) + suffix);
         for (qsizetype i = first * width, end = (first + n) * width; i < end; ++i)
             q.bind(values[i]);
         q.exec();

@@ -32,7 +32,8 @@ QString insertSql(const QString& table, const QStringList& columns, int rows = 1
 int rowsPerInsert(const Connection& c, int columns);
 
 // Adds the rows whose values, row after row in the order of `columns`, are
-// `values`: one statement (a few for thousands of rows), the rows in order.
+// `values`, in order: on PostgreSQL one statement (a few for thousands of
+// rows), on SQLite one statement prepared once and run for each row.
 // `suffix` follows the rows (an ON CONFLICT clause).
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QVariantList& values,
                 const QString& suffix = {});
