@@ -1,15 +1,20 @@
 #pragma once
 
 // The statements the document postings send, bare: what the timing programs
-// of the order and shipment saves run as the floor of the stock ledger and
-// of the order status.
+// of the saves run as the floor of the stock ledger and of the order status;
+// and the set-based floor of a save's rows, one statement a table and kind of
+// change, every value bound.
 
+#include "BareStatement.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/format/Money.h"
 
 #include <QDateTime>
+#include <QMap>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -48,6 +53,83 @@ inline void bareOrderStatus(db::Connection& c, int orderId)
     db::exec(c, QStringLiteral("UPDATE Orders SET Status = ? WHERE ID = ? AND (Status IS NULL OR Status NOT IN ('Void', 'Closed'))"),
              {QStringLiteral("Open"), orderId});
     db::exec(c, QStringLiteral("UPDATE Orders SET Version = Version + 1 WHERE ID = ?"), {orderId});
+}
+
+// ---- the set-based floor -----------------------------------------------------
+
+// Rows of a table added by one multi-row insert (a few on SQLite past the
+// parameters a statement may carry), `values` row after row, bare. The
+// query of the last, to read what it returns.
+inline void bareInsertRows(db::Connection& c, QSqlQuery& q, const QString& table, const QStringList& columns,
+                           const QVariantList& values, const QString& suffix = {})
+{
+    const qsizetype width = columns.size(), rows = values.size() / width, batch = db::rowsPerInsert(c, int(width));
+    for (qsizetype first = 0; first < rows; first += batch) {
+        const qsizetype n = std::min(batch, rows - first);
+        execBare(c, q, {db::insertSql(table, columns, int(n)) + suffix, values.mid(first * width, n * width)});
+    }
+}
+inline void bareInsertRows(db::Connection& c, const QString& table, const QStringList& columns,
+                           const QVariantList& values, const QString& suffix = {})
+{
+    QSqlQuery q(c.database());
+    bareInsertRows(c, q, table, columns, values, suffix);
+}
+
+// The stock rows the movements change, locked as a save locks them on
+// PostgreSQL (SQLite's write lock is the whole database's): one statement
+// adding the rows that are missing and locking all, in key order.
+inline void bareLockStock(db::Connection& c, const QList<ledger::StockMovement>& moves)
+{
+    if (!c.dialect().isPostgres())
+        return;
+    QMap<std::pair<int, QString>, QString> rows;
+    for (const ledger::StockMovement& m : moves)
+        rows.insert({m.item, m.location.toCaseFolded()}, m.location);
+    QVariantList v;
+    for (auto r = rows.cbegin(); r != rows.cend(); ++r)
+        v << r.key().first << *r << 0 << 0 << 0;
+    bareInsertRows(c, QStringLiteral("ItemLocation"),
+                   {QStringLiteral("Item"), QStringLiteral("Location"), QStringLiteral("Quantity"),
+                    QStringLiteral("SpokenFor"), QStringLiteral("OnOrder")},
+                   v, QStringLiteral(" ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ItemLocation.Quantity"));
+}
+
+// The stock ledger's movements, set-based: each stock row changed once by
+// the sums of its movements (rows in the order saves lock them), then every
+// movement's log row: two statements.
+inline void bareSetStock(db::Connection& c, const QList<ledger::StockMovement>& moves)
+{
+    struct Sums {
+        QString location;
+        Money onHand, committed, onOrder;
+    };
+    QMap<std::pair<int, QString>, Sums> rows;
+    for (const ledger::StockMovement& m : moves) {
+        Sums& r = rows[{m.item, m.location.toCaseFolded()}];
+        r.location = m.location;
+        r.onHand += m.onHand.value_or(Money());
+        r.committed += m.committed.value_or(Money());
+        r.onOrder += m.onOrder.value_or(Money());
+    }
+    QVariantList figures;
+    for (auto r = rows.cbegin(); r != rows.cend(); ++r)
+        figures << r.key().first << r->location << money(r->onHand) << money(r->committed) << money(r->onOrder);
+    bareInsertRows(c, QStringLiteral("ItemLocation"),
+                   {QStringLiteral("Item"), QStringLiteral("Location"), QStringLiteral("Quantity"),
+                    QStringLiteral("SpokenFor"), QStringLiteral("OnOrder")},
+                   figures, PostStock.mid(PostStock.indexOf(QStringLiteral(" ON CONFLICT"))));
+    auto figure = [](const std::optional<Money>& m) { return m ? money(*m) : QVariant(); };
+    QVariantList log;
+    for (const ledger::StockMovement& m : moves)
+        log << (m.entryDate.isValid() ? m.entryDate : By.today) << QString::number(m.item) << m.location
+            << figure(m.onHand) << figure(m.committed) << figure(m.onOrder) << m.notes << By.user
+            << (m.adjDate.isValid() ? QVariant(m.adjDate) : QVariant());
+    bareInsertRows(c, QStringLiteral("Adjustments"),
+                   {QStringLiteral("EntryDate"), QStringLiteral("Item"), QStringLiteral("Location"),
+                    QStringLiteral("AdjQty"), QStringLiteral("AdjAcFor"), QStringLiteral("AdjOrder"),
+                    QStringLiteral("Notes"), QStringLiteral("AdjBy"), QStringLiteral("AdjDate")},
+                   log);
 }
 
 } // namespace bench

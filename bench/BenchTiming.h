@@ -89,4 +89,14 @@ inline QString twoFloorsLine(const char* what, const std::vector<double>& rule, 
         + QStringLiteral("   set-based floor %1 ms   ratio %2").arg(s * 1000, 8, 'f', 2).arg(r / s, 5, 'f', 2);
 }
 
+// "<what> median 0.1234 s, processor 0.1000 s (…)": the elapsed median of
+// an operation beside the median of the processor time it took.
+inline QString cpuLine(const char* what, const std::vector<double>& elapsed, const std::vector<double>& processor)
+{
+    return QStringLiteral("%1 median %2 s, processor %3 s (this process and a local server's)")
+        .arg(QString::fromLatin1(what))
+        .arg(median(elapsed), 0, 'f', 4)
+        .arg(median(processor), 0, 'f', 4);
+}
+
 } // namespace bench

@@ -2,22 +2,27 @@
 // order rules against the bare statements they need, run in the same
 // session on a generated business.
 //
-//   selvage-bench-order [--scale F] [--runs N] [--fresh] [TARGET]
+//   selvage-bench-order [--scale F] [--runs N] [--lines N,M] [--fresh] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
 //                selvage-bench.db in the temporary folder); a database
 //                without documents is filled by the generator first
 //     --scale F  the generated business's size (1 = the full default)
 //     --runs N   timed rounds (default 7); medians are printed
+//     --lines    the orders' sizes, each timed in turn (default 3,100)
 //     --fresh    empty the database and generate again
 //
-// Timed: saving a new order of 200 lines (the order row, the lines, the
-// reservation of each line with its log row, the status and the invoices);
-// saving it again with 20 quantities changed (the row written over its
-// version, the lines rewritten, 20 movements); opening it (the order with its
-// rep and customer, the down payment, the lines for the grid and for the
-// snapshot). Each floor runs the same statements bare: prepared once, values
-// bound and rows stepped through without the records. The grid fill is timed
-// apart. The goal: each within 1.5 times its floor on both engines.
+// Timed, for an order of each size: saving it new (the order row, the
+// lines, the reservation of each line with its log row, the status and the
+// invoices); saving it again with every tenth quantity changed (the row
+// written over its version, the lines rewritten, a movement each); opening
+// it (the order with its rep and customer, the down payment, the lines for
+// the grid and for the snapshot). Each floor runs the same statements bare:
+// prepared once, values bound and rows stepped through without the records.
+// The saves have a second floor, the least statements they need: the lines
+// in one statement, the stock rows changed by one and logged by another,
+// the order's lock, status and invoices as before. The grid fill is timed
+// apart. The goals: each within 1.5 times its floor, and each save within
+// twice its set-based floor, on both engines.
 
 #include "BarePostings.h"
 #include "BareStatement.h"
@@ -48,9 +53,9 @@ using bench::timed;
 
 namespace {
 
-// A new order of the first customer at the first location, of 200 lines of
-// the 200 most ordered items.
-orders::OrderDocument newOrder(db::Connection& c)
+// A new order of the first customer at the first location, of `lines` lines
+// of as many items.
+orders::OrderDocument newOrder(db::Connection& c, int lines)
 {
     orders::OrderDocument d;
     d.fields.Customer = db::scalar(c, u"SELECT Name FROM Customer ORDER BY ID LIMIT 1"_s).toString();
@@ -63,8 +68,8 @@ orders::OrderDocument newOrder(db::Connection& c)
     d.fields.RequestedShipDate = By.today;
     d.fields.TaxPercent = Money::fromUnits(65000);
     db::Query q(c, u"SELECT ID, Name, VendorPartNumber, Description, WarehousePrice, Weight, LandedCost, Category, "
-                   "YardsPerRoll FROM Item WHERE Inactive <> 1 ORDER BY ID LIMIT 200"_s);
-    q.exec();
+                   "YardsPerRoll FROM Item WHERE Inactive <> 1 ORDER BY ID LIMIT ?"_s);
+    q.exec({lines});
     int n = 0;
     while (q.next()) {
         orders::OrderLine l;
@@ -148,10 +153,10 @@ QList<std::pair<int, Money>> reservations(const orders::OrderDocument& d)
     return out;
 }
 
-void bareNewSave(db::Connection& c, const orders::OrderDocument& d)
+// The order row of a new order, bare: its ID.
+int insertOrder(db::Connection& c, const orders::OrderDocument& d)
 {
-    db::Transaction tx(c);
-    const int id = int(db::insertReturningId(
+    return int(db::insertReturningId(
         c, u"INSERT INTO Orders (Status, EnteredBy, EnteredDate, EditedBy, EditedDate, Customer, Location, SalesType, "
            "OrderDate, ShipDate, RequestedShipDate, OrderType, FreightTerms, DateAdded, Freight, Miscellaneous, "
            "DiscountPercent, TaxPercent, SubTotal, Total, Memo, Memo2, InvoiceMemo, TotalCost, DirectSale, ShipFrom, "
@@ -159,15 +164,11 @@ void bareNewSave(db::Connection& c, const orders::OrderDocument& d)
            "?, ?, 0, 0, 0, 0, 0, 0, '', '', '', 0, 0, '', '', '', '', '')"_s,
         {By.user, Now, By.user, Now, d.fields.Customer, d.fields.Location, d.fields.SalesType, By.today, By.today,
          d.fields.OrderType, d.fields.FreightTerms, By.today}));
-    bareLines(c, id, d.lines);
-    bareMovements(c, id, d.fields.Location, reservations(d));
-    bareStatusAndInvoices(c, id);
-    tx.commit();
 }
 
-void bareResave(db::Connection& c, const orders::OrderDocument& d, const QList<std::pair<int, Money>>& changes)
+// A stored order locked and its row written over its version, bare.
+void lockAndUpdateOrder(db::Connection& c, const orders::OrderDocument& d)
 {
-    db::Transaction tx(c);
     db::Query lock(c, c.dialect().isPostgres() ? u"SELECT Version FROM Orders WHERE ID = ? FOR UPDATE"_s
                                                : u"SELECT Version FROM Orders WHERE ID = ?"_s);
     lock.exec({*d.orderId});
@@ -180,6 +181,22 @@ void bareResave(db::Connection& c, const orders::OrderDocument& d, const QList<s
                 "WHERE ID = ? AND Version = ?"_s,
              {By.user, Now, d.fields.Customer, d.fields.Location, d.fields.SalesType, By.today, By.today,
               d.fields.OrderType, d.fields.FreightTerms, By.today, *d.orderId, d.loadedVersion});
+}
+
+void bareNewSave(db::Connection& c, const orders::OrderDocument& d)
+{
+    db::Transaction tx(c);
+    const int id = insertOrder(c, d);
+    bareLines(c, id, d.lines);
+    bareMovements(c, id, d.fields.Location, reservations(d));
+    bareStatusAndInvoices(c, id);
+    tx.commit();
+}
+
+void bareResave(db::Connection& c, const orders::OrderDocument& d, const QList<std::pair<int, Money>>& changes)
+{
+    db::Transaction tx(c);
+    lockAndUpdateOrder(c, d);
     bareLines(c, *d.orderId, d.lines);
     bareMovements(c, *d.orderId, d.fields.Location, changes);
     bareStatusAndInvoices(c, *d.orderId);
@@ -202,9 +219,147 @@ void bareOpen(db::Connection& c, int id)
     runBare(c, lines); // the snapshot's
 }
 
+// ---- the set-based floor: one statement a table and kind of change ---------
+
+const QStringList LineColumns{u"OrderID"_s,   u"ItemNumber"_s, u"ItemName"_s,   u"VendorPartNumber"_s, u"ItemDescription"_s,
+                              u"Quantity"_s,  u"Shipped"_s,    u"PriceEach"_s,  u"PriceExt"_s,         u"WeightEach"_s,
+                              u"WeightExt"_s, u"Item"_s,       u"CostEach"_s,   u"CostExt"_s,          u"Category"_s,
+                              u"YardsPerRoll"_s, u"PromiseDate"_s, u"ItemStatus"_s, u"ExpectedShipDate"_s};
+
+void setLines(db::Connection& c, int id, const QList<orders::OrderLine>& lines)
+{
+    QVariantList v;
+    for (const orders::OrderLine& l : lines)
+        v << id << l.ItemNumber << l.ItemName << l.VendorPartNumber << l.ItemDescription << money(l.Quantity)
+          << money(l.Shipped) << money(l.PriceEach) << money(l.PriceExt) << money(l.WeightEach) << money(l.WeightExt)
+          << l.Item << money(l.CostEach) << money(l.CostExt) << l.Category
+          << (l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant()) << l.PromiseDate << l.ItemStatus << l.ExpectedShipDate;
+    bench::bareInsertRows(c, u"OrderItems"_s, LineColumns, v);
+}
+
+void setMovements(db::Connection& c, int id, bool newOrder, const QString& location,
+                  const QList<std::pair<int, Money>>& changes)
+{
+    QList<ledger::StockMovement> moves;
+    for (const auto& [item, change] : changes)
+        moves.append({.item = item, .location = location, .committed = change,
+                      .notes = ledger::ledgerNotes::order(id, newOrder)});
+    bench::bareLockStock(c, moves);
+    bench::bareSetStock(c, moves);
+}
+
+void setNewSave(db::Connection& c, const orders::OrderDocument& d)
+{
+    db::Transaction tx(c);
+    const int id = insertOrder(c, d);
+    setLines(c, id, d.lines);
+    setMovements(c, id, true, d.fields.Location, reservations(d));
+    bareStatusAndInvoices(c, id);
+    tx.commit();
+}
+
+void setResave(db::Connection& c, const orders::OrderDocument& d, const QList<std::pair<int, Money>>& changes)
+{
+    db::Transaction tx(c);
+    lockAndUpdateOrder(c, d);
+    db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {*d.orderId});
+    setLines(c, *d.orderId, d.lines);
+    setMovements(c, *d.orderId, false, d.fields.Location, changes);
+    bareStatusAndInvoices(c, *d.orderId);
+    tx.commit();
+}
+
 void report(const char* what, const std::vector<double>& rule, const std::vector<double>& floor)
 {
     out << bench::ratioLine(what, rule, floor) << Qt::endl;
+}
+
+void report(const char* what, const std::vector<double>& rule, const std::vector<double>& floor,
+            const std::vector<double>& setBased)
+{
+    out << bench::twoFloorsLine(what, rule, floor, setBased) << Qt::endl;
+}
+
+// The order of `lines` lines saved, saved again and opened, each against its floors.
+void timeOrder(db::Connection& c, int lines, int runs)
+{
+    const orders::OrderDocument order = newOrder(c, lines);
+    out << "lines per order: " << order.lines.size() << "   (load " << bench::loadAverage() << ")" << Qt::endl;
+    // Warm every path once.
+    orders::saveOrder(c, order, By, Now);
+    bareNewSave(c, order);
+    setNewSave(c, order);
+
+    std::vector<double> save, saveFloor, saveSet, saveCpu, resave, resaveFloor, resaveSet, open, openFloor, gridFill;
+    grid::Grid grid;
+    int changedLines = 0;
+    for (int r = 0; r < runs; ++r) {
+        int id = 0;
+        bench::alternating(
+            r,
+            [&] {
+                settle(c);
+                const double before = bench::workCpuSeconds(c);
+                save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).orderId; }));
+                saveCpu.push_back(bench::workCpuSeconds(c) - before);
+            },
+            [&] {
+                settle(c);
+                saveFloor.push_back(timed([&] { bareNewSave(c, order); }));
+                settle(c);
+                saveSet.push_back(timed([&] { setNewSave(c, order); }));
+            });
+
+        // Opened, and every tenth quantity raised by a yard.
+        QList<std::pair<int, Money>> changes;
+        auto changed = [&] {
+            orders::OrderDocument d = opened(c, id);
+            changes.clear();
+            for (qsizetype k = 0; k < d.lines.size(); k += 10) {
+                d.lines[k].Quantity += Money::fromWhole(1);
+                d.lines[k] = orders::withExtensions(d.lines[k]);
+                changes.append({d.lines[k].Item, Money::fromWhole(1)});
+            }
+            changedLines = int(changes.size());
+            return d;
+        };
+        bench::alternating(
+            r,
+            [&] {
+                const orders::OrderDocument again = changed();
+                settle(c);
+                resave.push_back(timed([&] { orders::saveOrder(c, again, By, Now); }));
+            },
+            [&] {
+                const orders::OrderDocument bare = changed();
+                settle(c);
+                resaveFloor.push_back(timed([&] { bareResave(c, bare, changes); }));
+                const orders::OrderDocument set = changed();
+                settle(c);
+                resaveSet.push_back(timed([&] { setResave(c, set, changes); }));
+            });
+
+        QList<orders::OrderLine> shown;
+        bench::alternating(
+            r,
+            [&] {
+                open.push_back(timed([&] {
+                    const orders::OrderDocument d = opened(c, id);
+                    shown = d.lines;
+                }));
+            },
+            [&] { openFloor.push_back(timed([&] { bareOpen(c, id); })); });
+        gridFill.push_back(timed([&] { orders::fillLineGrid(grid, shown); }));
+    }
+    report("save a new order", save, saveFloor, saveSet);
+    report(qPrintable(u"save it, %1 changed"_s.arg(changedLines)), resave, resaveFloor, resaveSet);
+    report("open it", open, openFloor);
+    out << QStringLiteral("new order saved: median %1 s, processor %2 s (this process and a local server's)")
+               .arg(median(save), 0, 'f', 4)
+               .arg(median(saveCpu), 0, 'f', 4)
+        << Qt::endl;
+    out << QStringLiteral("grid fill of %1 lines   %2 ms (apart)").arg(lines).arg(median(gridFill) * 1000, 8, 'f', 2)
+        << Qt::endl;
 }
 
 } // namespace
@@ -213,71 +368,12 @@ int main(int argc, char** argv)
 {
     bench::showOffscreen();
     QApplication app(argc, argv);
-    const bench::GeneratedBench generated(app, "7");
+    const QCommandLineOption sizes(u"lines"_s, u"The orders' sizes, comma-separated."_s, u"N,M"_s, u"3,100"_s);
+    const bench::GeneratedBench generated(app, "7", {sizes});
     return generated.run([&](db::Connection& c) {
-        const orders::OrderDocument order = newOrder(c);
-        out << "lines per order: " << order.lines.size() << Qt::endl;
-        // Warm both paths once.
-        orders::saveOrder(c, order, By, Now);
-        bareNewSave(c, order);
-
-        std::vector<double> save, saveFloor, resave, resaveFloor, open, openFloor, gridFill;
-        grid::Grid grid;
-        for (int r = 0, n = generated.runs(); r < n; ++r) {
-            int id = 0;
-            bench::alternating(
-                r,
-                [&] {
-                    settle(c);
-                    save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).orderId; }));
-                },
-                [&] {
-                    settle(c);
-                    saveFloor.push_back(timed([&] { bareNewSave(c, order); }));
-                });
-
-            // Opened, and twenty quantities raised by a yard each.
-            QList<std::pair<int, Money>> changes;
-            auto changed = [&] {
-                orders::OrderDocument d = opened(c, id);
-                changes.clear();
-                for (int k = 0; k < 200; k += 10) {
-                    d.lines[k].Quantity += Money::fromWhole(1);
-                    d.lines[k] = orders::withExtensions(d.lines[k]);
-                    changes.append({d.lines[k].Item, Money::fromWhole(1)});
-                }
-                return d;
-            };
-            bench::alternating(
-                r,
-                [&] {
-                    const orders::OrderDocument again = changed();
-                    settle(c);
-                    resave.push_back(timed([&] { orders::saveOrder(c, again, By, Now); }));
-                },
-                [&] {
-                    const orders::OrderDocument bare = changed();
-                    settle(c);
-                    resaveFloor.push_back(timed([&] { bareResave(c, bare, changes); }));
-                });
-
-            QList<orders::OrderLine> shown;
-            bench::alternating(
-                r,
-                [&] {
-                    open.push_back(timed([&] {
-                        const orders::OrderDocument d = opened(c, id);
-                        shown = d.lines;
-                    }));
-                },
-                [&] { openFloor.push_back(timed([&] { bareOpen(c, id); })); });
-            gridFill.push_back(timed([&] { orders::fillLineGrid(grid, shown); }));
-        }
-        report("save a new order", save, saveFloor);
-        report("save it with 20 changed", resave, resaveFloor);
-        report("open it", open, openFloor);
-        out << QStringLiteral("grid fill of 200 lines   %1 ms (apart)").arg(median(gridFill) * 1000, 8, 'f', 2) << Qt::endl;
-        out << "goal: each ratio at most 1.5" << Qt::endl;
+        for (const QString& size : generated.value(sizes).split(u',', Qt::SkipEmptyParts))
+            timeOrder(c, std::max(1, size.toInt()), generated.runs());
+        out << "goal: each ratio to the mirror at most 1.5, each save's to the set-based floor at most 2" << Qt::endl;
         return 0;
     });
 }

@@ -24,14 +24,14 @@
 //     --runs N   timed rounds (default 7); medians are compared
 //     --fresh    empty the database and generate again
 //
-// The counts by roll have a second floor, the least statements the task
-// needs: the same reads, then one statement taking out every unscanned roll
-// (keys bound as one value), one posting their yards, one writing their log
-// rows.
+// Each count has a second floor, the least statements the task needs: the
+// same reads, then for the count by roll one statement taking out every
+// unscanned roll (keys bound as one value), one posting their yards, one
+// writing their log rows; for the count by quantity one statement posting
+// every item's yards and one writing their log rows.
 //
-// The goals: each count within 1.5 times its floor and each count by roll
-// within twice its set-based floor, on both engines; the count by roll with
-// none scanned at most 0.5 s on PostgreSQL.
+// The goals: each count within twice its set-based floor, on both engines;
+// the count by roll with none scanned at most 0.5 s on PostgreSQL.
 
 #include "BarePostings.h"
 #include "BareStatement.h"
@@ -179,7 +179,8 @@ int quantityCount(db::Connection& c, const QString& location)
     return int(adjustments.size());
 }
 
-int bareQuantityCount(db::Connection& c, const QString& location)
+// The items of the count by quantity, as its list reads them bare.
+std::vector<int> bareCountedItems(db::Connection& c, const QString& location)
 {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
@@ -190,6 +191,12 @@ int bareQuantityCount(db::Connection& c, const QString& location)
             (void)q.value(i);
         items.push_back(q.value(0).toInt());
     }
+    return items;
+}
+
+int bareQuantityCount(db::Connection& c, const QString& location)
+{
+    const std::vector<int> items = bareCountedItems(c, location);
     const QVariant one = db::moneyValue(c, Money::fromWhole(1));
     const QVariant zero = db::moneyValue(c, Money());
     db::Transaction tx(c);
@@ -202,6 +209,20 @@ int bareQuantityCount(db::Connection& c, const QString& location)
     }
     tx.commit();
     return int(items.size());
+}
+
+// Its set-based floor: the list read bare, every item's yard posted by one
+// statement and logged by another.
+int setQuantityCount(db::Connection& c, const QString& location)
+{
+    QList<ledger::StockMovement> moves;
+    for (int item : bareCountedItems(c, location))
+        moves.append({.item = item, .location = location, .onHand = Money::fromWhole(1),
+                      .notes = u"INV. ADJ: "_s + Description, .entryDate = Day});
+    db::Transaction tx(c);
+    bench::bareSetStock(c, moves);
+    tx.commit();
+    return int(moves.size());
 }
 
 // The seconds of one run inside a transaction that is rolled back.
@@ -242,7 +263,7 @@ int main(int argc, char** argv)
             {"count by roll, none scanned", [&] { return rollCount(c, location, false); },
              [&] { return bareRollCount(c, location, false); }, [&] { return setRollCount(c, location, false); }},
             {"count by quantity, every item", [&] { return quantityCount(c, location); },
-             [&] { return bareQuantityCount(c, location); }, {}},
+             [&] { return bareQuantityCount(c, location); }, [&] { return setQuantityCount(c, location); }},
         };
         const int n = generated.runs();
         for (const Case& k : cases) {
@@ -251,21 +272,15 @@ int main(int argc, char** argv)
             undone(c, k.bare, &bareRows); // warm the caches for both
             for (int r = 0; r < n; ++r) {
                 bare.push_back(undone(c, k.bare, &bareRows));
-                if (k.setBased)
-                    setBased.push_back(undone(c, k.setBased, &setRows));
+                setBased.push_back(undone(c, k.setBased, &setRows));
                 const double before = bench::workCpuSeconds(c);
                 ours.push_back(undone(c, k.ours, &rows));
                 cpu.push_back(bench::workCpuSeconds(c) - before);
             }
             out << k.name << QStringLiteral(" (%1 rows written, floor %2)").arg(rows).arg(bareRows) << Qt::endl;
-            if (k.setBased)
-                out << "  " << bench::twoFloorsLine("count", ours, bare, setBased) << "   (goal: at most 2 to the set-based)" << Qt::endl;
-            else
-                out << "  " << bench::ratioLine("count", ours, bare) << "   (goal: at most 1.5)" << Qt::endl;
-            out << QStringLiteral("  count median %1 s, processor %2 s (this process and a local server's)")
-                       .arg(median(ours), 0, 'f', 3)
-                       .arg(median(cpu), 0, 'f', 3)
+            out << "  " << bench::twoFloorsLine("count", ours, bare, setBased) << "   (goal: at most 2 to the set-based)"
                 << Qt::endl;
+            out << "  " << bench::cpuLine("count", ours, cpu) << Qt::endl;
         }
         return 0;
     });
