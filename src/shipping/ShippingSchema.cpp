@@ -57,7 +57,9 @@ void declareShipments(db::Schema& s)
         .figure(u"Qty"_s)
         .money(u"CostExt"_s)
         .primaryKey({u"ShipmentID"_s, u"OrderLineItem"_s})
-        .index(u"ix_shipmentitems_orderline"_s, {u"OrderID"_s, u"OrderLineItem"_s})
+        // By order line, with the yards: the stock rebuild sums each line's
+        // shipped yards from the index alone.
+        .index(u"ix_shipmentitems_lineqty"_s, {u"OrderID"_s, u"OrderLineItem"_s, u"Qty"_s})
         .index(u"ix_shipmentitems_item"_s, {u"Item"_s});
 
     // The rolls of a shipped line, in ID order.
@@ -70,8 +72,17 @@ void declareShipments(db::Schema& s)
         .quantity(u"YardsPerRoll"_s)
         .text(u"RollNumber"_s)
         .text(u"PONumber"_s)
-        .index(u"ix_shipmentitemsdetail_line"_s, {u"ShipmentID"_s, u"OrderLineItem"_s})
+        // By shipment line, with the yards: the stock rebuild counts each
+        // line's rolls from the index alone.
+        .index(u"ix_shipmentitemsdetail_lineyards"_s, {u"ShipmentID"_s, u"OrderLineItem"_s, u"Rolls"_s, u"YardsPerRoll"_s})
         .index(u"ix_shipmentitemsdetail_rollnumber"_s, {u"RollNumber"_s});
+
+    // Version 13: the indexes by line carry the yards and take the place
+    // of those without them.
+    s.upgrade(13, [](db::Connection& c) {
+        c.execDirect(u"DROP INDEX IF EXISTS ix_shipmentitems_orderline"_s);
+        c.execDirect(u"DROP INDEX IF EXISTS ix_shipmentitemsdetail_line"_s);
+    });
 
     // Rolls scanned at the scan station for an order, until a shipment takes them.
     s.table(u"BCScanShipment"_s)
