@@ -18,6 +18,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/ReportDialog.h"
@@ -47,6 +48,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <functional>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,6 +84,15 @@ protected:
             question->btnDelete_Click();
             settle();
         }
+    }
+    // Presses a save and says whether it closed its window. A closed window
+    // is deleted once the events run, so it is watched, not read afterwards.
+    bool closesOnSave(ui::Form* form, const std::function<void()>& save)
+    {
+        const QPointer<ui::Form> open(form);
+        save();
+        settle();
+        return !open || open->isUnloaded();
     }
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {})
     {
@@ -164,9 +176,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     order->txtQty_LostFocus();
     order->btnInsert_Click();
     saveForReview(&mdi(), u"day-order"_s);
-    order->btnSave_Click();
-    settle();
-    ASSERT_TRUE(order->isUnloaded()) << "the order was not saved";
+    ASSERT_TRUE(closesOnSave(order, [&] { order->btnSave_Click(); })) << "the order was not saved";
     const int orderId = scalar(u"SELECT MAX(ID) FROM Orders"_s).toInt();
     EXPECT_EQ(status(), u"Order %1 saved"_s.arg(orderId));
 
@@ -225,9 +235,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     EXPECT_EQ(mdi().workspace()->activeSubWindow(), shipment->subWindow()) << "the shipment is in front";
     shipment->btnLoadScans_Click();
     saveForReview(&mdi(), u"day-shipment"_s);
-    shipment->btnSave_Click();
-    settle();
-    ASSERT_TRUE(shipment->isUnloaded()) << "the shipment was not saved";
+    ASSERT_TRUE(closesOnSave(shipment, [&] { shipment->btnSave_Click(); })) << "the shipment was not saved";
     const int shipmentId = scalar(u"SELECT MAX(ID) FROM Shipment"_s).toInt();
     const int invoiceId = scalar(u"SELECT ID FROM Invoice WHERE Shipment = ?"_s, {shipmentId}).toInt();
     EXPECT_EQ(status(), u"Shipment %1 and invoice %2 saved"_s.arg(shipmentId).arg(invoiceId));
@@ -290,9 +298,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     purchase->txtQty->setText(u"100"_s);
     purchase->txtQty_LostFocus();
     purchase->btnInsert_Click();
-    purchase->btnSave_Click();
-    settle();
-    ASSERT_TRUE(purchase->isUnloaded()) << "the purchase order was not saved";
+    ASSERT_TRUE(closesOnSave(purchase, [&] { purchase->btnSave_Click(); })) << "the purchase order was not saved";
     const int po = scalar(u"SELECT MAX(PO) FROM PurchaseOrder"_s).toInt();
     EXPECT_EQ(status(), u"Purchase order %1 saved"_s.arg(po));
 
@@ -319,9 +325,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     // The rolls received, and the order saved.
     ASSERT_TRUE(purchase->cmbReceiverNumber->choose(u"R-DAY"_s));
     purchase->btnReceiveRolls_Click();
-    purchase->btnSave_Click();
-    settle();
-    ASSERT_TRUE(purchase->isUnloaded()) << "the receipt was not saved";
+    ASSERT_TRUE(closesOnSave(purchase, [&] { purchase->btnSave_Click(); })) << "the receipt was not saved";
     EXPECT_EQ(status(), u"Purchase order %1 saved. Purchase order %1, receipt 1 of %2 was not printed: no printer is "
                         "installed. Preview it with Reports > Purchasing > PO Receipt Report."_s
                             .arg(po)
