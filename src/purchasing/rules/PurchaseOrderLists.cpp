@@ -21,18 +21,6 @@ void bindAll(db::Query& q, const db::BoundStatement& s)
         q.bind(v);
 }
 
-QString text(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? QString() : v.toString();
-}
-
-std::optional<Money> optionalMoney(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(v));
-}
-
 } // namespace
 
 db::KeysetList purchaseOrderSearchList(const PurchaseOrderFilter& f)
@@ -65,16 +53,16 @@ PurchaseOrderListLine readPurchaseOrderListLine(const db::Query& q)
     enum Col { PO, Vendor, PODate, ShipDate, ETA, TrackNumber, Status, Total, ShipToLocation, TotalCubes, TotalWeight };
     PurchaseOrderListLine o;
     o.PO = q.value(PO).toInt();
-    o.Vendor = text(q, Vendor);
+    o.Vendor = q.text(Vendor);
     o.PODate = db::toDate(q.value(PODate));
     o.ShipDate = db::toDate(q.value(ShipDate));
-    o.ETA = text(q, ETA);
-    o.TrackNumber = text(q, TrackNumber);
-    o.Status = text(q, Status);
-    o.Total = optionalMoney(q, Total);
-    o.ShipToLocation = text(q, ShipToLocation);
-    o.TotalCubes = optionalMoney(q, TotalCubes);
-    o.TotalWeight = optionalMoney(q, TotalWeight);
+    o.ETA = q.text(ETA);
+    o.TrackNumber = q.text(TrackNumber);
+    o.Status = q.text(Status);
+    o.Total = q.optionalMoney(Total);
+    o.ShipToLocation = q.text(ShipToLocation);
+    o.TotalCubes = q.optionalMoney(TotalCubes);
+    o.TotalWeight = q.optionalMoney(TotalWeight);
     return o;
 }
 
@@ -99,15 +87,15 @@ QList<PurchaseOrderItemListLine> loadPurchaseOrderItemList(db::Connection& c, in
         l.ItemNumber = q.value(ItemNumber).toInt();
         if (const QVariant item = q.value(Item); !item.isNull())
             l.Item = item.toInt();
-        l.VendorPartNumber = text(q, VendorPartNumber);
-        l.Quantity = optionalMoney(q, Quantity);
-        l.Received = optionalMoney(q, Received);
-        l.PriceEach = optionalMoney(q, PriceEach);
-        l.PriceExt = optionalMoney(q, PriceExt);
-        l.WeightEach = optionalMoney(q, WeightEach);
-        l.WeightExt = optionalMoney(q, WeightExt);
-        l.DueDate = text(q, DueDate);
-        l.Note = text(q, Note);
+        l.VendorPartNumber = q.text(VendorPartNumber);
+        l.Quantity = q.optionalMoney(Quantity);
+        l.Received = q.optionalMoney(Received);
+        l.PriceEach = q.optionalMoney(PriceEach);
+        l.PriceExt = q.optionalMoney(PriceExt);
+        l.WeightEach = q.optionalMoney(WeightEach);
+        l.WeightExt = q.optionalMoney(WeightExt);
+        l.DueDate = q.text(DueDate);
+        l.Note = q.text(Note);
         l.DueDate2 = db::toDate(q.value(DueDate2));
         out.append(std::move(l));
     }

@@ -11,24 +11,6 @@ namespace receivables {
 
 namespace {
 
-QString listedText(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? QString() : v.toString();
-}
-
-std::optional<Money> listedMoney(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(v));
-}
-
-std::optional<int> listedInt(const db::Query& q, int i)
-{
-    const QVariant v = q.value(i);
-    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
-}
-
 db::BoundStatement onValue(const QString& sql, const QVariant& value) { return {sql, {value}}; }
 
 } // namespace
@@ -60,21 +42,21 @@ InvoiceListLine readInvoiceListLine(const db::Query& q)
                TermName, Shipment, OrderID, MemoField, Printed, Paid };
     InvoiceListLine l;
     l.ID = q.value(ID).toInt();
-    l.Customer = listedText(q, Customer);
+    l.Customer = q.text(Customer);
     l.InvoiceDate = db::toDate(q.value(InvoiceDate));
     l.DueDate = db::toDate(q.value(DueDate));
-    l.Subtotal = listedMoney(q, Subtotal);
-    l.Freight = listedMoney(q, Freight);
-    l.Miscellaneous = listedMoney(q, Miscellaneous);
-    l.Discount = listedMoney(q, Discount);
-    l.Tax = listedMoney(q, Tax);
-    l.Total = listedMoney(q, Total);
-    l.TermName = listedText(q, TermName);
-    l.Shipment = listedInt(q, Shipment);
-    l.OrderID = listedInt(q, OrderID);
-    l.MemoField = listedText(q, MemoField);
-    l.Printed = listedInt(q, Printed);
-    l.Paid = listedMoney(q, Paid);
+    l.Subtotal = q.optionalMoney(Subtotal);
+    l.Freight = q.optionalMoney(Freight);
+    l.Miscellaneous = q.optionalMoney(Miscellaneous);
+    l.Discount = q.optionalMoney(Discount);
+    l.Tax = q.optionalMoney(Tax);
+    l.Total = q.optionalMoney(Total);
+    l.TermName = q.text(TermName);
+    l.Shipment = q.optionalInt(Shipment);
+    l.OrderID = q.optionalInt(OrderID);
+    l.MemoField = q.text(MemoField);
+    l.Printed = q.optionalInt(Printed);
+    l.Paid = q.optionalMoney(Paid);
     return l;
 }
 
@@ -88,13 +70,13 @@ QList<InvoicePaymentLine> loadInvoicePayments(db::Connection& c, int invoiceId)
     QList<InvoicePaymentLine> out;
     while (q.next()) {
         InvoicePaymentLine l;
-        l.ReceivePaymentID = listedInt(q, ReceiptID);
+        l.ReceivePaymentID = q.optionalInt(ReceiptID);
         l.PaymentDate = db::toDate(q.value(PaymentDate));
         l.Amount = Money::fromVariant(q.value(Amount));
         l.Adjustment = Money::fromVariant(q.value(Adjustment));
-        l.PaymentMethod = listedText(q, PaymentMethod);
-        l.ReferenceNumber = listedText(q, ReferenceNumber);
-        l.EnteredBy = listedText(q, EnteredBy);
+        l.PaymentMethod = q.text(PaymentMethod);
+        l.ReferenceNumber = q.text(ReferenceNumber);
+        l.EnteredBy = q.text(EnteredBy);
         l.Version = q.value(Version).toLongLong();
         out.append(std::move(l));
     }
