@@ -55,9 +55,8 @@ BoundStatement paymentRows(bool adjustment, const QDate& from, const QDate& to)
 void fillCustomerStatements(db::Connection& c, const QDate& from, const QDate& to)
 {
     const QString session = workSession();
+    clearWorkTables(c, {u"tmpCustomerInvoices"_s, u"tmpCustomerPayments"_s, u"tmpCustomerStatement"_s});
     db::Transaction tx(c);
-    for (const char* table : {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement"})
-        clearWorkTable(c, QString::fromLatin1(table));
 
     // The position before the period: what was invoiced, and what was paid or credited.
     db::exec(c, BoundStatement{u"INSERT INTO tmpCustomerInvoices (Customer, Invoiced, SessionID) SELECT Customer, SUM(Total), ? FROM Invoice "

@@ -1,6 +1,8 @@
 #include "reports/WorkSession.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QUuid>
 
@@ -15,6 +17,22 @@ QString workSession()
 void clearWorkTable(db::Connection& connection, const QString& table)
 {
     db::exec(connection, QStringLiteral("DELETE FROM %1 WHERE SessionID = ?").arg(table), {workSession()});
+}
+
+void clearWorkTables(db::Connection& connection, const QStringList& tables)
+{
+    const bool outermost = connection.transactionDepth() == 0;
+    {
+        db::Transaction tx(connection);
+        for (const QString& table : tables)
+            clearWorkTable(connection, table);
+        tx.commit();
+    }
+    // VACUUM runs only outside a transaction; it waits for no lock (another
+    // workstation vacuuming the same table leaves it to them) and blocks
+    // nobody's reads or writes.
+    if (outermost && connection.dialect().isPostgres())
+        connection.execDirect(QStringLiteral("VACUUM (SKIP_LOCKED) %1").arg(tables.join(QStringLiteral(", "))));
 }
 
 } // namespace reports

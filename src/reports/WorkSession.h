@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -14,5 +15,13 @@ QString workSession();
 
 // Empties this session's rows of a work table (its name is the program's own, never the user's).
 void clearWorkTable(db::Connection& connection, const QString& table);
+
+// Empties this session's rows of the work tables before a fill, in a
+// transaction of its own when none is open. On PostgreSQL the space they
+// held is then made reusable at once (a plain VACUUM): a deleted row's space
+// is otherwise reused only after autovacuum, so runs in quick succession
+// (one clerk again and again, or several workstations) each add their rows
+// at the end of the table, and every scan of it grows with the runs.
+void clearWorkTables(db::Connection& connection, const QStringList& tables);
 
 } // namespace reports

@@ -2,6 +2,7 @@
 // company header, hidden costs, the two output paths, and how failures end a
 // run without ending the program.
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ViewerControl.h"
@@ -357,4 +358,41 @@ TEST_F(ReportFrameTest, FieldDefinitionFileAndWorkSessionRows)
     reports::clearWorkTable(conn(), QStringLiteral("tmpOrderInventoryReport"));
     EXPECT_EQ(db::scalar(conn(), "SELECT ItemDescription FROM tmpOrderInventoryReport").toString(), QStringLiteral("theirs"));
     EXPECT_EQ(db::scalar(conn(), "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 1);
+}
+
+// A work table does not grow run after run: each run's rows leave room the
+// next run fills again, however quickly the runs follow one another.
+TEST_F(ReportFrameTest, WorkTableSpaceIsReusedRunAfterRun)
+{
+    if (!conn().dialect().isPostgres())
+        GTEST_SKIP() << "SQLite reuses the pages of deleted rows itself";
+    const QString table = QStringLiteral("tmpOrderInventoryReport");
+    const auto fill = [&] {
+        reports::clearWorkTables(conn(), {table});
+        db::exec(conn(),
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                 "INSERT INTO tmpOrderInventoryReport (ItemDescription, SessionID) SELECT 'Item ' || CAST(i AS VARCHAR(10)), ? FROM n",
+                 {reports::workSession()});
+        return db::scalar(conn(), "SELECT pg_relation_size(CAST(? AS regclass))", {table.toLower()}).toLongLong();
+    };
+    // Another session's open snapshot keeps deleted rows (and their space)
+    // until it ends, as it would on any server: the runs are judged only
+    // when no other session of this database held one meanwhile.
+    const auto othersHoldSnapshots = [&] {
+        return db::scalar(conn(), "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                  "AND pid <> pg_backend_pid() AND backend_xmin IS NOT NULL")
+                   .toInt()
+            > 0;
+    };
+    bool shared = othersHoldSnapshots();
+    const qint64 first = fill();
+    for (int run = 0; run < 4; ++run) {
+        fill();
+        shared = shared || othersHoldSnapshots();
+    }
+    const qint64 last = fill();
+    if (shared || othersHoldSnapshots())
+        GTEST_SKIP() << "other sessions of the test database held snapshots during the runs";
+    EXPECT_LE(last, first);
+    EXPECT_EQ(db::scalar(conn(), "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 3000);
 }
