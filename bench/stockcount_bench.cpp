@@ -134,7 +134,7 @@ int bareRollCount(db::Connection& c, const QString& location, bool withScans)
 // Its set-based floor: the two reads bare, then the rolls nobody scanned
 // taken out by one statement (keys bound as one value, the roll's state
 // checked in it), their yards off each item's stock by one more, and their
-// log rows written by a third.
+// log rows written by a third, the rolls' rows read by their keys.
 int setRollCount(db::Connection& c, const QString& location, bool withScans)
 {
     QList<qint64> unfound;
@@ -152,20 +152,24 @@ int setRollCount(db::Connection& c, const QString& location, bool withScans)
     QList<qint64> removed;
     while (remove.next())
         removed.append(remove.value(0).toLongLong());
+    // The removed rolls joined to their rows, read by their keys.
+    const QString listed =
+        u"%1 k JOIN (SELECT ID, ItemID, Yards FROM RollSN WHERE ID IN (SELECT ID FROM %1 l)) r ON r.ID = k.ID"_s.arg(d.keyRows());
     QSqlQuery post(c.database());
     bench::execBare(c, post,
                     {u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) "
-                     "SELECT r.ItemID, ?, ROUND(-SUM(COALESCE(r.Yards, 0)), 4), 0, 0 FROM %1 k JOIN RollSN r ON r.ID = k.ID "
+                     "SELECT r.ItemID, ?, ROUND(-SUM(COALESCE(r.Yards, 0)), 4), 0, 0 FROM %1 "
                      "WHERE r.ItemID IS NOT NULL GROUP BY r.ItemID ON CONFLICT (Item, Location) "
-                     "DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4)"_s.arg(d.keyRows()),
-                     {location, d.keyList(removed)}});
+                     "DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4)"_s.arg(listed),
+                     {location, d.keyList(removed), d.keyList(removed)}});
     QSqlQuery log(c.database());
     bench::execBare(c, log,
                     {u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
                      "SELECT ?, CAST(r.ItemID AS VARCHAR(20)), ?, -COALESCE(r.Yards, 0), NULL, NULL, "
                      "CAST(? AS VARCHAR(255)) || CAST(r.ID AS VARCHAR(20)), ?, ? "
-                     "FROM %1 k JOIN RollSN r ON r.ID = k.ID ORDER BY k.Ordinal"_s.arg(d.keyRows()),
-                     {Day, location, Description + u" SN: "_s, bench::By.user, bench::Now, d.keyList(removed)}});
+                     "FROM %1 ORDER BY k.Ordinal"_s.arg(listed),
+                     {Day, location, Description + u" SN: "_s, bench::By.user, bench::Now, d.keyList(removed),
+                      d.keyList(removed)}});
     tx.commit();
     return int(removed.size());
 }

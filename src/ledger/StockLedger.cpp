@@ -163,14 +163,19 @@ void StockLedger::takeOutRolls(db::Connection& c, const QList<qint64>& rollIds, 
     const QVariant rolls = d.keyList(rollIds);
     const QString at = db::nameKey(location);
     const QString yardsOff = u"ROUND(-SUM(COALESCE(r.Yards, 0)), 4)"_s;
+    // Each listed roll joined to its row, the rows read by their keys: a
+    // plain join of the list to RollSN is planned as a pass over the whole
+    // table once the list is long, however few of its rows are listed.
+    const QString listed = u"%1 k JOIN (SELECT ID, ItemID, Yards FROM RollSN WHERE ID IN (SELECT ID FROM %1 l)) r ON r.ID = k.ID"_s
+                               .arg(d.keyRows());
     db::Transaction tx(c);
     db::exec(c,
              u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) "
-             "SELECT r.ItemID, ?, %1, 0, 0 FROM %2 k JOIN RollSN r ON r.ID = k.ID WHERE r.ItemID IS NOT NULL "
+             "SELECT r.ItemID, ?, %1, 0, 0 FROM %2 WHERE r.ItemID IS NOT NULL "
              "GROUP BY r.ItemID "
              "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4)"_s
-                 .arg(yardsOff, d.keyRows()),
-             {at, rolls});
+                 .arg(yardsOff, listed),
+             {at, rolls, rolls});
     // A roll of no item has no stock row of its own: item 0's, if any.
     db::exec(c,
              u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + (SELECT %1 FROM %2 k JOIN RollSN r ON r.ID = k.ID "
@@ -182,8 +187,8 @@ void StockLedger::takeOutRolls(db::Connection& c, const QList<qint64>& rollIds, 
              u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
              "SELECT ?, CAST(COALESCE(r.ItemID, 0) AS VARCHAR(20)), ?, -COALESCE(r.Yards, 0), NULL, NULL, "
              "CAST(? AS VARCHAR(255)) || CAST(r.ID AS VARCHAR(20)), ?, ? "
-             "FROM %1 k JOIN RollSN r ON r.ID = k.ID ORDER BY k.Ordinal"_s.arg(d.keyRows()),
-             {entryDate.isValid() ? entryDate : by.today, at, notesPrefix, by.user, adjustmentStamp(adjDate), rolls});
+             "FROM %1 ORDER BY k.Ordinal"_s.arg(listed),
+             {entryDate.isValid() ? entryDate : by.today, at, notesPrefix, by.user, adjustmentStamp(adjDate), rolls, rolls});
     tx.commit();
 }
 
