@@ -43,6 +43,10 @@ void declareShipments(db::Schema& s)
         .unique(u"ux_shipment_reversalof"_s, {u"ReversalOf"_s})
         .where(u"ReversalOf IS NOT NULL"_s)
         .index(u"ix_shipment_orderid"_s, {u"OrderID"_s})
+        // The navigator reads the few shipments without an order apart.
+        .index(u"ix_shipment_orderless"_s, {u"ID"_s})
+        .where(u"OrderID IS NULL"_s)
+        .nullsFirst()
         .index(u"ix_shipment_shipdate"_s, {u"ShipDate"_s})
         .index(u"ix_shipment_customer"_s, {u"Customer"_s})
         .index(u"ix_shipment_location"_s, {u"Location"_s});

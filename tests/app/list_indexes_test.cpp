@@ -10,6 +10,7 @@
 #include "receivables/rules/InvoiceLists.h"
 #include "rolls/rules/RollSearch.h"
 #include "shell/AppState.h"
+#include "shipping/rules/ShipmentLists.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -32,10 +33,12 @@ bool sortsTheWholeList(const QString& plan)
 }
 
 // A plan that reads a table whole, on its own or once for each row of another
-// (the customer of each order joined by its name, say).
+// (the customer of each order joined by its name, say). The screens of a
+// list's parts, read bounded apart, are no tables.
 bool readsATableWhole(const QString& plan)
 {
-    static const QRegularExpression whole(u"\\bSCAN \\w+( LEFT-JOIN)?$|Seq Scan"_s, QRegularExpression::MultilineOption);
+    static const QRegularExpression whole(u"\\bSCAN (?!keysetpart\\d+$)\\w+( LEFT-JOIN)?$|Seq Scan"_s,
+                                          QRegularExpression::MultilineOption);
     return plan.contains(whole);
 }
 
@@ -51,6 +54,9 @@ TEST_F(ListIndexes, EveryNavigatorsScreensComeThroughAnIndexInTheListsOrder)
     atOneLocation.location = u"Annex"_s;
     const Case cases[] = {
         {"orders", ordernav::orderSearchList({.accessDate = access}), {u"ACME"_s, u"N-1"_s, 7}},
+        {"shipments", shipping::shipmentSearchList({.accessDate = access}), {u"ACME"_s, u"N-1"_s, 7}},
+        {"shipments from one without an order", shipping::shipmentSearchList({.accessDate = access}),
+         {QVariant(), QVariant(), 7}},
         {"invoices", receivables::invoiceSearchList({.accessDate = access}), {u"ACME"_s, 7}},
         {"purchase orders", purchasing::purchaseOrderSearchList({.accessDate = access}), {u"Weaver"_s, 7}},
         {"rolls everywhere", rolls::rollSearchList({}), {u"Apple Linen"_s, u"A1"_s, 7}},
@@ -60,11 +66,17 @@ TEST_F(ListIndexes, EveryNavigatorsScreensComeThroughAnIndexInTheListsOrder)
         SCOPED_TRACE(k.list);
         for (const auto& [after, backward] : {std::pair{QVariantList(), false}, std::pair{k.after, false},
                                               std::pair{QVariantList(), true}, std::pair{k.after, true}}) {
-            const QString plan = queryPlan(conn(), k.query.query.page(k.query.order, after, 100, backward), true);
             const std::string screen = std::string(after.isEmpty() ? "from the end, " : "from a row, ")
-                                       + (backward ? "backward" : "forward") + ":\n" + plan.toStdString();
-            EXPECT_FALSE(sortsTheWholeList(plan)) << screen;
-            EXPECT_FALSE(readsATableWhole(plan)) << screen;
+                                       + (backward ? "backward" : "forward") + ":\n";
+            // A list of parts puts their few rows in order once more: each
+            // part's own read is what must come through an index.
+            for (const db::BoundStatement& part : k.query.query.pageParts(k.query.order, after, 100, backward)) {
+                const QString plan = queryPlan(conn(), part, true);
+                EXPECT_FALSE(sortsTheWholeList(plan)) << screen << plan.toStdString();
+                EXPECT_FALSE(readsATableWhole(plan)) << screen << plan.toStdString();
+            }
+            const QString plan = queryPlan(conn(), k.query.query.page(k.query.order, after, 100, backward), true);
+            EXPECT_FALSE(readsATableWhole(plan)) << screen << plan.toStdString();
         }
     }
 }

@@ -1,6 +1,7 @@
 // A lazy grid reading a list from the database a screen at a time, each
 // screen by its own bounded query: every row once, in the order shown, read
-// on down, from the end (Ctrl+End) back up, and again in a column's order.
+// on down, from the end (Ctrl+End) back up, and again in a column's order;
+// the same for a list read in two parts, whose rows interleave in the order.
 #include "TestDatabase.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
@@ -29,8 +30,9 @@ struct Bolt {
 
 // 250 bolts (two and a half screens): names repeat, differ only in letter
 // case, or are NULL; yards repeat or are NULL. Rows 1-7 are left out by the
-// list's condition.
-class KeysetGrid : public ::testing::Test {
+// list's condition. Read in parts (the parameter), the bolts without yards
+// are a part of their own, which knows their yards NULL.
+class KeysetGrid : public ::testing::TestWithParam<bool> {
 protected:
     static constexpr int Count = 257;
 
@@ -68,7 +70,13 @@ protected:
 
     db::KeysetList list() const
     {
-        return {db::Keyset(u"ID, Name, Yards"_s, u"Bolt"_s, {u"ID > ?"_s, {7}}),
+        const db::BoundStatement listed{u"ID > ?"_s, {7}};
+        db::Keyset query = GetParam()
+                               ? db::Keyset(u"ID, Name, Yards"_s,
+                                            {{u"Bolt"_s, db::allOf({listed, {u"Yards IS NOT NULL"_s, {}}}), {}},
+                                             {u"Bolt"_s, db::allOf({listed, {u"Yards IS NULL"_s, {}}}), {u"Yards"_s}}})
+                               : db::Keyset(u"ID, Name, Yards"_s, u"Bolt"_s, listed);
+        return {std::move(query),
                 {{u"Name"_s}, {u"Yards"_s, true}, {u"ID"_s}},
                 {u"ID"_s, QString(), u"Yards"_s},
                 u"ID"_s};
@@ -118,7 +126,7 @@ protected:
     std::vector<int> pages;
 };
 
-TEST_F(KeysetGrid, ReadsEveryRowOnceInTheListOrderAScreenAtATime)
+TEST_P(KeysetGrid, ReadsEveryRowOnceInTheListOrderAScreenAtATime)
 {
     EXPECT_EQ(g.rows(), 1 + grid::GridModel::PageRows) << "the first screen alone";
     EXPECT_EQ(shown, grid::GridModel::PageRows) << "rows made only for the rows read";
@@ -127,7 +135,7 @@ TEST_F(KeysetGrid, ReadsEveryRowOnceInTheListOrderAScreenAtATime)
     EXPECT_EQ(pages, (std::vector<int>{100, 100, 50})) << "each screen completed once";
 }
 
-TEST_F(KeysetGrid, TheCountComesJustAfterTheFirstScreen)
+TEST_P(KeysetGrid, TheCountComesJustAfterTheFirstScreen)
 {
     QSignalSpy counted(&g, &Grid::listCounted);
     EXPECT_EQ(g.listCount(), -1);
@@ -140,7 +148,7 @@ TEST_F(KeysetGrid, TheCountComesJustAfterTheFirstScreen)
 
 // Ctrl+End reads the last screen by the reverse order; the rows above come
 // back as the view reaches the top, Ctrl+Home reads the first screen again.
-TEST_F(KeysetGrid, CtrlEndReadsTheLastScreenAndTheRowsAboveFollow)
+TEST_P(KeysetGrid, CtrlEndReadsTheLastScreenAndTheRowsAboveFollow)
 {
     const std::vector<int> all = ownOrder();
     g.setCurrentCell(1, 0);
@@ -171,7 +179,7 @@ TEST_F(KeysetGrid, CtrlEndReadsTheLastScreenAndTheRowsAboveFollow)
 
 // A sort by a column the list orders by reads its first screen again in that
 // order; any other column is sorted by the grid from every row.
-TEST_F(KeysetGrid, ASortQueriesAgainInTheColumnsOrder)
+TEST_P(KeysetGrid, ASortQueriesAgainInTheColumnsOrder)
 {
     struct Case {
         int col;
@@ -203,5 +211,8 @@ TEST_F(KeysetGrid, ASortQueriesAgainInTheColumnsOrder)
     EXPECT_EQ(g.text(1, 1), QString()) << "empty names first";
     EXPECT_EQ(g.text(g.rows() - 1, 1).toLower(), u"c"_s);
 }
+
+INSTANTIATE_TEST_SUITE_P(Read, KeysetGrid, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InParts" : "Whole"; });
 
 } // namespace

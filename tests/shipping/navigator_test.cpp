@@ -3,7 +3,9 @@
 // (shipment entry, the documents, the result lists, the clipboard).
 #include "NavigatorFixture.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -56,6 +58,73 @@ TEST_F(NavigatorTest, FindWithoutFiltersListsEveryShipmentFromTheAccessDateByCus
 
     nav->btnExit_Click();
     EXPECT_FALSE(shell::AppState.ShipmentNavigatorOpen);
+}
+
+// Shipments without an order sort first, among those of an order without a
+// customer or number, and are read apart from the shipments of orders. Read
+// two at a time, on down and from the end back up, in the list's order and
+// in each column's, every shipment comes once, where one query over the
+// whole list puts it.
+TEST_F(NavigatorTest, TheListReadAFewAtATimeIsTheWholeListInEveryOrder)
+{
+    db::Connection& c = conn();
+    const int unnamed = addTwoLineOrder();
+    db::exec(c, u"UPDATE Orders SET Customer = NULL, OrderNumber = NULL, FreightTerms = NULL WHERE ID = ?"_s,
+             {unnamed});
+    for (int i = 0; i < 3; ++i) {
+        db::exec(c, u"INSERT INTO Shipment (ShipDate, TrackNumber, Invoiced) VALUES (?, ?, 0)"_s,
+                 {QDate(2026, 4, 1 + i), u"1Z-9%1"_s.arg(i)});
+        addShipment(c, unnamed, {{.orderLine = 1, .quantity = 1}},
+                    {{u"ShipDate"_s, QDate(2026, 4, 1 + i)}, {u"Invoiced"_s, i % 2}});
+    }
+    ShipmentFilter everything;
+    everything.accessDate = shell::AppState.CurrentUserAccessDate;
+    const db::KeysetList list = shipmentSearchList(everything);
+
+    auto whole = [&](const std::vector<db::OrderTerm>& order) {
+        QStringList terms;
+        for (const db::OrderTerm& t : order)
+            terms << t.sql + (t.descending ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+        db::Query q(c, u"SELECT Shipment.ID FROM Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID "
+                       "LEFT JOIN Invoice ON Shipment.ID = Invoice.Shipment WHERE Shipment.ShipDate >= ? "
+                       "ORDER BY "_s
+                           + terms.join(u", "_s));
+        q.exec({everything.accessDate});
+        QList<int> out;
+        while (q.next())
+            out << q.value(0).toInt();
+        return out;
+    };
+    grid::RecordPages<int> pages(c, list, [](const db::Query& q) { return q.value(2).toInt(); },
+                                 [](const int& id) { return grid::SourceRow{{id}, {}}; });
+    auto shown = [](const QList<grid::SourceRow>& rows) {
+        QList<int> out;
+        for (const grid::SourceRow& r : rows)
+            out << int(r.cells.front().value.integer().value_or(-1));
+        return out;
+    };
+    auto check = [&](const std::vector<db::OrderTerm>& order) {
+        const QList<int> expected = whole(order);
+        ASSERT_EQ(expected.size(), 10);
+        QList<int> down;
+        for (QList<grid::SourceRow> page = pages.next(2); !page.isEmpty(); page = pages.next(2))
+            down << shown(page);
+        EXPECT_EQ(down, expected) << "on down";
+        QList<int> up = shown(pages.last(2));
+        for (QList<grid::SourceRow> page = pages.previous(2); !page.isEmpty(); page = pages.previous(2))
+            up = shown(page) + up;
+        EXPECT_EQ(up, expected) << "from the end back up";
+        EXPECT_EQ(pages.count(), expected.size());
+    };
+    check(list.order);
+    for (int col = 0; col < list.columnOrder.size(); ++col)
+        for (const bool descending : {false, true}) {
+            if (list.columnOrder.at(col).isEmpty())
+                continue;
+            SCOPED_TRACE(list.columnOrder.at(col).toStdString() + (descending ? " descending" : ""));
+            ASSERT_TRUE(pages.orderBy(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder));
+            check({{list.columnOrder.at(col), descending}, {list.id, descending}});
+        }
 }
 
 TEST_F(NavigatorTest, FiltersAloneAndTogetherFindTypedTextLiterally)

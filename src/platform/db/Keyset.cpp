@@ -1,6 +1,7 @@
 #include "platform/db/Keyset.h"
 
 #include <QStringList>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -8,63 +9,152 @@ namespace db {
 
 namespace {
 
-// The rows that come after `after` in an order whose terms run ascending
-// (NULL first) or descending (NULL last) as `down` says, from term `i` on.
-// Written with plain comparisons both engines read alike; a NULL value is
-// placed by IS NULL, as no comparison with NULL is true.
-BoundStatement after(const std::vector<OrderTerm>& order, const std::vector<bool>& down, const QVariantList& values,
-                     size_t i)
+// A condition on a part's rows: none means no row meets it, an empty one
+// that every row does.
+using Condition = std::optional<BoundStatement>;
+
+Condition both(const Condition& a, const Condition& b)
 {
-    const QString& k = order[i].sql;
+    if (!a || !b)
+        return std::nullopt;
+    if (a->isEmpty() || b->isEmpty())
+        return a->isEmpty() ? b : a;
+    return u"("_s + *a + u" AND "_s + *b + u")"_s;
+}
+
+Condition either(const Condition& a, const Condition& b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    if (a->isEmpty() || b->isEmpty())
+        return BoundStatement{};
+    return u"("_s + *a + u" OR "_s + *b + u")"_s;
+}
+
+// The order as one part reads it: each term's direction (`down`: descending,
+// NULL last) and whether the part knows it NULL in every row.
+struct PartOrder {
+    const std::vector<OrderTerm>& terms;
+    std::vector<bool> down;
+    std::vector<bool> null;
+};
+
+// The rows that come after `values` from term `i` on. Written with plain
+// comparisons both engines read alike; a NULL value is placed by IS NULL, as
+// no comparison with NULL is true.
+Condition after(const PartOrder& o, const QVariantList& values, size_t i)
+{
+    const QString& k = o.terms[i].sql;
     const QVariant& v = values[qsizetype(i)];
-    const bool last = i + 1 == order.size();
-    if (last)
-        return {u"%1 %2 ?"_s.arg(k, down[i] ? u"<"_s : u">"_s), {v}};
-    const BoundStatement rest = after(order, down, values, i + 1);
-    if (v.isNull()) {
-        if (down[i]) // NULL comes last: only the ties remain
-            return u"(%1 IS NULL AND "_s.arg(k) + rest + u")"_s;
-        return u"(%1 IS NOT NULL OR (%1 IS NULL AND "_s.arg(k) + rest + u"))"_s;
+    const bool down = o.down[i];
+    // The last term tells every row apart and is never NULL.
+    if (i + 1 == o.terms.size())
+        return BoundStatement{u"%1 %2 ?"_s.arg(k, down ? u"<"_s : u">"_s), {v}};
+    const Condition rest = after(o, values, i + 1);
+    if (o.null[i]) {
+        if (v.isNull())
+            return rest;
+        // Every row's NULL comes before a value going up, after it going down.
+        return down ? Condition(BoundStatement{}) : std::nullopt;
     }
-    BoundStatement s{down[i] ? u"(%1 < ? OR %1 IS NULL OR (%1 = ? AND "_s.arg(k)
-                             : u"(%1 > ? OR (%1 = ? AND "_s.arg(k),
-                     {v, v}};
-    return s + rest + u"))"_s;
+    Condition beyond, tie;
+    if (v.isNull()) {
+        if (!down) // NULL comes first: every other value follows it
+            beyond = BoundStatement{u"%1 IS NOT NULL"_s.arg(k), {}};
+        tie = BoundStatement{u"%1 IS NULL"_s.arg(k), {}};
+    } else {
+        beyond = down ? BoundStatement{u"(%1 < ? OR %1 IS NULL)"_s.arg(k), {v}}
+                      : BoundStatement{u"%1 > ?"_s.arg(k), {v}};
+        tie = BoundStatement{u"%1 = ?"_s.arg(k), {v}};
+    }
+    return either(beyond, both(tie, rest));
+}
+
+// One part's rows in the order, `limit` at most (0: every one), after
+// `values` (empty: from the first); none when no row of the part comes after.
+std::optional<BoundStatement> partPage(const QString& select, const KeysetPart& part, const std::vector<OrderTerm>& order,
+                                       bool backward, const QVariantList& values, int limit, bool named)
+{
+    PartOrder o{order, {}, {}};
+    QStringList terms, selected;
+    for (const OrderTerm& t : order) {
+        const bool d = t.descending != backward;
+        const bool null = part.nullTerms.contains(t.sql);
+        o.down.push_back(d);
+        o.null.push_back(null);
+        if (!null)
+            terms << t.sql + (d ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+        selected << t.sql + (named ? u" AS keyset%1"_s.arg(selected.size() + 1) : QString());
+    }
+    Condition seek = BoundStatement{};
+    if (!values.isEmpty() && values.size() == qsizetype(order.size())) {
+        seek = after(o, values, 0);
+        // The first term bounds the rows on its own too, which lets an index
+        // on it start at the place instead of at the first row.
+        const QVariant& first = values.front();
+        if (seek && order.size() > 1 && !first.isNull() && !o.null[0])
+            seek = both(BoundStatement{o.down[0] ? u"(%1 <= ? OR %1 IS NULL)"_s.arg(order[0].sql)
+                                                 : u"%1 >= ?"_s.arg(order[0].sql),
+                                       {first}},
+                        seek);
+    }
+    if (!seek)
+        return std::nullopt;
+    const BoundStatement where = allOf({part.where, *seek});
+    const bool led = !part.leader.isEmpty() && !order.empty()
+                     && order.front().sql.startsWith(part.leader + u'.', Qt::CaseInsensitive);
+    BoundStatement s{u"SELECT "_s + select + u", "_s + selected.join(u", "_s) + u" FROM "_s
+                         + (led ? part.ledFrom : part.from),
+                     {}};
+    if (!where.isEmpty())
+        s += u" WHERE "_s + where;
+    if (!terms.isEmpty())
+        s += u" ORDER BY "_s + terms.join(u", "_s);
+    if (limit > 0)
+        s += BoundStatement{u" LIMIT ?"_s, {limit}};
+    return s;
 }
 
 } // namespace
 
 Keyset::Keyset(QString select, QString from, BoundStatement where)
-    : m_select(std::move(select)), m_from(std::move(from)), m_where(std::move(where))
+    : m_select(std::move(select)), m_parts{{std::move(from), std::move(where), {}}}
 {
+}
+
+Keyset::Keyset(QString select, std::vector<KeysetPart> parts) : m_select(std::move(select)), m_parts(std::move(parts))
+{
+}
+
+std::vector<BoundStatement> Keyset::pageParts(const std::vector<OrderTerm>& order, const QVariantList& afterValues,
+                                              int limit, bool backward) const
+{
+    const bool named = m_parts.size() > 1;
+    std::vector<BoundStatement> parts;
+    for (const KeysetPart& part : m_parts)
+        if (auto s = partPage(m_select, part, order, backward, afterValues, limit, named))
+            parts.push_back(std::move(*s));
+    return parts;
 }
 
 BoundStatement Keyset::page(const std::vector<OrderTerm>& order, const QVariantList& afterValues, int limit,
                             bool backward) const
 {
-    std::vector<bool> down;
-    QStringList terms, values;
-    for (const OrderTerm& t : order) {
-        const bool d = t.descending != backward;
-        down.push_back(d);
-        terms << t.sql + (d ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
-        values << t.sql;
-    }
-    BoundStatement seek;
-    if (!afterValues.isEmpty() && afterValues.size() == qsizetype(order.size())) {
-        // The first term bounds the rows on its own too, which lets an index
-        // on it start at the place instead of at the first row.
-        const QVariant& first = afterValues.front();
-        if (order.size() > 1 && !first.isNull())
-            seek = BoundStatement{down[0] ? u"(%1 <= ? OR %1 IS NULL)"_s.arg(order[0].sql)
-                                          : u"%1 >= ?"_s.arg(order[0].sql),
-                                  {first}};
-        seek = allOf({seek, after(order, down, afterValues, 0)});
-    }
-    const BoundStatement where = allOf({m_where, seek});
-    BoundStatement s{u"SELECT "_s + m_select + u", "_s + values.join(u", "_s) + u" FROM "_s + m_from, {}};
-    if (!where.isEmpty())
-        s += u" WHERE "_s + where;
+    std::vector<BoundStatement> parts = pageParts(order, afterValues, limit, backward);
+    if (parts.empty()) // no part holds a row after: a read that finds none
+        return *partPage(m_select, {m_parts.front().from, {u"1 = 0"_s, {}}, {}, {}, {}}, order, backward, {}, limit,
+                         m_parts.size() > 1);
+    if (parts.size() == 1)
+        return parts.front();
+    // Each part's screen comes in the order through its own index; the few
+    // rows they hold together are put in order once more.
+    BoundStatement s;
+    for (size_t i = 0; i < parts.size(); ++i)
+        s += (i ? u" UNION ALL "_s : QString()) + u"SELECT * FROM ("_s + parts[i] + u") keysetpart%1"_s.arg(i + 1);
+    QStringList terms;
+    for (size_t i = 0; i < order.size(); ++i)
+        terms << u"keyset%1"_s.arg(i + 1)
+                     + (order[i].descending != backward ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
     s += u" ORDER BY "_s + terms.join(u", "_s);
     if (limit > 0)
         s += BoundStatement{u" LIMIT ?"_s, {limit}};
@@ -73,9 +163,13 @@ BoundStatement Keyset::page(const std::vector<OrderTerm>& order, const QVariantL
 
 BoundStatement Keyset::count() const
 {
-    BoundStatement s{u"SELECT COUNT(*) FROM "_s + m_from, {}};
-    if (!m_where.isEmpty())
-        s += u" WHERE "_s + m_where;
+    BoundStatement s;
+    for (const KeysetPart& part : m_parts) {
+        BoundStatement one{u"SELECT COUNT(*) FROM "_s + part.from, {}};
+        if (!part.where.isEmpty())
+            one += u" WHERE "_s + part.where;
+        s += m_parts.size() == 1 ? one : (s.isEmpty() ? u"SELECT ("_s : u" + ("_s) + one + u")"_s;
+    }
     return s;
 }
 

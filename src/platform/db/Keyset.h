@@ -17,6 +17,28 @@ struct OrderTerm {
     bool descending = false;
 };
 
+// A part of a list: the rows its own joins and condition find. A list made
+// of parts holds each row in one part only.
+struct KeysetPart {
+    // The FROM clause with any joins, and the condition (may be empty).
+    QString from;
+    BoundStatement where;
+    // Order terms (by their SQL) that are NULL in every row of the part, such
+    // as the columns of a table its rows have no row in: the part is ordered
+    // without them, so that an index on the others can drive it, and where
+    // they alone place its rows before or after a row, that is known without
+    // reading any.
+    QStringList nullTerms;
+    // The FROM clause for an order whose first term is a column of table
+    // `leader` ("Leader.Column"), where the engine might otherwise read
+    // another table first and sort what it finds: its tables joined in the
+    // order to read them (SQLite reads a CROSS JOIN in the order written;
+    // PostgreSQL weighs it as any join), so that an index on the leader gives
+    // the order. Its join conditions belong in `where`.
+    QString leader;
+    QString ledFrom;
+};
+
 // A list read a screen at a time in the order it is shown: each screen is
 // the rows after (or before) the last one read, found by the values of the
 // order's terms in that row (a keyset), never by counting rows from the
@@ -30,6 +52,11 @@ public:
     // `select` is the list's column list without its "SELECT", `from` its
     // FROM clause with any joins, `where` its condition (may be empty).
     Keyset(QString select, QString from, BoundStatement where);
+    // A list no one order of joins can read in its order (a LEFT JOIN whose
+    // rows sort by the joined table's columns, say): each part is read
+    // through its own joins, a screen's worth in the list's order, and the
+    // screen is the first rows of them all. Every part selects `select`.
+    Keyset(QString select, std::vector<KeysetPart> parts);
 
     // Up to `limit` rows in `order` (limit 0: every one), after the row whose
     // term values are `after` (empty: from the first). `backward` reads the
@@ -37,13 +64,17 @@ public:
     // row when `after` is empty).
     BoundStatement page(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
                         bool backward = false) const;
+    // The bounded reads page() puts together: one for each part that holds
+    // rows after `after`, the part's rows in the order (a list of one part:
+    // page() itself).
+    std::vector<BoundStatement> pageParts(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
+                                          bool backward = false) const;
     // How many rows the list holds.
     BoundStatement count() const;
 
 private:
     QString m_select;
-    QString m_from;
-    BoundStatement m_where;
+    std::vector<KeysetPart> m_parts;
 };
 
 // A list as a lazy grid reads it (grid::KeysetPages): its query, its own

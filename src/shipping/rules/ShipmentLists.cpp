@@ -64,14 +64,30 @@ db::KeysetList shipmentSearchList(const ShipmentFilter& f)
         f.shipmentId ? condition(u"Shipment.ID = ?"_s, *f.shipmentId) : db::BoundStatement{},
         f.orderId ? condition(u"Orders.ID = ?"_s, *f.orderId) : db::BoundStatement{},
     });
+    // Ordered by the order's columns, which no index can give through a LEFT
+    // JOIN from the shipments: the shipments of orders are read through the
+    // orders' list index, and those without an order (NULL in every order
+    // column) through their own. A search by what only shipments hold is
+    // led by them instead.
+    const bool byShipment = f.shipmentId || !f.trackNumber.isEmpty() || !f.vendorPO.isEmpty()
+                            || !f.pattern.isEmpty() || f.byShipDate;
+    const QString invoice = u" LEFT JOIN Invoice ON Shipment.ID = Invoice.Shipment"_s;
+    std::vector<db::KeysetPart> parts{
+        {u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s + invoice,
+         db::allOf({{u"Shipment.OrderID = Orders.ID"_s, {}}, where}),
+         {},
+         byShipment ? QString() : u"Orders"_s,
+         u"Orders CROSS JOIN Shipment"_s + invoice},
+        {u"Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID"_s + invoice,
+         db::allOf({where, {u"Shipment.OrderID IS NULL"_s, {}}}),
+         {u"Orders.Customer"_s, u"Orders.OrderNumber"_s, u"Orders.ID"_s, u"Orders.FreightTerms"_s}},
+    };
     // The ship-to is a text made of several columns: the grid sorts it as shown.
     return {db::Keyset(u"Orders.Customer, Orders.OrderNumber, Shipment.ID, Shipment.ShipDate, Orders.ID, "
                        "Orders.FreightTerms, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, "
                        "Shipment.ShipToCity, Shipment.ShipToState, Shipment.ShipToZip, Shipment.TrackNumber, "
                        "Invoice.ID, Shipment.Invoiced"_s,
-                       u"Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID "
-                       "LEFT JOIN Invoice ON Shipment.ID = Invoice.Shipment"_s,
-                       where),
+                       std::move(parts)),
             {{u"Orders.Customer"_s}, {u"Orders.OrderNumber"_s}, {u"Shipment.ID"_s}},
             {u"Orders.Customer"_s, u"Orders.OrderNumber"_s, u"Shipment.ID"_s, u"Shipment.ShipDate"_s,
              u"Orders.ID"_s, u"Orders.FreightTerms"_s, QString(), u"Shipment.TrackNumber"_s, u"Invoice.ID"_s,
