@@ -47,6 +47,10 @@ public:
     {
         ui::Workspace::closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The workspace repainted where the viewer was, as the screen is
+        // before anyone asks for the next report: the next timed round
+        // does not pay for this one's closing.
+        QApplication::processEvents();
     }
 
 private:

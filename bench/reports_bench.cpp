@@ -11,6 +11,7 @@
 //     --pages N  the pages the timed report reaches at least (default 1000)
 //     --fresh    empty the database and generate again
 //     --sql      print the report's statement (for EXPLAIN) and stop
+//     --pdf FILE keep the last timed PDF as FILE (to compare its text)
 //
 // (a) the floor: the report's own statement with the same values, prepared,
 // run and every value of every row read, nothing converted or kept;
@@ -174,10 +175,11 @@ int main(int argc, char** argv)
 {
     const QCommandLineOption pages(u"pages"_s, u"Pages the timed report reaches at least."_s, u"N"_s, u"1000"_s);
     const QCommandLineOption sql(u"sql"_s, u"Print the report's statement and stop."_s);
+    const QCommandLineOption keepPdf(u"pdf"_s, u"Keep the last timed PDF as FILE."_s, u"FILE"_s);
     const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {pages, sql, child}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "3", {pages, sql, child, keepPdf}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         if (generated.isSet(child))
             return memoryChild(c, generated.value(child).toInt());
         const QDate last = lastInvoiceDate(c);
@@ -223,6 +225,10 @@ int main(int argc, char** argv)
             total.push_back(seconds(t));
             totalCpu.push_back(bench::cpuSeconds() - cpu);
             program.close();
+        }
+        if (generated.isSet(keepPdf)) {
+            QFile::remove(generated.value(keepPdf));
+            QFile::copy(pdf, generated.value(keepPdf));
         }
         const double a = median(bare), b = median(total);
         out << QStringLiteral("pages %1, rows %2 (the bare statement read %3)").arg(shown.pages).arg(shown.rows).arg(rows) << Qt::endl;
