@@ -30,10 +30,9 @@ namespace report {
 
 namespace {
 
-// Positions and sizes with two decimals at most (a hundredth of a point).
-char* writeNumber(char* p, double v)
+// A number of hundredths of a point with two decimals at most.
+char* writeHundredths(char* p, long long hundredths)
 {
-    long long hundredths = std::llround(v * 100);
     if (hundredths < 0) {
         *p++ = '-';
         hundredths = -hundredths;
@@ -47,6 +46,12 @@ char* writeNumber(char* p, double v)
             *p++ = char('0' + fraction % 10);
     }
     return p;
+}
+
+// Positions and sizes with two decimals at most (a hundredth of a point).
+char* writeNumber(char* p, double v)
+{
+    return writeHundredths(p, std::llround(v * 100));
 }
 
 void appendNumber(std::string& out, double v)
@@ -435,6 +440,7 @@ public:
     Bytes content;
     double pageHeight = 0;
     bool inText = false;
+    long long lineX = 0, lineY = 0; // where the text's current line began, in hundredths of a point
     int currentSlot = -1;
     double currentSize = -1;
     double currentLineWidth = -1;
@@ -517,8 +523,10 @@ public:
 
     void beginText()
     {
-        if (!inText)
+        if (!inText) {
             content.add("BT\n");
+            lineX = lineY = 0;
+        }
         inText = true;
     }
     void endText()
@@ -644,14 +652,18 @@ public:
         return left;
     }
 
-    // The text matrix that puts the next glyph at x with its baseline at y (from the page's top).
-    char* place(char* p, double x, double baseline) const
+    // Puts the next glyph at x with its baseline at y (from the page's top),
+    // to the hundredth of a point: a move from where the line before began,
+    // which is shorter than the whole position and sums to it exactly.
+    char* place(char* p, double x, double baseline)
     {
-        p = std::copy_n("1 0 0 1 ", 8, p);
-        p = writeNumber(p, x);
+        const long long toX = std::llround(x * 100), toY = std::llround((pageHeight - baseline) * 100);
+        p = writeHundredths(p, toX - lineX);
         *p++ = ' ';
-        p = writeNumber(p, pageHeight - baseline);
-        return std::copy_n(" Tm ", 4, p);
+        p = writeHundredths(p, toY - lineY);
+        lineX = toX;
+        lineY = toY;
+        return std::copy_n(" Td ", 4, p);
     }
 
     // Any line: characters beyond Latin-1 or missing from the font, which
