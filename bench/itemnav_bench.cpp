@@ -1,7 +1,14 @@
-// selvage-bench-itemnav: times the item navigator's search and its stock grid
-// for one item on a generated business, each against its floor: the same
-// statement with the same values run bare through the database (prepared,
-// executed, every value of every row read) in the same session.
+// selvage-bench-itemnav: times the item navigator's searches on a generated
+// business as the user waits for them: Find, to its first screen shown on an
+// offscreen window (the count that follows on a timer is timed apart),
+// against its floor: the first screen's query written by hand, the least
+// work (a screen of items by name through the index, their stock rows, the
+// roll yards of each through the rolls' index), run bare through the
+// database (prepared, executed, every value of every row read) in the same
+// session. Beside it, the whole list as the grid reads it when everything is
+// needed (Select All, the clipboard), against the whole search's one
+// statement written by hand (one grouped pass over the rolls for every
+// item).
 //
 //   selvage-bench-itemnav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -13,71 +20,159 @@
 //     --fresh    empty the database and generate again
 //     --sql      print the statements (for EXPLAIN) and stop
 //
-// The goal: each search within twice its floor on both engines. The grid
-// fill (summary lines, fold, column fit on an offscreen grid) is timed
-// apart, as it costs the same whatever the database.
+// The goals: each first screen at most 0.3 s and within twice its floor,
+// the same at scale 0.1 and 1; each search within 1.2 times its floor.
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "WindowBench.h"
-#include "items/InquiryGrids.h"
 #include "items/ItemStock.h"
+#include "items/frmItemNavigator.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "platform/ui/ComboBox.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using bench::out;
 
+namespace {
+
+const QString OnHandRoll = u"COALESCE(RollSN.Received, 0) = 1 AND COALESCE(RollSN.Shipped, 0) = 0"
+                           " AND COALESCE(RollSN.Deleted, 0) = 0"_s;
+const QString LineColumns = u"Item.ID, Item.Name, Item.Description, Item.FactoryCost, Item.LandedCost, Item.FOBPrice, "
+                            "Item.WarehousePrice, ItemLocation.Location, ROUND(ItemLocation.Quantity, 2) AS Quantity, "
+                            "ItemLocation.SpokenFor, ItemLocation.OnOrder, Item.Weight"_s;
+const QString RollYardsOfTheRow = u"COALESCE((SELECT SUM(RollSN.Yards) FROM RollSN WHERE RollSN.ItemID = Item.ID"
+                                  " AND RollSN.Location = ItemLocation.Location AND "_s
+                                  + OnHandRoll + u"), 0) AS TotalYards"_s;
+
+// The criteria on the item, by hand.
+db::BoundStatement itemCriteria(const items::StockSearch& s)
+{
+    db::BoundStatement w{u"Item.NonInventory = 0"_s, {}};
+    if (!s.location.isEmpty())
+        w += db::BoundStatement{u" AND EXISTS (SELECT 1 FROM ItemLocation WHERE ItemLocation.Item = Item.ID"
+                                " AND ItemLocation.Location = ?)"_s,
+                                {s.location}};
+    if (!s.partNumber.isEmpty())
+        w += db::BoundStatement{u" AND LOWER(RTRIM(Item.Name)) = LOWER(?)"_s, {s.partNumber}};
+    if (!s.partText.isEmpty())
+        w += db::BoundStatement{u" AND Item.Name LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
+                                {db::likeContains(s.partText)}};
+    return w;
+}
+
+// The first screen by hand: a screen of items, their stock rows.
+db::BoundStatement firstScreenFloor(const items::StockSearch& s)
+{
+    db::BoundStatement q{u"SELECT "_s + LineColumns + u", "_s + RollYardsOfTheRow
+                             + u" FROM (SELECT Item.ID FROM Item WHERE "_s,
+                         {}};
+    q += itemCriteria(s);
+    q += db::BoundStatement{u" ORDER BY Item.Name, Item.ID LIMIT ?) p JOIN Item ON Item.ID = p.ID"
+                            " LEFT JOIN ItemLocation ON ItemLocation.Item = Item.ID"_s,
+                            {grid::GridModel::PageRows}};
+    if (!s.location.isEmpty())
+        q += db::BoundStatement{u" WHERE ItemLocation.Location = ?"_s, {s.location}};
+    q += u" ORDER BY Item.Name, Item.ID, ItemLocation.Location"_s;
+    return q;
+}
+
+// The whole search in one statement by hand: every item's rolls summed in
+// one grouped pass, a search by criteria's per stock row.
+db::BoundStatement wholeFloor(const items::StockSearch& s)
+{
+    const bool everyItem = s.location.isEmpty() && s.partNumber.isEmpty() && s.partText.isEmpty();
+    db::BoundStatement q{u"SELECT "_s + LineColumns + u", "_s
+                             + (everyItem ? u"COALESCE(Roll.TotalYards, 0) AS TotalYards"_s : RollYardsOfTheRow)
+                             + u" FROM Item LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item"_s,
+                         {}};
+    if (everyItem)
+        q += u" LEFT JOIN (SELECT RollSN.ItemID, RollSN.Location, SUM(RollSN.Yards) AS TotalYards FROM RollSN WHERE "_s
+             + OnHandRoll
+             + u" GROUP BY RollSN.ItemID, RollSN.Location) Roll"
+               " ON Roll.ItemID = Item.ID AND Roll.Location = ItemLocation.Location"_s;
+    q += u" WHERE "_s + itemCriteria(s);
+    if (!s.location.isEmpty())
+        q += db::BoundStatement{u" AND ItemLocation.Location = ?"_s, {s.location}};
+    q += u" ORDER BY Item.Name, ItemLocation.Location NULLS FIRST"_s;
+    return q;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     return bench::runOnWindows(argc, argv, "15", {bench::PrintStatements}, [](const bench::GeneratedBench& generated, db::Connection& c) {
-        out << QStringLiteral("items %1, rolls %2, orders %3")
+        out << QStringLiteral("items %1, stock rows %2, rolls %3, orders %4")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Item"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM ItemLocation"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
             << Qt::endl;
 
-        QList<grid::Cells> lines; // the last search's, for the grid
-        auto search = [&](const QString& name, const items::StockSearch& s) -> bench::FloorCase {
-            return {name, items::stockStatement(s, items::StockGrid::Navigator), [&c, &lines, s] {
-                        lines = items::stockLines(c, s, items::StockGrid::Navigator);
-                        return lines.size();
-                    }};
-        };
         // The item with the most rolls: the stock grid of one item at its largest.
         const QString busiest = db::scalar(c, u"SELECT Item.Name FROM Item JOIN RollSN ON RollSN.ItemID = Item.ID "
                                               "GROUP BY Item.Name ORDER BY COUNT(*) DESC, Item.Name LIMIT 1"_s)
                                     .toString();
-        const std::vector<bench::FloorCase> cases = {
-            search(u"search by name part \"-01\""_s, {.partText = u"-01"_s}),
-            search(u"search by name part at one location"_s, {.location = u"MAIN"_s, .partText = u"UPH"_s}),
-            search(u"stock grid of one item (%1)"_s.arg(busiest), {.partNumber = busiest}),
-            search(u"every item"_s, {}),
+        struct Case {
+            QString name;
+            items::StockSearch search;
         };
-        if (bench::printedStatements(generated, cases))
+        const std::vector<Case> cases = {
+            {u"every item"_s, {}},
+            {u"by name part \"-01\""_s, {.partText = u"-01"_s}},
+            {u"by name part at one location"_s, {.location = u"MAIN"_s, .partText = u"UPH"_s}},
+            {u"one item (%1)"_s.arg(busiest), {.partNumber = busiest}},
+        };
+        auto screen = [](const items::StockSearch& s, int limit) {
+            const db::KeysetList list = items::stockItemList(s);
+            return list.query.groupPage(list.order, {}, limit, false, items::stockRows(s, items::StockGrid::Navigator));
+        };
+        if (generated.isSet(bench::PrintStatements)) {
+            for (const Case& k : cases)
+                out << "-- " << k.name << ", first screen by hand\n" << firstScreenFloor(k.search).sql << ";\n"
+                    << "-- " << k.name << ", first screen\n" << screen(k.search, grid::GridModel::PageRows).sql << ";\n"
+                    << "-- " << k.name << ", whole list by hand\n" << wholeFloor(k.search).sql << ";\n";
             return 0;
-
-        grid::Grid g;
-        g.resize(1000, 600);
-        g.show();
-        const int n = generated.runs();
-        for (const bench::FloorCase& k : cases) {
-            const bench::FloorTimes t = bench::timeAgainstFloor(c, k, n);
-            const double fill = bench::waited(n, [&] { items::fillStockGrid(&g, lines, items::StockGrid::Navigator, {}); });
-            const double b = bench::median(t.bare), o = bench::median(t.ours);
-            out << k.name << QStringLiteral(" (%1 lines)").arg(t.rows) << Qt::endl;
-            out << QStringLiteral("  bare SQL %1 s   search %2 s   ratio %3 (goal: at most 2)   grid fill %4 s")
-                       .arg(b, 0, 'f', 4)
-                       .arg(o, 0, 'f', 4)
-                       .arg(o / b, 0, 'f', 2)
-                       .arg(fill, 0, 'f', 4)
-                << Qt::endl;
         }
+
+        const int runs = generated.runs();
+        const bench::MainWindow window(QSize(1600, 1000));
+        auto* n = ui::Workspace::open<items::frmItemNavigator>().first;
+        QApplication::processEvents();
+        for (const Case& k : cases) {
+            const items::StockSearch& s = k.search;
+            n->cmbLocation->chooseIndex(-1);
+            n->cmbPartNumber->chooseIndex(-1);
+            if (!s.location.isEmpty())
+                n->cmbLocation->choose(s.location);
+            if (!s.partNumber.isEmpty())
+                n->cmbPartNumber->choose(s.partNumber);
+            n->txtPartNumber->setText(s.partText);
+            n->btnFind_Click();
+            QApplication::processEvents();
+            out << k.name
+                << QStringLiteral(" (first screen %1 lines, whole list %2 lines)")
+                       .arg(n->vsfgItems->rows() - 1)
+                       .arg(n->vsfgItems->listCount())
+                << Qt::endl;
+            const db::BoundStatement floor = firstScreenFloor(s);
+            bench::timeAgainst(u"  Find, first screen shown"_s, runs, c, {floor}, [&] { n->btnFind_Click(); });
+            bench::timeAgainst(u"  its first screen's statement bare"_s, runs, c, {floor},
+                               [&] { bench::runBare(c, screen(s, grid::GridModel::PageRows)); });
+            bench::timeAgainst(u"  whole list read"_s, runs, c, {wholeFloor(s)},
+                               [&] { items::stockLines(c, s, items::StockGrid::Navigator); });
+        }
+        n->unload();
         return 0;
     });
 }

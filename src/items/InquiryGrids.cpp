@@ -2,6 +2,7 @@
 
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/ui/WaitCursor.h"
 
 using namespace Qt::StringLiterals;
@@ -38,12 +39,12 @@ void fillInquiryList(grid::Grid* g, const InquiryList& list, const ListLook& loo
     g->setRedraw(true);
 }
 
-void fillStockGrid(grid::Grid* g, const QList<grid::Cells>& lines, StockGrid kind, const StockGridView& view)
+void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch& search, StockGrid kind,
+                   const StockGridView& view)
 {
     ui::WaitCursor wait;
     const bool navigator = kind == StockGrid::Navigator;
     restartInquiryGrid(g, stockHeaders(kind));
-    g->addRows(lines);
 
     grid::SubtotalRule summary;
     summary.groupCol = stockcol::Item;
@@ -55,21 +56,23 @@ void fillStockGrid(grid::Grid* g, const QList<grid::Cells>& lines, StockGrid kin
     if (navigator)
         summary.copyCols << stockcol::Description;
     summary.format = u"0.00"_s;
-    g->subtotal(summary);
     g->setOutlineCol(stockcol::Item);
-    g->setAllCollapsed(true);
-
-    // Available on every line below the header; a summary line's from its
-    // sums as they are shown, so that its three figures agree.
-    for (int r = 1; r < g->rows(); ++r) {
-        Money onHand = g->value(r, stockcol::OnHand).number().value_or(Money());
-        Money committed = g->value(r, stockcol::Committed).number().value_or(Money());
-        if (g->isSummaryRow(r)) {
-            onHand = onHand.roundedHalfAwayFromZero();
-            committed = committed.roundedHalfAwayFromZero();
+    // Available on every line; a summary line's from its sums as they are
+    // shown, so that its three figures agree.
+    auto available = [](QList<grid::SourceRow>& rows) {
+        for (grid::SourceRow& row : rows) {
+            Money onHand = row.cells[stockcol::OnHand].value.number().value_or(Money());
+            Money committed = row.cells[stockcol::Committed].value.number().value_or(Money());
+            if (row.summary) {
+                onHand = onHand.roundedHalfAwayFromZero();
+                committed = committed.roundedHalfAwayFromZero();
+            }
+            row.cells[stockcol::Available] = grid::Cell(onHand - committed);
         }
-        g->setValue(r, stockcol::Available, onHand - committed);
-    }
+    };
+    g->setPageSource(std::make_shared<grid::OutlinePages>(
+        connection, stockItemList(search), stockRows(search, kind), summary, true,
+        [kind](const db::Query& q) { return stockLine(q, kind); }, available));
 
     const int cols = g->cols();
     g->setColsAlignment(stockcol::Item, cols - 1, Qt::AlignCenter);

@@ -31,14 +31,16 @@ struct StockGridView {
     bool hideCosts = false;   // the user lacks "Item Entry": factory and landed costs hidden
 };
 
-// Rebuilds a stock grid from the location lines of a search: the header,
-// the lines, a grey bold summary line above each item's lines (its name, the
-// sums of on hand, committed, on order and, in the navigator, roll yards as
-// "0.00", and its ID; in the navigator also the description of its first
-// line), folded to the summary lines; "Qty Avail" on every line its on hand
-// less its committed (a summary line: of its sums as it shows them, to the
-// cent); money columns "$#,###.##", roll yards "#,###.##", all columns
-// centred, the second committed column and the ID hidden.
-void fillStockGrid(grid::Grid* g, const QList<grid::Cells>& lines, StockGrid kind, const StockGridView& view);
+// Rebuilds a stock grid for a search: the header, then the location lines
+// read a screen of items at a time as the view shows them, a grey bold
+// summary line above each item's lines (its name, the sums of on hand,
+// committed, on order and, in the navigator, roll yards as "0.00", and its
+// ID; in the navigator also the description of its first line), folded to
+// the summary lines; "Qty Avail" on every line its on hand less its
+// committed (a summary line: of its sums as it shows them, to the cent);
+// money columns "$#,###.##", roll yards "#,###.##", all columns centred,
+// the second committed column and the ID hidden.
+void fillStockGrid(grid::Grid* g, db::Connection& c, const StockSearch& search, StockGrid kind,
+                   const StockGridView& view);
 
 } // namespace items

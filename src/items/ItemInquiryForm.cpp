@@ -133,10 +133,7 @@ void ItemInquiryForm::UpdateItemGrid()
     search.location = ui::chosenText(cmbLocation);
     search.partNumber = ui::chosenText(cmbPartNumber);
     search.partText = txtPartNumber->text();
-    ui::guarded([&] {
-        const QList<grid::Cells> lines = stockLines(AppState.db(), search, m_kind);
-        fillStockGrid(vsfgItems, lines, m_kind, stockView());
-    });
+    ui::guarded([&] { fillStockGrid(vsfgItems, AppState.db(), search, m_kind, stockView()); });
 }
 
 void ItemInquiryForm::btnFind_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/InquiryCells.h"
+#include "platform/db/Keyset.h"
 
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 namespace items {
@@ -39,18 +41,25 @@ enum Col : int {
 // The header line of the grid: 15 titles, or 14 for the history.
 QStringList stockHeaders(StockGrid kind);
 
-// The one statement of a search: every inventory item (NonInventory 0,
-// inactive ones included) matching the criteria, one row per stock row, an
-// item without any stock row once with empty location and figures; by item
-// name, then location. The roll yards on hand at the row's location (rolls
-// received, not shipped, not deleted, a NULL flag counting as 0) come from one
-// grouped pass over the rolls when the search has no criteria, else per stock
-// row through the index on the rolls' item and location.
-BoundStatement stockStatement(const StockSearch& search, StockGrid kind);
+// A search as a list of items (every inventory item, NonInventory 0,
+// inactive ones included, matching the criteria; at a location: those with a
+// stock row there) by name, each with its stock rows (stockRows): read a
+// screen of items at a time (grid::OutlinePages).
+db::KeysetList stockItemList(const StockSearch& search);
+// The stock rows of the items of a search, one per stock row (at a location:
+// its row there), an item without any stock row once with empty location and
+// figures; by location within the item. The roll yards on hand at the row's
+// location (rolls received, not shipped, not deleted, a NULL flag counting as
+// 0) are summed per stock row through the index on the rolls' item and
+// location, so a screen reads the rolls of its own items only.
+db::GroupRows stockRows(const StockSearch& search, StockGrid kind);
 
-// The location lines of a search, each a cell per column of the grid, with
-// its value: the prices and figures Money, the ID an Integer ("Qty Avail"
-// left empty: the grid computes it with its summary lines).
+// The location line at the query's row of stockRows, a cell per column of
+// the grid, with its value: the prices and figures Money, the ID an Integer
+// ("Qty Avail" left empty: the grid computes it with its summary lines).
+grid::Cells stockLine(const db::Query& q, StockGrid kind);
+
+// Every location line of a search, by item name, then location.
 QList<grid::Cells> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind);
 
 } // namespace items

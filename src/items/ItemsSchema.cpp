@@ -33,6 +33,9 @@ void declareSchema(db::Schema& s)
         .text(u"EnteredBy"_s)
         .version()
         .uniqueName(u"Name"_s)
+        // The inquiries' list order, read a screen at a time.
+        .index(u"ix_item_list"_s, {u"Name"_s, u"ID"_s})
+        .nullsFirst()
         .index(u"ix_item_category"_s, {u"Category"_s})
         .index(u"ix_item_vendor"_s, {u"Vendor"_s});
 

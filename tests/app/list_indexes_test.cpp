@@ -4,6 +4,7 @@
 // whole list first and cost what reading it all does; and every table it
 // joins through an index too.
 #include "TestDatabase.h"
+#include "items/ItemStock.h"
 #include "ordernav/rules/OrderSearch.h"
 #include "platform/db/Keyset.h"
 #include "purchasing/rules/PurchaseOrderLists.h"
@@ -61,6 +62,9 @@ TEST_F(ListIndexes, EveryNavigatorsScreensComeThroughAnIndexInTheListsOrder)
         {"purchase orders", purchasing::purchaseOrderSearchList({.accessDate = access}), {u"Weaver"_s, 7}},
         {"rolls everywhere", rolls::rollSearchList({}), {u"Apple Linen"_s, u"A1"_s, 7}},
         {"rolls at one location", rolls::rollSearchList(atOneLocation), {u"Apple Linen"_s, u"A1"_s, 7}},
+        {"every item", items::stockItemList({}), {u"Apple Linen"_s, 7}},
+        {"items by name part", items::stockItemList({.partText = u"-01"_s}), {u"Apple Linen"_s, 7}},
+        {"items at one location", items::stockItemList({.location = u"Annex"_s}), {u"Apple Linen"_s, 7}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.list);
@@ -77,6 +81,27 @@ TEST_F(ListIndexes, EveryNavigatorsScreensComeThroughAnIndexInTheListsOrder)
             }
             const QString plan = queryPlan(conn(), k.query.query.page(k.query.order, after, 100, backward), true);
             EXPECT_FALSE(readsATableWhole(plan)) << screen << plan.toStdString();
+        }
+    }
+}
+
+// The item inquiries read each screen's stock rows for its items alone:
+// every table through an index, whatever the search.
+TEST_F(ListIndexes, TheItemInquiriesReadTheStockRowsOfAScreensItemsThroughIndexes)
+{
+    for (const items::StockSearch& s : {items::StockSearch{}, items::StockSearch{.partText = u"-01"_s},
+                                        items::StockSearch{.location = u"Annex"_s}}) {
+        SCOPED_TRACE((s.location + s.partText).toStdString());
+        const db::KeysetList list = items::stockItemList(s);
+        for (bool backward : {false, true}) {
+            QString plan = queryPlan(
+                conn(), list.query.groupPage(list.order, {u"Apple Linen"_s, 7}, 100, backward,
+                                             items::stockRows(s, items::StockGrid::Navigator)),
+                true);
+            // The page of items itself (g) is read whole, as it should be.
+            static const QRegularExpression page(u"^.*SCAN g$"_s, QRegularExpression::MultilineOption);
+            plan.remove(page);
+            EXPECT_FALSE(readsATableWhole(plan)) << plan.toStdString();
         }
     }
 }

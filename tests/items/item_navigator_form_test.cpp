@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -253,6 +255,105 @@ TEST_F(ItemInquiryWindows, TheNavigatorsStockGridSumsEachItemOnASummaryLineFolde
     f->btnFind_Click();
     EXPECT_EQ(g->rows(), 3);
     EXPECT_EQ(g->text(2, stockcol::Location), u"DALLAS"_s);
+}
+
+// A search over more items than a screen shows reads a screen of items at a
+// time, each with all its lines: going down, or from the end (Ctrl+End) up,
+// the grid ends holding what the whole search finds, line for line.
+TEST_F(ItemInquiryWindows, ALongSearchReadsAScreenOfItemsAtATimeAndEndsWithEveryLineOnce)
+{
+    using ledger::StockLedger;
+    const ledger::PostedBy by{AppState.CurrentUserName, core::Clock::today()};
+    for (int i = 1; i <= 230; ++i) {
+        // Names out of the order of their IDs; every other one a "-01".
+        const int item = addItem(conn(), u"Poplin %1-%2"_s.arg(i * 37 % 1000, 3, 10, QChar(u'0')).arg(i % 2 + 1, 2, 10, QChar(u'0')));
+        if (i % 10 == 0)
+            continue; // no stock row at all
+        StockLedger::post(conn(), {.item = item, .location = u"MAIN"_s, .onHand = Money::fromWhole(i),
+                                   .notes = u"INV. ADJ: count"_s}, by);
+        if (i % 3 != 0)
+            StockLedger::post(conn(), {.item = item, .location = u"DALLAS"_s, .committed = Money::fromWhole(2),
+                                       .notes = u"Order 3 Entry"_s}, by);
+        if (i % 5 == 0)
+            addRoll(conn(), item, 40 + i % 9, u"MAIN"_s);
+    }
+    struct Case {
+        const char* search;
+        StockSearch criteria;
+    };
+    const Case cases[] = {{"every item", {}},
+                          {"by name part", {.partText = u"-01"_s}},
+                          {"at one location", {.location = u"DALLAS"_s}}};
+    auto* f = open<frmItemNavigator>();
+    grid::Grid* g = f->vsfgItems;
+    // The lines held, summary lines told apart, every cell with its value.
+    auto held = [g] {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells{g->isSummaryRow(r) ? u"+"_s : u"-"_s};
+            for (int c = 0; c < g->cols(); ++c)
+                cells << g->text(r, c) + u"="_s + g->value(r, c).plainText();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.search);
+        f->cmbLocation->chooseIndex(-1);
+        if (!k.criteria.location.isEmpty())
+            ASSERT_TRUE(f->cmbLocation->choose(k.criteria.location));
+        f->txtPartNumber->setText(k.criteria.partText);
+        f->btnFind_Click();
+        const QList<grid::Cells> lines = stockLines(conn(), k.criteria, StockGrid::Navigator);
+        QSet<QString> items;
+        for (const grid::Cells& line : lines)
+            items << line[stockcol::Item].text;
+        int firstScreen = 0;
+        for (int r = 1; r < g->rows(); ++r)
+            firstScreen += g->isSummaryRow(r) ? 1 : 0;
+        EXPECT_EQ(firstScreen, grid::GridModel::PageRows) << "the first screen: a screen of items";
+        ASSERT_LT(firstScreen, items.size());
+
+        g->takeAllRows();
+        const QStringList whole = held();
+        QStringList wholeLines;
+        int summaries = 0;
+        for (int r = 1; r < g->rows(); ++r) {
+            if (g->isSummaryRow(r))
+                ++summaries;
+            else
+                wholeLines << g->text(r, stockcol::Item) + u" @ "_s + g->text(r, stockcol::Location);
+        }
+        QStringList searched;
+        for (const grid::Cells& line : lines)
+            searched << line[stockcol::Item].text + u" @ "_s + line[stockcol::Location].text;
+        EXPECT_EQ(wholeLines, searched) << "the search's lines in its order";
+        EXPECT_EQ(summaries, items.size()) << "a summary line per item";
+        QApplication::processEvents();
+        EXPECT_EQ(g->listCount(), g->rows() - 1) << "counted with the summary lines";
+
+        f->btnFind_Click();
+        for (int before = -1; before != g->rows();) {
+            before = g->rows();
+            g->view()->scrollToBottom();
+            QApplication::processEvents();
+        }
+        const QStringList down = held();
+        EXPECT_EQ(down.size(), whole.size());
+        EXPECT_TRUE(down == whole) << "no line repeated or skipped going down";
+
+        f->btnFind_Click();
+        g->setCurrentCell(1, 0);
+        QTest::keyClick(g->view(), Qt::Key_End, Qt::ControlModifier);
+        // Up from the top line held reads the screen of items above.
+        for (int i = 0; i < 5 && g->rows() - 1 < whole.size(); ++i) {
+            g->setCurrentCell(1, 0);
+            QTest::keyClick(g->view(), Qt::Key_Up);
+        }
+        const QStringList up = held();
+        EXPECT_EQ(up.size(), whole.size());
+        EXPECT_TRUE(up == whole) << "no line repeated or skipped going up";
+    }
 }
 
 TEST_F(ItemInquiryWindows, TheHistorysStockGridKeepsOnHandAsStoredAndItsSummaryNamesNoDescription)

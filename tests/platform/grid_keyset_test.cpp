@@ -22,6 +22,16 @@ namespace {
 
 using grid::Grid;
 
+// Scrolls down as the user does until the view reads nothing more.
+void scrollToTheEndOf(Grid& g)
+{
+    for (int before = -1; before != g.rows();) {
+        before = g.rows();
+        g.view()->scrollToBottom();
+        QApplication::processEvents();
+    }
+}
+
 struct Bolt {
     int ID = 0;
     QString Name; // empty: NULL
@@ -109,15 +119,7 @@ protected:
         return ids;
     }
 
-    // Scrolls down as the user does until the view reads nothing more.
-    void scrollToTheEnd()
-    {
-        for (int before = -1; before != g.rows();) {
-            before = g.rows();
-            g.view()->scrollToBottom();
-            QApplication::processEvents();
-        }
-    }
+    void scrollToTheEnd() { scrollToTheEndOf(g); }
 
     db::Connection c;
     std::vector<Bolt> bolts;
@@ -214,5 +216,160 @@ TEST_P(KeysetGrid, ASortQueriesAgainInTheColumnsOrder)
 
 INSTANTIATE_TEST_SUITE_P(Read, KeysetGrid, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InParts" : "Whole"; });
+
+} // namespace
+
+namespace {
+
+// An outline read a page of groups at a time: 230 bolts (two and a third
+// screens of groups), each with its cuts (none for every fourth bolt, which
+// still shows once), a summary line above each bolt's cuts with their yards
+// summed, folded.
+class OutlineGrid : public ::testing::Test {
+protected:
+    static constexpr int Bolts = 230;
+
+    void SetUp() override
+    {
+        c.open(testing_support::blankDatabaseSettings());
+        db::Schema s;
+        s.table(u"Bolt"_s).id().text(u"Name"_s);
+        s.table(u"Cut"_s).id().integer(u"Bolt"_s).integer(u"Yards"_s);
+        db::ensureSchema(c, s, 1);
+        for (int i = 1; i <= Bolts; ++i) {
+            // Names out of ID order, so that the list's order is its own.
+            db::exec(c, u"INSERT INTO Bolt (ID, Name) VALUES (?, ?)"_s, {i, u"bolt %1"_s.arg((i * 37) % 1000, 3, 10, QChar(u'0'))});
+            for (int k = 1; k <= i % 4; ++k)
+                db::exec(c, u"INSERT INTO Cut (Bolt, Yards) VALUES (?, ?)"_s, {i, k * 10 + i % 7});
+        }
+        g.resize(400, 300);
+        g.setCols(3);
+        g.addRow(QStringList{u"Bolt"_s, u"Cut"_s, u"Yards"_s});
+        g.setOutlineCol(0);
+        g.setPageSource(source());
+        g.show();
+    }
+
+    std::shared_ptr<grid::PageSource> source()
+    {
+        grid::SubtotalRule rule;
+        rule.groupCol = 0;
+        rule.sumCols = {2};
+        return std::make_shared<grid::OutlinePages>(
+            c,
+            db::KeysetList{db::Keyset(u"Bolt.ID AS GroupID"_s, u"Bolt"_s, {}), {{u"Bolt.Name"_s}, {u"Bolt.ID"_s}}, {},
+                           u"Bolt.ID"_s},
+            db::GroupRows{u"Bolt.Name, Cut.ID, Cut.Yards"_s,
+                          u"%1 g JOIN Bolt ON Bolt.ID = g.GroupID LEFT JOIN Cut ON Cut.Bolt = Bolt.ID"_s,
+                          {},
+                          {{u"Cut.ID"_s}}},
+            rule, true,
+            [](const db::Query& q) { return grid::Cells{q.text(0), q.optionalInt(1), q.optionalInt(2)}; });
+    }
+
+    // Every line of the outline worked out here: "name" for a summary line
+    // with its yards, "name/cut" for a cut.
+    std::vector<QString> outline()
+    {
+        std::vector<QString> out;
+        db::Query q(c, u"SELECT Bolt.Name, Cut.ID, Cut.Yards FROM Bolt LEFT JOIN Cut ON Cut.Bolt = Bolt.ID "
+                        "ORDER BY Bolt.Name, Cut.ID"_s);
+        q.exec();
+        QString bolt;
+        size_t summary = 0;
+        int sum = 0;
+        while (q.next()) {
+            if (q.text(0) != bolt) {
+                if (!bolt.isEmpty())
+                    out[summary] += Money::fromWhole(sum).toString();
+                bolt = q.text(0);
+                summary = out.size();
+                sum = 0;
+                out.push_back(bolt + u" = "_s);
+            }
+            sum += q.optionalInt(2).value_or(0);
+            out.push_back(bolt + u"/"_s + q.text(1));
+        }
+        out[summary] += Money::fromWhole(sum).toString();
+        return out;
+    }
+
+    std::vector<QString> held() const
+    {
+        std::vector<QString> out;
+        for (int r = 1; r < g.rows(); ++r)
+            out.push_back(g.isSummaryRow(r) ? g.text(r, 0) + u" = "_s + g.value(r, 2).number().value_or(Money()).toString()
+                                            : g.text(r, 0) + u"/"_s + g.text(r, 1));
+        return out;
+    }
+
+    bool shown(int row) const { return !g.view()->isRowHidden(row - 1); }
+
+    void scrollToTheEnd() { scrollToTheEndOf(g); }
+
+    db::Connection c;
+    Grid g;
+};
+
+TEST_F(OutlineGrid, ReadsEveryGroupWholeOnceWithItsSummaryLineForwardAndBackward)
+{
+    const std::vector<QString> all = outline();
+    int summaries = 0;
+    for (int r = 1; r < g.rows(); ++r)
+        summaries += g.isSummaryRow(r) ? 1 : 0;
+    EXPECT_EQ(summaries, grid::GridModel::PageRows) << "the first screen: a page of groups";
+    EXPECT_LT(g.rows() - 1, int(all.size()));
+    QApplication::processEvents();
+    EXPECT_EQ(g.listCount(), int(all.size())) << "counted with the summary lines";
+
+    scrollToTheEnd();
+    EXPECT_EQ(held(), all) << "no line repeated or skipped going down";
+
+    QTest::keyClick(g.view(), Qt::Key_Home, Qt::ControlModifier);
+    g.setCurrentCell(1, 0);
+    QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(g.isSummaryRow(1)) << "the last screen starts with a group";
+    for (int i = 0; i < 5 && held().size() < all.size(); ++i) {
+        g.view()->scrollToTop();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(held(), all) << "no line repeated or skipped going up";
+    for (int r = 1; r < g.rows(); ++r)
+        ASSERT_EQ(shown(r), g.isSummaryRow(r)) << "row " << r << ": every group folded";
+}
+
+// A group unfolded stays open as the next page comes, which arrives folded;
+// so do the groups read above after Ctrl+End.
+TEST_F(OutlineGrid, FoldingHoldsAcrossAPageBoundary)
+{
+    int lastSummary = g.rows() - 1;
+    while (!g.isSummaryRow(lastSummary))
+        --lastSummary;
+    g.setGroupCollapsed(lastSummary, false);
+    const int firstPage = g.rows();
+    g.view()->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_GT(g.rows(), firstPage) << "the next page read";
+    for (int r = lastSummary + 1; r < firstPage; ++r)
+        EXPECT_TRUE(shown(r)) << "row " << r << " of the open group";
+    ASSERT_TRUE(g.isSummaryRow(firstPage));
+    for (int r = firstPage; r < g.rows(); ++r)
+        ASSERT_EQ(shown(r), g.isSummaryRow(r)) << "row " << r << " of the next page";
+
+    g.setCurrentCell(1, 0);
+    QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+    g.setGroupCollapsed(1, false);
+    const int lastPage = g.rows();
+    g.view()->scrollToTop();
+    QApplication::processEvents();
+    const int above = g.rows() - lastPage;
+    ASSERT_GT(above, 0) << "the page above read";
+    for (int r = 1; r <= above; ++r)
+        ASSERT_EQ(shown(r), g.isSummaryRow(r)) << "row " << r << " read above";
+    const int opened = above + 1;
+    ASSERT_TRUE(g.isSummaryRow(opened));
+    for (int r = opened + 1; r < g.rows() && !g.isSummaryRow(r); ++r)
+        EXPECT_TRUE(shown(r)) << "row " << r << " of the group opened before";
+}
 
 } // namespace

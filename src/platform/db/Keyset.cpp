@@ -173,4 +173,52 @@ BoundStatement Keyset::count() const
     return s;
 }
 
+namespace {
+
+// An order's terms as ORDER BY gives them, reversed when `backward`.
+QStringList orderTerms(const std::vector<OrderTerm>& order, bool backward)
+{
+    QStringList terms;
+    for (const OrderTerm& t : order)
+        terms << t.sql + (t.descending != backward ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+    return terms;
+}
+
+// A FROM clause with a row source put in place of its "%1".
+BoundStatement fromWith(const QString& from, const BoundStatement& source)
+{
+    const qsizetype at = from.indexOf(u"%1"_s);
+    return BoundStatement{from.left(at) + u"("_s, {}} + source + (u")"_s + from.mid(at + 2));
+}
+
+} // namespace
+
+BoundStatement Keyset::groupPage(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
+                                 bool backward, const GroupRows& rows) const
+{
+    QStringList values;
+    for (const OrderTerm& t : order)
+        values << t.sql;
+    BoundStatement s{u"SELECT "_s + rows.select + u", "_s + values.join(u", "_s) + u" FROM "_s, {}};
+    s += fromWith(rows.from, page(order, after, limit, backward));
+    if (!rows.where.isEmpty())
+        s += u" WHERE "_s + rows.where;
+    s += u" ORDER BY "_s + (orderTerms(order, backward) + orderTerms(rows.order, backward)).join(u", "_s);
+    return s;
+}
+
+BoundStatement Keyset::count(const GroupRows& rows) const
+{
+    BoundStatement groups;
+    for (const KeysetPart& part : m_parts) {
+        groups += (groups.isEmpty() ? QString() : u" UNION ALL "_s) + u"SELECT "_s + m_select + u" FROM "_s + part.from;
+        if (!part.where.isEmpty())
+            groups += u" WHERE "_s + part.where;
+    }
+    BoundStatement s = BoundStatement{u"SELECT COUNT(*) FROM "_s, {}} + fromWith(rows.from, groups);
+    if (!rows.where.isEmpty())
+        s += u" WHERE "_s + rows.where;
+    return s;
+}
+
 } // namespace db

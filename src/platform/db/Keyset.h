@@ -39,6 +39,20 @@ struct KeysetPart {
     QString ledFrom;
 };
 
+// The rows of a list whose rows stand for groups of rows of their own (an
+// item for its stock rows), so that a page of the list brings every row of
+// its groups.
+struct GroupRows {
+    QString select; // the rows' column list
+    // The rows' FROM clause with any joins, the page of groups in it as "%1"
+    // (a row source to name: "%1 g JOIN Item ON Item.ID = g.GroupID"). The
+    // list's order terms must read the same in it.
+    QString from;
+    BoundStatement where;
+    // The rows' order within their group.
+    std::vector<OrderTerm> order;
+};
+
 // A list read a screen at a time in the order it is shown: each screen is
 // the rows after (or before) the last one read, found by the values of the
 // order's terms in that row (a keyset), never by counting rows from the
@@ -71,6 +85,15 @@ public:
                                           bool backward = false) const;
     // How many rows the list holds.
     BoundStatement count() const;
+
+    // The rows of the groups page() reads, every one of each group, in the
+    // order of their groups then their own (reversed too when `backward`);
+    // each row's own columns, then one value per term of `order`: the
+    // values of its group's row.
+    BoundStatement groupPage(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
+                             bool backward, const GroupRows& rows) const;
+    // How many rows the groups of the whole list hold.
+    BoundStatement count(const GroupRows& rows) const;
 
 private:
     QString m_select;

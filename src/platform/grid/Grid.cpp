@@ -189,7 +189,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
         fitShownRows();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateHeaderVisible(); });
-    connect(m_model, &GridModel::taken, this, [this] { fitShownRows(); });
+    connect(m_model, &GridModel::taken, this, [this](int first, int last) {
+        applyRowVisibility(first, last);
+        fitShownRows();
+    });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value == m_view->verticalScrollBar()->minimum() && m_model->moreAbove())
             readAbove();
@@ -901,21 +904,11 @@ void Grid::subtotal(const SubtotalRule& rule)
             size_t end = i;
             while (end < all.size() && !all[end].summary && all[end].cells.value(rule.groupCol) == key)
                 ++end;
-            GridModel::Row summary = GridModel::makeRow(QStringList());
-            summary.cells.resize(cols());
-            summary.set(rule.groupCol, Cell(first.value(rule.groupCol), key));
-            for (int c : rule.copyCols)
-                if (c >= 0 && c < cols())
-                    summary.set(c, Cell(first.value(c), first.cells[c]));
-            for (int c : rule.sumCols) {
-                if (c < 0 || c >= cols())
-                    continue;
-                Money sum;
-                for (size_t k = i; k < end; ++k)
-                    if (const Value* v = all[k].typedValue(c))
-                        sum += v->number().value_or(Money());
-                summary.set(c, Cell(sum, format::number(sum, rule.format)));
-            }
+            GridModel::Row summary = GridModel::makeRow(
+                summaryCells(rule, cols(), qsizetype(end - i), [&](qsizetype k, int c) {
+                    const GridModel::Row& row = all[i + size_t(k)];
+                    return Cell(row.value(c), row.cells[c]);
+                }));
             summary.summary = true;
             summary.back = rule.back;
             summary.bold = rule.bold;
@@ -977,6 +970,29 @@ void Grid::applyRowVisibility()
         return;
     bool folded = false;
     for (int r = fixedRows(); r < rows(); ++r) {
+        const GridModel::Row& row = m_model->row(r);
+        if (row.summary)
+            folded = row.collapsed;
+        const bool hide = row.hidden || (!row.summary && folded);
+        const int v = m_model->toView(r);
+        if (m_view->isRowHidden(v) != hide)
+            m_view->setRowHidden(v, hide);
+    }
+}
+
+void Grid::applyRowVisibility(int first, int last)
+{
+    // Only an outline folds rows a source brings; the rows of others show.
+    if (m_model->inBatch() || m_model->outlineCol < 0)
+        return;
+    first = std::max(first, fixedRows());
+    bool folded = false;
+    for (int r = first - 1; r >= fixedRows() && first < rows() && !m_model->row(first).summary; --r)
+        if (m_model->row(r).summary) {
+            folded = m_model->row(r).collapsed;
+            break;
+        }
+    for (int r = first; r <= last && r < rows(); ++r) {
         const GridModel::Row& row = m_model->row(r);
         if (row.summary)
             folded = row.collapsed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/GridModel.h"
+#include "platform/grid/Outline.h"
 
 #include <QColor>
 #include <QPageLayout>
@@ -12,28 +13,11 @@ class QTimer;
 
 namespace grid {
 
-// Editable cells and summary lines are shaded light grey.
-inline const QColor EditableShade(238, 238, 238);
-
 // How a click selects.
 enum class Selection {
     Cells,   // a range of cells, as dragged
     Row,     // one whole row
     ListBox, // whole rows, several: click, Ctrl-click, Shift-click
-};
-
-// Summary lines above each group of consecutive rows with the same text in
-// `groupCol`: the group's cell in groupCol, in each of `sumCols` the exact sum
-// of the group's numbers (Money and Integer values; text cells add nothing)
-// as a Money value shown under `format`, the first row's cells of
-// `copyCols`, nothing else.
-struct SubtotalRule {
-    int groupCol = 0;
-    QList<int> sumCols;
-    QString format = QStringLiteral("0.00");
-    QList<int> copyCols;
-    QColor back = EditableShade;
-    bool bold = true;
 };
 
 // A grid printout. Margins are in twips on every side.
@@ -68,7 +52,9 @@ struct GridPrint {
 // so that reading every row costs no measuring, and the printout fits them
 // all. What needs every row reads them all first: a sort the source cannot
 // order by, Select All (Ctrl+A), Ctrl+Shift+End, the printout, the
-// clipboard text of the whole grid, and rows added by code after it.
+// clipboard text of the whole grid, and rows added by code after it. An
+// outline's source (OutlinePages) brings whole groups under their summary
+// lines, and the rows it brings fold as their summary lines say.
 //
 // The events are signals (afterEdit, afterRowColChange, clicked,
 // doubleClicked) or hooks that can cancel (setBeforeEdit, setBeforeMouseDown);
@@ -272,6 +258,8 @@ Q_SIGNALS:
 private:
     friend class GridView;
     void applyRowVisibility();
+    // The same for grid rows first..last only (rows read from a source).
+    void applyRowVisibility(int first, int last);
     void updateHeaderVisible();
     void currentChanged(int viewRow, int col);
     bool mousePressed(QMouseEvent* event);

@@ -121,6 +121,9 @@ std::vector<GridModel::Row> GridModel::made(QList<SourceRow> rows) const
         Row row = makeRow(source.cells);
         fit(row);
         row.back = source.back;
+        row.summary = source.summary;
+        row.collapsed = source.collapsed;
+        row.bold = source.bold;
         out.push_back(std::move(row));
     }
     return out;

@@ -7,7 +7,8 @@
 
 namespace grid {
 
-KeysetPages::KeysetPages(db::Connection& c, db::KeysetList list) : m_c(c), m_list(std::move(list)), m_order(m_list.order)
+KeysetPages::KeysetPages(db::Connection& c, db::KeysetList list, std::optional<db::GroupRows> groups)
+    : m_c(c), m_list(std::move(list)), m_groups(std::move(groups)), m_order(m_list.order)
 {
 }
 
@@ -34,7 +35,8 @@ void KeysetPages::restart()
 
 QList<SourceRow> KeysetPages::read(const QVariantList& after, int limit, bool backward)
 {
-    db::Query q(m_c, m_list.query.page(m_order, after, limit, backward));
+    db::Query q(m_c, m_groups ? m_list.query.groupPage(m_order, after, limit, backward, *m_groups)
+                              : m_list.query.page(m_order, after, limit, backward));
     q.exec();
     const int terms = int(m_order.size());
     QVariantList first, last;
@@ -90,6 +92,34 @@ int KeysetPages::count()
     db::Query q(m_c, m_list.query.count());
     q.exec();
     return q.next() ? q.value(0).toInt() : 0;
+}
+
+OutlinePages::OutlinePages(db::Connection& c, db::KeysetList groups, db::GroupRows rows, SubtotalRule rule,
+                           bool collapsed, std::function<Cells(const db::Query&)> read,
+                           std::function<void(QList<SourceRow>&)> complete)
+    : KeysetPages(c, std::move(groups), rows), m_rows(std::move(rows)), m_rule(std::move(rule)),
+      m_collapsed(collapsed), m_read(std::move(read)), m_complete(std::move(complete))
+{
+}
+
+QList<SourceRow> OutlinePages::pageRead(bool backward)
+{
+    QList<Cells> page = std::exchange(m_page, {});
+    if (backward)
+        std::reverse(page.begin(), page.end());
+    QList<SourceRow> out = outlined(m_rule, page, m_collapsed);
+    if (m_complete)
+        m_complete(out);
+    return out;
+}
+
+int OutlinePages::count()
+{
+    // A summary line stands above each group.
+    db::Query q(connection(), list().query.count(m_rows));
+    q.exec();
+    const int rows = q.next() ? q.value(0).toInt() : 0;
+    return rows + KeysetPages::count();
 }
 
 } // namespace grid

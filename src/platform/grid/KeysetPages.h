@@ -2,10 +2,12 @@
 
 #include "platform/db/Keyset.h"
 #include "platform/db/Query.h"
+#include "platform/grid/Outline.h"
 #include "platform/grid/PageSource.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,7 +25,9 @@ namespace grid {
 // out only for the rows read.
 class KeysetPages : public PageSource {
 public:
-    KeysetPages(db::Connection& c, db::KeysetList list);
+    // With `groups`, the list's rows are groups and a page brings every row
+    // of its groups (db::Keyset::groupPage): `limit` counts groups.
+    KeysetPages(db::Connection& c, db::KeysetList list, std::optional<db::GroupRows> groups = std::nullopt);
 
     bool orderBy(int col, Qt::SortOrder order) override;
     void restart() override;
@@ -33,6 +37,9 @@ public:
     int count() override;
 
 protected:
+    db::Connection& connection() const { return m_c; }
+    const db::KeysetList& list() const { return m_list; }
+
     // The query stands on a row of the page: keep what it shows.
     virtual void readRow(const db::Query& q) = 0;
     // The rows kept since the last call, as grid rows in list order (read
@@ -44,6 +51,7 @@ private:
 
     db::Connection& m_c;
     db::KeysetList m_list;
+    std::optional<db::GroupRows> m_groups;
     std::vector<db::OrderTerm> m_order;
     QVariantList m_first; // the order's values in the first row read; empty: none read
     QVariantList m_last;  // and in the last
@@ -85,6 +93,34 @@ private:
     std::function<SourceRow(const Record&)> m_show;
     std::function<void(QList<Record>&)> m_complete;
     QList<Record> m_page;
+};
+
+// A list shown as an outline: each row of the list a group (an item) whose
+// rows come with it (db::GroupRows), a page of groups at a time, each group
+// under its summary line as Grid::subtotal makes it, folded when
+// `collapsed`. `read` takes a row's cells from the query (by position from
+// its first column); `complete` works out what the rows of a page show
+// beside their columns, summary lines included. The list counts its rows
+// with their summary lines.
+class OutlinePages : public KeysetPages {
+public:
+    OutlinePages(db::Connection& c, db::KeysetList groups, db::GroupRows rows, SubtotalRule rule, bool collapsed,
+                 std::function<Cells(const db::Query&)> read,
+                 std::function<void(QList<SourceRow>&)> complete = {});
+
+    int count() override;
+
+protected:
+    void readRow(const db::Query& q) override { m_page.append(m_read(q)); }
+    QList<SourceRow> pageRead(bool backward) override;
+
+private:
+    db::GroupRows m_rows;
+    SubtotalRule m_rule;
+    bool m_collapsed;
+    std::function<Cells(const db::Query&)> m_read;
+    std::function<void(QList<SourceRow>&)> m_complete;
+    QList<Cells> m_page;
 };
 
 } // namespace grid

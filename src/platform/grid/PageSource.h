@@ -9,10 +9,15 @@
 
 namespace grid {
 
-// A row a lazy grid takes from its source: its cells and its background.
+// A row a lazy grid takes from its source: its cells and its background,
+// and in an outline whether it is a summary line (Grid::subtotal's) and
+// whether its group is folded away under it.
 struct SourceRow {
     Cells cells;
     QColor back;
+    bool summary = false;
+    bool collapsed = false;
+    bool bold = false;
 };
 
 // The rows of a long list as a lazy grid reads them, a screen at a time: on

@@ -1,0 +1,54 @@
+#include "platform/grid/Outline.h"
+
+#include "platform/format/NumberFormat.h"
+
+namespace grid {
+
+Cells summaryCells(const SubtotalRule& rule, int cols, qsizetype count,
+                   const std::function<Cell(qsizetype i, int col)>& cell)
+{
+    // Cells left empty are text cells, as on any row filled with text.
+    Cells out(cols, Cell(QString()));
+    if (count == 0 || rule.groupCol < 0 || rule.groupCol >= cols)
+        return out;
+    out[rule.groupCol] = cell(0, rule.groupCol);
+    for (int c : rule.copyCols)
+        if (c >= 0 && c < cols)
+            out[c] = cell(0, c);
+    for (int c : rule.sumCols) {
+        if (c < 0 || c >= cols)
+            continue;
+        Money sum;
+        for (qsizetype i = 0; i < count; ++i)
+            sum += cell(i, c).value.number().value_or(Money());
+        out[c] = Cell(sum, format::number(sum, rule.format));
+    }
+    return out;
+}
+
+QList<SourceRow> outlined(const SubtotalRule& rule, const QList<Cells>& rows, bool collapsed)
+{
+    QList<SourceRow> out;
+    out.reserve(rows.size() * 2);
+    qsizetype i = 0;
+    while (i < rows.size()) {
+        const QString key = rows[i].value(rule.groupCol).text;
+        qsizetype end = i;
+        while (end < rows.size() && rows[end].value(rule.groupCol).text == key)
+            ++end;
+        const int cols = int(rows[i].size());
+        SourceRow summary{summaryCells(rule, cols, end - i,
+                                       [&](qsizetype k, int c) { return rows[i + k].value(c, Cell(QString())); }),
+                          rule.back};
+        summary.summary = true;
+        summary.collapsed = collapsed;
+        summary.bold = rule.bold;
+        out.append(std::move(summary));
+        for (qsizetype k = i; k < end; ++k)
+            out.append(SourceRow{rows[k], {}});
+        i = end;
+    }
+    return out;
+}
+
+} // namespace grid
