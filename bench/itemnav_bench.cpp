@@ -5,7 +5,9 @@
 // work (a screen of items by name through the index, their stock rows, the
 // roll yards of each through the rolls' index), run bare through the
 // database (prepared, executed, every value of every row read) in the same
-// session. Beside it, the whole list as the grid reads it when everything is
+// session; and the first screen read and made into lines alone, without
+// the window (the search's own work, against the same floor). Beside it,
+// the whole list as the grid reads it when everything is
 // needed (Select All, the clipboard), against the whole search's one
 // statement written by hand (one grouped pass over the rolls for every
 // item).
@@ -27,6 +29,7 @@
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "WindowBench.h"
+#include "items/InquiryGrids.h"
 #include "items/ItemStock.h"
 #include "items/frmItemNavigator.h"
 #include "platform/db/Connection.h"
@@ -167,6 +170,8 @@ int main(int argc, char** argv)
                 << Qt::endl;
             const db::BoundStatement floor = firstScreenFloor(s);
             bench::timeAgainst(u"  Find, first screen shown"_s, runs, c, {floor}, [&] { n->btnFind_Click(); });
+            bench::timeAgainst(u"  first screen read, lines made, no window"_s, runs, c, {floor},
+                               [&] { items::stockPages(c, s, items::StockGrid::Navigator)->next(grid::GridModel::PageRows); });
             bench::timeAgainst(u"  its first screen's statement bare"_s, runs, c, {floor},
                                [&] { bench::runBare(c, screen(s, grid::GridModel::PageRows)); });
             bench::timeAgainst(u"  whole list read"_s, runs, c, {wholeFloor(s)},

@@ -39,13 +39,9 @@ void fillInquiryList(grid::Grid* g, const InquiryList& list, const ListLook& loo
     g->setRedraw(true);
 }
 
-void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch& search, StockGrid kind,
-                   const StockGridView& view)
+std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearch& search, StockGrid kind)
 {
-    ui::WaitCursor wait;
     const bool navigator = kind == StockGrid::Navigator;
-    restartInquiryGrid(g, stockHeaders(kind));
-
     grid::SubtotalRule summary;
     summary.groupCol = stockcol::Item;
     summary.sumCols = {stockcol::OnHand, stockcol::Committed, stockcol::OnOrder};
@@ -56,7 +52,6 @@ void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch&
     if (navigator)
         summary.copyCols << stockcol::Description;
     summary.format = u"0.00"_s;
-    g->setOutlineCol(stockcol::Item);
     // Available on every line; a summary line's from its sums as they are
     // shown, so that its three figures agree.
     auto available = [](QList<grid::SourceRow>& rows) {
@@ -70,9 +65,19 @@ void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch&
             row.cells[stockcol::Available] = grid::Cell(onHand - committed);
         }
     };
-    g->setPageSource(std::make_shared<grid::OutlinePages>(
-        connection, stockItemList(search), stockRows(search, kind), summary, true,
-        [kind](const db::Query& q) { return stockLine(q, kind); }, available));
+    return std::make_shared<grid::OutlinePages>(
+        c, stockItemList(search), stockRows(search, kind), summary, true,
+        [kind](const db::Query& q) { return stockLine(q, kind); }, available);
+}
+
+void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch& search, StockGrid kind,
+                   const StockGridView& view)
+{
+    ui::WaitCursor wait;
+    const bool navigator = kind == StockGrid::Navigator;
+    restartInquiryGrid(g, stockHeaders(kind));
+    g->setOutlineCol(stockcol::Item);
+    g->setPageSource(stockPages(connection, search, kind));
 
     const int cols = g->cols();
     g->setColsAlignment(stockcol::Item, cols - 1, Qt::AlignCenter);

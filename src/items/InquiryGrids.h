@@ -6,9 +6,11 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
 
 namespace grid {
 class Grid;
+class PageSource;
 }
 
 namespace items {
@@ -42,5 +44,8 @@ struct StockGridView {
 // the second committed column and the ID hidden.
 void fillStockGrid(grid::Grid* g, db::Connection& c, const StockSearch& search, StockGrid kind,
                    const StockGridView& view);
+// The lines of a stock grid as the grid reads them, a screen of items at a
+// time, with their summary lines and "Qty Avail".
+std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearch& search, StockGrid kind);
 
 } // namespace items
