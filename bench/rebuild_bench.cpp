@@ -145,10 +145,15 @@ int main(int argc, char** argv)
         db::exec(c, u"UPDATE OrderItems SET Shipped = 0"_s);
         db::exec(c, u"UPDATE PurchaseOrderItems SET Received = 0"_s);
         out << QStringLiteral("rebuild of wiped figures %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
-        // Wiped and written again, every row of those tables is there twice
-        // on PostgreSQL until vacuumed: the next run starts as this one did.
-        if (c.dialect().isPostgres())
+        // Wiped and written again, every row of those tables is there three
+        // times on PostgreSQL, and a vacuum frees the room but keeps the
+        // pages, which every later scan would read: the tables are written
+        // anew, then vacuumed so that their pages count as visible to all,
+        // and the next run starts as this one did.
+        if (c.dialect().isPostgres()) {
+            c.execDirect(u"VACUUM FULL ItemLocation, OrderItems, PurchaseOrderItems"_s);
             c.execDirect(u"VACUUM ANALYZE ItemLocation, OrderItems, PurchaseOrderItems"_s);
+        }
         return 0;
     });
 }

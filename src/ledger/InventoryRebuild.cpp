@@ -158,15 +158,16 @@ QString stockFigures(const db::Dialect& d, const QList<StockFigure>& figures)
         values << u"ROUND(%1, 4) AS %2"_s.arg(sum, figure.column);
     }
     if (folded)
-        return u"SELECT il.Item, il.Location, %1 FROM (SELECT Item, Location, CAST(Item AS TEXT) AS ItemText, "
-               "LOWER(Location) AS Loc FROM ItemLocation) il"_s.arg(values.join(u", "_s))
+        return u"SELECT il.StockRow, il.Item, il.Location, %1 FROM (SELECT %2 AS StockRow, Item, Location, "
+               "CAST(Item AS TEXT) AS ItemText, LOWER(Location) AS Loc FROM ItemLocation) il"_s.arg(values.join(u", "_s),
+                                                                                                  d.rowAddress())
             + joins;
     return u"SELECT il.rowid AS StockRow, il.Item, il.Location, %1 FROM ItemLocation il"_s.arg(values.join(u", "_s)) + joins;
 }
 
 // The step that stores `figures` in every ItemLocation row, in one pass
 // that writes the rows where any of them differs.
-RebuildStep stockStep(const db::Dialect& d, const QString& planner, const QList<StockFigure>& figures,
+RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QList<StockFigure>& figures,
                       const QString& caption)
 {
     QStringList columns, sets, differs;
@@ -176,8 +177,9 @@ RebuildStep stockStep(const db::Dialect& d, const QString& planner, const QList<
         differs << u"ItemLocation.%1 <> f.%1"_s.arg(figure.column);
     }
     const QString select = stockFigures(d, figures);
-    const QString sameRow = d.isPostgres() ? u"ItemLocation.Item = f.Item AND ItemLocation.Location = f.Location"_s
-                                           : u"ItemLocation.rowid = f.StockRow"_s;
+    // Each computed row is written back to the row it was read from, found
+    // by its address, not by a name compared without regard to case.
+    const QString sameRow = u"ItemLocation.%1 = f.StockRow"_s.arg(d.rowAddress());
     return {u"ItemLocation.%1"_s.arg(columns.join(u", "_s)), select, columns,
             u"UPDATE ItemLocation SET %1 FROM (%2) f WHERE %3 AND (%4)"_s.arg(sets.join(u", "_s), select, sameRow,
                                                                               differs.join(u" OR "_s)),
@@ -190,6 +192,28 @@ RebuildStep committedStep(const db::Dialect& d)
     return stockStep(d, {}, {{u"SpokenFor"_s, {{u'+', committed()}}}}, u"Stock spoken for"_s);
 }
 
+// PostgreSQL's plans for the line steps and for the stock step. A hashed
+// grouping keeps a numeric sum for each of the hundreds of thousands of
+// lines in memory, and a hashed join reads the whole of a wide table such
+// as the order lines: the lines are read in key order beside their
+// documents' rows (both have indexes in that order), grouped as they come,
+// and the few whose figure differs are written by their row address. The
+// stock step's tens of thousands of groups are hashed again.
+const QStringList LinesInKeyOrder = {u"SET LOCAL enable_hashagg = off"_s, u"SET LOCAL enable_hashjoin = off"_s,
+                                     u"SET LOCAL enable_sort = off"_s};
+const QStringList StockByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET LOCAL enable_hashjoin = on"_s,
+                                 u"SET LOCAL enable_sort = on"_s};
+
+// PostgreSQL: writes `column` of the `table` lines (`t`, grouped by their
+// key `keys`) whose figure differs from `yards`, summed over the rows
+// `joined` to each line.
+QString lineUpdate(const QString& table, const QString& column, const QString& joined, const QString& keys,
+                   const QString& yards)
+{
+    return u"UPDATE %1 SET %2 = f.Yards FROM (SELECT t.ctid AS LineRow, %5 AS Yards FROM %1 t %3 GROUP BY %4 "
+           "HAVING t.%2 <> %5) f WHERE %1.ctid = f.LineRow"_s.arg(table, column, joined, keys, yards);
+}
+
 } // namespace
 
 std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
@@ -200,15 +224,12 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
     //
     // A line's figure is written where it differs. SQLite reads each line
     // once and finds its own shipments or rolls by their index, instead of
-    // grouping them all and finding each line again by its key to compare;
-    // PostgreSQL joins the grouped sums to the lines as sets.
+    // grouping them all and finding each line again by its key to compare.
+    // PostgreSQL reads the lines and their documents' rows side by side in
+    // key order (lineUpdate).
     const bool bySet = d.isPostgres();
-    // PostgreSQL's hashed grouping keeps a numeric sum for each of the
-    // hundreds of thousands of lines in memory, and spills; the lines'
-    // sums are grouped in key order instead, as both sides are stored.
-    // The stock step's tens of thousands of groups are hashed again.
-    const QString lineGroups = bySet ? u"SET LOCAL enable_hashagg = off"_s : QString();
-    const QString stockGroups = bySet ? u"SET LOCAL enable_hashagg = on"_s : QString();
+    const QStringList lineGroups = bySet ? LinesInKeyOrder : QStringList();
+    const QStringList stockGroups = bySet ? StockByHash : QStringList();
     const QString rollYards = u"(SELECT ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4) "
                               "FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
                               "AND d.OrderLineItem = ShipmentItems.OrderLineItem)"_s;
@@ -216,22 +237,26 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
                                  "WHERE si.OrderID = OrderItems.OrderID AND si.OrderLineItem = OrderItems.ItemNumber)"_s;
     return {
         {u"ShipmentItems.Qty"_s, ShipmentLineYards, {u"Yards"_s},
-         bySet ? u"UPDATE ShipmentItems SET Qty = f.Yards FROM (%1) f "
-                 "WHERE ShipmentItems.ShipmentID = f.ShipmentID AND ShipmentItems.OrderLineItem = f.OrderLineItem "
-                 "AND ShipmentItems.Qty <> f.Yards"_s.arg(ShipmentLineYards)
-               // a line without rolls meets no sum (NULL) and keeps its yards
+         // a line without rolls meets no sum (NULL, or no group) and keeps its yards
+         bySet ? lineUpdate(u"ShipmentItems"_s, u"Qty"_s,
+                            u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
+                            u"t.ShipmentID, t.OrderLineItem"_s,
+                            u"ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4)"_s)
                : u"UPDATE ShipmentItems SET Qty = %1 WHERE Qty <> %1"_s.arg(rollYards),
          u"Yards of the shipment lines"_s, lineGroups},
         {u"OrderItems.Shipped"_s, OrderLineShipped, {u"Yards"_s},
-         bySet ? u"UPDATE OrderItems SET Shipped = f.Yards FROM (%1) f "
-                 "WHERE OrderItems.OrderID = f.OrderID AND OrderItems.ItemNumber = f.ItemNumber "
-                 "AND OrderItems.Shipped <> f.Yards"_s.arg(OrderLineShipped)
+         bySet ? lineUpdate(u"OrderItems"_s, u"Shipped"_s,
+                            u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
+                            u"t.OrderID, t.ItemNumber"_s, u"ROUND(COALESCE(SUM(si.Qty), 0), 4)"_s)
                : u"UPDATE OrderItems SET Shipped = %1 WHERE Shipped <> %1"_s.arg(shippedYards),
          u"Shipped yards of the order lines"_s, lineGroups},
         {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
-         u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
-         "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
-         "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived),
+         bySet ? lineUpdate(u"PurchaseOrderItems"_s, u"Received"_s,
+                            u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
+                            u"t.PO, t.ItemNumber"_s, u"ROUND(COALESCE(SUM(h.Received), 0), 4)"_s)
+               : u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
+                 "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
+                 "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived),
          u"Received yards of the purchase order lines"_s, lineGroups},
         stockStep(d, stockGroups,
                   {{u"Quantity"_s, {{u'+', manualMovements()}, {u'+', received()}, {u'-', shipped()}}},
@@ -265,8 +290,8 @@ int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progre
         progress(0, total);
     for (int i = 0; i < total; ++i) {
         const RebuildStep& step = steps[std::size_t(i)];
-        if (!step.planner.isEmpty())
-            c.execDirect(step.planner);
+        for (const QString& setting : step.planner)
+            c.execDirect(setting);
         db::exec(c, step.update);
         if (progress)
             progress(i + 1, total);

@@ -51,7 +51,7 @@ struct RebuildStep {
     QStringList columns; // the figure columns of that SELECT
     QString update;  // the statement the rebuild runs
     QString caption; // what it recomputes, in words for the progress shown
-    QString planner = {}; // run before it: a planner setting for the rest of the transaction, or nothing
+    QStringList planner = {}; // run before it: planner settings for the rest of the transaction
 };
 std::vector<RebuildStep> rebuildSteps(const db::Dialect& d);
 

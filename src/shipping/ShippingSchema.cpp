@@ -107,7 +107,7 @@ void declareShipments(db::Schema& s)
     // newest of its live scans (the latest, and of those the last stored);
     // the older ones count as cleared, so that the index above can be made.
     s.upgrade(8, [](db::Connection& c) {
-        const QString row = c.dialect().isPostgres() ? u"ctid"_s : u"rowid"_s;
+        const QString row = c.dialect().rowAddress();
         db::exec(c, u"UPDATE BCScanShipment SET Deleted = 1 WHERE Deleted = 0 AND %1 <> "
                     "(SELECT newest.%1 FROM BCScanShipment newest WHERE newest.SN = BCScanShipment.SN "
                     "AND newest.Deleted = 0 ORDER BY newest.ScannedDate DESC NULLS LAST, newest.%1 DESC LIMIT 1)"_s

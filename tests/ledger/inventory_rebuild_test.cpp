@@ -282,6 +282,36 @@ TEST_F(RebuildTest, MatchesLocationsWithoutRegardToCase)
     EXPECT_TRUE(figures.unchanged());
 }
 
+TEST_F(RebuildTest, TakesShippedStockOutWhereEachShipmentLeft)
+{
+    // One order at MAIN shipped from its own location, from another, from
+    // another named in other letters, and by shipments that name no
+    // location (empty, NULL), which left from the order's.
+    const int A = item['A'], B = item['B'], C = item['C'], D = item['D'];
+    const int sale = order(u"MAIN"_s, {{A, 10}, {B, 10}, {C, 10}, {D, 10}});
+    ship(sale, u"MAIN"_s, u"MAIN"_s, {{1, A, 4}});
+    ship(sale, u"MAIN"_s, u"EAST"_s, {{1, A, 3}, {2, B, 5}});
+    ship(sale, u"MAIN"_s, u"east"_s, {{3, C, 2}});
+    for (const auto& [yards, location] : {std::pair{2.0, QVariant(u""_s)}, std::pair{3.0, QVariant()}}) {
+        ship(sale, u"MAIN"_s, u"MAIN"_s, {{4, D, yards}});
+        db::exec(conn(), u"UPDATE Shipment SET Location = ? WHERE ID = (SELECT MAX(ID) FROM Shipment)"_s, {location});
+    }
+    const Ledger expected = {
+        {{A, u"EAST"_s}, {yards(-3), {}, {}}}, {{A, u"MAIN"_s}, {yards(-4), yards(3), {}}},
+        {{B, u"EAST"_s}, {yards(-5), {}, {}}}, {{B, u"MAIN"_s}, {{}, yards(5), {}}},
+        {{C, u"EAST"_s}, {yards(-2), {}, {}}}, {{C, u"MAIN"_s}, {{}, yards(8), {}}},
+        {{D, u"MAIN"_s}, {yards(-5), yards(5), {}}},
+    };
+    ASSERT_EQ(readLedger(conn()), expected);
+
+    FigureCheck figures(conn());
+    db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);
+    db::exec(conn(), u"UPDATE OrderItems SET Shipped = 0"_s);
+    ledger::RecalculateInventoryNumbers(conn());
+    EXPECT_EQ(readLedger(conn()), expected);
+    EXPECT_TRUE(figures.unchanged());
+}
+
 TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
 {
     trade();

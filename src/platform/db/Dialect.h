@@ -37,6 +37,10 @@ public:
     // PostgreSQL, a JSON array on SQLite.
     QString keyRows() const;
     QVariant keyList(const QList<qint64>& keys) const;
+    // The column every table has that holds where its row is stored: a
+    // statement can find a row it read again without comparing its key.
+    // PostgreSQL's changes when the row is written.
+    QString rowAddress() const { return isPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
     // Case-insensitive text column type and its declaration suffix.
     QString textType(int length) const;
     QString identityColumn() const;
