@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
+#include <QIcon>
+#include <QVariant>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
@@ -18,6 +20,20 @@
 namespace ui {
 
 namespace {
+
+// The drop-down arrow of every date box: the style makes the icon from its
+// image files, which a window of a few date boxes would read and decode
+// again for each. Kept on the style it came from, and gone with it.
+QIcon dropDownIcon(QStyle* style)
+{
+    static const char* const Kept = "selvageDateDropDown";
+    const QVariant kept = style->property(Kept);
+    if (kept.isValid())
+        return kept.value<QIcon>();
+    const QIcon icon = style->standardIcon(QStyle::SP_ArrowDown);
+    style->setProperty(Kept, QVariant::fromValue(icon));
+    return icon;
+}
 
 // The widest date the box shows.
 const QString WidestDate = QStringLiteral("12/28/2026");
@@ -51,7 +67,7 @@ int partAt(const QString& text, int position)
 DatePicker::DatePicker(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &DatePicker::follow);
-    QAction* dropDown = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* dropDown = addAction(dropDownIcon(style()), QLineEdit::TrailingPosition);
     connect(dropDown, &QAction::triggered, this, &DatePicker::showCalendar);
     setDate(core::Clock::today());
 }
