@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -84,6 +85,13 @@ protected:
     {
         lastModifiers = event->modifiers();
         QTableView::keyPressEvent(event);
+    }
+
+    // A view grown taller shows rows no scroll brought in: fitted as shown.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        m_grid->fitShownRows();
     }
 
     // A lazy grid takes its remaining rows before everything is selected or
@@ -182,10 +190,11 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
         applyRowVisibility();
         updateHeaderVisible();
         m_row = m_col = m_rowSel = -1;
-        if (std::exchange(m_autoSizeColsPending, false))
-            m_view->resizeColumnsToContents();
-        if (std::exchange(m_autoSizeRowsPending, false))
+        const bool sizeRows = std::exchange(m_autoSizeRowsPending, false);
+        if (sizeRows)
             m_view->resizeRowsToContents();
+        if (std::exchange(m_autoSizeColsPending, false))
+            fitColumns(sizeRows || !m_fitShownRows);
         fitShownRows();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateHeaderVisible(); });
@@ -320,6 +329,40 @@ void Grid::fitShownRows()
         if (m_fitShownRows)
             m_view->resizeRowToContents(v);
     }
+}
+
+void Grid::fitColumns(bool rowsFitted)
+{
+    if (!m_fitShownCols) {
+        m_view->resizeColumnsToContents();
+        return;
+    }
+    // A list read a screen at a time fits its columns to the rows shown,
+    // as the view's own fit does to every row, and widens them as more rows
+    // show (fitShownRows): the rows held below the screen are measured when
+    // they show, not all at once before the first screen is painted.
+    m_view->ensurePolished();
+    const QHeaderView* header = m_view->horizontalHeader();
+    const int line = m_view->showGrid() ? 1 : 0;
+    QList<int> widths(cols(), 0);
+    for (int c = 0; c < cols(); ++c)
+        if (!m_model->column(c).hidden)
+            widths[c] = header->sectionSizeHint(c);
+    const int first = m_view->rowAt(0);
+    const int bottom = m_view->viewport()->height();
+    for (int v = std::max(first, 0); first >= 0 && v < m_model->rowCount() && m_view->rowViewportPosition(v) < bottom;
+         ++v) {
+        if (m_view->isRowHidden(v))
+            continue;
+        for (int c = 0; c < cols(); ++c)
+            if (!m_model->column(c).hidden)
+                widths[c] = std::max(widths[c], m_view->sizeHintForIndex(m_model->index(v, c)).width() + line);
+        if (rowsFitted)
+            m_model->row(m_model->toGrid(v)).fitted = true;
+    }
+    for (int c = 0; c < cols(); ++c)
+        if (!m_model->column(c).hidden)
+            m_view->setColumnWidth(c, std::clamp(widths[c], header->minimumSectionSize(), header->maximumSectionSize()));
 }
 
 void Grid::setCols(int n)
@@ -507,7 +550,7 @@ void Grid::autoSizeCols()
         m_autoSizeColsPending = true;
         return;
     }
-    m_view->resizeColumnsToContents();
+    fitColumns(!m_fitShownRows);
 }
 
 void Grid::setWordWrap(bool on)

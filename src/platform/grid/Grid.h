@@ -268,6 +268,10 @@ private:
     // Lazy mode: fits what autoSizeCols/autoSizeRows asked for to the rows
     // shown that are not fitted yet.
     void fitShownRows();
+    // What autoSizeCols does once the rows are in: every row held measured,
+    // or in lazy mode the rows shown (marked fitted when `rowsFitted`: their
+    // heights need no fitting either).
+    void fitColumns(bool rowsFitted);
     // Lazy mode: the count asked for once the first screen shows.
     void countLater();
     void countNow();
