@@ -8,6 +8,7 @@
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "PlainWindow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Keyset.h"
 #include "platform/grid/GridModel.h"
@@ -100,15 +101,25 @@ struct Rounds {
     }
 };
 
+// The window's own floor for a piece of its work: the least that shows a
+// window of the same controls (PlainWindow) doing the same, with the
+// work's queries run bare. `ready` readies each round and `done` ends it,
+// untimed; `work` is timed after the queries.
+struct WindowFloor {
+    std::function<void()> ready, work, done;
+};
+
 // A window's work as the user waits for it, `runs` rounds after one that
 // warms the caches, against its floor: `floor` run bare in the same rounds.
 // The events the work posts are handled within its time (its repaint, say),
 // but not what it leaves for later on a timer: a list's count, which the
 // user may see a moment later, is timed apart ("then the count"). `before`
 // readies each round untimed. Prints "<what> 12.34 ms (cpu …)   floor
-// 10.00 ms (cpu …)   ratio 1.23 (goal: at most 2)".
+// 10.00 ms (cpu …)   ratio 1.23 (goal: at most 2)", and with `window` the
+// window's own floor and the ratio to it on the next line.
 inline void timeAgainst(const QString& what, int runs, db::Connection& c, const std::vector<db::BoundStatement>& floor,
-                        const std::function<void()>& work, const std::function<void()>& before = {})
+                        const std::function<void()>& work, const std::function<void()>& before = {},
+                        const WindowFloor& window = {})
 {
     const auto bare = [&] {
         for (const db::BoundStatement& s : floor)
@@ -119,39 +130,75 @@ inline void timeAgainst(const QString& what, int runs, db::Connection& c, const 
         QApplication::sendPostedEvents();
     };
     const auto later = [] { QApplication::processEvents(); };
+    const auto plain = [&] {
+        bare();
+        window.work();
+        QApplication::sendPostedEvents();
+    };
+    const auto plainRound = [&](Rounds* into) {
+        if (!window.work)
+            return;
+        if (window.ready)
+            window.ready();
+        if (into)
+            into->add(c, plain);
+        else
+            plain();
+        if (window.done)
+            window.done();
+    };
     bare();
     if (before)
         before();
     ours();
     later();
-    Rounds o, b, l;
+    plainRound(nullptr);
+    Rounds o, b, l, p;
     for (int r = 0; r < runs; ++r) {
         b.add(c, bare);
         if (before)
             before();
         o.add(c, ours);
         l.add(c, later);
+        plainRound(&p);
     }
     out << QStringLiteral("%1 %2   floor %3   ratio %4 (goal: at most 2)")
                .arg(what, -48)
                .arg(o.text(), b.text())
                .arg(median(o.wall) / median(b.wall), 0, 'f', 2)
         << Qt::endl;
+    if (window.work)
+        out << QStringLiteral("  the window's own floor (its controls plain, shown and painted, its queries bare): %1"
+                              "   ratio %2 (goal: at most 2)")
+                   .arg(p.text())
+                   .arg(median(o.wall) / median(p.wall), 0, 'f', 2)
+            << Qt::endl;
     if (median(l.wall) >= 0.001)
         out << QStringLiteral("  then what it left for later (the count): %1").arg(l.text()) << Qt::endl;
 }
 
 // What a window costs on screen whatever it reads: a repaint of it as it
-// stands, every control and the list's rows shown drawn again. Beside a
-// floor of a millisecond this, not the query, is what the window's time is
-// made of.
+// stands, every control and the list's rows shown drawn again, beside the
+// same of its controls made plain (PlainWindow). Beside a floor of a
+// millisecond this, not the query, is what the window's time is made of.
 inline void timeRepaint(int runs, db::Connection& c, QWidget& window)
 {
-    Rounds r;
-    window.repaint();
-    for (int i = 0; i < runs; ++i)
-        r.add(c, [&] { window.repaint(); });
-    out << QStringLiteral("  a repaint of the window alone: %1").arg(r.text()) << Qt::endl;
+    const auto repaint = [&](QWidget& w) {
+        Rounds r;
+        w.repaint();
+        for (int i = 0; i < runs; ++i)
+            r.add(c, [&] { w.repaint(); });
+        return r;
+    };
+    const Rounds ours = repaint(window);
+    PlainWindow plain(window);
+    plain.open(ui::Workspace::area());
+    QApplication::processEvents();
+    const Rounds bare = repaint(*plain.shown());
+    plain.close();
+    out << QStringLiteral("  a repaint of the window alone: %1   of its controls plain: %2")
+               .arg(ours.text(), bare.text())
+        << Qt::endl;
 }
 
 // Opening a window as the user does, a child window of the program's main
@@ -164,8 +211,14 @@ void timeOpening(int runs, db::Connection& c, const std::vector<db::BoundStateme
             w->unload();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
-    timeAgainst(QStringLiteral("opening the window"), runs, c, lists, [] { ui::Workspace::open<Window>(); }, close);
     Window* opened = ui::Workspace::open<Window>().first;
+    QApplication::processEvents();
+    PlainWindow plain(*opened);
+    close();
+    out << QStringLiteral("the window shows %1 controls").arg(plain.controls()) << Qt::endl;
+    timeAgainst(QStringLiteral("opening the window"), runs, c, lists, [] { ui::Workspace::open<Window>(); }, close,
+                {close, [&] { plain.open(ui::Workspace::area()); }, [&] { plain.close(); }});
+    opened = ui::Workspace::open<Window>().first;
     QApplication::processEvents();
     timeRepaint(runs, c, *opened);
     close();
@@ -180,8 +233,13 @@ void timeFind(int runs, db::Connection& c, const db::BoundStatement& firstScreen
     Navigator navigator;
     navigator.resize(1000, 800);
     navigator.show();
+    navigator.btnFind_Click();
+    QApplication::processEvents();
+    PlainWindow plain(navigator);
+    plain.open(nullptr);
     timeAgainst(QStringLiteral("the window's Find with no filter"), runs, c, {firstScreen},
-                [&] { navigator.btnFind_Click(); });
+                [&] { navigator.btnFind_Click(); }, {}, {{}, [&] { plain.refill(); }, {}});
+    plain.close();
     timeRepaint(runs, c, navigator);
 }
 

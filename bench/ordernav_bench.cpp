@@ -37,6 +37,7 @@
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "PlainWindow.h"
 #include "WindowBench.h"
 #include "ledger/CustomerBalance.h"
 #include "ordernav/OrderDocumentDialogs.h"
@@ -55,6 +56,7 @@
 
 #include <QApplication>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -65,11 +67,17 @@ using bench::timed;
 
 namespace {
 
+// The window's own floor of a step (bench::PlainWindow): none, the plain
+// window opened, or its tables (one of them: `table`) filled again.
+enum class Plain { None, Opening, Refill };
+
 struct Case {
     QString name;
     std::vector<db::BoundStatement> floor;
     std::function<void()> prepare; // before each round, not timed
     std::function<void()> ours;
+    Plain plain = Plain::None;
+    int table = -1;
 };
 
 // A screen of the search (limit 0: every row) and the balance query of its
@@ -144,9 +152,9 @@ int main(int argc, char** argv)
               {u"SELECT State FROM State ORDER BY State"_s, {}},
               {u"SELECT ID, Name FROM \"user\" WHERE Type = 'Sales Rep' AND Inactive <> 1 ORDER BY Name, ID"_s, {}},
               {u"SELECT Name FROM Location WHERE InActive = 0 ORDER BY Name"_s, {}}},
-             close, open},
+             close, open, Plain::Opening},
             {u"Find, no filter, first screen"_s, searchFloor(c, everything, grid::GridModel::PageRows), {},
-             [&] { find({}); }},
+             [&] { find({}); }, Plain::Refill},
             {u"Find, no filter, every row"_s, searchFloor(c, everything, 0), {},
              [&] {
                  find({});
@@ -154,7 +162,7 @@ int main(int argc, char** argv)
                  settle();
              }},
             {u"Find for one customer"_s, searchFloor(c, oneCustomer, grid::GridModel::PageRows), {},
-             [&] { find(oneCustomer.customer); }},
+             [&] { find(oneCustomer.customer); }, Plain::Refill},
             {u"one order's lines"_s, {ordernav::orderLinesStatement(busiest)},
              [&] {
                  n->txtID->setText(QString::number(busiest));
@@ -164,7 +172,8 @@ int main(int argc, char** argv)
              [&] {
                  n->ShowOrderLineItems(1);
                  settle();
-             }},
+             },
+             Plain::Refill, 1},
             {u"opening the pick ticket dialog"_s,
              {ordernav::documentOrdersStatement(shell::AppState.CurrentUserAccessDate)},
              [&] {
@@ -201,7 +210,7 @@ int main(int argc, char** argv)
         for (const Case& k : cases) {
             if (generated.isSet(only) && !k.name.contains(generated.value(only)))
                 continue;
-            std::vector<double> bare, ours;
+            bench::Rounds bare, ours, plainTimes;
             auto floor = [&] {
                 for (const db::BoundStatement& s : k.floor)
                     runBare(c, s);
@@ -211,13 +220,40 @@ int main(int argc, char** argv)
             if (k.prepare)
                 k.prepare();
             k.ours();
+            // The window as the step leaves it, its controls made plain.
+            std::optional<bench::PlainWindow> plain;
+            if (k.plain != Plain::None && n)
+                plain.emplace(*n);
+            const auto plainRound = [&] {
+                if (!plain)
+                    return;
+                if (k.plain == Plain::Opening) {
+                    close();
+                    plainTimes.add(c, [&] {
+                        floor();
+                        plain->open(ui::Workspace::area());
+                    });
+                    plain->close();
+                    open();
+                    return;
+                }
+                plainTimes.add(c, [&] {
+                    floor();
+                    plain->refill(k.table);
+                });
+            };
+            if (plain && k.plain == Plain::Refill)
+                plain->open(ui::Workspace::area());
             for (int r = 0; r < runs; ++r) {
-                bare.push_back(timed(floor));
+                bare.add(c, floor);
                 if (k.prepare)
                     k.prepare();
-                ours.push_back(timed(k.ours));
+                ours.add(c, k.ours);
+                plainRound();
             }
-            const double oursMs = median(ours) * 1000, bareMs = median(bare) * 1000;
+            if (plain)
+                plain->close();
+            const double oursMs = median(ours.wall) * 1000, bareMs = median(bare.wall) * 1000;
             out << QStringLiteral("%1 %2 ms   ratio to the floor %3   (its own statements bare %4 ms, ratio %5)")
                        .arg(k.name, -30)
                        .arg(oursMs, 9, 'f', 2)
@@ -225,6 +261,15 @@ int main(int argc, char** argv)
                        .arg(bareMs, 0, 'f', 2)
                        .arg(oursMs / bareMs, 0, 'f', 2)
                 << Qt::endl;
+            out << QStringLiteral("  ours %1, its statements bare %2").arg(ours.text(), bare.text()) << Qt::endl;
+            if (!plainTimes.wall.empty()) {
+                const double plainMs = median(plainTimes.wall) * 1000;
+                out << QStringLiteral("  the window's own floor (its controls plain, shown and painted, its "
+                                      "statements bare): %1   ratio %2 (goal: at most 2)")
+                           .arg(plainTimes.text())
+                           .arg(oursMs / plainMs, 0, 'f', 2)
+                    << Qt::endl;
+            }
         }
         if (!n)
             open();
