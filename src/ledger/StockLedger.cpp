@@ -178,11 +178,10 @@ void StockLedger::takeOutRolls(db::Connection& c, const QList<qint64>& rollIds, 
              {at, rolls, rolls});
     // A roll of no item has no stock row of its own: item 0's, if any.
     db::exec(c,
-             u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + (SELECT %1 FROM %2 k JOIN RollSN r ON r.ID = k.ID "
-             "WHERE r.ItemID IS NULL), 4) WHERE Item = 0 AND Location = ? AND EXISTS (SELECT 1 FROM %3 k "
-             "JOIN RollSN r ON r.ID = k.ID WHERE r.ItemID IS NULL)"_s
-                 .arg(yardsOff, d.keyRows(), d.keyRows()),
-             {rolls, at, rolls});
+             u"UPDATE ItemLocation SET Quantity = ROUND(Quantity + (SELECT %1 FROM %2 WHERE r.ItemID IS NULL), 4) "
+             "WHERE Item = 0 AND Location = ? AND EXISTS (SELECT 1 FROM %2 WHERE r.ItemID IS NULL)"_s
+                 .arg(yardsOff, listed),
+             {rolls, rolls, at, rolls, rolls});
     db::exec(c,
              u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
              "SELECT ?, CAST(COALESCE(r.ItemID, 0) AS VARCHAR(20)), ?, -COALESCE(r.Yards, 0), NULL, NULL, "

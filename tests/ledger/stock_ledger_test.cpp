@@ -112,6 +112,33 @@ TEST_F(StockLedgerTest, ManyMovementsInOneCallMoveEachRowByTheirSumAndAreLoggedI
     EXPECT_TRUE(check.unchanged());
 }
 
+TEST_F(StockLedgerTest, RollsTakenOutLeaveTheirItemsStockAndARollOfNoItemLeavesItemZeros)
+{
+    addStock(conn(), item, u"MAIN"_s, {.onHand = 100});
+    addStock(conn(), 0, u"MAIN"_s, {.onHand = 15});
+    const qint64 first = addRoll(conn(), item, 40, u"MAIN"_s);
+    const qint64 noItem = addRoll(conn(), item, 15, u"MAIN"_s, {{u"ItemID"_s, QVariant()}});
+    const qint64 second = addRoll(conn(), item, 25, u"MAIN"_s);
+    FigureCheck check(conn());
+
+    StockLedger::takeOutRolls(conn(), {second, noItem, first}, u"main"_s, u"Count SN: "_s, QDate(2026, 3, 14),
+                              QDateTime(QDate(2026, 3, 15), QTime(10, 0)), by);
+
+    EXPECT_EQ(figures(u"MAIN"_s), (Row{Money::fromWhole(35), {}, {}}));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT Quantity FROM ItemLocation WHERE Item = 0"_s).toDouble(), 0.0);
+    db::Query log(conn(), u"SELECT Item, AdjQty, Notes FROM Adjustments ORDER BY ID"_s);
+    log.exec();
+    const QList<std::tuple<int, int, qint64>> expected{{item, -25, second}, {0, -15, noItem}, {item, -40, first}};
+    for (const auto& [logItem, yards, roll] : expected) {
+        ASSERT_TRUE(log.next());
+        EXPECT_EQ(log.toInt(u"Item"_s), logItem);
+        EXPECT_EQ(log.money(u"AdjQty"_s), Money::fromWhole(yards));
+        EXPECT_EQ(log.text(u"Notes"_s), u"Count SN: %1"_s.arg(roll));
+    }
+    EXPECT_FALSE(log.next());
+    EXPECT_TRUE(check.unchanged());
+}
+
 TEST_F(StockLedgerTest, APostingToTheExistingRowLogsButAddsNoRowWhereThereIsNone)
 {
     // No row at MAIN: nothing is added, the movement is still logged.
