@@ -6,11 +6,25 @@ using namespace Qt::StringLiterals;
 
 namespace rolls {
 
+namespace {
+
+// Percent of a page of rolls that new rows fill.
+constexpr int RollPageFill = 50;
+
+} // namespace
+
 void declareSchema(db::Schema& s)
 {
     // One physical roll; its ID is the serial number. The flags stay nullable:
     // rows written by other programs may leave them NULL.
+    //
+    // A roll's row is changed a few times over its life, often with the rolls
+    // beside it on the page (a receipt's rolls received together, a
+    // location's counted together), and most of those changes touch no
+    // indexed column: half of each page is left free on PostgreSQL, so that
+    // the new rows stay on their page and no index gains an entry.
     s.table(u"RollSN"_s)
+        .fillFactor(RollPageFill)
         .id()
         .text(u"ALU"_s)
         .integer(u"ItemID"_s)
@@ -56,6 +70,8 @@ void declareSchema(db::Schema& s)
     // Version 11: the list order's index of one location takes the place of
     // the one by location.
     s.upgrade(11, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_rollsn_location"_s); });
+    // Version 16: the rolls already stored get the free room too.
+    s.upgrade(16, [](db::Connection& c) { db::applyFillFactor(c, u"RollSN"_s, RollPageFill); });
 
     // Serial numbers scanned during a roll count by another program.
     s.table(u"InventoryCountRoll"_s)

@@ -170,8 +170,9 @@ void declareStockLedger(db::Schema& s)
         .text(u"AdjBy"_s)
         .dateTime(u"AdjDate"_s) // the moment the roll count logged the row
         .index(u"ix_adjustments_item"_s, {u"Item"_s, u"Location"_s})
-        .index(u"ix_adjustments_location"_s, {u"Location"_s})
-        .index(u"ix_adjustments_entrydate"_s, {u"EntryDate"_s})
+        // A location's rows, by day: its item history and its rename. Every
+        // posting writes log rows, so one index serves both.
+        .index(u"ix_adjustments_locationdate"_s, {u"Location"_s, u"EntryDate"_s})
         // The manual movements alone (a few in a hundred rows): the stock
         // rebuild sums them without reading the rows that mirror documents.
         // The condition is the rebuild's own, so both engines see that the
@@ -185,6 +186,11 @@ void declareStockLedger(db::Schema& s)
     s.upgrade(3, [](db::Connection& c) {
         if (c.dialect().isPostgres())
             c.execDirect(u"ALTER TABLE Adjustments ALTER COLUMN AdjDate TYPE TIMESTAMP"_s);
+    });
+    // Version 16: the indexes by location and by day give way to the one by both.
+    s.upgrade(16, [](db::Connection& c) {
+        c.execDirect(u"DROP INDEX IF EXISTS ix_adjustments_location"_s);
+        c.execDirect(u"DROP INDEX IF EXISTS ix_adjustments_entrydate"_s);
     });
 }
 

@@ -251,4 +251,60 @@ TEST(SchemaUpgrade, AVersionEightDatabaseCommitsNothingForAnOverShippedLine)
     EXPECT_EQ(rows, (QStringList{u"a VQP - MS 500/50"_s, u"b EAST 0/0"_s, u"b VQP - MS 0/18"_s}));
 }
 
+
+// A version-15 database: its rolls' pages packed full, the log indexed by
+// location and by day apart.
+TEST(SchemaUpgrade, AVersionFifteenDatabaseLeavesRoomOnItsRollPagesAndIndexesTheLogByLocationAndDay)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, app::schema(), 15);
+    const bool pg = c.dialect().isPostgres();
+    if (pg)
+        c.execDirect(u"ALTER TABLE RollSN RESET (fillfactor)"_s);
+    c.execDirect(u"DROP INDEX ix_adjustments_locationdate"_s);
+    c.execDirect(u"CREATE INDEX ix_adjustments_location ON Adjustments (Location)"_s);
+    c.execDirect(u"CREATE INDEX ix_adjustments_entrydate ON Adjustments (EntryDate)"_s);
+    const int item = addItem(c, u"Velvet Blue"_s);
+    QList<int> rolls;
+    for (int i = 1; i <= 300; ++i)
+        rolls << addRoll(c, item, i, u"VQP - MS"_s);
+    db::exec(c, u"UPDATE RollSN SET Deleted = 1 WHERE ID = ?"_s, {rolls[7]});
+    db::exec(c, u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, Notes) VALUES (?, ?, ?, ?, ?)"_s,
+             {QDate(2026, 3, 2), QString::number(item), u"VQP - MS"_s, 12.5, u"Count"_s});
+    const auto stored = [&] {
+        return db::scalar(c, u"SELECT COUNT(*) || '/' || SUM(Yards) || '/' || SUM(COALESCE(Deleted, 0)) FROM RollSN"_s).toString();
+    };
+    const QString before = stored();
+    const QString pages = u"SELECT relfilenode FROM pg_class WHERE oid = CAST('rollsn' AS regclass)"_s;
+    const QVariant pagesBefore = pg ? db::scalar(c, pages) : QVariant();
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Adjustments WHERE Location = ? AND EntryDate = ?"_s,
+                         {u"VQP - MS"_s, QDate(2026, 3, 2)})
+                  .toInt(),
+              1);
+    const QString indexes = pg ? u"SELECT indexname FROM pg_indexes WHERE tablename = 'adjustments' AND schemaname = current_schema()"_s
+                               : u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Adjustments'"_s;
+    QStringList names;
+    db::Query q(c, indexes);
+    q.exec();
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    EXPECT_TRUE(names.contains(u"ix_adjustments_locationdate"_s)) << names.join(u", "_s).toStdString();
+    EXPECT_FALSE(names.contains(u"ix_adjustments_location"_s) || names.contains(u"ix_adjustments_entrydate"_s))
+        << names.join(u", "_s).toStdString();
+    if (!pg)
+        return;
+    // The rolls' rows were written again, with half of each page left free,
+    // and the table is clustered by nothing.
+    EXPECT_NE(db::scalar(c, pages), pagesBefore);
+    EXPECT_EQ(db::scalar(c, u"SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = CAST('rollsn' AS regclass)"_s)
+                  .toString(),
+              u"fillfactor=50"_s);
+    EXPECT_FALSE(db::exists(c, u"SELECT 1 FROM pg_index WHERE indrelid = CAST('rollsn' AS regclass) AND indisclustered"_s));
+}
+
 } // namespace

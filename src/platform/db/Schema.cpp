@@ -171,6 +171,15 @@ TableBuilder& TableBuilder::workTable()
     return *this;
 }
 
+TableBuilder& TableBuilder::fillFactor(int percent)
+{
+    // PostgreSQL's own bounds.
+    if (percent < 10 || percent > 100)
+        throw Error(QStringLiteral("Table %1 declares a fill factor outside 10 to 100.").arg(def().name));
+    def().fillFactor = percent;
+    return *this;
+}
+
 // ---------------------------------------------------------------------------
 
 QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate)
@@ -213,7 +222,31 @@ QString createTableSql(const Dialect& d, const TableDef& t)
             cols << quoteIdentifier(k);
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(cols.join(QStringLiteral(", ")));
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(t.name), parts.join(QStringLiteral(", ")));
+    const QString storage = t.fillFactor > 0 && d.isPostgres()
+                                ? QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactor)
+                                : QString();
+    return QStringLiteral("CREATE TABLE %1 (%2)%3").arg(quoteIdentifier(t.name), parts.join(QStringLiteral(", ")), storage);
+}
+
+void applyFillFactor(Connection& c, const QString& table, int percent)
+{
+    if (!c.dialect().isPostgres())
+        return;
+    const QString name = quoteIdentifier(table);
+    c.execDirect(percent > 0 ? QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(name).arg(percent)
+                             : QStringLiteral("ALTER TABLE %1 RESET (fillfactor)").arg(name));
+    // CLUSTER writes the table anew inside a transaction (VACUUM FULL cannot),
+    // in key order, the order the rows were added in. The mark it leaves on
+    // the key is taken off again: nothing here clusters by it.
+    const QString key =
+        scalar(c, QStringLiteral("SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                                 "WHERE x.indrelid = CAST(? AS regclass) AND x.indisprimary"),
+               {name})
+            .toString();
+    if (key.isEmpty())
+        throw Error(QStringLiteral("Table %1 has no key to write its rows again by.").arg(table));
+    c.execDirect(QStringLiteral("CLUSTER %1 USING %2").arg(name, quoteIdentifier(key)));
+    c.execDirect(QStringLiteral("ALTER TABLE %1 SET WITHOUT CLUSTER").arg(name));
 }
 
 QStringList createIndexSql(const Dialect& d, const TableDef& t)
@@ -297,7 +330,8 @@ QString schemaFingerprint(const Schema& schema)
 {
     QStringList lines;
     for (const TableDef& t : schema.tables()) {
-        lines << QStringLiteral("table %1 key %2").arg(t.name.toLower(), t.primaryKey.join(u',').toLower());
+        lines << QStringLiteral("table %1 key %2").arg(t.name.toLower(), t.primaryKey.join(u',').toLower())
+                     + (t.fillFactor > 0 ? QStringLiteral(" fill %1").arg(t.fillFactor) : QString());
         for (const ColumnDef& col : t.columns)
             lines << QStringLiteral(" column %1 %2%3 %4")
                          .arg(col.name.toLower(), kindName(col.type), col.notNull ? QStringLiteral(" not null") : QString(),

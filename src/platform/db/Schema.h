@@ -57,6 +57,11 @@ struct TableDef {
     QStringList primaryKey; // empty with an Id column: the Id column is the key
     std::vector<IndexDef> indexes;
     bool workTable = false; // emptied and refilled by reports
+    // How full PostgreSQL packs a page with new rows, in percent (0: the
+    // engine's own, full). The room left lets an update that changes no
+    // indexed column keep the new row on its page, writing no index entry.
+    // SQLite has no such setting.
+    int fillFactor = 0;
 
     const ColumnDef* column(const QString& name) const;
 };
@@ -141,6 +146,8 @@ public:
     TableBuilder& uniqueName(const QString& column, const QString& indexName = {});
     TableBuilder& uniqueNames(const QString& indexName, const QStringList& columns);
     TableBuilder& workTable();
+    // Pages filled to `percent` by new rows (TableDef::fillFactor).
+    TableBuilder& fillFactor(int percent);
 
 private:
     TableDef& def();
@@ -172,6 +179,12 @@ QString schemaFingerprint(const Schema& schema);
 QString createTableSql(const Dialect& d, const TableDef& t);
 QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate);
 QStringList createIndexSql(const Dialect& d, const TableDef& t);
+// Gives an existing table a fill factor (TableDef::fillFactor, 0: the
+// engine's own) and writes its rows again, so that the pages already full
+// gain the room too: the setting alone affects only pages filled later.
+// Holds the table exclusively while it writes. PostgreSQL only: nothing on
+// SQLite.
+void applyFillFactor(Connection& c, const QString& table, int percent);
 
 // Tables and their columns as the database has them (lower-case names).
 QStringList existingTables(Connection& c);
