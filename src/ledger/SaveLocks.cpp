@@ -15,32 +15,22 @@ namespace ledger {
 
 namespace {
 
-// Keys bound per statement: far below what either engine allows.
+// Stock rows bound per statement: far below what either engine allows.
 constexpr qsizetype KeysPerStatement = 500;
 
-template <typename Key>
-QList<Key> ascending(QList<Key> keys)
-{
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
-}
-
-// Runs `select` ("… WHERE key IN (%1)") over the keys, ascending and a slice
-// at a time, locking the rows it reads; `read` sees each row.
+// Runs `select` ("… WHERE key IN (%1)", ordered by the key) over the keys
+// in one statement, the keys bound as one value, locking the rows it reads
+// in the key's order; `read` sees each row.
 template <typename Key, typename Read>
 void lockEach(db::Connection& c, const QString& select, const QList<Key>& keys, Read read)
 {
-    const QList<Key> sorted = ascending(keys);
-    for (qsizetype from = 0; from < sorted.size(); from += KeysPerStatement) {
-        const QList<Key> slice = sorted.mid(from, KeysPerStatement);
-        db::Query q(c, select.arg(QStringList(slice.size(), u"?"_s).join(u", "_s)) + db::rowLock(c));
-        for (const Key& key : slice)
-            q.bind(QVariant::fromValue(key));
-        q.exec();
-        while (q.next())
-            read(q);
-    }
+    if (keys.isEmpty())
+        return;
+    const QList<qint64> list(keys.begin(), keys.end());
+    db::Query q(c, select.arg(u"SELECT ID FROM %1 k"_s.arg(c.dialect().keyRows())) + db::rowLock(c));
+    q.exec({c.dialect().keyList(list)});
+    while (q.next())
+        read(q);
 }
 
 } // namespace
