@@ -39,9 +39,9 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
                                       "ON h.PO = pi.PO AND h.ItemNumber = pi.ItemNumber "
                                       "GROUP BY pi.PO, pi.ItemNumber"_s;
 
-// The grouped sums behind the three stock figures. Each is written twice:
-// as the documents' rows joined to the ItemLocation row they count for and
-// grouped by that row (`k`, SQLite), and as the documents' rows grouped by
+// The grouped sums behind the three stock figures, most of them written
+// twice: as the documents' rows joined to the ItemLocation row they count
+// for and grouped by that row (`k`, SQLite), and as the documents' rows grouped by
 // the item and the location folded to lower case (`Item`, `Loc`,
 // PostgreSQL). SQLite finds each row's stock row by its key, comparing
 // names as the column does, and groups by the stock row's rowid: a whole
@@ -50,11 +50,19 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
 // and hash folds both sides anew, so the documents' hundreds of thousands
 // of rows are grouped by the folded text first (the same equality: citext
 // compares the lower-case forms) and only the groups meet the stock rows.
+// A term sums one or more named values (`v` where it has one); a form
+// left empty is not used on that engine.
 struct StockTerm {
+    QString alias;
     QString byStockRow; // SELECT k.rowid AS StockRow, ... AS v
     QString byFoldedKey; // SELECT Item, Loc, ... AS v
     bool itemAsText = false; // the folded key's Item is text (the stock log's)
 };
+
+// PostgreSQL: the orders that are not void, each with its location folded
+// once (the fence keeps the planner from folding it again for every line).
+const QString LiveOrdersFolded =
+    u"(SELECT ID, LOWER(Location) AS Loc FROM Orders WHERE Status <> 'Void' OFFSET 0)"_s;
 
 // manual movements: the log rows that do not mirror a document, read
 // through their own index (ix_adjustments_manual, under this condition).
@@ -63,7 +71,8 @@ struct StockTerm {
 StockTerm manualMovements()
 {
     const QString manual = ledgerNotes::manualMovementCondition(u"a.Notes"_s);
-    return {u"SELECT k.rowid AS StockRow, SUM(COALESCE(a.AdjQty, 0)) AS v "
+    return {u"manual"_s,
+            u"SELECT k.rowid AS StockRow, SUM(COALESCE(a.AdjQty, 0)) AS v "
             "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
             "WHERE "_s + manual + u" GROUP BY k.rowid"_s,
             u"SELECT CAST(a.Item AS TEXT) AS Item, LOWER(a.Location) AS Loc, SUM(COALESCE(a.AdjQty, 0)) AS v "
@@ -74,7 +83,8 @@ StockTerm manualMovements()
 // received there on purchase orders that are not void
 StockTerm received()
 {
-    return {u"SELECT k.rowid AS StockRow, SUM(COALESCE(h.Received, 0)) AS v "
+    return {u"received"_s,
+            u"SELECT k.rowid AS StockRow, SUM(COALESCE(h.Received, 0)) AS v "
             "FROM ItemLocation k JOIN PurchaseOrderReceiptHistory h ON h.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = h.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
@@ -83,43 +93,76 @@ StockTerm received()
             "WHERE p.Status <> 'Void' GROUP BY h.Item, LOWER(p.ShipToLocation)"_s};
 }
 
-// shipped from there (the shipment's location, else the order's) on orders
-// that are not void. An empty text has no case: compared as text, the
-// shipment's location is tested without folding it.
+// What left on hand and what is still committed, on orders that are not
+// void. The two engines count it differently, each by what it does
+// cheaply.
+//
+// SQLite: every shipment line joined to its order line, order and
+// shipment, at the location it left from (the shipment's, else the
+// order's); the committed yards from the open lines alone, read through
+// their index (ix_orderitems_open).
 StockTerm shipped()
 {
-    const QString from = u"LOWER(COALESCE(NULLIF(CAST(s.Location AS TEXT), ''), o.Location))"_s;
-    return {u"SELECT k.rowid AS StockRow, SUM(si.Qty) AS v "
+    return {u"shipped"_s,
+            u"SELECT k.rowid AS StockRow, SUM(si.Qty) AS v "
             "FROM ShipmentItems si JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem "
             "JOIN Orders o ON o.ID = si.OrderID LEFT JOIN Shipment s ON s.ID = si.ShipmentID "
             "JOIN ItemLocation k ON k.Item = oi.Item AND k.Location = COALESCE(NULLIF(s.Location, ''), o.Location) "
             "WHERE o.Status <> 'Void' GROUP BY k.rowid"_s,
-            u"SELECT oi.Item, "_s + from + u" AS Loc, SUM(si.Qty) AS v "
-            "FROM ShipmentItems si JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem "
-            "JOIN Orders o ON o.ID = si.OrderID LEFT JOIN Shipment s ON s.ID = si.ShipmentID "
-            "WHERE o.Status <> 'Void' GROUP BY oi.Item, "_s + from};
+            {}};
 }
 
-// committed: what the lines of orders at the location that are not void
-// still hold (ledger::lineCommitment); only open lines hold anything, and
-// their index (ix_orderitems_open) spares reading the shipped ones
 StockTerm committed()
 {
     const QString held = lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s);
     const QString open = openLineCondition(u"oi.Quantity"_s, u"oi.Shipped"_s);
-    return {u"SELECT k.rowid AS StockRow, SUM("_s + held + u") AS v "
+    return {u"committed"_s,
+            u"SELECT k.rowid AS StockRow, SUM("_s + held + u") AS Held "
               "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
               "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
               "WHERE o.Status <> 'Void' AND "_s + open + u" GROUP BY k.rowid"_s,
-            u"SELECT oi.Item, LOWER(o.Location) AS Loc, SUM("_s + held + u") AS v "
-              "FROM OrderItems oi JOIN Orders o ON o.ID = oi.OrderID "
-              "WHERE o.Status <> 'Void' AND "_s + open + u" GROUP BY oi.Item, LOWER(o.Location)"_s};
+            {}};
+}
+
+// PostgreSQL, where joining and grouping every shipment line costs most:
+// the order lines at their order's location, what they shipped (their
+// Shipped, which the rebuild has just recomputed from the same shipment
+// lines) and what they still hold (ledger::lineCommitment; a line shipped
+// exactly holds 0), in one reading of the lines; then shippedElsewhere()
+// moves the yards of the few lines that left from another location.
+StockTerm orderLines()
+{
+    return {u"lines"_s, {},
+            u"SELECT oi.Item, o.Loc, SUM(oi.Shipped) AS Shipped, SUM("_s
+                + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s) + u") AS Held FROM OrderItems oi JOIN "_s
+                + LiveOrdersFolded + u" o ON o.ID = oi.OrderID GROUP BY oi.Item, o.Loc"_s};
+}
+
+// The shipment lines of orders that are not void that left from another
+// location than the order's (the shipment names one, and not the order's;
+// one that names none, empty or NULL, left from the order's): orderLines()
+// counted their yards at the order's location, and they belong where they
+// left. So this is what left there less what left the order's location.
+// Locations are folded once per shipment and order, and the line's item is
+// looked up for the few lines that qualify.
+StockTerm shippedElsewhere()
+{
+    return {u"elsewhere"_s, {},
+            u"SELECT x.Item, m.Loc, SUM(m.v) AS v FROM (SELECT (SELECT oi.Item FROM OrderItems oi "
+            "WHERE oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem) AS Item, "
+            "s.Loc AS LeftFrom, o.Loc AS OrderedAt, si.Qty FROM ShipmentItems si "
+            "JOIN (SELECT ID, LOWER(Location) AS Loc FROM Shipment WHERE CAST(Location AS TEXT) <> '' OFFSET 0) s "
+            "ON s.ID = si.ShipmentID JOIN "_s + LiveOrdersFolded
+                + u" o ON o.ID = si.OrderID WHERE o.Loc IS DISTINCT FROM s.Loc OFFSET 0) x "
+                  "CROSS JOIN LATERAL (VALUES (x.LeftFrom, x.Qty), (x.OrderedAt, -x.Qty)) m(Loc, v) "
+                  "GROUP BY x.Item, m.Loc"_s};
 }
 
 // on order: ordered less received on purchase orders shipping to it that are not void
 StockTerm onOrder()
 {
-    return {u"SELECT k.rowid AS StockRow, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
+    return {u"ordered"_s,
+            u"SELECT k.rowid AS StockRow, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
             "FROM ItemLocation k JOIN PurchaseOrderItems pi ON pi.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
@@ -128,34 +171,35 @@ StockTerm onOrder()
             "WHERE p.Status <> 'Void' GROUP BY pi.Item, LOWER(p.ShipToLocation)"_s};
 }
 
-// A stock figure: the signed sum of terms, each 0 where it has no row.
+// A stock figure: the signed sum of values of the terms ("alias.value"),
+// each 0 where its term has no row.
 struct StockFigure {
     QString column;
-    QList<std::pair<QChar, StockTerm>> terms;
+    QList<std::pair<QChar, QString>> parts;
 };
 
 // The figures of every ItemLocation row, as one SELECT of Item, Location
 // and a column of each figure named as the figure's own column. Every term
 // is read once, whichever figures it counts in.
-QString stockFigures(const db::Dialect& d, const QList<StockFigure>& figures)
+QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const QList<StockFigure>& figures)
 {
     const bool folded = d.isPostgres();
     QStringList values;
-    QString joins;
-    int n = 0;
     for (const StockFigure& figure : figures) {
         QString sum;
-        for (const auto& [sign, term] : figure.terms) {
-            const QString alias = u"t%1"_s.arg(n++);
+        for (const auto& [sign, value] : figure.parts) {
             if (!sum.isEmpty() || sign == u'-')
                 sum += u" %1 "_s.arg(sign);
-            sum += u"COALESCE(%1.v, 0)"_s.arg(alias);
-            const QString match = folded ? u"%1.Item = il.%2 AND %1.Loc = il.Loc"_s.arg(
-                                               alias, term.itemAsText ? u"ItemText"_s : u"Item"_s)
-                                         : u"%1.StockRow = il.rowid"_s.arg(alias);
-            joins += u" LEFT JOIN (%1) %2 ON %3"_s.arg(folded ? term.byFoldedKey : term.byStockRow, alias, match);
+            sum += u"COALESCE(%1, 0)"_s.arg(value);
         }
         values << u"ROUND(%1, 4) AS %2"_s.arg(sum, figure.column);
+    }
+    QString joins;
+    for (const StockTerm& term : terms) {
+        const QString match = folded ? u"%1.Item = il.%2 AND %1.Loc = il.Loc"_s.arg(
+                                           term.alias, term.itemAsText ? u"ItemText"_s : u"Item"_s)
+                                     : u"%1.StockRow = il.rowid"_s.arg(term.alias);
+        joins += u" LEFT JOIN (%1) %2 ON %3"_s.arg(folded ? term.byFoldedKey : term.byStockRow, term.alias, match);
     }
     if (folded)
         return u"SELECT il.StockRow, il.Item, il.Location, %1 FROM (SELECT %2 AS StockRow, Item, Location, "
@@ -167,8 +211,8 @@ QString stockFigures(const db::Dialect& d, const QList<StockFigure>& figures)
 
 // The step that stores `figures` in every ItemLocation row, in one pass
 // that writes the rows where any of them differs.
-RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QList<StockFigure>& figures,
-                      const QString& caption)
+RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QList<StockTerm>& terms,
+                      const QList<StockFigure>& figures, const QString& caption)
 {
     QStringList columns, sets, differs;
     for (const StockFigure& figure : figures) {
@@ -176,7 +220,7 @@ RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QL
         sets << u"%1 = f.%1"_s.arg(figure.column);
         differs << u"ItemLocation.%1 <> f.%1"_s.arg(figure.column);
     }
-    const QString select = stockFigures(d, figures);
+    const QString select = stockFigures(d, terms, figures);
     // Each computed row is written back to the row it was read from, found
     // by its address, not by a name compared without regard to case.
     const QString sameRow = u"ItemLocation.%1 = f.StockRow"_s.arg(d.rowAddress());
@@ -189,8 +233,11 @@ RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QL
 // The committed figure of every ItemLocation row.
 RebuildStep committedStep(const db::Dialect& d)
 {
-    return stockStep(d, {}, {{u"SpokenFor"_s, {{u'+', committed()}}}}, u"Stock spoken for"_s);
+    const StockTerm term = d.isPostgres() ? orderLines() : committed();
+    return stockStep(d, {}, {term}, {{u"SpokenFor"_s, {{u'+', term.alias + u".Held"_s}}}}, u"Stock spoken for"_s);
 }
+
+const QString StockCaption = u"Stock on hand, spoken for and on order"_s;
 
 // PostgreSQL's plans for the line steps and for the stock step. A hashed
 // grouping keeps a numeric sum for each of the hundreds of thousands of
@@ -258,11 +305,17 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
                  "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
                  "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived),
          u"Received yards of the purchase order lines"_s, lineGroups},
-        stockStep(d, stockGroups,
-                  {{u"Quantity"_s, {{u'+', manualMovements()}, {u'+', received()}, {u'-', shipped()}}},
-                   {u"SpokenFor"_s, {{u'+', committed()}}},
-                   {u"OnOrder"_s, {{u'+', onOrder()}}}},
-                  u"Stock on hand, spoken for and on order"_s),
+        bySet ? stockStep(d, stockGroups, {manualMovements(), received(), orderLines(), shippedElsewhere(), onOrder()},
+                          {{u"Quantity"_s,
+                            {{u'+', u"manual.v"_s}, {u'+', u"received.v"_s}, {u'-', u"lines.Shipped"_s}, {u'-', u"elsewhere.v"_s}}},
+                           {u"SpokenFor"_s, {{u'+', u"lines.Held"_s}}},
+                           {u"OnOrder"_s, {{u'+', u"ordered.v"_s}}}},
+                          StockCaption)
+              : stockStep(d, stockGroups, {manualMovements(), received(), shipped(), committed(), onOrder()},
+                          {{u"Quantity"_s, {{u'+', u"manual.v"_s}, {u'+', u"received.v"_s}, {u'-', u"shipped.v"_s}}},
+                           {u"SpokenFor"_s, {{u'+', u"committed.Held"_s}}},
+                           {u"OnOrder"_s, {{u'+', u"ordered.v"_s}}}},
+                          StockCaption),
     };
 }
 

@@ -312,18 +312,57 @@ TEST_F(RebuildTest, TakesShippedStockOutWhereEachShipmentLeft)
     EXPECT_TRUE(figures.unchanged());
 }
 
+TEST_F(RebuildTest, TakesShippedStockOutOnlyForTheOrdersThatCount)
+{
+    // Shipments that leave from another location than their order's, of
+    // orders that do not all count: one with no location, a void one, and
+    // a line whose order is not its shipment's. Rows only, stock rows with
+    // wrong figures: the rebuild alone must get them right.
+    const int A = item['A'], B = item['B'], C = item['C'], D = item['D'];
+    const int nowhere = addOrder(conn(), u"ACME"_s, {{.item = A, .quantity = 10}}, {{u"Location"_s, QVariant()}});
+    addShipment(conn(), nowhere, {{.orderLine = 1, .quantity = 4, .rolls = {{1, 4}}}}, {{u"Location"_s, u"EAST"_s}});
+    const int voided = addOrder(conn(), u"ACME"_s, {{.item = B, .quantity = 10}},
+                                {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"Void"_s}});
+    addShipment(conn(), voided, {{.orderLine = 1, .quantity = 5, .rolls = {{1, 5}}}}, {{u"Location"_s, u"EAST"_s}});
+    const int own = addOrder(conn(), u"ACME"_s, {{.item = D, .quantity = 10}}, {{u"Location"_s, u"EAST"_s}});
+    const int other = addOrder(conn(), u"ACME"_s, {{.item = C, .quantity = 10}}, {{u"Location"_s, u"MAIN"_s}});
+    const int mixed = addShipment(conn(), own, {{.orderLine = 1, .quantity = 2, .rolls = {{1, 2}}}}, {{u"Location"_s, u"EAST"_s}});
+    db::exec(conn(), u"INSERT INTO ShipmentItems (ShipmentID, OrderID, OrderLineItem, Item, Qty) VALUES (?, ?, 7, ?, 3)"_s,
+             {mixed, other, C});
+    db::exec(conn(), u"UPDATE OrderItems SET ItemNumber = 7 WHERE OrderID = ?"_s, {other});
+    for (const int it : {A, B, C, D})
+        for (const char* location : {"MAIN", "EAST"})
+            db::exec(conn(), u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) VALUES (?, ?, 9, 9, 9)"_s,
+                     {it, QString::fromLatin1(location)});
+
+    ledger::RecalculateInventoryNumbers(conn());
+
+    EXPECT_TRUE(differingFigures(conn()).empty());
+    const Ledger expected = {
+        {{A, u"EAST"_s}, {yards(-4), {}, {}}}, {{A, u"MAIN"_s}, {}}, // no location: committed nowhere
+        {{B, u"EAST"_s}, {}}, {{B, u"MAIN"_s}, {}},                   // void: counts nowhere
+        {{C, u"EAST"_s}, {yards(-3), {}, {}}}, {{C, u"MAIN"_s}, {{}, yards(7), {}}},
+        {{D, u"EAST"_s}, {yards(-2), yards(8), {}}}, {{D, u"MAIN"_s}, {}},
+    };
+    EXPECT_EQ(readLedger(conn()), expected);
+}
+
 TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
 {
     trade();
     // An index with a condition serves a query only when the query's own
     // conditions imply it: the stock step must say them as the indexes do.
+    // PostgreSQL reads every order line once for both its figures instead.
     const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps(conn().dialect());
     const auto stock = std::find_if(steps.begin(), steps.end(),
                                     [](const ledger::RebuildStep& s) { return s.target.startsWith(u"ItemLocation."_s); });
     ASSERT_NE(stock, steps.end());
     const QString shown = queryPlan(conn(), {stock->update, {}});
-    for (const char* index : {"ix_adjustments_manual", "ix_orderitems_open"})
-        EXPECT_TRUE(shown.contains(QLatin1String(index))) << index << ":\n" << shown.toStdString();
+    QStringList indexes = {u"ix_adjustments_manual"_s};
+    if (!conn().dialect().isPostgres())
+        indexes << u"ix_orderitems_open"_s;
+    for (const QString& index : indexes)
+        EXPECT_TRUE(shown.contains(index)) << index.toStdString() << ":\n" << shown.toStdString();
 }
 
 TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)
