@@ -53,6 +53,33 @@ TEST(Money, RoundsToCentsByEitherRule)
     }
 }
 
+// Plain text has the digits a figure needs, at both ends of the range too,
+// and reads back as the same amount.
+TEST(Money, PlainText)
+{
+    const struct {
+        std::int64_t units;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {1, "0.0001"},
+        {-1, "-0.0001"},
+        {500, "0.05"},
+        {-10000, "-1"},
+        {10000000, "1000"},
+        {1234567, "123.4567"},
+        {-1234560, "-123.456"},
+        {Money::MaxUnits, "922337203685477.5807"},
+        {-Money::MaxUnits, "-922337203685477.5807"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        const Money m = Money::fromUnits(k.units);
+        EXPECT_EQ(m.toString(), QString::fromLatin1(k.text));
+        EXPECT_EQ(Money::parse(m.toString()), m);
+    }
+}
+
 TEST(Money, TextAndArithmetic)
 {
     EXPECT_EQ(Money::fromUnits(123450).toString(), QStringLiteral("12.345"));

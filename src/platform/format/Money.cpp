@@ -124,16 +124,33 @@ Money Money::fromVariant(const QVariant& value)
 
 QString Money::toString() const
 {
-    const std::int64_t a = std::llabs(m_units);
-    QString s = QString::number(a / Scale);
-    std::int64_t frac = a % Scale;
-    if (frac != 0) {
-        QString f = QString::number(frac).rightJustified(4, u'0');
-        while (f.endsWith(u'0'))
-            f.chop(1);
-        s += u'.' + f;
+    // Written backwards into one buffer and made a string once: lists turn
+    // tens of thousands of figures into text at a time, many of them 0,
+    // whose text needs no string made at all.
+    if (m_units == 0)
+        return QStringLiteral("0");
+    char buffer[32];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    // Money never holds the one value whose negation overflows.
+    std::uint64_t whole = std::uint64_t(m_units < 0 ? -m_units : m_units);
+    std::uint64_t fraction = whole % Scale;
+    whole /= Scale;
+    if (fraction != 0) {
+        int digits = 4;
+        for (; fraction % 10 == 0; fraction /= 10)
+            --digits;
+        for (; digits > 0; --digits, fraction /= 10)
+            *--p = char('0' + fraction % 10);
+        *--p = '.';
     }
-    return m_units < 0 ? u'-' + s : s;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (m_units < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString Money::toFixed2() const
