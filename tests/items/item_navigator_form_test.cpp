@@ -10,6 +10,7 @@
 #include "ledger/StockLedger.h"
 #include "platform/core/Clock.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MenuCommands.h"
@@ -311,7 +312,7 @@ TEST_F(ItemInquiryWindows, ALongSearchReadsAScreenOfItemsAtATimeAndEndsWithEvery
         int firstScreen = 0;
         for (int r = 1; r < g->rows(); ++r)
             firstScreen += g->isSummaryRow(r) ? 1 : 0;
-        EXPECT_EQ(firstScreen, grid::GridModel::PageRows) << "the first screen: a screen of items";
+        EXPECT_EQ(firstScreen, grid::OutlinePages::groupsFor(grid::GridModel::PageRows)) << "the first screen: a screen of items";
         ASSERT_LT(firstScreen, items.size());
 
         g->takeAllRows();
@@ -346,7 +347,7 @@ TEST_F(ItemInquiryWindows, ALongSearchReadsAScreenOfItemsAtATimeAndEndsWithEvery
         g->setCurrentCell(1, 0);
         QTest::keyClick(g->view(), Qt::Key_End, Qt::ControlModifier);
         // Up from the top line held reads the screen of items above.
-        for (int i = 0; i < 5 && g->rows() - 1 < whole.size(); ++i) {
+        for (int i = 0; i < 10 && g->rows() - 1 < whole.size(); ++i) {
             g->setCurrentCell(1, 0);
             QTest::keyClick(g->view(), Qt::Key_Up);
         }

@@ -317,7 +317,7 @@ TEST_F(OutlineGrid, ReadsEveryGroupWholeOnceWithItsSummaryLineForwardAndBackward
     int summaries = 0;
     for (int r = 1; r < g.rows(); ++r)
         summaries += g.isSummaryRow(r) ? 1 : 0;
-    EXPECT_EQ(summaries, grid::GridModel::PageRows) << "the first screen: a page of groups";
+    EXPECT_EQ(summaries, grid::OutlinePages::groupsFor(grid::GridModel::PageRows)) << "the first screen: a page of groups";
     EXPECT_LT(g.rows() - 1, int(all.size()));
     QApplication::processEvents();
     EXPECT_EQ(g.listCount(), int(all.size())) << "counted with the summary lines";

@@ -35,8 +35,9 @@ void KeysetPages::restart()
 
 QList<SourceRow> KeysetPages::read(const QVariantList& after, int limit, bool backward)
 {
-    db::Query q(m_c, m_groups ? m_list.query.groupPage(m_order, after, limit, backward, *m_groups)
-                              : m_list.query.page(m_order, after, limit, backward));
+    const int asked = pageLimit(limit);
+    db::Query q(m_c, m_groups ? m_list.query.groupPage(m_order, after, asked, backward, *m_groups)
+                              : m_list.query.page(m_order, after, asked, backward));
     q.exec();
     const int terms = int(m_order.size());
     QVariantList first, last;
@@ -107,7 +108,7 @@ QList<SourceRow> OutlinePages::pageRead(bool backward)
     QList<Cells> page = std::exchange(m_page, {});
     if (backward)
         std::reverse(page.begin(), page.end());
-    QList<SourceRow> out = outlined(m_rule, page, m_collapsed);
+    QList<SourceRow> out = outlined(m_rule, std::move(page), m_collapsed);
     if (m_complete)
         m_complete(out);
     return out;

@@ -26,7 +26,7 @@ namespace grid {
 class KeysetPages : public PageSource {
 public:
     // With `groups`, the list's rows are groups and a page brings every row
-    // of its groups (db::Keyset::groupPage): `limit` counts groups.
+    // of its groups (db::Keyset::groupPage): pageLimit() says how many.
     KeysetPages(db::Connection& c, db::KeysetList list, std::optional<db::GroupRows> groups = std::nullopt);
 
     bool orderBy(int col, Qt::SortOrder order) override;
@@ -40,6 +40,9 @@ protected:
     db::Connection& connection() const { return m_c; }
     const db::KeysetList& list() const { return m_list; }
 
+    // What a page of `lines` rows asks the query for: with groups, how many
+    // groups (every row of each comes with it).
+    virtual int pageLimit(int lines) const { return lines; }
     // The query stands on a row of the page: keep what it shows.
     virtual void readRow(const db::Query& q) = 0;
     // The rows kept since the last call, as grid rows in list order (read
@@ -110,7 +113,14 @@ public:
 
     int count() override;
 
+    // The groups a page of at least `lines` lines reads (0: every one). Each
+    // group gives its summary line and at least one row (the rows' joins
+    // find one for every group, as a LEFT JOIN does), so half as many groups
+    // fill the lines asked for, and a page of fewer lines is the list's end.
+    static int groupsFor(int lines) { return lines > 0 ? (lines + 1) / 2 : 0; }
+
 protected:
+    int pageLimit(int lines) const override { return groupsFor(lines); }
     void readRow(const db::Query& q) override { m_page.append(m_read(q)); }
     QList<SourceRow> pageRead(bool backward) override;
 

@@ -26,26 +26,33 @@ Cells summaryCells(const SubtotalRule& rule, int cols, qsizetype count,
     return out;
 }
 
-QList<SourceRow> outlined(const SubtotalRule& rule, const QList<Cells>& rows, bool collapsed)
+QList<SourceRow> outlined(const SubtotalRule& rule, QList<Cells> rows, bool collapsed)
 {
     QList<SourceRow> out;
     out.reserve(rows.size() * 2);
+    const QList<Cells>& read = rows;
+    const Cell empty{QString()};
+    const auto cellAt = [&](qsizetype r, int c) -> const Cell& {
+        const Cells& cells = read[r];
+        return c >= 0 && c < cells.size() ? cells[c] : empty;
+    };
     qsizetype i = 0;
-    while (i < rows.size()) {
-        const QString key = rows[i].value(rule.groupCol).text;
+    while (i < read.size()) {
+        const QString& key = cellAt(i, rule.groupCol).text;
         qsizetype end = i;
-        while (end < rows.size() && rows[end].value(rule.groupCol).text == key)
+        while (end < read.size() && cellAt(end, rule.groupCol).text == key)
             ++end;
-        const int cols = int(rows[i].size());
-        SourceRow summary{summaryCells(rule, cols, end - i,
-                                       [&](qsizetype k, int c) { return rows[i + k].value(c, Cell(QString())); }),
+        const int cols = int(read[i].size());
+        SourceRow summary{summaryCells(rule, cols, end - i, [&](qsizetype k, int c) { return cellAt(i + k, c); }),
                           rule.back};
         summary.summary = true;
         summary.collapsed = collapsed;
         summary.bold = rule.bold;
         out.append(std::move(summary));
+        // The rows are the caller's no longer: moved, so that the lines a
+        // page gives are the only copies and change without copying.
         for (qsizetype k = i; k < end; ++k)
-            out.append(SourceRow{rows[k], {}});
+            out.append(SourceRow{std::move(rows[k]), {}});
         i = end;
     }
     return out;

@@ -33,6 +33,6 @@ Cells summaryCells(const SubtotalRule& rule, int cols, qsizetype count,
 
 // Rows as a lazy grid takes them with their summary lines (Grid::subtotal's),
 // each above its group, folded over it when `collapsed`.
-QList<SourceRow> outlined(const SubtotalRule& rule, const QList<Cells>& rows, bool collapsed);
+QList<SourceRow> outlined(const SubtotalRule& rule, QList<Cells> rows, bool collapsed);
 
 } // namespace grid
