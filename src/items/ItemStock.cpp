@@ -53,15 +53,30 @@ db::GroupRows stockRows(const StockSearch& search, StockGrid kind)
                      "Item.WarehousePrice, ItemLocation.Location, "_s;
     select += navigator ? u"ROUND(ItemLocation.Quantity, 2) AS Quantity, "_s : u"ItemLocation.Quantity, "_s;
     select += u"ItemLocation.SpokenFor, ItemLocation.OnOrder, Item.Weight"_s;
-    // Rolls at a location where the item has no stock row are never reached.
-    if (navigator)
-        select += u", COALESCE((SELECT SUM(RollSN.Yards) FROM RollSN WHERE RollSN.ItemID = Item.ID"
-                  " AND RollSN.Location = ItemLocation.Location AND COALESCE(RollSN.Received, 0) = 1"
-                  " AND COALESCE(RollSN.Shipped, 0) = 0 AND COALESCE(RollSN.Deleted, 0) = 0), 0) AS TotalYards"_s;
-    db::GroupRows rows{select, u"%1 g JOIN Item ON Item.ID = g.GroupID LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item"_s,
-                       {}, {{u"ItemLocation.Location"_s}}};
+    const QString from = u"%1 g JOIN Item ON Item.ID = g.GroupID LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item"_s;
+    db::GroupRows rows{select, from, {}, {{u"ItemLocation.Location"_s}}};
     if (!search.location.isEmpty())
         rows.where = {u"ItemLocation.Location = ?"_s, {db::nameKey(search.location)}};
+    if (!navigator)
+        return rows;
+    // Rolls at a location where the item has no stock row are never reached.
+    const QString onHand = u"COALESCE(RollSN.Received, 0) = 1 AND COALESCE(RollSN.Shipped, 0) = 0"
+                           " AND COALESCE(RollSN.Deleted, 0) = 0"_s;
+    rows.select = select + u", COALESCE((SELECT SUM(RollSN.Yards) FROM RollSN WHERE RollSN.ItemID = Item.ID"
+                           " AND RollSN.Location = ItemLocation.Location AND "_s
+                  + onHand + u"), 0) AS TotalYards"_s;
+    // Every item's rows at once: the rolls summed in one grouped pass, not
+    // looked up stock row by stock row; a search by criteria reads few
+    // enough rows that the lookups cost less than the pass.
+    if (search.location.isEmpty() && search.partNumber.isEmpty() && search.partText.isEmpty()) {
+        rows.wholeSelect = select + u", COALESCE(Roll.TotalYards, 0) AS TotalYards"_s;
+        rows.wholeFrom = from
+                         + u" LEFT JOIN (SELECT RollSN.ItemID, RollSN.Location, SUM(RollSN.Yards) AS TotalYards"
+                           " FROM RollSN WHERE "_s
+                         + onHand
+                         + u" GROUP BY RollSN.ItemID, RollSN.Location) Roll"
+                           " ON Roll.ItemID = Item.ID AND Roll.Location = ItemLocation.Location"_s;
+    }
     return rows;
 }
 

@@ -51,7 +51,8 @@ db::KeysetList stockItemList(const StockSearch& search);
 // figures; by location within the item. The roll yards on hand at the row's
 // location (rolls received, not shipped, not deleted, a NULL flag counting as
 // 0) are summed per stock row through the index on the rolls' item and
-// location, so a screen reads the rolls of its own items only.
+// location, so a screen reads the rolls of its own items only; the whole
+// list of every item sums all rolls in one grouped pass instead.
 db::GroupRows stockRows(const StockSearch& search, StockGrid kind);
 
 // The location line at the query's row of stockRows, a cell per column of

@@ -199,8 +199,11 @@ BoundStatement Keyset::groupPage(const std::vector<OrderTerm>& order, const QVar
     QStringList values;
     for (const OrderTerm& t : order)
         values << t.sql;
-    BoundStatement s{u"SELECT "_s + rows.select + u", "_s + values.join(u", "_s) + u" FROM "_s, {}};
-    s += fromWith(rows.from, page(order, after, limit, backward));
+    const bool whole = limit <= 0 && !rows.wholeFrom.isEmpty();
+    BoundStatement s{u"SELECT "_s + (whole ? rows.wholeSelect : rows.select) + u", "_s + values.join(u", "_s)
+                         + u" FROM "_s,
+                     {}};
+    s += fromWith(whole ? rows.wholeFrom : rows.from, page(order, after, limit, backward));
     if (!rows.where.isEmpty())
         s += u" WHERE "_s + rows.where;
     s += u" ORDER BY "_s + (orderTerms(order, backward) + orderTerms(rows.order, backward)).join(u", "_s);

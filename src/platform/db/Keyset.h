@@ -51,6 +51,12 @@ struct GroupRows {
     BoundStatement where;
     // The rows' order within their group.
     std::vector<OrderTerm> order;
+    // The column list and FROM clause (with "%1") that read every group at
+    // once, where those differ from a page's: a page looks up what it needs
+    // for its own rows, the whole list may find it for all in one pass.
+    // Empty: the page's.
+    QString wholeSelect = {};
+    QString wholeFrom = {};
 };
 
 // A list read a screen at a time in the order it is shown: each screen is
@@ -89,7 +95,8 @@ public:
     // The rows of the groups page() reads, every one of each group, in the
     // order of their groups then their own (reversed too when `backward`);
     // each row's own columns, then one value per term of `order`: the
-    // values of its group's row.
+    // values of its group's row. Limit 0 reads every group, by the rows'
+    // whole-list columns and joins where they have them.
     BoundStatement groupPage(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
                              bool backward, const GroupRows& rows) const;
     // How many rows the groups of the whole list hold.
