@@ -10,7 +10,10 @@
 // the whole list as the grid reads it when everything is
 // needed (Select All, the clipboard), against the whole search's one
 // statement written by hand (one grouped pass over the rolls for every
-// item).
+// item). A first screen is the page of items the grid reads first
+// (grid::OutlinePages::groupsFor), in the program and in its floors alike;
+// the window's Find is also set against the window's own floor: a plain
+// window of the same controls showing the same lines, its query bare.
 //
 //   selvage-bench-itemnav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -37,6 +40,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/ui/ComboBox.h"
 
 #include <QApplication>
@@ -82,7 +86,7 @@ db::BoundStatement firstScreenFloor(const items::StockSearch& s)
     q += itemCriteria(s);
     q += db::BoundStatement{u" ORDER BY Item.Name, Item.ID LIMIT ?) p JOIN Item ON Item.ID = p.ID"
                             " LEFT JOIN ItemLocation ON ItemLocation.Item = Item.ID"_s,
-                            {grid::GridModel::PageRows}};
+                            {grid::OutlinePages::groupsFor(grid::GridModel::PageRows)}};
     if (!s.location.isEmpty())
         q += db::BoundStatement{u" WHERE ItemLocation.Location = ?"_s, {s.location}};
     q += u" ORDER BY Item.Name, Item.ID, ItemLocation.Location"_s;
@@ -138,7 +142,8 @@ int main(int argc, char** argv)
         };
         auto screen = [](const items::StockSearch& s, int limit) {
             const db::KeysetList list = items::stockItemList(s);
-            return list.query.groupPage(list.order, {}, limit, false, items::stockRows(s, items::StockGrid::Navigator));
+            return list.query.groupPage(list.order, {}, grid::OutlinePages::groupsFor(limit), false,
+                                        items::stockRows(s, items::StockGrid::Navigator));
         };
         if (generated.isSet(bench::PrintStatements)) {
             for (const Case& k : cases)
@@ -169,7 +174,11 @@ int main(int argc, char** argv)
                        .arg(n->vsfgItems->listCount())
                 << Qt::endl;
             const db::BoundStatement floor = firstScreenFloor(s);
-            bench::timeAgainst(u"  Find, first screen shown"_s, runs, c, {floor}, [&] { n->btnFind_Click(); });
+            bench::PlainWindow plain(*n);
+            plain.open(ui::Workspace::area());
+            bench::timeAgainst(u"  Find, first screen shown"_s, runs, c, {floor}, [&] { n->btnFind_Click(); }, {},
+                               {{}, [&] { plain.refill(); }, {}});
+            plain.close();
             bench::timeAgainst(u"  first screen read, lines made, no window"_s, runs, c, {floor},
                                [&] { items::stockPages(c, s, items::StockGrid::Navigator)->next(grid::GridModel::PageRows); });
             bench::timeAgainst(u"  its first screen's statement bare"_s, runs, c, {floor},
