@@ -5,6 +5,8 @@
 #include "platform/grid/KeysetPages.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace items {
@@ -54,7 +56,16 @@ std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearc
     summary.format = u"0.00"_s;
     // Available on every line; a summary line's from its sums as they are
     // shown, so that its three figures agree.
-    auto available = [](QList<grid::SourceRow>& rows) {
+    // The page's line read last, for the next line of the same item; let go
+    // once the page is read, so that no page takes cells from another read.
+    auto last = std::make_shared<std::optional<grid::Cells>>();
+    auto read = [kind, last](const db::Query& q) {
+        grid::Cells line = stockLine(q, kind, last->has_value() ? &**last : nullptr);
+        *last = line;
+        return line;
+    };
+    auto available = [last](QList<grid::SourceRow>& rows) {
+        last->reset();
         for (grid::SourceRow& row : rows) {
             Money onHand = row.cells[stockcol::OnHand].value.number().value_or(Money());
             Money committed = row.cells[stockcol::Committed].value.number().value_or(Money());
@@ -67,7 +78,7 @@ std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearc
     };
     return std::make_shared<grid::OutlinePages>(
         c, stockItemList(search), stockRows(search, kind), summary, true,
-        [kind](const db::Query& q) { return stockLine(q, kind); }, available);
+        read, available);
 }
 
 void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch& search, StockGrid kind,

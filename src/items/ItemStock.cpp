@@ -55,6 +55,9 @@ db::GroupRows stockRows(const StockSearch& search, StockGrid kind)
     select += u"ItemLocation.SpokenFor, ItemLocation.OnOrder, Item.Weight"_s;
     const QString from = u"%1 g JOIN Item ON Item.ID = g.GroupID LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item"_s;
     db::GroupRows rows{select, from, {}, {{u"ItemLocation.Location"_s}}};
+    // The list's order (stockItemList) is the item's name and ID, which the
+    // rows' first columns hold.
+    rows.termColumns = {{u"Item.Name"_s, 1}, {u"Item.ID"_s, 0}};
     if (!search.location.isEmpty())
         rows.where = {u"ItemLocation.Location = ?"_s, {db::nameKey(search.location)}};
     if (!navigator)
@@ -80,7 +83,7 @@ db::GroupRows stockRows(const StockSearch& search, StockGrid kind)
     return rows;
 }
 
-grid::Cells stockLine(const db::Query& q, StockGrid kind)
+grid::Cells stockLine(const db::Query& q, StockGrid kind, const grid::Cells* previous)
 {
     using Kind = grid::Value::Kind;
     const bool navigator = kind == StockGrid::Navigator;
@@ -88,18 +91,28 @@ grid::Cells stockLine(const db::Query& q, StockGrid kind)
     auto cell = [&](int i, Kind k) { return inquiryCell(q.value(i), k); };
     grid::Cells cells(navigator ? stockcol::RollQty + 1 : stockcol::ID + 1);
     cells[stockcol::ID] = cell(0, Kind::Integer);
-    cells[stockcol::Item] = cell(1, Kind::Text);
-    cells[stockcol::Description] = cell(2, Kind::Text);
-    cells[stockcol::FactoryCost] = cell(3, Kind::Money);
-    cells[stockcol::LandedCost] = cell(4, Kind::Money);
-    cells[stockcol::FOBPrice] = cell(5, Kind::Money);
-    cells[stockcol::WarehousePrice] = cell(6, Kind::Money);
+    // The item's own columns repeat on each of its stock rows: taken over
+    // from the line before when that is the same item's.
+    const int itemColumns[] = {stockcol::Item,     stockcol::Description,    stockcol::FactoryCost,
+                               stockcol::LandedCost, stockcol::FOBPrice, stockcol::WarehousePrice, stockcol::Weight};
+    if (previous && previous->size() == cells.size() && !cells[stockcol::ID].value.isNull()
+        && previous->at(stockcol::ID).value == cells[stockcol::ID].value) {
+        for (int c : itemColumns)
+            cells[c] = previous->at(c);
+    } else {
+        cells[stockcol::Item] = cell(1, Kind::Text);
+        cells[stockcol::Description] = cell(2, Kind::Text);
+        cells[stockcol::FactoryCost] = cell(3, Kind::Money);
+        cells[stockcol::LandedCost] = cell(4, Kind::Money);
+        cells[stockcol::FOBPrice] = cell(5, Kind::Money);
+        cells[stockcol::WarehousePrice] = cell(6, Kind::Money);
+        cells[stockcol::Weight] = cell(11, Kind::Money);
+    }
     cells[stockcol::Location] = cell(7, Kind::Text);
     cells[stockcol::OnHand] = cell(8, Kind::Money);
     cells[stockcol::Committed] = cell(9, Kind::Money);
     cells[stockcol::CommittedAgain] = cells[stockcol::Committed];
     cells[stockcol::OnOrder] = cell(10, Kind::Money);
-    cells[stockcol::Weight] = cell(11, Kind::Money);
     if (navigator)
         cells[stockcol::RollQty] = cell(12, Kind::Money);
     return cells;
@@ -112,7 +125,7 @@ QList<grid::Cells> stockLines(db::Connection& c, const StockSearch& search, Stoc
     q.exec();
     QList<grid::Cells> lines;
     while (q.next())
-        lines << stockLine(q, kind);
+        lines << stockLine(q, kind, lines.isEmpty() ? nullptr : &lines.constLast());
     return lines;
 }
 

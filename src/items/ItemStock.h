@@ -58,7 +58,9 @@ db::GroupRows stockRows(const StockSearch& search, StockGrid kind);
 // The location line at the query's row of stockRows, a cell per column of
 // the grid, with its value: the prices and figures Money, the ID an Integer
 // ("Qty Avail" left empty: the grid computes it with its summary lines).
-grid::Cells stockLine(const db::Query& q, StockGrid kind);
+// `previous` is the line read just before from the same query, or nullptr:
+// when it is the same item's, the item's cells are taken from it.
+grid::Cells stockLine(const db::Query& q, StockGrid kind, const grid::Cells* previous = nullptr);
 
 // Every location line of a search, by item name, then location.
 QList<grid::Cells> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind);

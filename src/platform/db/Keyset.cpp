@@ -184,6 +184,18 @@ QStringList orderTerms(const std::vector<OrderTerm>& order, bool backward)
     return terms;
 }
 
+// Whether a page of `limit` groups reads by the rows' whole-list columns.
+bool whole(int limit, const GroupRows& rows) { return limit <= 0 && !rows.wholeFrom.isEmpty(); }
+
+// The rows' own column holding a term's value, or -1.
+int heldColumn(const GroupRows& rows, const OrderTerm& t)
+{
+    for (const auto& [sql, column] : rows.termColumns)
+        if (sql == t.sql)
+            return column;
+    return -1;
+}
+
 // A FROM clause with a row source put in place of its "%1".
 BoundStatement fromWith(const QString& from, const BoundStatement& source)
 {
@@ -196,18 +208,30 @@ BoundStatement fromWith(const QString& from, const BoundStatement& source)
 BoundStatement Keyset::groupPage(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
                                  bool backward, const GroupRows& rows) const
 {
-    QStringList values;
+    QStringList values{whole(limit, rows) ? rows.wholeSelect : rows.select};
     for (const OrderTerm& t : order)
-        values << t.sql;
-    const bool whole = limit <= 0 && !rows.wholeFrom.isEmpty();
-    BoundStatement s{u"SELECT "_s + (whole ? rows.wholeSelect : rows.select) + u", "_s + values.join(u", "_s)
-                         + u" FROM "_s,
-                     {}};
-    s += fromWith(whole ? rows.wholeFrom : rows.from, page(order, after, limit, backward));
+        if (heldColumn(rows, t) < 0)
+            values << t.sql;
+    BoundStatement s{u"SELECT "_s + values.join(u", "_s) + u" FROM "_s, {}};
+    s += fromWith(whole(limit, rows) ? rows.wholeFrom : rows.from, page(order, after, limit, backward));
     if (!rows.where.isEmpty())
         s += u" WHERE "_s + rows.where;
     s += u" ORDER BY "_s + (orderTerms(order, backward) + orderTerms(rows.order, backward)).join(u", "_s);
     return s;
+}
+
+std::vector<int> GroupRows::keyColumns(const std::vector<OrderTerm>& order, int columns) const
+{
+    int selected = 0;
+    for (const OrderTerm& t : order)
+        selected += heldColumn(*this, t) < 0 ? 1 : 0;
+    std::vector<int> at;
+    int next = columns - selected;
+    for (const OrderTerm& t : order) {
+        const int held = heldColumn(*this, t);
+        at.push_back(held >= 0 ? held : next++);
+    }
+    return at;
 }
 
 BoundStatement Keyset::count(const GroupRows& rows) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -57,6 +58,14 @@ struct GroupRows {
     // Empty: the page's.
     QString wholeSelect = {};
     QString wholeFrom = {};
+    // Order terms of the list whose values the rows' own columns hold
+    // already (the group's name, say), each with its column (from 0) in
+    // both column lists: a page selects only the other terms' values.
+    std::vector<std::pair<QString, int>> termColumns = {};
+
+    // The column of a row of groupPage() holding the value of each term of
+    // `order`, in a row of `columns` columns.
+    std::vector<int> keyColumns(const std::vector<OrderTerm>& order, int columns) const;
 };
 
 // A list read a screen at a time in the order it is shown: each screen is
@@ -94,9 +103,10 @@ public:
 
     // The rows of the groups page() reads, every one of each group, in the
     // order of their groups then their own (reversed too when `backward`);
-    // each row's own columns, then one value per term of `order`: the
-    // values of its group's row. Limit 0 reads every group, by the rows'
-    // whole-list columns and joins where they have them.
+    // each row's own columns, then one value per term of `order` that they
+    // do not hold (GroupRows::termColumns): the values of its group's row.
+    // Limit 0 reads every group, by the rows' whole-list columns and joins
+    // where they have them.
     BoundStatement groupPage(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
                              bool backward, const GroupRows& rows) const;
     // How many rows the groups of the whole list hold.

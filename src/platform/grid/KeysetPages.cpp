@@ -39,17 +39,23 @@ QList<SourceRow> KeysetPages::read(const QVariantList& after, int limit, bool ba
     db::Query q(m_c, m_groups ? m_list.query.groupPage(m_order, after, asked, backward, *m_groups)
                               : m_list.query.page(m_order, after, asked, backward));
     q.exec();
-    const int terms = int(m_order.size());
     QVariantList first, last;
     bool any = false;
-    int keysAt = -1;
+    std::vector<int> keys; // the columns holding the order's values
     while (q.next()) {
-        if (keysAt < 0)
-            keysAt = q.record().count() - terms;
+        if (keys.empty()) {
+            const int columns = q.record().count();
+            if (m_groups) {
+                keys = m_groups->keyColumns(m_order, columns);
+            } else {
+                for (int i = columns - int(m_order.size()); i < columns; ++i)
+                    keys.push_back(i);
+            }
+        }
         readRow(q);
         last.clear();
-        for (int i = 0; i < terms; ++i)
-            last.append(q.value(keysAt + i));
+        for (int k : keys)
+            last.append(q.value(k));
         if (!any)
             first = last;
         any = true;
