@@ -85,13 +85,21 @@ void PrintCustomerStatements(CustomerStatementOptions& o)
         fillCustomerStatements(shell::AppState.db(), o.fromDate, o.toDate);
 
         // Within a customer by date; on one date the invoices (larger totals)
-        // first. The name is folded once a row: sorting by the case-blind
-        // column itself folds both names at every comparison on PostgreSQL,
-        // most of the read-back's time there. The order is the same.
+        // first; payments alike in all that by their memo (the invoice) and
+        // their term, so that a statement printed again lists them as before.
+        // The name is folded once a row: sorting by the case-blind column
+        // itself folds both names at every comparison on PostgreSQL, most of
+        // the read-back's time there. The order is the same. The
+        // dates are days (written from date columns) and read as days:
+        // PostgreSQL's driver reads a time of day through a time-zone look-up
+        // for every value.
+        const db::Dialect& d = shell::AppState.db().dialect();
         const BoundStatement sql =
-            u"SELECT %1, ID, OrderNumber, Date, Due, Term, Total, Memo FROM tmpCustomerStatement"_s.arg(QLatin1String(RowColumns))
+            u"SELECT %1, ID, OrderNumber, %2 AS Date, %3 AS Due, Term, Total, Memo FROM tmpCustomerStatement"_s.arg(
+                QLatin1String(RowColumns), d.dayOf(u"Date"_s), d.dayOf(u"Due"_s))
             + sales::where(db::allOf({{u"SessionID = ?"_s, {workSession()}}, SalesFilter::equals(u"Customer"_s, o.customer, AllCustomers)}))
-            + u" ORDER BY LOWER(Customer) NULLS FIRST, Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST"_s;
+            + u" ORDER BY LOWER(Customer) NULLS FIRST, tmpCustomerStatement.Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST, "
+              "Memo NULLS FIRST, Term NULLS FIRST"_s;
         auto r = f.open(sql.sql, sql.values);
         r->setText(u"txtPeriod"_s, format::shortDate(o.fromDate) + u" - "_s + format::shortDate(o.toDate));
         if (!o.showZeroBalances)

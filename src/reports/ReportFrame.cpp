@@ -127,7 +127,7 @@ namespace {
 
 db::Query executed(const QString& sql, const QVariantList& values)
 {
-    db::Query q(AppState.db(), sql);
+    db::Query q(AppState.db(), sql, db::Query::Rows::AllAtOnce);
     for (const QVariant& v : values)
         q.bind(v);
     q.exec();

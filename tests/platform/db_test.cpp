@@ -312,6 +312,32 @@ TEST_F(DbLayer, MoneyDatesAndFlagsReadBackExactly)
     EXPECT_THROW(q.value(QStringLiteral("Missing")), db::Error);
 }
 
+// A long read may take its whole result at once: the same rows and values
+// as one row at a time, and the query runs again with other values.
+TEST_F(DbLayer, RowsReadAllAtOnceAreTheRowsReadOneByOne)
+{
+    for (int i = 1; i <= 3; ++i)
+        db::exec(c, QStringLiteral("INSERT INTO Note (Body, Amount, Stamp) VALUES (?, ?, ?)"),
+                 {QStringLiteral("n%1").arg(i), QVariant::fromValue(Money::fromCents(i * 101)),
+                  QDateTime(QDate(2026, 2, 27).addDays(i), QTime(23, 59, 58))});
+    const auto read = [&](db::Query::Rows rows) {
+        db::Query q(c, QStringLiteral("SELECT Body, Amount, %1 AS Day FROM Note WHERE Amount > ? ORDER BY ID").arg(c.dialect().dayOf(QStringLiteral("Stamp"))),
+                    rows);
+        QStringList out;
+        for (const Money& above : {Money::fromWhole(0), Money::fromWhole(2)}) {
+            q.exec({QVariant::fromValue(above)});
+            while (q.next())
+                out << q.text(QStringLiteral("Body")) + u' ' + QString::number(q.money(QStringLiteral("Amount")).units()) + u' '
+                           + q.date(QStringLiteral("Day")).toString(Qt::ISODate);
+        }
+        return out;
+    };
+    EXPECT_EQ(read(db::Query::Rows::AllAtOnce), read(db::Query::Rows::OneByOne));
+    EXPECT_EQ(read(db::Query::Rows::AllAtOnce),
+              (QStringList{QStringLiteral("n1 10100 2026-02-28"), QStringLiteral("n2 20200 2026-03-01"), QStringLiteral("n3 30300 2026-03-02"),
+                           QStringLiteral("n2 20200 2026-03-01"), QStringLiteral("n3 30300 2026-03-02")}));
+}
+
 TEST_F(DbLayer, DialectDayDifferencesAgree)
 {
     db::exec(c, QStringLiteral("INSERT INTO Note (Body, Day) VALUES (?, ?)"), {QStringLiteral("d"), QDate(2026, 1, 31)});

@@ -171,6 +171,22 @@ TEST_F(ReceivablesReports, StatementsFollowTheCustomersNamesWhateverTheirCase)
     EXPECT_TRUE(figures.unchanged());
 }
 
+// Two payments alike in customer, day and amount come in the order of
+// their invoices, whichever was entered first, every time.
+TEST_F(ReceivablesReports, StatementsListPaymentsAlikeByTheirInvoice)
+{
+    ASSERT_EQ(id(acme1).size(), id(acme2).size());
+    pay(acme2, "7", "0", QDate(2026, 1, 25));
+    pay(acme1, "7", "0", QDate(2026, 1, 25));
+    FigureCheck figures(conn());
+    auto o = statements(u"ACME"_s, true);
+    reports::PrintCustomerStatements(o);
+    const QStringList memos = shownDocument()->textsOf(u"fldMemo"_s);
+    EXPECT_EQ(memos.mid(memos.size() - 2), (QStringList{u"Pmt. Invoice: "_s + id(acme1), u"Pmt. Invoice: "_s + id(acme2)}));
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(figures.unchanged());
+}
+
 TEST_F(ReceivablesReports, StatementStartBeforeTheAccessDateIsRaisedAndPrinted)
 {
     AppState.CurrentUserAccessDate = QDate(2026, 1, 9);

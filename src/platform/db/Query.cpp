@@ -146,16 +146,18 @@ std::pair<QDate, QTime> toDayAndTime(const QVariant& v)
     return {when.date(), when.time()};
 }
 
-Query::Query(Connection& connection, const QString& sql)
+Query::Query(Connection& connection, const QString& sql, Rows rows)
     : m_connection(connection), m_sql(sql), m_query(connection.liveDatabase())
 {
-    m_query.setForwardOnly(!isWriteReturningRows(sql));
+    // SQLite's driver copies every value of a result not walked forwards only.
+    const bool allAtOnce = rows == Rows::AllAtOnce && connection.dialect().isPostgres();
+    m_query.setForwardOnly(!allAtOnce && !isWriteReturningRows(sql));
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_query.prepare(sql))
         throw m_connection.failure(m_query.lastError(), sql);
 }
 
-Query::Query(Connection& connection, const BoundStatement& statement) : Query(connection, statement.sql)
+Query::Query(Connection& connection, const BoundStatement& statement, Rows rows) : Query(connection, statement.sql, rows)
 {
     for (const QVariant& v : statement.values)
         bind(v);

@@ -23,9 +23,16 @@ namespace db {
 // text, flags and booleans as 0/1, money exactly.
 class Query {
 public:
-    Query(Connection& connection, const QString& sql);
+    // How the rows of a result reach the program. PostgreSQL's driver
+    // reads a result walked only forwards one row at a time, each row a
+    // result of its own from the server's library; a long read (a report's
+    // tens of thousands of rows) takes its whole result at once instead.
+    // SQLite steps through its rows either way.
+    enum class Rows { OneByOne, AllAtOnce };
+
+    Query(Connection& connection, const QString& sql, Rows rows = Rows::OneByOne);
     // The statement's text with its values bound: exec() runs it.
-    Query(Connection& connection, const BoundStatement& statement);
+    Query(Connection& connection, const BoundStatement& statement, Rows rows = Rows::OneByOne);
 
     Query& bind(const QVariant& value);
     Query& bind(const Money& value);
