@@ -15,7 +15,7 @@ namespace {
 // file take the other columns in their declared order.
 db::TableBuilder& sessionColumn(db::TableBuilder& t, const QString& table)
 {
-    return t.text(u"SessionID"_s).index(u"ix_%1_session"_s.arg(table.toLower()), {u"SessionID"_s}).workTable();
+    return t.key(u"SessionID"_s).index(u"ix_%1_session"_s.arg(table.toLower()), {u"SessionID"_s}).workTable();
 }
 
 } // namespace
@@ -74,6 +74,18 @@ void declareSchema(db::Schema& s)
         .quantity(u"InProduction"_s)
         .dateTime(u"DueDate2"_s);
     sessionColumn(avail, u"tmpZuroveAvailInv"_s);
+
+    // The session column was case-blind text (a key column now). SQLite
+    // cannot change a column's type in place, and its case-blind comparison
+    // of the session costs next to nothing; PostgreSQL's folded both sides
+    // of every comparison and index entry of a fill.
+    s.upgrade(17, [](db::Connection& c) {
+        if (!c.dialect().isPostgres())
+            return;
+        for (const char* table : {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement", "tmpOrderInventoryReport",
+                                  "tmpZuroveAvailInv"})
+            c.execDirect(u"ALTER TABLE %1 ALTER COLUMN SessionID TYPE TEXT COLLATE \"C\""_s.arg(QLatin1String(table)));
+    });
 }
 
 } // namespace reports

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -84,15 +85,24 @@ TEST(SchemaUpgrade, AVersionOneDatabaseReachesTheCurrentVersionKeepingItsRows)
     EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt(), 1);
 }
 
+// Today's schema with a column of the tables `of` picks of the kind it had
+// before a version changed it.
+db::Schema withColumnKind(const std::function<bool(const db::TableDef&)>& of, const QString& column, db::ColumnType kind)
+{
+    db::Schema s = app::schema();
+    for (const db::TableDef& t : app::schema().tables())
+        if (of(t))
+            for (db::ColumnDef& c : s.findMutable(t.name)->columns)
+                if (c.name == column)
+                    c.type = kind;
+    return s;
+}
+
 // The schema of version 2: today's, before the roll count's stamp in
 // Adjustments.AdjDate kept its time of day.
 db::Schema versionTwo()
 {
-    db::Schema s = app::schema();
-    for (db::ColumnDef& column : s.findMutable(u"Adjustments"_s)->columns)
-        if (column.name == u"AdjDate"_s)
-            column.type = db::ColumnType::Date;
-    return s;
+    return withColumnKind([](const db::TableDef& t) { return t.name == u"Adjustments"_s; }, u"AdjDate"_s, db::ColumnType::Date);
 }
 
 TEST(SchemaUpgrade, AVersionTwoDatabaseKeepsItsRowsAndItsStampsGainTheTimeOfDay)
@@ -126,6 +136,31 @@ TEST(SchemaUpgrade, AVersionTwoDatabaseKeepsItsRowsAndItsStampsGainTheTimeOfDay)
     ASSERT_TRUE(log.next());
     EXPECT_EQ(log.dateTime(u"AdjDate"_s), QDateTime(QDate(2026, 3, 2), QTime(14, 30)));
     EXPECT_FALSE(log.next());
+}
+
+// The schema of version 16: today's, before the work tables' session column
+// was compared exactly.
+db::Schema versionSixteen()
+{
+    return withColumnKind([](const db::TableDef& t) { return t.workTable; }, u"SessionID"_s, db::ColumnType::Text);
+}
+
+TEST(SchemaUpgrade, WorkTablesOfAVersionSixteenDatabaseKeepTheirRowsAndCompareSessionsExactly)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, versionSixteen(), 16);
+    db::exec(c, u"INSERT INTO tmpCustomerStatement (Customer, Total, SessionID) VALUES ('Ann', 5, 'a1b2-c3')"_s);
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID = ?"_s, {u"a1b2-c3"_s}).toInt(), 1);
+    if (!c.dialect().isPostgres())
+        return; // SQLite keeps the column it has
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID = ?"_s, {u"A1B2-C3"_s}).toInt(), 0);
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                            "AND column_name = 'sessionid' AND data_type = 'text' AND collation_name = 'C'"_s)
+                  .toInt(),
+              5);
 }
 
 // The schema of version 7: today's, before a roll could have one live scan
@@ -254,7 +289,7 @@ TEST(SchemaUpgrade, AVersionEightDatabaseCommitsNothingForAnOverShippedLine)
 
 // A version-15 database: its rolls' pages packed full, the log indexed by
 // location and by day apart.
-TEST(SchemaUpgrade, AVersionFifteenDatabaseLeavesRoomOnItsRollPagesAndIndexesTheLogByLocationAndDay)
+TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesTheLogByLocationAndDay)
 {
     db::Connection c;
     c.open(blankDatabaseSettings());

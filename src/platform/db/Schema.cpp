@@ -91,6 +91,7 @@ TableBuilder& TableBuilder::quantity(const QString& name) { return add(name, Col
 TableBuilder& TableBuilder::flag(const QString& name) { return add(name, ColumnType::Flag); }
 TableBuilder& TableBuilder::text(const QString& name, int length) { return add(name, ColumnType::Text, length); }
 TableBuilder& TableBuilder::memo(const QString& name) { return add(name, ColumnType::Memo); }
+TableBuilder& TableBuilder::key(const QString& name) { return add(name, ColumnType::Key); }
 TableBuilder& TableBuilder::date(const QString& name) { return add(name, ColumnType::Date); }
 TableBuilder& TableBuilder::dateTime(const QString& name) { return add(name, ColumnType::DateTime); }
 TableBuilder& TableBuilder::blob(const QString& name) { return add(name, ColumnType::Blob); }
@@ -199,6 +200,8 @@ QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate)
     case ColumnType::Flag: type = QStringLiteral("SMALLINT"); break;
     case ColumnType::Text:
     case ColumnType::Memo: type = d.textType(c.length); break;
+    // Compared byte by byte: no locale's rules apply to a program-made key.
+    case ColumnType::Key: type = pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT"); break;
     case ColumnType::Date: type = QStringLiteral("DATE"); break;
     case ColumnType::DateTime: type = QStringLiteral("TIMESTAMP"); break;
     case ColumnType::Blob: type = pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"); break;
@@ -317,6 +320,7 @@ QString kindName(ColumnType t)
     case ColumnType::Flag: return QStringLiteral("flag");
     case ColumnType::Text: return QStringLiteral("text");
     case ColumnType::Memo: return QStringLiteral("memo");
+    case ColumnType::Key: return QStringLiteral("key");
     case ColumnType::Date: return QStringLiteral("date");
     case ColumnType::DateTime: return QStringLiteral("datetime");
     case ColumnType::Blob: return QStringLiteral("blob");

@@ -22,6 +22,7 @@ enum class ColumnType {
     Flag,     // SMALLINT 0/1
     Text,     // case-insensitive text
     Memo,     // case-insensitive long text
+    Key,      // text the program makes and compares exactly (a session's ID), never typed by a user
     Date,     // DATE
     DateTime, // TIMESTAMP
     Blob,     // BLOB / BYTEA
@@ -121,6 +122,9 @@ public:
     TableBuilder& flag(const QString& name);
     TableBuilder& text(const QString& name, int length = 0);
     TableBuilder& memo(const QString& name);
+    // Text compared exactly: PostgreSQL's case-blind type folds both sides
+    // at every comparison and index entry, which a program-made key never needs.
+    TableBuilder& key(const QString& name);
     TableBuilder& date(const QString& name);
     TableBuilder& dateTime(const QString& name);
     TableBuilder& blob(const QString& name);
