@@ -9,6 +9,7 @@
 //     --runs N   timed rounds (default 3); medians are compared
 //     --days N   the period, up to the last invoice (default 365)
 //     --fresh    empty the database and generate again
+//     --pdf FILE keep the last round's PDF there (to compare a change's pages by their text)
 //
 // (a) the floor: the rows the statements are made of, read bare: the
 // openings per customer before the period and the period's invoices,
@@ -96,9 +97,10 @@ int rowsOf(db::Connection& c, const char* table)
 int main(int argc, char** argv)
 {
     const QCommandLineOption daysOption(u"days"_s, u"The period, up to the last invoice."_s, u"N"_s, u"365"_s);
+    const QCommandLineOption pdfOption(u"pdf"_s, u"Keep the last round's PDF in this file."_s, u"FILE"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {daysOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "3", {daysOption, pdfOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         bench::ReportProgram program;
         const QDate to = db::toDate(db::scalar(c, u"SELECT MAX(InvoiceDate) FROM Invoice"_s));
         const QDate from = to.addDays(1 - std::max(1, generated.value(daysOption).toInt()));
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
 
         const std::vector<db::BoundStatement> floor = floorStatements(from, to);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(u"statements.pdf"_s);
+        const QString pdf = generated.isSet(pdfOption) ? generated.value(pdfOption) : dir.filePath(u"statements.pdf"_s);
         for (const auto& s : floor) // warm the caches for all
             runBare(c, s);
         reports::fillCustomerStatements(c, from, to);
