@@ -89,6 +89,7 @@ TEST_F(LazyGrid, ColumnWidthsAndRowHeightsCoverEachRowShown)
     g.setTopRow(250);
     QApplication::processEvents();
     EXPECT_GT(g.view()->columnWidth(2), narrow) << "widened for row 250";
+    EXPECT_EQ(g.view()->rowHeight(249), plain) << "row 250 on one line in the column it widened";
     EXPECT_GT(g.view()->rowHeight(259), plain * 2) << "row 260's three lines";
     EXPECT_EQ(g.view()->rowHeight(258), plain);
 
@@ -99,6 +100,27 @@ TEST_F(LazyGrid, ColumnWidthsAndRowHeightsCoverEachRowShown)
     g.setTopRow(Count);
     QApplication::processEvents();
     EXPECT_GT(g.view()->rowHeight(Count - 1), plain * 3 / 2);
+}
+
+// Filled in one batch, as a search fills it: its columns are fitted before
+// its rows, so a long text on the first screen stays on one line.
+TEST_F(LazyGrid, AFillFitsItsRowsToTheColumnsItFitted)
+{
+    const QString name = u"A customer whose name is a good deal longer than any other one"_s;
+    Grid list;
+    list.resize(600, 300);
+    list.show();
+    list.setRedraw(false);
+    list.setCols(2);
+    list.addRow(QStringList{u"Order"_s, u"Customer"_s});
+    list.setRowSource({Count, [&](int i) { return grid::SourceRow{{i + 1, i == 1 ? name : u"Short"_s}, {}}; }});
+    list.autoSizeCols();
+    list.setWordWrap(true);
+    list.autoSizeRows();
+    list.setRedraw(true);
+    QApplication::processEvents();
+    EXPECT_GT(list.view()->columnWidth(1), list.view()->fontMetrics().horizontalAdvance(name));
+    EXPECT_EQ(list.view()->rowHeight(1), list.view()->rowHeight(0));
 }
 
 TEST_F(LazyGrid, ASortTakesEveryRowFirst)

@@ -7,10 +7,14 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +22,66 @@
 #include <cmath>
 
 namespace grid {
+
+namespace {
+
+// The cells' delegate, which remembers the sizes it measured: a cell is
+// measured by laying its text out, and the same texts come again and again
+// (a list found again, its dates, states and amounts, row after row), so
+// each distinct text is laid out once for the sizes asked of the grid.
+class MeasuringDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // Everything the style's measure reads: the width only where the
+        // text wraps within it, the decoration's size only with one.
+        Measure key{opt.text,
+                    opt.font,
+                    style,
+                    int(opt.features),
+                    int(opt.state),
+                    int(opt.decorationPosition),
+                    opt.features & QStyleOptionViewItem::HasDecoration ? opt.decorationSize : QSize(),
+                    opt.features & QStyleOptionViewItem::WrapText ? opt.rect.size() : QSize()};
+        if (const auto it = m_sizes.constFind(key); it != m_sizes.cend())
+            return *it;
+        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        // Bounded: a long list read row by row keeps no more than a few screens' worth.
+        if (m_sizes.size() >= MaxSizes)
+            m_sizes.clear();
+        m_sizes.insert(std::move(key), size);
+        return size;
+    }
+
+private:
+    struct Measure {
+        QString text;
+        QFont font;
+        const QStyle* style;
+        int features, state, position;
+        QSize decoration, room;
+
+        bool operator==(const Measure& o) const
+        {
+            return text == o.text && font == o.font && style == o.style && features == o.features && state == o.state
+                && position == o.position && decoration == o.decoration && room == o.room;
+        }
+        friend size_t qHash(const Measure& m, size_t seed = 0)
+        {
+            return qHashMulti(seed, m.text, m.font, m.features, m.state, m.room.width());
+        }
+    };
+    static constexpr qsizetype MaxSizes = 20000;
+    mutable QHash<Measure, QSize> m_sizes;
+};
+
+} // namespace
 
 // The table view inside a grid: it asks the grid before editing and before
 // acting on a mouse press, and remembers the modifiers and the pointer of the
@@ -141,6 +205,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     layout->addWidget(m_view);
     setFocusProxy(m_view);
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new MeasuringDelegate(m_view));
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -191,10 +256,12 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
         updateHeaderVisible();
         m_row = m_col = m_rowSel = -1;
         const bool sizeRows = std::exchange(m_autoSizeRowsPending, false);
-        if (sizeRows)
+        // A lazy grid fits the heights of the rows shown with its columns,
+        // in one measuring of their cells (fitShown).
+        if (sizeRows && !m_fitShownRows)
             m_view->resizeRowsToContents();
         if (std::exchange(m_autoSizeColsPending, false))
-            fitColumns(sizeRows || !m_fitShownRows);
+            fitColumns();
         fitShownRows();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateHeaderVisible(); });
@@ -308,30 +375,10 @@ void Grid::fitShownRows()
 {
     if ((!m_fitShownCols && !m_fitShownRows) || m_model->inBatch())
         return;
-    const int first = m_view->rowAt(0);
-    if (first < 0)
-        return;
-    const int bottom = m_view->viewport()->height();
-    for (int v = first; v < m_model->rowCount() && m_view->rowViewportPosition(v) < bottom; ++v) {
-        GridModel::Row& row = m_model->row(m_model->toGrid(v));
-        if (row.fitted || m_view->isRowHidden(v))
-            continue;
-        row.fitted = true;
-        if (m_fitShownCols) {
-            for (int c = 0; c < cols(); ++c) {
-                if (m_model->column(c).hidden)
-                    continue;
-                const int wanted = m_view->sizeHintForIndex(m_model->index(v, c)).width();
-                if (wanted > m_view->columnWidth(c))
-                    m_view->setColumnWidth(c, wanted);
-            }
-        }
-        if (m_fitShownRows)
-            m_view->resizeRowToContents(v);
-    }
+    fitShown(false);
 }
 
-void Grid::fitColumns(bool rowsFitted)
+void Grid::fitColumns()
 {
     if (!m_fitShownCols) {
         m_view->resizeColumnsToContents();
@@ -341,28 +388,64 @@ void Grid::fitColumns(bool rowsFitted)
     // as the view's own fit does to every row, and widens them as more rows
     // show (fitShownRows): the rows held below the screen are measured when
     // they show, not all at once before the first screen is painted.
+    fitShown(true);
+}
+
+void Grid::fitShown(bool fromHeaders)
+{
     m_view->ensurePolished();
     const QHeaderView* header = m_view->horizontalHeader();
     const int line = m_view->showGrid() ? 1 : 0;
     QList<int> widths(cols(), 0);
-    for (int c = 0; c < cols(); ++c)
+    for (int c = 0; c < cols() && m_fitShownCols; ++c)
         if (!m_model->column(c).hidden)
-            widths[c] = header->sectionSizeHint(c);
+            widths[c] = fromHeaders ? header->sectionSizeHint(c) : m_view->columnWidth(c);
+    // A cell is measured once, on one line, for its column and its row. Its
+    // height on one line is the height the view's own fit of the row finds
+    // when the cell fits its column (its column is widened to it here);
+    // a row with a cell that may wrap otherwise (columns not fitted, a fold
+    // button beside the text) is fitted by the view.
+    QList<int> wrapped;
+    int least = -1;
     const int first = m_view->rowAt(0);
     const int bottom = m_view->viewport()->height();
     for (int v = std::max(first, 0); first >= 0 && v < m_model->rowCount() && m_view->rowViewportPosition(v) < bottom;
          ++v) {
-        if (m_view->isRowHidden(v))
+        GridModel::Row& row = m_model->row(m_model->toGrid(v));
+        if (m_view->isRowHidden(v) || (row.fitted && !fromHeaders))
             continue;
-        for (int c = 0; c < cols(); ++c)
-            if (!m_model->column(c).hidden)
-                widths[c] = std::max(widths[c], m_view->sizeHintForIndex(m_model->index(v, c)).width() + line);
-        if (rowsFitted)
-            m_model->row(m_model->toGrid(v)).fitted = true;
+        int height = 0;
+        bool fits = true;
+        for (int c = 0; c < cols(); ++c) {
+            if (m_model->column(c).hidden)
+                continue;
+            const QSize wanted = m_view->sizeHintForIndex(m_model->index(v, c));
+            height = std::max(height, wanted.height());
+            if (m_fitShownCols)
+                widths[c] = std::max(widths[c], wanted.width() + line);
+            else if (wanted.width() + line > m_view->columnWidth(c))
+                fits = false;
+            if (row.summary && c == m_model->outlineCol)
+                fits = false;
+        }
+        row.fitted = true;
+        if (!m_fitShownRows)
+            continue;
+        if (!fits) {
+            wrapped << v;
+            continue;
+        }
+        if (least < 0)
+            least = m_view->verticalHeader()->sectionSizeHint(v);
+        m_view->setRowHeight(v, std::max(height + line, least));
     }
-    for (int c = 0; c < cols(); ++c)
-        if (!m_model->column(c).hidden)
-            m_view->setColumnWidth(c, std::clamp(widths[c], header->minimumSectionSize(), header->maximumSectionSize()));
+    if (m_fitShownCols)
+        for (int c = 0; c < cols(); ++c)
+            if (!m_model->column(c).hidden && (fromHeaders || widths[c] > m_view->columnWidth(c)))
+                m_view->setColumnWidth(c,
+                                       std::clamp(widths[c], header->minimumSectionSize(), header->maximumSectionSize()));
+    for (int v : wrapped)
+        m_view->resizeRowToContents(v);
 }
 
 void Grid::setCols(int n)
@@ -550,7 +633,7 @@ void Grid::autoSizeCols()
         m_autoSizeColsPending = true;
         return;
     }
-    fitColumns(!m_fitShownRows);
+    fitColumns();
 }
 
 void Grid::setWordWrap(bool on)
@@ -1098,16 +1181,22 @@ bool Grid::print(const GridPrint& options)
 
 void Grid::setRedraw(bool on)
 {
+    // What a batch changes is painted by the views of its cells and
+    // captions, whose backgrounds are their own: held off and repainted,
+    // they repaint nothing behind them (the grid's frame, its parents).
+    const QList<QWidget*> painted = {m_view->viewport(), m_view->horizontalHeader(), m_view->verticalHeader()};
     if (!on) {
         if (m_redrawOff++ == 0) {
-            m_view->setUpdatesEnabled(false);
+            for (QWidget* w : painted)
+                w->setUpdatesEnabled(false);
             m_model->beginBatch();
         }
         return;
     }
     if (m_redrawOff > 0 && --m_redrawOff == 0) {
         m_model->endBatch();
-        m_view->setUpdatesEnabled(true);
+        for (QWidget* w : painted)
+            w->setUpdatesEnabled(true);
     }
 }
 

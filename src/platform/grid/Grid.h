@@ -269,9 +269,12 @@ private:
     // shown that are not fitted yet.
     void fitShownRows();
     // What autoSizeCols does once the rows are in: every row held measured,
-    // or in lazy mode the rows shown (marked fitted when `rowsFitted`: their
-    // heights need no fitting either).
-    void fitColumns(bool rowsFitted);
+    // or in lazy mode the rows shown (fitShown from the headers).
+    void fitColumns();
+    // Lazy mode: the rows shown (every one, or those not fitted yet) fitted
+    // as autoSizeCols and autoSizeRows asked, their columns starting from
+    // their headers or from their widths now, and marked fitted.
+    void fitShown(bool fromHeaders);
     // Lazy mode: the count asked for once the first screen shows.
     void countLater();
     void countNow();
