@@ -91,6 +91,14 @@ public:
             const auto& [model, rows] = m_tables[t];
             model->setRowCount(0);
             append(*model, rows);
+            // A view lays its rows out and repaints them on a timer of its
+            // own, after the round would end: at once here, so that the
+            // rows are painted within the refill, as a search paints its
+            // first screen within its own time.
+            if (auto* view = qobject_cast<QAbstractItemView*>(model->parent())) {
+                view->doItemsLayout();
+                view->viewport()->repaint();
+            }
         }
         QApplication::sendPostedEvents();
     }

@@ -4,7 +4,9 @@
 // floor: the first screen's statement with the same values run bare through
 // the database (prepared, executed, every value of every row read) in the
 // same session. The window's Search (the first screen shown, its columns
-// fitted, on an offscreen window) is timed against the same floor, and
+// fitted, on an offscreen window) is timed against the same floor and
+// against the window's own floor (bench::PlainWindow: its controls plain,
+// its grid refilled with the rows on screen, and the query bare), and
 // opening the window against its lists' queries bare.
 //
 //   selvage-bench-rollnav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
@@ -22,6 +24,7 @@
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "PlainWindow.h"
 #include "WindowBench.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -86,8 +89,14 @@ int main(int argc, char** argv)
                 navigator.cmbLocation->chooseIndex(-1);
             else
                 navigator.cmbLocation->choose(s.filter.location);
+            // Its own floor: its controls made plain, as the search leaves them.
+            navigator.SearchRolls();
+            QApplication::processEvents();
+            bench::PlainWindow plain(navigator);
+            plain.open(nullptr);
             bench::timeAgainst(u"the window's Search, "_s + s.name, n, c, {cases[i].statement},
-                               [&] { navigator.SearchRolls(); });
+                               [&] { navigator.SearchRolls(); }, {}, {{}, [&] { plain.refill(); }, {}});
+            plain.close();
             bench::timeRepaint(n, c, navigator);
         }
         return 0;
