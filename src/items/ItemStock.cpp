@@ -3,6 +3,8 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace items {
@@ -90,16 +92,19 @@ grid::Cells stockLine(const db::Query& q, StockGrid kind, const grid::Cells* pre
     // The result columns in the order stockRows selects them.
     auto cell = [&](int i, Kind k) { return inquiryCell(q.value(i), k); };
     grid::Cells cells(navigator ? stockcol::RollQty + 1 : stockcol::ID + 1);
-    cells[stockcol::ID] = cell(0, Kind::Integer);
     // The item's own columns repeat on each of its stock rows: taken over
     // from the line before when that is the same item's.
-    const int itemColumns[] = {stockcol::Item,     stockcol::Description,    stockcol::FactoryCost,
-                               stockcol::LandedCost, stockcol::FOBPrice, stockcol::WarehousePrice, stockcol::Weight};
-    if (previous && previous->size() == cells.size() && !cells[stockcol::ID].value.isNull()
-        && previous->at(stockcol::ID).value == cells[stockcol::ID].value) {
+    const int itemColumns[] = {stockcol::ID,         stockcol::Item,     stockcol::Description,
+                               stockcol::FactoryCost, stockcol::LandedCost, stockcol::FOBPrice,
+                               stockcol::WarehousePrice, stockcol::Weight};
+    bool ok = false;
+    const qint64 id = q.value(0).toLongLong(&ok);
+    if (ok && previous && previous->size() == cells.size()
+        && previous->at(stockcol::ID).value.integer() == std::optional<qint64>(id)) {
         for (int c : itemColumns)
             cells[c] = previous->at(c);
     } else {
+        cells[stockcol::ID] = cell(0, Kind::Integer);
         cells[stockcol::Item] = cell(1, Kind::Text);
         cells[stockcol::Description] = cell(2, Kind::Text);
         cells[stockcol::FactoryCost] = cell(3, Kind::Money);
