@@ -23,6 +23,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,15 @@ double floorTime(db::Connection& c, std::vector<double>* perStep)
 {
     double total = 0;
     int i = 0;
+    // In a transaction of its own, under the rebuild's own settings and
+    // each step's planner settings, so the floor is timed with the plans
+    // the rebuild gets.
+    db::Transaction tx(c);
+    for (const QString& setting : ledger::rebuildSettings(c.dialect()))
+        c.execDirect(setting);
     for (const ledger::RebuildStep& step : ledger::rebuildSteps(c.dialect())) {
+        for (const QString& setting : step.planner)
+            c.execDirect(setting);
         QStringList sums;
         for (const QString& col : step.columns)
             sums << u"SUM(f.%1)"_s.arg(col);

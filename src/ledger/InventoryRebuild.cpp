@@ -319,6 +319,16 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
     };
 }
 
+QStringList rebuildSettings(const db::Dialect& d)
+{
+    // For the transaction only: the grouped sums keep their groups in
+    // memory instead of spilling them to disk, and the statements, each
+    // run once, are not compiled first (compiling cost more than it saved).
+    if (d.isPostgres())
+        return {u"SET LOCAL work_mem = '64MB'"_s, u"SET LOCAL jit = off"_s};
+    return {};
+}
+
 int RecalculateCommittedStock(db::Connection& c)
 {
     return db::exec(c, committedStep(c.dialect()).update);
@@ -332,13 +342,8 @@ int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progre
     // Waiting for the postings here, before anything is read, lets each
     // finish or wait for the rebuild as a whole.
     lockStockTables(c);
-    if (c.dialect().isPostgres()) {
-        // For this transaction only: the grouped sums keep their groups in
-        // memory instead of spilling them to disk, and the statements, each
-        // run once, are not compiled first (compiling cost more than it saved).
-        c.execDirect(u"SET LOCAL work_mem = '64MB'"_s);
-        c.execDirect(u"SET LOCAL jit = off"_s);
-    }
+    for (const QString& setting : rebuildSettings(c.dialect()))
+        c.execDirect(setting);
     if (progress)
         progress(0, total);
     for (int i = 0; i < total; ++i) {

@@ -55,4 +55,8 @@ struct RebuildStep {
 };
 std::vector<RebuildStep> rebuildSteps(const db::Dialect& d);
 
+// Settings the rebuild's transaction runs before its steps (the floor the
+// benchmark times runs under them too, or it would time other plans).
+QStringList rebuildSettings(const db::Dialect& d);
+
 } // namespace ledger
