@@ -1094,16 +1094,7 @@ void Grid::applyRowVisibility()
 {
     if (m_model->inBatch())
         return;
-    bool folded = false;
-    for (int r = fixedRows(); r < rows(); ++r) {
-        const GridModel::Row& row = m_model->row(r);
-        if (row.summary)
-            folded = row.collapsed;
-        const bool hide = row.hidden || (!row.summary && folded);
-        const int v = m_model->toView(r);
-        if (m_view->isRowHidden(v) != hide)
-            m_view->setRowHidden(v, hide);
-    }
+    showRows(fixedRows(), rows() - 1, false);
 }
 
 void Grid::applyRowVisibility(int first, int last)
@@ -1118,6 +1109,11 @@ void Grid::applyRowVisibility(int first, int last)
             folded = m_model->row(r).collapsed;
             break;
         }
+    showRows(first, last, folded);
+}
+
+void Grid::showRows(int first, int last, bool folded)
+{
     for (int r = first; r <= last && r < rows(); ++r) {
         const GridModel::Row& row = m_model->row(r);
         if (row.summary)

@@ -260,6 +260,9 @@ private:
     void applyRowVisibility();
     // The same for grid rows first..last only (rows read from a source).
     void applyRowVisibility(int first, int last);
+    // Shows or hides rows first..last, hidden ones and those a folded summary
+    // line above them holds (`folded`: whether the line before first folds).
+    void showRows(int first, int last, bool folded);
     void updateHeaderVisible();
     void currentChanged(int viewRow, int col);
     bool mousePressed(QMouseEvent* event);
