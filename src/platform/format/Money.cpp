@@ -132,8 +132,8 @@ QString Money::toString() const
     char buffer[32];
     char* const end = buffer + sizeof buffer;
     char* p = end;
-    // Money never holds the one value whose negation overflows.
-    std::uint64_t whole = std::uint64_t(m_units < 0 ? -m_units : m_units);
+    // The magnitude in unsigned arithmetic, which holds every one.
+    std::uint64_t whole = m_units < 0 ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
     std::uint64_t fraction = whole % Scale;
     whole /= Scale;
     if (fraction != 0) {
