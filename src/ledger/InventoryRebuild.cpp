@@ -244,8 +244,8 @@ const QString StockCaption = u"Stock on hand, spoken for and on order"_s;
 // lines in memory, and a hashed join reads the whole of a wide table such
 // as the order lines: the lines are read in key order beside their
 // documents' rows (both have indexes in that order), grouped as they come,
-// and the few whose figure differs are written by their row address. The
-// stock step's tens of thousands of groups are hashed again.
+// and the few whose figure differs are written by their key. The stock
+// step's tens of thousands of groups are hashed again.
 const QStringList LinesInKeyOrder = {u"SET LOCAL enable_hashagg = off"_s, u"SET LOCAL enable_hashjoin = off"_s,
                                      u"SET LOCAL enable_sort = off"_s};
 const QStringList StockByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET LOCAL enable_hashjoin = on"_s,
@@ -253,12 +253,20 @@ const QStringList StockByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET LOCAL
 
 // PostgreSQL: writes `column` of the `table` lines (`t`, grouped by their
 // key `keys`) whose figure differs from `yards`, summed over the rows
-// `joined` to each line.
-QString lineUpdate(const QString& table, const QString& column, const QString& joined, const QString& keys,
+// `joined` to each line. The lines are read by the key and the figure
+// alone, so an index holding both (ix_shipmentitems_keyqty,
+// ix_orderitems_keyshipped) answers without visiting the wide rows.
+QString lineUpdate(const QString& table, const QString& column, const QString& joined, const QStringList& keys,
                    const QString& yards)
 {
-    return u"UPDATE %1 SET %2 = f.Yards FROM (SELECT t.ctid AS LineRow, %5 AS Yards FROM %1 t %3 GROUP BY %4 "
-           "HAVING t.%2 <> %5) f WHERE %1.ctid = f.LineRow"_s.arg(table, column, joined, keys, yards);
+    QStringList grouped, sameLine;
+    for (const QString& key : keys) {
+        grouped << u"t."_s + key;
+        sameLine << u"%1.%2 = f.%2"_s.arg(table, key);
+    }
+    return u"UPDATE %1 SET %2 = f.Yards FROM (SELECT %4, %6 AS Yards FROM %1 t %3 GROUP BY %4, t.%2 "
+           "HAVING t.%2 <> %6) f WHERE %5"_s.arg(table, column, joined, grouped.join(u", "_s),
+                                                sameLine.join(u" AND "_s), yards);
 }
 
 } // namespace
@@ -287,20 +295,20 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
          // a line without rolls meets no sum (NULL, or no group) and keeps its yards
          bySet ? lineUpdate(u"ShipmentItems"_s, u"Qty"_s,
                             u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
-                            u"t.ShipmentID, t.OrderLineItem"_s,
+                            {u"ShipmentID"_s, u"OrderLineItem"_s},
                             u"ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4)"_s)
                : u"UPDATE ShipmentItems SET Qty = %1 WHERE Qty <> %1"_s.arg(rollYards),
          u"Yards of the shipment lines"_s, lineGroups},
         {u"OrderItems.Shipped"_s, OrderLineShipped, {u"Yards"_s},
          bySet ? lineUpdate(u"OrderItems"_s, u"Shipped"_s,
                             u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
-                            u"t.OrderID, t.ItemNumber"_s, u"ROUND(COALESCE(SUM(si.Qty), 0), 4)"_s)
+                            {u"OrderID"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(si.Qty), 0), 4)"_s)
                : u"UPDATE OrderItems SET Shipped = %1 WHERE Shipped <> %1"_s.arg(shippedYards),
          u"Shipped yards of the order lines"_s, lineGroups},
         {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
          bySet ? lineUpdate(u"PurchaseOrderItems"_s, u"Received"_s,
                             u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
-                            u"t.PO, t.ItemNumber"_s, u"ROUND(COALESCE(SUM(h.Received), 0), 4)"_s)
+                            {u"PO"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(h.Received), 0), 4)"_s)
                : u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
                  "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
                  "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived),

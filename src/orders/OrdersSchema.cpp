@@ -111,6 +111,10 @@ void declareSchema(db::Schema& s)
         .date(u"ExpectedShipDate"_s)
         .primaryKey({u"OrderID"_s, u"ItemNumber"_s})
         .index(u"ix_orderitems_item"_s, {u"Item"_s})
+        // By key, with the shipped yards: the rebuild compares each line's
+        // with its shipments' without reading the wide rows.
+        .index(u"ix_orderitems_keyshipped"_s, {u"OrderID"_s, u"ItemNumber"_s, u"Shipped"_s})
+        .postgresOnly()
         // The lines with yards still to ship (one in ten on a business of some
         // years): the stock rebuild sums what they hold without reading the
         // others, under the same condition.

@@ -64,6 +64,10 @@ void declareShipments(db::Schema& s)
         // By order line, with the yards: the stock rebuild sums each line's
         // shipped yards from the index alone.
         .index(u"ix_shipmentitems_lineqty"_s, {u"OrderID"_s, u"OrderLineItem"_s, u"Qty"_s})
+        // By key, with the yards: the rebuild compares each line's yards
+        // with its rolls' without reading the lines' rows.
+        .index(u"ix_shipmentitems_keyqty"_s, {u"ShipmentID"_s, u"OrderLineItem"_s, u"Qty"_s})
+        .postgresOnly()
         .index(u"ix_shipmentitems_item"_s, {u"Item"_s});
 
     // The rolls of a shipped line, in ID order.

@@ -289,6 +289,19 @@ TEST(SchemaUpgrade, AVersionEightDatabaseCommitsNothingForAnOverShippedLine)
 
 // A version-15 database: its rolls' pages packed full, the log indexed by
 // location and by day apart.
+// The names of a table's indexes, in lower case.
+QStringList indexNames(db::Connection& c, const QString& table)
+{
+    db::Query q(c, c.dialect().isPostgres()
+                       ? u"SELECT indexname FROM pg_indexes WHERE tablename = ? AND schemaname = current_schema()"_s
+                       : u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE"_s);
+    q.exec({table.toLower()});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
 TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesTheLogByLocationAndDay)
 {
     db::Connection c;
@@ -321,13 +334,7 @@ TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesThe
                          {u"VQP - MS"_s, QDate(2026, 3, 2)})
                   .toInt(),
               1);
-    const QString indexes = pg ? u"SELECT indexname FROM pg_indexes WHERE tablename = 'adjustments' AND schemaname = current_schema()"_s
-                               : u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Adjustments'"_s;
-    QStringList names;
-    db::Query q(c, indexes);
-    q.exec();
-    while (q.next())
-        names << q.value(0).toString().toLower();
+    const QStringList names = indexNames(c, u"Adjustments"_s);
     EXPECT_TRUE(names.contains(u"ix_adjustments_locationdate"_s)) << names.join(u", "_s).toStdString();
     EXPECT_FALSE(names.contains(u"ix_adjustments_location"_s) || names.contains(u"ix_adjustments_entrydate"_s))
         << names.join(u", "_s).toStdString();
@@ -340,6 +347,27 @@ TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesThe
                   .toString(),
               u"fillfactor=50"_s);
     EXPECT_FALSE(db::exists(c, u"SELECT 1 FROM pg_index WHERE indrelid = CAST('rollsn' AS regclass) AND indisclustered"_s));
+}
+
+// The rebuild's indexes of the lines by key and figure are read by
+// PostgreSQL's plans alone: SQLite, which would only keep them up, has none.
+TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheLineFigureIndexesOnPostgreSQLAlone)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, app::schema(), 17);
+    const bool pg = c.dialect().isPostgres();
+    const struct {
+        QString table, index;
+    } lines[] = {{u"ShipmentItems"_s, u"ix_shipmentitems_keyqty"_s}, {u"OrderItems"_s, u"ix_orderitems_keyshipped"_s}};
+    if (pg)
+        for (const auto& l : lines)
+            c.execDirect(u"DROP INDEX "_s + l.index);
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+
+    for (const auto& l : lines)
+        EXPECT_EQ(indexNames(c, l.table).contains(l.index), pg) << l.index.toStdString();
 }
 
 } // namespace

@@ -154,6 +154,14 @@ TableBuilder& TableBuilder::nullsFirst()
     return *this;
 }
 
+TableBuilder& TableBuilder::postgresOnly()
+{
+    if (def().indexes.empty())
+        throw Error(QStringLiteral("Table %1 declares an engine before any index.").arg(def().name));
+    def().indexes.back().postgresOnly = true;
+    return *this;
+}
+
 TableBuilder& TableBuilder::uniqueName(const QString& column, const QString& indexName)
 {
     return uniqueNames(indexName.isEmpty() ? QStringLiteral("ux_%1_%2").arg(def().name, column).toLower() : indexName,
@@ -252,21 +260,18 @@ void applyFillFactor(Connection& c, const QString& table, int percent)
     c.execDirect(QStringLiteral("ALTER TABLE %1 SET WITHOUT CLUSTER").arg(name));
 }
 
-QStringList createIndexSql(const Dialect& d, const TableDef& t)
+QString createIndexSql(const Dialect& d, const TableDef& t, const IndexDef& ix)
 {
-    QStringList out;
-    for (const IndexDef& ix : t.indexes) {
-        // SQLite sorts NULL first always, and its indexes take no NULL order.
-        const QString nulls = ix.nullsFirst && d.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString();
-        QStringList cols;
-        for (const QString& c : ix.columns)
-            cols << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c)) + nulls;
-        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name.toLower(), quoteIdentifier(t.name),
-                        cols.join(QStringLiteral(", ")),
-                        ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
-    }
-    return out;
+    if (ix.postgresOnly && !d.isPostgres())
+        return {};
+    // SQLite sorts NULL first always, and its indexes take no NULL order.
+    const QString nulls = ix.nullsFirst && d.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString();
+    QStringList cols;
+    for (const QString& c : ix.columns)
+        cols << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c)) + nulls;
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name.toLower(), quoteIdentifier(t.name),
+             cols.join(QStringLiteral(", ")), ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
 }
 
 QStringList existingTables(Connection& c)
@@ -345,7 +350,8 @@ QString schemaFingerprint(const Schema& schema)
                          .arg(ix.name.toLower(), ix.columns.join(u',').toLower(),
                               ix.unique ? QStringLiteral(" unique") : QString(),
                               ix.nameKey ? QStringLiteral(" by name") : QString(), ix.where,
-                              ix.nullsFirst ? QStringLiteral(" nulls first") : QString());
+                              ix.nullsFirst ? QStringLiteral(" nulls first") : QString())
+                     + (ix.postgresOnly ? QStringLiteral(" postgres only") : QString());
     }
     const QByteArray digest = QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex().left(16));
@@ -646,12 +652,10 @@ void upgradeOnce(Connection& c, const Schema& schema, int version, const QString
             s.run(c);
 
     const QSet<QString> indexes = existingIndexes(c);
-    for (const TableDef& t : schema.tables()) {
-        const QStringList sql = createIndexSql(d, t);
-        for (std::size_t i = 0; i < t.indexes.size(); ++i)
-            if (!indexes.contains(t.indexes[i].name.toLower()))
-                c.execDirect(sql[qsizetype(i)]);
-    }
+    for (const TableDef& t : schema.tables())
+        for (const IndexDef& ix : t.indexes)
+            if (const QString sql = createIndexSql(d, t, ix); !sql.isEmpty() && !indexes.contains(ix.name.toLower()))
+                c.execDirect(sql);
 
     insertSeeds(c, schema, allSeeds(schema));
 

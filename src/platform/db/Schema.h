@@ -50,6 +50,9 @@ struct IndexDef {
     // unless told, and reads an index for an order only when the NULLs fall
     // alike. Read backwards it serves the reversed order too.
     bool nullsFirst = false;
+    // Made on PostgreSQL alone: an index only its plans read, which SQLite
+    // would keep up on every write and never use.
+    bool postgresOnly = false;
 };
 
 struct TableDef {
@@ -146,6 +149,8 @@ public:
     // Makes the last declared index sort NULL first on every column (see
     // IndexDef::nullsFirst): the order of a list read a screen at a time.
     TableBuilder& nullsFirst();
+    // Makes the last declared index PostgreSQL's alone (IndexDef::postgresOnly).
+    TableBuilder& postgresOnly();
     // Unique without regard to case and trailing blanks: backs an "already exists" check.
     TableBuilder& uniqueName(const QString& column, const QString& indexName = {});
     TableBuilder& uniqueNames(const QString& indexName, const QStringList& columns);
@@ -182,7 +187,8 @@ QString schemaFingerprint(const Schema& schema);
 // The DDL of one table for the connection's engine (exposed for tests and tools).
 QString createTableSql(const Dialect& d, const TableDef& t);
 QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate);
-QStringList createIndexSql(const Dialect& d, const TableDef& t);
+// One of its indexes; empty where the index is not made on this engine.
+QString createIndexSql(const Dialect& d, const TableDef& t, const IndexDef& ix);
 // Gives an existing table a fill factor (TableDef::fillFactor, 0: the
 // engine's own) and writes its rows again, so that the pages already full
 // gain the room too: the setting alone affects only pages filled later.
