@@ -332,8 +332,11 @@ QStringList rebuildSettings(const db::Dialect& d)
     // For the transaction only: the grouped sums keep their groups in
     // memory instead of spilling them to disk, and the statements, each
     // run once, are not compiled first (compiling cost more than it saved).
+    // Nor are they split among parallel workers: starting them and merging
+    // their partial groups took longer than one process reading the rows.
     if (d.isPostgres())
-        return {u"SET LOCAL work_mem = '64MB'"_s, u"SET LOCAL jit = off"_s};
+        return {u"SET LOCAL work_mem = '64MB'"_s, u"SET LOCAL jit = off"_s,
+                u"SET LOCAL max_parallel_workers_per_gather = 0"_s};
     return {};
 }
 
