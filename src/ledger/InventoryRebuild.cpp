@@ -59,10 +59,26 @@ struct StockTerm {
     bool itemAsText = false; // the folded key's Item is text (the stock log's)
 };
 
+// PostgreSQL: a document that is not void. A citext comparison folds both
+// sides for every row; this folds the status alone, to the same equality.
+QString notVoid(const QString& status)
+{
+    return u"LOWER(CAST(%1 AS TEXT)) <> 'void'"_s.arg(status);
+}
+
+// PostgreSQL: the sum of yards kept to four places, added as whole
+// ten-thousandths. A numeric sum keeps an accumulator of its own for each
+// group, which over the terms' tens of thousands of groups cost several
+// times the bigint sum; scaled back by a multiplication, which is exact.
+QString yardsSum(const QString& yards)
+{
+    return u"SUM(CAST((%1) * 10000 AS BIGINT)) * 0.0001"_s.arg(yards);
+}
+
 // PostgreSQL: the orders that are not void, each with its location folded
 // once (the fence keeps the planner from folding it again for every line).
 const QString LiveOrdersFolded =
-    u"(SELECT ID, LOWER(Location) AS Loc FROM Orders WHERE Status <> 'Void' OFFSET 0)"_s;
+    u"(SELECT ID, LOWER(Location) AS Loc FROM Orders WHERE "_s + notVoid(u"Status"_s) + u" OFFSET 0)"_s;
 
 // manual movements: the log rows that do not mirror a document, read
 // through their own index (ix_adjustments_manual, under this condition).
@@ -75,8 +91,8 @@ StockTerm manualMovements()
             u"SELECT k.rowid AS StockRow, SUM(COALESCE(a.AdjQty, 0)) AS v "
             "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
             "WHERE "_s + manual + u" GROUP BY k.rowid"_s,
-            u"SELECT CAST(a.Item AS TEXT) AS Item, LOWER(a.Location) AS Loc, SUM(COALESCE(a.AdjQty, 0)) AS v "
-            "FROM Adjustments a WHERE "_s + manual + u" GROUP BY CAST(a.Item AS TEXT), LOWER(a.Location)"_s,
+            u"SELECT CAST(a.Item AS TEXT) AS Item, LOWER(a.Location) AS Loc, "_s + yardsSum(u"a.AdjQty"_s)
+                + u" AS v FROM Adjustments a WHERE "_s + manual + u" GROUP BY CAST(a.Item AS TEXT), LOWER(a.Location)"_s,
             true};
 }
 
@@ -88,9 +104,9 @@ StockTerm received()
             "FROM ItemLocation k JOIN PurchaseOrderReceiptHistory h ON h.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = h.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
-            u"SELECT h.Item, LOWER(p.ShipToLocation) AS Loc, SUM(COALESCE(h.Received, 0)) AS v "
-            "FROM PurchaseOrderReceiptHistory h JOIN PurchaseOrder p ON p.PO = h.PO "
-            "WHERE p.Status <> 'Void' GROUP BY h.Item, LOWER(p.ShipToLocation)"_s};
+            u"SELECT h.Item, LOWER(p.ShipToLocation) AS Loc, "_s + yardsSum(u"h.Received"_s)
+                + u" AS v FROM PurchaseOrderReceiptHistory h JOIN PurchaseOrder p ON p.PO = h.PO WHERE "_s
+                + notVoid(u"p.Status"_s) + u" GROUP BY h.Item, LOWER(p.ShipToLocation)"_s};
 }
 
 // What left on hand and what is still committed, on orders that are not
@@ -133,8 +149,8 @@ StockTerm committed()
 StockTerm orderLines()
 {
     return {u"lines"_s, {},
-            u"SELECT oi.Item, o.Loc, SUM(oi.Shipped) AS Shipped, SUM("_s
-                + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s) + u") AS Held FROM OrderItems oi JOIN "_s
+            u"SELECT oi.Item, o.Loc, "_s + yardsSum(u"oi.Shipped"_s) + u" AS Shipped, "_s
+                + yardsSum(lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)) + u" AS Held FROM OrderItems oi JOIN "_s
                 + LiveOrdersFolded + u" o ON o.ID = oi.OrderID GROUP BY oi.Item, o.Loc"_s};
 }
 
@@ -143,17 +159,21 @@ StockTerm orderLines()
 // one that names none, empty or NULL, left from the order's): orderLines()
 // counted their yards at the order's location, and they belong where they
 // left. So this is what left there less what left the order's location.
-// Locations are folded once per shipment and order, and the line's item is
-// looked up for the few lines that qualify.
+// Each line's two locations are compared as stored first: the same text is
+// the same location, and only the few that differ are compared without
+// regard to case and folded; the line's item is looked up for those alone.
 StockTerm shippedElsewhere()
 {
     return {u"elsewhere"_s, {},
-            u"SELECT x.Item, m.Loc, SUM(m.v) AS v FROM (SELECT (SELECT oi.Item FROM OrderItems oi "
-            "WHERE oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem) AS Item, "
-            "s.Loc AS LeftFrom, o.Loc AS OrderedAt, si.Qty FROM ShipmentItems si "
-            "JOIN (SELECT ID, LOWER(Location) AS Loc FROM Shipment WHERE CAST(Location AS TEXT) <> '' OFFSET 0) s "
-            "ON s.ID = si.ShipmentID JOIN "_s + LiveOrdersFolded
-                + u" o ON o.ID = si.OrderID WHERE o.Loc IS DISTINCT FROM s.Loc OFFSET 0) x "
+            u"SELECT x.Item, m.Loc, "_s + yardsSum(u"m.v"_s)
+                + u" AS v FROM (SELECT (SELECT oi.Item FROM OrderItems oi "
+                  "WHERE oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem) AS Item, "
+                  "LOWER(s.Location) AS LeftFrom, LOWER(o.Location) AS OrderedAt, si.Qty FROM ShipmentItems si "
+                  "JOIN Shipment s ON s.ID = si.ShipmentID JOIN Orders o ON o.ID = si.OrderID "
+                  "WHERE CAST(s.Location AS TEXT) <> '' AND "_s
+                + notVoid(u"o.Status"_s)
+                + u" AND (o.Location IS NULL OR (CAST(o.Location AS TEXT) <> CAST(s.Location AS TEXT) "
+                  "AND o.Location <> s.Location)) OFFSET 0) x "
                   "CROSS JOIN LATERAL (VALUES (x.LeftFrom, x.Qty), (x.OrderedAt, -x.Qty)) m(Loc, v) "
                   "GROUP BY x.Item, m.Loc"_s};
 }
@@ -166,9 +186,10 @@ StockTerm onOrder()
             "FROM ItemLocation k JOIN PurchaseOrderItems pi ON pi.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
-            u"SELECT pi.Item, LOWER(p.ShipToLocation) AS Loc, SUM(COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)) AS v "
-            "FROM PurchaseOrderItems pi JOIN PurchaseOrder p ON p.PO = pi.PO "
-            "WHERE p.Status <> 'Void' GROUP BY pi.Item, LOWER(p.ShipToLocation)"_s};
+            u"SELECT pi.Item, LOWER(p.ShipToLocation) AS Loc, "_s
+                + yardsSum(u"COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)"_s)
+                + u" AS v FROM PurchaseOrderItems pi JOIN PurchaseOrder p ON p.PO = pi.PO WHERE "_s
+                + notVoid(u"p.Status"_s) + u" GROUP BY pi.Item, LOWER(p.ShipToLocation)"_s};
 }
 
 // A stock figure: the signed sum of values of the terms ("alias.value"),

@@ -315,14 +315,14 @@ TEST_F(RebuildTest, TakesShippedStockOutWhereEachShipmentLeft)
 TEST_F(RebuildTest, TakesShippedStockOutOnlyForTheOrdersThatCount)
 {
     // Shipments that leave from another location than their order's, of
-    // orders that do not all count: one with no location, a void one, and
-    // a line whose order is not its shipment's. Rows only, stock rows with
+    // orders that do not all count: one with no location, a void one (its
+    // status in other letters), and a line whose order is not its shipment's. Rows only, stock rows with
     // wrong figures: the rebuild alone must get them right.
     const int A = item['A'], B = item['B'], C = item['C'], D = item['D'];
     const int nowhere = addOrder(conn(), u"ACME"_s, {{.item = A, .quantity = 10}}, {{u"Location"_s, QVariant()}});
     addShipment(conn(), nowhere, {{.orderLine = 1, .quantity = 4, .rolls = {{1, 4}}}}, {{u"Location"_s, u"EAST"_s}});
     const int voided = addOrder(conn(), u"ACME"_s, {{.item = B, .quantity = 10}},
-                                {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"Void"_s}});
+                                {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"VOID"_s}});
     addShipment(conn(), voided, {{.orderLine = 1, .quantity = 5, .rolls = {{1, 5}}}}, {{u"Location"_s, u"EAST"_s}});
     const int own = addOrder(conn(), u"ACME"_s, {{.item = D, .quantity = 10}}, {{u"Location"_s, u"EAST"_s}});
     const int other = addOrder(conn(), u"ACME"_s, {{.item = C, .quantity = 10}}, {{u"Location"_s, u"MAIN"_s}});
