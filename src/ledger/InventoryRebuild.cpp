@@ -39,24 +39,24 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
                                       "ON h.PO = pi.PO AND h.ItemNumber = pi.ItemNumber "
                                       "GROUP BY pi.PO, pi.ItemNumber"_s;
 
-// The grouped sums behind the three stock figures, most of them written
-// twice: as the documents' rows joined to the ItemLocation row they count
-// for and grouped by that row (`k`, SQLite), and as the documents' rows grouped by
-// the item and the location folded to lower case (`Item`, `Loc`,
-// PostgreSQL). SQLite finds each row's stock row by its key, comparing
-// names as the column does, and groups by the stock row's rowid: a whole
-// number sorts far faster than an item and a name compared without regard
-// to case. On PostgreSQL the locations are citext, whose every comparison
-// and hash folds both sides anew, so the documents' hundreds of thousands
-// of rows are grouped by the folded text first (the same equality: citext
-// compares the lower-case forms) and only the groups meet the stock rows.
-// A term sums one or more named values (`v` where it has one); a form
-// left empty is not used on that engine.
+// The documents' rows behind the three stock figures, most of them written
+// twice: joined to the ItemLocation row they count for and grouped by that
+// row (`k`, SQLite), and as the rows themselves with the item and the
+// location folded to lower case (`Item`, `Loc`, PostgreSQL). SQLite finds
+// each row's stock row by its key, comparing names as the column does, and
+// groups by the stock row's rowid: a whole number sorts far faster than an
+// item and a name compared without regard to case. On PostgreSQL the
+// locations are citext, whose every comparison and hash folds both sides
+// anew, so the documents' hundreds of thousands of rows are grouped by the
+// folded text (the same equality: citext compares the lower-case forms),
+// all terms in one grouping (stockFigures), and only the groups meet the
+// stock rows. A term has one or more named values (`v` where it has one);
+// a form left empty is not used on that engine.
 struct StockTerm {
     QString alias;
-    QString byStockRow; // SELECT k.rowid AS StockRow, ... AS v
-    QString byFoldedKey; // SELECT Item, Loc, ... AS v
-    bool itemAsText = false; // the folded key's Item is text (the stock log's)
+    QString byStockRow; // SELECT k.rowid AS StockRow, SUM(...) AS v ... GROUP BY k.rowid
+    QString foldedRows; // SELECT Item, Loc, ... AS v, a row for each document row
+    bool itemAsText = false; // the folded rows' Item is text (the stock log's)
 };
 
 // PostgreSQL: a document that is not void. A citext comparison folds both
@@ -64,15 +64,6 @@ struct StockTerm {
 QString notVoid(const QString& status)
 {
     return u"LOWER(CAST(%1 AS TEXT)) <> 'void'"_s.arg(status);
-}
-
-// PostgreSQL: the sum of yards kept to four places, added as whole
-// ten-thousandths. A numeric sum keeps an accumulator of its own for each
-// group, which over the terms' tens of thousands of groups cost several
-// times the bigint sum; scaled back by a multiplication, which is exact.
-QString yardsSum(const QString& yards)
-{
-    return u"SUM(CAST((%1) * 10000 AS BIGINT)) * 0.0001"_s.arg(yards);
 }
 
 // PostgreSQL: the orders that are not void, each with its location folded
@@ -91,8 +82,8 @@ StockTerm manualMovements()
             u"SELECT k.rowid AS StockRow, SUM(COALESCE(a.AdjQty, 0)) AS v "
             "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
             "WHERE "_s + manual + u" GROUP BY k.rowid"_s,
-            u"SELECT CAST(a.Item AS TEXT) AS Item, LOWER(a.Location) AS Loc, "_s + yardsSum(u"a.AdjQty"_s)
-                + u" AS v FROM Adjustments a WHERE "_s + manual + u" GROUP BY CAST(a.Item AS TEXT), LOWER(a.Location)"_s,
+            u"SELECT CAST(a.Item AS TEXT) AS Item, LOWER(a.Location) AS Loc, a.AdjQty AS v "
+            "FROM Adjustments a WHERE "_s + manual,
             true};
 }
 
@@ -104,9 +95,9 @@ StockTerm received()
             "FROM ItemLocation k JOIN PurchaseOrderReceiptHistory h ON h.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = h.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
-            u"SELECT h.Item, LOWER(p.ShipToLocation) AS Loc, "_s + yardsSum(u"h.Received"_s)
-                + u" AS v FROM PurchaseOrderReceiptHistory h JOIN PurchaseOrder p ON p.PO = h.PO WHERE "_s
-                + notVoid(u"p.Status"_s) + u" GROUP BY h.Item, LOWER(p.ShipToLocation)"_s};
+            u"SELECT h.Item, LOWER(p.ShipToLocation) AS Loc, h.Received AS v "
+            "FROM PurchaseOrderReceiptHistory h JOIN PurchaseOrder p ON p.PO = h.PO WHERE "_s
+                + notVoid(u"p.Status"_s)};
 }
 
 // What left on hand and what is still committed, on orders that are not
@@ -149,9 +140,8 @@ StockTerm committed()
 StockTerm orderLines()
 {
     return {u"lines"_s, {},
-            u"SELECT oi.Item, o.Loc, "_s + yardsSum(u"oi.Shipped"_s) + u" AS Shipped, "_s
-                + yardsSum(lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)) + u" AS Held FROM OrderItems oi JOIN "_s
-                + LiveOrdersFolded + u" o ON o.ID = oi.OrderID GROUP BY oi.Item, o.Loc"_s};
+            u"SELECT oi.Item, o.Loc, oi.Shipped AS Shipped, "_s + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)
+                + u" AS Held FROM OrderItems oi JOIN "_s + LiveOrdersFolded + u" o ON o.ID = oi.OrderID"_s};
 }
 
 // The shipment lines of orders that are not void that left from another
@@ -165,8 +155,7 @@ StockTerm orderLines()
 StockTerm shippedElsewhere()
 {
     return {u"elsewhere"_s, {},
-            u"SELECT x.Item, m.Loc, "_s + yardsSum(u"m.v"_s)
-                + u" AS v FROM (SELECT (SELECT oi.Item FROM OrderItems oi "
+            u"SELECT x.Item, m.Loc, m.v FROM (SELECT (SELECT oi.Item FROM OrderItems oi "
                   "WHERE oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem) AS Item, "
                   "LOWER(s.Location) AS LeftFrom, LOWER(o.Location) AS OrderedAt, si.Qty FROM ShipmentItems si "
                   "JOIN Shipment s ON s.ID = si.ShipmentID JOIN Orders o ON o.ID = si.OrderID "
@@ -174,8 +163,7 @@ StockTerm shippedElsewhere()
                 + notVoid(u"o.Status"_s)
                 + u" AND (o.Location IS NULL OR (CAST(o.Location AS TEXT) <> CAST(s.Location AS TEXT) "
                   "AND o.Location <> s.Location)) OFFSET 0) x "
-                  "CROSS JOIN LATERAL (VALUES (x.LeftFrom, x.Qty), (x.OrderedAt, -x.Qty)) m(Loc, v) "
-                  "GROUP BY x.Item, m.Loc"_s};
+                  "CROSS JOIN LATERAL (VALUES (x.LeftFrom, x.Qty), (x.OrderedAt, -x.Qty)) m(Loc, v)"_s};
 }
 
 // on order: ordered less received on purchase orders shipping to it that are not void
@@ -186,10 +174,9 @@ StockTerm onOrder()
             "FROM ItemLocation k JOIN PurchaseOrderItems pi ON pi.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
-            u"SELECT pi.Item, LOWER(p.ShipToLocation) AS Loc, "_s
-                + yardsSum(u"COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0)"_s)
-                + u" AS v FROM PurchaseOrderItems pi JOIN PurchaseOrder p ON p.PO = pi.PO WHERE "_s
-                + notVoid(u"p.Status"_s) + u" GROUP BY pi.Item, LOWER(p.ShipToLocation)"_s};
+            u"SELECT pi.Item, LOWER(p.ShipToLocation) AS Loc, COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0) AS v "
+            "FROM PurchaseOrderItems pi JOIN PurchaseOrder p ON p.PO = pi.PO WHERE "_s
+                + notVoid(u"p.Status"_s)};
 }
 
 // A stock figure: the signed sum of values of the terms ("alias.value"),
@@ -199,34 +186,62 @@ struct StockFigure {
     QList<std::pair<QChar, QString>> parts;
 };
 
+// The signed sum of `parts` ("alias.value"), each 0 where it is NULL.
+QString signedSum(const QList<std::pair<QChar, QString>>& parts)
+{
+    QString sum;
+    for (const auto& [sign, value] : parts) {
+        if (!sum.isEmpty() || sign == u'-')
+            sum += u" %1 "_s.arg(sign);
+        sum += u"COALESCE(%1, 0)"_s.arg(value);
+    }
+    return sum;
+}
+
 // The figures of every ItemLocation row, as one SELECT of Item, Location
 // and a column of each figure named as the figure's own column. Every term
 // is read once, whichever figures it counts in.
+//
+// PostgreSQL groups the rows of all terms at once, each row carrying its
+// share of every figure, and meets the stock rows once: a grouping of its
+// own for each term cost more than the rows it saved. The yards, kept to
+// four places, are added as whole ten-thousandths and scaled back by a
+// multiplication, exactly: a numeric sum keeps an accumulator of its own
+// for each group and costs several times the bigint sum. (A bigint holds
+// any yards below 9 * 10^14.)
 QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const QList<StockFigure>& figures)
 {
-    const bool folded = d.isPostgres();
-    QStringList values;
-    for (const StockFigure& figure : figures) {
-        QString sum;
-        for (const auto& [sign, value] : figure.parts) {
-            if (!sum.isEmpty() || sign == u'-')
-                sum += u" %1 "_s.arg(sign);
-            sum += u"COALESCE(%1, 0)"_s.arg(value);
+    if (d.isPostgres()) {
+        QStringList shares, sums, values;
+        for (const StockTerm& term : terms) {
+            QStringList share = {(term.itemAsText ? u"%1.Item"_s : u"CAST(%1.Item AS TEXT)"_s).arg(term.alias) + u" AS Item"_s,
+                                 u"%1.Loc AS Loc"_s.arg(term.alias)};
+            for (const StockFigure& figure : figures) {
+                QList<std::pair<QChar, QString>> own;
+                for (const auto& part : figure.parts)
+                    if (part.second.startsWith(term.alias + u'.'))
+                        own << part;
+                share << (own.isEmpty() ? u"CAST(NULL AS BIGINT)"_s : u"CAST((%1) * 10000 AS BIGINT)"_s.arg(signedSum(own)))
+                        + u" AS "_s + figure.column;
+            }
+            shares << u"SELECT %1 FROM (%2) %3"_s.arg(share.join(u", "_s), term.foldedRows, term.alias);
         }
-        values << u"ROUND(%1, 4) AS %2"_s.arg(sum, figure.column);
-    }
-    QString joins;
-    for (const StockTerm& term : terms) {
-        const QString match = folded ? u"%1.Item = il.%2 AND %1.Loc = il.Loc"_s.arg(
-                                           term.alias, term.itemAsText ? u"ItemText"_s : u"Item"_s)
-                                     : u"%1.StockRow = il.rowid"_s.arg(term.alias);
-        joins += u" LEFT JOIN (%1) %2 ON %3"_s.arg(folded ? term.byFoldedKey : term.byStockRow, term.alias, match);
-    }
-    if (folded)
+        for (const StockFigure& figure : figures) {
+            sums << u"SUM(%1) * 0.0001 AS %1"_s.arg(figure.column);
+            values << u"ROUND(COALESCE(t.%1, 0), 4) AS %1"_s.arg(figure.column);
+        }
         return u"SELECT il.StockRow, il.Item, il.Location, %1 FROM (SELECT %2 AS StockRow, Item, Location, "
-               "CAST(Item AS TEXT) AS ItemText, LOWER(Location) AS Loc FROM ItemLocation) il"_s.arg(values.join(u", "_s),
-                                                                                                  d.rowAddress())
-            + joins;
+               "CAST(Item AS TEXT) AS ItemText, LOWER(Location) AS Loc FROM ItemLocation) il "
+               "LEFT JOIN (SELECT Item, Loc, %3 FROM (%4) u GROUP BY Item, Loc) t "
+               "ON t.Item = il.ItemText AND t.Loc = il.Loc"_s.arg(values.join(u", "_s), d.rowAddress(),
+                                                                  sums.join(u", "_s), shares.join(u" UNION ALL "_s));
+    }
+    QStringList values;
+    for (const StockFigure& figure : figures)
+        values << u"ROUND(%1, 4) AS %2"_s.arg(signedSum(figure.parts), figure.column);
+    QString joins;
+    for (const StockTerm& term : terms)
+        joins += u" LEFT JOIN (%1) %2 ON %2.StockRow = il.rowid"_s.arg(term.byStockRow, term.alias);
     return u"SELECT il.rowid AS StockRow, il.Item, il.Location, %1 FROM ItemLocation il"_s.arg(values.join(u", "_s)) + joins;
 }
 
