@@ -81,6 +81,10 @@ void declareSchema(db::Schema& s)
         .index(u"ix_orders_orderdate"_s, {u"OrderDate"_s})
         .index(u"ix_orders_status"_s, {u"Status"_s})
         .index(u"ix_orders_location"_s, {u"Location"_s})
+        // By ID, with the status and the location: the stock rebuild reads
+        // every order for them without reading the wide rows.
+        .index(u"ix_orders_idstatuslocation"_s, {u"ID"_s, u"Status"_s, u"Location"_s})
+        .postgresOnly()
         .index(u"ix_orders_salesrep"_s, {u"SalesRep"_s})
         .index(u"ix_orders_ordertype"_s, {u"OrderType"_s});
 

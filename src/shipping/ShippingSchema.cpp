@@ -49,7 +49,11 @@ void declareShipments(db::Schema& s)
         .nullsFirst()
         .index(u"ix_shipment_shipdate"_s, {u"ShipDate"_s})
         .index(u"ix_shipment_customer"_s, {u"Customer"_s})
-        .index(u"ix_shipment_location"_s, {u"Location"_s});
+        .index(u"ix_shipment_location"_s, {u"Location"_s})
+        // By ID, with the location: the stock rebuild reads every shipment's
+        // without reading the wide rows.
+        .index(u"ix_shipment_idlocation"_s, {u"ID"_s, u"Location"_s})
+        .postgresOnly();
 
     // One row per order line shipped; Qty is negative in a reversal.
     s.table(u"ShipmentItems"_s)

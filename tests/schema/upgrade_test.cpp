@@ -349,9 +349,10 @@ TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesThe
     EXPECT_FALSE(db::exists(c, u"SELECT 1 FROM pg_index WHERE indrelid = CAST('rollsn' AS regclass) AND indisclustered"_s));
 }
 
-// The rebuild's indexes of the lines by key and figure are read by
-// PostgreSQL's plans alone: SQLite, which would only keep them up, has none.
-TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheLineFigureIndexesOnPostgreSQLAlone)
+// The rebuild's indexes of the lines by key and figure, and of the orders
+// and shipments by ID with their locations, are read by PostgreSQL's plans
+// alone: SQLite, which would only keep them up, has none.
+TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheRebuildIndexesOnPostgreSQLAlone)
 {
     db::Connection c;
     c.open(blankDatabaseSettings());
@@ -359,7 +360,10 @@ TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheLineFigureIndexesOnPostgreS
     const bool pg = c.dialect().isPostgres();
     const struct {
         QString table, index;
-    } lines[] = {{u"ShipmentItems"_s, u"ix_shipmentitems_keyqty"_s}, {u"OrderItems"_s, u"ix_orderitems_keyshipped"_s}};
+    } lines[] = {{u"ShipmentItems"_s, u"ix_shipmentitems_keyqty"_s},
+                 {u"OrderItems"_s, u"ix_orderitems_keyshipped"_s},
+                 {u"Orders"_s, u"ix_orders_idstatuslocation"_s},
+                 {u"Shipment"_s, u"ix_shipment_idlocation"_s}};
     if (pg)
         for (const auto& l : lines)
             c.execDirect(u"DROP INDEX "_s + l.index);
