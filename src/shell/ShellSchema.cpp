@@ -157,11 +157,12 @@ void declareStockLedger(db::Schema& s)
     });
 
     // The log of every movement. A row sets only the change columns of its
-    // kind; the others stay NULL. Item is the item's ID written as text.
+    // kind; the others stay NULL. Item is the item's ID written as text, a
+    // key the program makes: compared exactly, digits having no case.
     s.table(u"Adjustments"_s)
         .id()
         .date(u"EntryDate"_s)
-        .text(u"Item"_s)
+        .key(u"Item"_s)
         .text(u"Location"_s)
         .quantity(u"AdjQty"_s)
         .quantity(u"AdjAcFor"_s)
@@ -191,6 +192,15 @@ void declareStockLedger(db::Schema& s)
     s.upgrade(16, [](db::Connection& c) {
         c.execDirect(u"DROP INDEX IF EXISTS ix_adjustments_location"_s);
         c.execDirect(u"DROP INDEX IF EXISTS ix_adjustments_entrydate"_s);
+    });
+    // Version 20: the log's item becomes a key column. PostgreSQL folded both
+    // sides of every comparison of the case-blind text, in the two indexes
+    // by item that every posting's log rows enter. SQLite cannot change a
+    // column's type in place, and its case-blind comparison of digits costs
+    // next to nothing.
+    s.upgrade(20, [](db::Connection& c) {
+        if (c.dialect().isPostgres())
+            c.execDirect(u"ALTER TABLE Adjustments ALTER COLUMN Item TYPE TEXT COLLATE \"C\""_s);
     });
 }
 

@@ -163,6 +163,46 @@ TEST(SchemaUpgrade, WorkTablesOfAVersionSixteenDatabaseKeepTheirRowsAndCompareSe
               5);
 }
 
+// The names of a table's indexes, in lower case.
+QStringList indexNames(db::Connection& c, const QString& table)
+{
+    db::Query q(c, c.dialect().isPostgres()
+                       ? u"SELECT indexname FROM pg_indexes WHERE tablename = ? AND schemaname = current_schema()"_s
+                       : u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE"_s);
+    q.exec({table.toLower()});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+// The stock log's item, case-blind text before version 20, is compared
+// exactly on PostgreSQL after it; its rows and its indexes by item stay.
+TEST(SchemaUpgrade, AVersionNineteenLogKeepsItsRowsAndComparesItsItemExactly)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, withColumnKind([](const db::TableDef& t) { return t.name == u"Adjustments"_s; }, u"Item"_s,
+                                       db::ColumnType::Text),
+                     19);
+    db::exec(c, u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, Notes) VALUES (?, ?, ?, ?, ?)"_s,
+             {QDate(2026, 3, 2), u"42"_s, u"VQP - MS"_s, 12.5, u"Count"_s});
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+    EXPECT_EQ(db::scalar(c, u"SELECT SUM(AdjQty) FROM Adjustments WHERE Item = ? AND Location = ?"_s,
+                         {u"42"_s, u"vqp - ms"_s})
+                  .toDouble(),
+              12.5);
+    const QStringList names = indexNames(c, u"Adjustments"_s);
+    EXPECT_TRUE(names.contains(u"ix_adjustments_item"_s) && names.contains(u"ix_adjustments_manual"_s))
+        << names.join(u", "_s).toStdString();
+    if (!c.dialect().isPostgres())
+        return; // SQLite keeps the column it has
+    EXPECT_TRUE(db::exists(c, u"SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                              "AND table_name = 'adjustments' AND column_name = 'item' AND data_type = 'text' "
+                              "AND collation_name = 'C'"_s));
+}
+
 // The schema of version 7: today's, before a roll could have one live scan
 // only and a shipment name the one it reverses.
 db::Schema versionSeven()
@@ -289,18 +329,6 @@ TEST(SchemaUpgrade, AVersionEightDatabaseCommitsNothingForAnOverShippedLine)
 
 // A version-15 database: its rolls' pages packed full, the log indexed by
 // location and by day apart.
-// The names of a table's indexes, in lower case.
-QStringList indexNames(db::Connection& c, const QString& table)
-{
-    db::Query q(c, c.dialect().isPostgres()
-                       ? u"SELECT indexname FROM pg_indexes WHERE tablename = ? AND schemaname = current_schema()"_s
-                       : u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE"_s);
-    q.exec({table.toLower()});
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString().toLower();
-    return names;
-}
 
 TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesTheLogByLocationAndDay)
 {
