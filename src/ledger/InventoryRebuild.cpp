@@ -73,8 +73,7 @@ const QString LiveOrdersFolded =
 
 // manual movements: the log rows that do not mirror a document, read
 // through their own index (ix_adjustments_manual, under this condition).
-// The log's Item is text holding the ID: on PostgreSQL compared as text
-// with the ID written out (a digit has no case, so as citext compares it).
+// The log's Item is text holding the ID: compared with the ID written out.
 StockTerm manualMovements()
 {
     const QString manual = ledgerNotes::manualMovementCondition(u"a.Notes"_s);

@@ -316,8 +316,9 @@ TEST_F(RebuildTest, TakesShippedStockOutOnlyForTheOrdersThatCount)
 {
     // Shipments that leave from another location than their order's, of
     // orders that do not all count: one with no location, a void one (its
-    // status in other letters), and a line whose order is not its shipment's. Rows only, stock rows with
-    // wrong figures: the rebuild alone must get them right.
+    // status in other letters), and a line whose order is not its
+    // shipment's. Rows only, stock rows with wrong figures: the rebuild
+    // alone must get them right.
     const int A = item['A'], B = item['B'], C = item['C'], D = item['D'];
     const int nowhere = addOrder(conn(), u"ACME"_s, {{.item = A, .quantity = 10}}, {{u"Location"_s, QVariant()}});
     addShipment(conn(), nowhere, {{.orderLine = 1, .quantity = 4, .rolls = {{1, 4}}}}, {{u"Location"_s, u"EAST"_s}});

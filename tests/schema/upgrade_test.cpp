@@ -288,9 +288,7 @@ TEST(SchemaUpgrade, AnUpgradeBesideAnOpenSaveWaitsForItAndBothSucceed)
     EXPECT_TRUE(db::exists(*c, u"SELECT 1 FROM Orders WHERE Customer = 'Cobb'"_s));
     EXPECT_TRUE(db::exists(*c, u"SELECT 1 FROM Location WHERE Name = 'Annex'"_s));
     EXPECT_EQ(db::scalar(*c, u"SELECT Fingerprint FROM SchemaVersion"_s).toString(), db::schemaFingerprint(app::schema()));
-    const QString indexes = c->dialect().isPostgres() ? u"SELECT 1 FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()"_s
-                                                      : u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"_s;
-    EXPECT_TRUE(db::exists(*c, indexes, {u"ix_orders_status"_s}));
+    EXPECT_TRUE(indexNames(*c, u"Orders"_s).contains(u"ix_orders_status"_s));
 }
 
 TEST(SchemaUpgrade, AVersionEightDatabaseCommitsNothingForAnOverShippedLine)
@@ -329,7 +327,6 @@ TEST(SchemaUpgrade, AVersionEightDatabaseCommitsNothingForAnOverShippedLine)
 
 // A version-15 database: its rolls' pages packed full, the log indexed by
 // location and by day apart.
-
 TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesTheLogByLocationAndDay)
 {
     db::Connection c;
