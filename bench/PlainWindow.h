@@ -126,6 +126,7 @@ private:
         bool editable = false;
         QStringList headers; // tables; tab captions
         QList<int> widths;
+        int rowHeight = 0; // tables: the height of their rows, so as many show
         QList<QStringList> rows; // tables and lists: the rows on screen
         std::vector<Control> children;
     };
@@ -184,6 +185,8 @@ private:
         if (view.horizontalHeader()->isHidden())
             c.headers.clear();
         c.rows = rowsOnScreen(view, columns);
+        const int top = view.rowAt(0);
+        c.rowHeight = top >= 0 ? view.rowHeight(top) : view.verticalHeader()->defaultSectionSize();
     }
 
     void describeChildren(const QWidget& top, const QWidget& parent, Control& into)
@@ -298,6 +301,8 @@ private:
             else
                 model->setHorizontalHeaderLabels(c.headers);
             view->verticalHeader()->hide();
+            view->verticalHeader()->setMinimumSectionSize(std::min(c.rowHeight, view->verticalHeader()->minimumSectionSize()));
+            view->verticalHeader()->setDefaultSectionSize(c.rowHeight);
             view->setModel(model);
             for (int col = 0; col < c.widths.size(); ++col)
                 view->setColumnWidth(col, c.widths[col]);
