@@ -17,8 +17,9 @@
 // the first N of them loaded under a few of its lines): the shipment row, its lines and roll entries, every roll marked
 // shipped and its scan deleted, every line's shipped yards and status, the
 // stock movements with their log rows, the ship date, the invoice, a pending
-// down payment received, the order's status. The floor runs the same
-// statements bare: prepared once each, values bound, one transaction.
+// down payment received, the order's status, after the order, its lines and
+// the rolls are locked and read again. The floor runs the same statements
+// bare: prepared once each, values bound, one transaction.
 // A second floor is the least statements the save needs: the order locked
 // and the rolls read again as a set, one statement a table and kind of
 // change (the rolls and their scans by their serials bound as one value,
@@ -184,11 +185,41 @@ void bareInvoiceAndPayment(db::Connection& c, const ShipmentDocument& d, int id)
 
 }
 
+// The stock movements of a new shipment: each line's yards leave the
+// shipment's location and the order's commitment at `committedAt`.
+QList<ledger::StockMovement> shipmentMoves(const ShipmentDocument& d, const QString& committedAt)
+{
+    QList<ledger::StockMovement> moves;
+    for (const ShipmentRow& r : d.rows) {
+        if (!r.isOrderLine() || r.ThisShipment->isZero())
+            continue;
+        moves.append({.item = *r.Item, .location = d.fields.Location, .onHand = -*r.ThisShipment});
+        moves.append({.item = *r.Item, .location = committedAt, .committed = -*r.ThisShipment});
+    }
+    return moves;
+}
+
 void bareSave(db::Connection& c, const ShipmentDocument& d)
 {
     const ShipmentFields& f = d.fields;
     const int order = *d.orderId;
+    const db::Dialect& dialect = c.dialect();
+    const QString keys = u"SELECT ID FROM %1 k"_s.arg(dialect.keyRows());
+    const QString lock = db::rowLock(c);
     db::Transaction tx(c);
+    // What the save locks and reads again before it writes (ledger::SaveLocks):
+    // the order, its lines, the rolls, the stock rows.
+    db::Query orderRow(c, u"SELECT ID, Version, Status, Location FROM Orders WHERE ID IN (%1) ORDER BY ID"_s.arg(keys)
+                              + lock);
+    orderRow.exec({dialect.keyList({order})});
+    orderRow.next();
+    const QString committedAt = orderRow.text(u"Location"_s);
+    bench::runBare(c, {u"SELECT ItemNumber, Item, Quantity, Shipped FROM OrderItems WHERE OrderID = ?"_s, {order}});
+    bench::runBare(c, {u"SELECT ID, Received, Shipped, Deleted, ShipmentID, Yards, Version FROM RollSN "
+                       "WHERE ID IN (%1) ORDER BY ID"_s.arg(keys)
+                           + lock,
+                       {dialect.keyList(d.serials)}});
+    bench::bareLockStock(c, shipmentMoves(d, committedAt));
     const int id = insertShipment(c, d);
 
     db::exec(c, u"DELETE FROM ShipmentItems WHERE ShipmentID = ?"_s, {id});
@@ -227,7 +258,6 @@ void bareSave(db::Connection& c, const ShipmentDocument& d)
             shipped.exec({u"IN TRANSIT-SHIPPED"_s, money(*r.ThisShipment), order, *r.ItemNumber});
     db::exec(c, u"UPDATE Orders SET Version = Version + 1 WHERE ID = ?"_s, {order});
 
-    const QString committedAt = db::scalar(c, u"SELECT Location FROM Orders WHERE ID = ?"_s, {order}).toString();
     db::Query post(c, bench::PostStock);
     db::Query log(c, bench::LogStock);
     const QString notes = ledger::ledgerNotes::shipment(id, true);
@@ -266,13 +296,7 @@ void setSave(db::Connection& c, const ShipmentDocument& d)
                        "JOIN RollSN r ON r.ID = k.ID ORDER BY r.ID"_s.arg(dialect.keyRows())
                            + (dialect.isPostgres() ? u" FOR UPDATE OF r"_s : QString()),
                        {serials}});
-    QList<ledger::StockMovement> moves;
-    for (const ShipmentRow& r : d.rows) {
-        if (!r.isOrderLine() || r.ThisShipment->isZero())
-            continue;
-        moves.append({.item = *r.Item, .location = f.Location, .onHand = -*r.ThisShipment});
-        moves.append({.item = *r.Item, .location = committedAt, .committed = -*r.ThisShipment});
-    }
+    QList<ledger::StockMovement> moves = shipmentMoves(d, committedAt);
     bench::bareLockStock(c, moves);
 
     const int id = insertShipment(c, d);
