@@ -22,6 +22,19 @@ namespace {
 // columns' four places: SQLite adds its numbers in binary floating point,
 // and a stock of 0.30000000000000004 would fail every comparison with 0.3.
 
+// SQLite: whether `stored` differs from `sum` rounded to the columns' four
+// places, as `stored <> ROUND(sum, 4)` is. SQLite rounds by printing the
+// number and reading it back, as much work as the rest of a line step; most
+// stored figures are their unrounded sum already, and a sum that is a number
+// of four places is its own rounding, so those are compared without it. A
+// sum is such a number when it is a whole number of ten-thousandths: times
+// 10,000, it lies within a rounding of that whole number.
+QString differsFromRounded(const QString& stored, const QString& sum)
+{
+    return u"CASE WHEN %1 = %2 AND CAST(ABS(%2) * 10000 + 0.5 AS INTEGER) / 10000.0 = ABS(%2) THEN 0 "
+           "ELSE %1 <> ROUND(%2, 4) END"_s.arg(stored, sum);
+}
+
 // Yards of the rolls behind each shipment line.
 const QString ShipmentLineYards = u"SELECT ShipmentID, OrderLineItem, "
                                    "ROUND(SUM(COALESCE(Rolls, 0) * COALESCE(YardsPerRoll, 0)), 4) AS Yards "
@@ -208,7 +221,8 @@ QString signedSum(const QList<std::pair<QChar, QString>>& parts)
 // multiplication, exactly: a numeric sum keeps an accumulator of its own
 // for each group and costs several times the bigint sum. (A bigint holds
 // any yards below 9 * 10^14.)
-QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const QList<StockFigure>& figures)
+QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const QList<StockFigure>& figures,
+                     bool rounded = true)
 {
     if (d.isPostgres()) {
         QStringList shares, sums, values;
@@ -237,7 +251,7 @@ QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const 
     }
     QStringList values;
     for (const StockFigure& figure : figures)
-        values << u"ROUND(%1, 4) AS %2"_s.arg(signedSum(figure.parts), figure.column);
+        values << (rounded ? u"ROUND(%1, 4) AS %2"_s : u"%1 AS %2"_s).arg(signedSum(figure.parts), figure.column);
     QString joins;
     for (const StockTerm& term : terms)
         joins += u" LEFT JOIN (%1) %2 ON %2.StockRow = il.rowid"_s.arg(term.byStockRow, term.alias);
@@ -249,18 +263,23 @@ QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const 
 RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QList<StockTerm>& terms,
                       const QList<StockFigure>& figures, const QString& caption)
 {
+    // SQLite compares the unrounded sums (differsFromRounded) and rounds
+    // only the figures it writes.
+    const bool pg = d.isPostgres();
     QStringList columns, sets, differs;
     for (const StockFigure& figure : figures) {
         columns << figure.column;
-        sets << u"%1 = f.%1"_s.arg(figure.column);
-        differs << u"ItemLocation.%1 <> f.%1"_s.arg(figure.column);
+        sets << (pg ? u"%1 = f.%1"_s : u"%1 = ROUND(f.%1, 4)"_s).arg(figure.column);
+        differs << (pg ? u"ItemLocation.%1 <> f.%1"_s.arg(figure.column)
+                       : differsFromRounded(u"ItemLocation."_s + figure.column, u"f."_s + figure.column));
     }
     const QString select = stockFigures(d, terms, figures);
+    const QString compared = pg ? select : stockFigures(d, terms, figures, false);
     // Each computed row is written back to the row it was read from, found
     // by its address, not by a name compared without regard to case.
     const QString sameRow = u"ItemLocation.%1 = f.StockRow"_s.arg(d.rowAddress());
     return {u"ItemLocation.%1"_s.arg(columns.join(u", "_s)), select, columns,
-            u"UPDATE ItemLocation SET %1 FROM (%2) f WHERE %3 AND (%4)"_s.arg(sets.join(u", "_s), select, sameRow,
+            u"UPDATE ItemLocation SET %1 FROM (%2) f WHERE %3 AND (%4)"_s.arg(sets.join(u", "_s), compared, sameRow,
                                                                               differs.join(u" OR "_s)),
             caption, planner};
 }
@@ -304,6 +323,16 @@ QString lineUpdate(const QString& table, const QString& column, const QString& j
                                                 sameLine.join(u" AND "_s), yards);
 }
 
+// SQLite: writes `column` of every `table` line whose figure differs from
+// `sum`, aggregated over `rows` (the line's own rows, found by their index
+// from the line), rounded. The line's rows are read once for the
+// comparison, and once more for the few lines written.
+QString lineByLineUpdate(const QString& table, const QString& column, const QString& sum, const QString& rows)
+{
+    return u"UPDATE %1 SET %2 = (SELECT ROUND(%3, 4) %4) WHERE (SELECT %5 %4)"_s.arg(
+        table, column, sum, rows, differsFromRounded(table + u'.' + column, sum));
+}
+
 } // namespace
 
 std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
@@ -313,18 +342,14 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
     // received yards, and the stock figures, the longest step, come last.
     //
     // A line's figure is written where it differs. SQLite reads each line
-    // once and finds its own shipments or rolls by their index, instead of
-    // grouping them all and finding each line again by its key to compare.
+    // once and finds its own rolls, shipments or receipts by their index
+    // (lineByLineUpdate), instead of grouping them all and finding each line
+    // again by its key to compare.
     // PostgreSQL reads the lines and their documents' rows side by side in
     // key order (lineUpdate).
     const bool bySet = d.isPostgres();
     const QStringList lineGroups = bySet ? LinesInKeyOrder : QStringList();
     const QStringList stockGroups = bySet ? StockByHash : QStringList();
-    const QString rollYards = u"(SELECT ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4) "
-                              "FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
-                              "AND d.OrderLineItem = ShipmentItems.OrderLineItem)"_s;
-    const QString shippedYards = u"(SELECT ROUND(COALESCE(SUM(si.Qty), 0), 4) FROM ShipmentItems si "
-                                 "WHERE si.OrderID = OrderItems.OrderID AND si.OrderLineItem = OrderItems.ItemNumber)"_s;
     return {
         {u"ShipmentItems.Qty"_s, ShipmentLineYards, {u"Yards"_s},
          // a line without rolls meets no sum (NULL, or no group) and keeps its yards
@@ -332,21 +357,25 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
                             u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
                             {u"ShipmentID"_s, u"OrderLineItem"_s},
                             u"ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4)"_s)
-               : u"UPDATE ShipmentItems SET Qty = %1 WHERE Qty <> %1"_s.arg(rollYards),
+               : lineByLineUpdate(u"ShipmentItems"_s, u"Qty"_s, u"SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0))"_s,
+                                  u"FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
+                                  "AND d.OrderLineItem = ShipmentItems.OrderLineItem"_s),
          u"Yards of the shipment lines"_s, lineGroups},
         {u"OrderItems.Shipped"_s, OrderLineShipped, {u"Yards"_s},
          bySet ? lineUpdate(u"OrderItems"_s, u"Shipped"_s,
                             u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
                             {u"OrderID"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(si.Qty), 0), 4)"_s)
-               : u"UPDATE OrderItems SET Shipped = %1 WHERE Shipped <> %1"_s.arg(shippedYards),
+               : lineByLineUpdate(u"OrderItems"_s, u"Shipped"_s, u"COALESCE(SUM(si.Qty), 0)"_s,
+                                  u"FROM ShipmentItems si WHERE si.OrderID = OrderItems.OrderID "
+                                  "AND si.OrderLineItem = OrderItems.ItemNumber"_s),
          u"Shipped yards of the order lines"_s, lineGroups},
         {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
          bySet ? lineUpdate(u"PurchaseOrderItems"_s, u"Received"_s,
                             u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
                             {u"PO"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(h.Received), 0), 4)"_s)
-               : u"UPDATE PurchaseOrderItems SET Received = f.Yards FROM (%1) f "
-                 "WHERE PurchaseOrderItems.PO = f.PO AND PurchaseOrderItems.ItemNumber = f.ItemNumber "
-                 "AND PurchaseOrderItems.Received <> f.Yards"_s.arg(PurchaseLineReceived),
+               : lineByLineUpdate(u"PurchaseOrderItems"_s, u"Received"_s, u"COALESCE(SUM(h.Received), 0)"_s,
+                                  u"FROM PurchaseOrderReceiptHistory h WHERE h.PO = PurchaseOrderItems.PO "
+                                  "AND h.ItemNumber = PurchaseOrderItems.ItemNumber"_s),
          u"Received yards of the purchase order lines"_s, lineGroups},
         bySet ? stockStep(d, stockGroups, {manualMovements(), received(), orderLines(), shippedElsewhere(), onOrder()},
                           {{u"Quantity"_s,

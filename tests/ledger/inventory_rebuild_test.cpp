@@ -390,6 +390,14 @@ TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)
     ledger::RecalculateInventoryNumbers(conn());
     EXPECT_EQ(exactRows(), 2) << "as rebuilt";
     EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ? AND Shipped = 0.3"_s, {sale}).toInt(), 1);
+
+    // Figures stored as the unrounded sums themselves (on SQLite, where a
+    // column holds any number) are rounded as well.
+    db::exec(conn(), u"UPDATE OrderItems SET Shipped = 0.1 + 0.2 WHERE OrderID = ?"_s, {sale});
+    db::exec(conn(), u"UPDATE ItemLocation SET Quantity = -(0.1 + 0.2) WHERE Item = ?"_s, {B});
+    ledger::RecalculateInventoryNumbers(conn());
+    EXPECT_EQ(exactRows(), 2) << "rebuilt from unrounded sums";
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ? AND Shipped = 0.3"_s, {sale}).toInt(), 1);
 }
 
 TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
