@@ -146,9 +146,11 @@ int Engine::stepCount() const
     return m_main->pass->size() + 2;
 }
 
-Engine::Step Engine::step(int index)
+void Engine::step(int index, Step& out)
 {
-    Step out;
+    out.bands.clear();
+    out.runs.clear();
+    out.breakAfter = false;
     const int records = m_main->pass->size();
     if (index == 0)
         collectHeader(*m_main, -1, 0, out);
@@ -156,7 +158,6 @@ Engine::Step Engine::step(int index)
         collectRecord(*m_main, index - 1, -1, 0, out);
     else
         collectFooter(*m_main, -1, 0, out);
-    return out;
 }
 
 void Engine::emitSection(const Run& run, int section, int pos, int mainPos, double x, Step& out)
@@ -323,16 +324,22 @@ double Engine::renderSection(const Run& run, int section, int pos, const PageInf
             }
         }
 
-        auto addText = [&](QString text) {
-            TextItem t;
+        // Items are made where they stay: a page holds hundreds, and a
+        // text item moved in and its emptied original destroyed cost more
+        // than filling it in place.
+        auto newText = [&]() -> TextItem& {
+            TextItem& t = std::get<TextItem>(out->emplace_back(std::in_place_type<TextItem>));
             t.style = style;
+            return t;
+        };
+        auto addText = [&](QString text) {
+            TextItem& t = newText();
             TextMetrics::breakLines(style->font, std::move(text), o.w, o.canGrow, t.firstToSet(), t.more);
             double h = o.h > 0 ? o.h : style->lineHeight;
             if (o.canGrow)
                 h = std::max(h, t.lineCount() * style->lineHeight);
             t.rect = QRectF(x0 + o.x, y0 + o.y, o.w, h);
             height = std::max(height, o.y + h);
-            out->emplace_back(std::move(t));
         };
 
         switch (o.type) {
@@ -343,13 +350,11 @@ double Engine::renderSection(const Run& run, int section, int pos, const PageInf
                 && !style->format.contains(u'\r')) {
                 const Value& v = run.pass->field(pos, exprs.value.root->index);
                 if (v.isNumeric() || v.type() == Value::Type::Date || v.type() == Value::Type::DateTime) {
-                    TextItem t;
-                    t.style = style;
+                    TextItem& t = newText();
                     t.setPending(v);
                     const double h = o.h > 0 ? o.h : style->lineHeight;
                     t.rect = QRectF(x0 + o.x, y0 + o.y, o.w, h);
                     height = std::max(height, o.y + h);
-                    out->emplace_back(std::move(t));
                     break;
                 }
             }
@@ -545,8 +550,9 @@ void Engine::findPages()
 {
     Pager pager(*this, false, 0);
     const int steps = stepCount();
+    Step st; // one for every step, so that its room is made once
     for (int s = 0; s < steps; ++s) {
-        const Step st = step(s);
+        step(s, st);
         for (int b = 0; b < int(st.bands.size()); ++b) {
             const Band& band = st.bands[std::size_t(b)];
             if (!pager.isOpen()) {
@@ -587,8 +593,9 @@ Page Engine::page(int index)
     Pager pager(*this, true, pages);
     // The bands the first pass put on this page, in order: they fitted then
     // and fit now, whatever the page number's text.
+    Step st;
     for (int s = from.step; s < steps && (s < to.step || (s == to.step && to.band > 0)); ++s) {
-        const Step st = step(s);
+        step(s, st);
         const int first = s == from.step ? from.band : 0;
         const int end = s == to.step ? to.band : int(st.bands.size());
         for (int b = first; b < end; ++b) {

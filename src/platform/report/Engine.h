@@ -79,7 +79,8 @@ private:
     };
     const Compiled& compiledFor(const Report& report);
     int stepCount() const;
-    Step step(int index);
+    // The bands of step `index`, into `out` (emptied first).
+    void step(int index, Step& out);
     void collect(const Run& run, int mainPos, double x, Step& out);
     void collectHeader(const Run& run, int mainPos, double x, Step& out);
     void collectRecord(const Run& run, int pos, int mainPos, double x, Step& out);

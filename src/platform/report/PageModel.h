@@ -63,9 +63,9 @@ struct TextItem {
     // A number or a date shown on one line is kept as the value and
     // formatted by the style's pattern when first read: where the page is
     // shown or written, which for a PDF file is a thread of its own.
-    void setPending(Value value)
+    void setPending(const Value& value)
     {
-        m_value = std::move(value);
+        m_value = value;
         m_pending = true;
     }
 
