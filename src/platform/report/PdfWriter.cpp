@@ -400,6 +400,7 @@ public:
         if (complete)
             attempt([&] { finish(); });
         fallbacks.clear();
+        fitted.clear();
         styles.clear();
         slots.clear();
     }
@@ -427,6 +428,19 @@ public:
         int slot;
         int from, to; // in glyphs
     };
+    struct FitKey {
+        const Style* style;
+        double size, width;
+        QString text;
+        bool operator==(const FitKey&) const = default;
+    };
+    struct FitKeyHash {
+        std::size_t operator()(const FitKey& k) const noexcept
+        {
+            return qHashMulti(0, k.style, k.size, k.width, k.text);
+        }
+    };
+    static constexpr std::size_t MaxFitted = 4096;
 
     Output out;
     QString title;
@@ -446,6 +460,7 @@ public:
     double currentLineWidth = -1;
     std::vector<quint32> glyphs;
     std::vector<Segment> segments;
+    std::unordered_map<FitKey, TextMetrics::Fitted, FitKeyHash> fitted; // lines too wide for their box, as written
     QString formatted; // a number or date of the page, formatted as it is written
     std::unordered_map<const TextStyle*, int> byItemStyle;
     const TextStyle* lastItemStyle = nullptr;
@@ -610,9 +625,18 @@ public:
         const double textWidth = double(thousandths) * size / 1000.0;
         if (textWidth <= width + 0.01)
             return true;
-        const TextMetrics::Fitted f = TextMetrics::fit(size, text, width, textWidth, [&](const QString& t, double at) {
-            return double(thousandthsOf(style, t)) * at / 1000.0;
-        });
+        // A text too wide for its column mostly comes again on other rows
+        // (a customer's name): it is fitted once.
+        FitKey key{&style, size, width, text};
+        auto known = fitted.find(key);
+        if (known == fitted.end()) {
+            if (fitted.size() >= MaxFitted)
+                fitted.clear();
+            known = fitted.emplace(std::move(key), TextMetrics::fit(size, text, width, textWidth, [&](const QString& t, double at) {
+                                       return double(thousandthsOf(style, t)) * at / 1000.0;
+                                   })).first;
+        }
+        const TextMetrics::Fitted f = known->second; // a copy: the line below may empty the map
         if (f.size == size && f.text == text)
             return true;
         // The baseline stays where the box's font has it.
