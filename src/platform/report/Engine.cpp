@@ -114,6 +114,9 @@ const Engine::Compiled& Engine::compiledFor(const Report& report)
             const bool hidden = report.objectSuppressed(si, oi);
             plan.hidden.push_back(hidden);
             const bool text = o.type == ObjectType::Text || o.type == ObjectType::Field || o.type == ObjectType::PageNumber;
+            const CompiledExpr& value = c.program->objects[std::size_t(si)][std::size_t(oi)].value;
+            plan.plainField.push_back(o.type == ObjectType::Field && !o.canGrow && value && value.root->kind == NodeKind::Field
+                                      && !o.format.contains(u'\n') && !o.format.contains(u'\r'));
             if (!text) {
                 plan.styles.push_back(nullptr);
             } else {
@@ -346,8 +349,7 @@ double Engine::renderSection(const Run& run, int section, int pos, const PageInf
         case ObjectType::Field:
             // A number or a date on one line, read as it stands: formatted
             // where the page is shown or written (TextItem::setPending).
-            if (!o.canGrow && exprs.value && exprs.value.root->kind == NodeKind::Field && !style->format.contains(u'\n')
-                && !style->format.contains(u'\r')) {
+            if (plan.plainField[std::size_t(k)]) {
                 const Value& v = run.pass->field(pos, exprs.value.root->index);
                 if (v.isNumeric() || v.type() == Value::Type::Date || v.type() == Value::Type::DateTime) {
                     TextItem& t = newText();

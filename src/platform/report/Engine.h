@@ -70,6 +70,9 @@ private:
     struct SectionPlan {
         std::vector<const TextStyle*> styles; // by object (text objects only)
         std::vector<char> hidden;             // by object
+        // By object: a field that shows a bound field on one line, whose
+        // number or date is formatted only where the page is shown or written.
+        std::vector<char> plainField;
         double fixedHeight = -1;              // -1: worked out per record
     };
     // A layout's expressions and its sections' plans, made once per run.
