@@ -231,6 +231,8 @@ TEST(ReportViewer, LongReportStreamsTheSamePagesToPdfAndViewer)
     ASSERT_EQ(paged->pageCount(), n);
     EXPECT_EQ(paged->page(n - 1).texts(), whole.pages.back().texts());
     EXPECT_EQ(paged->page(2).texts(), whole.pages[2].texts());
+    // Laid out in the storage another page left, a page holds only its own items.
+    EXPECT_EQ(paged->page(2, paged->page(n - 1).items).texts(), whole.pages[2].texts());
 
     // Streamed to PDF: as many pages, each with its own texts.
     QTemporaryDir dir;
@@ -279,6 +281,22 @@ QStringList pdfPageTexts(const QString& pdf)
     return pages;
 }
 
+// The report written by our own PDF writer, page by page, after checking
+// that every page reads as the painter's writer gives it.
+QStringList ownPdfPagesAsPainted(const std::shared_ptr<const report::PagedReport>& paged)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.pdf")), painted = dir.filePath(QStringLiteral("painted.pdf"));
+    report::writePdf(paged, own);
+    report::writePdfThroughPainter(paged, painted);
+    const QStringList ownPages = pdfPageTexts(own), paintedPages = pdfPageTexts(painted);
+    EXPECT_EQ(ownPages.size(), paged->pageCount());
+    EXPECT_EQ(paintedPages.size(), paged->pageCount());
+    for (int p = 0; p < std::min(ownPages.size(), paintedPages.size()); ++p)
+        EXPECT_EQ(ownPages[p], paintedPages[p]) << "page " << p + 1;
+    return ownPages;
+}
+
 } // namespace
 
 TEST(ReportViewer, OwnPdfWriterGivesThePagesThePainterGives)
@@ -289,18 +307,36 @@ TEST(ReportViewer, OwnPdfWriterGivesThePagesThePainterGives)
     const auto paged = std::make_shared<const report::PagedReport>(r);
     ASSERT_GE(paged->pageCount(), 4);
 
-    QTemporaryDir dir;
-    const QString own = dir.filePath(QStringLiteral("own.pdf")), painted = dir.filePath(QStringLiteral("painted.pdf"));
-    report::writePdf(paged, own);
-    report::writePdfThroughPainter(paged, painted);
-    const QStringList ownPages = pdfPageTexts(own), paintedPages = pdfPageTexts(painted);
-    ASSERT_EQ(ownPages.size(), paged->pageCount());
-    ASSERT_EQ(paintedPages.size(), paged->pageCount());
-    for (int p = 0; p < paged->pageCount(); ++p)
-        EXPECT_EQ(ownPages[p], paintedPages[p]) << "page " << p + 1;
+    const QStringList ownPages = ownPdfPagesAsPainted(paged);
+    ASSERT_FALSE(ownPages.isEmpty());
     EXPECT_TRUE(ownPages.front().contains(QStringLiteral("Vendor: Müller & Söhne"))) << ownPages.front().toStdString();
     EXPECT_TRUE(ownPages.back().contains(QStringLiteral("Report Total"))) << ownPages.back().toStdString();
 
     // A file that cannot be written is refused.
     EXPECT_THROW(report::writePdf(paged, QStringLiteral("/nonexistent-folder/x.pdf")), report::Error);
+}
+
+TEST(ReportViewer, TextTooWideIsFittedToEachBoxItComesIn)
+{
+    // The same names, too wide for both columns: cut in the narrow one, set
+    // smaller in the wide one, on every row they come again in.
+    auto r = std::make_shared<report::Report>(report::ListingBuilder(QStringLiteral("crptTestWide"), QStringLiteral("Names"))
+                                                  .header(report::HeaderKind::None)
+                                                  .fields({"Name", "Again"})
+                                                  .column(QStringLiteral("Name"), QStringLiteral("Name"), 82)
+                                                  .column(QStringLiteral("Again"), QStringLiteral("Again"), 190)
+                                                  .build());
+    report::DataTable t;
+    t.columns = {"Name", "Again"};
+    const QStringList names{"Wholesale Upholstery Fabrics of the Carolinas", "Drapery and Trim Supply of Greater Burlington"};
+    for (int i = 0; i < 90; ++i)
+        t.rows.push_back({names[i % 2], names[i % 2]});
+    r->setData(t);
+    const auto paged = std::make_shared<const report::PagedReport>(r);
+    ASSERT_GE(paged->pageCount(), 2);
+
+    const QStringList ownPages = ownPdfPagesAsPainted(paged);
+    ASSERT_FALSE(ownPages.isEmpty());
+    EXPECT_TRUE(ownPages.back().contains(QChar(0x2026))) << ownPages.back().toStdString();
+    EXPECT_TRUE(ownPages.back().contains(names[1])) << ownPages.back().toStdString();
 }

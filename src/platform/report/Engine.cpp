@@ -438,9 +438,10 @@ public:
     double measure(const Band& band) const { return m_engine.renderSection(*band.run, band.section, band.pos, info, nullptr, {}); }
 
     // Opens page `index` (0-based) for `first`, the band it begins with (none: an empty report).
-    void open(int index, const Band* first)
+    void open(int index, const Band* first, std::vector<PageItem> room = {})
     {
-        m_page = Page{m_size, {}, m_engine.m_styles};
+        room.clear();
+        m_page = Page{m_size, std::move(room), m_engine.m_styles};
         if (m_keep)
             m_page.items.reserve(m_engine.m_itemsOnPage);
         m_open = true;
@@ -586,7 +587,7 @@ int Engine::pageCount()
     return int(m_pageStarts.size());
 }
 
-Page Engine::page(int index)
+Page Engine::page(int index, std::vector<PageItem> room)
 {
     const int pages = pageCount();
     const int steps = stepCount();
@@ -603,12 +604,12 @@ Page Engine::page(int index)
         for (int b = first; b < end; ++b) {
             const Band& band = st.bands[std::size_t(b)];
             if (!pager.isOpen())
-                pager.open(index, &band);
+                pager.open(index, &band, std::move(room));
             pager.place(band);
         }
     }
     if (!pager.isOpen())
-        pager.open(index, nullptr);
+        pager.open(index, nullptr, std::move(room));
     pager.close();
     return pager.take();
 }

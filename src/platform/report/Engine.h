@@ -34,8 +34,8 @@ public:
     // The first pass, done once.
     int pageCount();
     QSizeF pageSize() const;
-    // Page `index` (0-based) laid out.
-    Page page(int index);
+    // Page `index` (0-based) laid out, its items in `room` (emptied first).
+    Page page(int index, std::vector<PageItem> room = {});
 
 private:
     struct Run;

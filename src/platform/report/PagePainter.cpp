@@ -278,7 +278,7 @@ void writePdf(const PagedReports& reports, const QString& path)
         PdfWriter writer(path, captionOf(reports));
         for (const auto& report : reports)
             for (int i = 0; i < report->pageCount(); ++i)
-                writer.addPage(report->page(i));
+                writer.addPage(report->page(i, writer.spareItems()));
         writer.finish();
         return;
     } catch (const PdfWriter::FontNotEmbeddable&) {

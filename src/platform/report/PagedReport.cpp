@@ -19,9 +19,9 @@ PagedReport::PagedReport(std::shared_ptr<const Report> report) : PagedReport(*re
 
 PagedReport::~PagedReport() = default;
 
-Page PagedReport::page(int index) const
+Page PagedReport::page(int index, std::vector<PageItem> room) const
 {
-    return m_engine->page(index);
+    return m_engine->page(index, std::move(room));
 }
 
 } // namespace report

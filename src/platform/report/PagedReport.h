@@ -33,7 +33,8 @@ public:
     QSizeF pageSize() const { return m_pageSize; }         // in points
     int pageCount() const { return m_pageCount; }
     // Page `index` (0-based) laid out afresh. Throws report::Error as render() does.
-    Page page(int index) const;
+    // `room`: storage for its items that a page written before left (PdfWriter::spareItems).
+    Page page(int index, std::vector<PageItem> room = {}) const;
 
 private:
     std::shared_ptr<const Report> m_owned;

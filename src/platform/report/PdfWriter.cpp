@@ -392,9 +392,15 @@ public:
                 pageFailure = std::current_exception();
             }
         };
-        for (std::deque<Page> batch = waitingPages.take(); !batch.empty(); batch = waitingPages.take())
-            for (const Page& p : batch)
+        for (std::deque<Page> batch = waitingPages.take(); !batch.empty(); batch = waitingPages.take()) {
+            for (Page& p : batch) {
                 attempt([&] { page(p); });
+                p.items.clear();
+                std::lock_guard lock(spareMutex);
+                if (spare.size() < MaxSpare)
+                    spare.push_back(std::move(p.items));
+            }
+        }
         // Read after the last take: written before giving ended.
         const bool complete = completeFile;
         if (complete)
@@ -407,6 +413,11 @@ public:
 
     Handover<Page> waitingPages{4};
     std::thread pageThread;
+    // Written pages' item storage, emptied, for the pages still to come:
+    // as many as wait to be written, and a batch more.
+    static constexpr std::size_t MaxSpare = 24;
+    std::mutex spareMutex;
+    std::vector<std::vector<PageItem>> spare;
     std::mutex pageMutex; // guards pageFailure
     bool completeFile = false;
     std::exception_ptr pageFailure;
@@ -968,6 +979,16 @@ PdfWriter::~PdfWriter() = default;
 void PdfWriter::addPage(Page page)
 {
     d->push(std::move(page));
+}
+
+std::vector<PageItem> PdfWriter::spareItems()
+{
+    std::lock_guard lock(d->spareMutex);
+    if (d->spare.empty())
+        return {};
+    std::vector<PageItem> items = std::move(d->spare.back());
+    d->spare.pop_back();
+    return items;
 }
 
 void PdfWriter::finish()

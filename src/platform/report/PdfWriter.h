@@ -34,6 +34,10 @@ public:
 
     // Throws what writing an earlier page threw (FontNotEmbeddable, Error).
     void addPage(Page page);
+    // Storage for a page's items that a written page left, empty when none
+    // has yet: laying the next page out in it spares making and freeing
+    // a page's worth of memory on two threads for every page.
+    std::vector<PageItem> spareItems();
     // Writes the fonts and the file's index and closes it. Throws
     // report::Error when the file could not be written.
     void finish();
