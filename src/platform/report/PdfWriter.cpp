@@ -334,7 +334,7 @@ private:
     std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> m_compressor{libdeflate_alloc_compressor(CompressionLevel),
                                                                                        libdeflate_free_compressor};
     std::string m_packed;
-    Handover<Piece> m_pieces{8};
+    Handover<Piece> m_pieces{16};
     std::thread m_thread;
     // The writing thread's own until it has stopped.
     std::string m_buffer;
@@ -411,11 +411,11 @@ public:
         slots.clear();
     }
 
-    Handover<Page> waitingPages{4};
+    Handover<Page> waitingPages{8};
     std::thread pageThread;
     // Written pages' item storage, emptied, for the pages still to come:
     // as many as wait to be written, and a batch more.
-    static constexpr std::size_t MaxSpare = 24;
+    static constexpr std::size_t MaxSpare = 48;
     std::mutex spareMutex;
     std::vector<std::vector<PageItem>> spare;
     std::mutex pageMutex; // guards pageFailure
