@@ -385,6 +385,7 @@ TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)
             .toInt();
     };
     EXPECT_EQ(exactRows(), 2) << "as posted";
+    FigureCheck figures(conn());
     db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 9, OnOrder = 9, SpokenFor = 9"_s);
     db::exec(conn(), u"UPDATE OrderItems SET Shipped = 9"_s);
     ledger::RecalculateInventoryNumbers(conn());
@@ -398,6 +399,7 @@ TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)
     ledger::RecalculateInventoryNumbers(conn());
     EXPECT_EQ(exactRows(), 2) << "rebuilt from unrounded sums";
     EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ? AND Shipped = 0.3"_s, {sale}).toInt(), 1);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
