@@ -88,38 +88,39 @@ db::GroupRows stockRows(const StockSearch& search, StockGrid kind)
 grid::Cells stockLine(const db::Query& q, StockGrid kind, const grid::Cells* previous)
 {
     using Kind = grid::Value::Kind;
-    const bool navigator = kind == StockGrid::Navigator;
-    // The result columns in the order stockRows selects them.
-    auto cell = [&](int i, Kind k) { return inquiryCell(q.value(i), k); };
-    grid::Cells cells(navigator ? stockcol::RollQty + 1 : stockcol::ID + 1);
+    const int size = kind == StockGrid::Navigator ? stockcol::RollQty + 1 : stockcol::ID + 1;
     // The item's own columns repeat on each of its stock rows: taken over
     // from the line before when that is the same item's.
-    const int itemColumns[] = {stockcol::ID,         stockcol::Item,     stockcol::Description,
-                               stockcol::FactoryCost, stockcol::LandedCost, stockcol::FOBPrice,
-                               stockcol::WarehousePrice, stockcol::Weight};
     bool ok = false;
-    const qint64 id = q.value(0).toLongLong(&ok);
-    if (ok && previous && previous->size() == cells.size()
-        && previous->at(stockcol::ID).value.integer() == std::optional<qint64>(id)) {
-        for (int c : itemColumns)
-            cells[c] = previous->at(c);
-    } else {
-        cells[stockcol::ID] = cell(0, Kind::Integer);
-        cells[stockcol::Item] = cell(1, Kind::Text);
-        cells[stockcol::Description] = cell(2, Kind::Text);
-        cells[stockcol::FactoryCost] = cell(3, Kind::Money);
-        cells[stockcol::LandedCost] = cell(4, Kind::Money);
-        cells[stockcol::FOBPrice] = cell(5, Kind::Money);
-        cells[stockcol::WarehousePrice] = cell(6, Kind::Money);
-        cells[stockcol::Weight] = cell(11, Kind::Money);
-    }
-    cells[stockcol::Location] = cell(7, Kind::Text);
-    cells[stockcol::OnHand] = cell(8, Kind::Money);
-    cells[stockcol::Committed] = cell(9, Kind::Money);
-    cells[stockcol::CommittedAgain] = cells[stockcol::Committed];
-    cells[stockcol::OnOrder] = cell(10, Kind::Money);
-    if (navigator)
-        cells[stockcol::RollQty] = cell(12, Kind::Money);
+    const QVariant id = q.value(0);
+    const qint64 n = id.toLongLong(&ok);
+    const bool sameItem = ok && previous && previous->size() == size
+                          && previous->at(stockcol::ID).value.integer() == std::optional<qint64>(n);
+    // The result columns in the order stockRows selects them; the line made
+    // in column order, each cell made once in its place.
+    static_assert(stockcol::Location == 6 && stockcol::Available == 10 && stockcol::ID == 13
+                  && stockcol::RollQty == 14);
+    auto fromQuery = [&](int i, Kind k) { return inquiryCell(q.value(i), k); };
+    auto itemCell = [&](int col, int i, Kind k) { return sameItem ? previous->at(col) : fromQuery(i, k); };
+    grid::Cells cells;
+    cells.reserve(size);
+    cells.append(itemCell(stockcol::Item, 1, Kind::Text));
+    cells.append(itemCell(stockcol::Description, 2, Kind::Text));
+    cells.append(itemCell(stockcol::FactoryCost, 3, Kind::Money));
+    cells.append(itemCell(stockcol::LandedCost, 4, Kind::Money));
+    cells.append(itemCell(stockcol::FOBPrice, 5, Kind::Money));
+    cells.append(itemCell(stockcol::WarehousePrice, 6, Kind::Money));
+    cells.append(fromQuery(7, Kind::Text));   // Location
+    cells.append(fromQuery(8, Kind::Money));  // OnHand
+    cells.append(fromQuery(9, Kind::Money));  // Committed
+    cells.append(fromQuery(10, Kind::Money)); // OnOrder
+    cells.append(grid::Cell());               // Available: from the page's figures
+    cells.append(itemCell(stockcol::Weight, 11, Kind::Money));
+    const grid::Cell committed = cells.at(stockcol::Committed);
+    cells.append(committed); // CommittedAgain
+    cells.append(sameItem ? previous->at(stockcol::ID) : inquiryCell(id, Kind::Integer));
+    if (size > stockcol::RollQty)
+        cells.append(fromQuery(12, Kind::Money));
     return cells;
 }
 

@@ -93,9 +93,10 @@ std::optional<Money> Money::parse(const QString& input)
 
 Money Money::fromVariant(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
-        return {};
-    switch (value.metaType().id()) {
+    // The numeric kinds first: a list reads tens of thousands of figures,
+    // and a NULL of a numeric kind gives 0 through them as through the
+    // test for NULL.
+    switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -110,6 +111,8 @@ Money Money::fromVariant(const QVariant& value)
     default:
         break;
     }
+    if (value.isNull() || !value.isValid())
+        return {};
     if (value.canConvert<Money>() && value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
     const QString text = value.toString();

@@ -1,30 +1,6 @@
 #include "platform/grid/Outline.h"
 
-#include "platform/format/NumberFormat.h"
-
 namespace grid {
-
-Cells summaryCells(const SubtotalRule& rule, int cols, qsizetype count,
-                   const std::function<Cell(qsizetype i, int col)>& cell)
-{
-    // Cells left empty are text cells, as on any row filled with text.
-    Cells out(cols, Cell(QString()));
-    if (count == 0 || rule.groupCol < 0 || rule.groupCol >= cols)
-        return out;
-    out[rule.groupCol] = cell(0, rule.groupCol);
-    for (int c : rule.copyCols)
-        if (c >= 0 && c < cols)
-            out[c] = cell(0, c);
-    for (int c : rule.sumCols) {
-        if (c < 0 || c >= cols)
-            continue;
-        Money sum;
-        for (qsizetype i = 0; i < count; ++i)
-            sum += cell(i, c).value.number().value_or(Money());
-        out[c] = Cell(sum, format::number(sum, rule.format));
-    }
-    return out;
-}
 
 QList<SourceRow> outlined(const SubtotalRule& rule, QList<Cells> rows, bool collapsed)
 {
@@ -43,7 +19,7 @@ QList<SourceRow> outlined(const SubtotalRule& rule, QList<Cells> rows, bool coll
         while (end < read.size() && cellAt(end, rule.groupCol).text == key)
             ++end;
         const int cols = int(read[i].size());
-        SourceRow summary{summaryCells(rule, cols, end - i, [&](qsizetype k, int c) { return cellAt(i + k, c); }),
+        SourceRow summary{summaryCells(rule, cols, end - i, [&](qsizetype k, int c) -> const Cell& { return cellAt(i + k, c); }),
                           rule.back};
         summary.summary = true;
         summary.collapsed = collapsed;
