@@ -6,6 +6,7 @@
 
 #include "BenchTiming.h"
 #include "gendata/Target.h"
+#include "platform/core/Heap.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -95,6 +96,8 @@ public:
           m_runs(QStringLiteral("runs"), QStringLiteral("Timed rounds."), QStringLiteral("N"), QString::fromLatin1(defaultRuns)),
           m_fresh(QStringLiteral("fresh"), QStringLiteral("Generate the data again."))
     {
+        // The program's own heap, so the work is timed as it runs there.
+        core::keepFreedHeap();
         m_parser.addHelpOption();
         m_parser.addPositionalArgument(QStringLiteral("target"), QStringLiteral("Connection text or SQLite file."));
         m_parser.addOptions({m_scale, m_runs, m_fresh});

@@ -1,5 +1,6 @@
 #include "app/AppSchema.h"
 #include "app/Wiring.h"
+#include "platform/core/Heap.h"
 #include "platform/transfer/Job.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MainMod.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    core::keepFreedHeap();
     QCoreApplication::setApplicationName(QStringLiteral("selvage"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SELVAGE_VERSION));
     CommandLine commandLine;
