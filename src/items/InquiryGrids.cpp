@@ -67,13 +67,18 @@ std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearc
     auto available = [last](QList<grid::SourceRow>& rows) {
         last->reset();
         for (grid::SourceRow& row : rows) {
-            Money onHand = row.cells[stockcol::OnHand].value.number().value_or(Money());
-            Money committed = row.cells[stockcol::Committed].value.number().value_or(Money());
+            const grid::Cell onHandCell = row.cells.at(stockcol::OnHand);
+            Money onHand = onHandCell.value.number().value_or(Money());
+            Money committed = row.cells.at(stockcol::Committed).value.number().value_or(Money());
             if (row.summary) {
                 onHand = onHand.roundedHalfAwayFromZero();
                 committed = committed.roundedHalfAwayFromZero();
             }
-            row.cells[stockcol::Available] = grid::Cell(onHand - committed);
+            const Money figure = onHand - committed;
+            // Most stock rows have nothing spoken for: their figure on hand
+            // is the line's, value and text alike, and is shared.
+            row.cells[stockcol::Available] =
+                !row.summary && onHandCell.value.money() == figure ? onHandCell : grid::Cell(figure);
         }
     };
     return std::make_shared<grid::OutlinePages>(
