@@ -316,6 +316,32 @@ TEST(ReportViewer, OwnPdfWriterGivesThePagesThePainterGives)
     EXPECT_THROW(report::writePdf(paged, QStringLiteral("/nonexistent-folder/x.pdf")), report::Error);
 }
 
+TEST(ReportViewer, ColumnValuesRepeatedAndChangedAreWrittenAsEachRowHasThem)
+{
+    // Runs of the same amount, date and number, broken by others of the
+    // same look (a negative amount, a zero): every row reads as painted.
+    auto r = std::make_shared<report::Report>(report::ListingBuilder(QStringLiteral("crptTestRepeats"), QStringLiteral("Repeats"))
+                                                  .header(report::HeaderKind::None)
+                                                  .fields({"Row:integer", "Day:date", "Qty:number", "Price:money"})
+                                                  .column(QStringLiteral("Row"))
+                                                  .column(QStringLiteral("Day"))
+                                                  .column(QStringLiteral("Qty"))
+                                                  .column(QStringLiteral("Price"))
+                                                  .build());
+    report::DataTable t;
+    t.columns = {"Row", "Day", "Qty", "Price"};
+    const QList<double> prices{5, 5, -5, -5, 5, 0, 0, 12.5, 12.5, -0.004};
+    for (int i = 0; i < 150; ++i)
+        t.rows.push_back({i, QDate(2026, 3, 1 + i / 7), double(i / 3 % 4), prices[i % prices.size()]});
+    r->setData(t);
+    const auto paged = std::make_shared<const report::PagedReport>(r);
+    ASSERT_GE(paged->pageCount(), 2);
+
+    const QStringList ownPages = ownPdfPagesAsPainted(paged);
+    ASSERT_FALSE(ownPages.isEmpty());
+    EXPECT_TRUE(ownPages.front().contains(QStringLiteral("(5.00)"))) << ownPages.front().toStdString();
+}
+
 TEST(ReportViewer, TextTooWideIsFittedToEachBoxItComesIn)
 {
     // The same names, too wide for both columns: cut in the narrow one, set

@@ -68,6 +68,8 @@ struct TextItem {
         m_value = value;
         m_pending = true;
     }
+    // The value still to be formatted by the style's pattern, else nullptr.
+    const Value* pending() const { return m_pending ? &m_value : nullptr; }
 
 private:
     void formatPending() const;

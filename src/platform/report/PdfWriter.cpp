@@ -1,5 +1,6 @@
 #include "platform/report/PdfWriter.h"
 
+#include "platform/report/FieldFormat.h"
 #include "platform/report/PdfFont.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMetrics.h"
@@ -12,6 +13,7 @@
 #include <QTextLayout>
 #include <libdeflate.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -189,16 +191,39 @@ private:
     bool m_ended = false;
 };
 
+// A zlib stream, what FlateDecode reads: libdeflate compresses a page
+// several times faster than zlib does, to the same format.
+class Deflater {
+public:
+    // `data` compressed into `packed`; false when it did not fit the room
+    // made for it, which cannot happen with room for the bound.
+    bool pack(const std::string& data, std::string& packed)
+    {
+        packed.resize(libdeflate_zlib_compress_bound(m_compressor.get(), data.size()));
+        const std::size_t n = libdeflate_zlib_compress(m_compressor.get(), data.data(), data.size(), packed.data(), packed.size());
+        packed.resize(n);
+        return n > 0;
+    }
+
+private:
+    static constexpr int CompressionLevel = 1;
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> m_compressor{libdeflate_alloc_compressor(CompressionLevel),
+                                                                                       libdeflate_free_compressor};
+};
+
 // The file's bytes, written by a thread of their own: a piece of the file
 // (an object, its stream compressed there) is handed over as it is made, so
-// that compressing a page overlaps laying out the next. At most a few pieces
-// wait at a time, so a long report holds no more than a short one.
+// that compressing a page overlaps laying out the next. Compressing takes
+// as long as laying a page out, so a second thread compresses half of each
+// batch beside it; the file's bytes are the same as one thread's. At most a
+// few pieces wait at a time, so a long report holds no more than a short one.
 class Output {
 public:
     explicit Output(const QString& path) : m_file(path)
     {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Error(QStringLiteral("The report could not be written to %1: %2").arg(path, m_file.errorString()));
+        m_helper = std::thread([this] { help(); });
         m_thread = std::thread([this] { work(); });
     }
     ~Output()
@@ -253,11 +278,12 @@ private:
         std::string data;
         bool isStream;
         bool compress;
+        std::string packed; // the compressed stream, once compressed
+        bool packedOk = false;
     };
 
     QString failed() const { return QStringLiteral("The report could not be written to %1: %2").arg(m_file.fileName(), m_file.errorString()); }
 
-    static constexpr int CompressionLevel = 1;
     void push(Piece p) { m_pieces.give(std::move(p)); }
     void stop()
     {
@@ -265,14 +291,62 @@ private:
             return;
         m_pieces.end();
         m_thread.join();
+        {
+            std::lock_guard lock(m_helpMutex);
+            m_helpEnded = true;
+        }
+        m_helpReady.notify_one();
+        m_helper.join();
     }
     void work()
     {
-        for (std::deque<Piece> batch = m_pieces.take(); !batch.empty(); batch = m_pieces.take())
+        std::vector<Piece*> toPack;
+        for (std::deque<Piece> batch = m_pieces.take(); !batch.empty(); batch = m_pieces.take()) {
+            toPack.clear();
+            for (Piece& p : batch)
+                if (p.isStream && p.compress)
+                    toPack.push_back(&p);
+            // Every other stream to the helper, the rest here; then all in order.
+            std::vector<Piece*> theirs, ours;
+            for (std::size_t i = 0; i < toPack.size(); ++i)
+                (i % 2 ? theirs : ours).push_back(toPack[i]);
+            const bool handed = !theirs.empty();
+            if (handed) {
+                {
+                    std::lock_guard lock(m_helpMutex);
+                    m_helpWork = std::move(theirs);
+                }
+                m_helpReady.notify_one();
+            }
+            for (Piece* p : ours)
+                p->packedOk = m_deflater.pack(p->data, p->packed);
+            if (handed) {
+                std::unique_lock lock(m_helpMutex);
+                m_helpFinished.wait(lock, [&] { return m_helpWork.empty(); });
+            }
             for (Piece& p : batch)
                 if (m_error.isEmpty())
                     put(p);
+        }
         flushBuffer();
+    }
+    // The helper's thread: the streams it is given, compressed.
+    void help()
+    {
+        Deflater deflater;
+        std::unique_lock lock(m_helpMutex);
+        for (;;) {
+            m_helpReady.wait(lock, [&] { return m_helpEnded || !m_helpWork.empty(); });
+            if (m_helpWork.empty())
+                return;
+            const std::vector<Piece*> work = m_helpWork;
+            lock.unlock();
+            for (Piece* p : work)
+                p->packedOk = deflater.pack(p->data, p->packed);
+            lock.lock();
+            m_helpWork.clear();
+            m_helpFinished.notify_one();
+        }
     }
     void put(Piece& p)
     {
@@ -292,19 +366,12 @@ private:
             write(text);
             return;
         }
-        std::string_view body = p.data;
-        if (p.compress) {
-            // A zlib stream, what FlateDecode reads.
-            m_packed.resize(libdeflate_zlib_compress_bound(m_compressor.get(), p.data.size()));
-            const std::size_t n = libdeflate_zlib_compress(m_compressor.get(), p.data.data(), p.data.size(), m_packed.data(), m_packed.size());
-            if (n > 0)
-                body = std::string_view(m_packed.data(), n);
-            else
-                p.compress = false; // cannot happen with room for the bound; kept as it stands
-        }
+        // A stream that could not be compressed is kept as it stands.
+        const bool packed = p.compress && p.packedOk;
+        const std::string_view body = packed ? std::string_view(p.packed) : std::string_view(p.data);
         text += "<< ";
         text += p.dictionary;
-        if (p.compress)
+        if (packed)
             text += " /Filter /FlateDecode";
         text += " /Length ";
         appendInt(text, qsizetype(body.size()));
@@ -330,12 +397,15 @@ private:
     }
 
     QFile m_file;
-    // libdeflate compresses a page several times faster than zlib does, to the same format.
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> m_compressor{libdeflate_alloc_compressor(CompressionLevel),
-                                                                                       libdeflate_free_compressor};
-    std::string m_packed;
+    Deflater m_deflater;
     Handover<Piece> m_pieces{16};
     std::thread m_thread;
+    // The helper's share of a batch, handed over and back under its mutex.
+    std::thread m_helper;
+    std::mutex m_helpMutex;
+    std::condition_variable m_helpReady, m_helpFinished;
+    std::vector<Piece*> m_helpWork;
+    bool m_helpEnded = false;
     // The writing thread's own until it has stopped.
     std::string m_buffer;
     qint64 m_position = 0;
@@ -471,11 +541,29 @@ public:
     double currentLineWidth = -1;
     std::vector<quint32> glyphs;
     std::vector<Segment> segments;
-    std::unordered_map<FitKey, TextMetrics::Fitted, FitKeyHash> fitted; // lines too wide for their box, as written
+    // A line too wide for its box, fitted, with its glyphs when they are all Latin-1 ones.
+    struct Fit {
+        TextMetrics::Fitted fitted;
+        bool same = false; // it fits as it is
+        bool latin = false;
+        std::string glyphs;
+        long long thousandths = 0;
+    };
+    std::unordered_map<FitKey, Fit, FitKeyHash> fitted; // lines too wide for their box, as written
     QString formatted; // a number or date of the page, formatted as it is written
-    std::unordered_map<const TextStyle*, int> byItemStyle;
+    // A layout object's style, and the number or date it showed last: a
+    // column repeats its values on line after line (an item's price), and
+    // a value shown again is not formatted again.
+    struct ItemStyle {
+        int style = 0;
+        bool shown = false;
+        Value::Type type = Value::Type::Null;
+        quint64 bits = 0;
+        QString text;
+    };
+    std::unordered_map<const TextStyle*, ItemStyle> byItemStyle;
     const TextStyle* lastItemStyle = nullptr;
-    int lastItemStyleIndex = 0;
+    ItemStyle* lastItem = nullptr;
     std::vector<std::shared_ptr<const void>> keptStyles;
 
     int reserve() { return ++objects; }
@@ -564,18 +652,45 @@ public:
 
     // The style of a text item, found once per layout object: the pages'
     // styles are kept alive while this writer lives, so no address is reused.
-    const Style& styleOf(const Page& page, const TextItem& t)
+    ItemStyle& styleOf(const Page& page, const TextItem& t)
     {
         if (t.style == lastItemStyle)
-            return styles[std::size_t(lastItemStyleIndex)];
+            return *lastItem;
         if (page.styles && std::find(keptStyles.begin(), keptStyles.end(), page.styles) == keptStyles.end())
             keptStyles.push_back(page.styles);
         auto it = byItemStyle.find(t.style);
         if (it == byItemStyle.end())
-            it = byItemStyle.emplace(t.style, styleFor(t.font())).first;
+            it = byItemStyle.emplace(t.style, ItemStyle{styleFor(t.font())}).first;
         lastItemStyle = t.style;
-        lastItemStyleIndex = it->second;
-        return styles[std::size_t(it->second)];
+        lastItem = &it->second;
+        return it->second;
+    }
+
+    // The key of a value a column may repeat; false for a kind that is not compared.
+    static bool valueBits(const Value& v, quint64& bits)
+    {
+        switch (v.type()) {
+        case Value::Type::Number: bits = std::bit_cast<quint64>(v.toDouble()); return true;
+        case Value::Type::Money: bits = quint64(v.toMoney().units()); return true;
+        case Value::Type::Date: bits = quint64(v.toDate().toJulianDay()); return true;
+        default: return false;
+        }
+    }
+
+    // The first line of a text item, a pending value formatted unless its object showed it last.
+    const QString& firstLine(ItemStyle& item, const TextItem& t)
+    {
+        const Value* v = t.pending();
+        quint64 bits = 0;
+        if (!v || !valueBits(*v, bits))
+            return t.first(formatted);
+        if (!item.shown || item.type != v->type() || item.bits != bits) {
+            pageText(*v, t.style->format, item.text);
+            item.shown = true;
+            item.type = v->type();
+            item.bits = bits;
+        }
+        return item.text;
     }
 
     void useFont(int slot, double size)
@@ -599,30 +714,55 @@ public:
         const qsizetype n = text.size();
         PdfFont& own = *slots[std::size_t(style.slot)].font;
         long long thousandths = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = chars[i];
-            if (c >= 256 || c < 0x20) {
-                anyLine(style, size, align, left, top, width, text);
-                return;
-            }
-            const PdfFont::Latin& e = own.latin(c);
-            if (e.glyph == 0) {
-                anyLine(style, size, align, left, top, width, text);
-                return;
-            }
-            thousandths += e.width;
+        if (!latinWidth(own, chars, n, thousandths)) {
+            anyLine(style, size, align, left, top, width, text);
+            return;
         }
         if (n == 0)
             return;
         if (!fits(style, size, align, left, top, width, text, thousandths))
             return;
-        beginText();
-        useFont(style.slot, size);
-        char* p = content.room(std::size_t(48 + 4 * n));
-        p = place(p, aligned(align, left, width, double(thousandths) * size / 1000.0), top + style.ascent);
-        *p++ = '(';
+        writeLatin(style, size, align, left, top, width, thousandths, std::size_t(4 * n),
+                   [&](char* p) { return latinGlyphs(p, own, chars, n); });
+    }
+
+    // The width of Latin-1 text that the font has, in thousandths of the
+    // size; false for any other text.
+    static bool latinWidth(PdfFont& own, const char16_t* chars, qsizetype n, long long& thousandths)
+    {
+        thousandths = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = chars[i];
+            if (c >= 256 || c < 0x20)
+                return false;
+            const PdfFont::Latin& e = own.latin(c);
+            if (e.glyph == 0)
+                return false;
+            thousandths += e.width;
+        }
+        return true;
+    }
+    // Its glyphs, at p; answers where they end.
+    static char* latinGlyphs(char* p, PdfFont& own, const char16_t* chars, qsizetype n)
+    {
         for (qsizetype i = 0; i < n; ++i)
             p = writeGlyph(p, own.latin(chars[i]).glyph);
+        return p;
+    }
+
+    // A line of Latin-1 glyphs of the style's font, `thousandths` wide at
+    // size 1000: placed, then its glyphs (at most `glyphBytes` bytes) as
+    // `glyphs(p)` writes them at p, answering where they end.
+    template <typename Glyphs>
+    void writeLatin(const Style& style, double size, Align align, double left, double top, double width, long long thousandths,
+                    std::size_t glyphBytes, const Glyphs& glyphs)
+    {
+        beginText();
+        useFont(style.slot, size);
+        char* p = content.room(48 + glyphBytes);
+        p = place(p, aligned(align, left, width, double(thousandths) * size / 1000.0), top + style.ascent);
+        *p++ = '(';
+        p = glyphs(p);
         p = std::copy_n(")Tj\n", 4, p);
         content.used(p);
     }
@@ -637,22 +777,47 @@ public:
         if (textWidth <= width + 0.01)
             return true;
         // A text too wide for its column mostly comes again on other rows
-        // (a customer's name): it is fitted once.
+        // (a customer's name): it is fitted once, and kept as it is written.
         FitKey key{&style, size, width, text};
         auto known = fitted.find(key);
         if (known == fitted.end()) {
             if (fitted.size() >= MaxFitted)
                 fitted.clear();
-            known = fitted.emplace(std::move(key), TextMetrics::fit(size, text, width, textWidth, [&](const QString& t, double at) {
-                                       return double(thousandthsOf(style, t)) * at / 1000.0;
-                                   })).first;
+            Fit fit;
+            fit.fitted = TextMetrics::fit(size, text, width, textWidth, [&](const QString& t, double at) {
+                return double(thousandthsOf(style, t)) * at / 1000.0;
+            });
+            fit.same = fit.fitted.size == size && fit.fitted.text == text;
+            if (!fit.same)
+                fit.latin = fittedGlyphs(style, fit.fitted.size, width, fit.fitted.text, fit.glyphs, fit.thousandths);
+            known = fitted.emplace(std::move(key), std::move(fit)).first;
         }
-        const TextMetrics::Fitted f = known->second; // a copy: the line below may empty the map
-        if (f.size == size && f.text == text)
+        const Fit& f = known->second;
+        if (f.same)
             return true;
         // The baseline stays where the box's font has it.
-        line(style, f.size, align, left, top, width, f.text);
+        if (f.latin) {
+            writeLatin(style, f.fitted.size, align, left, top, width, f.thousandths, f.glyphs.size(),
+                       [&](char* p) { return std::copy(f.glyphs.begin(), f.glyphs.end(), p); });
+            return false;
+        }
+        const TextMetrics::Fitted copy = f.fitted; // the line below may empty the map
+        line(style, copy.size, align, left, top, width, copy.text);
         return false;
+    }
+
+    // The glyphs of a text as line() writes it when it is Latin-1 text the
+    // style's font has and fits `width` at `size`; false for any other.
+    bool fittedGlyphs(const Style& style, double size, double width, const QString& text, std::string& glyphs, long long& thousandths)
+    {
+        PdfFont& own = *slots[std::size_t(style.slot)].font;
+        const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+        const qsizetype n = text.size();
+        if (!latinWidth(own, chars, n, thousandths) || n == 0 || double(thousandths) * size / 1000.0 > width + 0.01)
+            return false;
+        glyphs.resize(std::size_t(4 * n));
+        glyphs.resize(std::size_t(latinGlyphs(glyphs.data(), own, chars, n) - glyphs.data()));
+        return true;
     }
 
     // A text's width in thousandths of the size, as the lines are written.
@@ -779,9 +944,10 @@ public:
 
     void text(const Page& page, const TextItem& t)
     {
-        const Style& style = styleOf(page, t);
+        ItemStyle& item = styleOf(page, t);
+        const Style& style = styles[std::size_t(item.style)];
         if (t.more.isEmpty()) {
-            line(style, t.font().size, t.align(), t.rect.left(), t.rect.top(), t.rect.width(), t.first(formatted));
+            line(style, t.font().size, t.align(), t.rect.left(), t.rect.top(), t.rect.width(), firstLine(item, t));
             return;
         }
         for (int i = 0; i < t.lineCount(); ++i)
