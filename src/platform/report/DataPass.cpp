@@ -158,10 +158,16 @@ void DataPass::compute(int slotIndex) const
 
     std::vector<Accumulator> acc(std::max(1, instanceCount));
     slot.perRow.clear();
+    // Most totals sum a bound field: read in place, not copied.
+    const int plainField = agg.argument->kind == NodeKind::Field ? agg.argument->index : -1;
     for (int pos = 0; pos < size(); ++pos) {
-        RecordContext ctx(*this, pos, page);
         Accumulator& a = acc[instanceOf(pos)];
-        a.add(report::evaluate(*agg.argument, ctx, agg.owner));
+        if (plainField >= 0) {
+            a.add(field(pos, plainField));
+        } else {
+            RecordContext ctx(*this, pos, page);
+            a.add(report::evaluate(*agg.argument, ctx, agg.owner));
+        }
         if (running)
             slot.perRow.push_back(result(a));
     }

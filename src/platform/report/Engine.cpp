@@ -88,7 +88,8 @@ std::unique_ptr<RunT> makeRun(const Report& report, const CompiledT& compiled, s
 
 } // namespace
 
-Engine::Engine(const Report& report) : m_report(report), m_printDate(core::Clock::today())
+Engine::Engine(const Report& report)
+    : m_report(report), m_printDate(core::Clock::today()), m_pageSize(report.layout().page.sizePoints())
 {
     std::vector<int> rows(m_report.data().size());
     std::iota(rows.begin(), rows.end(), 0);
@@ -140,7 +141,7 @@ const Engine::Compiled& Engine::compiledFor(const Report& report)
 
 QSizeF Engine::pageSize() const
 {
-    return m_report.layout().page.sizePoints();
+    return m_pageSize;
 }
 
 // Steps: the report header, each record, the report footer.
@@ -421,7 +422,7 @@ class Engine::Pager {
 public:
     Pager(Engine& engine, bool keep, int totalPages)
         : m_engine(engine), m_main(*engine.m_main), m_layout(engine.m_report.layout()), m_keep(keep),
-          m_size(m_layout.page.sizePoints()), m_margins(m_layout.page.margins)
+          m_size(engine.m_pageSize), m_margins(m_layout.page.margins)
     {
         info = PageInfo{0, totalPages, engine.m_printDate};
         for (int s = 0; s < int(m_layout.sections.size()); ++s) {

@@ -98,6 +98,7 @@ private:
 
     const Report& m_report;
     QDate m_printDate;
+    QSizeF m_pageSize; // worked out once: every page asks for it
     std::map<const Report*, Compiled> m_compiled;
     // The text styles of every layout, shared with the pages laid out.
     std::shared_ptr<std::deque<TextStyle>> m_styles = std::make_shared<std::deque<TextStyle>>();
