@@ -55,21 +55,22 @@ const QString PurchaseLineReceived = u"SELECT pi.PO, pi.ItemNumber, ROUND(COALES
 // The documents' rows behind the three stock figures, most of them written
 // twice: joined to the ItemLocation row they count for and grouped by that
 // row (`k`, SQLite), and as the rows themselves with the item and the
-// location folded to lower case (`Item`, `Loc`, PostgreSQL). SQLite finds
-// each row's stock row by its key, comparing names as the column does, and
-// groups by the stock row's rowid: a whole number sorts far faster than an
-// item and a name compared without regard to case. On PostgreSQL the
-// locations are citext, whose every comparison and hash folds both sides
-// anew, so the documents' hundreds of thousands of rows are grouped by the
-// folded text (the same equality: citext compares the lower-case forms),
-// all terms in one grouping (stockFigures), and only the groups meet the
-// stock rows. A term has one or more named values (`v` where it has one);
-// a form left empty is not used on that engine.
+// location as the document stores it (`Item`, `Loc`, PostgreSQL). SQLite
+// finds each row's stock row by its key, comparing names as the column
+// does, and groups by the stock row's rowid: a whole number sorts far faster
+// than an item and a name compared without regard to case. On PostgreSQL
+// the locations are citext, whose every comparison and hash folds both
+// sides anew, so the documents' hundreds of thousands of rows are grouped
+// by the stored text, all terms in one grouping (stockFigures); only the
+// groups, a few for each item and location, are folded to lower case and
+// grouped again (the same equality: citext compares the lower-case forms),
+// and meet the stock rows. A term has one or more named values (`v` where
+// it has one); a form left empty is not used on that engine.
 struct StockTerm {
     QString alias;
     QString byStockRow; // SELECT k.rowid AS StockRow, SUM(...) AS v ... GROUP BY k.rowid
-    QString foldedRows; // SELECT Item, Loc, ... AS v, a row for each document row
-    bool itemAsText = false; // the folded rows' Item is text (the stock log's)
+    QString storedRows; // SELECT Item, Loc, ... AS v, a row for each document row
+    bool itemAsText = false; // the stored rows' Item is text (the stock log's)
 };
 
 // PostgreSQL: a document that is not void. A citext comparison folds both
@@ -78,11 +79,6 @@ QString notVoid(const QString& status)
 {
     return u"LOWER(CAST(%1 AS TEXT)) <> 'void'"_s.arg(status);
 }
-
-// PostgreSQL: the orders that are not void, each with its location folded
-// once (the fence keeps the planner from folding it again for every line).
-const QString LiveOrdersFolded =
-    u"(SELECT ID, LOWER(Location) AS Loc FROM Orders WHERE "_s + notVoid(u"Status"_s) + u" OFFSET 0)"_s;
 
 // manual movements: the log rows that do not mirror a document, read
 // through their own index (ix_adjustments_manual, under this condition).
@@ -94,7 +90,7 @@ StockTerm manualMovements()
             u"SELECT k.rowid AS StockRow, SUM(COALESCE(a.AdjQty, 0)) AS v "
             "FROM ItemLocation k JOIN Adjustments a ON a.Item = CAST(k.Item AS VARCHAR(20)) AND k.Location = a.Location "
             "WHERE "_s + manual + u" GROUP BY k.rowid"_s,
-            u"SELECT CAST(a.Item AS TEXT) AS Item, LOWER(a.Location) AS Loc, a.AdjQty AS v "
+            u"SELECT CAST(a.Item AS TEXT) AS Item, CAST(a.Location AS TEXT) AS Loc, a.AdjQty AS v "
             "FROM Adjustments a WHERE "_s + manual,
             true};
 }
@@ -107,19 +103,19 @@ StockTerm received()
             "FROM ItemLocation k JOIN PurchaseOrderReceiptHistory h ON h.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = h.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
-            u"SELECT h.Item, LOWER(p.ShipToLocation) AS Loc, h.Received AS v "
+            u"SELECT h.Item, CAST(p.ShipToLocation AS TEXT) AS Loc, h.Received AS v "
             "FROM PurchaseOrderReceiptHistory h JOIN PurchaseOrder p ON p.PO = h.PO WHERE "_s
                 + notVoid(u"p.Status"_s)};
 }
 
 // What left on hand and what is still committed, on orders that are not
-// void. The two engines count it differently, each by what it does
-// cheaply.
+// void. The two engines count what left differently, each by what it does
+// cheaply; both count the committed yards from the open lines alone, read
+// through their index (ix_orderitems_open).
 //
 // SQLite: every shipment line joined to its order line, order and
 // shipment, at the location it left from (the shipment's, else the
-// order's); the committed yards from the open lines alone, read through
-// their index (ix_orderitems_open).
+// order's).
 StockTerm shipped()
 {
     return {u"shipped"_s,
@@ -140,41 +136,55 @@ StockTerm committed()
               "FROM ItemLocation k JOIN OrderItems oi ON oi.Item = k.Item "
               "JOIN Orders o ON o.ID = oi.OrderID AND k.Location = o.Location "
               "WHERE o.Status <> 'Void' AND "_s + open + u" GROUP BY k.rowid"_s,
-            {}};
+            u"SELECT oi.Item, CAST(o.Location AS TEXT) AS Loc, "_s + held
+                + u" AS Held FROM OrderItems oi JOIN Orders o ON o.ID = oi.OrderID WHERE "_s + notVoid(u"o.Status"_s)
+                + u" AND "_s + open};
 }
 
 // PostgreSQL, where joining and grouping every shipment line costs most:
-// the order lines at their order's location, what they shipped (their
-// Shipped, which the rebuild has just recomputed from the same shipment
-// lines) and what they still hold (ledger::lineCommitment; a line shipped
-// exactly holds 0), in one reading of the lines; then shippedElsewhere()
-// moves the yards of the few lines that left from another location.
-StockTerm orderLines()
+// what the order lines shipped (their Shipped, which the rebuild has just
+// recomputed from the same shipment lines) at their order's location, read
+// beside the orders in the order of their IDs (ix_orderitems_keyshippeditem
+// holds all it needs); a line that shipped nothing adds nothing. Then
+// shippedElsewhere() moves the yards of the few lines that left from
+// another location.
+StockTerm shippedAtOrders()
 {
     return {u"lines"_s, {},
-            u"SELECT oi.Item, o.Loc, oi.Shipped AS Shipped, "_s + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)
-                + u" AS Held FROM OrderItems oi JOIN "_s + LiveOrdersFolded + u" o ON o.ID = oi.OrderID"_s};
+            u"SELECT oi.Item, CAST(o.Location AS TEXT) AS Loc, oi.Shipped AS v FROM OrderItems oi "
+            "JOIN Orders o ON o.ID = oi.OrderID WHERE "_s
+                + notVoid(u"o.Status"_s) + u" AND oi.Shipped <> 0"_s};
 }
 
 // The shipment lines of orders that are not void that left from another
 // location than the order's (the shipment names one, and not the order's;
-// one that names none, empty or NULL, left from the order's): orderLines()
-// counted their yards at the order's location, and they belong where they
-// left. So this is what left there less what left the order's location.
-// Each line's two locations are compared as stored first: the same text is
-// the same location, and only the few that differ are compared without
-// regard to case and folded; the line's item is looked up for those alone.
+// one that names none, empty or NULL, left from the order's):
+// shippedAtOrders() counted their yards at the order's location, and they
+// belong where they left. So this is what left there less what left the
+// order's location.
+// A shipment's lines mostly belong to one order: each order's shipments
+// are read from their index (ix_shipmentitems_ordershipment) in the order
+// of the orders, beside them, and only the few pairs whose locations differ
+// meet their shipment lines. Each pair's two locations are compared as
+// stored first: the same text is the same location, and only the few that
+// differ are compared without regard to case; the line's item is looked up
+// for those alone. The fences keep the planner from joining every shipment
+// line to the pairs, or looking the item up twice.
 StockTerm shippedElsewhere()
 {
     return {u"elsewhere"_s, {},
             u"SELECT x.Item, m.Loc, m.v FROM (SELECT (SELECT oi.Item FROM OrderItems oi "
-                  "WHERE oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem) AS Item, "
-                  "LOWER(s.Location) AS LeftFrom, LOWER(o.Location) AS OrderedAt, si.Qty FROM ShipmentItems si "
-                  "JOIN Shipment s ON s.ID = si.ShipmentID JOIN Orders o ON o.ID = si.OrderID "
+                  "WHERE oi.OrderID = d.OrderID AND oi.ItemNumber = l.OrderLineItem) AS Item, "
+                  "d.LeftFrom, d.OrderedAt, l.Qty FROM (SELECT p.OrderID, p.ShipmentID, "
+                  "CAST(s.Location AS TEXT) AS LeftFrom, CAST(o.Location AS TEXT) AS OrderedAt "
+                  "FROM (SELECT DISTINCT OrderID, ShipmentID FROM ShipmentItems) p "
+                  "JOIN Orders o ON o.ID = p.OrderID JOIN Shipment s ON s.ID = p.ShipmentID "
                   "WHERE CAST(s.Location AS TEXT) <> '' AND "_s
                 + notVoid(u"o.Status"_s)
                 + u" AND (o.Location IS NULL OR (CAST(o.Location AS TEXT) <> CAST(s.Location AS TEXT) "
-                  "AND o.Location <> s.Location)) OFFSET 0) x "
+                  "AND o.Location <> s.Location))) d "
+                  "CROSS JOIN LATERAL (SELECT si.OrderLineItem, si.Qty FROM ShipmentItems si "
+                  "WHERE si.OrderID = d.OrderID AND si.ShipmentID = d.ShipmentID OFFSET 0) l OFFSET 0) x "
                   "CROSS JOIN LATERAL (VALUES (x.LeftFrom, x.Qty), (x.OrderedAt, -x.Qty)) m(Loc, v)"_s};
 }
 
@@ -186,7 +196,7 @@ StockTerm onOrder()
             "FROM ItemLocation k JOIN PurchaseOrderItems pi ON pi.Item = k.Item "
             "JOIN PurchaseOrder p ON p.PO = pi.PO AND k.Location = p.ShipToLocation "
             "WHERE p.Status <> 'Void' GROUP BY k.rowid"_s,
-            u"SELECT pi.Item, LOWER(p.ShipToLocation) AS Loc, COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0) AS v "
+            u"SELECT pi.Item, CAST(p.ShipToLocation AS TEXT) AS Loc, COALESCE(pi.Quantity, 0) - COALESCE(pi.Received, 0) AS v "
             "FROM PurchaseOrderItems pi JOIN PurchaseOrder p ON p.PO = pi.PO WHERE "_s
                 + notVoid(u"p.Status"_s)};
 }
@@ -198,14 +208,15 @@ struct StockFigure {
     QList<std::pair<QChar, QString>> parts;
 };
 
-// The signed sum of `parts` ("alias.value"), each 0 where it is NULL.
-QString signedSum(const QList<std::pair<QChar, QString>>& parts)
+// The signed sum of `parts` ("alias.value"), each 0 where it is NULL and
+// written as `term` makes it of that.
+QString signedSum(const QList<std::pair<QChar, QString>>& parts, const QString& term = u"%1"_s)
 {
     QString sum;
     for (const auto& [sign, value] : parts) {
         if (!sum.isEmpty() || sign == u'-')
             sum += u" %1 "_s.arg(sign);
-        sum += u"COALESCE(%1, 0)"_s.arg(value);
+        sum += term.arg(u"COALESCE(%1, 0)"_s.arg(value));
     }
     return sum;
 }
@@ -215,12 +226,18 @@ QString signedSum(const QList<std::pair<QChar, QString>>& parts)
 // is read once, whichever figures it counts in.
 //
 // PostgreSQL groups the rows of all terms at once, each row carrying its
-// share of every figure, and meets the stock rows once: a grouping of its
-// own for each term cost more than the rows it saved. The yards, kept to
-// four places, are added as whole ten-thousandths and scaled back by a
-// multiplication, exactly: a numeric sum keeps an accumulator of its own
-// for each group and costs several times the bigint sum. (A bigint holds
-// any yards below 9 * 10^14.)
+// share of every figure, by item and location as stored; then the groups
+// by the location folded to lower case, and meets the stock rows once: a
+// grouping of its own for each term cost more than the rows it saved. The
+// yards, kept to four places, are added as whole ten-thousandths and
+// scaled back by a multiplication, exactly: a numeric sum keeps an
+// accumulator of its own for each group and costs several times the bigint
+// sum. Each value is made a whole number on its own and its sign applied
+// to that, so a row does one numeric multiplication a value and no more.
+// (A bigint holds any yards below 9 * 10^14.) The folded names compare
+// byte by byte ("C"), as equal lower-case text does anyway, so that
+// putting the groups and the stock rows in order compares no letters by
+// the language's rules.
 QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const QList<StockFigure>& figures,
                      bool rounded = true)
 {
@@ -234,20 +251,24 @@ QString stockFigures(const db::Dialect& d, const QList<StockTerm>& terms, const 
                 for (const auto& part : figure.parts)
                     if (part.second.startsWith(term.alias + u'.'))
                         own << part;
-                share << (own.isEmpty() ? u"CAST(NULL AS BIGINT)"_s : u"CAST((%1) * 10000 AS BIGINT)"_s.arg(signedSum(own)))
+                share << (own.isEmpty() ? u"CAST(NULL AS BIGINT)"_s : signedSum(own, u"CAST(%1 * 10000 AS BIGINT)"_s))
                         + u" AS "_s + figure.column;
             }
-            shares << u"SELECT %1 FROM (%2) %3"_s.arg(share.join(u", "_s), term.foldedRows, term.alias);
+            shares << u"SELECT %1 FROM (%2) %3"_s.arg(share.join(u", "_s), term.storedRows, term.alias);
         }
+        QStringList storedSums;
         for (const StockFigure& figure : figures) {
+            storedSums << u"SUM(%1) AS %1"_s.arg(figure.column);
             sums << u"SUM(%1) * 0.0001 AS %1"_s.arg(figure.column);
             values << u"ROUND(COALESCE(t.%1, 0), 4) AS %1"_s.arg(figure.column);
         }
+        const QString folded = u"LOWER(Loc) COLLATE \"C\""_s;
         return u"SELECT il.StockRow, il.Item, il.Location, %1 FROM (SELECT %2 AS StockRow, Item, Location, "
-               "CAST(Item AS TEXT) AS ItemText, LOWER(Location) AS Loc FROM ItemLocation) il "
-               "LEFT JOIN (SELECT Item, Loc, %3 FROM (%4) u GROUP BY Item, Loc) t "
-               "ON t.Item = il.ItemText AND t.Loc = il.Loc"_s.arg(values.join(u", "_s), d.rowAddress(),
-                                                                  sums.join(u", "_s), shares.join(u" UNION ALL "_s));
+               "CAST(Item AS TEXT) AS ItemText, LOWER(Location) COLLATE \"C\" AS Loc FROM ItemLocation) il "
+               "LEFT JOIN (SELECT Item, %3 AS Loc, %4 FROM (SELECT Item, Loc, %5 FROM (%6) u GROUP BY Item, Loc) g "
+               "GROUP BY Item, %3) t ON t.Item = il.ItemText AND t.Loc = il.Loc"_s
+            .arg(values.join(u", "_s), d.rowAddress(), folded, sums.join(u", "_s), storedSums.join(u", "_s),
+                 shares.join(u" UNION ALL "_s));
     }
     QStringList values;
     for (const StockFigure& figure : figures)
@@ -287,7 +308,7 @@ RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QL
 // The committed figure of every ItemLocation row.
 RebuildStep committedStep(const db::Dialect& d)
 {
-    const StockTerm term = d.isPostgres() ? orderLines() : committed();
+    const StockTerm term = committed();
     return stockStep(d, {}, {term}, {{u"SpokenFor"_s, {{u'+', term.alias + u".Held"_s}}}}, u"Stock spoken for"_s);
 }
 
@@ -299,17 +320,20 @@ const QString StockCaption = u"Stock on hand, spoken for and on order"_s;
 // as the order lines: the lines are read in key order beside their
 // documents' rows (both have indexes in that order), grouped as they come,
 // and the few whose figure differs are written by their key. The stock
-// step's tens of thousands of groups are hashed again.
+// step's documents are read beside their orders the same way (a hashed
+// join of hundreds of thousands of lines spends its time waiting for the
+// memory of the hash table); its tens of thousands of groups are hashed,
+// and put in order where they meet the stock rows.
 const QStringList LinesInKeyOrder = {u"SET LOCAL enable_hashagg = off"_s, u"SET LOCAL enable_hashjoin = off"_s,
                                      u"SET LOCAL enable_sort = off"_s};
-const QStringList StockByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET LOCAL enable_hashjoin = on"_s,
-                                 u"SET LOCAL enable_sort = on"_s};
+const QStringList StockGroupsByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET LOCAL enable_hashjoin = off"_s,
+                                       u"SET LOCAL enable_sort = on"_s};
 
 // PostgreSQL: writes `column` of the `table` lines (`t`, grouped by their
 // key `keys`) whose figure differs from `yards`, summed over the rows
 // `joined` to each line. The lines are read by the key and the figure
 // alone, so an index holding both (ix_shipmentitems_keyqty,
-// ix_orderitems_keyshipped) answers without visiting the wide rows.
+// ix_orderitems_keyshippeditem) answers without visiting the wide rows.
 QString lineUpdate(const QString& table, const QString& column, const QString& joined, const QStringList& keys,
                    const QString& yards)
 {
@@ -349,7 +373,7 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
     // key order (lineUpdate).
     const bool bySet = d.isPostgres();
     const QStringList lineGroups = bySet ? LinesInKeyOrder : QStringList();
-    const QStringList stockGroups = bySet ? StockByHash : QStringList();
+    const QStringList stockGroups = bySet ? StockGroupsByHash : QStringList();
     return {
         {u"ShipmentItems.Qty"_s, ShipmentLineYards, {u"Yards"_s},
          // a line without rolls meets no sum (NULL, or no group) and keeps its yards
@@ -377,10 +401,11 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
                                   u"FROM PurchaseOrderReceiptHistory h WHERE h.PO = PurchaseOrderItems.PO "
                                   "AND h.ItemNumber = PurchaseOrderItems.ItemNumber"_s),
          u"Received yards of the purchase order lines"_s, lineGroups},
-        bySet ? stockStep(d, stockGroups, {manualMovements(), received(), orderLines(), shippedElsewhere(), onOrder()},
+        bySet ? stockStep(d, stockGroups,
+                          {manualMovements(), received(), shippedAtOrders(), shippedElsewhere(), committed(), onOrder()},
                           {{u"Quantity"_s,
-                            {{u'+', u"manual.v"_s}, {u'+', u"received.v"_s}, {u'-', u"lines.Shipped"_s}, {u'-', u"elsewhere.v"_s}}},
-                           {u"SpokenFor"_s, {{u'+', u"lines.Held"_s}}},
+                            {{u'+', u"manual.v"_s}, {u'+', u"received.v"_s}, {u'-', u"lines.v"_s}, {u'-', u"elsewhere.v"_s}}},
+                           {u"SpokenFor"_s, {{u'+', u"committed.Held"_s}}},
                            {u"OnOrder"_s, {{u'+', u"ordered.v"_s}}}},
                           StockCaption)
               : stockStep(d, stockGroups, {manualMovements(), received(), shipped(), committed(), onOrder()},

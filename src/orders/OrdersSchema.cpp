@@ -115,15 +115,20 @@ void declareSchema(db::Schema& s)
         .date(u"ExpectedShipDate"_s)
         .primaryKey({u"OrderID"_s, u"ItemNumber"_s})
         .index(u"ix_orderitems_item"_s, {u"Item"_s})
-        // By key, with the shipped yards: the rebuild compares each line's
-        // with its shipments' without reading the wide rows.
-        .index(u"ix_orderitems_keyshipped"_s, {u"OrderID"_s, u"ItemNumber"_s, u"Shipped"_s})
+        // By key, with the shipped yards and the item: the rebuild compares
+        // each line's yards with its shipments', and counts them at their
+        // order's location, without reading the wide rows.
+        .index(u"ix_orderitems_keyshippeditem"_s, {u"OrderID"_s, u"ItemNumber"_s, u"Shipped"_s, u"Item"_s})
         .postgresOnly()
         // The lines with yards still to ship (one in ten on a business of some
         // years): the stock rebuild sums what they hold without reading the
         // others, under the same condition.
         .index(u"ix_orderitems_open"_s, {u"OrderID"_s, u"Item"_s, u"Quantity"_s, u"Shipped"_s})
         .where(ledger::openLineCondition(u"Quantity"_s, u"Shipped"_s));
+
+    // Version 21: the index by key with the shipped yards carries the item
+    // too and takes the place of the one without it.
+    s.upgrade(21, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_orderitems_keyshipped"_s); });
 
     // A shipment save turns one pending down payment (MovedToPayment = 0) of
     // the order into a received payment, so an order may have several rows.

@@ -72,6 +72,11 @@ void declareShipments(db::Schema& s)
         // with its rolls' without reading the lines' rows.
         .index(u"ix_shipmentitems_keyqty"_s, {u"ShipmentID"_s, u"OrderLineItem"_s, u"Qty"_s})
         .postgresOnly()
+        // Each order's shipments, one entry a line: the rebuild reads which
+        // shipments each order's lines left in, in order of the orders, to
+        // find the few that left from another location than the order's.
+        .index(u"ix_shipmentitems_ordershipment"_s, {u"OrderID"_s, u"ShipmentID"_s})
+        .postgresOnly()
         .index(u"ix_shipmentitems_item"_s, {u"Item"_s});
 
     // The rolls of a shipped line, in ID order.

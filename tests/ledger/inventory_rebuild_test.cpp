@@ -353,16 +353,12 @@ TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
     trade();
     // An index with a condition serves a query only when the query's own
     // conditions imply it: the stock step must say them as the indexes do.
-    // PostgreSQL reads every order line once for both its figures instead.
     const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps(conn().dialect());
     const auto stock = std::find_if(steps.begin(), steps.end(),
                                     [](const ledger::RebuildStep& s) { return s.target.startsWith(u"ItemLocation."_s); });
     ASSERT_NE(stock, steps.end());
     const QString shown = queryPlan(conn(), {stock->update, {}});
-    QStringList indexes = {u"ix_adjustments_manual"_s};
-    if (!conn().dialect().isPostgres())
-        indexes << u"ix_orderitems_open"_s;
-    for (const QString& index : indexes)
+    for (const QString& index : {u"ix_adjustments_manual"_s, u"ix_orderitems_open"_s})
         EXPECT_TRUE(shown.contains(index)) << index.toStdString() << ":\n" << shown.toStdString();
 }
 

@@ -374,9 +374,11 @@ TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesThe
     EXPECT_FALSE(db::exists(c, u"SELECT 1 FROM pg_index WHERE indrelid = CAST('rollsn' AS regclass) AND indisclustered"_s));
 }
 
-// The rebuild's indexes of the lines by key and figure, and of the orders
-// and shipments by ID with their locations, are read by PostgreSQL's plans
-// alone: SQLite, which would only keep them up, has none.
+// The rebuild's indexes of the lines by key and figure, of each order's
+// shipments, and of the orders and shipments by ID with their locations,
+// are read by PostgreSQL's plans alone: SQLite, which would only keep them
+// up, has none. The order lines' index by key and shipped yards without
+// the item gives way to the one with it.
 TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheRebuildIndexesOnPostgreSQLAlone)
 {
     db::Connection c;
@@ -386,17 +388,21 @@ TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheRebuildIndexesOnPostgreSQLA
     const struct {
         QString table, index;
     } lines[] = {{u"ShipmentItems"_s, u"ix_shipmentitems_keyqty"_s},
-                 {u"OrderItems"_s, u"ix_orderitems_keyshipped"_s},
+                 {u"ShipmentItems"_s, u"ix_shipmentitems_ordershipment"_s},
+                 {u"OrderItems"_s, u"ix_orderitems_keyshippeditem"_s},
                  {u"Orders"_s, u"ix_orders_idstatuslocation"_s},
                  {u"Shipment"_s, u"ix_shipment_idlocation"_s}};
-    if (pg)
+    if (pg) {
         for (const auto& l : lines)
             c.execDirect(u"DROP INDEX "_s + l.index);
+        c.execDirect(u"CREATE INDEX ix_orderitems_keyshipped ON OrderItems (OrderID, ItemNumber, Shipped)"_s);
+    }
 
     db::ensureSchema(c, app::schema(), app::SchemaVersion);
 
     for (const auto& l : lines)
         EXPECT_EQ(indexNames(c, l.table).contains(l.index), pg) << l.index.toStdString();
+    EXPECT_FALSE(indexNames(c, u"OrderItems"_s).contains(u"ix_orderitems_keyshipped"_s));
 }
 
 } // namespace
