@@ -191,39 +191,16 @@ private:
     bool m_ended = false;
 };
 
-// A zlib stream, what FlateDecode reads: libdeflate compresses a page
-// several times faster than zlib does, to the same format.
-class Deflater {
-public:
-    // `data` compressed into `packed`; false when it did not fit the room
-    // made for it, which cannot happen with room for the bound.
-    bool pack(const std::string& data, std::string& packed)
-    {
-        packed.resize(libdeflate_zlib_compress_bound(m_compressor.get(), data.size()));
-        const std::size_t n = libdeflate_zlib_compress(m_compressor.get(), data.data(), data.size(), packed.data(), packed.size());
-        packed.resize(n);
-        return n > 0;
-    }
-
-private:
-    static constexpr int CompressionLevel = 1;
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> m_compressor{libdeflate_alloc_compressor(CompressionLevel),
-                                                                                       libdeflate_free_compressor};
-};
-
 // The file's bytes, written by a thread of their own: a piece of the file
 // (an object, its stream compressed there) is handed over as it is made, so
-// that compressing a page overlaps laying out the next. Compressing takes
-// as long as laying a page out, so a second thread compresses half of each
-// batch beside it; the file's bytes are the same as one thread's. At most a
-// few pieces wait at a time, so a long report holds no more than a short one.
+// that compressing a page overlaps laying out the next. At most a few pieces
+// wait at a time, so a long report holds no more than a short one.
 class Output {
 public:
     explicit Output(const QString& path) : m_file(path)
     {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Error(QStringLiteral("The report could not be written to %1: %2").arg(path, m_file.errorString()));
-        m_helper = std::thread([this] { help(); });
         m_thread = std::thread([this] { work(); });
     }
     ~Output()
@@ -278,12 +255,11 @@ private:
         std::string data;
         bool isStream;
         bool compress;
-        std::string packed; // the compressed stream, once compressed
-        bool packedOk = false;
     };
 
     QString failed() const { return QStringLiteral("The report could not be written to %1: %2").arg(m_file.fileName(), m_file.errorString()); }
 
+    static constexpr int CompressionLevel = 1;
     void push(Piece p) { m_pieces.give(std::move(p)); }
     void stop()
     {
@@ -291,62 +267,14 @@ private:
             return;
         m_pieces.end();
         m_thread.join();
-        {
-            std::lock_guard lock(m_helpMutex);
-            m_helpEnded = true;
-        }
-        m_helpReady.notify_one();
-        m_helper.join();
     }
     void work()
     {
-        std::vector<Piece*> toPack;
-        for (std::deque<Piece> batch = m_pieces.take(); !batch.empty(); batch = m_pieces.take()) {
-            toPack.clear();
-            for (Piece& p : batch)
-                if (p.isStream && p.compress)
-                    toPack.push_back(&p);
-            // Every other stream to the helper, the rest here; then all in order.
-            std::vector<Piece*> theirs, ours;
-            for (std::size_t i = 0; i < toPack.size(); ++i)
-                (i % 2 ? theirs : ours).push_back(toPack[i]);
-            const bool handed = !theirs.empty();
-            if (handed) {
-                {
-                    std::lock_guard lock(m_helpMutex);
-                    m_helpWork = std::move(theirs);
-                }
-                m_helpReady.notify_one();
-            }
-            for (Piece* p : ours)
-                p->packedOk = m_deflater.pack(p->data, p->packed);
-            if (handed) {
-                std::unique_lock lock(m_helpMutex);
-                m_helpFinished.wait(lock, [&] { return m_helpWork.empty(); });
-            }
+        for (std::deque<Piece> batch = m_pieces.take(); !batch.empty(); batch = m_pieces.take())
             for (Piece& p : batch)
                 if (m_error.isEmpty())
                     put(p);
-        }
         flushBuffer();
-    }
-    // The helper's thread: the streams it is given, compressed.
-    void help()
-    {
-        Deflater deflater;
-        std::unique_lock lock(m_helpMutex);
-        for (;;) {
-            m_helpReady.wait(lock, [&] { return m_helpEnded || !m_helpWork.empty(); });
-            if (m_helpWork.empty())
-                return;
-            const std::vector<Piece*> work = m_helpWork;
-            lock.unlock();
-            for (Piece* p : work)
-                p->packedOk = deflater.pack(p->data, p->packed);
-            lock.lock();
-            m_helpWork.clear();
-            m_helpFinished.notify_one();
-        }
     }
     void put(Piece& p)
     {
@@ -366,12 +294,19 @@ private:
             write(text);
             return;
         }
-        // A stream that could not be compressed is kept as it stands.
-        const bool packed = p.compress && p.packedOk;
-        const std::string_view body = packed ? std::string_view(p.packed) : std::string_view(p.data);
+        std::string_view body = p.data;
+        if (p.compress) {
+            // A zlib stream, what FlateDecode reads.
+            m_packed.resize(libdeflate_zlib_compress_bound(m_compressor.get(), p.data.size()));
+            const std::size_t n = libdeflate_zlib_compress(m_compressor.get(), p.data.data(), p.data.size(), m_packed.data(), m_packed.size());
+            if (n > 0)
+                body = std::string_view(m_packed.data(), n);
+            else
+                p.compress = false; // cannot happen with room for the bound; kept as it stands
+        }
         text += "<< ";
         text += p.dictionary;
-        if (packed)
+        if (p.compress)
             text += " /Filter /FlateDecode";
         text += " /Length ";
         appendInt(text, qsizetype(body.size()));
@@ -397,15 +332,12 @@ private:
     }
 
     QFile m_file;
-    Deflater m_deflater;
+    // libdeflate compresses a page several times faster than zlib does, to the same format.
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> m_compressor{libdeflate_alloc_compressor(CompressionLevel),
+                                                                                       libdeflate_free_compressor};
+    std::string m_packed;
     Handover<Piece> m_pieces{16};
     std::thread m_thread;
-    // The helper's share of a batch, handed over and back under its mutex.
-    std::thread m_helper;
-    std::mutex m_helpMutex;
-    std::condition_variable m_helpReady, m_helpFinished;
-    std::vector<Piece*> m_helpWork;
-    bool m_helpEnded = false;
     // The writing thread's own until it has stopped.
     std::string m_buffer;
     qint64 m_position = 0;
