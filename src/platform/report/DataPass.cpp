@@ -73,10 +73,22 @@ void DataPass::group()
     clearAggregates();
     const int levels = int(m_program.groupKeys.size());
     const PageInfo page{0, 0, m_printDate};
+    // Most groups are on a bound field, compared where it lies; other keys are worked out first.
+    std::vector<int> keyField(levels, -1);
     std::vector<std::vector<Value>> keys(levels);
-    for (int level = 0; level < levels; ++level)
+    for (int level = 0; level < levels; ++level) {
+        const CompiledExpr& key = m_program.groupKeys[level];
+        if (key && key.root->kind == NodeKind::Field) {
+            keyField[level] = key.root->index;
+            continue;
+        }
         for (int pos = 0; pos < size(); ++pos)
-            keys[level].push_back(evaluate(m_program.groupKeys[level], pos, page));
+            keys[level].push_back(evaluate(key, pos, page));
+    }
+    auto sameKey = [&](int level, int pos) {
+        const int f = keyField[level];
+        return f >= 0 ? sameValue(field(pos, f), field(pos - 1, f)) : sameValue(keys[level][pos], keys[level][pos - 1]);
+    };
 
     m_instances.assign(levels, {});
     m_instanceOf.assign(levels, std::vector<int>(m_rows.size(), 0));
@@ -84,7 +96,7 @@ void DataPass::group()
         bool changed = pos == 0;
         for (int level = 0; level < levels; ++level) {
             // A change of an outer key starts new groups at every inner level too.
-            changed = changed || !sameValue(keys[level][pos], keys[level][pos - 1]);
+            changed = changed || !sameKey(level, pos);
             if (changed)
                 m_instances[level].push_back({pos, pos});
             m_instances[level].back().last = pos;

@@ -230,7 +230,14 @@ void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt
 {
     for (int f = 0; f < int(columnOf.size()); ++f) {
         bool ok = true;
-        const QVariant v = rawAt(columnOf[f]);
+        QVariant v = rawAt(columnOf[f]);
+        // A text read is taken over, not copied once more.
+        if (layout.fields[f].type == FieldType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
+            QString& text = *static_cast<QString*>(v.data());
+            const QString* textAbove = above ? above[f].stringIf() : nullptr;
+            row[f] = textAbove && *textAbove == text ? above[f] : Value::string(std::move(text));
+            continue;
+        }
         Value value = fieldValue(v, layout.fields[f].type, &ok);
         if (!ok)
             throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")

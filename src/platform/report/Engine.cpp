@@ -114,6 +114,7 @@ const Engine::Compiled& Engine::compiledFor(const Report& report)
             const ObjectDef& o = s.objects[std::size_t(oi)];
             const bool hidden = report.objectSuppressed(si, oi);
             plan.hidden.push_back(hidden);
+            plan.subreports = plan.subreports || o.type == ObjectType::Subreport;
             const bool text = o.type == ObjectType::Text || o.type == ObjectType::Field || o.type == ObjectType::PageNumber;
             const CompiledExpr& value = c.program->objects[std::size_t(si)][std::size_t(oi)].value;
             plan.plainField.push_back(o.type == ObjectType::Field && !o.canGrow && value && value.root->kind == NodeKind::Field
@@ -169,11 +170,14 @@ void Engine::emitSection(const Run& run, int section, int pos, int mainPos, doub
     if (run.report->sectionSuppressed(section))
         return;
     const PageInfo page{0, 0, m_printDate};
-    if (run.pass->evaluate(run.program->sectionSuppress[section], pos, page).toBool())
+    const CompiledExpr& condition = run.program->sectionSuppress[section];
+    if (condition && run.pass->evaluate(condition, pos, page).toBool())
         return;
     const int bandMainPos = run.report == &m_report ? pos : mainPos;
     out.bands.push_back({&run, section, pos, bandMainPos, x});
 
+    if (!(*run.plans)[std::size_t(section)].subreports)
+        return;
     const SectionDef& s = run.report->layout().sections[section];
     for (int o = 0; o < int(s.objects.size()); ++o) {
         const ObjectDef& obj = s.objects[o];

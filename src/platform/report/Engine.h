@@ -74,6 +74,7 @@ private:
         // number or date is formatted only where the page is shown or written.
         std::vector<char> plainField;
         double fixedHeight = -1;              // -1: worked out per record
+        bool subreports = false;              // any object is a sub-report
     };
     // A layout's expressions and its sections' plans, made once per run.
     struct Compiled {

@@ -111,12 +111,13 @@ namespace {
 
 int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
-QString nameKey(const QString& s)
+// A name as the database compares it: without its trailing blanks.
+QStringView nameKey(const QString& s)
 {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1).isSpace())
         --n;
-    return s.left(n);
+    return QStringView(s).left(n);
 }
 
 bool isDateLike(Value::Type t) { return t == Value::Type::Date || t == Value::Type::DateTime; }
@@ -136,8 +137,13 @@ int compare(const Value& a, const Value& b)
         return sign(a.toDouble() - b.toDouble());
     if (a.type() == T::Bool && b.type() == T::Bool)
         return int(a.toBool()) - int(b.toBool());
-    if (a.type() == T::String && b.type() == T::String)
-        return QString::compare(nameKey(a.toString()), nameKey(b.toString()), Qt::CaseInsensitive);
+    if (a.type() == T::String && b.type() == T::String) {
+        const QString &x = *a.stringIf(), &y = *b.stringIf();
+        // Rows bound from a query share the text of a name that repeats.
+        if (x.constData() == y.constData() && x.size() == y.size())
+            return 0;
+        return nameKey(x).compare(nameKey(y), Qt::CaseInsensitive);
+    }
     if (isDateLike(a.type()) && isDateLike(b.type())) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (y < x ? 1 : 0);

@@ -21,6 +21,7 @@ public:
     static Value number(double d) { return Value(Data(d)); }
     static Value money(const ::Money& m) { return Value(Data(m)); }
     static Value string(const QString& s) { return Value(Data(s)); }
+    static Value string(QString&& s) { return Value(Data(std::move(s))); }
     static Value date(const QDate& d) { return d.isValid() ? Value(Data(d)) : Value(); }
     static Value dateTime(const QDateTime& d) { return d.isValid() ? Value(Data(d)) : Value(); }
     static Value bytes(const QByteArray& b) { return Value(Data(b)); }
