@@ -117,8 +117,8 @@ const Engine::Compiled& Engine::compiledFor(const Report& report)
             plan.subreports = plan.subreports || o.type == ObjectType::Subreport;
             const bool text = o.type == ObjectType::Text || o.type == ObjectType::Field || o.type == ObjectType::PageNumber;
             const CompiledExpr& value = c.program->objects[std::size_t(si)][std::size_t(oi)].value;
-            plan.plainField.push_back(o.type == ObjectType::Field && !o.canGrow && value && value.root->kind == NodeKind::Field
-                                      && !o.format.contains(u'\n') && !o.format.contains(u'\r'));
+            plan.oneLine.push_back(o.type == ObjectType::Field && !o.canGrow && value && !o.format.contains(u'\n') && !o.format.contains(u'\r'));
+            plan.plainField.push_back(plan.oneLine.back() && value.root->kind == NodeKind::Field);
             if (!text) {
                 plan.styles.push_back(nullptr);
             } else {
@@ -354,14 +354,21 @@ double Engine::renderSection(const Run& run, int section, int pos, const PageInf
         case ObjectType::Field:
             // A number or a date on one line, read as it stands: formatted
             // where the page is shown or written (TextItem::setPending).
-            if (plan.plainField[std::size_t(k)]) {
-                const Value& v = run.pass->field(pos, exprs.value.root->index);
+            if (plan.oneLine[std::size_t(k)]) {
+                // A total or another expression likewise, once worked out.
+                const bool inPlace = plan.plainField[std::size_t(k)];
+                const Value worked = inPlace ? Value() : run.pass->evaluate(exprs.value, pos, page);
+                const Value& v = inPlace ? run.pass->field(pos, exprs.value.root->index) : worked;
                 if (v.isNumeric() || v.type() == Value::Type::Date || v.type() == Value::Type::DateTime) {
                     TextItem& t = newText();
                     t.setPending(v);
                     const double h = o.h > 0 ? o.h : style->lineHeight;
                     t.rect = QRectF(x0 + o.x, y0 + o.y, o.w, h);
                     height = std::max(height, o.y + h);
+                    break;
+                }
+                if (!inPlace) {
+                    addText(pageText(v, o.format));
                     break;
                 }
             }

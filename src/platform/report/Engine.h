@@ -70,8 +70,10 @@ private:
     struct SectionPlan {
         std::vector<const TextStyle*> styles; // by object (text objects only)
         std::vector<char> hidden;             // by object
-        // By object: a field that shows a bound field on one line, whose
-        // number or date is formatted only where the page is shown or written.
+        // By object: a field shown on one line, whose number or date is
+        // formatted only where the page is shown or written; and of those,
+        // the fields that show a bound field as it stands.
+        std::vector<char> oneLine;
         std::vector<char> plainField;
         double fixedHeight = -1;              // -1: worked out per record
         bool subreports = false;              // any object is a sub-report
