@@ -148,17 +148,17 @@ QByteArray textString(const QString& s)
 }
 
 // Items handed from one thread to another in batches: the taker wakes when
-// a batch is there (or giving has ended), the giver waits only when four
-// batches wait, so that two busy threads seldom wake each other.
+// a batch is there (or giving has ended), the giver waits only when
+// `batches` batches wait, so that two busy threads seldom wake each other.
 template <typename T>
 class Handover {
 public:
-    explicit Handover(std::size_t batch) : m_batch(batch) {}
+    explicit Handover(std::size_t batch, std::size_t batches = 4) : m_batch(batch), m_most(batch * batches) {}
 
     void give(T item)
     {
         std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [&] { return m_items.size() < 4 * m_batch; });
+        m_room.wait(lock, [&] { return m_items.size() < m_most; });
         m_items.push_back(std::move(item));
         if (m_items.size() >= m_batch)
             m_ready.notify_one();
@@ -185,6 +185,7 @@ public:
 
 private:
     const std::size_t m_batch;
+    const std::size_t m_most;
     std::mutex m_mutex;
     std::condition_variable m_ready, m_room;
     std::deque<T> m_items;
@@ -413,11 +414,15 @@ public:
         slots.clear();
     }
 
-    Handover<Page> waitingPages{8};
+    // Pages wait in batches of 8; up to 8 batches, so that laying out is
+    // not held up while the page thread loads the fonts, or is slowed for
+    // a moment by a busy machine (a page's items are a few dozen KiB).
+    static constexpr std::size_t PageBatch = 8, PageBatchesWaiting = 8;
+    Handover<Page> waitingPages{PageBatch, PageBatchesWaiting};
     std::thread pageThread;
     // Written pages' item storage, emptied, for the pages still to come:
     // as many as wait to be written, and a batch more.
-    static constexpr std::size_t MaxSpare = 48;
+    static constexpr std::size_t MaxSpare = PageBatch * (PageBatchesWaiting + 1);
     std::mutex spareMutex;
     std::vector<std::vector<PageItem>> spare;
     std::mutex pageMutex; // guards pageFailure
