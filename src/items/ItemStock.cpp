@@ -3,6 +3,8 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
+#include <array>
+#include <iterator>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -102,25 +104,27 @@ grid::Cells stockLine(const db::Query& q, StockGrid kind, const grid::Cells* pre
                   && stockcol::RollQty == 14);
     auto fromQuery = [&](int i, Kind k) { return inquiryCell(q.value(i), k); };
     auto itemCell = [&](int col, int i, Kind k) { return sameItem ? previous->at(col) : fromQuery(i, k); };
-    grid::Cells cells;
-    cells.reserve(size);
-    cells.append(itemCell(stockcol::Item, 1, Kind::Text));
-    cells.append(itemCell(stockcol::Description, 2, Kind::Text));
-    cells.append(itemCell(stockcol::FactoryCost, 3, Kind::Money));
-    cells.append(itemCell(stockcol::LandedCost, 4, Kind::Money));
-    cells.append(itemCell(stockcol::FOBPrice, 5, Kind::Money));
-    cells.append(itemCell(stockcol::WarehousePrice, 6, Kind::Money));
-    cells.append(fromQuery(7, Kind::Text));   // Location
-    cells.append(fromQuery(8, Kind::Money));  // OnHand
-    cells.append(fromQuery(9, Kind::Money));  // Committed
-    cells.append(fromQuery(10, Kind::Money)); // OnOrder
-    cells.append(grid::Cell());               // Available: from the page's figures
-    cells.append(itemCell(stockcol::Weight, 11, Kind::Money));
-    const grid::Cell committed = cells.at(stockcol::Committed);
-    cells.append(committed); // CommittedAgain
-    cells.append(sameItem ? previous->at(stockcol::ID) : inquiryCell(id, Kind::Integer));
-    if (size > stockcol::RollQty)
-        cells.append(fromQuery(12, Kind::Money));
+    grid::Cell committed = fromQuery(9, Kind::Money);
+    // Made in place, then moved into the line once: one line per stock row
+    // of every screen read.
+    std::array<grid::Cell, stockcol::RollQty + 1> made{
+        itemCell(stockcol::Item, 1, Kind::Text),
+        itemCell(stockcol::Description, 2, Kind::Text),
+        itemCell(stockcol::FactoryCost, 3, Kind::Money),
+        itemCell(stockcol::LandedCost, 4, Kind::Money),
+        itemCell(stockcol::FOBPrice, 5, Kind::Money),
+        itemCell(stockcol::WarehousePrice, 6, Kind::Money),
+        fromQuery(7, Kind::Text),  // Location
+        fromQuery(8, Kind::Money), // OnHand
+        committed,
+        fromQuery(10, Kind::Money), // OnOrder
+        grid::Cell(),               // Available: from the page's figures
+        itemCell(stockcol::Weight, 11, Kind::Money),
+        std::move(committed), // CommittedAgain
+        sameItem ? previous->at(stockcol::ID) : inquiryCell(id, Kind::Integer),
+        size > stockcol::RollQty ? fromQuery(12, Kind::Money) : grid::Cell(),
+    };
+    grid::Cells cells(std::make_move_iterator(made.begin()), std::make_move_iterator(made.begin() + size));
     return cells;
 }
 
