@@ -140,10 +140,10 @@ int main(int argc, char** argv)
             {u"by name part at one location"_s, {.location = u"MAIN"_s, .partText = u"UPH"_s}},
             {u"one item (%1)"_s.arg(busiest), {.partNumber = busiest}},
         };
-        auto screen = [](const items::StockSearch& s, int limit) {
+        auto screen = [&c](const items::StockSearch& s, int limit) {
             const db::KeysetList list = items::stockItemList(s);
             return list.query.groupPage(list.order, {}, grid::OutlinePages::groupsFor(limit), false,
-                                        items::stockRows(s, items::StockGrid::Navigator));
+                                        items::stockRows(s, items::StockGrid::Navigator, c.dialect()));
         };
         if (generated.isSet(bench::PrintStatements)) {
             for (const Case& k : cases)

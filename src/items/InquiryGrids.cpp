@@ -82,7 +82,7 @@ std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearc
         }
     };
     return std::make_shared<grid::OutlinePages>(
-        c, stockItemList(search), stockRows(search, kind), summary, true,
+        c, stockItemList(search), stockRows(search, kind, c.dialect()), summary, true,
         read, available);
 }
 

@@ -49,7 +49,7 @@ db::KeysetList stockItemList(const StockSearch& search)
             u"Item.ID"_s};
 }
 
-db::GroupRows stockRows(const StockSearch& search, StockGrid kind)
+db::GroupRows stockRows(const StockSearch& search, StockGrid kind, const db::Dialect& engine)
 {
     const bool navigator = kind == StockGrid::Navigator;
     // The columns in the order stockLine reads them.
@@ -57,8 +57,15 @@ db::GroupRows stockRows(const StockSearch& search, StockGrid kind)
                      "Item.WarehousePrice, ItemLocation.Location, "_s;
     select += navigator ? u"ROUND(ItemLocation.Quantity, 2) AS Quantity, "_s : u"ItemLocation.Quantity, "_s;
     select += u"ItemLocation.SpokenFor, ItemLocation.OnOrder, Item.Weight"_s;
-    const QString from = u"%1 g JOIN Item ON Item.ID = g.GroupID LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item"_s;
+    const QString locationRows = u" LEFT JOIN ItemLocation ON Item.ID = ItemLocation.Item"_s;
+    const QString from = u"%1 g JOIN Item ON Item.ID = g.GroupID"_s + locationRows;
     db::GroupRows rows{select, from, {}, {{u"ItemLocation.Location"_s}}};
+    // The whole list of a search by criteria: on SQLite the items it finds,
+    // read once, with no page of them joined back to the items; PostgreSQL
+    // reaches the stock rows of such a page through their index, and of the
+    // items themselves through a bitmap scan that costs it more.
+    if (!engine.isPostgres())
+        rows.wholeFrom = u"Item"_s + locationRows;
     // The list's order (stockItemList) is the item's name and ID, which the
     // rows' first columns hold.
     rows.termColumns = {{u"Item.Name"_s, 1}, {u"Item.ID"_s, 0}};
@@ -77,6 +84,10 @@ db::GroupRows stockRows(const StockSearch& search, StockGrid kind)
     // enough rows that the lookups cost less than the pass.
     if (search.location.isEmpty() && search.partNumber.isEmpty() && search.partText.isEmpty()) {
         rows.wholeSelect = select + u", COALESCE(Roll.TotalYards, 0) AS TotalYards"_s;
+        // PostgreSQL guesses one on-hand roll in all and would probe the
+        // summed rolls stock row by stock row, were the items read in order
+        // straight from their index; every item as one page keeps the join
+        // hashed.
         rows.wholeFrom = from
                          + u" LEFT JOIN (SELECT RollSN.ItemID, RollSN.Location, SUM(RollSN.Yards) AS TotalYards"
                            " FROM RollSN WHERE "_s
@@ -131,7 +142,7 @@ grid::Cells stockLine(const db::Query& q, StockGrid kind, const grid::Cells* pre
 QList<grid::Cells> stockLines(db::Connection& c, const StockSearch& search, StockGrid kind)
 {
     const db::KeysetList list = stockItemList(search);
-    db::Query q(c, list.query.groupPage(list.order, {}, 0, false, stockRows(search, kind)));
+    db::Query q(c, list.query.groupPage(list.order, {}, 0, false, stockRows(search, kind, c.dialect())));
     q.exec();
     QList<grid::Cells> lines;
     while (q.next())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/InquiryCells.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Keyset.h"
 
 #include <QList>
@@ -52,8 +53,9 @@ db::KeysetList stockItemList(const StockSearch& search);
 // location (rolls received, not shipped, not deleted, a NULL flag counting as
 // 0) are summed per stock row through the index on the rolls' item and
 // location, so a screen reads the rolls of its own items only; the whole
-// list of every item sums all rolls in one grouped pass instead.
-db::GroupRows stockRows(const StockSearch& search, StockGrid kind);
+// list of every item sums all rolls in one grouped pass instead. The
+// engine's own way to the whole list of a search by criteria.
+db::GroupRows stockRows(const StockSearch& search, StockGrid kind, const db::Dialect& engine);
 
 // The location line at the query's row of stockRows, a cell per column of
 // the grid, with its value: the prices and figures Money, the ID an Integer

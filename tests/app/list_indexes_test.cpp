@@ -96,7 +96,7 @@ TEST_F(ListIndexes, TheItemInquiriesReadTheStockRowsOfAScreensItemsThroughIndexe
         for (bool backward : {false, true}) {
             QString plan = queryPlan(
                 conn(), list.query.groupPage(list.order, {u"Apple Linen"_s, 7}, 100, backward,
-                                             items::stockRows(s, items::StockGrid::Navigator)),
+                                             items::stockRows(s, items::StockGrid::Navigator, conn().dialect())),
                 true);
             // The page of items itself (g) is read whole, as it should be.
             static const QRegularExpression page(u"^.*SCAN g$"_s, QRegularExpression::MultilineOption);

@@ -250,20 +250,23 @@ protected:
         g.show();
     }
 
-    std::shared_ptr<grid::PageSource> source()
+    // `wholeFrom`: the joins that read every bolt at once (none: every
+    // bolt read as one page).
+    std::shared_ptr<grid::PageSource> source(const QString& wholeFrom = {})
     {
         grid::SubtotalRule rule;
         rule.groupCol = 0;
         rule.sumCols = {2};
+        db::GroupRows rows{u"Bolt.Name, Cut.ID, Cut.Yards"_s,
+                           u"%1 g JOIN Bolt ON Bolt.ID = g.GroupID LEFT JOIN Cut ON Cut.Bolt = Bolt.ID"_s,
+                           {},
+                           {{u"Cut.ID"_s}}};
+        rows.wholeFrom = wholeFrom;
         return std::make_shared<grid::OutlinePages>(
             c,
             db::KeysetList{db::Keyset(u"Bolt.ID AS GroupID"_s, u"Bolt"_s, {}), {{u"Bolt.Name"_s}, {u"Bolt.ID"_s}}, {},
                            u"Bolt.ID"_s},
-            db::GroupRows{u"Bolt.Name, Cut.ID, Cut.Yards"_s,
-                          u"%1 g JOIN Bolt ON Bolt.ID = g.GroupID LEFT JOIN Cut ON Cut.Bolt = Bolt.ID"_s,
-                          {},
-                          {{u"Cut.ID"_s}}},
-            rule, true,
+            std::move(rows), rule, true,
             [](const db::Query& q) { return grid::Cells{q.text(0), q.optionalInt(1), q.optionalInt(2)}; });
     }
 
@@ -336,6 +339,26 @@ TEST_F(OutlineGrid, ReadsEveryGroupWholeOnceWithItsSummaryLineForwardAndBackward
     EXPECT_EQ(held(), all) << "no line repeated or skipped going up";
     for (int r = 1; r < g.rows(); ++r)
         ASSERT_EQ(shown(r), g.isSummaryRow(r)) << "row " << r << ": every group folded";
+}
+
+// Every line at once (Select All, the clipboard), read through the joins
+// that hold every bolt, after the first screen and after Ctrl+End alike.
+TEST_F(OutlineGrid, TakesEveryLineAtOnceThroughTheWholeListsJoins)
+{
+    const std::vector<QString> all = outline();
+    for (const QString& wholeFrom : {QString(), u"Bolt LEFT JOIN Cut ON Cut.Bolt = Bolt.ID"_s}) {
+        g.setRows(1);
+        g.setPageSource(source(wholeFrom));
+        ASSERT_LT(g.rows() - 1, int(all.size()));
+        g.takeAllRows();
+        EXPECT_EQ(held(), all) << "after the first screen, whole list joins: " << wholeFrom.toStdString();
+
+        g.setRows(1);
+        g.setPageSource(source(wholeFrom));
+        QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+        g.takeAllRows();
+        EXPECT_EQ(held(), all) << "after Ctrl+End, whole list joins: " << wholeFrom.toStdString();
+    }
 }
 
 // A group unfolded stays open as the next page comes, which arrives folded;

@@ -70,21 +70,15 @@ Condition after(const PartOrder& o, const QVariantList& values, size_t i)
     return either(beyond, both(tie, rest));
 }
 
-// One part's rows in the order, `limit` at most (0: every one), after
-// `values` (empty: from the first); none when no row of the part comes after.
-std::optional<BoundStatement> partPage(const QString& select, const KeysetPart& part, const std::vector<OrderTerm>& order,
-                                       bool backward, const QVariantList& values, int limit, bool named)
+// The part's rows that come after `values` in the order (empty: from the
+// first), its own condition with them; none when no row of it does.
+Condition partRowsAfter(const KeysetPart& part, const std::vector<OrderTerm>& order, bool backward,
+                        const QVariantList& values)
 {
     PartOrder o{order, {}, {}};
-    QStringList terms, selected;
     for (const OrderTerm& t : order) {
-        const bool d = t.descending != backward;
-        const bool null = part.nullTerms.contains(t.sql);
-        o.down.push_back(d);
-        o.null.push_back(null);
-        if (!null)
-            terms << t.sql + (d ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
-        selected << t.sql + (named ? u" AS keyset%1"_s.arg(selected.size() + 1) : QString());
+        o.down.push_back(t.descending != backward);
+        o.null.push_back(part.nullTerms.contains(t.sql));
     }
     Condition seek = BoundStatement{};
     if (!values.isEmpty() && values.size() == qsizetype(order.size())) {
@@ -100,7 +94,24 @@ std::optional<BoundStatement> partPage(const QString& select, const KeysetPart& 
     }
     if (!seek)
         return std::nullopt;
-    const BoundStatement where = allOf({part.where, *seek});
+    return allOf({part.where, *seek});
+}
+
+// One part's rows in the order, `limit` at most (0: every one), after
+// `values` (empty: from the first); none when no row of the part comes after.
+std::optional<BoundStatement> partPage(const QString& select, const KeysetPart& part, const std::vector<OrderTerm>& order,
+                                       bool backward, const QVariantList& values, int limit, bool named)
+{
+    QStringList terms, selected;
+    for (const OrderTerm& t : order) {
+        if (!part.nullTerms.contains(t.sql))
+            terms << t.sql + (t.descending != backward ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+        selected << t.sql + (named ? u" AS keyset%1"_s.arg(selected.size() + 1) : QString());
+    }
+    const Condition rows = partRowsAfter(part, order, backward, values);
+    if (!rows)
+        return std::nullopt;
+    const BoundStatement& where = *rows;
     const bool led = !part.leader.isEmpty() && !order.empty()
                      && order.front().sql.startsWith(part.leader + u'.', Qt::CaseInsensitive);
     BoundStatement s{u"SELECT "_s + select + u", "_s + selected.join(u", "_s) + u" FROM "_s
@@ -208,14 +219,27 @@ BoundStatement fromWith(const QString& from, const BoundStatement& source)
 BoundStatement Keyset::groupPage(const std::vector<OrderTerm>& order, const QVariantList& after, int limit,
                                  bool backward, const GroupRows& rows) const
 {
-    QStringList values{whole(limit, rows) ? rows.wholeSelect : rows.select};
+    // Every group at once reads by the rows' whole-list joins: with a page of
+    // every group in its place, or else the list's table in the rows' own
+    // joins, no page to join back to it.
+    const bool paged = rows.wholeFrom.contains(u"%1"_s);
+    const bool all = whole(limit, rows) && (paged || m_parts.size() == 1);
+    QStringList values{all && !rows.wholeSelect.isEmpty() ? rows.wholeSelect : rows.select};
     for (const OrderTerm& t : order)
         if (heldColumn(rows, t) < 0)
             values << t.sql;
     BoundStatement s{u"SELECT "_s + values.join(u", "_s) + u" FROM "_s, {}};
-    s += fromWith(whole(limit, rows) ? rows.wholeFrom : rows.from, page(order, after, limit, backward));
-    if (!rows.where.isEmpty())
-        s += u" WHERE "_s + rows.where;
+    Condition where = rows.where;
+    if (all && !paged) {
+        s += rows.wholeFrom;
+        where = both(partRowsAfter(m_parts.front(), order, backward, after), where);
+    } else {
+        s += fromWith(all ? rows.wholeFrom : rows.from, page(order, after, limit, backward));
+    }
+    if (!where)
+        s += u" WHERE 1 = 0"_s;
+    else if (!where->isEmpty())
+        s += u" WHERE "_s + *where;
     s += u" ORDER BY "_s + (orderTerms(order, backward) + orderTerms(rows.order, backward)).join(u", "_s);
     return s;
 }

@@ -52,10 +52,13 @@ struct GroupRows {
     BoundStatement where;
     // The rows' order within their group.
     std::vector<OrderTerm> order;
-    // The column list and FROM clause (with "%1") that read every group at
-    // once, where those differ from a page's: a page looks up what it needs
-    // for its own rows, the whole list may find it for all in one pass.
-    // Empty: the page's.
+    // The FROM clause that reads every group at once with its rows, where
+    // it differs from a page's: with "%1", every group as one page in its
+    // place; without, the list's own table in the rows' joins, the list's
+    // condition applied to it (a list of one part), no page of groups
+    // joined back to it. Its column list may differ from a page's (empty:
+    // the page's): a page looks up what it needs for its own rows, the whole
+    // list may find it for all in one pass.
     QString wholeSelect = {};
     QString wholeFrom = {};
     // Order terms of the list whose values the rows' own columns hold
