@@ -337,6 +337,7 @@ void frmShipmentEntry::startNewShipment()
 {
     const ui::WaitCursor wait;
     m_hidden = Hidden();
+    holdChargesToTheirFields();
     m_lines = ShipmentLines();
 
     setControlsEnabled(true, {u"Label"_s, u"Frame"_s});
@@ -551,6 +552,7 @@ void frmShipmentEntry::OpenShipment(const QString& shipmentId)
     const ui::WaitCursor wait;
     m_hidden = Hidden();
     m_hidden.mode = ShipmentMode::Viewing;
+    holdChargesToTheirFields();
     setControlsEnabled(false, {u"Label"_s, u"Frame"_s});
     for (QWidget* w : std::initializer_list<QWidget*>{btnEdit, btnReverse, btnExit, SSTab1})
         w->setEnabled(true);
@@ -568,6 +570,7 @@ void frmShipmentEntry::OpenShipment(const QString& shipmentId)
     if (!saved)
         return;
     showSavedShipment(*saved);
+    holdChargesToTheirFields();
     // Save stays disabled until Edit or Reverse: a shipment shown is not saved again.
     const BilledCharges billed = loadBilledCharges(c, saved->OrderID, saved->ID);
     txtPrevFreight->setText(numberText(billed.freight));
@@ -586,6 +589,7 @@ void frmShipmentEntry::showSavedShipment(const SavedShipment& s)
     m_hidden.shipmentId = s.ID;
     m_hidden.revision = s.Revision;
     m_hidden.version = s.Version;
+    m_hidden.reversalOf = s.ReversalOf;
     m_hidden.orderLocation = f.Location;
     if (f.Customer.isEmpty())
         cmbCustomer->chooseIndex(-1);
@@ -623,6 +627,13 @@ void frmShipmentEntry::showSavedShipment(const SavedShipment& s)
     txtMemo->setPlainText(f.Memo);
     txtFOB->setText(f.FOB);
     ui::chooseOrNone(cmbTerms, s.TermName);
+}
+
+void frmShipmentEntry::holdChargesToTheirFields()
+{
+    const ChargeFields fields = chargeFields(m_hidden.reversalOf.has_value());
+    txtFreight->setField(fields.freight);
+    txtMisc->setField(fields.miscellaneous);
 }
 
 void frmShipmentEntry::UpdateShipQuantities()
@@ -663,6 +674,10 @@ void frmShipmentEntry::btnReverse_Click()
     if (m_hidden.mode != ShipmentMode::Viewing || !m_hidden.shipmentId)
         return;
     const int id = *m_hidden.shipmentId;
+    if (m_hidden.reversalOf) {
+        ui::Messages::ok(reversalNotReversibleText(id, *m_hidden.reversalOf), reversalNotReversibleTitle());
+        return;
+    }
     if (const std::optional<int> reversal = loadReversal(AppState.db(), id)) {
         ui::Messages::ok(alreadyReversedText(id, *reversal), alreadyReversedTitle());
         return;
@@ -679,6 +694,7 @@ void frmShipmentEntry::PrepareReversal()
 {
     // The save adds a new shipment: this one keeps its rows.
     m_hidden.shipmentId.reset();
+    holdChargesToTheirFields();
     btnSave->setEnabled(true);
     txtFreight->setText(numberText(-amountIn(txtFreight)));
     txtMisc->setText(numberText(-amountIn(txtMisc)));
@@ -943,9 +959,8 @@ ShipmentDocument frmShipmentEntry::shipmentDocument() const
     f.FOB = txtFOB->text();
     // Read by their fields: a figure a field does not take is refused here,
     // never stored as 0. A reversal's charges are its shipment's, negated.
-    const bool reversal = m_hidden.mode == ShipmentMode::Reversal;
-    f.Freight = reversal ? txtFreight->amount() : txtFreight->value();
-    f.Miscellaneous = reversal ? txtMisc->amount() : txtMisc->value();
+    f.Freight = txtFreight->value();
+    f.Miscellaneous = txtMisc->value();
     f.Location = cmbLocation->currentText();
     f.ShipMethod = cmbShipMethod->currentText();
     f.ShipTo = txtShipto->text();
@@ -1012,6 +1027,11 @@ void frmShipmentEntry::btnSave_Click()
     if (*result == ShipmentSave::Result::AlreadyReversed) {
         ui::Messages::exclamation(alreadyReversedText(doc.reversedShipmentId.value_or(0), save.reversalOf()),
                                   alreadyReversedTitle());
+        return;
+    }
+    if (*result == ShipmentSave::Result::ReversesAReversal) {
+        ui::Messages::exclamation(reversalNotReversibleText(doc.reversedShipmentId.value_or(0), save.undone()),
+                                  reversalNotReversibleTitle());
         return;
     }
     ui::Workspace::showStatus(save.invoiceId() != 0

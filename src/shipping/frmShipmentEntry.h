@@ -115,7 +115,7 @@ public:
         std::optional<int> revision;   // a saved shipment's revision
         Money totalCost;               // the lines' cost, worked out by UpdateTotals
         qint64 version = 0;            // a saved shipment's version when it was opened
-        std::optional<int> reversalOf; // a reversal: the shipment it undoes
+        std::optional<int> reversalOf; // a reversal (prepared, or stored and shown): the shipment it undoes
         QList<ShipmentRow> savedRows;  // an edit: the rows when Edit was pressed (vsfgItemsCopy)
     };
     const Hidden& hidden() const { return m_hidden; }
@@ -153,7 +153,8 @@ public:
     void CreateCopyGrid();
     // "Reverse": after a confirmation, the window holds a new shipment of the
     // same order undoing this one (PrepareReversal). A shipment is reversed
-    // once: one already reversed is refused. Edit and Reverse are then done.
+    // once: one already reversed is refused, and so is a reversal, before
+    // anything is asked or changed. Edit and Reverse are then done.
     void btnReverse_Click();
     void PrepareReversal();
 
@@ -205,6 +206,8 @@ private:
     void showSerials();
     void copyOrder(const ShipmentOrder& order);
     void showSavedShipment(const SavedShipment& s);
+    // The charge boxes take a reversal's charges while the window holds one.
+    void holdChargesToTheirFields();
     ShipmentDocument shipmentDocument() const;
 
     ShipmentLines m_lines;

@@ -480,6 +480,9 @@ bool Business::saveShipment(const shipping::ShipmentDocument& doc)
         throw std::runtime_error(shipping::rollShippedText(save.conflict()).toStdString());
     if (result == shipping::ShipmentSave::Result::AlreadyReversed)
         throw std::runtime_error(shipping::alreadyReversedText(*doc.reversedShipmentId, save.reversalOf()).toStdString());
+    if (result == shipping::ShipmentSave::Result::ReversesAReversal)
+        throw std::runtime_error(
+            shipping::reversalNotReversibleText(*doc.reversedShipmentId, save.undone()).toStdString());
     return true;
 }
 
@@ -557,6 +560,7 @@ void Business::openShipment(int shipmentId, shipping::ShipmentLines& lines, ship
     doc.orderId = saved->OrderID;
     doc.shipmentId = shipmentId;
     doc.loadedVersion = saved->Version;
+    doc.reversedShipmentId = saved->ReversalOf;
     doc.revision = saved->Revision;
     doc.savedLocation = saved->fields.Location;
     doc.terms = saved->TermName;
@@ -606,6 +610,12 @@ bool Business::reverseShipment(QString& step)
     const std::optional<int> id = pickShipment(u"NOT EXISTS (SELECT 1 FROM Shipment r WHERE r.ReversalOf = s.ID)"_s);
     if (!id)
         return false;
+    // "Reverse" on a reversal is refused before anything is loaded.
+    if (const std::optional<int> undone = shipping::loadReversedShipment(m_c, *id)) {
+        step = u"reversal of shipment %1 (refused: %2)"_s.arg(*id).arg(
+            shipping::reversalNotReversibleText(*id, *undone));
+        return true;
+    }
     shipping::ShipmentLines lines;
     shipping::ShipmentDocument doc;
     openShipment(*id, lines, doc);

@@ -38,6 +38,10 @@ TEST(Limits, TypedTextIsJudgedByItsField)
         {format::fields::Rolls, "-9999", TypedCheck::Accepted},
         {format::fields::Rolls, "10000", TypedCheck::Refused},
         {format::fields::Rolls, "2.5", TypedCheck::Refused},
+        {format::fields::ReversalFreight, "-10000000", TypedCheck::Accepted},
+        {format::fields::ReversalFreight, "0", TypedCheck::Accepted},
+        {format::fields::ReversalFreight, "0.0001", TypedCheck::Refused},
+        {format::fields::ReversalFreight, "-10000000.0001", TypedCheck::Refused},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.field.name.toString().toStdString() + " " + k.typed);
@@ -51,6 +55,8 @@ TEST(Limits, ARefusalNamesTheFieldAndWhatItTakes)
     EXPECT_EQ(format::refusalText(format::fields::Quantity, 3),
               u"Qty on line 3 must be a number from -100,000 to 100,000."_s);
     EXPECT_EQ(format::refusalText(format::fields::Rolls), u"Rolls must be a whole number from -9,999 to 9,999."_s);
+    EXPECT_EQ(format::refusalText(format::fields::ReversalMiscellaneous),
+              u"Miscellaneous must be a number from -10,000,000 to 0."_s);
     EXPECT_EQ(format::tooManyLinesText(u"An order"), u"An order holds at most 9,999 lines."_s);
 
     // A save reads a box by its field: nothing for empty text, the amount,

@@ -87,9 +87,10 @@ ShipmentDocument SaveTest::document(ShipmentLines& l, const QString& from, const
     return d;
 }
 
-ShipmentDocument SaveTest::edit(int shipmentId, const ShipmentLines& opened, ShipmentLines& now, const QString& from)
+ShipmentDocument SaveTest::edit(int shipmentId, const ShipmentLines& opened, ShipmentLines& now, const QString& from,
+                               const ShipmentCharges& charges)
 {
-    ShipmentDocument d = document(now, from);
+    ShipmentDocument d = document(now, from, charges);
     d.mode = SaveMode::Edit;
     d.shipmentId = shipmentId;
     d.loadedVersion = shipmentColumn(shipmentId, u"Version"_s).toLongLong();
@@ -105,7 +106,9 @@ ShipmentDocument SaveTest::reversal(int shipmentId, const ShipmentLines& opened)
     for (ShipmentRow& r : l.rows)
         if (r.Rolls)
             r.Rolls = -*r.Rolls;
-    ShipmentDocument d = document(l, shipmentColumn(shipmentId, u"Location"_s).toString());
+    const ShipmentCharges back{.freight = -Money::fromVariant(shipmentColumn(shipmentId, u"Freight"_s)),
+                               .miscellaneous = -Money::fromVariant(shipmentColumn(shipmentId, u"Miscellaneous"_s))};
+    ShipmentDocument d = document(l, shipmentColumn(shipmentId, u"Location"_s).toString(), back);
     d.mode = SaveMode::Reversal;
     d.reversedShipmentId = shipmentId;
     d.revision = shipmentColumn(shipmentId, u"Revision"_s).toInt();

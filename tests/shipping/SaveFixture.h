@@ -41,8 +41,10 @@ public:
                                         const shipping::ShipmentCharges& charges = {});
     // An edit of the saved shipment, opened when it held `opened`, saved with `now`.
     shipping::ShipmentDocument edit(int shipmentId, const shipping::ShipmentLines& opened,
-                                    shipping::ShipmentLines& now, const QString& from = QString::fromLatin1(Vqp));
-    // The reversal of the saved shipment that holds `opened`: every roll negated.
+                                    shipping::ShipmentLines& now, const QString& from = QString::fromLatin1(Vqp),
+                                    const shipping::ShipmentCharges& charges = {});
+    // The reversal of the saved shipment that holds `opened`: every roll and
+    // the stored freight and miscellaneous charge negated.
     shipping::ShipmentDocument reversal(int shipmentId, const shipping::ShipmentLines& opened);
 
     // Saves; the shipment's ID.

@@ -151,18 +151,10 @@ TEST_F(ShipmentLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
     ShipmentLines l = orderLines();
     own(l, 1, 1, 40);
     const int shipment = save(document(l, QString::fromLatin1(Vqp), {.freight = Money::fromWhole(25)}));
-    const ShipmentDocument back = reversal(shipment, l);
-    save(back);
+    const int back = save(reversal(shipment, l));
     EXPECT_EQ(count(u"Shipment"_s), 2);
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(back, u"Freight"_s)), Money::fromWhole(-25));
     EXPECT_TRUE(stock.unchanged());
-
-    // The stored reversal, opened and saved again, keeps its charges negative.
-    ShipmentDocument again = back;
-    again.mode = SaveMode::Edit;
-    again.fields.Freight = Money::fromWhole(-25);
-    EXPECT_NO_THROW(requireShipmentFigures(again));
-    again.fields.Freight = Money::fromWhole(-99999999999);
-    EXPECT_THROW(requireShipmentFigures(again), format::RangeError);
 }
 
 } // namespace

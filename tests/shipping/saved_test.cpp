@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/FocusChecks.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
@@ -246,6 +247,51 @@ TEST_F(SavedTest, ReverseNegatesRollsAndChargesOnceAndAShipmentIsReversedOnlyOnc
     EXPECT_EQ(late.reversalOf(), undone);
     EXPECT_EQ(count(u"Shipment"_s), 2);
     EXPECT_EQ(shipped(1), Money());
+}
+
+// A reversal shown: Reverse refuses it before asking or changing anything,
+// naming both shipments. Edit takes its negative charges as they stand and
+// refuses a positive one; a plain shipment shown next takes none.
+TEST_F(SavedTest, AReversalIsNotReversedAndItsEditKeepsItsNegativeCharges)
+{
+    const int id = saveMixed({.freight = Money::fromWhole(25), .miscellaneous = Money::fromWhole(10)});
+    ShipmentLines opened = orderLines();
+    placeSavedEntries(opened, loadSavedEntries(conn(), id));
+    const int back = save(reversal(id, opened));
+    const int revision = shipmentColumn(back, u"Revision"_s).toInt();
+
+    frmShipmentEntry* f = show(QString::number(back));
+    const QString refusal = u"Shipment %1 reverses shipment %2 and cannot itself be reversed."_s.arg(back).arg(id);
+    messages.answerOk(refusal);
+    f->btnReverse_Click();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, refusal);
+    EXPECT_EQ(messages.last().title, u"Cannot Reverse"_s);
+    EXPECT_EQ(f->hidden().mode, ShipmentMode::Viewing);
+    EXPECT_EQ(f->hidden().shipmentId, back);
+    EXPECT_EQ(f->txtFreight->amount(), Money::fromWhole(-25));
+    EXPECT_EQ(f->lines().rows.at(0).Rolls, Money::fromWhole(-1));
+    EXPECT_FALSE(f->btnSave->isEnabled());
+
+    f->btnEdit_Click();
+    f->txtMisc->setText(u"5"_s);
+    messages.answerOk(u"Miscellaneous must be a number from -10,000,000 to 0."_s);
+    EXPECT_FALSE(ui::FocusChecks::leave(f->txtMisc));
+    f->txtMisc->setText(u"-10"_s);
+    EXPECT_TRUE(ui::FocusChecks::leave(f->txtMisc));
+    EXPECT_TRUE(ui::FocusChecks::leave(f->txtFreight));
+    f->btnSave_Click();
+    ASSERT_TRUE(f->isUnloaded());
+    EXPECT_EQ(shipmentColumn(back, u"Revision"_s).toInt(), revision + 1);
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(back, u"Freight"_s)), Money::fromWhole(-25));
+    EXPECT_EQ(Money::fromVariant(shipmentColumn(back, u"Miscellaneous"_s)), Money::fromWhole(-10));
+
+    f = show(QString::number(id));
+    f->btnEdit_Click();
+    f->txtFreight->setText(u"-25"_s);
+    messages.answerOk(u"Freight must be a number from 0 to 10,000,000."_s);
+    EXPECT_FALSE(ui::FocusChecks::leave(f->txtFreight));
+    EXPECT_EQ(messages.pending(), 0);
 }
 
 TEST_F(SavedTest, RemoveTheseRollsTakesTheChosenRollOffTheShipmentUnlessItsInvoiceHasPayments)

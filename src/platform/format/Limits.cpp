@@ -20,6 +20,8 @@ bool accepts(const NumberField& field, const Money& value)
 {
     if (value.isNegative() && field.sign == Sign::NotNegative)
         return false;
+    if (value > Money() && field.sign == Sign::NotPositive)
+        return false;
     if (value > field.limit.largest || value < -field.limit.largest)
         return false;
     return !field.limit.whole || value.units() % Money::Scale == 0;
@@ -29,8 +31,8 @@ QString refusalText(const NumberField& field)
 {
     const Money& largest = field.limit.largest;
     return u"%1 must be a %2number from %3 to %4."_s.arg(field.name, field.limit.whole ? u"whole "_s : QString(),
-                                                         field.sign == Sign::Any ? figure(-largest) : u"0"_s,
-                                                         figure(largest));
+                                                         field.sign == Sign::NotNegative ? u"0"_s : figure(-largest),
+                                                         field.sign == Sign::NotPositive ? u"0"_s : figure(largest));
 }
 
 QString refusalText(const NumberField& field, int line)

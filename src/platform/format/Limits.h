@@ -44,8 +44,9 @@ inline constexpr int DocumentLines = 9'999;
 
 } // namespace limits
 
-// Whether a negative value of the field is valid.
-enum class Sign : bool { NotNegative, Any };
+// Which signs of the field's values are valid: none below 0, either, or
+// none above 0 (a figure that only ever gives back).
+enum class Sign { NotNegative, Any, NotPositive };
 
 // A figure a user types or a rule stores, by the name its refusal gives it
 // (the caption of its box or column).
@@ -59,7 +60,7 @@ struct NumberField {
 // is valid only where a document means one: an order line of goods returned
 // (its quantity, its price), the order's payment, a shipment's returned
 // rolls, a receipt's application to a credit invoice (or taking back what
-// was applied), a count's adjustment.
+// was applied), a count's adjustment; a reversal's charges are never positive.
 namespace fields {
 
 // A sales order: its lines and charges (Sales Order Entry, the partner's
@@ -77,6 +78,10 @@ inline constexpr NumberField Rolls{u"Rolls", limits::RollCount, Sign::Any};
 inline constexpr NumberField YardsPerRoll{u"Yards/Roll", limits::RollYards, Sign::Any};
 inline constexpr NumberField ThisShipment{u"This Shipment", limits::LineQuantity, Sign::Any};
 inline constexpr NumberField Skids{u"Skids", Limit{limits::RollCount.largest}};
+// A reversal's charges: those of the shipment it undoes, billed back. A
+// stored reversal keeps them so through every later edit.
+inline constexpr NumberField ReversalFreight{u"Freight", limits::Charge, Sign::NotPositive};
+inline constexpr NumberField ReversalMiscellaneous{u"Miscellaneous", limits::Charge, Sign::NotPositive};
 
 // A purchase order: its lines, their received yards and its labels.
 inline constexpr NumberField PurchaseQuantity{u"Qty", limits::LineQuantity};

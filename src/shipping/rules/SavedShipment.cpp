@@ -21,7 +21,7 @@ std::optional<SavedShipment> loadSavedShipment(db::Connection& c, int shipmentId
                    "Shipment.BillToZip AS BillToZip, Shipment.TrackNumber AS TrackNumber, Shipment.Memo AS Memo, "
                    "Shipment.TaxPercent AS TaxPercent, Shipment.DiscountPercent AS DiscountPercent, "
                    "Shipment.Skids AS Skids, Shipment.Revision AS Revision, Shipment.Invoiced AS Invoiced, "
-                   "Shipment.Version AS Version, Invoice.TermName AS TermName "
+                   "Shipment.Version AS Version, Shipment.ReversalOf AS ReversalOf, Invoice.TermName AS TermName "
                    "FROM Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID "
                    "LEFT JOIN Invoice ON Invoice.Shipment = Shipment.ID WHERE Shipment.ID = ?"_s);
     q.exec({shipmentId});
@@ -50,6 +50,7 @@ std::optional<SavedShipment> loadSavedShipment(db::Connection& c, int shipmentId
     s.Invoiced = q.flag(u"Invoiced"_s);
     s.TermName = q.text(u"TermName"_s);
     s.Version = q.toInt64(u"Version"_s);
+    s.ReversalOf = q.optionalInt(u"ReversalOf"_s);
     return s;
 }
 

@@ -34,6 +34,7 @@ struct SavedShipment {
     bool Invoiced = false;
     QString TermName; // Invoice.TermName
     qint64 Version = 0;
+    std::optional<int> ReversalOf; // a reversal: the shipment it undoes
 };
 
 std::optional<SavedShipment> loadSavedShipment(db::Connection& c, int shipmentId);

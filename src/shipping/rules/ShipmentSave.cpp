@@ -148,11 +148,24 @@ ShipmentCheck checkShipment(const ShipmentDocument& doc)
     return ShipmentCheck::Ok;
 }
 
-void requireShipmentFigures(const ShipmentDocument& doc)
+ChargeFields chargeFields(bool reversal)
+{
+    using namespace format::fields;
+    return reversal ? ChargeFields{ReversalFreight, ReversalMiscellaneous} : ChargeFields{Freight, Miscellaneous};
+}
+
+bool isReversal(db::Connection& c, const ShipmentDocument& doc)
+{
+    if (doc.mode == SaveMode::Reversal)
+        return true;
+    return doc.mode == SaveMode::Edit && doc.shipmentId && loadReversedShipment(c, *doc.shipmentId);
+}
+
+void requireShipmentFigures(db::Connection& c, const ShipmentDocument& doc)
 {
     using namespace format::fields;
     int line = 0;
-    Money lineYards, totalYards;
+    Money lineYards;
     auto lineEnds = [&] {
         if (line)
             format::requireAccepted(ThisShipment, lineYards, line);
@@ -169,19 +182,14 @@ void requireShipmentFigures(const ShipmentDocument& doc)
         if (r.YardsPerRoll)
             format::requireAccepted(YardsPerRoll, *r.YardsPerRoll, shown);
         lineYards += r.yards();
-        totalYards += r.yards();
     }
     lineEnds();
-    // A reversal bills its shipment's charges back, negative; a stored
-    // reversal, opened and saved again, keeps them so.
-    const bool reversal = doc.mode == SaveMode::Reversal;
-    const bool billsBack = reversal || totalYards.isNegative();
-    auto charge = [&](const Money& m) { return reversal || (billsBack && m.isNegative()) ? -m : m; };
+    const ChargeFields charges = chargeFields(isReversal(c, doc));
     const ShipmentFields& f = doc.fields;
     if (f.Freight)
-        format::requireAccepted(Freight, charge(*f.Freight));
+        format::requireAccepted(charges.freight, *f.Freight);
     if (f.Miscellaneous)
-        format::requireAccepted(Miscellaneous, charge(*f.Miscellaneous));
+        format::requireAccepted(charges.miscellaneous, *f.Miscellaneous);
     format::typedNumber(Skids, f.Skids);
 }
 
@@ -273,6 +281,22 @@ QString alreadyReversedTitle()
     return u"Already Reversed"_s;
 }
 
+std::optional<int> loadReversedShipment(db::Connection& c, int shipmentId)
+{
+    const QVariant id = db::scalar(c, u"SELECT ReversalOf FROM Shipment WHERE ID = ?"_s, {shipmentId});
+    return id.isNull() ? std::nullopt : std::optional<int>(id.toInt());
+}
+
+QString reversalNotReversibleText(int reversalId, int reversedId)
+{
+    return u"Shipment %1 reverses shipment %2 and cannot itself be reversed."_s.arg(reversalId).arg(reversedId);
+}
+
+QString reversalNotReversibleTitle()
+{
+    return u"Cannot Reverse"_s;
+}
+
 ShipmentSave::ShipmentSave(db::Connection& c, const ShipmentDocument& doc, const ledger::PostedBy& by,
                            const QDateTime& now)
     : m_c(c), m_doc(doc), m_by(by), m_now(now), m_orderId(doc.orderId.value_or(0))
@@ -285,7 +309,16 @@ ShipmentSave::Result ShipmentSave::run(const SaveProgress& progress)
                             u"The rolls shipped"_s,  u"The order's lines"_s,   u"The stock"_s,
                             u"The order's ship date"_s, u"The invoice"_s,      u"The down payment"_s,
                             u"The order's status"_s};
-    requireShipmentFigures(m_doc);
+    // A reversal's own row says what it undoes, and that never changes: a
+    // reversal of one is refused before its charges, negated back, are
+    // held to a reversal's limits.
+    if (m_doc.mode == SaveMode::Reversal && m_doc.reversedShipmentId) {
+        if (const std::optional<int> undone = loadReversedShipment(m_c, *m_doc.reversedShipmentId)) {
+            m_undone = *undone;
+            return Result::ReversesAReversal;
+        }
+    }
+    requireShipmentFigures(m_c, m_doc);
     int done = 0;
     auto next = [&] {
         if (progress)

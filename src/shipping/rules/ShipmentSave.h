@@ -2,6 +2,7 @@
 
 #include "ledger/StockLedger.h"
 #include "platform/db/RowVersion.h"
+#include "platform/format/Limits.h"
 #include "platform/format/Money.h"
 #include "shipping/rules/ShipmentLines.h"
 
@@ -82,7 +83,9 @@ struct ShipmentDocument {
     std::optional<int> orderId;             // the order shipped (none: no order chosen)
     std::optional<int> shipmentId;          // Edit: the saved shipment
     qint64 loadedVersion = 0;               // Edit: the shipment's version when it was opened
-    std::optional<int> reversedShipmentId;  // Reversal: the shipment it undoes
+    // A reversal (a new one, or a stored one shown): the shipment it undoes.
+    // The save knows a stored reversal by its own row, not by this.
+    std::optional<int> reversedShipmentId;
     std::optional<int> revision;            // the revision shown (none for a shipment never saved)
     QString savedLocation;                  // Edit: the ship-from the shipment was saved with
     // The order's location when the window read the order (none: not
@@ -108,13 +111,27 @@ enum class ShipmentCheck {
 };
 ShipmentCheck checkShipment(const ShipmentDocument& doc);
 
+// The fields a shipment's freight and miscellaneous charge are held to. A
+// reversal's bill its shipment's charges back: never positive, in a new
+// reversal and in every later edit of a stored one.
+struct ChargeFields {
+    format::NumberField freight;
+    format::NumberField miscellaneous;
+};
+ChargeFields chargeFields(bool reversal);
+
+// Whether the document is a reversal: a new one, or an edit of a stored
+// one, known by the shipment its row undoes (Shipment.ReversalOf), never by
+// the sign of its figures.
+bool isReversal(db::Connection& c, const ShipmentDocument& doc);
+
 // The figures the user types, each within its limit (format::fields): every
 // row's rolls and yards per roll, the yards each order line ships, the
-// freight and miscellaneous charges (a reversal's, negative, by their size)
-// and the skids. A stored shipment holding a figure beyond its limit opens
-// as it is; its save is refused until it is corrected. Throws
-// format::RangeError naming the field (and the line).
-void requireShipmentFigures(const ShipmentDocument& doc);
+// freight and miscellaneous charges (chargeFields) and the skids. A stored
+// shipment holding a figure beyond its limit opens as it is; its save is
+// refused until it is corrected. Throws format::RangeError naming the field
+// (and the line).
+void requireShipmentFigures(db::Connection& c, const ShipmentDocument& doc);
 
 // The text of the refusal above and its title, "Unable to Save".
 QString shipmentRequiredText();
@@ -128,7 +145,8 @@ using SaveProgress = std::function<void(int done, int total, const QString& step
 //   ShipmentSave save(c, doc, {user, today}, now);
 //   if (save.run() == ShipmentSave::Result::RollShipped) … save.conflict() …
 //
-// run() first locks what it writes (ledger::SaveLocks: the order, an edited
+// run() first refuses the reversal of a reversal (ReversesAReversal), then
+// locks what it writes (ledger::SaveLocks: the order, an edited
 // shipment and its invoice, the rolls) and reads them again: the lines it
 // ships must still be on the order as the window read them (a line removed
 // or given another item, a quantity lowered below what this and the other
@@ -166,6 +184,9 @@ public:
         // A reversal of a shipment that another reversal undoes already
         // (reversalOf()).
         AlreadyReversed,
+        // A reversal of a shipment that is itself a reversal (undone(): the
+        // shipment that one undoes).
+        ReversesAReversal,
         // The order changed on another workstation since the window read it
         // in a way that bears on what this shipment ships.
         OrderChanged,
@@ -191,6 +212,8 @@ public:
     const RollConflict& conflict() const { return m_conflict; }
     // After AlreadyReversed: the reversal that undid the shipment.
     int reversalOf() const { return m_reversal; }
+    // After ReversesAReversal: the shipment the reversed one undoes.
+    int undone() const { return m_undone; }
 
 private:
     // The locks and what is read again under them.
@@ -230,6 +253,7 @@ private:
     QHash<int, CommitmentChange> m_commitments;
     RollConflict m_conflict;
     int m_reversal = 0;
+    int m_undone = 0;
 };
 
 // The refusal of a roll shipped by another shipment, naming it.
@@ -247,5 +271,13 @@ std::optional<int> loadReversal(db::Connection& c, int shipmentId);
 // The refusal of a second reversal, naming both shipments.
 QString alreadyReversedText(int shipmentId, int reversalId);
 QString alreadyReversedTitle();
+
+// The shipment a saved shipment undoes, when it is a reversal. A reversal is
+// never reversed itself: its charges, negated again, would bill what its
+// shipment billed a second time.
+std::optional<int> loadReversedShipment(db::Connection& c, int shipmentId);
+// "Shipment 18 reverses shipment 14 and cannot itself be reversed."
+QString reversalNotReversibleText(int reversalId, int reversedId);
+QString reversalNotReversibleTitle();
 
 } // namespace shipping
