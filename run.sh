@@ -58,7 +58,9 @@ if ! $demo; then
 fi
 
 folder="${XDG_DATA_HOME:-$HOME/.local/share}/selvage/demo"
-mkdir -p "$folder"
+# Its database holds the sample's passwords: the folders made on the way are
+# their owner's only, as the program makes its own data folder.
+(umask 077 && mkdir -p "$folder")
 # The sample trades up to the day it is made; once that is more than 30 days
 # ago it is made afresh, the old one kept beside it under the day it was made.
 today=$(date +%F)

@@ -147,6 +147,9 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
     QT_QPA_PLATFORM=offscreen /tmp/first-windows.sh selvage | tee /tmp/shown
     grep -q frmFirstAdministrator /tmp/shown
     test -s ~/.local/share/selvage/selvage.db
+    # It holds every password: the data folder and the database are private to their owner.
+    test \"\$(stat -c %a ~/.local/share/selvage)\" = 700
+    test \"\$(stat -c %a ~/.local/share/selvage/selvage.db)\" = 600
   "
   echo "== The installed package started after ${SECONDS}s"
 ' ci-bare "$root" "$work/fresh" "$SECONDS" \

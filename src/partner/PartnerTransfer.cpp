@@ -1,5 +1,6 @@
 #include "partner/PartnerTransfer.h"
 
+#include "platform/core/Folders.h"
 #include "platform/transfer/Job.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
@@ -52,7 +53,7 @@ PartnerSetup partnerSetup()
 
 bool makePartnerFolder(const PartnerSetup& setup)
 {
-    if (QDir().mkpath(setup.folder()))
+    if (core::makePrivateFolder(setup.folder()))
         return true;
     ui::Messages::exclamation(u"The folder %1 cannot be made."_s.arg(QDir::toNativeSeparators(setup.folder())),
                               PartnerTransferTitle);

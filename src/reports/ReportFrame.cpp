@@ -255,7 +255,7 @@ QString fieldType(report::FieldType type)
 void writeFieldDefFile(const report::Report& report, const QString& fileName)
 {
     // Nothing reads the file back: it only tells a layout designer the fields.
-    QDir().mkpath(fieldDefFolder());
+    core::makePrivateFolder(fieldDefFolder());
     QSaveFile file(fieldDefFolder() + u'/' + fileName.trimmed());
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -118,7 +118,8 @@ QString settingsPlaces(const QString& siteFolder)
 QString defaultConnectionBody()
 {
     const QString dir = core::userDataFolder();
-    QDir().mkpath(dir);
+    // The database made in it holds every user's password as typed.
+    core::makePrivateFolder(dir);
     return QStringLiteral("Driver=SQLite;Database=%1;").arg(QDir(dir).filePath(QStringLiteral("selvage.db")));
 }
 

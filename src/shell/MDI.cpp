@@ -143,7 +143,7 @@ void MDI::Window_AboutToShow()
 
 void MDI::keepPlace()
 {
-    QDir().mkpath(core::userConfigFolder());
+    core::makePrivateFolder(core::userConfigFolder());
     QSettings(placementFile(), QSettings::IniFormat).setValue(PlacementKey, saveGeometry());
 }
 

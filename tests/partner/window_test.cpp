@@ -200,10 +200,13 @@ TEST_F(Window, AFailedUploadIsSaidOnceWhenItEnds)
 TEST_F(Window, WithoutPartnerConfASendWritesItsFileAndSaysTheTransferIsNotSetUp)
 {
     // No partner.conf: the files go to the user's data folder, never beside
-    // the program (in /usr/bin once installed).
+    // the program (in /usr/bin once installed); the folders made on the way
+    // are their owner's only, as the database in the data folder needs.
+    const QTemporaryDir home;
+    const ScopedUmask umask(022);
+    const ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"share"_s)));
     const QString temp = partner::defaultPartnerFolder();
     ASSERT_EQ(temp, QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"selvage/partner"_s));
-    QDir(temp).removeRecursively();
     frmZuroveDataTxfr* f = open();
     messages.expect(ui::Answer::Ok, u"The transfer to Zurove is not set up: there is no partner.conf in "_s);
     f->btnExportOrderStatus_Click();
@@ -211,6 +214,8 @@ TEST_F(Window, WithoutPartnerConfASendWritesItsFileAndSaysTheTransferIsNotSetUp)
     EXPECT_EQ(messages.last().title, u"Partner Transfer"_s);
     EXPECT_TRUE(messages.last().text.contains(u"was written and not sent"_s));
     EXPECT_TRUE(QFile::exists(temp + u'/' + StatusFile));
+    for (const QString& folder : {home.filePath(u"share"_s), home.filePath(u"share/selvage"_s), temp})
+        EXPECT_EQ(fileMode(folder), u"700"_s) << folder.toStdString();
     messages.expect(ui::Answer::Ok, u"Nothing was downloaded"_s);
     f->btnImportOrders_Click();
     QDir(temp).removeRecursively();

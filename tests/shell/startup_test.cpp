@@ -271,23 +271,32 @@ TEST_F(Startup, AStartBesideAnOpenSaveNeitherWaitsNorHoldsItUp)
     EXPECT_EQ(db::scalar(*AppState.DatabaseConnection, QStringLiteral("SELECT COUNT(*) FROM Location WHERE Name = 'Annex'")).toInt(), 1);
 }
 
-TEST_F(Startup, WithoutAConfigurationFileTheEmbeddedDefaultIsUsed)
+// The default database holds every user's password as typed: under a
+// desktop's umask (022) its folder, made as the first start needs it, and
+// its files are still readable by their owner only.
+TEST_F(Startup, WithoutAConfigurationFileTheEmbeddedDefaultIsUsedReadableByItsOwnerOnly)
 {
-    QTemporaryDir program, configHome, dataHome;
+    QTemporaryDir program, configHome, home;
+    const QString dataHome = home.filePath(QStringLiteral("share"));
     StartResult result;
     {
+        const testing_support::ScopedUmask umask(022);
         testing_support::ScopedEnv config("XDG_CONFIG_HOME", configHome.path().toUtf8());
-        testing_support::ScopedEnv data("XDG_DATA_HOME", dataHome.path().toUtf8());
+        testing_support::ScopedEnv data("XDG_DATA_HOME", dataHome.toUtf8());
         StartOptions o;
         o.programDir = program.path();
         result = Main(o, app::schema(), app::SchemaVersion);
     }
     ASSERT_EQ(result, StartResult::Running);
-    const QString file = QDir(dataHome.path()).filePath(QStringLiteral("selvage/selvage.db"));
+    const QString file = QDir(dataHome).filePath(QStringLiteral("selvage/selvage.db"));
     EXPECT_EQ(AppState.ConfigConnectionString, QStringLiteral("Driver=SQLite;Database=%1;").arg(file));
     EXPECT_EQ(AppState.LabelPrinterName, QString());
     EXPECT_EQ(AppState.DatabaseConnection->driver(), db::Driver::SQLite);
-    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(testing_support::fileMode(dataHome), QStringLiteral("700"));
+    EXPECT_EQ(testing_support::fileMode(QFileInfo(file).path()), QStringLiteral("700"));
+    // While the program runs, SQLite's log and its index are there too.
+    for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
+        EXPECT_EQ(testing_support::fileMode(f), QStringLiteral("600")) << f.toStdString();
 }
 
 TEST_F(Startup, ShutDownClosesTheConnection)

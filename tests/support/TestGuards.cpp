@@ -5,8 +5,10 @@
 #include "platform/ui/PrintService.h"
 #include "platform/ui/Programs.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace testing_support {
 
@@ -74,6 +76,18 @@ ScopedEnv::~ScopedEnv()
         qputenv(m_name, m_before);
     else
         qunsetenv(m_name);
+}
+
+ScopedUmask::ScopedUmask(unsigned mask) : m_before(::umask(static_cast<mode_t>(mask))) {}
+
+ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(m_before)); }
+
+QString fileMode(const QString& path)
+{
+    struct stat s {};
+    if (::stat(QFile::encodeName(path).constData(), &s) != 0)
+        return QStringLiteral("none");
+    return QString::number(s.st_mode & 07777, 8);
 }
 
 } // namespace testing_support

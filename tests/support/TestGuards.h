@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace testing_support {
 
@@ -29,5 +30,23 @@ private:
     QByteArray m_before;
     bool m_wasSet;
 };
+
+// Sets the process's umask for as long as it lives, then puts back the one
+// before: the modes of the files the program makes are checked under the
+// umask a desktop session has (022), whatever the test run's is.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    unsigned m_before;
+};
+
+// The permission bits of a file or folder as the system holds them, in
+// octal as chmod takes them ("600"); "none" when there is no such file.
+QString fileMode(const QString& path);
 
 } // namespace testing_support

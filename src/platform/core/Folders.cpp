@@ -1,6 +1,8 @@
 #include "platform/core/Folders.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace core {
 
@@ -26,5 +28,19 @@ QString siteConfigFolder() { return QStringLiteral("/etc/selvage"); }
 QString userDataFolder() { return programFolderIn("XDG_DATA_HOME", ".local/share"); }
 
 QString userCacheFolder() { return programFolderIn("XDG_CACHE_HOME", ".cache"); }
+
+bool makePrivateFolder(const QString& path)
+{
+    // QDir::mkpath would make the missing folders by the umask (0755).
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).path())
+        missing.prepend(folder);
+    for (const QString& folder : std::as_const(missing))
+        // Another process may make it in between: what counts is that it is there.
+        if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && !QFileInfo(folder).isDir())
+            return false;
+    return QFileInfo(path).isDir();
+}
 
 } // namespace core

@@ -4,7 +4,7 @@
 
 // Where the program keeps its files, by the XDG base directory rules, so an
 // installed copy writes nothing beside itself (in /usr/bin). Each folder is
-// named only; whoever writes into it makes it.
+// named only; whoever writes into it makes it, through makePrivateFolder.
 namespace core {
 
 // $XDG_CONFIG_HOME/selvage (default ~/.config/selvage): the user's
@@ -22,5 +22,13 @@ QString userDataFolder();
 // $XDG_CACHE_HOME/selvage (default ~/.cache/selvage): files the program
 // rewrites whenever it needs them (the reports' field definitions).
 QString userCacheFolder();
+
+// Makes `path` with every missing folder above it, each readable by its
+// owner only (0700), as the XDG rules ask of a folder a program makes: the
+// data folder holds the database, and with it every user's password. A
+// folder that exists keeps its mode, as the same rules say: an
+// administrator may have opened one to a group on purpose. False when
+// `path` is not a folder afterwards.
+bool makePrivateFolder(const QString& path);
 
 } // namespace core

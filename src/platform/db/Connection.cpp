@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,6 +27,19 @@ QString lostReason(const QSqlError& e)
     while (first.endsWith(u'.'))
         first.chop(1);
     return first;
+}
+
+// SQLite makes a missing file by the umask (0644 under 022), and its -wal
+// and -shm files take the main file's mode. The database holds every user's
+// password as typed: a new file is made readable and writable by its owner
+// only before SQLite opens it. A file that exists keeps its mode: one an
+// administrator opened to a group, for the users of one machine, stays so.
+void makePrivateFile(const QString& path)
+{
+    // NewOnly: a file made meanwhile by another workstation is left as it is.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        file.close();
 }
 
 } // namespace
@@ -56,6 +70,7 @@ void Connection::open(const ConnectionSettings& settings)
         if (!file.absoluteDir().exists())
             throw Error(QStringLiteral("Cannot open the database %1: the folder %2 does not exist.")
                             .arg(settings.describe(), QDir::toNativeSeparators(file.absolutePath())));
+        makePrivateFile(settings.database);
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
