@@ -11,6 +11,7 @@ packages=(
   libcsv-dev # reading the partner's order files
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib
+  openssl # the certificates of the PostgreSQL test server that serves SSL (tools/pg-test-server.sh)
   poppler-utils # pdftotext: tests read the text of the PDFs they print
   cups-daemon cups-client printer-driver-cups-pdf # the printing tests' own print server (tools/cups-test-server.sh)
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server

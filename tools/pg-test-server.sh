@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL 15 cluster on loopback for the test suite.
 #   tools/pg-test-server.sh start DIR   prints the SELVAGE_TEST_PG connection text
+#   tools/pg-test-server.sh start DIR ssl  the same, serving SSL too: its
+#                                       certificate for 127.0.0.1 and localhost
+#                                       is signed by an authority made for it,
+#                                       whose certificate is DIR/root.crt
 #   tools/pg-test-server.sh stop DIR
 #   tools/pg-test-server.sh halt DIR    stops the server, keeping the cluster
 #   tools/pg-test-server.sh resume DIR  starts it again on the same port
+#   tools/pg-test-server.sh authority DIR  makes another authority, DIR/root.crt
+#                                       (for a client that trusts the wrong one)
 # (halt and resume let a test see the server go away and come back).
 # Run as root, the cluster belongs to the postgres system user (PostgreSQL
 # refuses to run as root); otherwise to the caller.
@@ -43,6 +49,30 @@ run_server() {
     "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
     start >/dev/null
 }
+# A certificate authority of the test's own in DIR: root.key and root.crt.
+make_authority() {
+  if ! command -v openssl >/dev/null; then
+    echo "openssl is missing (Debian package openssl)" >&2
+    exit 1
+  fi
+  openssl req -x509 -new -noenc -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -days 2 \
+    -subj "/CN=selvage test authority $RANDOM" -keyout "$1/root.key" -out "$1/root.crt" 2>/dev/null
+}
+# The server's certificate, signed by the cluster's own authority, with the
+# names a client checks under verify-full; the server reads it from its data
+# folder, its key readable by the server's user only.
+make_server_certificate() {
+  local dir=$1 data=$1/data
+  make_authority "$dir"
+  printf 'subjectAltName = IP:127.0.0.1, DNS:localhost\n' >"$dir/server.ext"
+  openssl req -new -noenc -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -subj "/CN=127.0.0.1" \
+    -keyout "$dir/server.key" -out "$dir/server.csr" 2>/dev/null
+  openssl x509 -req -in "$dir/server.csr" -CA "$dir/root.crt" -CAkey "$dir/root.key" -CAcreateserial \
+    -days 2 -extfile "$dir/server.ext" -out "$dir/server.crt" 2>/dev/null
+  install -m 600 "$dir/server.key" "$dir/server.crt" "$data/"
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$data/server.key" "$data/server.crt"; fi
+  echo "ssl = on" >>"$data/postgresql.conf"
+}
 server_failed() {
   echo "The test PostgreSQL server did not start:" >&2
   cat "$1/server.log" >&2 || true
@@ -56,6 +86,7 @@ start)
   # The server's own user may not be allowed into the caller's folder.
   cd "$dir"
   as_owner "$bin/initdb" -D "$dir/data" -A trust -U selvage -E UTF8 --locale=C.UTF-8 >/dev/null
+  if [ "${3:-}" = ssl ]; then make_server_certificate "$dir"; fi
   # Another listener may still take the port between the probe and the
   # server's bind: then another port.
   for attempt in 1 2 3; do
@@ -77,6 +108,10 @@ resume)
   dir=$(cd "$dir" && pwd)
   cd "$dir"
   run_server "$dir" || server_failed "$dir"
+  ;;
+authority)
+  mkdir -p "$dir"
+  make_authority "$dir"
   ;;
 stop)
   [ -d "$dir" ] || exit 0

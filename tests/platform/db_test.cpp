@@ -28,6 +28,9 @@ protected:
     db::Connection c;
 };
 
+// Keys in any letter case. SSLMode and SSLRootCert (a path may hold blanks)
+// go to the PostgreSQL driver; a mode it does not know is refused as the text
+// is read, naming it and the modes there are, not when a connection fails.
 TEST(ConnectionSettings, ParsesTheConfiguredBodyWithThePasswordClause)
 {
     struct Case {
@@ -35,13 +38,17 @@ TEST(ConnectionSettings, ParsesTheConfiguredBodyWithThePasswordClause)
         db::Driver driver;
         QString database, server, user, password;
         int port;
+        QString sslMode, sslRootCert;
     };
     const Case cases[] = {
-        {"Driver=SQLite;Database=/tmp/a.db;PWD=QZJ;", db::Driver::SQLite, "/tmp/a.db", "", "", "QZJ", 0},
+        {"Driver=SQLite;Database=/tmp/a.db;PWD=QZJ;", db::Driver::SQLite, "/tmp/a.db", "", "", "QZJ", 0, "", ""},
         {"driver=postgresql;SERVER=db1;Port=5433;Database=selvage;UID=clerk;PWD=QZJ;", db::Driver::PostgreSQL, "selvage", "db1",
-         "clerk", "QZJ", 5433},
+         "clerk", "QZJ", 5433, "", ""},
         // A PWD already in the body wins over the program's own clause.
-        {"Driver=PostgreSQL;Database=s;UID=u;PWD=secret;PWD=QZJ;", db::Driver::PostgreSQL, "s", "", "u", "secret", 0},
+        {"Driver=PostgreSQL;Database=s;UID=u;PWD=secret;PWD=QZJ;", db::Driver::PostgreSQL, "s", "", "u", "secret", 0, "", ""},
+        {"Driver=PostgreSQL;Database=s;SSLMode=require;PWD=QZJ;", db::Driver::PostgreSQL, "s", "", "", "QZJ", 0, "require", ""},
+        {"Driver=PostgreSQL;Database=s;sslmode=Verify-Full;SslRootCert=/etc/selvage/site ca.crt;", db::Driver::PostgreSQL, "s",
+         "", "", "", 0, "verify-full", "/etc/selvage/site ca.crt"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text.toStdString());
@@ -53,6 +60,8 @@ TEST(ConnectionSettings, ParsesTheConfiguredBodyWithThePasswordClause)
         EXPECT_EQ(settings->user, k.user);
         EXPECT_EQ(settings->password, k.password);
         EXPECT_EQ(settings->port, k.port);
+        EXPECT_EQ(settings->sslMode, k.sslMode);
+        EXPECT_EQ(settings->sslRootCert, k.sslRootCert);
     }
     QString error;
     EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Database=x;"), &error));
@@ -60,6 +69,12 @@ TEST(ConnectionSettings, ParsesTheConfiguredBodyWithThePasswordClause)
     EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=Oracle;Database=x;"), &error));
     EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=SQLite;"), &error));
     EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=PostgreSQL;Database=x;Schema=a-b"), &error));
+    for (const char* mode : {"required", "on", "verify_full"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(db::ConnectionSettings::parse(QStringLiteral("Driver=PostgreSQL;Database=s;SSLMode=%1;").arg(QLatin1String(mode)), &error));
+        EXPECT_EQ(error, QStringLiteral("The SSLMode \"%1\" is not one of disable, allow, prefer, require, verify-ca, verify-full.")
+                             .arg(QLatin1String(mode)));
+    }
 }
 
 // A configured body that lacks its final ';' must not let the password

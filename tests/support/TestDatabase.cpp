@@ -212,13 +212,30 @@ bool whileHeldOpen(const SharedDatabase& shared, db::Connection& waiter,
     return sawWait;
 }
 
-OwnPostgresServer::OwnPostgresServer()
+namespace {
+
+// tools/pg-test-server.sh COMMAND FOLDER [ARGUMENTS]: what it printed.
+QString runTestServerScript(const QString& command, const QString& folder, const QStringList& arguments = {})
+{
+    const QString script = QStringLiteral(SELVAGE_SOURCE_DIR "/tools/pg-test-server.sh");
+    QProcess p;
+    p.start(QStringLiteral("bash"), QStringList{script, command, folder} + arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw db::Error(QStringLiteral("%1 %2 failed: %3").arg(script, command, QString::fromUtf8(p.readAllStandardError())));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+OwnPostgresServer::OwnPostgresServer(Ssl ssl)
 {
     // Run as root, the server belongs to the postgres user, who must reach its folder.
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                             | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     try {
-        m_connectionText = run(QStringLiteral("start")).trimmed();
+        m_connectionText =
+            runTestServerScript(QStringLiteral("start"), cluster(), ssl == Ssl::On ? QStringList{QStringLiteral("ssl")} : QStringList{})
+                .trimmed();
     } catch (const db::Error& e) {
         m_failure = e.message();
     }
@@ -235,9 +252,25 @@ OwnPostgresServer::~OwnPostgresServer()
 
 db::ConnectionSettings OwnPostgresServer::settings() const
 {
+    return *db::ConnectionSettings::parse(db::withPasswordClause(connectionText()));
+}
+
+QString OwnPostgresServer::connectionText() const
+{
     if (!m_failure.isEmpty())
         throw db::Error(m_failure);
-    return *db::ConnectionSettings::parse(db::withPasswordClause(m_connectionText));
+    return m_connectionText;
+}
+
+QString OwnPostgresServer::rootCertificate() const
+{
+    return QDir(cluster()).filePath(QStringLiteral("root.crt"));
+}
+
+QString OwnPostgresServer::otherAuthority(const QString& folder)
+{
+    runTestServerScript(QStringLiteral("authority"), folder);
+    return QDir(folder).filePath(QStringLiteral("root.crt"));
 }
 
 void OwnPostgresServer::halt()
@@ -252,12 +285,7 @@ void OwnPostgresServer::resume()
 
 QString OwnPostgresServer::run(const QString& command) const
 {
-    const QString script = QStringLiteral(SELVAGE_SOURCE_DIR "/tools/pg-test-server.sh");
-    QProcess p;
-    p.start(QStringLiteral("bash"), {script, command, m_dir.filePath(QStringLiteral("cluster"))});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw db::Error(QStringLiteral("%1 %2 failed: %3").arg(script, command, QString::fromUtf8(p.readAllStandardError())));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return runTestServerScript(command, cluster());
 }
 
 QString testOutputDir()

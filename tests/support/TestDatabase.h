@@ -93,19 +93,31 @@ private:
 // removed with the object.
 class OwnPostgresServer {
 public:
-    OwnPostgresServer();
+    // Ssl::On: it serves SSL too, with a certificate for 127.0.0.1 and
+    // localhost signed by an authority made for it (rootCertificate()).
+    enum class Ssl { Off, On };
+    explicit OwnPostgresServer(Ssl ssl = Ssl::Off);
     ~OwnPostgresServer();
     OwnPostgresServer(const OwnPostgresServer&) = delete;
     OwnPostgresServer& operator=(const OwnPostgresServer&) = delete;
 
     // Settings for its database; throws db::Error when it did not start.
     db::ConnectionSettings settings() const;
+    // The connection text of its database, without the password clause;
+    // throws db::Error when it did not start.
+    QString connectionText() const;
+    // Ssl::On: the certificate of the authority that signed the server's.
+    QString rootCertificate() const;
+    // Makes an authority of its own in `folder`, which signed no server's
+    // certificate, and answers its certificate: one a client trusts by mistake.
+    static QString otherAuthority(const QString& folder);
     // Stops the server (fast shutdown: sessions are ended) and starts it again.
     void halt();
     void resume();
 
 private:
     QString run(const QString& command) const;
+    QString cluster() const { return m_dir.filePath(QStringLiteral("cluster")); }
 
     QTemporaryDir m_dir;
     QString m_connectionText;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace db {
 
@@ -40,6 +41,38 @@ void makePrivateFile(const QString& path)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
         file.close();
+}
+
+// A value of libpq's connection string, quoted as its rules ask (a path may
+// hold blanks). The driver turns the ';' between options into blanks.
+QString connectionValue(QString value)
+{
+    value.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+QString postgresOptions(const ConnectionSettings& settings)
+{
+    QStringList options{settings.options.isEmpty() ? QStringLiteral("connect_timeout=10") : settings.options};
+    if (!settings.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + settings.sslMode;
+    if (!settings.sslRootCert.isEmpty())
+        options << QStringLiteral("sslrootcert=") + connectionValue(settings.sslRootCert);
+    return options.join(u';');
+}
+
+// The driver's reason. Of a certificate it could not verify libpq says only
+// that: the administrator needs to know which authority it was checked against.
+QString whyNotOpened(const ConnectionSettings& settings, QString why)
+{
+    if (settings.driver != Driver::PostgreSQL || !why.contains(QLatin1String("certificate verify failed")))
+        return why;
+    while (why.endsWith(u'.'))
+        why.chop(1);
+    const QString root = settings.sslRootCert.isEmpty() ? QDir::home().filePath(QStringLiteral(".postgresql/root.crt"))
+                                                         : settings.sslRootCert;
+    return QStringLiteral("%1. The server's certificate is not signed by the authority of %2 (SSLRootCert).")
+        .arg(why, QDir::toNativeSeparators(root));
 }
 
 } // namespace
@@ -83,7 +116,7 @@ void Connection::open(const ConnectionSettings& settings)
                 db.setPort(settings.port);
             db.setUserName(settings.user);
             db.setPassword(settings.password);
-            db.setConnectOptions(settings.options.isEmpty() ? QStringLiteral("connect_timeout=10") : settings.options);
+            db.setConnectOptions(postgresOptions(settings));
         } else {
             db.setConnectOptions(settings.options);
         }
@@ -93,7 +126,7 @@ void Connection::open(const ConnectionSettings& settings)
         openSession();
     } catch (const Error& e) {
         close();
-        throw Error(QStringLiteral("Cannot open the database %1: %2").arg(settings.describe(), e.message()));
+        throw Error(QStringLiteral("Cannot open the database %1: %2").arg(settings.describe(), whyNotOpened(settings, e.message())));
     }
 }
 

@@ -2,13 +2,15 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace db {
 
 std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& text, QString* error)
 {
     ConnectionSettings settings;
-    QString driver;
+    QString driver, sslMode;
     bool havePassword = false;
     const QStringList pairs = text.split(u';', Qt::SkipEmptyParts);
     for (const QString& pair : pairs) {
@@ -37,6 +39,10 @@ std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& text,
             settings.options = value;
         else if (key == u"schema")
             settings.schema = value;
+        else if (key == u"sslmode")
+            sslMode = value;
+        else if (key == u"sslrootcert")
+            settings.sslRootCert = value;
     }
     if (driver == u"sqlite" || driver == u"sqlite3")
         settings.driver = Driver::SQLite;
@@ -54,6 +60,20 @@ std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& text,
                 *error = QStringLiteral("The schema name \"%1\" may hold only letters, digits and _.").arg(settings.schema);
             return std::nullopt;
         }
+    settings.sslMode = sslMode.toLower();
+    if (!sslMode.isEmpty()
+        && std::none_of(std::begin(SslModes), std::end(SslModes),
+                        [&](const char* mode) { return settings.sslMode == QLatin1String(mode); })) {
+        // Passed on, libpq would refuse it only as the connection is made, in
+        // words of its own.
+        if (error) {
+            QStringList modes;
+            for (const char* mode : SslModes)
+                modes << QString::fromLatin1(mode);
+            *error = QStringLiteral("The SSLMode \"%1\" is not one of %2.").arg(sslMode, modes.join(QStringLiteral(", ")));
+        }
+        return std::nullopt;
+    }
     if (settings.database.isEmpty()) {
         if (error)
             *error = QStringLiteral("The connection text names no Database.");

@@ -18,6 +18,12 @@ struct ConnectionSettings {
     QString password;
     QString options; // extra driver connect options, passed through
     QString schema;  // PostgreSQL: the schema to work in (first on the search path)
+    // PostgreSQL: whether the connection is encrypted and the server's
+    // certificate checked (libpq's sslmode, one of SslModes, in lower case;
+    // empty: libpq's default), and the certificate of the authority that
+    // signed the server's (sslrootcert).
+    QString sslMode;
+    QString sslRootCert;
 
     // nullopt with *error set when the text names no known driver or lacks a database.
     static std::optional<ConnectionSettings> parse(const QString& text, QString* error = nullptr);
@@ -31,6 +37,10 @@ struct ConnectionSettings {
     // letter case of the host): what one running copy per database is keyed on.
     QString identity() const;
 };
+
+// The values SSLMode takes: libpq's sslmode, from no encryption to an
+// encrypted connection to the server its certificate names.
+inline constexpr const char* SslModes[] = {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
 
 // The program's fixed password clause, appended to the configured body.
 inline constexpr auto PasswordClause = "PWD=QZJ;";
