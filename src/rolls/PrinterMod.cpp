@@ -25,7 +25,7 @@ bool printLabel(const QString& rollID, LabelSize size)
     const std::optional<QString> text = rollLabelText(AppState.db(), id, size);
     if (!text)
         return true;
-    const QString failure = SendRawToLabelPrinter(*text);
+    const QString failure = SendRawToLabelPrinter(*text, u"Roll label "_s + ledger::rollSerialText(id));
     if (failure.isEmpty())
         return true;
     ui::Messages::exclamation(u"The label of roll %1 did not print on the label printer \"%2\": %3 The roll is stored; "
@@ -37,9 +37,9 @@ bool printLabel(const QString& rollID, LabelSize size)
 
 } // namespace
 
-QString SendRawToLabelPrinter(const QString& text)
+QString SendRawToLabelPrinter(const QString& text, const QString& jobName)
 {
-    return label::sendRaw(AppState.LabelPrinterName, text.toLatin1(), u"AAAAAA"_s);
+    return label::sendRaw(AppState.LabelPrinterName, text.toUtf8(), jobName);
 }
 
 bool PrintRollLabel(const QString& rollID)

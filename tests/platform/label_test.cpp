@@ -13,6 +13,7 @@ namespace {
 using testing_support::ScriptedMessages;
 
 const QByteArray Zpl = QByteArrayLiteral("^XA^FO50,50^A0N,40,40^FDSN00000123^FS^XZ");
+const QString Job = QStringLiteral("Roll label SN00000123");
 
 TEST(LabelPrinter, SendsRawToATcpListener)
 {
@@ -20,7 +21,7 @@ TEST(LabelPrinter, SendsRawToATcpListener)
     QTcpServer printer;
     ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
     const QString target = QStringLiteral("tcp://127.0.0.1:%1").arg(printer.serverPort());
-    ASSERT_EQ(label::sendRaw(target, Zpl), QString());
+    ASSERT_EQ(label::sendRaw(target, Zpl, Job), QString());
     ASSERT_TRUE(printer.waitForNewConnection(5000));
     QTcpSocket* received = printer.nextPendingConnection();
     QByteArray got;
@@ -36,8 +37,8 @@ TEST(LabelPrinter, AppendsToAFile)
     ScriptedMessages messages;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.zpl"));
-    ASSERT_EQ(label::sendRaw(QStringLiteral("file:") + path, Zpl), QString());
-    ASSERT_EQ(label::sendRaw(QStringLiteral("file:") + path, Zpl), QString());
+    ASSERT_EQ(label::sendRaw(QStringLiteral("file:") + path, Zpl, Job), QString());
+    ASSERT_EQ(label::sendRaw(QStringLiteral("file:") + path, Zpl, Job), QString());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), Zpl + Zpl);
@@ -63,7 +64,7 @@ TEST(LabelPrinter, UnreachablePrintersAnswerWhyAndShowNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         ScriptedMessages messages;
-        const QString why = label::sendRaw(c.target, Zpl);
+        const QString why = label::sendRaw(c.target, Zpl, Job);
         EXPECT_TRUE(why.contains(c.why)) << why.toStdString();
         EXPECT_TRUE(messages.shown().empty());
     }

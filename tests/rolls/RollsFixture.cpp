@@ -70,7 +70,7 @@ QStringList RollsTest::labelledSerials() const
     QStringList out;
     for (const QString& label : labels()) {
         const QRegularExpressionMatch m = serial.match(label);
-        const bool large = label.startsWith(u"^XA^FO000,010^GB790,590"_s);
+        const bool large = label.contains(u"^FO000,010^GB790,590"_s);
         out << (m.hasMatch() ? m.captured(1) : u"?"_s) + (large ? QString() : u" small"_s);
     }
     return out;

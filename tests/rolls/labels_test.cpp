@@ -1,8 +1,12 @@
 // Roll labels as the label printer receives them: the two layouts read back
-// from a file target, piece by piece; nothing for a missing roll; a printer
+// from a file target, piece by piece; any item name read back as typed by a
+// reader of the printer's language; nothing for a missing roll; a printer
 // that cannot be reached said once per label; one raw job per label on a
-// socket printer.
+// socket printer, and one named after its roll in a print server's queue.
+#include "OwnCupsServer.h"
 #include "RollsFixture.h"
+#include "ZplReader.h"
+#include "ledger/Barcodes.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/grid/Grid.h"
@@ -12,6 +16,7 @@
 #include "rolls/rules/RollLabels.h"
 #include "shell/AppState.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -124,6 +129,87 @@ TEST_F(LabelsTest, NamesYardsDatesSerialsAndOrdersAsEachLayoutPrintsThem)
     }
 }
 
+// Where each layout writes the item name: one line, or the first and the second of two.
+QList<QPoint> nameOrigins(LabelSize size)
+{
+    return size == LabelSize::Large ? QList<QPoint>{{10, 80}, {10, 40}, {10, 120}} : QList<QPoint>{{210, 140}, {210, 120}, {210, 160}};
+}
+
+// The label's fields other than the item name, as a printer reads them.
+QStringList otherFields(const ZplLabel& label, LabelSize size)
+{
+    QStringList out;
+    for (const ZplLabel::Field& f : label.fields)
+        if (!nameOrigins(size).contains(f.origin))
+            out << u"%1,%2 %3"_s.arg(f.origin.x()).arg(f.origin.y()).arg(f.text);
+    return out;
+}
+
+TEST_F(LabelsTest, AnyItemNamePrintsAsTypedAndTheRestOfTheLabelAsEver)
+{
+    const QString thread = u"\U0001F9F5"_s; // beyond the Basic Multilingual Plane: two UTF-16 units
+    struct Case {
+        QString name;
+        QString firstLine; // the first of two lines, else empty
+        bool escaped;      // the label declares ^CI28 and writes the name (a line of it at least) under ^FH
+    };
+    const Case cases[] = {
+        {u"Velvet ^Blue~Stripe"_s, {}, true},
+        {u"Crème Brûlée"_s, {}, true},
+        {u"Łódź Wool"_s, {}, true},
+        {u"€ Cloth_Remnant"_s, {}, true},
+        {u"Tab\tand ~JA"_s, {}, true},
+        {u"Under_score 100% #1"_s, {}, false},
+        {u"Crème Brûlée Jacquard ^ Łódź €"_s, u"Crème Brûlée Jacquar"_s, true},
+        {u"Nineteen characters"_s + thread + u" Thread"_s, u"Nineteen characters"_s + thread, true},
+    };
+    ASSERT_EQ(cases[6].firstLine.size(), 20);
+    rollWithId(40, u"A"_s, 45);
+    PrintRollLabel(u"40"_s);
+    PrintRollLabelSmall(u"40"_s);
+    qint64 id = 41;
+    for (const Case& k : cases) {
+        rollWithId(id, k.name, 45);
+        PrintRollLabel(QString::number(id));
+        PrintRollLabelSmall(QString::number(id));
+        ++id;
+    }
+    QFile file(labelFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray all = file.readAll();
+    QList<QByteArray> sent;
+    for (qsizetype from = 0, end; (end = all.indexOf("^XZ", from)) >= 0; from = end + 3)
+        sent << all.mid(from, end + 3 - from);
+    ASSERT_EQ(sent.size(), 2 + 2 * int(std::size(cases)));
+    for (const char b : all)
+        ASSERT_LT(quint8(b), 0x80) << "a label holds ASCII only, whatever the printer's character set";
+
+    const QList<ZplLabel> plain{readZpl(sent[0]), readZpl(sent[1])};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.name.toStdString());
+        for (const LabelSize size : {LabelSize::Large, LabelSize::Small}) {
+            const int s = size == LabelSize::Large ? 0 : 1;
+            const ZplLabel label = readZpl(sent[2 + 2 * int(i) + s]);
+            EXPECT_TRUE(label.faults.isEmpty()) << label.faults.join(u"\n"_s).toStdString() << "\n in " << sent[2 + 2 * i + s].constData();
+            EXPECT_EQ(label.textAt(nameOrigins(size)), k.name);
+            if (!k.firstLine.isEmpty())
+                EXPECT_EQ(label.textAt({nameOrigins(size)[1]}), k.firstLine);
+            // The plain label's fields with this roll's serial.
+            const QString serial = ledger::rollSerialDigits(41 + qint64(i));
+            EXPECT_EQ(otherFields(label, size), otherFields(plain[s], size).replaceInStrings(ledger::rollSerialDigits(40), serial));
+            EXPECT_EQ(label.utf8, k.escaped);
+            bool hexName = false;
+            for (const ZplLabel::Field& f : label.fields) {
+                const bool name = nameOrigins(size).contains(f.origin);
+                EXPECT_TRUE(name || !f.hex) << f.text.toStdString();
+                hexName = hexName || (name && f.hex);
+            }
+            EXPECT_EQ(hexName, k.escaped);
+        }
+    }
+}
+
 TEST_F(LabelsTest, AMissingRollSendsNothingAndShowsNothing)
 {
     PrintRollLabel(u"999"_s);
@@ -155,7 +241,7 @@ TEST_F(LabelsTest, AnUnreachablePrinterIsSaidOncePerPressNamingPrinterAndRoll)
     EXPECT_EQ(messages.pending(), 0);
 }
 
-TEST_F(LabelsTest, ASocketPrinterGetsOneRawJobPerLabelInLatin1)
+TEST_F(LabelsTest, ASocketPrinterGetsOneRawJobPerLabel)
 {
     rollWithId(31, u"Crème Voile"_s, 10);
     rollWithId(32, u"Blue"_s, 12);
@@ -173,10 +259,27 @@ TEST_F(LabelsTest, ASocketPrinterGetsOneRawJobPerLabelInLatin1)
         jobs << got;
     }
     ASSERT_EQ(jobs.size(), 2);
-    EXPECT_TRUE(jobs[0].contains("^FDCr\xe8me Voile^FS")) << jobs[0].constData();
-    EXPECT_TRUE(jobs[0].startsWith("^XA^FO000,010^GB790,590"));
+    EXPECT_TRUE(jobs[0].contains("^FH^FDCr_C3_A8me Voile^FS")) << jobs[0].constData();
+    EXPECT_TRUE(jobs[0].startsWith("^XA^CI28^FO000,010^GB790,590"));
     EXPECT_TRUE(jobs[1].startsWith("^XA^FO200,100^GB400,400"));
     EXPECT_EQ(jobs[1].count("^XA"), 1);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A label is a job of its own in the print server's queue, named after its
+// roll as documents are named, and the server gets the label's bytes.
+TEST_F(LabelsTest, AQueueGetsEachLabelAsAJobNamedAfterItsRoll)
+{
+    OwnCupsServer server;
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
+    rollWithId(21768, u"Velvet ^Blue~Stripe"_s, 10);
+    shell::AppState.LabelPrinterName = u"Office"_s;
+    ASSERT_TRUE(PrintRollLabel(u"21768"_s));
+    const QList<OwnCupsServer::Job> jobs = server.jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, u"Roll label SN00021768"_s);
+    EXPECT_EQ(jobs[0].queue, u"Office"_s);
+    EXPECT_EQ(server.document(jobs[0].id), rollLabelText(conn(), 21768, LabelSize::Large)->toUtf8());
     EXPECT_TRUE(messages.shown().empty());
 }
 

@@ -104,9 +104,20 @@ QList<OwnCupsServer::Job> OwnCupsServer::jobs(int waitMs) const
     }
 }
 
+QString OwnCupsServer::documentPath(int id) const
+{
+    return m_dir.filePath(QStringLiteral("server/spool/d%1-001").arg(id, 5, 10, QLatin1Char('0')));
+}
+
 QString OwnCupsServer::documentText(int id) const
 {
-    return CapturedPrints::pdfText(m_dir.filePath(QStringLiteral("server/spool/d%1-001").arg(id, 5, 10, QLatin1Char('0'))));
+    return CapturedPrints::pdfText(documentPath(id));
+}
+
+QByteArray OwnCupsServer::document(int id) const
+{
+    QFile f(documentPath(id));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString OwnCupsServer::run(const QStringList& arguments) const

@@ -38,8 +38,11 @@ public:
     QList<Job> jobs(int waitMs = 20000) const;
     // The text of the document the server was sent for job `id` (pdftotext).
     QString documentText(int id) const;
+    // The bytes of that document as they were sent.
+    QByteArray document(int id) const;
 
 private:
+    QString documentPath(int id) const;
     QString run(const QStringList& arguments) const;
 
     QTemporaryDir m_dir;

@@ -14,6 +14,6 @@ namespace label {
 // exist or does not accept jobs, a print server or socket that cannot be
 // reached, a file that cannot be written. It shows nothing: the caller
 // says what did not print.
-QString sendRaw(const QString& target, const QByteArray& data, const QString& jobName = QStringLiteral("AAAAAA"));
+QString sendRaw(const QString& target, const QByteArray& data, const QString& jobName);
 
 } // namespace label

@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 #include "rolls/rules/RollRecord.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace rolls {
@@ -14,8 +16,8 @@ constexpr int NameLineLength = 20;
 
 // Where each layout puts its fields; the pieces in between are its frame.
 struct Layout {
-    QString start;      // "^XA" and the outer frame
-    QString oneLine;    // field origin and font of a short name
+    QString frame;      // the outer frame, after "^XA"
+    QString oneLine;    // field origin and font of a short name (its data follows: textField)
     QString firstLine;  // … of the first of two lines
     QString secondLine; // … of the second
     QString nameRule;   // the rule under the name and the yards caption
@@ -34,10 +36,10 @@ struct Layout {
 const Layout& layout(LabelSize size)
 {
     static const Layout large{
-        u"^XA^FO000,010^GB790,590,3,,1^FS"_s,
-        u"^FO010,080^A0N,75,75^FD"_s,
-        u"^FO010,040^A0N,75,75^FD"_s,
-        u"^FO010,120^A0N,75,75^FD"_s,
+        u"^FO000,010^GB790,590,3,,1^FS"_s,
+        u"^FO010,080^A0N,75,75"_s,
+        u"^FO010,040^A0N,75,75"_s,
+        u"^FO010,120^A0N,75,75"_s,
         u"^FO000,190^GB790,1,3,,0^FS^FO100,200^A0N,40,40^FDYards^FS"_s,
         u"^FO030,280^A0N,100,100^FD"_s,
         u"^FO090,280^A0N,100,100^FD"_s,
@@ -51,10 +53,10 @@ const Layout& layout(LabelSize size)
         u"^FO300,565^A0N,30,30^FDSN "_s,
     };
     static const Layout small{
-        u"^XA^FO200,100^GB400,400,3,,1^FS"_s,
-        u"^FO210,140^A0N,35,35^FD"_s,
-        u"^FO210,120^A0N,35,35^FD"_s,
-        u"^FO210,160^A0N,35,35^FD"_s,
+        u"^FO200,100^GB400,400,3,,1^FS"_s,
+        u"^FO210,140^A0N,35,35"_s,
+        u"^FO210,120^A0N,35,35"_s,
+        u"^FO210,160^A0N,35,35"_s,
         u"^FO200,200^GB400,1,3,,0^FS^FO250,210^A0N,20,20^FDYards^FS"_s,
         u"^FO210,250^A0N,50,50^FD"_s,
         u"^FO250,250^A0N,50,50^FD"_s,
@@ -72,17 +74,64 @@ const Layout& layout(LabelSize size)
 
 const QString FieldEnd = u"^FS"_s;
 
+// A printer reads "^" and "~" as the start of a command wherever they
+// stand, field data included, and knows no character set it was not told.
+bool needsEscape(char32_t c)
+{
+    return c < 0x20 || c >= 0x7F || c == U'^' || c == U'~';
+}
+
+bool needsEscape(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return needsEscape(c.unicode()); });
+}
+
+// Where the first `count` characters of `text` end: a character beyond the
+// Basic Multilingual Plane counts once and is never cut in two.
+qsizetype afterCharacters(const QString& text, int count)
+{
+    qsizetype at = 0;
+    for (int n = 0; n < count && at < text.size(); ++n)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return at;
+}
+
+// A field of typed text after its origin and font. Text that needs it goes
+// under ^FH with those characters (and the hex indicator "_" itself) as
+// "_" and the hex of their UTF-8 bytes, which the label's ^CI28 declares;
+// any other text goes as it is, so that a label of plain names reads as
+// it always has.
+QString textField(const QString& originAndFont, const QString& text)
+{
+    if (!needsEscape(text))
+        return originAndFont + u"^FD"_s + text + FieldEnd;
+    QString data;
+    for (const char32_t c : text.toUcs4()) {
+        if (!needsEscape(c) && c != U'_') {
+            data += QChar(char16_t(c));
+            continue;
+        }
+        for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
+            data += u'_' + QString::number(quint8(byte), 16).rightJustified(2, u'0').toUpper();
+    }
+    return originAndFont + u"^FH^FD"_s + data + FieldEnd;
+}
+
 } // namespace
 
 QString rollLabelText(const LabelRoll& roll, LabelSize size)
 {
     const Layout& l = layout(size);
-    QString zpl = l.start;
-    if (roll.ItemName.size() <= NameLineLength)
-        zpl += l.oneLine + roll.ItemName + FieldEnd;
+    QString zpl = u"^XA"_s;
+    if (needsEscape(roll.ItemName))
+        zpl += u"^CI28"_s; // first, so that it holds for every field
+    zpl += l.frame;
+    const QString& name = roll.ItemName;
+    const qsizetype firstLine = afterCharacters(name, NameLineLength);
+    if (firstLine == name.size())
+        zpl += textField(l.oneLine, name);
     else
-        zpl += l.firstLine + roll.ItemName.left(NameLineLength) + FieldEnd + l.secondLine
-               + roll.ItemName.mid(NameLineLength) + FieldEnd;
+        zpl += textField(l.firstLine, name.left(firstLine)) + textField(l.secondLine, name.mid(firstLine));
     zpl += l.nameRule;
 
     // The stored value as the general number text: 45 is "45", two

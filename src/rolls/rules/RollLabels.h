@@ -31,7 +31,11 @@ struct LabelRoll {
 
 // The label of the roll:
 // - the item name on one line when it has at most 20 characters, else its
-//   first 20 on the first line and all the rest on the second;
+//   first 20 on the first line and all the rest on the second; a name
+//   holding "^", "~", a control character or anything beyond ASCII is
+//   written hex-escaped under ^FH, its characters as UTF-8 (the label
+//   declares ^CI28), so that it prints as typed and the label stays
+//   ASCII; any other name is written as it is;
 // - the yards as the general number text of the stored value ("45", "45.5");
 //   a text longer than two characters is rounded to two decimals (half to
 //   even) and moved left;
