@@ -234,9 +234,10 @@ int main(int argc, char** argv)
         out << QStringLiteral("pages %1, rows %2 (the bare statement read %3)").arg(shown.pages).arg(shown.rows).arg(rows) << Qt::endl;
         out << QStringLiteral("(a) bare statement            %1 s").arg(a, 8, 'f', 3) << Qt::endl;
         out << QStringLiteral("(b) report shown              %1 s").arg(median(query), 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("    every page to PDF         %1 s  (%2 KiB)")
+        out << QStringLiteral("    every page to PDF         %1 s  (%2 KiB, %3 bytes a page)")
                    .arg(median(pdfTimes), 8, 'f', 3)
                    .arg(QFileInfo(pdf).size() / 1024)
+                   .arg(QFileInfo(pdf).size() / std::max(1, shown.pages))
             << Qt::endl;
         out << QStringLiteral("(b) in all                    %1 s").arg(b, 8, 'f', 3) << Qt::endl;
         out << QStringLiteral("(b) / (a)   %1  (goal: at most 2); the report shown alone / (a)   %2")

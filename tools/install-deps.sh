@@ -8,11 +8,13 @@ packages=(
   qt6-image-formats-plugins
   libzint-dev libcups2-dev libcurl4-openssl-dev
   libdeflate-dev # compressing the pages of the reports' PDF files
+  libharfbuzz-dev # hb-subset: the fonts the PDF files embed, reduced to the glyphs used
   libcsv-dev # reading the partner's order files
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib
   openssl # the certificates of the PostgreSQL test server that serves SSL (tools/pg-test-server.sh)
   poppler-utils # pdftotext: tests read the text of the PDFs they print
+  qpdf python3-pypdf # readers the tests hold every layout's PDF file to (qpdf --check, pypdf strict)
   cups-daemon cups-client printer-driver-cups-pdf # the printing tests' own print server (tools/cups-test-server.sh)
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
   librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time

@@ -4,8 +4,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <hb-subset.h>
 #include <mutex>
-#include <string_view>
 
 namespace report {
 
@@ -24,10 +24,6 @@ quint32 u32(const QByteArray& t, qsizetype at)
     return at + 4 <= t.size() ? qFromBigEndian<quint32>(t.constData() + at) : 0;
 }
 void put16(QByteArray& t, qsizetype at, quint16 v)
-{
-    qToBigEndian(v, t.data() + at);
-}
-void put32(QByteArray& t, qsizetype at, quint32 v)
 {
     qToBigEndian(v, t.data() + at);
 }
@@ -57,6 +53,49 @@ quint32 checksum(const QByteArray& data)
     }
     return sum;
 }
+
+// A font program of these tables, in the order of their tags.
+struct FontTable {
+    const char* tag;
+    QByteArray data;
+};
+QByteArray fontProgram(const std::vector<FontTable>& tables)
+{
+    const int n = int(tables.size());
+    int power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    append32(out, 0x00010000);
+    append16(out, quint16(n));
+    append16(out, quint16(power * 16));
+    append16(out, quint16(log2));
+    append16(out, quint16(n * 16 - power * 16));
+    quint32 at = quint32(12 + 16 * n);
+    for (const FontTable& t : tables) {
+        out.append(t.tag, 4);
+        append32(out, checksum(t.data));
+        append32(out, at);
+        append32(out, quint32(t.data.size()));
+        at += quint32((t.data.size() + 3) / 4 * 4);
+    }
+    for (const FontTable& t : tables) {
+        out += t.data;
+        while (out.size() % 4)
+            out.append('\0');
+    }
+    return out;
+}
+
+// HarfBuzz's objects, each let go by its own function.
+template <typename T, void (*Free)(T*)>
+struct HbFree {
+    void operator()(T* p) const { Free(p); }
+};
+template <typename T, void (*Free)(T*)>
+using Hb = std::unique_ptr<T, HbFree<T, Free>>;
 
 QByteArray hex4(quint32 v)
 {
@@ -104,18 +143,17 @@ std::shared_ptr<const PdfFont::Tables> PdfFont::tablesOf(const QRawFont& raw)
 PdfFont::Tables PdfFont::readTables(const QRawFont& raw, const QByteArray& head)
 {
     Tables t;
-    t.head = head;
-    t.loca = raw.fontTable("loca");
-    t.glyf = raw.fontTable("glyf");
+    const QByteArray loca = raw.fontTable("loca");
+    const QByteArray glyf = raw.fontTable("glyf");
     const QByteArray hhea = raw.fontTable("hhea");
     const QByteArray hmtx = raw.fontTable("hmtx");
     const QByteArray maxp = raw.fontTable("maxp");
-    if (t.head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || t.glyf.isEmpty() || t.loca.isEmpty() || hmtx.isEmpty())
+    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || glyf.isEmpty() || loca.isEmpty() || hmtx.isEmpty())
         return t;
-    t.unitsPerEm = std::max<int>(16, u16(t.head, 18));
-    t.longLoca = s16(t.head, 50) != 0;
+    t.unitsPerEm = std::max<int>(16, u16(head, 18));
+    const bool longLoca = s16(head, 50) != 0;
     t.glyphCount = u16(maxp, 4);
-    if (t.glyphCount == 0 || t.loca.size() < (t.glyphCount + 1) * (t.longLoca ? 4 : 2))
+    if (t.glyphCount == 0 || loca.size() < (t.glyphCount + 1) * (longLoca ? 4 : 2))
         return t;
 
     auto thousandths = [&](int units) { return int(std::lround(units * 1000.0 / t.unitsPerEm)); };
@@ -124,8 +162,7 @@ PdfFont::Tables PdfFont::readTables(const QRawFont& raw, const QByteArray& head)
     for (int g = 0; g < t.glyphCount; ++g)
         t.widths[std::size_t(g)] = thousandths(u16(hmtx, 4 * std::min(g, metrics - 1)));
 
-    t.bbox = {thousandths(s16(t.head, 36)), thousandths(s16(t.head, 38)), thousandths(s16(t.head, 40)),
-              thousandths(s16(t.head, 42))};
+    t.bbox = {thousandths(s16(head, 36)), thousandths(s16(head, 38)), thousandths(s16(head, 40)), thousandths(s16(head, 42))};
     t.ascent = thousandths(s16(hhea, 4));
     t.descent = thousandths(s16(hhea, 6));
     const QByteArray os2 = raw.fontTable("OS/2");
@@ -133,6 +170,10 @@ PdfFont::Tables PdfFont::readTables(const QRawFont& raw, const QByteArray& head)
     const QByteArray post = raw.fontTable("post");
     if (post.size() >= 8)
         t.italicAngle = double(qint32(u32(post, 4))) / 65536.0;
+    // What a PDF file's TrueType font needs of the program, with its hinting
+    // left out: a file names its glyphs by number, not through a character
+    // map, and a page is drawn at the size it is printed or zoomed to.
+    t.outlines = fontProgram({{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
     t.valid = true;
     return t;
 }
@@ -195,102 +236,49 @@ QByteArray PdfFont::postScriptName() const
     return out.isEmpty() ? QByteArrayLiteral("Font") : out;
 }
 
-QByteArray PdfFont::subset() const
+std::optional<PdfFont::Subset> PdfFont::subset() const
 {
+    // HarfBuzz's subsetter (Debian's libharfbuzz-subset) reduces every
+    // table to the glyphs kept, adds the glyphs composite ones are made of,
+    // and says where each glyph went.
     const Tables& t = *m_tables;
-    auto offset = [&](int g) -> quint32 { return t.longLoca ? u32(t.loca, 4 * g) : quint32(u16(t.loca, 2 * g)) * 2; };
-
-    // The used glyphs, .notdef, and every glyph a composite one is made of.
-    std::vector<bool> keep(std::size_t(m_tables->glyphCount), false);
-    std::vector<int> pending{0};
-    for (int g = 0; g < m_tables->glyphCount; ++g)
-        if (m_text[std::size_t(g)])
-            pending.push_back(g);
-    while (!pending.empty()) {
-        const int g = pending.back();
-        pending.pop_back();
-        if (g >= m_tables->glyphCount || keep[std::size_t(g)])
-            continue;
-        keep[std::size_t(g)] = true;
-        const quint32 from = offset(g), to = offset(g + 1);
-        if (to <= from + 10 || to > quint32(m_tables->glyf.size()) || s16(m_tables->glyf, from) >= 0)
-            continue;
-        // A composite: its components, each with its flags and arguments.
-        qsizetype at = from + 10;
-        for (;;) {
-            const quint16 flags = u16(m_tables->glyf, at);
-            pending.push_back(u16(m_tables->glyf, at + 2));
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                at += 2;
-            else if (flags & 0x0040)
-                at += 4;
-            else if (flags & 0x0080)
-                at += 8;
-            if (!(flags & 0x0020) || at >= qsizetype(to))
-                break;
+    const Hb<hb_blob_t, hb_blob_destroy> blob(
+        hb_blob_create(t.outlines.constData(), unsigned(t.outlines.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+    const Hb<hb_face_t, hb_face_destroy> face(hb_face_create(blob.get(), 0));
+    const Hb<hb_subset_input_t, hb_subset_input_destroy> input(hb_subset_input_create_or_fail());
+    if (!input)
+        return std::nullopt;
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
+    hb_set_add(glyphs, 0);
+    int highest = 0;
+    for (int g = 0; g < t.glyphCount; ++g)
+        if (m_text[std::size_t(g)]) {
+            hb_set_add(glyphs, hb_codepoint_t(g));
+            highest = g;
         }
-    }
+    // .notdef keeps its outline: a character no font has shows as the painter shows it.
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    const Hb<hb_subset_plan_t, hb_subset_plan_destroy> plan(hb_subset_plan_create_or_fail(face.get(), input.get()));
+    if (!plan)
+        return std::nullopt;
+    const Hb<hb_face_t, hb_face_destroy> reduced(hb_subset_plan_execute_or_fail(plan.get()));
+    if (!reduced)
+        return std::nullopt;
+    const Hb<hb_blob_t, hb_blob_destroy> program(hb_face_reference_blob(reduced.get()));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(program.get(), &length);
+    if (!data || length == 0)
+        return std::nullopt;
 
-    QByteArray glyf, loca;
-    for (int g = 0; g < m_tables->glyphCount; ++g) {
-        append32(loca, quint32(glyf.size()));
-        if (!keep[std::size_t(g)])
-            continue;
-        const quint32 from = offset(g), to = std::min<quint32>(offset(g + 1), quint32(m_tables->glyf.size()));
-        if (to > from)
-            glyf.append(m_tables->glyf.constData() + from, to - from);
-        while (glyf.size() % 4)
-            glyf.append('\0');
+    Subset out;
+    out.program = QByteArray(data, qsizetype(length));
+    out.cidToGid = QByteArray(2 * (qsizetype(highest) + 1), '\0');
+    const hb_map_t* moved = hb_subset_plan_old_to_new_glyph_mapping(plan.get());
+    for (int g = 0; g <= highest; ++g) {
+        const hb_codepoint_t to = hb_map_get(moved, hb_codepoint_t(g));
+        if (to != HB_MAP_VALUE_INVALID)
+            put16(out.cidToGid, 2 * qsizetype(g), quint16(to));
     }
-    append32(loca, quint32(glyf.size()));
-    QByteArray head = m_tables->head;
-    put16(head, 50, 1); // long offsets
-    put32(head, 8, 0);  // the whole file's checksum, set below
-
-    struct Table {
-        const char* tag;
-        QByteArray data;
-    };
-    std::vector<Table> tables;
-    for (const char* tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-        QByteArray data = tag == std::string_view("glyf") ? glyf
-                        : tag == std::string_view("loca") ? loca
-                        : tag == std::string_view("head") ? head
-                                                          : m_raw.fontTable(tag);
-        if (!data.isEmpty())
-            tables.push_back({tag, std::move(data)});
-    }
-
-    const int n = int(tables.size());
-    int power = 1, log2 = 0;
-    while (power * 2 <= n) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    append32(out, 0x00010000);
-    append16(out, quint16(n));
-    append16(out, quint16(power * 16));
-    append16(out, quint16(log2));
-    append16(out, quint16(n * 16 - power * 16));
-    quint32 at = quint32(12 + 16 * n);
-    qsizetype headAt = 0;
-    for (const Table& t : tables) {
-        out.append(t.tag, 4);
-        append32(out, checksum(t.data));
-        append32(out, at);
-        append32(out, quint32(t.data.size()));
-        at += quint32((t.data.size() + 3) / 4 * 4);
-    }
-    for (const Table& t : tables) {
-        if (std::string_view(t.tag) == "head")
-            headAt = out.size();
-        out += t.data;
-        while (out.size() % 4)
-            out.append('\0');
-    }
-    put32(out, headAt + 8, 0xB1B0AFBAu - checksum(out));
     return out;
 }
 

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QRawFont>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -13,8 +15,10 @@ namespace report {
 // One TrueType font program as our PDF files embed it (PdfWriter.h): the
 // glyph of each character, the glyphs' widths in thousandths of the em,
 // which glyphs a file used and the text each stands for, and at the end the
-// program reduced to those glyphs (glyph numbers kept, the others emptied),
-// which is what the file carries.
+// program reduced to those glyphs, which is what the file carries. A file's
+// text names each glyph by its number in the whole font (its CID); the
+// reduced program numbers its few glyphs anew, and the file maps the one to
+// the other (Subset::cidToGid).
 class PdfFont {
 public:
     // isValid() is false when the font has no TrueType outlines.
@@ -72,9 +76,24 @@ public:
             m_text[glyph] = c ? c : 0xFFFD;
     }
 
+    // The font program of the used glyphs (with .notdef and the glyphs
+    // they are made of), without hinting, and for every CID up to the
+    // highest used its glyph there, two bytes each, big-endian (the
+    // CIDToGIDMap stream). None when the program cannot be reduced.
+    struct Subset {
+        QByteArray program;
+        QByteArray cidToGid;
+    };
+    std::optional<Subset> subset() const;
+
+    // Whether the file used any glyph of the font.
+    bool used() const
+    {
+        return std::any_of(m_text.begin(), m_text.end(), [](char32_t c) { return c != 0; });
+    }
+
     // What the file's font objects hold.
     QByteArray postScriptName() const;
-    QByteArray subset() const;      // the reduced font program
     QByteArray widthArray() const;  // the /W array of the used glyphs
     QByteArray toUnicode() const;   // the ToUnicode character map
     // In thousandths of the em.
@@ -99,8 +118,7 @@ private:
         bool valid = false;
         int unitsPerEm = 1000;
         int glyphCount = 0;
-        QByteArray head, loca, glyf;
-        bool longLoca = false;
+        QByteArray outlines;     // the tables of the outlines and metrics, as one font program
         std::vector<int> widths; // by glyph, in thousandths
         int ascent = 0, descent = 0, capHeight = 0;
         std::array<int, 4> bbox{};

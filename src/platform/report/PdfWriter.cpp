@@ -1013,14 +1013,22 @@ public:
         for (int i = 0; i < int(slots.size()); ++i) {
             const FontSlot& s = slots[std::size_t(i)];
             const PdfFont& f = *s.font;
+            if (!f.used()) {
+                // A style whose texts were all empty: no page names its font.
+                out.object(s.type0, "null");
+                continue;
+            }
             // A tag of six capitals marks a font reduced to some of its glyphs.
             QByteArray tag(6, 'A');
             for (int k = 5, v = i; k >= 0; --k, v /= 26)
                 tag[k] = char('A' + v % 26);
             const QByteArray name = tag + '+' + f.postScriptName();
-            const int file = reserve(), descriptor = reserve(), cid = reserve(), unicode = reserve();
-            const QByteArray program = f.subset();
-            out.stream(file, str("/Length1 " + QByteArray::number(program.size())), str(program), true);
+            const std::optional<PdfFont::Subset> subset = f.subset();
+            if (!subset)
+                throw FontNotEmbeddable();
+            const int file = reserve(), descriptor = reserve(), cid = reserve(), unicode = reserve(), glyphs = reserve();
+            out.stream(file, str("/Length1 " + QByteArray::number(subset->program.size())), str(subset->program), true);
+            out.stream(glyphs, {}, str(subset->cidToGid), true);
             const auto bbox = f.boundingBox();
             out.object(descriptor, str("<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(f.isItalic() ? "96" : "32")
                                        + " /FontBBox [" + QByteArray::number(bbox[0]) + ' ' + QByteArray::number(bbox[1]) + ' '
@@ -1031,7 +1039,8 @@ public:
                                        + " 0 R >>"));
             out.object(cid, str("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
                                 + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                                + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + f.widthArray() + " >>"));
+                                + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap " + QByteArray::number(glyphs) + " 0 R /DW 0 /W "
+                                + f.widthArray() + " >>"));
             out.stream(unicode, {}, str(f.toUnicode()), true);
             out.object(s.type0, str("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
                                     + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R >>"));
