@@ -11,8 +11,8 @@
 
 namespace testing_support {
 
-// While it lives, every message box is answered (OK, or No to a question)
-// and its text kept: going through every window, a test meets boxes it
+// While it lives, every message box is answered (OK, No to a question,
+// Discard to keeping changed work) and its text kept: going through every window, a test meets boxes it
 // cannot script one by one (a window not in this version says so).
 class AnswerEveryBox : public ui::MessageHandler {
 public:
@@ -24,7 +24,7 @@ public:
     ui::Answer show(const ui::ShownBox& box) override
     {
         texts << box.text;
-        return box.kind == ui::BoxKind::YesNo ? ui::Answer::No : ui::Answer::Ok;
+        return fallbackAnswer(box.kind);
     }
 
     QStringList texts;

@@ -4,6 +4,35 @@
 
 namespace testing_support {
 
+namespace {
+
+// Whether a box of that kind has the button of that answer.
+bool answers(ui::BoxKind kind, ui::Answer answer)
+{
+    switch (kind) {
+    case ui::BoxKind::YesNo:
+        return answer == ui::Answer::Yes || answer == ui::Answer::No;
+    case ui::BoxKind::SaveDiscardCancel:
+        return answer == ui::Answer::Save || answer == ui::Answer::Discard || answer == ui::Answer::Cancel;
+    default:
+        return answer == ui::Answer::Ok;
+    }
+}
+
+} // namespace
+
+ui::Answer fallbackAnswer(ui::BoxKind kind)
+{
+    switch (kind) {
+    case ui::BoxKind::YesNo:
+        return ui::Answer::No;
+    case ui::BoxKind::SaveDiscardCancel:
+        return ui::Answer::Discard;
+    default:
+        return ui::Answer::Ok;
+    }
+}
+
 ScriptedMessages::ScriptedMessages()
 {
     m_previous = ui::Messages::setHandler(this);
@@ -39,17 +68,17 @@ ui::Answer ScriptedMessages::show(const ui::ShownBox& box)
     m_shown.push_back(box);
     if (m_script.empty()) {
         ADD_FAILURE() << "Unexpected message box \"" << box.title.toStdString() << "\": " << box.text.toStdString();
-        return box.kind == ui::BoxKind::YesNo ? ui::Answer::No : ui::Answer::Ok;
+        return fallbackAnswer(box.kind);
     }
     const Step step = m_script.front();
     m_script.pop_front();
     if (!step.textContains.isEmpty() && !box.text.contains(step.textContains))
         ADD_FAILURE() << "Message box \"" << box.title.toStdString() << "\" says \"" << box.text.toStdString()
                       << "\"; expected it to contain \"" << step.textContains.toStdString() << "\"";
-    if (box.kind == ui::BoxKind::YesNo && step.answer == ui::Answer::Ok)
-        ADD_FAILURE() << "A Yes/No box was answered OK: " << box.text.toStdString();
-    if (box.kind != ui::BoxKind::YesNo && step.answer != ui::Answer::Ok)
-        ADD_FAILURE() << "An OK box was answered Yes/No: " << box.text.toStdString();
+    if (!answers(box.kind, step.answer)) {
+        ADD_FAILURE() << "The box \"" << box.text.toStdString() << "\" has no button for the answer scripted";
+        return fallbackAnswer(box.kind);
+    }
     return step.answer;
 }
 

@@ -9,8 +9,13 @@
 
 namespace testing_support {
 
+// The answer a test gives a box it does not script: OK, No, or Discard (the
+// windows it walks through close without storing what they hold).
+ui::Answer fallbackAnswer(ui::BoxKind kind);
+
 // Answers message boxes from a script and records every box shown. A box the
-// script did not expect fails the test with its text (and answers OK or No).
+// script did not expect fails the test with its text (and answers OK, No, or
+// Discard to the question before changed work is closed).
 class ScriptedMessages : public ui::MessageHandler {
 public:
     ScriptedMessages();
@@ -21,6 +26,10 @@ public:
     ScriptedMessages& answerOk(const QString& textContains = {}) { return expect(ui::Answer::Ok, textContains); }
     ScriptedMessages& answerYes(const QString& textContains = {}) { return expect(ui::Answer::Yes, textContains); }
     ScriptedMessages& answerNo(const QString& textContains = {}) { return expect(ui::Answer::No, textContains); }
+    // The question before changed work is closed.
+    ScriptedMessages& answerSave(const QString& textContains = {}) { return expect(ui::Answer::Save, textContains); }
+    ScriptedMessages& answerDiscard(const QString& textContains = {}) { return expect(ui::Answer::Discard, textContains); }
+    ScriptedMessages& answerCancel(const QString& textContains = {}) { return expect(ui::Answer::Cancel, textContains); }
 
     const std::vector<ui::ShownBox>& shown() const { return m_shown; }
     // The last box shown (an empty box when none was).

@@ -1,5 +1,7 @@
 #include "TestWorkspace.h"
 
+#include "platform/ui/Form.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Workspace.h"
 
 #include <QApplication>
@@ -20,6 +22,13 @@ TestWorkspace::TestWorkspace(QSize size) : m_window(std::make_unique<QMainWindow
     ui::Workspace::setArea(m_area);
 }
 
+void discardHeldWork()
+{
+    for (QMdiSubWindow* sub : ui::Workspace::openWindows())
+        if (auto* f = qobject_cast<ui::Form*>(sub->widget()))
+            f->heldWork().discard();
+}
+
 QString TestWorkspace::status() const
 {
     return m_window->statusBar()->currentMessage();
@@ -27,6 +36,7 @@ QString TestWorkspace::status() const
 
 TestWorkspace::~TestWorkspace()
 {
+    discardHeldWork();
     ui::Workspace::closeAll();
     ui::Workspace::setArea(nullptr);
     // Let the closed windows' deferred deletes run before the next test.

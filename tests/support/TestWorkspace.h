@@ -6,9 +6,14 @@
 
 namespace testing_support {
 
+// What the open windows hold is let go: a test ends, or closes every window,
+// without the questions about changed work.
+void discardHeldWork();
+
 // A main window with a workspace for form tests: shown (offscreen) and
 // active, installed as ui::Workspace's area while it lives. Forms opened with
-// ui::Workspace::open<F>() land in it; the destructor closes them all.
+// ui::Workspace::open<F>() land in it; the destructor closes them all,
+// letting what they hold go.
 class TestWorkspace {
 public:
     // The size is the main window's outer size in pixels.

@@ -1,6 +1,8 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 
 #include <QAbstractButton>
@@ -13,6 +15,31 @@ namespace ui {
 
 Form::Form(QWidget* parent) : QDialog(parent)
 {
+}
+
+Form::~Form() = default;
+
+HeldWork& Form::heldWork()
+{
+    if (!m_work)
+        m_work = std::make_unique<HeldWork>();
+    return *m_work;
+}
+
+Form::Keep Form::askToKeepWork()
+{
+    if (!m_work || !m_work->changed())
+        return Keep::Unchanged;
+    Workspace::toFront(this);
+    switch (Messages::saveDiscardCancel(m_work->question(), windowTitle())) {
+    case Answer::Save:
+        m_work->save();
+        return m_work->changed() ? Keep::Kept : Keep::Saved;
+    case Answer::Discard:
+        return Keep::Discarded;
+    default:
+        return Keep::Kept;
+    }
 }
 
 QMdiSubWindow* Form::subWindow() const
@@ -44,8 +71,15 @@ void Form::done(int result)
 void Form::closeEvent(QCloseEvent* event)
 {
     if (!m_unloaded) {
-        m_unloaded = true;
-        guarded([this] { Form_Unload(); });
+        if (askToKeepWork() == Keep::Kept) {
+            event->ignore();
+            return;
+        }
+        // A save may have closed the window by a way of its own meanwhile.
+        if (!m_unloaded) {
+            m_unloaded = true;
+            guarded([this] { Form_Unload(); });
+        }
     }
     event->accept();
 }

@@ -3,11 +3,14 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class QAbstractButton;
 class QMdiSubWindow;
 
 namespace ui {
+
+class HeldWork;
 
 // The base of every screen: a dialog that lives in a child window of the
 // main window's workspace (ui::Workspace::open<frmX>()).
@@ -21,12 +24,16 @@ namespace ui {
 // - Enter presses the default button (QPushButton::setDefault, or the button
 //   that has the focus); Escape presses the cancel button given to
 //   setCancelButton() and does nothing on a form without one.
+// - An editing window declares the work it holds (heldWork(), HeldWork.h):
+//   however it closes, changed work is asked about first, and Cancel or a
+//   refused save keeps the window open as it was.
 // - Sizes and positions are in twips of the child window's frame, as the
 //   screens are laid out; the placement helpers implement the program's rules.
 class Form : public QDialog {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
 
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
@@ -37,12 +44,23 @@ public:
     // in when they run, so they need nothing here.
     virtual void Form_UserChanged() {}
 
-    // Closes the window; its child window goes with it.
+    // Closes the window; its child window goes with it. Changed work is
+    // asked about first (and the window may stay open).
     void unload();
     bool isUnloaded() const { return m_unloaded; }
 
     void setCancelButton(QAbstractButton* button) { m_cancel = button; }
     QAbstractButton* cancelButton() const { return m_cancel; }
+
+    // The document the window holds, its name and its save (HeldWork.h).
+    HeldWork& heldWork();
+
+    // Asks about the window's changed work, the window brought to the front:
+    // nothing when it is unchanged; Save presses its save, which saved when
+    // the work shows unchanged afterwards; Discard only answers (the caller
+    // lets the work go). Kept: Cancel, or a save refused.
+    enum class Keep { Unchanged, Saved, Discarded, Kept };
+    Keep askToKeepWork();
 
     // The child window frame holding the form (nullptr outside a workspace).
     QMdiSubWindow* subWindow() const;
@@ -89,6 +107,7 @@ private:
     bool m_unloaded = false;
     bool m_placedItself = false;
     QPointer<QAbstractButton> m_cancel;
+    std::unique_ptr<HeldWork> m_work;
 };
 
 } // namespace ui

@@ -47,11 +47,23 @@ public:
             // Escape and the close box answer No.
             mb.setEscapeButton(QMessageBox::No);
             break;
+        case BoxKind::SaveDiscardCancel:
+            mb.setIcon(QMessageBox::NoIcon);
+            mb.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            mb.setDefaultButton(QMessageBox::Save);
+            // Escape and the close box keep everything as it was.
+            mb.setEscapeButton(QMessageBox::Cancel);
+            break;
         }
         const int r = mb.exec();
-        if (box.kind != BoxKind::YesNo)
+        switch (box.kind) {
+        case BoxKind::YesNo:
+            return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
+        case BoxKind::SaveDiscardCancel:
+            return r == QMessageBox::Save ? Answer::Save : r == QMessageBox::Discard ? Answer::Discard : Answer::Cancel;
+        default:
             return Answer::Ok;
-        return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
+        }
     }
 };
 

@@ -6,11 +6,13 @@ class QWidget;
 
 namespace ui {
 
-// The message boxes of the program: OK, OK with the exclamation icon, and
-// Yes/No with Yes the default and no icon. A box without a title of its own
-// carries the application title.
-enum class BoxKind { Ok, OkExclamation, YesNo };
-enum class Answer { Ok, Yes, No };
+// The message boxes of the program: OK, OK with the exclamation icon,
+// Yes/No with Yes the default and no icon, and the question asked before
+// changed work is closed: Qt's Save, Discard and Cancel, Save the default,
+// Escape answering Cancel. A box without a title of its own carries the
+// application title.
+enum class BoxKind { Ok, OkExclamation, YesNo, SaveDiscardCancel };
+enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct ShownBox {
     BoxKind kind;
@@ -34,6 +36,10 @@ public:
     static void ok(const QString& text, const QString& title = {}) { show(BoxKind::Ok, text, title); }
     static void exclamation(const QString& text, const QString& title = {}) { show(BoxKind::OkExclamation, text, title); }
     static bool yesNo(const QString& text, const QString& title = {}) { return show(BoxKind::YesNo, text, title) == Answer::Yes; }
+    static Answer saveDiscardCancel(const QString& text, const QString& title = {})
+    {
+        return show(BoxKind::SaveDiscardCancel, text, title);
+    }
 
     // Replaces the handler (nullptr restores real boxes); returns the previous one.
     static MessageHandler* setHandler(MessageHandler* handler);

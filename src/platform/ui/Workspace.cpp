@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -276,6 +277,37 @@ void Workspace::closeAll()
 {
     if (g_area)
         g_area->closeAllSubWindows();
+}
+
+bool Workspace::settleChangedWork()
+{
+    QList<QPointer<Form>> forms;
+    for (QMdiSubWindow* sub : openWindows())
+        if (auto* f = qobject_cast<Form*>(sub->widget()))
+            forms << f;
+    QList<QPointer<Form>> discarded;
+    for (const QPointer<Form>& f : forms) {
+        // A save of an earlier one may have closed it.
+        if (!f || f->isUnloaded())
+            continue;
+        switch (f->askToKeepWork()) {
+        case Form::Keep::Kept:
+            return false;
+        case Form::Keep::Discarded:
+            discarded << f;
+            break;
+        case Form::Keep::Unchanged:
+        case Form::Keep::Saved:
+            break;
+        }
+    }
+    for (const QPointer<Form>& f : discarded) {
+        if (!f)
+            continue;
+        f->heldWork().discard();
+        f->unload();
+    }
+    return true;
 }
 
 QWidget* Workspace::mainWindow()

@@ -126,6 +126,13 @@ public:
     // Closes every child window, each running its own unload handling (the
     // main window closing).
     static void closeAll();
+    // Before the program ends or its user logs off: each child window whose
+    // work changed is asked about it in turn, in the order they were opened,
+    // brought to the front (Form::askToKeepWork). Save saves it there and
+    // then; Cancel, or a save refused, stops with every window left open as
+    // it was (one answered Discard too) and answers false. Once every one is
+    // answered, those answered Discard close without storing anything.
+    static bool settleChangedWork();
 
     // The main window holding the workspace (nullptr without one).
     static QWidget* mainWindow();

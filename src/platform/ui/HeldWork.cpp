@@ -1,0 +1,149 @@
+#include "platform/ui/HeldWork.h"
+
+#include "platform/grid/Grid.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace ui {
+
+namespace {
+
+// How one control's contents read as text, compared as a whole.
+std::function<QString()> reader(QWidget* control)
+{
+    if (auto* g = qobject_cast<grid::Grid*>(control))
+        return [g] {
+            const QString shape = u"%1x%2\n"_s.arg(g->rows()).arg(g->cols());
+            if (g->rows() == 0 || g->cols() == 0)
+                return shape;
+            return shape + g->clipText(0, 0, g->rows() - 1, g->cols() - 1);
+        };
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        return [e] { return e->text(); };
+    if (auto* e = qobject_cast<QPlainTextEdit*>(control))
+        return [e] { return e->toPlainText(); };
+    if (auto* e = qobject_cast<QTextEdit*>(control))
+        return [e] { return e->toPlainText(); };
+    if (auto* c = qobject_cast<QComboBox*>(control))
+        return [c] { return c->currentText(); };
+    if (auto* b = qobject_cast<QAbstractButton*>(control); b && b->isCheckable())
+        return [b] { return b->isChecked() ? u"1"_s : u"0"_s; };
+    if (auto* l = qobject_cast<QListWidget*>(control))
+        return [l] {
+            QStringList entries;
+            for (int i = 0; i < l->count(); ++i) {
+                const QListWidgetItem* item = l->item(i);
+                const bool tickable = item->flags().testFlag(Qt::ItemIsUserCheckable);
+                entries << (tickable ? QString::number(int(item->checkState())) + u' ' : QString()) + item->text();
+            }
+            return entries.join(u'\n');
+        };
+    return {};
+}
+
+} // namespace
+
+void HeldWork::take(QWidget* control, bool key)
+{
+    std::function<QString()> read = control ? reader(control) : std::function<QString()>();
+    if (!read)
+        qFatal("A window holds a control whose contents cannot be compared: %s",
+               control ? qPrintable(control->objectName()) : "(none)");
+    m_held.append({std::move(read), key});
+}
+
+HeldWork& HeldWork::hold(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* c : controls)
+        take(c, false);
+    return *this;
+}
+
+HeldWork& HeldWork::key(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* c : controls)
+        take(c, true);
+    return *this;
+}
+
+HeldWork& HeldWork::hold(std::function<QString()> value)
+{
+    m_held.append({std::move(value), false});
+    return *this;
+}
+
+HeldWork& HeldWork::saveWith(QAbstractButton* button)
+{
+    m_save = button;
+    return *this;
+}
+
+QStringList HeldWork::values(bool keysEmpty) const
+{
+    QStringList all;
+    all.reserve(m_held.size());
+    for (const Held& h : m_held)
+        all << (keysEmpty && h.key ? QString() : h.read());
+    return all;
+}
+
+void HeldWork::loaded(const QString& document)
+{
+    m_state = State::Loaded;
+    m_document = document;
+    m_snapshot = values(false);
+}
+
+void HeldWork::blank(const QString& document)
+{
+    m_state = State::Blank;
+    m_document = document;
+    m_snapshot = values(true);
+}
+
+void HeldWork::stored()
+{
+    if (m_state == State::None || m_state == State::Discarded)
+        return;
+    m_snapshot = values(false);
+}
+
+void HeldWork::discard()
+{
+    if (m_state != State::None)
+        m_state = State::Discarded;
+}
+
+void HeldWork::none()
+{
+    m_state = State::None;
+    m_document.clear();
+    m_snapshot.clear();
+}
+
+bool HeldWork::changed() const
+{
+    if (m_state != State::Loaded && m_state != State::Blank)
+        return false;
+    return values(false) != m_snapshot;
+}
+
+QString HeldWork::question() const
+{
+    return m_state == State::Loaded ? u"Save the changes to %1?"_s.arg(m_document) : u"Save %1?"_s.arg(m_document);
+}
+
+void HeldWork::save() const
+{
+    if (m_save)
+        m_save->click();
+}
+
+} // namespace ui

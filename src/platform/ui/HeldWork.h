@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+
+class QAbstractButton;
+class QWidget;
+
+namespace ui {
+
+// What an editing window holds that is not stored yet: the controls (and
+// grids) that make up its document, the document's name and the button that
+// saves it. Nothing sets a "changed" flag: the work counts as changed while
+// the controls hold something other than when the document was loaded, or,
+// for a new document, than the blank form (its name box, the key, empty).
+//
+// Every ui::Form has one (Form::heldWork()). Closing the window (Escape,
+// "Exit", the title-bar ×, unload()) with changed work asks "Save the
+// changes to order 10002?" or "Save the new purchase order?" with Save,
+// Discard and Cancel; Log Off and the end of the program ask each changed
+// window in turn (ui::Workspace::settleChangedWork). A window with nothing
+// changed closes without a word. Save presses the save button; the work is
+// saved when it shows unchanged afterwards (or the window closed), so a save
+// refused by its checks keeps the window open with what was typed.
+//
+// A window adopts it in its constructor and wherever it loads, empties or
+// stores its document:
+//
+//   // constructor: the document's controls (not the lists and figures the
+//   // window fills itself), its key and its save
+//   heldWork().hold({cmbName, txtAddress1, cmbState, chkInActive, vsfgLines})
+//       .key(cmbName)
+//       .saveWith(btnSave);
+//
+//   heldWork().loaded(u"customer %1"_s.arg(name)); // a stored one shown: "Save the changes to customer ACME?"
+//   heldWork().blank(u"the new customer"_s);       // emptied for a new one: "Save the new customer?"
+//                                                  // (end of Form_Load, New, a typed name no record has,
+//                                                  //  a save or delete that leaves the window open)
+//   heldWork().stored(); unload();                 // a save that closes the window
+//   heldWork().none();                             // no document at all (a navigator between records)
+//
+// Controls it reads: line edits (number, date and phone boxes too), plain and
+// rich text edits, combo boxes (their text), check and radio buttons, list
+// widgets (each entry's text and tick) and grid::Grid (every cell, hidden
+// ones too). Another kind stops the program when held: it would never count
+// as changed.
+class HeldWork {
+public:
+    HeldWork& hold(std::initializer_list<QWidget*> controls);
+    // The controls that name a record (held as well): a new document compares
+    // them with empty, so a name typed for a new record counts as work.
+    HeldWork& key(std::initializer_list<QWidget*> controls);
+    // A value no control shows (a picture chosen, rows kept aside).
+    HeldWork& hold(std::function<QString()> value);
+    HeldWork& saveWith(QAbstractButton* button);
+
+    void loaded(const QString& document);
+    void blank(const QString& document);
+    // What the window shows is stored: nothing is asked until it changes again.
+    void stored();
+    // Changed work is let go: nothing is asked until the next loaded() or blank().
+    void discard();
+    void none();
+
+    bool changed() const;
+    // "Save the changes to customer ACME?" or "Save the new customer?".
+    QString question() const;
+    // Presses the save button (a disabled one saves nothing).
+    void save() const;
+
+private:
+    enum class State { None, Loaded, Blank, Discarded };
+    struct Held {
+        std::function<QString()> read;
+        bool key = false;
+    };
+    void take(QWidget* control, bool key);
+    QStringList values(bool keysEmpty) const;
+
+    QList<Held> m_held;
+    QPointer<QAbstractButton> m_save;
+    State m_state = State::None;
+    QString m_document;
+    QStringList m_snapshot;
+};
+
+} // namespace ui
