@@ -170,6 +170,9 @@ void MDI::menu_Click(const QString& name)
 
 void MDI::LogOff_Click()
 {
+    // Asked while the leaving user is still signed in: a save runs as them.
+    if (!ui::Workspace::settleChangedWork())
+        return;
     lockMenu();
     ui::Workspace::setChildrenEnabled(false);
     ui::Workspace::open<frmLogin>();
@@ -183,6 +186,10 @@ void MDI::userLoggedIn()
 
 void MDI::closeEvent(QCloseEvent* event)
 {
+    if (!ui::Workspace::settleChangedWork()) {
+        event->ignore();
+        return;
+    }
     keepPlace();
     ui::Workspace::closeAll();
     event->accept();

@@ -48,9 +48,11 @@ public:
 
     // Any menu item chosen.
     void menu_Click(const QString& name);
-    // "File" > "Log Off": the menu locked and the login window again. Open
-    // windows stay open but idle until the next login, so nothing runs in
-    // them as a user who has left.
+    // "File" > "Log Off": each window holding changed work is asked about it
+    // first (Cancel keeps the user signed in, everything as it was; Discard
+    // closes the window; Save saves it as the user leaving); then the menu
+    // locked and the login window again. Open windows stay open but idle
+    // until the next login, so nothing runs in them as a user who has left.
     void LogOff_Click();
     // A login succeeded: the menu unlocked; of the windows left open at the
     // last log-off, those the new user may not open close, and the others
@@ -58,9 +60,10 @@ public:
     void userLoggedIn();
 
 protected:
-    // Closing the main window closes every child window through its own
-    // closing, keeps its size and place for the next start, then the
-    // program ends.
+    // Closing the main window asks each window holding changed work about
+    // it (Cancel keeps the program running), then closes every child window
+    // through its own closing, keeps its size and place for the next start,
+    // and the program ends.
     void closeEvent(QCloseEvent* event) override;
 
 private:

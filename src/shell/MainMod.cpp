@@ -171,6 +171,12 @@ void ShutDown()
     QCoreApplication::exit(0);
 }
 
+void exitProgram()
+{
+    if (ui::Workspace::settleChangedWork())
+        ShutDown();
+}
+
 void setShutDownAction(std::function<void()> action)
 {
     g_shutDownAction = std::move(action);

@@ -29,6 +29,10 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
 // Keeps the main window's place, closes the connection and ends the program
 // at once, without asking any window.
 void ShutDown();
+// "File" > "Exit" and the "Close" of the login windows: each window holding
+// changed work is asked about it first (ui::Workspace::settleChangedWork);
+// Cancel keeps the program running as it was. Then ShutDown.
+void exitProgram();
 // Tests replace what ending the program means.
 void setShutDownAction(std::function<void()> action);
 

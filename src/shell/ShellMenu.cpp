@@ -17,7 +17,7 @@ void registerMenuActions()
         if (MDI* mdi = MDI::instance())
             mdi->LogOff_Click();
     }});
-    menuCommand(u"Exit"_s).provide({[] { ShutDown(); }});
+    menuCommand(u"Exit"_s).provide({[] { exitProgram(); }});
     menuCommand(u"About"_s).provide(windowCommand<frmAbout>());
 }
 

@@ -95,6 +95,6 @@ void frmFirstAdministrator::btnCreate_Click()
     });
 }
 
-void frmFirstAdministrator::btnCancel_Click() { ShutDown(); }
+void frmFirstAdministrator::btnCancel_Click() { exitProgram(); }
 
 } // namespace shell

@@ -108,6 +108,6 @@ void frmLogin::btnLogin_Click()
     });
 }
 
-void frmLogin::btnCancel_Click() { ShutDown(); }
+void frmLogin::btnCancel_Click() { exitProgram(); }
 
 } // namespace shell
