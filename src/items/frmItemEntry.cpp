@@ -16,6 +16,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -48,6 +49,8 @@ namespace {
 
 const QColor InactiveRowText(240, 0, 0);
 const QColor TotalRowBack(230, 250, 230);
+
+QString newItem() { return u"the new item"_s; }
 
 grid::Grid* newGrid(QWidget* parent, const QString& name)
 {
@@ -173,6 +176,12 @@ frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
         buttons->addWidget(b);
     page->addLayout(buttons);
 
+    heldWork()
+        .hold({txtItem, cmbCategory, cmbVendor, txtVendorPart, txtDescription, txtImage, txtWeight, txtYards,
+               chkInActive, chkNonInventory, txtFactoryCost, txtLandedCost, txtFOBPrice, txtWarehousePrice,
+               txtReorderPoint, txtBinLocation, chkDiscontinued, txtNotes})
+        .hold([this] { return m_chosenImage; })
+        .saveWith(btnSave);
     connectHandlers();
 }
 
@@ -353,6 +362,8 @@ void frmItemEntry::Form_Load()
     UpdateItemGrid();
     UpdateLocationGrid();
     UpdateContGrid();
+    if (!m_loaded)
+        heldWork().blank(newItem());
 }
 
 void frmItemEntry::Form_Unload()
@@ -373,6 +384,9 @@ void frmItemEntry::fixVendor(const QString& vendor)
     QPalette greyed = cmbVendor->palette();
     greyed.setColor(QPalette::Base, greyed.color(QPalette::Button));
     cmbVendor->setPalette(greyed);
+    // The vendor comes with the window: it is not work to keep.
+    if (!m_loaded)
+        heldWork().blank(newItem());
 }
 
 void frmItemEntry::showItem(int itemId)
@@ -452,6 +466,7 @@ void frmItemEntry::FillForm()
         txtItem->setEnabled(false);
         UpdateLocationGrid();
         UpdateContGrid();
+        heldWork().loaded(u"item "_s + f.Name);
     });
 }
 
@@ -482,6 +497,7 @@ void frmItemEntry::ClearForm()
     txtNotes->clear();
     m_loadedImage.clear();
     m_chosenImage.clear();
+    heldWork().blank(newItem());
 }
 
 void frmItemEntry::btnSelect_Click()
@@ -637,6 +653,7 @@ void frmItemEntry::handBack(const QString& name)
         btnRefresh_Click();
         return;
     }
+    heldWork().stored();
     unload();
 }
 
@@ -655,6 +672,7 @@ void frmItemEntry::btnCopy_Click()
     txtItem->clear();
     txtItem->setEnabled(true);
     CopyPending = true;
+    heldWork().blank(newItem());
 }
 
 void frmItemEntry::btnDelete_Click()

@@ -4,6 +4,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -23,6 +24,10 @@ using namespace Qt::StringLiterals;
 using shell::AppState;
 
 namespace items {
+
+namespace {
+QString newKit() { return u"the new kit"_s; }
+}
 
 frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
 {
@@ -81,6 +86,7 @@ frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
     ui::on(btnSave, &QPushButton::clicked, this, &frmKitEntry::btnSave_Click);
     ui::on(btnDelete, &QPushButton::clicked, this, &frmKitEntry::btnDelete_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmKitEntry::btnExit_Click);
+    heldWork().hold({chkInActive, lstKitItems}).key({cmbKitName}).saveWith(btnSave);
 }
 
 void frmKitEntry::Form_Load()
@@ -93,6 +99,7 @@ void frmKitEntry::Form_Load()
             lstAllItems->addEntry(e.text, e.ItemID);
         refillKitNames();
     });
+    heldWork().blank(newKit());
 }
 
 void frmKitEntry::refillKitNames()
@@ -117,6 +124,7 @@ void frmKitEntry::LoadKit()
         return;
     lstKitItems->clear();
     m_loaded.reset();
+    heldWork().blank(newKit());
     std::optional<StoredKit> kit;
     if (!ui::guarded([&] { kit = loadKit(AppState.db(), name); }) || !kit)
         return;
@@ -124,6 +132,7 @@ void frmKitEntry::LoadKit()
     chkInActive->setChecked(kit->Status == QLatin1String(KitInactive));
     for (const KitListEntry& member : kit->members)
         lstKitItems->addEntry(member.text, member.ItemID);
+    heldWork().loaded(u"kit "_s + name);
 }
 
 void frmKitEntry::btnAdd_Click()
@@ -160,6 +169,7 @@ void frmKitEntry::ClearKitForm()
     lstKitItems->clear();
     m_loaded.reset();
     chkInActive->setChecked(false);
+    heldWork().blank(newKit());
 }
 
 QList<int> frmKitEntry::memberIds() const

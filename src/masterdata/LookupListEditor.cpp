@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/NamedRows.h"
@@ -29,19 +30,24 @@ struct LookupWindow {
     const char* label;
     const char* buttons; // left to right: D(elete), S(ave), E(xit)
     bool saveIsDefault;  // Enter presses Save
+    const char* newName; // what a name typed and not yet saved is
 };
 
 constexpr LookupWindow lookupWindows[] = {
-    {LookupKind::Category, "frmCategoryEntry", "Category Entry", "cmbCategory", "Category Name", "DSE", false},
-    {LookupKind::CustomerType, "frmCustomerTypeEntry", "Customer Type Entry", "cmbCategory", "Name", "DSE", false},
-    {LookupKind::OrderType, "frmOrderTypeEntry", "Order Type Entry", "cmbCategory", "Order Type Name", "DSE", false},
+    {LookupKind::Category, "frmCategoryEntry", "Category Entry", "cmbCategory", "Category Name", "DSE", false,
+     "the new category"},
+    {LookupKind::CustomerType, "frmCustomerTypeEntry", "Customer Type Entry", "cmbCategory", "Name", "DSE", false,
+     "the new customer type"},
+    {LookupKind::OrderType, "frmOrderTypeEntry", "Order Type Entry", "cmbCategory", "Order Type Name", "DSE", false,
+     "the new order type"},
     {LookupKind::PaymentMethod, "frmPaymentMethodEntry", "Payment Method  Entry", "cmbName", "Payment Name:", "SDE",
-     true},
+     true, "the new payment method"},
     {LookupKind::ProductCategoryForContainer, "frmProductCategoryForContainerEntry",
-     "Product Category for Container  Entry", "cmbName", "Product Category", "SDE", true},
-    {LookupKind::State, "frmStateEntry", "State Entry", "cmbState", "State Name", "SE", true},
-    {LookupKind::Zone, "frmZoneEntry", "Shipping Zone  Entry", "cmbName", "Zone Name", "SE", true},
-    {LookupKind::Territory, "frmTerritoryEntry", "Territory  Entry", "cmbName", "Territory Name", "SE", true},
+     "Product Category for Container  Entry", "cmbName", "Product Category", "SDE", true, "the new product category"},
+    {LookupKind::State, "frmStateEntry", "State Entry", "cmbState", "State Name", "SE", true, "the new state"},
+    {LookupKind::Zone, "frmZoneEntry", "Shipping Zone  Entry", "cmbName", "Zone Name", "SE", true, "the new zone"},
+    {LookupKind::Territory, "frmTerritoryEntry", "Territory  Entry", "cmbName", "Territory Name", "SE", true,
+     "the new territory"},
 };
 
 const LookupWindow& lookupWindow(LookupKind kind)
@@ -88,6 +94,14 @@ LookupListEditor::LookupListEditor(LookupKind kind, QWidget* parent) : ui::Form(
         }
     }
     setCancelButton(btnExit);
+    // A name of the list chosen is nothing to keep; one typed that the list
+    // lacks is what Save would add.
+    heldWork()
+        .hold([this] {
+            const QString typed = box->currentText().trimmed();
+            return box->findText(typed, Qt::MatchFixedString) >= 0 ? QString() : typed;
+        })
+        .saveWith(btnSave);
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
     page->addLayout(buttons);
@@ -101,6 +115,7 @@ void LookupListEditor::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     ui::guarded([&] { FillNameList(); });
+    heldWork().blank(QString::fromLatin1(lookupWindow(m_list.kind).newName));
 }
 
 void LookupListEditor::FillNameList()

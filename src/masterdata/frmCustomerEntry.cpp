@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -34,6 +35,7 @@ namespace masterdata {
 namespace {
 
 QString nameApostropheMessage() { return u"You cannot use apostrophe."_s; }
+QString newCustomer() { return u"the new customer"_s; }
 
 } // namespace
 
@@ -102,6 +104,15 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    heldWork()
+        .hold({txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtContact, txtPhone, txtFax, txtEmail, txtMemo,
+               txtMemo2, txtTaxID, txtTaxRate, txtDiscount, cmbTerms, cmbSalesRep, cmbZone, cmbType, txtCreditLimit,
+               txtFreightRate, txtFreightAcct, chkRetainPrice, chkInActive, chkSameBill, txtBillTo, txtBillAddress1,
+               txtBillAddress2, txtBillCity, cmbBillState, txtBillZip, txtBillContact, txtBillPhone, txtBillFax,
+               chkSameShip, txtShipto, txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip,
+               txtShipContact, txtShipPhone, txtShipFax, txtNotes})
+        .key({cmbCustomer})
+        .saveWith(btnSave);
 
     buildLayout();
 
@@ -232,6 +243,7 @@ void frmCustomerEntry::Form_Load()
     ui::fill(cmbSalesRep, records::salesReps(c));
     ui::fill(cmbType, records::customerTypeNames(c));
     ui::fill(cmbZone, records::zoneNames(c));
+    heldWork().blank(newCustomer());
 }
 
 void frmCustomerEntry::Form_UserChanged()
@@ -312,6 +324,7 @@ void frmCustomerEntry::LoadCustomerRecord()
     } else {
         cmbSalesRep->chooseIndex(-1);
     }
+    heldWork().loaded(u"customer "_s + f.Name);
 }
 
 void frmCustomerEntry::showBlock(const BlockBoxes& b, const AddressBlock& stored)
@@ -343,6 +356,7 @@ void frmCustomerEntry::clearForNewCustomer()
 {
     m_loaded.reset();
     clearFields();
+    heldWork().blank(newCustomer());
 }
 
 // Every box but the name emptied (Tax %, Disc. % and
@@ -473,6 +487,7 @@ void frmCustomerEntry::btnSave_Click()
 
     if (shell::AppState.CustomerEntryFromOrderEntry) {
         ui::guarded([&] { customerToOrderEntry.call(&CustomerHandBack::customerSaved, saved.Name); });
+        heldWork().stored();
         unload();
         return;
     }
@@ -515,6 +530,7 @@ void frmCustomerEntry::resetForNextCustomer()
     m_loaded.reset();
     clearFields();
     showChangeName();
+    heldWork().blank(newCustomer());
 }
 
 void frmCustomerEntry::btnChangeName_Click()

@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
@@ -57,6 +58,7 @@ frmCustomerPartNumber::frmCustomerPartNumber(QWidget* parent) : ui::Form(parent)
     vsfgItems->setObjectName(u"vsfgItems"_s);
     vsfgItems->setEditable(true);
     setCancelButton(btnExit);
+    heldWork().hold({vsfgItems}).saveWith(btnSave);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"Customer"_s, this));
@@ -124,6 +126,10 @@ void frmCustomerPartNumber::FillForm()
         }
     }
     FinishGrid();
+    if (m_shownCustomer)
+        heldWork().loaded(u"the part numbers of customer "_s + cmbCustomer->currentText());
+    else
+        heldWork().none();
 }
 
 void frmCustomerPartNumber::cmbCustomer_LostFocus() { FillForm(); }

@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -67,6 +68,7 @@ frmCustomerPriceHistory::frmCustomerPriceHistory(QWidget* parent) : ui::Form(par
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    heldWork().hold({vsfgItems}).saveWith(btnSave);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"Customer:"_s, this));
@@ -141,6 +143,10 @@ void frmCustomerPriceHistory::FillPriceGrid()
     vsfgItems->addRows(priceColumns().cells(prices));
     finishGrid();
     vsfgItems->setRedraw(true);
+    if (customer.isEmpty())
+        heldWork().none();
+    else
+        heldWork().loaded(u"the retained prices of customer "_s + customer);
 }
 
 void frmCustomerPriceHistory::ClearPriceForm()
@@ -150,6 +156,7 @@ void frmCustomerPriceHistory::ClearPriceForm()
     vsfgItems->setCols(0);
     cmbItem->chooseIndex(-1);
     m_loaded.clear();
+    heldWork().none();
 }
 
 void frmCustomerPriceHistory::btnAdd_Click()

@@ -6,6 +6,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -31,6 +32,7 @@ namespace masterdata {
 
 namespace {
 constexpr int DescriptionLength = 255;
+QString newLocation() { return u"the new location"_s; }
 }
 
 frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
@@ -53,6 +55,10 @@ frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
     setCancelButton(btnExit);
+    heldWork()
+        .hold({txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtDescription, chkInActive})
+        .key({cmbName})
+        .saveWith(btnSave);
 
     auto* grid = new QGridLayout;
     auto row = [grid](const QString& label, QWidget* w) {
@@ -98,6 +104,7 @@ void frmLocationEntry::Form_Load()
     const ui::WaitCursor wait;
     bindNames();
     ui::fill(cmbState, records::stateNames(shell::AppState.db()));
+    heldWork().blank(newLocation());
 }
 
 // Every location, inactive ones included; the name box is emptied.
@@ -129,6 +136,7 @@ void frmLocationEntry::LoadLocation()
 {
     ClearLocationFields();
     m_loaded.reset();
+    heldWork().blank(newLocation());
     if (cmbName->currentText().isEmpty())
         return;
     const std::optional<StoredLocation> stored = masterdata::loadLocation(shell::AppState.db(), cmbName->currentText());
@@ -143,6 +151,7 @@ void frmLocationEntry::LoadLocation()
     ui::chooseOrNone(cmbState, f.State);
     txtZip->setText(f.Zip);
     chkInActive->setChecked(f.InActive);
+    heldWork().loaded(u"location "_s + f.Name);
 }
 
 void frmLocationEntry::ClearLocationFields()
@@ -171,8 +180,10 @@ LocationFields frmLocationEntry::readFields() const
 void frmLocationEntry::btnSave_Click()
 {
     const LocationFields f = readFields();
-    if (saveNamedRecord(perm::LocationEntry, f.Name, [&] { saveLocation(shell::AppState.db(), m_loaded, f); }))
+    if (saveNamedRecord(perm::LocationEntry, f.Name, [&] { saveLocation(shell::AppState.db(), m_loaded, f); })) {
+        heldWork().stored();
         unload();
+    }
 }
 
 void frmLocationEntry::btnDelete_Click()
@@ -187,6 +198,7 @@ void frmLocationEntry::btnDelete_Click()
                         m_loaded.reset();
                         bindNames();
                         ClearLocationFields();
+                        heldWork().blank(newLocation());
                     });
 }
 

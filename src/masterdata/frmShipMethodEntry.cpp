@@ -4,6 +4,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -22,6 +23,10 @@ using namespace Qt::StringLiterals;
 
 namespace masterdata {
 
+namespace {
+QString newShipMethod() { return u"the new ship method"_s; }
+}
+
 frmShipMethodEntry::frmShipMethodEntry(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(u"frmShipMethodEntry"_s);
@@ -35,6 +40,7 @@ frmShipMethodEntry::frmShipMethodEntry(QWidget* parent) : ui::Form(parent)
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    heldWork().hold({txtName}).saveWith(btnSave);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(u"Select:"_s, this), 0, 0);
@@ -61,6 +67,7 @@ void frmShipMethodEntry::Form_Load()
     placeTopLeft();
     const ui::WaitCursor wait;
     ui::guarded([&] { FillNameList(); });
+    heldWork().blank(newShipMethod());
 }
 
 void frmShipMethodEntry::FillNameList()
@@ -76,12 +83,17 @@ void frmShipMethodEntry::cmbName_Click()
     m_selected.reset();
     if (!chosen.isEmpty())
         ui::guarded([&] { m_selected = loadShipMethod(shell::AppState.db(), chosen); });
+    if (m_selected)
+        heldWork().loaded(u"ship method "_s + chosen);
+    else
+        heldWork().blank(newShipMethod());
 }
 
 void frmShipMethodEntry::btnNew_Click()
 {
     cmbName->chooseIndex(-1);
     txtName->clear();
+    heldWork().blank(newShipMethod());
     txtName->setFocus();
 }
 
@@ -109,6 +121,7 @@ void frmShipMethodEntry::btnSave_Click()
     }
     ui::guarded([&] { FillNameList(); });
     txtName->clear();
+    heldWork().blank(newShipMethod());
 }
 
 void frmShipMethodEntry::btnDelete_Click()
@@ -126,6 +139,7 @@ void frmShipMethodEntry::btnDelete_Click()
             throw db::RecordChanged(db::RowState::Deleted);
         deleteShipMethod(shell::AppState.db(), *m_selected);
         FillNameList();
+        heldWork().blank(newShipMethod());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -33,6 +34,7 @@ constexpr int TermDescriptionLength = 255;
 QString daysRefusal() { return u"Days must be a whole number of 0 or more."_s; }
 QString percentRefusal() { return format::refusalText(format::fields::TermsDiscount); }
 QString invalidEntryTitle() { return u"Invalid Entry"_s; }
+QString newTerms() { return u"the new terms"_s; }
 
 } // namespace
 
@@ -50,6 +52,10 @@ frmTermsEntry::frmTermsEntry(QWidget* parent) : ui::Form(parent)
     btnSave->setDefault(true);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    heldWork()
+        .hold({txtDescription, txtDueDays, txtDiscountDays, txtDiscountPercent})
+        .key({cmbName})
+        .saveWith(btnSave);
 
     auto* fields = new QGridLayout;
     auto row = [&](const QString& label, QWidget* w) {
@@ -92,6 +98,7 @@ void frmTermsEntry::Form_Load()
     const ui::WaitCursor wait;
     setNumbers(u"0"_s, u"0"_s, u"0"_s);
     ui::guarded([&] { ui::refillNameBox(cmbName, records::termNames(shell::AppState.db())); });
+    heldWork().blank(newTerms());
 }
 
 void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QString& percent)
@@ -122,6 +129,7 @@ void frmTermsEntry::LoadTerm()
         cmbName->deselectKeepText();
         txtDescription->clear();
         setNumbers(u"0"_s, u"0"_s, u"0"_s);
+        heldWork().blank(newTerms());
         return;
     }
     m_loaded = stored->loadedRow();
@@ -131,6 +139,7 @@ void frmTermsEntry::LoadTerm()
         ui::setQuietly(cmbName, f.Name);
     txtDescription->setPlainText(f.Description);
     setNumbers(f.DueDays, f.DiscountDays, f.Discount);
+    heldWork().loaded(u"terms "_s + f.Name);
 }
 
 bool frmTermsEntry::numberBoxLeft(QLineEdit* box)
@@ -192,8 +201,10 @@ void frmTermsEntry::btnSave_Click()
         showProblem(problem);
         return;
     }
-    if (ui::guarded([&] { saveTerm(shell::AppState.db(), m_loaded, f); }))
+    if (ui::guarded([&] { saveTerm(shell::AppState.db(), m_loaded, f); })) {
+        heldWork().stored();
         unload();
+    }
 }
 
 void frmTermsEntry::btnExit_Click() { unload(); }

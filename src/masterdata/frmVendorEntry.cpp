@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -30,6 +31,10 @@
 using namespace Qt::StringLiterals;
 
 namespace masterdata {
+
+namespace {
+QString newVendor() { return u"the new vendor"_s; }
+}
 
 frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
 {
@@ -56,6 +61,10 @@ frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
     setCancelButton(btnExit);
+    heldWork()
+        .hold({txtPhone, txtFax, txtEmail, txtWebsite, txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtCountry})
+        .key({cmbName})
+        .saveWith(btnSave);
 
     auto* grid = new QGridLayout;
     auto row = [grid](const QString& label, QWidget* w) {
@@ -106,6 +115,7 @@ void frmVendorEntry::Form_Load()
     const ui::WaitCursor wait;
     BindVendors();
     ui::fill(cmbState, records::stateNames(shell::AppState.db()));
+    heldWork().blank(newVendor());
 }
 
 void frmVendorEntry::Form_Unload()
@@ -150,6 +160,7 @@ void frmVendorEntry::LoadVendorRecord()
     if (!stored) {
         cmbName->deselectKeepText();
         clearFields();
+        heldWork().blank(newVendor());
         return;
     }
     const VendorFields& f = stored->fields;
@@ -171,6 +182,7 @@ void frmVendorEntry::LoadVendorRecord()
     txtCountry->setText(f.Country);
     txtFax->setValue(f.Fax);
     ui::chooseOrNone(cmbState, f.State);
+    heldWork().loaded(u"vendor "_s + f.Name);
 }
 
 void frmVendorEntry::clearFields()
@@ -208,6 +220,7 @@ void frmVendorEntry::btnSave_Click()
         return;
     if (shell::AppState.VendorEntryFromPurchaseOrder)
         ui::guarded([&] { vendorToPurchaseOrder.call(&VendorHandBack::vendorSaved, saved.Name); });
+    heldWork().stored();
     unload();
 }
 
@@ -231,6 +244,7 @@ void frmVendorEntry::btnDelete_Click()
                             deleteVendor(shell::AppState.db(), m_loaded, name);
                         m_loaded.reset();
                         BindVendors();
+                        heldWork().blank(newVendor());
                     });
     showChangeName();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/Permissions.h"
@@ -28,6 +29,7 @@ NameChangeWindow::NameChangeWindow(NameChangeTexts texts, QWidget* parent) : ui:
     btnChange = ui::button(this, u"btnChange"_s, u"Change"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    heldWork().key({txtNewName}).saveWith(btnChange);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(ui::label(this, u"lblOldName"_s, u"Old Name"_s), 0, 0);
@@ -58,6 +60,7 @@ void NameChangeWindow::showRecord(const db::LoadedRow& row, const QString& name)
 {
     m_row = row;
     txtOldName->setText(name);
+    heldWork().blank(u"the new name of "_s + name);
 }
 
 void NameChangeWindow::txtNewName_GotFocus() { txtNewName->selectAll(); }
@@ -117,6 +120,7 @@ void NameChangeWindow::btnChange_Click()
         return;
     ui::Messages::ok(m_texts.changedText, u"Name Changed"_s);
     ui::guarded([&] { afterRename(newName); });
+    heldWork().stored();
     unload();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -109,6 +110,12 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
     btnExit->setObjectName(u"btnExit"_s);
     btnExit->setAutoDefault(false);
     setCancelButton(btnExit);
+    heldWork()
+        .hold({txtCompany, txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtPhone, txtFax, txtEmail,
+               txtWebsite, txtTaxID, txtImageDirectory, txtKeyPressDelay, txtSalesOrderFooter, txtInvoiceFooter,
+               txtPackingSlipFooter, txtAcknowledgementFooter, txtSalesOrderPrintQty, txtInvoicePrintQty,
+               txtPackingSlipPrintQty, txtPickTicketPrintQty, txtEmailNotification})
+        .saveWith(btnSave);
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(Frame1, 1);
@@ -175,6 +182,10 @@ void frmCompanyInfo::LoadCompanyFields()
     txtPackingSlipPrintQty->setText(numberText(r.PackingSlipPrintQty));
     txtPickTicketPrintQty->setText(numberText(r.PickTicketPrintQty));
     txtEmailNotification->setText(r.ReqEmailAddress);
+    if (row)
+        heldWork().loaded(u"the company settings"_s);
+    else
+        heldWork().blank(u"the company settings"_s);
 }
 
 QLineEdit* frmCompanyInfo::numberBox(CompanySettings::NumberField field) const
@@ -257,6 +268,7 @@ void frmCompanyInfo::btnSave_Click()
             if (!checkNumberField(field))
                 return;
         CompanySettings::save(AppState.db(), m_loaded, fields());
+        heldWork().stored();
         unload();
         LoadCompanySettings();
     });

@@ -8,6 +8,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
@@ -35,6 +36,8 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 namespace {
+
+QString newUser() { return QStringLiteral("the new user"); }
 
 // Moves entries with their keys, walking the source from its last entry to
 // its first and appending each at the end of the target: several entries
@@ -160,6 +163,13 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    heldWork()
+        .hold({txtUsername, txtPassword, txtPhone, txtFax, cmbType, cmbTerritory, dtDate, cmbLocation, cmbSaleType,
+               txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtEmail, chkInActive, txtSalesOrderPrintQty,
+               txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty, lstUserPermissions, optWebAdmin,
+               optWebSalesRep, optWebCustomer, optNoWeb, lstUserCustomers})
+        .key({cmbName})
+        .saveWith(btnSave);
 
     auto* left = new QFormLayout;
     left->addRow(u"Name"_s, cmbName);
@@ -248,6 +258,8 @@ void frmUserEntry::Form_Load()
         enterRestrictedMode();
     if (!m_restricted)
         cmbName->setFocus();
+    if (!m_loaded)
+        heldWork().blank(newUser());
 }
 
 // Whoever logs in meets the window as when they open it: one who may edit
@@ -319,6 +331,7 @@ void frmUserEntry::ClearUserFields()
 void frmUserEntry::LoadUser()
 {
     ClearUserFields();
+    heldWork().blank(newUser());
     const QString name = cmbName->currentText();
     if (name.isEmpty())
         return;
@@ -383,6 +396,7 @@ void frmUserEntry::showUser(const UserRecord& u)
         lstAllCustomers->addEntry(customer);
     for (const QString& customer : WebAccess::assignedCustomers(c, u.ID))
         lstUserCustomers->addEntry(customer);
+    heldWork().loaded(u"user "_s + u.Name);
 }
 
 void frmUserEntry::cmbType_Click()
@@ -473,6 +487,7 @@ void frmUserEntry::btnSave_Click()
                 return;
             }
             UserEditor::changeOwnPassword(AppState.db(), *m_loaded, txtPassword->text());
+            heldWork().stored();
             unload();
             return;
         }
@@ -488,6 +503,7 @@ void frmUserEntry::btnSave_Click()
             refuseUsername();
             return;
         case UserEditor::SaveResult::Saved:
+            heldWork().stored();
             unload();
             return;
         }
@@ -510,6 +526,7 @@ void frmUserEntry::btnDelete_Click()
             UserEditor::remove(AppState.db(), *m_loaded);
         fillNames();
         ClearUserFields();
+        heldWork().blank(newUser());
     });
 }
 

@@ -108,6 +108,8 @@ TEST_F(TwoWorkstations, TheCompanySettingsSavedElsewhereSinceTheyWereShownAreNot
         EXPECT_EQ(messages.last().title, u"Record Changed"_s);
         EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM Company"_s).toInt(), 1);
         EXPECT_EQ(db::scalar(conn(), u"SELECT Name FROM Company"_s).toString(), u"Loom"_s);
+        // What the refused save held is let go.
+        messages.answerDiscard(u"company settings"_s);
         f->unload();
         settle();
     }

@@ -412,6 +412,8 @@ TEST_F(UserEditorTest, AnEditorLeftOpenAcrossALogOffSavesWithTheRightsOfTheUserL
     EXPECT_EQ(messages.last().title, qs("Invalid Permission"));
     EXPECT_EQ(openWindows(), QStringList{qs("frmUserEntry")});
     EXPECT_FALSE(userIdOf(qs("Carl New")).has_value());
+    // What the refused save held is let go.
+    messages.answerDiscard(qs("Save the new user?"));
     f->unload();
 
     // Opened restricted by ann for her own password; bob may not change it.
