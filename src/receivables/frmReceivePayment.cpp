@@ -8,6 +8,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
@@ -33,6 +34,8 @@ namespace receivables {
 namespace {
 
 constexpr auto AdjustFormat = u"#,##0.00";
+
+QString newAdjustment() { return u"the new invoice adjustment"_s; }
 
 // While it is typed: a number its field refuses counts 0 (refused when the box is left).
 Money boxAmount(const ui::NumberBox* box) { return box->acceptedOrZero(); }
@@ -79,6 +82,9 @@ frmReceivePayment::frmReceivePayment(QWidget* parent) : ui::Form(parent)
     ui::FocusChecks::onLeave(txtAdjustments, [this] { ui::guarded([this] { txtAdjustments_LostFocus(); }); });
     ui::FocusChecks::onLeave(txtPaymentAmount, [this] { ui::guarded([this] { txtPaymentAmount_LostFocus(); }); });
     ui::FocusChecks::selectAllOnFocus({txtAdjustments, txtPaymentAmount, txtCheckNumber});
+    heldWork()
+        .hold({cmbCustomer, cmbInvoice, dtDate, cmbPaymentMethod, txtCheckNumber, txtAdjustments, txtPaymentAmount})
+        .saveWith(btnSave);
 }
 
 void frmReceivePayment::buildLayout()
@@ -125,6 +131,7 @@ void frmReceivePayment::Form_Load()
     ui::fill(cmbCustomer, records::customerNames(AppState.db()));
     ui::fill(cmbPaymentMethod, records::paymentTypeNames(AppState.db()));
     dtDate->setValue(core::Clock::today());
+    heldWork().blank(newAdjustment());
 }
 
 void frmReceivePayment::btnExit_Click() { unload(); }
@@ -147,6 +154,7 @@ std::optional<int> frmReceivePayment::chosenInvoice() const
 void frmReceivePayment::cmbCustomer_Click()
 {
     ClearPaymentForm();
+    heldWork().blank(newAdjustment());
     const QString customer = ui::chosenText(cmbCustomer);
     if (customer.isEmpty())
         return;
@@ -168,6 +176,8 @@ void frmReceivePayment::cmbInvoice_Click()
     txtInvoiceBalance->setText(m_invoice ? m_invoice->balance().toString() : u"0"_s);
     SuggestTermsDiscount();
     RecalcNewBalance();
+    // The invoice chosen empties the amounts; what the window proposes is no typed work.
+    heldWork().blank(newAdjustment());
 }
 
 // Proposed once, when the invoice is chosen; a date changed afterwards does not repeat it.
@@ -250,6 +260,7 @@ void frmReceivePayment::btnSave_Click()
     ui::Workspace::showStatus(u"Invoice %1 adjusted"_s.arg(*invoice));
     ClearPaymentForm();
     cmbCustomer->chooseIndex(-1);
+    heldWork().blank(newAdjustment());
 }
 
 void frmReceivePayment::btnDelete_Click()
@@ -258,6 +269,7 @@ void frmReceivePayment::btnDelete_Click()
         return;
     ClearPaymentForm();
     cmbCustomer->chooseIndex(-1);
+    heldWork().blank(newAdjustment());
 }
 
 void frmReceivePayment::LoadPayment(const QString& receiptID)
@@ -284,6 +296,7 @@ void frmReceivePayment::LoadPayment(const QString& receiptID)
     txtAdjustments->setText(applied.Adjustment.toString());
     txtPaymentAmount->setText(applied.Amount.toString());
     RecalcNewBalance();
+    heldWork().loaded(u"receipt %1"_s.arg(*receiptId()));
 }
 
 } // namespace receivables

@@ -12,6 +12,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/PrintService.h"
@@ -42,6 +43,8 @@ namespace receivables {
 namespace {
 
 using namespace receiptcol;
+
+QString newReceipt() { return u"the new receipt"_s; }
 
 const QStringList receiptHeaders = {QString(),          u"Invoice"_s,    u"Invoice Date"_s,      u"Due Date"_s,
                                     u"Original Amount"_s, u"Amount Due"_s, u"Payments Applied"_s, u"Balance"_s};
@@ -110,6 +113,9 @@ frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
     ui::on(btnExit, &QPushButton::clicked, this, &frmReceivePayment2::btnExit_Click);
     ui::FocusChecks::onLeave(txtPaymentAmount, [this] { ui::guarded([this] { txtPaymentAmount_LostFocus(); }); });
     ui::FocusChecks::selectAllOnFocus({txtPaymentAmount, txtCheckNumber});
+    heldWork()
+        .hold({cmbCustomer, txtPaymentAmount, cmbPaymentMethod, dtDate, txtCheckNumber, txtMemo, vsfgInvoices})
+        .saveWith(btnSave);
 }
 
 void frmReceivePayment2::buildLayout()
@@ -164,6 +170,7 @@ void frmReceivePayment2::Form_Load()
     chkPrint->setChecked(true);
     ui::fill(cmbCustomer, records::customerNames(AppState.db()));
     vsfgInvoices->clear();
+    heldWork().blank(newReceipt());
 }
 
 void frmReceivePayment2::btnExit_Click() { unload(); }
@@ -318,6 +325,7 @@ void frmReceivePayment2::btnSave_Click()
                               + printing.notPrinted(shell::menuPath(u"Invoice"_s)));
     ClearReceiptForm();
     cmbCustomer->chooseIndex(-1);
+    heldWork().blank(newReceipt());
 }
 
 void frmReceivePayment2::btnDelete_Click()
@@ -326,6 +334,7 @@ void frmReceivePayment2::btnDelete_Click()
         return;
     ClearReceiptForm();
     cmbCustomer->chooseIndex(-1);
+    heldWork().blank(newReceipt());
 }
 
 void frmReceivePayment2::LoadPayment(const QString& receiptId)
@@ -346,6 +355,7 @@ void frmReceivePayment2::LoadPayment(const QString& receiptId)
     dtDate->setValue(r.PaymentDate);
     txtCheckNumber->setText(r.ReferenceNumber);
     txtMemo->setText(r.Note);
+    heldWork().loaded(u"receipt %1"_s.arg(*this->receiptId()));
 }
 
 void frmReceivePayment2::ClearReceiptForm()

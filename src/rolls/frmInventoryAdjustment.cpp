@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
@@ -74,6 +75,7 @@ frmInventoryAdjustment::frmInventoryAdjustment(QWidget* parent) : ui::Form(paren
     ui::on(txtSearch, &QLineEdit::textChanged, this, &frmInventoryAdjustment::txtSearch_Change);
     ui::on(btnSave, &QPushButton::clicked, this, &frmInventoryAdjustment::btnSave_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmInventoryAdjustment::btnExit_Click);
+    heldWork().hold({dtDate, txtAdjDesc, vsfgItems}).saveWith(btnSave);
 }
 
 void frmInventoryAdjustment::buildLayout()
@@ -149,6 +151,8 @@ void frmInventoryAdjustment::LoadLocationItems()
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
     showTotals();
+    heldWork().blank(m_listed.isEmpty() ? u"the new inventory adjustment"_s
+                                        : u"the inventory adjustment of "_s + m_listed);
 }
 
 void frmInventoryAdjustment::ResetAdjustmentForm()

@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
@@ -83,6 +84,7 @@ frmInventoryAdjustmentNew::frmInventoryAdjustmentNew(QWidget* parent) : ui::Form
            &frmInventoryAdjustmentNew::btnLoadBCInventoryCount_Click);
     ui::on(btnClipboard, &QPushButton::clicked, this, &frmInventoryAdjustmentNew::btnClipboard_Click);
     ui::on(btnSave, &QPushButton::clicked, this, &frmInventoryAdjustmentNew::btnSave_Click);
+    heldWork().hold({dtDate, txtAdjDesc, vsfgItems}).saveWith(btnSave);
     ui::on(btnExit, &QPushButton::clicked, this, &frmInventoryAdjustmentNew::btnExit_Click);
 }
 
@@ -132,6 +134,7 @@ void frmInventoryAdjustmentNew::Form_Load()
     ui::fill(cmbLocation, records::locationNames(AppState.db()));
     btnLoadBCInventoryCount->setEnabled(false);
     emptyList();
+    heldWork().blank(u"the new roll count"_s);
 }
 
 void frmInventoryAdjustmentNew::btnExit_Click()
@@ -191,6 +194,8 @@ void frmInventoryAdjustmentNew::LoadLocationRolls()
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
     showCount();
+    // The rolls listed are what the count starts from; the ticks are its work.
+    heldWork().blank(location.isEmpty() ? u"the new roll count"_s : u"the roll count of "_s + location);
 }
 
 // "Count: <rolls listed>", and once scans were loaded or a roll ticked by

@@ -9,6 +9,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -33,6 +34,8 @@ using shell::AppState;
 namespace rolls {
 
 namespace {
+
+QString newRoll() { return QStringLiteral("the new roll"); }
 
 constexpr int NavigatorWidthTwips = 17955;
 constexpr int NavigatorHeightTwips = 5175;
@@ -124,6 +127,13 @@ frmRollNavigator::frmRollNavigator(QWidget* parent) : ui::Form(parent)
 
     buildLayout();
     connectHandlers();
+    // The roll's fields are the search's too: they hold a roll only once one
+    // is loaded or begun with New.
+    heldWork()
+        .hold({txtALU, cmbItem, txtDescription, cmbCategory, txtYards, cmbLocation, txtReceiverNumber, txtPO, txtLine,
+               chkShipped, chkReceived, txtPrintedDate, txtPrintedBy, txtReceivedDate, txtReceivedBy,
+               txtWarehouseLocation})
+        .saveWith(btnSave);
 }
 
 void frmRollNavigator::buildLayout()
@@ -347,6 +357,7 @@ void frmRollNavigator::LoadSelectedRoll()
     // The purchase order, the line and the two flags of a stored roll stay as they are.
     for (QWidget* w : std::initializer_list<QWidget*>{txtPO, txtLine, chkShipped, txtShipmentID, chkReceived})
         w->setEnabled(false);
+    heldWork().loaded(u"roll "_s + txtSN->text());
 }
 
 void frmRollNavigator::ClearRollFields()
@@ -362,6 +373,7 @@ void frmRollNavigator::ClearRollFields()
         flag->setEnabled(true);
     }
     chooseDefaultLocation();
+    heldWork().none();
 }
 
 void frmRollNavigator::btnClear_Click()
@@ -424,6 +436,7 @@ void frmRollNavigator::SaveRoll(bool smallLabel)
     m_loaded.reset();
     txtSN->clear();
     txtALU->clear();
+    heldWork().blank(newRoll());
     for (qint64 id : saved.rolls)
         if (!(smallLabel ? PrintRollLabelSmall : PrintRollLabel)(QString::number(id)))
             break; // said once; the rolls stay stored
@@ -445,6 +458,7 @@ void frmRollNavigator::btnNew_Click()
     chkReceived->setChecked(true);
     chkReceived->setEnabled(false);
     m_loaded.reset();
+    heldWork().blank(newRoll());
 }
 
 void frmRollNavigator::btnDelete_Click()

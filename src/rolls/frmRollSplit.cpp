@@ -5,6 +5,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
@@ -82,6 +83,9 @@ frmRollSplit::frmRollSplit(QWidget* parent) : ui::Form(parent)
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     buildLayout();
+    heldWork()
+        .hold({txtQtyOrig2, txtBinLocationOrig2, txtQtyNew1, txtBinLocationNew1, txtQtyNew2, txtBinLocationNew2})
+        .saveWith(btnSave);
 
     ui::on(txtSN, &QLineEdit::returnPressed, this, &frmRollSplit::LoadScannedRoll);
     ui::on(txtQtyNew1, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyNew1_Change);
@@ -161,6 +165,7 @@ void frmRollSplit::LoadScannedRoll()
     txtQtyNew1->clear();
     txtQtyNew2->clear();
     txtSN->clear();
+    heldWork().blank(u"the split of roll "_s + ledger::rollSerialText(r.ID));
     txtQtyNew1->setFocus();
 }
 
@@ -238,6 +243,7 @@ void frmRollSplit::ClearSplitForm()
              txtSN, txtItemName, txtPONumber, txtLine, txtBinLocationOrig, txtQtyOrig, txtQtyTotal, txtLocationOrig,
              txtQtyOrig2, txtBinLocationOrig2, txtQtyNew1, txtBinLocationNew1, txtQtyNew2, txtBinLocationNew2})
         box->clear();
+    heldWork().none();
 }
 
 } // namespace rolls

@@ -14,6 +14,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
@@ -52,6 +53,8 @@ constexpr int StartWidthTwips = 16500;
 constexpr int StartHeightTwips = 11400;
 // The memo warns past 250 characters and takes at most 254.
 constexpr int MemoWarnLength = 250;
+
+QString newShipment() { return u"the new shipment"_s; }
 constexpr int MemoLength = 254;
 constexpr int TrackNumberLength = 500;
 // What the window shows its subtotal with.
@@ -169,6 +172,12 @@ frmShipmentEntry::frmShipmentEntry(QWidget* parent) : ui::Form(parent)
 
     buildLayout();
     connectHandlers();
+    heldWork()
+        .hold({cmbCustomer, cmbOrder, cmbLocation, cmbShipMethod, dtDate, cmbTerms, txtTrackNumber, txtShipto,
+               txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtFOB, txtBillTo,
+               txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip, txtMemo, lstSN, vsfgItems,
+               txtSkids, txtFreight, txtMisc})
+        .saveWith(btnSave);
     // The grid's columns show from the start, also while it has no rows.
     fillShipmentGrid(*vsfgItems, {});
     vsfgItems->clear();
@@ -360,6 +369,7 @@ void frmShipmentEntry::startNewShipment()
     ClearShipmentForm();
     txtWeight->clear();
     showSerials();
+    heldWork().blank(newShipment());
 }
 
 // Empties the window for another order. The customer, the memo and the
@@ -399,6 +409,7 @@ void frmShipmentEntry::cmbCustomer_Click()
     if (m_hidden.mode != ShipmentMode::New)
         return;
     ClearShipmentForm();
+    heldWork().blank(newShipment());
     const QString customer = ui::chosenText(cmbCustomer);
     if (customer.isEmpty())
         return;
@@ -432,6 +443,8 @@ void frmShipmentEntry::FillOrder(int orderId)
     txtMisc->setText(numberText(chargeToBill(amountIn(txtOrderMisc), billed.miscellaneous)));
     RefreshGrid();
     UpdateTotals();
+    // What the shipment starts from: the rolls and charges typed next are the work.
+    heldWork().blank(newShipment());
 }
 
 // The order's header into the window. The ship-from location, FOB, ship
@@ -505,6 +518,7 @@ void frmShipmentEntry::NewShipment(int orderId)
             txtFOB->setText(order->FOB);
     }
     UpdateTotals();
+    heldWork().blank(newShipment());
     CheckCustomerBalance();
 }
 
@@ -560,6 +574,7 @@ void frmShipmentEntry::OpenShipment(const QString& shipmentId)
     // save would ship what it names.
     m_lines.clear();
     showSerials();
+    heldWork().none();
 
     bool whole = false;
     const int id = shipmentId.trimmed().toInt(&whole);
@@ -578,6 +593,7 @@ void frmShipmentEntry::OpenShipment(const QString& shipmentId)
     RefreshGrid();
     UpdateShipQuantities();
     UpdateTotals();
+    heldWork().loaded(u"shipment %1"_s.arg(saved->ID));
 }
 
 // The header of the saved shipment. Its memo, FOB and its invoice's terms
@@ -688,6 +704,7 @@ void frmShipmentEntry::btnReverse_Click()
     m_hidden.mode = ShipmentMode::Reversal;
     m_hidden.reversalOf = id;
     PrepareReversal();
+    heldWork().blank(u"the reversal of shipment %1"_s.arg(id));
 }
 
 void frmShipmentEntry::PrepareReversal()
@@ -1037,6 +1054,7 @@ void frmShipmentEntry::btnSave_Click()
     ui::Workspace::showStatus(save.invoiceId() != 0
                                   ? u"Shipment %1 and invoice %2 saved"_s.arg(save.shipmentId()).arg(save.invoiceId())
                                   : u"Shipment %1 saved"_s.arg(save.shipmentId()));
+    heldWork().stored();
     unload();
 }
 

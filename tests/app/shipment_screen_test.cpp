@@ -11,6 +11,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FieldWidths.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MenuCommands.h"
 #include "shipping/rules/ShipmentLines.h"

@@ -31,6 +31,7 @@ void OrderNavTest::SetUp()
 
 void OrderNavTest::TearDown()
 {
+    discardHeldWork();
     ui::Workspace::closeAll();
     settle();
     shell::withdrawMenuCommands();

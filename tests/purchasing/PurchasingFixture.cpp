@@ -42,6 +42,7 @@ void PurchasingTest::SetUp()
 
 void PurchasingTest::TearDown()
 {
+    discardHeldWork();
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();

@@ -58,6 +58,7 @@ void ReceivablesTest::SetUp()
 void ReceivablesTest::TearDown()
 {
     m_reports.reset();
+    discardHeldWork();
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();

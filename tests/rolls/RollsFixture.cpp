@@ -40,6 +40,7 @@ void RollsTest::SetUp()
 
 void RollsTest::TearDown()
 {
+    discardHeldWork();
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();

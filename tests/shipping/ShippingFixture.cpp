@@ -40,6 +40,7 @@ void ShippingTest::SetUp()
 
 void ShippingTest::TearDown()
 {
+    discardHeldWork();
     ui::Workspace::closeAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::withdrawMenuCommands();
