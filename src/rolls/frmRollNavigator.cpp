@@ -89,8 +89,9 @@ frmRollNavigator::frmRollNavigator(QWidget* parent) : ui::Form(parent)
     txtYards->setMaxLength(50);
     cmbLocation = ui::pickList(this, u"cmbLocation"_s);
     txtReceiverNumber = ui::textBox(this, u"txtReceiverNumber"_s, 50);
-    txtPO = ui::textBox(this, u"txtPO"_s);
-    txtLine = ui::textBox(this, u"txtLine"_s, 50);
+    txtPO = ui::numberBox(this, u"txtPO"_s, format::fields::RollPO, true);
+    txtLine = ui::numberBox(this, u"txtLine"_s, format::fields::RollPOLine, true);
+    txtLine->setMaxLength(50);
     chkShipped = ui::checkBox(this, u"chkShipped"_s, u"Shipped"_s);
     chkReceived = ui::checkBox(this, u"chkReceived"_s, u"Received"_s);
     txtShipmentID = ui::textBox(this, u"txtShipmentID"_s, 50);
@@ -286,9 +287,13 @@ void frmRollNavigator::SearchRolls()
     f.shipped = chkShipped->isChecked();
     f.warehouseLocation = txtWarehouseLocation->text();
     f.serial = txtSNSearch->text();
+    // A purchase order number its field refuses is said, and nothing is searched.
+    std::optional<db::KeysetList> list;
+    if (!ui::guarded([&] { list = rollSearchList(f); }))
+        return;
     // The list shows its first screen at once and reads on as the view scrolls.
     auto source = std::make_shared<grid::RecordPages<RollListLine>>(
-        AppState.db(), rollSearchList(f), readRollListLine,
+        AppState.db(), std::move(*list), readRollListLine,
         [](const RollListLine& r) { return rollColumns().row(r); });
     QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
 

@@ -16,6 +16,7 @@
 #include "rolls/frmRollNavigator.h"
 #include "rolls/frmRollSplit.h"
 #include "rolls/rules/QuantityCount.h"
+#include "rolls/rules/RollSearch.h"
 #include "rolls/rules/RollSplit.h"
 
 #include <QAbstractItemModel>
@@ -175,6 +176,74 @@ TEST_F(RollLimits, TheNavigatorRefusesYardsAndCopiesBeyondTheirLimits)
     EXPECT_TRUE(movements().isEmpty());
     EXPECT_EQ(messages.pending(), 0);
     EXPECT_TRUE(figures.unchanged());
+}
+
+// A purchase order or line number that is no whole number its box takes
+// ("abc", 1e16) is refused as typed by the rules, for any caller, and by the
+// navigator's boxes, its Save and its Search: never stored or searched as 0.
+TEST_F(RollLimits, APurchaseOrderOrLineThatIsNoWholeNumberIsRefusedAsTyped)
+{
+    const QString poRefusal = u"PO must be a whole number from 0 to 2,147,483,647."_s;
+    const QString lineRefusal = u"Line must be a whole number from 0 to 9,999."_s;
+    const struct {
+        QString po, line, refusal;
+    } typed[] = {
+        {u"abc"_s, u"3"_s, poRefusal},     {u"1e16"_s, u"3"_s, poRefusal},     {u"2.5"_s, u"3"_s, poRefusal},
+        {u"-512"_s, u"3"_s, poRefusal},    {u"512"_s, u"abc"_s, lineRefusal}, {u"512"_s, u"1e16"_s, lineRefusal},
+        {u"512"_s, u"10000"_s, lineRefusal},
+    };
+    for (const auto& k : typed) {
+        SCOPED_TRACE((k.po + u'/' + k.line).toStdString());
+        RollEntry e = appleRoll(u"Annex"_s, u"40"_s);
+        e.Received = true;
+        e.POID = k.po;
+        e.PORow = k.line;
+        try {
+            saveRoll(conn(), std::nullopt, e, {u"tool"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), {}));
+            ADD_FAILURE() << "stored";
+        } catch (const format::RangeError& refused) {
+            EXPECT_EQ(refused.text(), k.refusal);
+        }
+        EXPECT_EQ(rolls(), 1);
+    }
+    for (const QString& po : {u"abc"_s, u"1e16"_s}) {
+        SCOPED_TRACE(po.toStdString());
+        EXPECT_THROW(rollSearchList({.po = po}), format::RangeError);
+    }
+
+    frmRollNavigator* f = ui::Workspace::open<frmRollNavigator>().first;
+    const struct {
+        QLineEdit* box;
+        QString typed, refusal;
+    } boxes[] = {{f->txtPO, u"abc"_s, poRefusal},
+                 {f->txtPO, u"1e16"_s, poRefusal},
+                 {f->txtLine, u"abc"_s, lineRefusal},
+                 {f->txtLine, u"1e16"_s, lineRefusal}};
+    for (const auto& k : boxes) {
+        SCOPED_TRACE(k.box->objectName().toStdString() + " " + k.typed.toStdString());
+        f->cmbItem->choose(u"Apple Linen"_s);
+        ASSERT_TRUE(f->cmbLocation->choose(u"Annex"_s));
+        f->btnNew_Click();
+        f->txtYards->setText(u"40"_s);
+        k.box->setText(k.typed);
+        messages.answerOk(k.refusal);
+        EXPECT_FALSE(ui::FocusChecks::leave(k.box));
+        EXPECT_EQ(k.box->text(), k.typed);
+        messages.answerOk(k.refusal);
+        f->btnSave_Click();
+        EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+        EXPECT_EQ(k.box->text(), k.typed);
+        EXPECT_EQ(rolls(), 1);
+        k.box->clear();
+    }
+    // Searching by a purchase order that is no number says so and lists nothing.
+    f->txtPO->setText(u"abc"_s);
+    messages.answerOk(poRefusal);
+    f->btnSearch_Click();
+    EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+    EXPECT_EQ(f->vsfgItems->rows(), 0);
+    EXPECT_TRUE(movements().isEmpty());
+    EXPECT_EQ(messages.pending(), 0);
 }
 
 // The count by quantity: an adjustment beyond a line's yards is refused in

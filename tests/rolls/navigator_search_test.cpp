@@ -104,8 +104,8 @@ TEST_F(NavigatorSearchTest, EachFilterAsTheUserSetsIt)
         {"shipped rolls", [](frmRollNavigator* f) { f->chkShipped->setChecked(true); }, {id(r5)}},
         {"a receiver number", [](frmRollNavigator* f) { f->txtReceiverNumber->setText(u"R-9"_s); }, {id(r4)}},
         {"a purchase order", [](frmRollNavigator* f) { f->txtPO->setText(u"512"_s); }, {id(r1)}},
-        {"a purchase order that is no number searches for 0: rolls without one",
-         [](frmRollNavigator* f) { f->txtPO->setText(u"x"_s); }, {id(r7), id(r4)}},
+        {"purchase order 0: rolls without one", [](frmRollNavigator* f) { f->txtPO->setText(u"0"_s); },
+         {id(r7), id(r4)}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

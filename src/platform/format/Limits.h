@@ -41,6 +41,10 @@ inline constexpr Limit Charge{Money::fromWhole(10'000'000)};
 inline constexpr Limit Percent{Money::fromWhole(100)};
 // The lines of one document (the partner's order file reads no more rows).
 inline constexpr int DocumentLines = 9'999;
+// The number of a purchase order: what the database's whole-number columns hold.
+inline constexpr Limit PurchaseOrderNumber{Money::fromWhole(2'147'483'647), true};
+// The number of a line of one document.
+inline constexpr Limit LineNumber{Money::fromWhole(DocumentLines), true};
 
 } // namespace limits
 
@@ -105,6 +109,10 @@ inline constexpr NumberField QtyOnRoll{u"Qty on Roll", limits::RollYards};
 // Read as a count of whole times ("2.5" makes two; 0 makes none).
 inline constexpr NumberField MultipleRolls{u"Create Multiple Rolls", Limit{limits::RollCount.largest}};
 inline constexpr NumberField Adjustment{u"Adjustment", limits::LineQuantity, Sign::Any};
+// The purchase order a roll came on and its line there (the roll
+// navigator's "PO / Line"), to save or to search by.
+inline constexpr NumberField RollPO{u"PO", limits::PurchaseOrderNumber};
+inline constexpr NumberField RollPOLine{u"Line", limits::LineNumber};
 
 // The catalogue and the customers.
 inline constexpr NumberField FactoryCost{u"Factory Cost", limits::UnitPrice};

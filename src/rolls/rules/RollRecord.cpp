@@ -6,6 +6,11 @@ using namespace Qt::StringLiterals;
 
 namespace rolls {
 
+qint64 typedRollNumber(const format::NumberField& field, const QString& typed)
+{
+    return format::typedValueOrZero(field, typed).units() / Money::Scale;
+}
+
 std::optional<StoredRoll> loadRoll(db::Connection& c, qint64 id)
 {
     db::Query q(c, u"SELECT ID, ALU, ItemID, ItemName, Description, CategoryName, Vendor, VendorPartNumber, Weight, "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/RowVersion.h"
+#include "platform/format/Limits.h"
 #include "platform/format/Money.h"
 
 #include <QDate>
@@ -73,6 +74,11 @@ inline QString rollNumberText(const std::optional<int>& n)
 {
     return n ? QString::number(*n) : QString();
 }
+
+// A roll's number (PO, PO row) as typed, read by its field: empty is 0;
+// text that is no whole number the field takes throws format::RangeError
+// naming it, never read as 0 or rounded.
+qint64 typedRollNumber(const format::NumberField& field, const QString& typed);
 
 // The roll's PO and its row as one list cell, "POID-PORow".
 inline QString poRowText(const std::optional<int>& poId, const std::optional<int>& poRow)

@@ -4,13 +4,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
-#include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/Limits.h"
 #include "rolls/rules/RollRecord.h"
-
-#include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +21,17 @@ Money yardsOf(const QString& typed)
     return format::typedValueOrZero(format::fields::RollYards, typed);
 }
 
-// A purchase order or line number as typed: whole numbers only are stored.
-qint64 wholeNumberOf(const QString& typed)
+// The figures typed into the entry, as a save stores them.
+struct RollFigures {
+    Money yards;
+    qint64 po = 0;
+    qint64 line = 0;
+};
+
+RollFigures figuresOf(const RollEntry& e)
 {
-    const double n = format::NumericOrZero(typed);
-    return std::fabs(n) < 9e15 ? qint64(std::llround(n)) : 0;
+    return {yardsOf(e.Yards), typedRollNumber(format::fields::RollPO, e.POID),
+            typedRollNumber(format::fields::RollPOLine, e.PORow)};
 }
 
 // A date and time as typed (checkRoll has refused any other text); empty: now.
@@ -39,7 +41,7 @@ QDateTime dateTimeOr(const QString& typed, const QDateTime& now)
 }
 
 // The columns a save writes, in the order the window lists them.
-db::ColumnValues rollColumns(const RollEntry& e, const QString& alu, const QDateTime& now)
+db::ColumnValues rollColumns(const RollEntry& e, const RollFigures& figures, const QString& alu, const QDateTime& now)
 {
     return {
         {u"ALU"_s, rollText(alu)},
@@ -47,10 +49,10 @@ db::ColumnValues rollColumns(const RollEntry& e, const QString& alu, const QDate
         {u"ItemName"_s, rollText(e.ItemName)},
         {u"Description"_s, rollText(e.Description)},
         {u"CategoryName"_s, rollText(e.CategoryName)},
-        {u"Yards"_s, QVariant::fromValue(yardsOf(e.Yards))},
+        {u"Yards"_s, QVariant::fromValue(figures.yards)},
         {u"ReceiverNumber"_s, rollText(e.ReceiverNumber)},
-        {u"POID"_s, wholeNumberOf(e.POID)},
-        {u"PORow"_s, wholeNumberOf(e.PORow)},
+        {u"POID"_s, figures.po},
+        {u"PORow"_s, figures.line},
         {u"Shipped"_s, e.Shipped ? 1 : 0},
         {u"Location"_s, rollText(e.Location)},
         {u"PrintedDate"_s, dateTimeOr(e.PrintedDate, now)},
@@ -147,7 +149,7 @@ SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loade
         return out;
 
     const bool moveStock = entry.Received && !entry.dontAdjust;
-    const Money yards = yardsOf(entry.Yards);
+    const RollFigures figures = figuresOf(entry);
     db::Transaction tx(c);
     // The roll edited, then the stock rows the save posts to, locked in the
     // one order (ledger::SaveLocks): it takes the roll's yards off one row
@@ -177,11 +179,11 @@ SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loade
             id = loaded->key.toLongLong();
             stored = edited;
             const QString alu = entry.ALU.isEmpty() ? QString::number(id) : entry.ALU;
-            db::updateIfCurrent(c, VersionedRoll, id, loaded->version, rollColumns(entry, alu, now));
+            db::updateIfCurrent(c, VersionedRoll, id, loaded->version, rollColumns(entry, figures, alu, now));
         } else {
             // The copies after the first have no code of their own: each gets its serial.
             const QString alu = pass == 0 ? entry.ALU : QString();
-            id = db::insertRowReturningId(c, u"RollSN"_s, rollColumns(entry, alu, now));
+            id = db::insertRowReturningId(c, u"RollSN"_s, rollColumns(entry, figures, alu, now));
             if (alu.isEmpty())
                 db::exec(c, u"UPDATE RollSN SET ALU = ? WHERE ID = ?"_s, {QString::number(id), id});
         }
@@ -192,7 +194,7 @@ SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loade
         if (stored)
             takeOff(c, *stored, notes, false, by);
         if (entry.ItemID)
-            ledger::StockLedger::post(c, {.item = *entry.ItemID, .location = entry.Location, .onHand = yards, .notes = notes},
+            ledger::StockLedger::post(c, {.item = *entry.ItemID, .location = entry.Location, .onHand = figures.yards, .notes = notes},
                                       by);
     }
     tx.commit();

@@ -17,8 +17,9 @@ class Connection;
 // ("Roll Edit:", "Roll Deleted: " and the serial) in one transaction.
 namespace rolls {
 
-// What the navigator's boxes hold for a save, as typed. Numbers are read as
-// the workstation reads them, a text that is none as 0.
+// What the navigator's boxes hold for a save, as typed. Figures are read by
+// their fields (format::fields): an empty box is 0, any other text that is
+// no number the field takes is refused, never stored as 0.
 struct RollEntry {
     QString ALU;                // empty: the roll's own serial number
     std::optional<int> ItemID;  // of the item chosen
@@ -75,8 +76,9 @@ struct SavedRolls {
 // come off at its stored item and location where that stock row exists,
 // then the entry's yards go on at its item and location, each with its
 // "Roll Edit:" row. Yards that are no number or beyond a roll's
-// (format::fields::RollYards), or too many copies, throw format::RangeError
-// before anything is written. A roll changed since it was loaded throws
+// (format::fields::RollYards), a purchase order or line number that is no
+// whole number its field takes (RollPO, RollPOLine: "abc", 1e16, 2.5), or
+// too many copies, throw format::RangeError before anything is written. A roll changed since it was loaded throws
 // db::RecordChanged; one stored as deleted is refused (RollDeleted).
 SavedRolls saveRoll(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const RollEntry& entry,
                     const ledger::PostedBy& by, const QDateTime& now);

@@ -3,6 +3,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
+#include "rolls/rules/RollRecord.h"
 
 #include <cmath>
 
@@ -43,7 +44,8 @@ db::KeysetList rollSearchList(const RollFilter& f)
         f.category.isEmpty() ? db::BoundStatement{} : condition(u"CategoryName = ?"_s, db::nameKey(f.category)),
         f.location.isEmpty() ? db::BoundStatement{} : condition(u"Location = ?"_s, db::nameKey(f.location)),
         f.receiverNumber.isEmpty() ? db::BoundStatement{} : condition(u"ReceiverNumber = ?"_s, db::nameKey(f.receiverNumber)),
-        f.po.isEmpty() ? db::BoundStatement{} : numberIs(u"POID"_s, f.po),
+        f.po.isEmpty() ? db::BoundStatement{}
+                       : condition(u"POID = ?"_s, typedRollNumber(format::fields::RollPO, f.po)),
         shipped ? db::BoundStatement{u"Shipped = 1"_s, {}} : db::BoundStatement{u"(Shipped = 0 OR Shipped IS NULL)"_s, {}},
         f.warehouseLocation.isEmpty()
             ? db::BoundStatement{}

@@ -17,9 +17,12 @@ class Query;
 namespace rolls {
 
 // The filters as the window's boxes hold them; an empty text filters
-// nothing. Number boxes are read as the workstation reads numbers, a text
-// that is none as 0 (which finds no roll); the warehouse place is found
-// anywhere in the roll's, as typed (% and _ are characters like any other).
+// nothing. The purchase order number is read by its field
+// (format::fields::RollPO): text that is no whole number it takes is
+// refused. The shipment and the serial are read as the workstation reads
+// numbers, a text that is none as 0 (which finds no roll); the warehouse
+// place is found anywhere in the roll's, as typed (% and _ are characters
+// like any other).
 struct RollFilter {
     bool withYards = true;         // "Only Show Rolls with Qty": more than 0 yards
     std::optional<int> itemId;     // the item chosen
@@ -35,7 +38,8 @@ struct RollFilter {
 
 // The rolls found, by item name, warehouse place and serial, as the
 // navigator's list reads them a screen at a time; a sort by a column of the
-// list orders by that column.
+// list orders by that column. A purchase order number its field refuses
+// throws format::RangeError naming it.
 db::KeysetList rollSearchList(const RollFilter& filter);
 
 // A roll as the navigator lists it.
