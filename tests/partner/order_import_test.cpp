@@ -185,6 +185,9 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
         QByteArray bytes;
         QString text;
     } cases[] = {
+        {"no heading row", orderFile({first, repeated}).mid(Headings.size() + 2),
+         u"Line 1: the file has no heading row. Nothing was imported."_s},
+        {"an empty file", QByteArray(), u"Line 1: the file has no heading row. Nothing was imported."_s},
         {"unclosed quote", orderFile({first}, u"P1,2,\"open\r\n"_s), u"Line 3: a quoted field is not closed. Nothing was imported."_s},
         {"text after a closing quote", orderFile({first}, u"P1,\"2\"x\r\n"_s),
          u"Line 3: text follows a closing quote. Nothing was imported."_s},
@@ -246,17 +249,22 @@ TEST_F(Import, AFileInUtf16OrWithAByteOrderMarkReadsAsItsText)
     }
 }
 
-TEST_F(Import, RowsAfterRow9999AreAFaultAndRowsUpToItAreRead)
+// The heading does not count: 9,999 rows after it, the largest order the
+// limits allow, are imported whole; a row more is refused.
+TEST_F(Import, AFileOfItsHeadingAnd9999RowsImportsWholeAndARowMoreIsRefused)
 {
     QList<Row> lines;
-    for (int i = 1; i <= 9998; ++i)
+    for (int i = 1; i <= 9999; ++i)
         lines << Row{.po = u"P1"_s, .line = QString::number(i), .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
-    const partner::PartnerOrderFile whole = partner::readPartnerOrderFile(orderFile(lines));
-    ASSERT_TRUE(whole.ok()) << partner::faultText(whole).toStdString();
-    EXPECT_EQ(whole.lineCount(), 9998);
-    lines << Row{.po = u"P1"_s, .line = u"9999"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
+    const partner::OrderImportOutcome outcome = import(orderFile(lines));
+    ASSERT_EQ(outcome.result, OrderImportResult::Imported);
+    ASSERT_EQ(outcome.orderIds.size(), 1);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ?"_s, {outcome.orderIds[0]}), 9999);
+    EXPECT_EQ(rows(u"SELECT SubTotal, Total FROM Orders"_s), QStringList{u"9999|9999"_s});
+
+    lines << Row{.po = u"P1"_s, .line = u"10000"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
     EXPECT_EQ(partner::faultText(partner::readPartnerOrderFile(orderFile(lines))),
-              u"Line 10000: the file holds rows after row 9999, which an import does not read. Nothing was imported."_s);
+              u"Line 10001: the file holds rows after row 10000, which an import does not read. Nothing was imported."_s);
 }
 
 TEST_F(Import, AFileIsImportedOnceAndAnotherOfTheSameNameIsKnown)

@@ -70,6 +70,14 @@ std::optional<QDate> dayMonthYear(const QString& text)
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
+// A line number as the import reads column 2: a whole number.
+std::optional<int> lineNumberOf(const QString& text)
+{
+    bool whole = false;
+    const int n = text.toInt(&whole);
+    return whole ? std::optional<int>(n) : std::nullopt;
+}
+
 PartnerOrderFile fault(PartnerOrderFile file, int line, const QString& what)
 {
     file.orders.clear();
@@ -241,6 +249,10 @@ PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes)
     const format::CsvFile csv = format::CsvReader::read(bytes);
     if (!csv.ok())
         return fault(file, csv.faultLine, csv.fault);
+    // Without its heading row the file's first order line would be taken for
+    // it and its order lost.
+    if (csv.records.empty() || lineNumberOf(cell(csv.records.front(), 2)))
+        return fault(file, csv.records.empty() ? 1 : csv.records.front().line, u"the file has no heading row"_s);
     // Row 1 holds the headings; the rows are read up to the first without a
     // purchase order number.
     std::size_t end = 1;
@@ -280,10 +292,10 @@ PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes)
         PartnerOrder& order = file.orders.last();
         PartnerOrderLine l;
         l.fileLine = row.line;
-        bool whole = false;
-        l.ItemNumber = lineNumber.toInt(&whole);
-        if (!whole)
+        const std::optional<int> number = lineNumberOf(lineNumber);
+        if (!number)
             return fault(file, row.line, u"the line number %1 is not a whole number"_s.arg(quoted(lineNumber)));
+        l.ItemNumber = *number;
         if (numbers.contains(l.ItemNumber))
             return fault(file, row.line, u"line number %1 appears twice in order %2"_s.arg(l.ItemNumber).arg(order.OrderNumber));
         numbers.insert(l.ItemNumber);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/format/Limits.h"
 #include "platform/format/Money.h"
 
 #include <QByteArray>
@@ -49,20 +50,24 @@ struct PartnerOrderFile {
     int lineCount() const;
 };
 
-// The last row of the file that is read; the rows after it would be lost.
-inline constexpr int LastOrderFileRow = 9999;
+// The last row of the file that is read: the heading, then as many rows as
+// one document has lines, so that the largest order the limits allow comes
+// through whole. The rows after it would be lost.
+inline constexpr int LastOrderFileRow = 1 + format::limits::DocumentLines;
 
 // Reads the file's rows as the partner writes them: row 1 holds headings;
 // from row 2 on, one order line a row, until the first row whose purchase
 // order number is empty. Every cell is trimmed, then its apostrophes are
 // removed. A row with line number "1" starts an order; rows before the
 // first such row are passed over. Faults, each with the line it stands on:
-// malformed CSV, a line number that is not a whole number or repeats one of
-// its order, a quantity or price that is not a number or is beyond the limit
-// of the order window's field (format::fields), an order date that is not a
-// day/month/year date, and data in a row after row 9999; a file in UTF-16 or
-// with a byte-order mark is decoded, one holding NUL bytes otherwise is not
-// text (format::CsvReader).
+// malformed CSV, no heading row (an empty file, or a first row whose line
+// number is a whole number: an order line, which would be passed over), a
+// line number that is not a whole number or repeats one of its order, a
+// quantity or price that is not a number or is beyond the limit of the
+// order window's field (format::fields), an order date that is not a
+// day/month/year date, and data in a row after LastOrderFileRow; a file in
+// UTF-16 or with a byte-order mark is decoded, one holding NUL bytes
+// otherwise is not text (format::CsvReader).
 PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes);
 
 // "Line 7: the quantity "ten" is not a number. Nothing was imported."
