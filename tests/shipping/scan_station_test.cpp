@@ -1,6 +1,9 @@
 // The scan station: scans typed by a keyboard-wedge scanner into the scan
 // box, what each records or refuses, the grid of the order's lines with the
-// yards scanned, and two stations scanning the same rolls at once.
+// yards scanned, two stations scanning the same rolls at once, and a station
+// scanning the rolls of a shelf while a count of that shelf is saved.
+#include "DocumentTest.h"
+#include "Fixtures.h"
 #include "ShippingFixture.h"
 #include "TestDatabase.h"
 #include "ledger/Barcodes.h"
@@ -8,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/Workspace.h"
+#include "rolls/rules/RollCount.h"
 #include "shell/AppState.h"
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
@@ -15,7 +19,10 @@
 #include "shipping/rules/ScanStation.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace testing_support;
 using namespace shipping;
@@ -205,6 +212,128 @@ TEST(ScanStations, TwoStationsScanningOneRollRecordItOnce)
     // The insert a second station makes for a roll another recorded changes nothing.
     EXPECT_FALSE(recordScan(*c, orders[0], 1, rolls.first(), u"clerk"_s, QDateTime::currentDateTime()));
     EXPECT_EQ(db::scalar(*c, u"SELECT COUNT(*) FROM BCScanShipment"_s).toInt(), 20);
+}
+
+// ---------------------------------------------------------------------------
+// A count by roll saved while a station scans rolls of the shelf it counts
+// for an order. Each roll ends one way: scanned, on hand and named by the
+// count among the rolls it did not count; or removed by the count, its scan
+// refused as deleted. Never scanned live and removed as well.
+
+class ScanBesideCountTest : public OnTwoWorkstations<DocumentTest<>> {
+protected:
+    void SetUp() override
+    {
+        OnTwoWorkstations::SetUp();
+        db::Connection& c = conn();
+        addCustomer(c, u"ACME"_s);
+        item = addItem(c, u"Apple Linen"_s);
+        order = addOrder(c, u"ACME"_s, {{.item = item, .quantity = 100000}});
+        addStock(c, item, Shelf, {.onHand = 100000});
+    }
+
+    // Rolls put on the shelf, none scanned.
+    QList<qint64> stockShelf(int rolls)
+    {
+        QList<qint64> shelf;
+        for (int i = 0; i < rolls; ++i)
+            shelf << addRoll(conn(), item, 40, Shelf);
+        return shelf;
+    }
+    // The station scans each roll of the shelf for the order, counting in
+    // `scanned` how far it came.
+    QHash<qint64, RollScan::Result> scanEach(db::Connection& c, const QList<qint64>& shelf,
+                                             std::atomic<int>* scanned = nullptr) const
+    {
+        const QList<ScanLine> lines = loadScanLines(c, order);
+        QHash<qint64, RollScan::Result> out;
+        for (qint64 roll : shelf) {
+            out.insert(roll, scanRoll(c, order, lines, roll, u"scanner"_s, core::Clock::now()).result);
+            if (scanned)
+                ++*scanned;
+        }
+        return out;
+    }
+    // The count of the shelf, which found none of its rolls.
+    rolls::SavedRollCount countShelf(db::Connection& c, const QList<qint64>& shelf) const
+    {
+        return rolls::saveRollCount(c, Shelf, u"Shelf count"_s, by.today, shelf, by, core::Clock::now());
+    }
+
+    void expectOneWayEach(const QList<qint64>& shelf, const QHash<qint64, RollScan::Result>& scans,
+                          const rolls::SavedRollCount& counted)
+    {
+        QList<qint64> recorded;
+        for (qint64 roll : shelf) {
+            const RollScan::Result result = scans.value(roll, RollScan::Result::Invalid);
+            EXPECT_TRUE(result == RollScan::Result::Recorded || result == RollScan::Result::Deleted)
+                << roll << ": " << int(result);
+            if (result == RollScan::Result::Recorded)
+                recorded << roll;
+            const bool live = db::exists(conn(), u"SELECT 1 FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s, {roll});
+            const bool removed = db::scalar(conn(), u"SELECT Deleted FROM RollSN WHERE ID = ?"_s, {roll}).toInt() == 1;
+            EXPECT_EQ(live, result == RollScan::Result::Recorded) << roll;
+            EXPECT_NE(live, removed) << roll << (live ? ": scanned live and removed" : ": neither scanned nor removed");
+        }
+        EXPECT_EQ(counted.scannedForShipment, recorded);
+        EXPECT_EQ(counted.removed, shelf.size() - recorded.size());
+    }
+
+    static inline const QString Shelf = u"VQP - MS"_s;
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
+    int item = 0;
+    int order = 0;
+};
+
+// The count held open while the station scans (PostgreSQL: the scans wait
+// for it; SQLite: the count first), and the other way round: whoever takes
+// the rolls first has them all.
+TEST_F(ScanBesideCountTest, ACountAndAStationTakeTheirTurnsAtEachRoll)
+{
+    for (const bool countFirst : {true, false}) {
+        SCOPED_TRACE(countFirst ? "count held" : "station held");
+        const QList<qint64> shelf = stockShelf(5);
+        QHash<qint64, RollScan::Result> scans;
+        rolls::SavedRollCount counted;
+        const std::function<void(db::Connection&)> count = [&](db::Connection& c) { counted = countShelf(c, shelf); };
+        const std::function<void(db::Connection&)> station = [&](db::Connection& c) { scans = scanEach(c, shelf); };
+        const bool waited = whileHeldOpen(sharedDatabase(), conn(), countFirst ? count : station,
+                                          [&] { (countFirst ? station : count)(conn()); });
+        EXPECT_EQ(waited, onPostgres());
+        expectOneWayEach(shelf, scans, counted);
+        EXPECT_EQ(counted.removed, countFirst ? 5 : 0);
+        EXPECT_TRUE(figureCheck().unchanged());
+    }
+}
+
+// At full speed: the count saved once the station has scanned so many rolls
+// of the shelf, while it goes on scanning.
+TEST_F(ScanBesideCountTest, ACountSavedWhileAStationScansTheShelfRemovesNoScannedRoll)
+{
+    constexpr int Rolls = 40;
+    for (const int after : {0, 1, 5, 10, 20, 30}) {
+        SCOPED_TRACE(after);
+        const QList<qint64> shelf = stockShelf(Rolls);
+        std::atomic<int> scanned = 0;
+        QHash<qint64, RollScan::Result> scans;
+        rolls::SavedRollCount counted;
+        runAsWorkstations(sharedDatabase(),
+                          {[&](db::Connection& c) {
+                               const auto done = qScopeGuard([&] { scanned = Rolls; });
+                               scans = scanEach(c, shelf, &scanned);
+                           },
+                           [&](db::Connection& c) {
+                               while (scanned < after)
+                                   std::this_thread::yield();
+                               counted = countShelf(c, shelf);
+                           }});
+        expectOneWayEach(shelf, scans, counted);
+        EXPECT_TRUE(figureCheck().unchanged());
+    }
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM BCScanShipment s JOIN RollSN r ON r.ID = s.SN "
+                                 "WHERE s.Deleted = 0 AND r.Deleted = 1"_s)
+                  .toInt(),
+              0);
 }
 
 } // namespace

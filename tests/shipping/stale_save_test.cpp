@@ -279,6 +279,37 @@ TEST_F(StaleSaveTest, AScanTakenOffAtTheStationBesideTheShipmentsSaveLeavesTheRo
     }
 }
 
+// A station scanning a roll that a shipment is shipping, not scanned
+// before: second, the scan finds the roll shipped and refuses it, or the
+// save uses the scan up. No live scan is left on the shipped roll.
+TEST_F(StaleSaveTest, AFreshScanBesideTheShipmentOfItsRollLeavesNoLiveScan)
+{
+    for (const bool stationFirst : {true, false}) {
+        SCOPED_TRACE(stationFirst ? "station held" : "shipment held");
+        ShipmentLines l = orderLines();
+        scanned(l, 1, r3);
+        const ShipmentDocument d = document(l);
+        const QList<ScanLine> lines = loadScanLines(conn(), order);
+        FigureCheck figures(conn());
+        RollScan::Result scan = RollScan::Result::Invalid;
+        const std::function<void(db::Connection&)> station = [&](db::Connection& c) {
+            scan = scanRoll(c, order, lines, r3, u"scanner"_s, core::Clock::now()).result;
+        };
+        const std::function<void(db::Connection&)> ship = [&](db::Connection& c) {
+            EXPECT_EQ(ShipmentSave(c, d, by, core::Clock::now()).run(), Result::Saved);
+        };
+        const bool waited = whileHeldOpen(sharedDatabase(), conn(), stationFirst ? station : ship,
+                                          [&] { (stationFirst ? ship : station)(conn()); });
+        EXPECT_EQ(waited, onPostgres());
+        EXPECT_EQ(scan, stationFirst ? RollScan::Result::Recorded : RollScan::Result::Shipped);
+        EXPECT_EQ(scalarInt(u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {r3}), 1);
+        EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s, {r3}), 0);
+        EXPECT_TRUE(figures.unchanged());
+        // The next round ships the roll again from a clean start.
+        db::exec(conn(), u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL WHERE ID = ?"_s, {r3});
+    }
+}
+
 // A location deleted while a shipment from it is saved: the delete waits
 // for the save (it holds the stock tables: no deadlock), then moves the
 // shipment to "DELETED" with the location's other documents and drops its

@@ -1,6 +1,8 @@
 #include "shipping/rules/ScanStation.h"
 
+#include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,19 +71,23 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
                   const QString& user, const QDateTime& now)
 {
     using Result = RollScan::Result;
+    // The roll's lock first, as every save that changes a roll takes it, and
+    // everything below read under it: a count, a shipment or a split of the
+    // roll either ends before the scan reads the roll or finds the scan
+    // recorded, never both.
+    db::Transaction tx(c);
+    ledger::SaveLocks(c).rolls({serial});
     if (const qint64 scanned = scannedFor(c, serial)) {
         if (scanned != orderId.value_or(0))
             return {Result::OtherOrder, scanned};
         db::exec(c, u"DELETE FROM BCScanShipment WHERE SN = ?"_s, {serial});
+        tx.commit();
         return {Result::Removed};
     }
 
     std::optional<int> item;
     QString description;
     {
-        // Read and let go before the insert: a statement still open would
-        // keep this connection on a picture of the database older than
-        // another station's scan.
         db::Query roll(c, u"SELECT ItemID, Description, Received, Shipped, Deleted FROM RollSN WHERE ID = ?"_s);
         roll.exec({serial});
         if (!roll.next())
@@ -102,6 +108,7 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
         return {Result::NotOnOrder};
     if (!recordScan(c, *orderId, line, serial, user, now))
         return {Result::OtherOrder, scannedFor(c, serial)};
+    tx.commit();
     return {Result::Recorded, 0, line};
 }
 

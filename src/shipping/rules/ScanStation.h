@@ -59,6 +59,10 @@ struct RollScan {
 // hold its item or, failing that, its catalogue description (exactly, an
 // empty one matching nothing); the scan is recorded for the first such
 // line, by `user` at `now`.
+// All in one transaction under the roll's lock (ledger::SaveLocks), so the
+// roll is read as the last save of it left it: a roll a count removed or a
+// shipment shipped meanwhile gets its refusal, a split one is scanned as it
+// is now, and a count or shipment that comes second finds the scan.
 RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
                   const QString& user, const QDateTime& now);
 
