@@ -1,5 +1,6 @@
 #include "ledger/InvoiceTotals.h"
 
+#include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Rounding.h"
@@ -180,6 +181,10 @@ void MarkInvoicePrinted(db::Connection& c, int invoiceId)
 void UpdateInvoiceTotals(db::Connection& c)
 {
     db::Transaction tx(c);
+    // Every invoice first, in the order every save takes them: a save that
+    // re-prices or pays one ends first, and each is worked out from what it
+    // left (a save that took the invoice later would start from it).
+    SaveLocks(c).allInvoices();
     std::vector<int> stale;
     {
         db::Query q(c, u"SELECT i.ID, i.Total, COALESCE(SUM(p.Amount + p.Adjustment), 0) AS PaidSum "
@@ -201,8 +206,12 @@ void UpdateInvoiceTotals(db::Connection& c)
 
 void UpdateInvoicePayments(db::Connection& c)
 {
+    db::Transaction tx(c);
+    // As above: a receipt under way ends first, and its payments are counted.
+    SaveLocks(c).allInvoices();
     db::exec(c, u"UPDATE Invoice SET Paid = COALESCE((SELECT ROUND(SUM(p.Amount + p.Adjustment), 2) "
                 "FROM Payments p WHERE p.Invoice = Invoice.ID), 0)"_s);
+    tx.commit();
 }
 
 } // namespace ledger

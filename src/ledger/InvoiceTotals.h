@@ -46,11 +46,13 @@ void MarkInvoicePrinted(db::Connection& c, int invoiceId);
 
 // "Update Invoice Totals": RecalculateInvoiceTotal for every invoice whose
 // stored total differs from what was paid on it (or has none), in the order
-// customer, invoice date, invoice number. One transaction.
+// customer, invoice date, invoice number. One transaction, which locks
+// every invoice first (ledger::SaveLocks).
 void UpdateInvoiceTotals(db::Connection& c);
 
 // "Update Invoice Payments": every invoice's Paid becomes the sum of its
 // payment rows (amount plus adjustment) rounded to cents; 0 without any.
+// Every invoice is locked first, so a receipt under way is counted.
 void UpdateInvoicePayments(db::Connection& c);
 
 } // namespace ledger

@@ -18,6 +18,17 @@ namespace {
 // Stock rows bound per statement: far below what either engine allows.
 constexpr qsizetype KeysPerStatement = 500;
 
+// Runs `select` (ordered by the key) locking the rows it reads in that
+// order; `read` sees each row.
+template <typename Read>
+void lockFound(db::Connection& c, const db::BoundStatement& select, Read read)
+{
+    db::Query q(c, select + db::rowLock(c));
+    q.exec();
+    while (q.next())
+        read(q);
+}
+
 // Runs `select` ("… WHERE key IN (%1)", ordered by the key) over the keys
 // in one statement, the keys bound as one value, locking the rows it reads
 // in the key's order; `read` sees each row.
@@ -27,10 +38,18 @@ void lockEach(db::Connection& c, const QString& select, const QList<Key>& keys, 
     if (keys.isEmpty())
         return;
     const QList<qint64> list(keys.begin(), keys.end());
-    db::Query q(c, select.arg(u"SELECT ID FROM %1 k"_s.arg(c.dialect().keyRows())) + db::rowLock(c));
-    q.exec({c.dialect().keyList(list)});
-    while (q.next())
-        read(q);
+    lockFound(c, {select.arg(u"SELECT ID FROM %1 k"_s.arg(c.dialect().keyRows())), {c.dialect().keyList(list)}}, read);
+}
+
+// What the lock of an order reads of it.
+QString orderColumns()
+{
+    return u"SELECT ID, Version, Status, Location FROM Orders WHERE "_s;
+}
+
+SaveLocks::Order readOrder(const db::Query& q)
+{
+    return {q.toInt64(u"Version"_s), q.text(u"Status"_s), q.text(u"Location"_s)};
 }
 
 } // namespace
@@ -48,11 +67,17 @@ QHash<int, SaveLocks::Order> SaveLocks::orders(const QList<int>& ids)
 {
     take(Kind::Order);
     QHash<int, Order> out;
-    lockEach(m_c, u"SELECT ID, Version, Status, Location FROM Orders WHERE ID IN (%1) ORDER BY ID"_s, ids,
-             [&](const db::Query& q) {
-                 out.insert(q.toInt(u"ID"_s),
-                            {q.toInt64(u"Version"_s), q.text(u"Status"_s), q.text(u"Location"_s)});
-             });
+    lockEach(m_c, orderColumns() + u"ID IN (%1) ORDER BY ID"_s, ids,
+             [&](const db::Query& q) { out.insert(q.toInt(u"ID"_s), readOrder(q)); });
+    return out;
+}
+
+QHash<int, SaveLocks::Order> SaveLocks::ordersWhere(const db::BoundStatement& where)
+{
+    take(Kind::Order);
+    QHash<int, Order> out;
+    lockFound(m_c, orderColumns() + where + u" ORDER BY ID"_s,
+              [&](const db::Query& q) { out.insert(q.toInt(u"ID"_s), readOrder(q)); });
     return out;
 }
 
@@ -75,6 +100,14 @@ void SaveLocks::invoices(const QList<int>& ids)
 {
     take(Kind::Invoice);
     lockEach(m_c, u"SELECT ID FROM Invoice WHERE ID IN (%1) ORDER BY ID"_s, ids, [](const db::Query&) {});
+}
+
+void SaveLocks::allInvoices()
+{
+    take(Kind::Invoice);
+    // Nothing to read where the transaction holds the whole database.
+    if (m_c.dialect().isPostgres())
+        lockFound(m_c, {u"SELECT ID FROM Invoice ORDER BY ID"_s, {}}, [](const db::Query&) {});
 }
 
 QHash<qint64, SaveLocks::Roll> SaveLocks::rolls(const QList<qint64>& serials)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/StockLedger.h"
+#include "platform/db/BoundStatement.h"
 #include "platform/format/Money.h"
 
 #include <QHash>
@@ -38,6 +39,12 @@ namespace ledger {
 //   … read again what was loaded, refuse or write …
 //   tx.commit();
 //
+// A command that rewrites every row a condition finds (the orders of a sales
+// rep, every invoice) locks them here first, in key order, and then writes
+// by the same condition: a save under way on one of them ends first, and a
+// row that meets the condition only once the locks are taken was stored by
+// a save that has ended.
+//
 // Each kind is taken once, after the kinds before it; taking one out of order
 // throws std::logic_error. Inside a transaction only: the locks last until it
 // ends. SQLite's immediate transaction holds the whole database already, so
@@ -54,10 +61,15 @@ public:
     };
     // The orders that exist, by ID.
     QHash<int, Order> orders(const QList<int>& ids);
+    // The orders a condition finds (`where`: a condition on Orders with its
+    // values, such as "SalesRep = ?"), by ID.
+    QHash<int, Order> ordersWhere(const db::BoundStatement& where);
     // The purchase orders that exist, with their versions, by PO.
     QHash<int, qint64> purchaseOrders(const QList<int>& pos);
     void shipments(const QList<int>& ids);
     void invoices(const QList<int>& ids);
+    // Every invoice there is.
+    void allInvoices();
 
     // A roll as its lock finds it.
     struct Roll {

@@ -1,5 +1,6 @@
 #include "shell/UserEditor.h"
 
+#include "ledger/SaveLocks.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
@@ -180,7 +181,12 @@ UserEditor::DeleteResult UserEditor::remove(db::Connection& c, const db::LoadedR
     db::Transaction t(c);
     db::lockIfCurrent(c, UserRow, loaded);
     // The orders and customers change hands: a window that loaded one before cannot write the old rep back.
-    db::exec(c, u"UPDATE Orders SET SalesRep = ?, Version = Version + 1 WHERE SalesRep = ?"_s, {HouseSalesRep, userId});
+    // The rep's orders are locked first, in the order every save takes them, so that the handing over
+    // waits for a save of several of them instead of each holding what the other needs.
+    const db::BoundStatement ofTheRep{u"SalesRep = ?"_s, {userId}};
+    ledger::SaveLocks(c).ordersWhere(ofTheRep);
+    db::exec(c, db::BoundStatement{u"UPDATE Orders SET SalesRep = ?, Version = Version + 1 WHERE "_s, {HouseSalesRep}}
+                    + ofTheRep);
     db::exec(c, u"UPDATE Customer SET SalesRep = ?, Version = Version + 1 WHERE SalesRep = ?"_s,
              {HouseSalesRep, userId});
     db::exec(c, u"DELETE FROM \"user\" WHERE ID = ?"_s, {userId});

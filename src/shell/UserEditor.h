@@ -123,7 +123,8 @@ public:
     static bool isProtected(int userId) { return userId == HouseSalesRep || userId == ImportSalesRep; }
     enum class DeleteResult { Deleted, Protected };
     // Hands the user's orders and customers to the house sales rep and
-    // deletes the user (as loaded), in one transaction. The grants, web
+    // deletes the user (as loaded), in one transaction; the orders are
+    // locked first, as every save takes them (ledger::SaveLocks). The grants, web
     // customers and audit columns that name the user stay. Throws
     // db::RecordChanged when the user was changed or deleted since it was loaded.
     static DeleteResult remove(db::Connection& c, const db::LoadedRow& loaded);

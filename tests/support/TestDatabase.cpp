@@ -138,7 +138,8 @@ void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::func
 }
 
 bool whileHeldOpen(const SharedDatabase& shared, db::Connection& waiter,
-                   const std::function<void(db::Connection&)>& held, const std::function<void()>& waiting)
+                   const std::function<void(db::Connection&)>& held, const std::function<void()>& waiting,
+                   const std::function<void(db::Connection&)>& thenHeld)
 {
     const bool postgres = waiter.dialect().isPostgres();
     const qint64 waiterPid = postgres ? db::scalar(waiter, QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
@@ -153,8 +154,11 @@ bool whileHeldOpen(const SharedDatabase& shared, db::Connection& waiter,
             const auto c = shared.connect();
             std::optional<db::Transaction> tx(std::in_place, *c);
             held(*c);
-            if (!postgres)
+            if (!postgres) {
+                if (thenHeld)
+                    thenHeld(*c);
                 tx->commit();
+            }
             {
                 const std::lock_guard lock(m);
                 holding = true;
@@ -180,6 +184,8 @@ bool whileHeldOpen(const SharedDatabase& shared, db::Connection& waiter,
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
+            if (thenHeld)
+                thenHeld(*c);
             tx->commit();
         } catch (...) {
             heldFailure = std::current_exception();

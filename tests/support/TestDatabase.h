@@ -55,8 +55,15 @@ void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::func
 // holds the whole file, it commits before `waiting` starts: the serialized
 // result. What either throws is thrown here (`held`'s first). Answers whether
 // `waiter` waited for a lock.
+//
+// `thenHeld`, when given, runs in the held transaction just before it
+// commits (on PostgreSQL once `waiter` is seen waiting): the rest of a save
+// that takes more locks while `waiting` holds what it took before it waited.
+// A `waiting` that took a lock out of the one order ends the two in a
+// deadlock, which PostgreSQL breaks by failing one of them.
 bool whileHeldOpen(const SharedDatabase& shared, db::Connection& waiter,
-                   const std::function<void(db::Connection&)>& held, const std::function<void()>& waiting);
+                   const std::function<void(db::Connection&)>& held, const std::function<void()>& waiting,
+                   const std::function<void(db::Connection&)>& thenHeld = {});
 
 // A fixture of `Base` (DbTest or a fixture built on it) whose database two
 // workstations share: the test's own connection, on which the windows and
