@@ -72,6 +72,17 @@ QHash<int, SaveLocks::Order> SaveLocks::orders(const QList<int>& ids)
     return out;
 }
 
+SaveLocks::Order SaveLocks::order(const db::LoadedRow& loaded)
+{
+    const int id = loaded.key.toInt();
+    const QHash<int, Order> found = orders({id});
+    if (!found.contains(id))
+        throw db::RecordChanged(db::RowState::Deleted);
+    if (found.value(id).Version != loaded.version)
+        throw db::RecordChanged(db::RowState::Changed);
+    return found.value(id);
+}
+
 QHash<int, SaveLocks::Order> SaveLocks::ordersWhere(const db::BoundStatement& where)
 {
     take(Kind::Order);
@@ -96,10 +107,25 @@ void SaveLocks::shipments(const QList<int>& ids)
     lockEach(m_c, u"SELECT ID FROM Shipment WHERE ID IN (%1) ORDER BY ID"_s, ids, [](const db::Query&) {});
 }
 
+void SaveLocks::shipment(const db::LoadedRow& loaded)
+{
+    take(Kind::Shipment);
+    db::lockIfCurrent(m_c, {u"Shipment"_s, u"ID"_s}, loaded);
+}
+
 void SaveLocks::invoices(const QList<int>& ids)
 {
     take(Kind::Invoice);
     lockEach(m_c, u"SELECT ID FROM Invoice WHERE ID IN (%1) ORDER BY ID"_s, ids, [](const db::Query&) {});
+}
+
+QList<int> SaveLocks::invoicesWhere(const db::BoundStatement& where)
+{
+    take(Kind::Invoice);
+    QList<int> out;
+    lockFound(m_c, u"SELECT ID FROM Invoice WHERE "_s + where + u" ORDER BY ID"_s,
+              [&](const db::Query& q) { out.append(q.toInt(u"ID"_s)); });
+    return out;
 }
 
 void SaveLocks::allInvoices()

@@ -2,6 +2,7 @@
 
 #include "ledger/StockLedger.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/RowVersion.h"
 #include "platform/format/Money.h"
 
 #include <QHash>
@@ -61,13 +62,22 @@ public:
     };
     // The orders that exist, by ID.
     QHash<int, Order> orders(const QList<int>& ids);
+    // The order a window loaded: db::RecordChanged when it is gone or was
+    // saved since.
+    Order order(const db::LoadedRow& loaded);
     // The orders a condition finds (`where`: a condition on Orders with its
     // values, such as "SalesRep = ?"), by ID.
     QHash<int, Order> ordersWhere(const db::BoundStatement& where);
     // The purchase orders that exist, with their versions, by PO.
     QHash<int, qint64> purchaseOrders(const QList<int>& pos);
     void shipments(const QList<int>& ids);
+    // The shipment a window loaded: db::RecordChanged when it is gone or
+    // was saved since.
+    void shipment(const db::LoadedRow& loaded);
     void invoices(const QList<int>& ids);
+    // The invoices a condition finds (`where`: a condition on Invoice with
+    // its values, such as "Shipment = ?"), ascending.
+    QList<int> invoicesWhere(const db::BoundStatement& where);
     // Every invoice there is.
     void allInvoices();
 

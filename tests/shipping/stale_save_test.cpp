@@ -310,6 +310,45 @@ TEST_F(StaleSaveTest, AFreshScanBesideTheShipmentOfItsRollLeavesNoLiveScan)
     }
 }
 
+// A void beside a shipment of its order: the void that comes second finds
+// the order changed by the shipment and refuses; the shipment that comes
+// second finds the order void and refuses. Never both.
+TEST_F(StaleSaveTest, AVoidAndAShipmentOfItsOrderTakeTurns)
+{
+    for (const bool voidFirst : {true, false}) {
+        SCOPED_TRACE(voidFirst ? "void held" : "shipment held");
+        const int voided = addTwoLineOrder();
+        ShipmentLines l;
+        l.fill(loadOrderLineRows(conn(), voided));
+        own(l, 1, 2, 10);
+        ShipmentDocument d = document(l);
+        d.orderId = voided;
+        const qint64 version = openedOrder(conn(), voided).loadedVersion;
+        FigureCheck figures(conn());
+        std::optional<orders::VoidResult> voidResult;
+        bool voidRefused = false; // as changed since its window loaded the order
+        std::optional<Result> shipResult;
+        const std::function<void(db::Connection&)> cancel = [&](db::Connection& c) {
+            try {
+                voidResult = orders::voidOrder(c, voided, version, by);
+            } catch (const db::RecordChanged&) {
+                voidRefused = true;
+            }
+        };
+        const std::function<void(db::Connection&)> ship = [&](db::Connection& c) {
+            shipResult = ShipmentSave(c, d, by, core::Clock::now()).run();
+        };
+        const bool waited = whileHeldOpen(sharedDatabase(), conn(), voidFirst ? cancel : ship,
+                                          [&] { (voidFirst ? ship : cancel)(conn()); });
+        EXPECT_EQ(waited, onPostgres());
+        EXPECT_EQ(voidResult, voidFirst ? std::optional(orders::VoidResult::Voided) : std::nullopt);
+        EXPECT_EQ(voidRefused, !voidFirst);
+        EXPECT_EQ(shipResult, voidFirst ? Result::OrderChanged : Result::Saved);
+        EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"_s, {voided}), voidFirst ? 0 : 1);
+        EXPECT_TRUE(figures.unchanged());
+    }
+}
+
 // A location deleted while a shipment from it is saved: the delete waits
 // for the save (it holds the stock tables: no deadlock), then moves the
 // shipment to "DELETED" with the location's other documents and drops its

@@ -2,6 +2,7 @@
 
 #include "ledger/OrderCommitment.h"
 #include "ledger/OrderStatus.h"
+#include "ledger/SaveLocks.h"
 #include "orders/rules/OrderLine.h"
 #include "orders/rules/OrderRecord.h"
 #include "platform/db/Query.h"
@@ -15,20 +16,16 @@ namespace orders {
 VoidResult voidOrder(db::Connection& c, int orderId, qint64 loadedVersion, const ledger::PostedBy& by)
 {
     db::Transaction tx(c);
-    const db::RowState state = db::lockRow(c, orderRow(), orderId, loadedVersion);
-    if (state != db::RowState::Current)
-        throw db::RecordChanged(state);
-
-    db::Query order(c, u"SELECT Status, Location FROM Orders WHERE ID = ?"_s);
-    order.exec({orderId});
-    order.next();
+    // The order first, then the stock rows its lines give back to (the
+    // posting takes those in their order), as every save takes them.
+    const ledger::SaveLocks::Order order = ledger::SaveLocks(c).order({orderId, loadedVersion});
     // A void order holds nothing any more: voiding it again would give the
     // same stock back twice.
-    if (order.text(u"Status"_s) == QLatin1String(StatusVoid))
+    if (order.Status == QLatin1String(StatusVoid))
         return VoidResult::AlreadyVoid;
     if (orderHasShipments(c, orderId))
         return VoidResult::Shipped;
-    const QString location = order.text(u"Location"_s);
+    const QString location = order.Location;
 
     db::exec(c, u"UPDATE Orders SET Status = ? WHERE ID = ?"_s, {QString::fromLatin1(StatusVoid), orderId});
     ledger::raiseOrderVersion(c, orderId);

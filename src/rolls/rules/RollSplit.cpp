@@ -1,6 +1,7 @@
 #include "rolls/rules/RollSplit.h"
 
 #include "ledger/Barcodes.h"
+#include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
@@ -156,9 +157,9 @@ SplitRolls saveRollSplit(db::Connection& c, const RollSplit& split, const ledger
     requireSplitFigures(split);
     const qint64 id = split.scanned.ID;
     db::Transaction tx(c);
-    // The roll's row is locked (PostgreSQL) before it is read again; SQLite's
-    // write transaction holds the whole database already.
-    db::lockRow(c, VersionedRoll, id, split.scanned.Version);
+    // The roll's row is locked before it is read again, in the order every
+    // save takes its locks (the stock row it may post to comes after).
+    ledger::SaveLocks(c).rolls({id});
     const std::optional<StoredRoll> stored = loadRoll(c, id);
     out.check = stateOf(stored);
     if (out.check == RollScanCheck::Ok

@@ -1,9 +1,9 @@
 #include "shipping/rules/RollScans.h"
 
 #include "ledger/Barcodes.h"
+#include "ledger/SaveLocks.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
-#include "platform/db/RowLock.h"
 #include "platform/db/Transaction.h"
 #include "shipping/rules/SavedShipment.h"
 #include "shipping/rules/ShipmentOrder.h"
@@ -84,12 +84,10 @@ RollRemoval::Result RollRemoval::run()
     // Locked first, in the order every save takes them (order, shipment,
     // invoice): what is read below stays as it is until the commit, and a
     // payment received meanwhile is either seen here or made after.
-    db::scalar(m_c, u"SELECT ID FROM Orders WHERE ID = (SELECT OrderID FROM Shipment WHERE ID = ?)"_s + db::rowLock(m_c),
-               {shipmentId});
-    db::lockIfCurrent(m_c, shipmentRecord(), m_shipment);
-    m_invoiceId = db::scalar(m_c, u"SELECT ID FROM Invoice WHERE Shipment = ? ORDER BY ID LIMIT 1"_s + db::rowLock(m_c),
-                             {shipmentId})
-                      .toInt();
+    ledger::SaveLocks locks(m_c);
+    locks.orders({db::scalar(m_c, u"SELECT OrderID FROM Shipment WHERE ID = ?"_s, {shipmentId}).toInt()});
+    locks.shipment(m_shipment);
+    m_invoiceId = locks.invoicesWhere({u"Shipment = ?"_s, {shipmentId}}).value(0);
     if (db::exists(m_c, u"SELECT 1 FROM Payments WHERE Invoice = ?"_s, {m_invoiceId}))
         return Result::InvoicePaid;
     const std::optional<SavedShipment> saved = loadSavedShipment(m_c, shipmentId);

@@ -377,12 +377,7 @@ bool ShipmentSave::orderAsLoaded(ledger::SaveLocks& locks)
     const QHash<int, ledger::SaveLocks::Order> orders = locks.orders({m_orderId});
     if (m_doc.mode == SaveMode::Edit && m_doc.shipmentId) {
         locks.shipments({*m_doc.shipmentId});
-        QList<int> invoices;
-        db::Query q(m_c, u"SELECT ID FROM Invoice WHERE Shipment = ?"_s);
-        q.exec({*m_doc.shipmentId});
-        while (q.next())
-            invoices.append(q.toInt(u"ID"_s));
-        locks.invoices(invoices);
+        locks.invoicesWhere({u"Shipment = ?"_s, {*m_doc.shipmentId}});
     }
     const auto order = orders.constFind(m_orderId);
     if (order == orders.constEnd())
