@@ -246,67 +246,52 @@ TEST_F(StaleSaveTest, ARollShippedWhileTheSaveWaitsRefusesIt)
     EXPECT_TRUE(figures.unchanged());
 }
 
-// The scan station takes a scan off while the shipment that loaded the roll
-// is saved: the shipment ships what it loaded either way, and no live scan
-// of the roll is left.
-TEST_F(StaleSaveTest, AScanTakenOffAtTheStationBesideTheShipmentsSaveLeavesTheRollShipped)
+// The scan station beside the save of a shipment that ships the roll, the
+// roll scanned before (the station takes its scan off) or not (the station
+// records it). The station takes the roll's lock: first, it does so and the
+// shipment uses the scan up; second, it finds the roll shipped. Either way
+// the shipment ships the roll and no live scan of it is left.
+TEST_F(StaleSaveTest, AScanAtTheStationBesideTheShipmentOfItsRollLeavesNoLiveScan)
 {
-    for (const bool stationFirst : {true, false}) {
-        SCOPED_TRACE(stationFirst ? "station held" : "shipment held");
+    using Scan = RollScan::Result;
+    const struct {
+        bool scannedBefore;
+        bool stationFirst;
+        Scan scan;
+    } cases[] = {
+        {true, true, Scan::Removed},
+        {true, false, Scan::Shipped},
+        {false, true, Scan::Recorded},
+        {false, false, Scan::Shipped},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(u"%1, %2"_s.arg(k.scannedBefore ? u"scanned before"_s : u"not scanned"_s,
+                                     k.stationFirst ? u"station held"_s : u"shipment held"_s)
+                         .toStdString());
+        const qint64 roll = k.scannedBefore ? r1 : r3;
         ShipmentLines l = orderLines();
-        scanned(l, 1, r1);
+        scanned(l, 1, roll);
         const ShipmentDocument d = document(l);
         const QList<ScanLine> lines = loadScanLines(conn(), order);
         FigureCheck figures(conn());
-        // Second, the station finds the roll shipped (SQLite), or takes off
-        // the scan the shipment used up while it read (PostgreSQL).
+        Scan scan = Scan::Invalid;
         const std::function<void(db::Connection&)> station = [&](db::Connection& c) {
-            const RollScan::Result r = scanRoll(c, order, lines, r1, u"scanner"_s, core::Clock::now()).result;
-            EXPECT_TRUE(r == RollScan::Result::Removed || (!stationFirst && r == RollScan::Result::Shipped));
+            scan = scanRoll(c, order, lines, roll, u"scanner"_s, core::Clock::now()).result;
         };
         const std::function<void(db::Connection&)> ship = [&](db::Connection& c) {
             EXPECT_EQ(ShipmentSave(c, d, by, core::Clock::now()).run(), Result::Saved);
         };
-        const bool waited = whileHeldOpen(sharedDatabase(), conn(), stationFirst ? station : ship,
-                                          [&] { (stationFirst ? ship : station)(conn()); });
+        const bool waited = whileHeldOpen(sharedDatabase(), conn(), k.stationFirst ? station : ship,
+                                          [&] { (k.stationFirst ? ship : station)(conn()); });
         EXPECT_EQ(waited, onPostgres());
-        EXPECT_EQ(scalarInt(u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {r1}), 1);
-        EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s, {r1}), 0);
+        EXPECT_EQ(scan, k.scan);
+        EXPECT_EQ(scalarInt(u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {roll}), 1);
+        EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s, {roll}), 0);
         EXPECT_TRUE(figures.unchanged());
-        // The next round ships the roll again from a clean start.
-        db::exec(conn(), u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL WHERE ID = ?"_s, {r1});
-        addScan(order, 1, int(r1));
-    }
-}
-
-// A station scanning a roll that a shipment is shipping, not scanned
-// before: second, the scan finds the roll shipped and refuses it, or the
-// save uses the scan up. No live scan is left on the shipped roll.
-TEST_F(StaleSaveTest, AFreshScanBesideTheShipmentOfItsRollLeavesNoLiveScan)
-{
-    for (const bool stationFirst : {true, false}) {
-        SCOPED_TRACE(stationFirst ? "station held" : "shipment held");
-        ShipmentLines l = orderLines();
-        scanned(l, 1, r3);
-        const ShipmentDocument d = document(l);
-        const QList<ScanLine> lines = loadScanLines(conn(), order);
-        FigureCheck figures(conn());
-        RollScan::Result scan = RollScan::Result::Invalid;
-        const std::function<void(db::Connection&)> station = [&](db::Connection& c) {
-            scan = scanRoll(c, order, lines, r3, u"scanner"_s, core::Clock::now()).result;
-        };
-        const std::function<void(db::Connection&)> ship = [&](db::Connection& c) {
-            EXPECT_EQ(ShipmentSave(c, d, by, core::Clock::now()).run(), Result::Saved);
-        };
-        const bool waited = whileHeldOpen(sharedDatabase(), conn(), stationFirst ? station : ship,
-                                          [&] { (stationFirst ? ship : station)(conn()); });
-        EXPECT_EQ(waited, onPostgres());
-        EXPECT_EQ(scan, stationFirst ? RollScan::Result::Recorded : RollScan::Result::Shipped);
-        EXPECT_EQ(scalarInt(u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {r3}), 1);
-        EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s, {r3}), 0);
-        EXPECT_TRUE(figures.unchanged());
-        // The next round ships the roll again from a clean start.
-        db::exec(conn(), u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL WHERE ID = ?"_s, {r3});
+        // The next case ships the roll again from a clean start.
+        db::exec(conn(), u"UPDATE RollSN SET Shipped = 0, ShipmentID = NULL WHERE ID = ?"_s, {roll});
+        if (k.scannedBefore)
+            addScan(order, 1, int(roll));
     }
 }
 
