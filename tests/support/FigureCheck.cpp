@@ -1,7 +1,5 @@
 #include "FigureCheck.h"
 
-#include "ledger/OrderCommitment.h"
-#include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
 
 #include <QMap>
@@ -25,6 +23,37 @@ QString nameKey(const QString& name)
 bool isVoid(const QString& status)
 {
     return nameKey(status) == u"void"_s;
+}
+
+// What an order line still holds of its location's stock: the yards left
+// to ship. A sale line shipped up to or beyond its quantity has none left
+// (shipping more never frees stock for other orders); a return line (a
+// negative quantity) still to come back holds its negative remainder.
+// Written here from that rule, apart from the postings' own function, so
+// that a fault in theirs shows as a difference.
+Money stillToShip(const Money& quantity, const Money& shipped)
+{
+    const bool sale = !quantity.isNegative();
+    if (sale && !(shipped < quantity))
+        return Money();
+    return quantity - shipped;
+}
+
+// Whether a log row's notes mirror a document posting (an order's, a
+// shipment's, a purchase order's), which the rebuild takes from the document
+// itself rather than from the log: their first four characters are "Ship",
+// "Purc" or "Orde", letter case aside, as the column compares them. Written
+// here from that rule, apart from the program's own test of it.
+bool mirrorsDocument(const QString& notes)
+{
+    if (notes.size() < 4)
+        return false;
+    QString start;
+    for (int i = 0; i < 4; ++i) {
+        const char16_t ch = notes.at(i).unicode();
+        start += QChar(ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch);
+    }
+    return start == u"ship" || start == u"purc" || start == u"orde";
 }
 
 // Rolls × yards per roll exactly, in hundred-millionths, summed and then
@@ -185,7 +214,7 @@ private:
             const int item = q.toInt(u"Item"_s);
             const QString orderLocation = q.text(u"Location"_s);
             if (StockRow* s = stockAt(item, orderLocation))
-                s->computedCommitted += ledger::lineCommitment(q.money(u"Quantity"_s), shipped);
+                s->computedCommitted += stillToShip(q.money(u"Quantity"_s), shipped);
             if (shipments == m_shipped.end())
                 continue;
             for (const auto& [yards, from] : shipments->second)
@@ -248,7 +277,7 @@ private:
         db::Query q(m_c, u"SELECT Item, Location, AdjQty, Notes FROM Adjustments WHERE Notes IS NOT NULL"_s);
         q.exec();
         while (q.next()) {
-            if (ledger::ledgerNotes::isDocumentNotes(q.text(u"Notes"_s)))
+            if (mirrorsDocument(q.text(u"Notes"_s)))
                 continue;
             bool number = false;
             const QString itemText = q.text(u"Item"_s);

@@ -25,12 +25,15 @@ struct Figure {
     Money difference() const { return stored - computed; }
 };
 
-// Every figure the rebuild computes, computed here in the program's own
-// arithmetic from the documents, independently of the rebuild's SQL, and
-// without writing anything: shipment line yards, shipped per order line,
-// received per purchase order line, and on hand, committed and on order of
-// every ItemLocation row. Figures are listed in the rebuild's order (the
-// shipment lines first), rows in key order.
+// Every figure the rebuild computes, computed here from the documents,
+// apart from the rebuild's SQL and without writing anything: shipment line
+// yards, shipped per order line, received per purchase order line, and on
+// hand, committed and on order of every ItemLocation row. The rules it
+// applies (what an order line commits, which log rows only mirror a
+// document) are written here on their own and share no function with the
+// postings they check, so that a fault in one of those shows as a
+// difference instead of being repeated here. Figures are listed in the
+// rebuild's order (the shipment lines first), rows in key order.
 std::vector<Figure> computeFigures(db::Connection& c);
 
 // The figures whose stored value differs from the computed one.
