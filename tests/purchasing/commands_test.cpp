@@ -73,6 +73,29 @@ TEST_F(CommandsTest, CloseOrdersEachLineAsReceivedKeepsTheExtensionsAndSaves)
     EXPECT_TRUE(receiptRows(po).isEmpty());
 }
 
+// Rolls that grew after they came in (a split that measured more) are
+// un-received at their yards now, which leaves the line below 0 received.
+TEST_F(CommandsTest, CloseOrdersALineReceivedBelowNothingAsReceivedSoNothingStaysOnOrder)
+{
+    const int po = addOrder(u"Annex"_s, {{apple, 100}, {twill, 50}});
+    db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = -3.5 WHERE PO = ? AND ItemNumber = 1"_s, {po});
+    db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 20 WHERE PO = ? AND ItemNumber = 2"_s, {po});
+    addReceipt(conn(), po, 1, -3.5);
+    addReceipt(conn(), po, 2, 20);
+    addStock(conn(), apple, u"Annex"_s, {.onHand = -3.5, .onOrder = 103.5});
+    addStock(conn(), twill, u"Annex"_s, {.onHand = 20, .onOrder = 30});
+
+    frmPurchaseOrderEntry* f = openOrder(po);
+    messages.answerYes(closeQuestion);
+    f->btnClose_Click();
+    EXPECT_TRUE(f->isUnloaded()) << qPrintable(messages.last().text);
+    EXPECT_EQ(status(po), u"Closed"_s);
+    EXPECT_EQ(lineFigure(po, 1, u"Quantity"_s), Money::fromDouble(-3.5));
+    EXPECT_EQ(lineFigure(po, 2, u"Quantity"_s), Money::fromWhole(20));
+    EXPECT_EQ(stock(apple, u"Annex"_s), u"-3.5/0"_s);
+    EXPECT_EQ(stock(twill, u"Annex"_s), u"20/0"_s);
+}
+
 TEST_F(CommandsTest, OpenLetsAClosedOrderReceiveAndTheSaveClosesItAgainWhenNothingIsOutstanding)
 {
     const int po = addOrder(u"Annex"_s, {{apple, 100}}, {{u"Status"_s, u"Closed"_s}});

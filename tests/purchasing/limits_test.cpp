@@ -98,6 +98,12 @@ TEST_F(PurchaseLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
     } cases[] = {
         {"quantity", [](PurchaseOrderDocument& d, PurchaseOrderHeader&) { d.lines[0].Quantity = Money::fromWhole(10000000000); },
          u"Qty on line 1 must be a number from 0 to 100,000."_s},
+        {"quantity below 0, other than what was received",
+         [](PurchaseOrderDocument& d, PurchaseOrderHeader&) {
+             d.lines[0].Received = Money::fromWhole(-3);
+             d.lines[0].Quantity = Money::fromWhole(-5);
+         },
+         u"Qty on line 1 must be a number from 0 to 100,000."_s},
         {"cost", [](PurchaseOrderDocument& d, PurchaseOrderHeader&) { d.lines[0].PriceEach = -Money::fromCents(1); },
          u"Price Each on line 1 must be a number from 0 to 10,000."_s},
         {"received", [](PurchaseOrderDocument& d, PurchaseOrderHeader&) { d.lines[0].Received = Money::fromWhole(100001); },

@@ -142,7 +142,14 @@ void requirePurchaseOrderFigures(const PurchaseOrderDocument& doc, const Purchas
     if (doc.lines.size() > format::limits::DocumentLines)
         throw format::RangeError(format::tooManyLinesText(u"A purchase order"));
     for (const PurchaseOrderLine& line : doc.lines) {
-        format::requireAccepted(PurchaseQuantity, line.Quantity, line.ItemNumber);
+        // "UNRECEIVE Rolls" takes off the rolls' yards as they are now, so
+        // rolls that grew since they came in leave the line's received
+        // yards below 0; "Close PO" then orders what was received, so that
+        // nothing stays on order. That quantity is the received one, held to
+        // its limit below: refusing it would keep the order from ever closing.
+        const bool orderedAsReceived = line.Quantity.isNegative() && line.Quantity == line.Received;
+        if (!orderedAsReceived)
+            format::requireAccepted(PurchaseQuantity, line.Quantity, line.ItemNumber);
         format::requireAccepted(Cost, line.PriceEach, line.ItemNumber);
         format::requireAccepted(Received, line.Received, line.ItemNumber);
     }
