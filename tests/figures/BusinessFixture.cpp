@@ -11,12 +11,16 @@
 #include "partner/rules/OrderImport.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/format/Dates.h"
+#include "platform/format/RangeError.h"
 #include "purchasing/rules/PurchaseOrderDocument.h"
 #include "purchasing/rules/PurchaseOrderRecords.h"
 #include "purchasing/rules/PurchaseOrderRolls.h"
 #include "purchasing/rules/PurchaseOrderSave.h"
 #include "rolls/rules/QuantityCount.h"
 #include "rolls/rules/RollCount.h"
+#include "rolls/rules/RollRecord.h"
+#include "rolls/rules/RollSave.h"
 #include "rolls/rules/RollSplit.h"
 #include "shipping/rules/RollScans.h"
 #include "shipping/rules/SavedShipment.h"
@@ -189,25 +193,24 @@ void Business::open()
     }
 }
 
-QList<int> Business::ids(const QString& sql, const QVariant& value)
+QList<int> Business::ids(const QString& sql, const QVariantList& values)
 {
     db::Query q(m_c, sql);
-    if (value.isValid())
-        q.exec({value});
-    else
-        q.exec();
+    for (const QVariant& value : values)
+        q.bind(value);
+    q.exec();
     QList<int> out;
     while (q.next())
         out << q.value(0).toInt();
     return out;
 }
 
-std::optional<qint64> Business::pickStockRoll(const QString& condition, const QVariant& value)
+std::optional<qint64> Business::pickStockRoll(const QString& condition, const QVariantList& values)
 {
     const QList<int> found = ids(u"SELECT ID FROM RollSN WHERE Received = 1 AND COALESCE(Shipped, 0) = 0 "
                                  "AND COALESCE(Deleted, 0) = 0 AND Yards > 0"_s
                                      + (condition.isEmpty() ? QString() : u" AND "_s + condition) + u" ORDER BY ID"_s,
-                                 value);
+                                 values);
     if (found.isEmpty())
         return std::nullopt;
     return m_draw.pick(found);
@@ -302,7 +305,7 @@ void Business::saveOrder(orders::OrderDocument doc)
     orders::saveOrder(m_c, doc, m_by, core::Clock::now());
 }
 
-bool Business::newOrder(QString& step)
+Outcome Business::newOrder(QString& step)
 {
     orders::OrderDocument doc;
     orders::OrderFields& f = doc.fields;
@@ -335,14 +338,14 @@ bool Business::newOrder(QString& step)
     step = u"new %1order of %2 at %3: %4"_s.arg(f.DirectSale ? u"direct-sale "_s : QString(), f.Customer, f.Location,
                                                 said.join(u", "_s));
     saveOrder(doc);
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::editOrder(QString& step)
+Outcome Business::editOrder(QString& step)
 {
     std::optional<orders::OrderDocument> opened = openOrderWhere(u"1 = 1"_s);
     if (!opened)
-        return false;
+        return Outcome::nothing();
     orders::OrderDocument& doc = *opened;
     QStringList said;
     if (doc.fields.Status == QLatin1String(orders::StatusVoid) || m_draw.percent(70)) {
@@ -380,10 +383,10 @@ bool Business::editOrder(QString& step)
     step = u"edit of order %1 (%2): %3"_s.arg(*doc.orderId).arg(doc.fields.Status,
                                                    said.isEmpty() ? u"saved unchanged"_s : said.join(u", "_s));
     saveOrder(doc);
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::removeOrderLine(QString& step)
+Outcome Business::removeOrderLine(QString& step)
 {
     // A line can be removed only while the order has no shipment.
     std::optional<orders::OrderDocument> opened =
@@ -391,7 +394,7 @@ bool Business::removeOrderLine(QString& step)
                        "AND (SELECT COUNT(*) FROM OrderItems oi WHERE oi.OrderID = o.ID) >= 2 "
                        "AND NOT EXISTS (SELECT 1 FROM Shipment s WHERE s.OrderID = o.ID)"_s);
     if (!opened || orders::orderHasShipments(m_c, *opened->orderId))
-        return false;
+        return Outcome::nothing();
     orders::OrderDocument& doc = *opened;
     const int index = m_draw.below(int(doc.lines.size()));
     step = u"removal of line %1 (%2 yd %3) from order %4"_s.arg(doc.lines[index].ItemNumber)
@@ -405,14 +408,14 @@ bool Business::removeOrderLine(QString& step)
     for (qsizetype i = index; i < doc.lines.size(); ++i)
         doc.lines[i].ItemNumber = int(i) + 1;
     saveOrder(doc);
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::closeOrder(QString& step)
+Outcome Business::closeOrder(QString& step)
 {
     std::optional<orders::OrderDocument> opened = openOrderWhere(u"(o.Status IS NULL OR o.Status <> 'Void')"_s);
     if (!opened)
-        return false;
+        return Outcome::nothing();
     orders::OrderDocument& doc = *opened;
     // "Close Order": every line ordered as shipped, then the save.
     for (orders::OrderLine& l : doc.lines) {
@@ -421,43 +424,81 @@ bool Business::closeOrder(QString& step)
     }
     step = u"Close Order on order %1 (%2)"_s.arg(*doc.orderId).arg(doc.fields.Status);
     saveOrder(doc);
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::voidOrder(QString& step)
+Outcome Business::voidOrder(QString& step)
 {
     const std::optional<int> id = pickOrder(u"(o.Status IS NULL OR o.Status <> 'Void')"_s);
     if (!id)
-        return false;
+        return Outcome::nothing();
     const qint64 version = orders::loadOrder(m_c, *id)->Version;
     step = u"Void Order on order %1"_s.arg(*id);
-    const orders::VoidResult result = orders::voidOrder(m_c, *id, version, m_by);
-    if (result == orders::VoidResult::Shipped)
-        step += u" (refused: shipped)"_s;
-    return true;
+    if (orders::voidOrder(m_c, *id, version, m_by) == orders::VoidResult::Shipped)
+        return Outcome::refused(u"Void Order: the order has shipments"_s);
+    return Outcome::acted();
 }
 
 // ---------------------------------------------------------------------------
 // The scan station and shipments
 
-bool Business::scanRoll(QString& step)
+namespace {
+
+// The kind of a scan the station refuses, for the tally.
+QString refusedScan(shipping::RollScan::Result result)
+{
+    using Result = shipping::RollScan::Result;
+    switch (result) {
+    case Result::OtherOrder:
+        return u"scan: scanned to another order"_s;
+    case Result::Invalid:
+        return u"scan: no such roll"_s;
+    case Result::NotReceived:
+        return u"scan: roll not received"_s;
+    case Result::Shipped:
+        return u"scan: roll shipped"_s;
+    case Result::Deleted:
+        return u"scan: roll deleted"_s;
+    case Result::NotOnOrder:
+        return u"scan: item not on the order"_s;
+    case Result::Recorded:
+    case Result::Removed:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+Outcome Business::scanRoll(QString& step)
 {
     const std::optional<int> id = pickOrder(u"o.Status IN ('Open', 'Partially Shipped')"_s);
     if (!id)
-        return false;
+        return Outcome::nothing();
     std::optional<qint64> serial;
-    if (m_draw.percent(20)) {
+    const int kind = m_draw.below(100);
+    if (kind < 20) {
         // Scanned again: taken off.
-        const QList<int> scanned = ids(u"SELECT SN FROM BCScanShipment WHERE OrderID = ? AND Deleted = 0 ORDER BY SN"_s, *id);
+        const QList<int> scanned = ids(u"SELECT SN FROM BCScanShipment WHERE OrderID = ? AND Deleted = 0 ORDER BY SN"_s, {*id});
         if (!scanned.isEmpty())
             serial = m_draw.pick(scanned);
+    } else if (kind < 32) {
+        // A roll the station turns away: not in stock, scanned for another
+        // order, or of an item the order does not hold.
+        const QList<int> turnedAway =
+            ids(u"SELECT ID FROM RollSN r WHERE Received = 0 OR Shipped = 1 OR Deleted = 1 "
+                "OR EXISTS (SELECT 1 FROM BCScanShipment b WHERE b.SN = r.ID AND b.Deleted = 0 AND b.OrderID <> ?) "
+                "OR ItemID NOT IN (SELECT Item FROM OrderItems WHERE OrderID = ? AND Item IS NOT NULL) ORDER BY ID"_s,
+                {*id, *id});
+        if (!turnedAway.isEmpty())
+            serial = m_draw.pick(turnedAway);
     }
     if (!serial)
         serial = pickStockRoll(u"ItemID IN (SELECT Item FROM OrderItems WHERE OrderID = ?) AND NOT EXISTS "
                                "(SELECT 1 FROM BCScanShipment b WHERE b.SN = RollSN.ID AND b.Deleted = 0)"_s,
-                               *id);
+                               {*id});
     if (!serial)
-        return false;
+        return Outcome::nothing();
     step = u"scan of roll %1 for order %2"_s.arg(*serial).arg(*id);
     const shipping::RollScan scan = shipping::scanRoll(m_c, *id, shipping::loadScanLines(m_c, *id), *serial, m_by.user,
                                                        core::Clock::now());
@@ -466,16 +507,51 @@ bool Business::scanRoll(QString& step)
     else if (scan.result == shipping::RollScan::Result::Removed)
         step += u" (taken off again)"_s;
     else
-        step += u" (refused: %1)"_s.arg(shipping::rollScanText(scan));
-    return true;
+        return Outcome::refused(refusedScan(scan.result));
+    return Outcome::acted();
 }
 
-bool Business::saveShipment(const shipping::ShipmentDocument& doc)
+namespace {
+
+// The kind of a shipment save's refusal of a roll that left stock since its
+// row was made (removed, no longer received, gone, split or measured anew):
+// what the window shows. None for the other answers: a roll another
+// shipment holds, a second reversal and an order changed meanwhile need a
+// second workstation, so at one they are faults.
+std::optional<QString> rollRefusal(shipping::ShipmentSave::Result result)
+{
+    using Result = shipping::ShipmentSave::Result;
+    switch (result) {
+    case Result::RollRemoved:
+        return u"roll removed from stock"_s;
+    case Result::RollNotReceived:
+        return u"roll no longer received"_s;
+    case Result::RollMissing:
+        return u"roll gone"_s;
+    case Result::RollResized:
+        return u"roll holds other yards"_s;
+    case Result::Saved:
+    case Result::RollShipped:
+    case Result::AlreadyReversed:
+    case Result::ReversesAReversal:
+    case Result::OrderChanged:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Outcome Business::saveShipment(const shipping::ShipmentDocument& doc)
 {
     if (shipping::checkShipment(doc) != shipping::ShipmentCheck::Ok)
-        return false;
+        return Outcome::refused(u"shipment save: nothing to ship"_s);
     shipping::ShipmentSave save(m_c, doc, m_by, core::Clock::now());
     const shipping::ShipmentSave::Result result = save.run();
+    if (result == shipping::ShipmentSave::Result::Saved)
+        return Outcome::acted();
+    if (const std::optional<QString> why = rollRefusal(result))
+        return Outcome::refused(u"shipment save: "_s + *why);
     if (result == shipping::ShipmentSave::Result::RollShipped)
         throw std::runtime_error(shipping::rollShippedText(save.conflict()).toStdString());
     if (result == shipping::ShipmentSave::Result::AlreadyReversed)
@@ -483,14 +559,14 @@ bool Business::saveShipment(const shipping::ShipmentDocument& doc)
     if (result == shipping::ShipmentSave::Result::ReversesAReversal)
         throw std::runtime_error(
             shipping::reversalNotReversibleText(*doc.reversedShipmentId, save.undone()).toStdString());
-    return true;
+    throw std::runtime_error("the shipment save found its order changed, at one workstation");
 }
 
-bool Business::newShipment(QString& step)
+Outcome Business::newShipment(QString& step)
 {
     const std::optional<int> id = pickOrder(u"o.Status NOT IN ('Void', 'Closed')"_s);
     if (!id)
-        return false;
+        return Outcome::nothing();
     const std::optional<shipping::ShipmentOrder> order = shipping::loadShipmentOrder(m_c, *id);
     shipping::ShipmentLines lines;
     lines.fill(shipping::loadOrderLineRows(m_c, *id));
@@ -568,11 +644,11 @@ void Business::openShipment(int shipmentId, shipping::ShipmentLines& lines, ship
     workOutTotals(doc, lines);
 }
 
-bool Business::editShipment(QString& step)
+Outcome Business::editShipment(QString& step)
 {
     const std::optional<int> id = pickShipment(u"1 = 1"_s);
     if (!id)
-        return false;
+        return Outcome::nothing();
     shipping::ShipmentLines lines;
     shipping::ShipmentDocument doc;
     openShipment(*id, lines, doc);
@@ -605,16 +681,15 @@ bool Business::editShipment(QString& step)
     return saveShipment(doc);
 }
 
-bool Business::reverseShipment(QString& step)
+Outcome Business::reverseShipment(QString& step)
 {
     const std::optional<int> id = pickShipment(u"NOT EXISTS (SELECT 1 FROM Shipment r WHERE r.ReversalOf = s.ID)"_s);
     if (!id)
-        return false;
+        return Outcome::nothing();
     // "Reverse" on a reversal is refused before anything is loaded.
-    if (const std::optional<int> undone = shipping::loadReversedShipment(m_c, *id)) {
-        step = u"reversal of shipment %1 (refused: %2)"_s.arg(*id).arg(
-            shipping::reversalNotReversibleText(*id, *undone));
-        return true;
+    if (shipping::loadReversedShipment(m_c, *id)) {
+        step = u"reversal of shipment %1"_s.arg(*id);
+        return Outcome::refused(u"Reverse: the shipment is itself a reversal"_s);
     }
     shipping::ShipmentLines lines;
     shipping::ShipmentDocument doc;
@@ -631,6 +706,42 @@ bool Business::reverseShipment(QString& step)
                .arg(*doc.orderId)
                .arg(doc.fields.Location, shipmentText(lines), listed(lines.serials));
     return saveShipment(doc);
+}
+
+Outcome Business::removeShipmentRoll(QString& step)
+{
+    // A saved shipment opened in shipment entry, one of its rolls chosen in
+    // its serial list.
+    const std::optional<int> id = pickShipment(
+        u"EXISTS (SELECT 1 FROM ShipmentItemsDetail d WHERE d.ShipmentID = s.ID AND d.RollNumber <> '')"_s);
+    if (!id)
+        return Outcome::nothing();
+    shipping::ShipmentLines lines;
+    shipping::ShipmentDocument doc;
+    openShipment(*id, lines, doc);
+    if (lines.serials.isEmpty())
+        return Outcome::nothing();
+    const qint64 serial = m_draw.pick(lines.serials);
+    step = u"Remove These Rolls: roll %1 off shipment %2 of order %3 from %4 [%5]"_s.arg(serial)
+               .arg(*id)
+               .arg(*doc.orderId)
+               .arg(doc.savedLocation, shipmentText(lines));
+    shipping::RollRemoval removal(m_c, {*id, doc.loadedVersion}, serial, m_by, core::Clock::now());
+    switch (removal.run()) {
+    case shipping::RollRemoval::Result::Removed:
+        return Outcome::acted();
+    case shipping::RollRemoval::Result::InvoicePaid:
+        return Outcome::refused(u"Remove These Rolls: the invoice has payments"_s);
+    case shipping::RollRemoval::Result::NotOnShipment:
+        throw std::runtime_error("a roll of the shipment's list is not on the shipment");
+    case shipping::RollRemoval::Result::SaveRefused:
+        if (const std::optional<QString> why = rollRefusal(removal.saveResult()))
+            return Outcome::refused(u"Remove These Rolls: "_s + *why);
+        if (removal.saveResult() == shipping::ShipmentSave::Result::RollShipped)
+            throw std::runtime_error(shipping::rollShippedText(removal.conflict()).toStdString());
+        throw std::runtime_error("the removal's save found its order changed, at one workstation");
+    }
+    throw std::runtime_error("a removal answered nothing known");
 }
 
 // ---------------------------------------------------------------------------
@@ -715,7 +826,7 @@ std::optional<int> Business::receiveByRolls(int po, const QString& receiver, QSt
     return int(rolls.size());
 }
 
-bool Business::newPurchaseOrder(QString& step)
+Outcome Business::newPurchaseOrder(QString& step)
 {
     const QString location = m_draw.pick(m_locations);
     QList<std::pair<int, Money>> lines;
@@ -728,23 +839,23 @@ bool Business::newPurchaseOrder(QString& step)
     }
     step = u"new purchase order to %1: %2"_s.arg(location, said.join(u", "_s));
     savePurchaseOrder(location, lines);
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::receive(QString& step)
+Outcome Business::receive(QString& step)
 {
     const QList<int> open = ids(u"SELECT PO FROM PurchaseOrder WHERE Status <> 'Void' ORDER BY PO"_s);
     if (open.isEmpty())
-        return false;
+        return Outcome::nothing();
     const int po = m_draw.pick(open);
     const QStringList receivers = purchasing::receiverNumbers(m_c, po, false);
     if (!receivers.isEmpty() && m_draw.percent(40))
-        return receiveByRolls(po, m_draw.pick(receivers), step).has_value();
+        return receiveByRolls(po, m_draw.pick(receivers), step) ? Outcome::acted() : Outcome::nothing();
 
     purchasing::PurchaseOrderDocument doc;
     openPurchaseOrder(po, doc);
     if (!doc.acceptsChanges())
-        return false;
+        return Outcome::nothing();
     if (m_draw.percent(30)) {
         doc.receiveAll();
         step = u"Receive All on PO %1"_s.arg(po);
@@ -771,16 +882,16 @@ bool Business::receive(QString& step)
         doc.workOutExtensions(index);
     }
     if (doc.receiptChanges().isEmpty())
-        return false;
+        return Outcome::nothing();
     savePurchaseOrderDocument(doc, receivers.value(0));
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::editPurchaseOrder(QString& step)
+Outcome Business::editPurchaseOrder(QString& step)
 {
     const QList<int> pos = ids(u"SELECT PO FROM PurchaseOrder WHERE Status <> 'Void' ORDER BY PO"_s);
     if (pos.isEmpty())
-        return false;
+        return Outcome::nothing();
     const int po = m_draw.pick(pos);
     purchasing::PurchaseOrderDocument doc;
     openPurchaseOrder(po, doc);
@@ -795,13 +906,15 @@ bool Business::editPurchaseOrder(QString& step)
         step = u"edit of PO %1: line %2 ordered %3 -> %4 yd"_s.arg(po)
                    .arg(edited.ItemNumber)
                    .arg(doc.lines.at(index).Quantity.toString(), edited.Quantity.toString());
-        if (doc.updateLine(index, edited) != purchasing::LineUpdate::Updated)
-            return false;
+        if (const purchasing::LineUpdate update = doc.updateLine(index, edited);
+            update != purchasing::LineUpdate::Updated)
+            return Outcome::refused(u"purchase order line edit: "_s + purchasing::lineUpdateText(update));
     } else if (kind < 60 && doc.acceptsChanges() && doc.lines.size() > 1) {
         // "Remove", while nothing stored names the line or a later one.
-        if (purchasing::checkLineRemoval(m_c, po, doc.loadedLines.at(index).ItemNumber)
-            != purchasing::LineRemovalCheck::Ok)
-            return false;
+        if (const purchasing::LineRemovalCheck check =
+                purchasing::checkLineRemoval(m_c, po, doc.loadedLines.at(index).ItemNumber);
+            check != purchasing::LineRemovalCheck::Ok)
+            return Outcome::refused(u"purchase order line removal: "_s + purchasing::lineRemovalText(check));
         step = u"removal of line %1 (%2 yd %3) from PO %4"_s.arg(doc.lines.at(index).ItemNumber)
                    .arg(doc.lines.at(index).Quantity.toString(), doc.lines.at(index).ItemName)
                    .arg(po);
@@ -814,23 +927,23 @@ bool Business::editPurchaseOrder(QString& step)
         step = u"Void PO on PO %1"_s.arg(po);
     }
     savePurchaseOrderDocument(doc, purchasing::receiverNumbers(m_c, po, false).value(0));
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::unreceiveRolls(QString& step)
+Outcome Business::unreceiveRolls(QString& step)
 {
     const QList<int> pos = ids(u"SELECT DISTINCT p.PO FROM PurchaseOrder p JOIN RollSN r ON r.POID = p.PO "
                                "WHERE p.Status <> 'Void' AND r.Received = 1 AND COALESCE(r.Deleted, 0) = 0 ORDER BY p.PO"_s);
     if (pos.isEmpty())
-        return false;
+        return Outcome::nothing();
     const int po = m_draw.pick(pos);
     const QStringList receivers = purchasing::receiverNumbers(m_c, po, true);
     if (receivers.isEmpty())
-        return false;
+        return Outcome::nothing();
     const QString receiver = m_draw.pick(receivers);
     const QList<purchasing::OrderRoll> rolls = purchasing::loadOrderRolls(m_c, po, receiver, true);
     if (rolls.isEmpty())
-        return false;
+        return Outcome::nothing();
     purchasing::PurchaseOrderDocument doc;
     openPurchaseOrder(po, doc);
     doc.unreceiveRolls(rolls);
@@ -839,10 +952,10 @@ bool Business::unreceiveRolls(QString& step)
         serials << r.ID;
     step = u"UNRECEIVE Rolls of PO %1, receiver %2: rolls %3"_s.arg(po).arg(receiver, listed(serials));
     savePurchaseOrderDocument(doc, purchasing::receiverNumbers(m_c, po, false).value(0));
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::labelRolls(QString& step)
+Outcome Business::labelRolls(QString& step)
 {
     db::Query q(m_c, u"SELECT pi.PO, pi.ItemNumber FROM PurchaseOrderItems pi JOIN PurchaseOrder p ON p.PO = pi.PO "
                      "WHERE p.Status <> 'Void' ORDER BY pi.PO, pi.ItemNumber"_s);
@@ -851,7 +964,7 @@ bool Business::labelRolls(QString& step)
     while (q.next())
         lines.append({q.toInt(u"PO"_s), q.toInt(u"ItemNumber"_s)});
     if (lines.isEmpty())
-        return false;
+        return Outcome::nothing();
     const auto [po, line] = m_draw.pick(lines);
     QList<Money> yards;
     const int count = m_draw.between(1, 3);
@@ -863,17 +976,165 @@ bool Business::labelRolls(QString& step)
         said << y.toString();
     step = u"roll labels for PO %1 line %2, receiver %3: %4 yd"_s.arg(po).arg(line).arg(receiver, said.join(u", "_s));
     makeRolls(po, line, yards, receiver);
-    return true;
+    return Outcome::acted();
+}
+
+// ---------------------------------------------------------------------------
+// The roll navigator
+
+std::optional<rolls::StoredRoll> Business::pickListedRoll()
+{
+    std::optional<qint64> serial;
+    if (m_draw.percent(75))
+        serial = pickStockRoll();
+    if (!serial) {
+        const QList<int> found = ids(u"SELECT ID FROM RollSN WHERE COALESCE(Deleted, 0) = 0 ORDER BY ID"_s);
+        if (found.isEmpty())
+            return std::nullopt;
+        serial = m_draw.pick(found);
+    }
+    std::optional<rolls::StoredRoll> roll = rolls::loadRoll(m_c, *serial);
+    if (!roll)
+        throw std::runtime_error("a listed roll is not there");
+    return roll;
+}
+
+namespace {
+
+QString numberText(const std::optional<int>& n)
+{
+    return n ? QString::number(*n) : QString();
+}
+
+// The navigator's boxes as a click on the roll's row fills them.
+rolls::RollEntry shownRoll(const rolls::StoredRoll& roll)
+{
+    rolls::RollEntry e;
+    e.ALU = roll.ALU;
+    e.ItemID = roll.ItemID;
+    e.ItemName = roll.ItemName;
+    e.Description = roll.Description;
+    e.CategoryName = roll.CategoryName;
+    e.Yards = roll.Yards ? roll.Yards->toString() : QString();
+    e.ReceiverNumber = roll.ReceiverNumber;
+    e.POID = numberText(roll.POID);
+    e.PORow = numberText(roll.PORow);
+    e.Shipped = roll.Shipped;
+    e.Location = roll.Location;
+    e.PrintedDate = format::shortDateTime(roll.PrintedDate);
+    e.PrintedBy = roll.PrintedBy;
+    e.Received = roll.Received;
+    e.ReceivedDate = format::shortDateTime(roll.ReceivedDate);
+    e.ReceivedBy = roll.ReceivedBy;
+    e.WarehouseLocation = roll.WarehouseLocation;
+    e.multipleRolls = u"1"_s;
+    return e;
+}
+
+// "roll 17 (40 yd Linen Natural at Annex, shipped)"
+QString rollWords(const rolls::StoredRoll& roll)
+{
+    QString out = u"roll %1 (%2 yd %3 at %4"_s.arg(roll.ID).arg(text(roll.Yards), roll.ItemName, roll.Location);
+    if (roll.Shipped)
+        out += u", shipped"_s;
+    if (!roll.Received)
+        out += u", not received"_s;
+    return out + u")"_s;
+}
+
+} // namespace
+
+Outcome Business::saveNavigatorRoll(QString& step)
+{
+    const std::optional<rolls::StoredRoll> roll = pickListedRoll();
+    if (!roll)
+        return Outcome::nothing();
+    rolls::RollEntry e = shownRoll(*roll);
+    std::optional<db::LoadedRow> loaded = roll->loadedRow();
+    QStringList said;
+    if (m_draw.percent(10)) {
+        // "New": a new received roll that starts as a copy of the one shown.
+        loaded.reset();
+        e.PrintedDate = e.ReceivedDate = format::shortDateTime(core::Clock::now());
+        e.PrintedBy = e.ReceivedBy = m_by.user;
+        e.Received = true;
+        said << u"New"_s;
+    }
+    if (m_draw.percent(12)) {
+        // Another item: its description and category, and a new roll's yards.
+        const Item& item = m_draw.pick(m_items);
+        const std::optional<rolls::RollItemDefaults> defaults = rolls::loadRollItemDefaults(m_c, item.id);
+        e.ItemID = item.id;
+        e.ItemName = item.name;
+        e.Description = defaults->Description;
+        e.CategoryName = defaults->Category;
+        if (!loaded)
+            e.Yards = text(defaults->YardsPerRoll);
+        said << u"item %1"_s.arg(item.name);
+    }
+    if (m_draw.percent(60)) {
+        e.Yards = m_draw.yards(1, 80).toString();
+        said << u"%1 yd"_s.arg(e.Yards);
+    }
+    if (m_draw.percent(20)) {
+        e.Location = m_draw.pick(m_locations);
+        said << u"at %1"_s.arg(e.Location);
+    }
+    if (m_draw.percent(10)) {
+        e.dontAdjust = true;
+        said << u"Don't Adjust Inventory"_s;
+    }
+    if (m_draw.percent(8)) {
+        e.multipleRolls = QString::number(m_draw.between(2, 3));
+        said << u"Create Multiple Rolls %1"_s.arg(e.multipleRolls);
+    }
+    // Now and then a figure beyond its limit, which the save must refuse.
+    const bool beyondLimit = m_draw.percent(4);
+    if (beyondLimit) {
+        if (m_draw.percent(50))
+            e.Yards = m_draw.percent(50) ? u"10000.5"_s : u"25000"_s;
+        else
+            e.multipleRolls = u"12000"_s;
+        said << u"typed beyond the limit: %1 yd, %2 rolls"_s.arg(e.Yards, e.multipleRolls);
+    }
+    step = u"roll navigator Save of %1: %2"_s.arg(rollWords(*roll), said.isEmpty() ? u"unchanged"_s : said.join(u", "_s));
+    rolls::SavedRolls saved;
+    try {
+        saved = rolls::saveRoll(m_c, loaded, e, m_by, core::Clock::now());
+    } catch (const format::RangeError& refusal) {
+        if (!beyondLimit)
+            throw;
+        return Outcome::refused(u"roll navigator Save: "_s + refusal.text());
+    }
+    if (beyondLimit)
+        throw std::runtime_error("the roll navigator stored a figure beyond its limit");
+    if (saved.check != rolls::RollCheck::Ok)
+        throw std::runtime_error(rolls::rollCheckText(saved.check).toStdString());
+    return Outcome::acted();
+}
+
+Outcome Business::deleteNavigatorRoll(QString& step)
+{
+    const std::optional<rolls::StoredRoll> roll = pickListedRoll();
+    if (!roll)
+        return Outcome::nothing();
+    const bool dontAdjust = m_draw.percent(15);
+    step = u"roll navigator Delete of %1%2"_s.arg(rollWords(*roll),
+                                                  dontAdjust ? u", Don't Adjust Inventory"_s : QString());
+    const rolls::RollCheck check = rolls::deleteRoll(m_c, roll->loadedRow(), dontAdjust, m_by, core::Clock::now());
+    if (check != rolls::RollCheck::Ok)
+        throw std::runtime_error(rolls::rollCheckText(check).toStdString());
+    return Outcome::acted();
 }
 
 // ---------------------------------------------------------------------------
 // Splits and counts
 
-bool Business::splitRoll(QString& step)
+Outcome Business::splitRoll(QString& step)
 {
     const std::optional<qint64> serial = pickStockRoll(u"Yards > 2"_s);
     if (!serial)
-        return false;
+        return Outcome::nothing();
     const rolls::ScannedRoll scanned = rolls::scanRollToSplit(m_c, u"SN%1"_s.arg(*serial));
     if (scanned.check != rolls::RollScanCheck::Ok)
         throw std::runtime_error(rolls::rollScanText(scanned.check).toStdString());
@@ -895,20 +1156,20 @@ bool Business::splitRoll(QString& step)
     split.second = {second, roll.WarehouseLocation, roll.Location};
     step = u"split of roll %1 (%2 yd at %3) into %4 + %5 + %6"_s.arg(*serial)
                .arg(yards.toString(), roll.Location, existing.toString(), first.toString(), second.toString());
-    if (rolls::checkRollSplit(split) != rolls::RollSplitCheck::Ok)
-        return false;
+    if (const rolls::RollSplitCheck check = rolls::checkRollSplit(split); check != rolls::RollSplitCheck::Ok)
+        return Outcome::refused(u"roll split: "_s + rolls::rollSplitText(check));
     const rolls::SplitRolls saved = rolls::saveRollSplit(m_c, split, m_by, core::Clock::now());
     if (saved.check != rolls::RollScanCheck::Ok)
         throw std::runtime_error(rolls::rollScanText(saved.check).toStdString());
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::countQuantities(QString& step)
+Outcome Business::countQuantities(QString& step)
 {
     const QString location = m_draw.pick(m_locations);
     const QList<rolls::CountItemLine> items = rolls::loadLocationItems(m_c, location);
     if (items.isEmpty())
-        return false;
+        return Outcome::nothing();
     QList<rolls::ItemAdjustment> adjustments;
     QStringList said;
     const int count = m_draw.between(1, 2);
@@ -921,15 +1182,24 @@ bool Business::countQuantities(QString& step)
     const QString description = u"Count %1"_s.arg(++m_serial);
     step = u"count by quantity at %1 (%2): %3"_s.arg(location, description, said.join(u", "_s));
     rolls::saveQuantityCount(m_c, location, description, m_by.today, adjustments, m_by);
-    return true;
+    return Outcome::acted();
 }
 
-bool Business::countRolls(QString& step)
+Outcome Business::countRolls(QString& step)
 {
     const QString location = m_draw.pick(m_locations);
     const QList<rolls::CountRollLine> onHand = rolls::loadLocationRolls(m_c, location, QString());
     if (onHand.isEmpty())
-        return false;
+        return Outcome::nothing();
+    // Now and then a description whose log rows would read as a document's
+    // (the rebuild leaves those out): the window refuses it.
+    static const QStringList Misleading = {u"Order pickers' recount"_s, u"SHIPPING bay count"_s, u"purchased stock count"_s};
+    const QString description =
+        m_draw.percent(8) ? m_draw.pick(Misleading) : u"Roll count %1"_s.arg(++m_serial);
+    if (const rolls::CountCheck check = rolls::checkRollCount(description); check != rolls::CountCheck::Ok) {
+        step = u"count by roll at %1 described \"%2\""_s.arg(location, description);
+        return Outcome::refused(u"count by roll: "_s + rolls::countCheckText(check));
+    }
     // The scanner's count, recorded as the scan recorder stores it.
     ledger::ClearPreviousInventoryScans(m_c);
     QString typed;
@@ -948,17 +1218,16 @@ bool Business::countRolls(QString& step)
         if (!found.contains(i))
             unfound << listedRolls.at(i).ID;
     if (unfound.isEmpty())
-        return false; // every roll found: the window stores nothing
-    const QString description = u"Roll count %1"_s.arg(++m_serial);
+        return Outcome::nothing(); // every roll found: the window stores nothing
     step = u"count by roll at %1 (%2): rolls %3 not found"_s.arg(location, description, listed(unfound));
     rolls::saveRollCount(m_c, location, description, m_by.today, unfound, m_by, core::Clock::now());
-    return true;
+    return Outcome::acted();
 }
 
 // ---------------------------------------------------------------------------
 // The partner's orders
 
-bool Business::importPartnerOrders(QString& step)
+Outcome Business::importPartnerOrders(QString& step)
 {
     partner::PartnerOrderFile file;
     QStringList said;
@@ -986,7 +1255,7 @@ bool Business::importPartnerOrders(QString& step)
         m_c, file, {name, partner::fileHash(step.toUtf8()), core::Clock::now(), m_by.user});
     if (outcome.result != partner::OrderImportResult::Imported)
         throw std::runtime_error("a new file counted as imported before");
-    return true;
+    return Outcome::acted();
 }
 
 } // namespace testing_support

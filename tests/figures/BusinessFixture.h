@@ -7,9 +7,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace db {
 class Connection;
@@ -19,6 +21,9 @@ struct OrderDocument;
 }
 namespace purchasing {
 class PurchaseOrderDocument;
+}
+namespace rolls {
+struct StoredRoll;
 }
 namespace shipping {
 struct ShipmentDocument;
@@ -53,12 +58,28 @@ private:
     std::mt19937_64 m_engine;
 };
 
+// What an operation came to. It acted; or the business held nothing it
+// could act on (another operation is drawn); or the rule refused what the
+// clerk asked, as the window would show it: a check's answer, a save's
+// refusal, a figure beyond its limit. Neither of the last two writes
+// anything. `reason` names the refusal's kind, without its figures, for the
+// run's tally.
+struct Outcome {
+    enum class Kind { Acted, NothingToActOn, Refused };
+    Kind kind = Kind::Acted;
+    QString reason = {};
+
+    static Outcome acted() { return {}; }
+    static Outcome nothing() { return {Kind::NothingToActOn}; }
+    static Outcome refused(QString why) { return {Kind::Refused, std::move(why)}; }
+};
+
 // A small fabric wholesaler driven through the program's own rules, widget-
 // free, as its windows call them: a few customers and items, three
 // locations, stock received on purchase orders. Each operation draws what it
-// does, describes it in `step` before it writes (the description names the
-// documents and figures it acts on) and answers false when the business
-// holds nothing it could act on, having written nothing.
+// does and describes it in `step` before it writes (the description names
+// the documents and figures it acts on). What the rules throw beyond the
+// refusals an operation expects is a fault of the program.
 class Business {
 public:
     Business(db::Connection& c, Draw& draw);
@@ -67,24 +88,27 @@ public:
     // location a purchase order of every item, labelled in rolls and received.
     void open();
 
-    bool newOrder(QString& step);
-    bool editOrder(QString& step);
-    bool removeOrderLine(QString& step);
-    bool closeOrder(QString& step);
-    bool voidOrder(QString& step);
-    bool scanRoll(QString& step);
-    bool newShipment(QString& step);
-    bool editShipment(QString& step);
-    bool reverseShipment(QString& step);
-    bool newPurchaseOrder(QString& step);
-    bool editPurchaseOrder(QString& step);
-    bool receive(QString& step);
-    bool unreceiveRolls(QString& step);
-    bool labelRolls(QString& step);
-    bool splitRoll(QString& step);
-    bool countQuantities(QString& step);
-    bool countRolls(QString& step);
-    bool importPartnerOrders(QString& step);
+    Outcome newOrder(QString& step);
+    Outcome editOrder(QString& step);
+    Outcome removeOrderLine(QString& step);
+    Outcome closeOrder(QString& step);
+    Outcome voidOrder(QString& step);
+    Outcome scanRoll(QString& step);
+    Outcome newShipment(QString& step);
+    Outcome editShipment(QString& step);
+    Outcome reverseShipment(QString& step);
+    Outcome removeShipmentRoll(QString& step);
+    Outcome newPurchaseOrder(QString& step);
+    Outcome editPurchaseOrder(QString& step);
+    Outcome receive(QString& step);
+    Outcome unreceiveRolls(QString& step);
+    Outcome labelRolls(QString& step);
+    Outcome saveNavigatorRoll(QString& step);
+    Outcome deleteNavigatorRoll(QString& step);
+    Outcome splitRoll(QString& step);
+    Outcome countQuantities(QString& step);
+    Outcome countRolls(QString& step);
+    Outcome importPartnerOrders(QString& step);
 
 private:
     struct Item {
@@ -102,7 +126,7 @@ private:
     // Shipments
     std::optional<int> pickShipment(const QString& condition);
     void openShipment(int shipmentId, shipping::ShipmentLines& lines, shipping::ShipmentDocument& doc);
-    bool saveShipment(const shipping::ShipmentDocument& doc);
+    Outcome saveShipment(const shipping::ShipmentDocument& doc);
 
     // Purchase orders
     int savePurchaseOrder(const QString& location, const QList<std::pair<int, Money>>& lines);
@@ -113,8 +137,12 @@ private:
 
     // The roll in stock (received, not shipped, not removed) drawn from
     // those that meet `condition` on RollSN (no condition: any).
-    std::optional<qint64> pickStockRoll(const QString& condition = {}, const QVariant& value = {});
-    QList<int> ids(const QString& sql, const QVariant& value = {});
+    std::optional<qint64> pickStockRoll(const QString& condition = {}, const QVariantList& values = {});
+    // A roll the roll navigator lists, as it loads it: mostly one in stock,
+    // now and then one shipped, not received or without yards; never one
+    // removed.
+    std::optional<rolls::StoredRoll> pickListedRoll();
+    QList<int> ids(const QString& sql, const QVariantList& values = {});
 
     db::Connection& m_c;
     Draw& m_draw;
