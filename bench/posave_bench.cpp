@@ -59,9 +59,9 @@ purchasing::PurchaseOrderDocument order(const QList<Item>& items, const Money& o
         line.Item = item.id;
         line.Quantity = ordered;
         line.PriceEach = *Money::parse(u"3.25"_s);
-        line.PriceExt = line.PriceEach.times(ordered.toDouble());
+        line.PriceExt = line.PriceEach.times(ordered);
         line.WeightEach = *Money::parse(u"0.4"_s);
-        line.WeightExt = line.WeightEach.times(ordered.toDouble());
+        line.WeightExt = line.WeightEach.times(ordered);
         line.DueDate = u"week 20"_s;
         line.DueDate2 = By.today.addDays(70);
         doc.addLine(line);
@@ -120,8 +120,8 @@ void bareSave(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, c
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     for (const purchasing::PurchaseOrderLine& l : doc.lines)
         receipts.run({po, By.today, number, l.ItemNumber, l.ItemName, l.VendorPartNumber, money(l.Received), money(l.PriceEach),
-                      money(l.PriceEach.times(l.Received.toDouble())), money(l.WeightEach),
-                      money(l.WeightEach.times(l.Received.toDouble())), l.Item, u"R-1"_s});
+                      money(l.PriceEach.times(l.Received)), money(l.WeightEach),
+                      money(l.WeightEach.times(l.Received)), l.Item, u"R-1"_s});
     if (doc.fullyReceived()) {
         bench::BareRows closing(c, u"UPDATE PurchaseOrder SET Status = ? WHERE PO = ?"_s);
         closing.run({u"Closed"_s, po});
@@ -180,8 +180,8 @@ void setSave(db::Connection& c, const purchasing::PurchaseOrderDocument& doc, co
     QVariantList receipts;
     for (const purchasing::PurchaseOrderLine& l : doc.lines)
         receipts << po << By.today << number << l.ItemNumber << l.ItemName << l.VendorPartNumber << money(l.Received)
-                 << money(l.PriceEach) << money(l.PriceEach.times(l.Received.toDouble())) << money(l.WeightEach)
-                 << money(l.WeightEach.times(l.Received.toDouble())) << l.Item << u"R-1"_s;
+                 << money(l.PriceEach) << money(l.PriceEach.times(l.Received)) << money(l.WeightEach)
+                 << money(l.WeightEach.times(l.Received)) << l.Item << u"R-1"_s;
     bench::bareInsertRows(c, u"PurchaseOrderReceiptHistory"_s,
                           {u"PO"_s, u"ReceiptDate"_s, u"PODateCount"_s, u"ItemNumber"_s, u"ItemName"_s,
                            u"VendorPartNumber"_s, u"Received"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s,

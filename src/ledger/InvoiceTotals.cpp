@@ -13,28 +13,11 @@ namespace ledger {
 
 namespace {
 
-// The total rule multiplies amounts by percents exactly; the products need
-// more than 64 bits before they are rounded to cents.
-using Wide = __int128;
-
-// n / d to the nearest whole number, halves away from zero.
-Wide divideRounded(Wide n, Wide d)
-{
-    Wide q = n / d;
-    const Wide r = n % d;
-    const Wide twiceR = 2 * (r < 0 ? -r : r);
-    if (twiceR >= (d < 0 ? -d : d))
-        q += ((n < 0) != (d < 0)) ? -1 : 1;
-    return q;
-}
-
-// The database's rounding of a line in RecalculateInvoiceTotal: the amount
-// moved 0.001 up or down, then to cents with halves away from zero.
+// The database's rounding of a line in RecalculateInvoiceTotal: the exact
+// amount moved 0.001 up or down, then to cents with halves away from zero.
 Money roundedLine(Money quantity, Money price, bool down)
 {
-    const Money thousandth = Money::fromUnits(10);
-    const Money exact = price.times(quantity.toDouble());
-    return (down ? exact - thousandth : exact + thousandth).roundedHalfAwayFromZero();
+    return format::lineAmount(quantity, price, down, format::Rounding::HalfAwayFromZero);
 }
 
 struct InvoiceLine {
@@ -118,33 +101,26 @@ private:
     db::Query m_store;
 };
 
-constexpr Wide Million = 1000000;
-
-// The total in ten-thousandths times 1e12, exactly: S x D / 100 = S*D / 1e6
-// and (1 + T / 100) = (1e6 + T) / 1e6, so the total in ten-thousandths is
-// (base*1e6 - S*D) * (1e6 + T) / 1e12. Each step is checked: percents far
-// beyond any limit would pass even 128 bits.
-Wide exactTotal(const Charges& ch)
+// (Subtotal + Freight + Misc - Subtotal x Discount / 100) x (1 + Tax / 100),
+// exactly, rounded once by the caller.
+ExactMoney exactTotal(const Charges& ch)
 {
-    const Wide base = Wide(ch.subtotal.units()) + ch.freight.units() + ch.miscellaneous.units();
-    Wide discount = 0, discounted = 0, total = 0;
-    if (__builtin_mul_overflow(Wide(ch.subtotal.units()), Wide(ch.discountPercent.units()), &discount)
-        || __builtin_sub_overflow(base * Million, discount, &discounted)
-        || __builtin_mul_overflow(discounted, Million + ch.taxPercent.units(), &total))
-        format::throwTooLarge();
-    return total;
+    const ExactMoney subtotal = ch.subtotal;
+    const ExactMoney discounted
+        = subtotal + ch.freight + ch.miscellaneous - subtotal * ExactMoney::percent(ch.discountPercent);
+    return discounted * (ExactMoney(Money::fromWhole(1)) + ExactMoney::percent(ch.taxPercent));
 }
 
 } // namespace
 
 Money invoiceTotal(const Charges& ch)
 {
-    return Money::fromWideUnits(divideRounded(exactTotal(ch), Million * Million * 100) * 100);
+    return exactTotal(ch).rounded(2, format::Rounding::HalfAwayFromZero);
 }
 
 Money unroundedTotal(const Charges& ch)
 {
-    return Money::fromWideUnits(divideRounded(exactTotal(ch), Million * Million));
+    return exactTotal(ch).rounded(4, format::Rounding::HalfAwayFromZero);
 }
 
 void RecalculateOrderInvoices(db::Connection& c, int orderId)
@@ -162,7 +138,7 @@ void RecalculateOrderInvoices(db::Connection& c, int orderId)
     for (int id : invoices) {
         Charges ch = figures.charges(id).value_or(Charges{});
         for (const InvoiceLine& l : figures.lines(id))
-            ch.subtotal += format::lineAmount(l.quantity.toDouble(), l.price);
+            ch.subtotal += format::lineAmount(l.quantity, l.price);
         store.bind(ch.subtotal).bind(invoiceTotal(ch)).bind(id).exec();
     }
     tx.commit();

@@ -865,7 +865,7 @@ void frmPurchaseOrderEntry::txtQty_Change()
         txtQty->setText(u"0"_s);
         return; // the change to "0" works them out
     }
-    const double qty = editorFigure(txtQty).toDouble();
+    const Money qty = editorFigure(txtQty);
     lblPriceExt->setText(numberText(editorFigure(txtPriceEach).times(qty)));
     lblWeightExt->setText(numberText(m_editor.WeightEach.value_or(Money()).times(qty)));
 }
@@ -874,7 +874,7 @@ void frmPurchaseOrderEntry::txtQty_LostFocus() { txtQty_Change(); }
 
 void frmPurchaseOrderEntry::txtPriceEach_LostFocus()
 {
-    lblPriceExt->setText(numberText(editorFigure(txtPriceEach).times(editorFigure(txtQty).toDouble())));
+    lblPriceExt->setText(numberText(editorFigure(txtPriceEach).times(editorFigure(txtQty))));
 }
 
 void frmPurchaseOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)

@@ -9,8 +9,6 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Rounding.h"
 
-#include <limits>
-
 using namespace Qt::StringLiterals;
 
 namespace shell {
@@ -93,10 +91,7 @@ std::optional<int> UserEditor::printQuantity(const QString& text)
     const std::optional<double> number = format::toNumber(text);
     if (!number)
         return std::nullopt;
-    const std::int64_t whole = format::wholeHalfEven(*number);
-    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(whole);
+    return format::intHalfEven(*number);
 }
 
 UserEditor::Saved UserEditor::save(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const UserEdits& e)

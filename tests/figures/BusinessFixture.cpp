@@ -762,9 +762,9 @@ int Business::savePurchaseOrder(const QString& location, const QList<std::pair<i
         line.VendorPartNumber = costing->VendorPartNumber;
         line.Quantity = yards;
         line.PriceEach = costing->FactoryCost.value_or(Money());
-        line.PriceExt = line.PriceEach.times(yards.toDouble());
+        line.PriceExt = line.PriceEach.times(yards);
         line.WeightEach = costing->Weight.value_or(Money());
-        line.WeightExt = line.WeightEach.times(yards.toDouble());
+        line.WeightExt = line.WeightEach.times(yards);
         line.Item = itemId;
         doc.addLine(line);
     }
@@ -901,8 +901,8 @@ Outcome Business::editPurchaseOrder(QString& step)
         // The line's ordered yards typed anew in the line editor.
         purchasing::PurchaseOrderLine edited = doc.lines.at(index);
         edited.Quantity = m_draw.yards(60, 400);
-        edited.PriceExt = edited.PriceEach.times(edited.Quantity.toDouble());
-        edited.WeightExt = edited.WeightEach.times(edited.Quantity.toDouble());
+        edited.PriceExt = edited.PriceEach.times(edited.Quantity);
+        edited.WeightExt = edited.WeightEach.times(edited.Quantity);
         step = u"edit of PO %1: line %2 ordered %3 -> %4 yd"_s.arg(po)
                    .arg(edited.ItemNumber)
                    .arg(doc.lines.at(index).Quantity.toString(), edited.Quantity.toString());

@@ -83,6 +83,22 @@ TEST_F(InvoiceTotalsTest, TheTwoRecomputationsKeepTheirOwnRounding)
     EXPECT_EQ(column(u"Revision"_s, invoice), Money::fromWhole(3));
 }
 
+// A line's amount is rounded once, from its exact product: 0.999 yards at
+// 1.2352 is 1.2339648, and 1.2349648 after the 0.001, so 1.23 by either
+// recomputation; rounded to the ten-thousandth first it would be a tie at
+// 1.2350 and, halves away from zero, a cent more.
+TEST_F(InvoiceTotalsTest, BothRecomputationsRoundEachLineOnceFromItsExactProduct)
+{
+    const int item = addItem(conn(), u"Silk Red"_s);
+    const int other = addOrder(conn(), u"ACME"_s, {{.item = item, .quantity = 0.999, .priceEach = money("1.2352")}});
+    const int second = addInvoice(conn(), addShipment(conn(), other, {{.orderLine = 1, .quantity = 0.999}}));
+    ledger::RecalculateInvoiceTotal(conn(), second);
+    EXPECT_EQ(column(u"Subtotal"_s, second), money("1.23"));
+    db::exec(conn(), u"UPDATE Invoice SET Subtotal = 0 WHERE ID = ?"_s, {second});
+    ledger::RecalculateOrderInvoices(conn(), other);
+    EXPECT_EQ(column(u"Subtotal"_s, second), money("1.23"));
+}
+
 TEST_F(InvoiceTotalsTest, OrderInvoicesFollowTheOrderLinesCurrentPrices)
 {
     const int shipment = addShipment(conn(), order, {{.orderLine = 1, .quantity = 2}, {.orderLine = 9, .quantity = 5}});

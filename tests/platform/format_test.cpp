@@ -219,22 +219,40 @@ TEST(Rounding, HalvesAndLineAmounts)
     EXPECT_DOUBLE_EQ(format::roundHalfAway(2.675, 2), 2.68);
     EXPECT_EQ(format::wholeHalfEven(2.5), 2);
     EXPECT_EQ(format::wholeHalfEven(-3.5), -4);
-    EXPECT_EQ(format::wholeHalfEven(1e30), INT64_MAX);
-    EXPECT_EQ(format::wholeHalfEven(-1e30), -INT64_MAX);
+    EXPECT_THROW(format::wholeHalfEven(1e30), format::RangeError);
+    EXPECT_THROW(format::wholeHalfEven(-1e30), format::RangeError);
     EXPECT_EQ(format::wholeHalfEven(NAN), 0);
+    EXPECT_EQ(format::intHalfEven(2.5), 2);
+    EXPECT_EQ(format::intHalfEven(2147483647.5), std::nullopt);
+    EXPECT_EQ(format::intHalfEven(-2147483648.0), INT32_MIN);
 
-    const Money a = format::lineAmount(12.5, Money::fromUnits(33700));
-    const Money b = format::lineAmount(-1, Money::fromUnits(20050));
+    const auto yards = [](double d) { return Money::fromDouble(d); };
+    const Money a = format::lineAmount(yards(12.5), Money::fromUnits(33700));
+    const Money b = format::lineAmount(yards(-1), Money::fromUnits(20050));
     EXPECT_EQ(a, Money::fromCents(4213));
     EXPECT_EQ(b, Money::fromCents(-201));
     EXPECT_EQ(a + b, Money::fromCents(4012));
-    EXPECT_EQ(format::lineAmount(1, Money::fromUnits(1240)), Money::fromCents(12));
+    EXPECT_EQ(format::lineAmount(yards(1), Money::fromUnits(1240)), Money::fromCents(12));
     // The product is rounded once: 0.999 yards at 1.2352 is 1.2339648, which
     // gives 1.23, not the cent more a first rounding to ten-thousandths (1.2340,
-    // then a tie at 1.2350) would give.
-    EXPECT_EQ(format::lineAmount(0.999, Money::fromUnits(12352)), Money::fromCents(123));
+    // then a tie at 1.2350) would give; by either rule.
+    EXPECT_EQ(format::lineAmount(yards(0.999), Money::fromUnits(12352)), Money::fromCents(123));
+    EXPECT_EQ(format::lineAmount(yards(0.999), Money::fromUnits(12352), false, format::Rounding::HalfAwayFromZero),
+              Money::fromCents(123));
+    // Within the limits a product has up to 17 digits, more than a double
+    // keeps: its cents come from the exact product (207,448,324.61399972 and
+    // 0.001 is below the half cent; 236,275,551.02400030 and 0.001 above it).
+    const auto m = [](const char* text) { return *Money::parse(QString::fromLatin1(text)); };
+    EXPECT_EQ(format::lineAmount(m("21634.9402"), m("9588.5786")), m("207448324.61"));
+    EXPECT_EQ(format::lineAmount(m("28211.1286"), m("8375.2605")), m("236275551.03"));
+    EXPECT_EQ(format::lineAmount(m("-21634.9402"), m("9588.5786")), m("-207448324.61"));
     // A return invoice decides the sign once: every line takes -0.001.
-    EXPECT_EQ(format::lineAmount(12.5, Money::fromUnits(33700), true), Money::fromCents(4212));
+    EXPECT_EQ(format::lineAmount(yards(12.5), Money::fromUnits(33700), true), Money::fromCents(4212));
+    // A shipment row takes it by the sign of its amount: a return priced
+    // below zero on yards sent out, and an amount that rounds to nothing.
+    EXPECT_EQ(format::shipmentLineAmount(yards(12.5), -Money::fromUnits(33700)), Money::fromCents(-4213));
+    EXPECT_EQ(format::shipmentLineAmount(yards(1), -Money::fromUnits(50)), Money::fromCents(0));
+    EXPECT_EQ(format::shipmentLineAmount(yards(1), -Money::fromUnits(51)), Money::fromCents(-1));
 }
 
 TEST(Dates, ShortDatesPatternsAndComparison)

@@ -149,7 +149,7 @@ public:
     void vsfgItems_AfterEdit(int row, int)
     {
         SampleLine line = sampleLineColumns().read(*vsfgItems, row);
-        line.Amount = format::lineAmount(line.Qty.toDouble(), line.Price);
+        line.Amount = format::lineAmount(line.Qty, line.Price);
         sampleLineColumns().write(*vsfgItems, row, line);
     }
 

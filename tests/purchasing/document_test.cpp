@@ -18,7 +18,7 @@ PurchaseOrderLine line(int number, const QString& item, const char* qty, const c
     l.Quantity = m(qty);
     l.Received = m(received);
     l.PriceEach = m(price);
-    l.PriceExt = l.PriceEach.times(l.Quantity.toDouble());
+    l.PriceExt = l.PriceEach.times(l.Quantity);
     return l;
 }
 

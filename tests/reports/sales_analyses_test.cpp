@@ -350,9 +350,7 @@ TEST_F(SalesAnalyses, ShippedAmountIsTheInvoiceLinesAmount)
         q.exec({mv(c.yards), mv(c.price)});
         ASSERT_TRUE(q.next());
         // As the shipment's lines work out the invoice's line amounts.
-        const double yards = m(c.yards).toDouble();
-        const Money price = m(c.price);
-        EXPECT_EQ(q.money(u"Amount"_s), format::lineAmount(yards, price, format::roundHalfEven(price.toDouble() * yards, 2) < 0));
+        EXPECT_EQ(q.money(u"Amount"_s), format::shipmentLineAmount(m(c.yards), m(c.price)));
     }
 }
 

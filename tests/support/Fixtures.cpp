@@ -156,8 +156,8 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
         const OrderLine& line = lines[i];
         const ItemRow item = loadItem(c, line.item);
         const Money cost = regular ? item.landedCost : item.factoryCost;
-        const Money priceExt = line.priceEach.times(line.quantity).roundedHalfEven();
-        const Money costExt = cost.times(line.quantity).roundedHalfEven();
+        const Money priceExt = line.priceEach.times(Money::fromDouble(line.quantity)).roundedHalfEven();
+        const Money costExt = cost.times(Money::fromDouble(line.quantity)).roundedHalfEven();
         subTotal += priceExt;
         totalCost += costExt;
         lineRows << merged({{u"ItemNumber"_s, int(i + 1)},
@@ -279,7 +279,7 @@ int addShipment(db::Connection& c, int orderId, const QList<ShipmentLine>& lines
         db::Query ol(c, u"SELECT Item, ItemName, CostEach FROM OrderItems WHERE OrderID = ? AND ItemNumber = ?"_s);
         ol.exec({orderId, line.orderLine});
         const bool found = ol.next();
-        const Money costExt = found ? ol.money(u"CostEach"_s).times(line.quantity).roundedHalfEven() : Money();
+        const Money costExt = found ? ol.money(u"CostEach"_s).times(Money::fromDouble(line.quantity)).roundedHalfEven() : Money();
         db::insertRow(c, u"ShipmentItems"_s,
                {{u"ShipmentID"_s, id},
                 {u"OrderID"_s, orderId},
@@ -366,7 +366,7 @@ int addPurchaseOrder(db::Connection& c, const QString& location, const QList<Pur
     double totalWeight = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ItemRow item = loadItem(c, lines[i].item);
-        const Money priceExt = item.landedCost.times(lines[i].quantity).roundedHalfEven();
+        const Money priceExt = item.landedCost.times(Money::fromDouble(lines[i].quantity)).roundedHalfEven();
         subTotal += priceExt;
         totalWeight += item.weight * lines[i].quantity;
         lineRows << merged({{u"ItemNumber"_s, int(i + 1)},

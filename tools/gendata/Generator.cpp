@@ -326,9 +326,9 @@ void Generator::masters()
         it.weight = Money::fromUnits(m_rng.between(30, 150) * 100);
         it.ypr = Money::fromWhole(rollSizes[m_rng.below(7)]);
         it.cost = Money::fromCents(m_rng.between(200, 2500));
-        it.price = it.cost.times(1.6).roundedHalfAwayFromZero();
-        items.add({it.id, it.name, it.category, it.vendor, it.vendorPart, it.description, money(it.cost.times(0.8).roundedHalfAwayFromZero()),
-                   money(it.cost), money(it.cost.times(1.4).roundedHalfAwayFromZero()), money(it.price), money(it.weight),
+        it.price = it.cost.times(Money::fromCents(160)).roundedHalfAwayFromZero();
+        items.add({it.id, it.name, it.category, it.vendor, it.vendorPart, it.description, money(it.cost.times(Money::fromCents(80)).roundedHalfAwayFromZero()),
+                   money(it.cost), money(it.cost.times(Money::fromCents(140)).roundedHalfAwayFromZero()), money(it.price), money(it.weight),
                    money(it.ypr), money(it.ypr * 3), 0, 0, i % 40 == 39 ? 1 : 0, m_start, staff()});
         m_items.push_back(it);
     }
@@ -441,10 +441,10 @@ void Generator::salesOrders()
                 q += Money::fromUnits(5000); // half yards are cut too
             if (isReturn)
                 q = -q;
-            const Money price = cu.discount.isZero() ? it.price : it.price.times(0.95).roundedHalfAwayFromZero();
+            const Money price = cu.discount.isZero() ? it.price : it.price.times(Money::fromCents(95)).roundedHalfAwayFromZero();
             ls.push_back({&it, q, price, {}});
-            subtotal += format::lineAmount(q.toDouble(), price);
-            totalCost += format::lineAmount(q.toDouble(), it.cost);
+            subtotal += format::lineAmount(q, price);
+            totalCost += format::lineAmount(q, it.cost);
         }
         const Money orderTotal = ledger::invoiceTotal({.subtotal = subtotal, .discountPercent = cu.discount, .taxPercent = cu.tax});
 
@@ -513,10 +513,10 @@ void Generator::salesOrders()
                     continue;
                 Line& l = ls[n];
                 l.shipped += q;
-                const Money cost = format::lineAmount(q.toDouble(), l.item->cost);
-                shipSubtotal += format::lineAmount(q.toDouble(), l.price);
+                const Money cost = format::lineAmount(q, l.item->cost);
+                shipSubtotal += format::lineAmount(q, l.price);
                 shipCost += cost;
-                weight += q.times(l.item->weight.toDouble());
+                weight += q.times(l.item->weight);
                 shipmentLines.add({s.id, orderId, int(n) + 1, l.item->id, l.item->name, money(q), money(cost)});
                 if (!directSale && !isReturn) {
                     // Whole rolls, then the cut; received rolls take the whole rolls' places later.
@@ -550,10 +550,11 @@ void Generator::salesOrders()
                 const QDate payDay = paidToday ? m_o.today : s.date.addDays(std::max(0, payAfter));
                 Money adjustment;
                 if (!term.discount.isZero() && payAfter <= term.discountDays)
-                    adjustment = total.times(term.discount.toDouble() / 100.0).roundedHalfAwayFromZero();
+                    adjustment = (ExactMoney(total) * ExactMoney::percent(term.discount))
+                                     .rounded(2, format::Rounding::HalfAwayFromZero);
                 Money amount = total - adjustment;
                 if (!directSale && m_rng.chance(0.04))
-                    amount = amount.times(0.5).roundedHalfAwayFromZero(); // paid in part so far
+                    amount = amount.times(Money::fromCents(50)).roundedHalfAwayFromZero(); // paid in part so far
                 const QString check = QString::number(m_rng.between(1000, 99999));
                 QVariant receipt;
                 if (!directSale) {
@@ -598,7 +599,7 @@ void Generator::salesOrders()
         if (downPayment && firstPayment)
             downPayments.add({downPaymentId++, orderId, money(firstPayment->first), u"Check"_s, firstPayment->second, 1});
         else if (downPayment && ships.empty())
-            downPayments.add({downPaymentId++, orderId, money(orderTotal.times(0.3).roundedHalfAwayFromZero()),
+            downPayments.add({downPaymentId++, orderId, money(orderTotal.times(Money::fromCents(30)).roundedHalfAwayFromZero()),
                               u"Check"_s, QString::number(m_rng.between(1000, 99999)), 0});
         if (status == u"Open"_s || status == u"Partially Shipped"_s) {
             OpenOrder open{orderId, loc, big, {}};
@@ -613,9 +614,9 @@ void Generator::salesOrders()
         for (std::size_t n = 0; n < ls.size(); ++n) {
             const Line& l = ls[n];
             lines.add({orderId, int(n) + 1, l.item->name, l.item->vendorPart, l.item->description, money(l.quantity),
-                       money(l.shipped), money(l.price), money(format::lineAmount(l.quantity.toDouble(), l.price)), money(l.item->weight),
-                       money(l.quantity.times(l.item->weight.toDouble())), l.item->id, money(l.item->cost),
-                       money(format::lineAmount(l.quantity.toDouble(), l.item->cost)), l.item->category, money(l.item->ypr),
+                       money(l.shipped), money(l.price), money(format::lineAmount(l.quantity, l.price)), money(l.item->weight),
+                       money(l.quantity.times(l.item->weight)), l.item->id, money(l.item->cost),
+                       money(format::lineAmount(l.quantity, l.item->cost)), l.item->category, money(l.item->ypr),
                        anyShipped ? u"IN TRANSIT-SHIPPED"_s : u"CONFIRMED-IN STOCK"_s,
                        isVoid ? QVariant() : QVariant(orderDate.addDays(7 + (orderId + int(n)) % 21))});
         }
@@ -727,8 +728,8 @@ void Generator::purchaseOrders()
                     continue;
                 l.received += r;
                 history.add({po, receiptDay, d, int(n) + 1, l.item->name, l.item->vendorPart, l.item->id, money(r),
-                             money(l.item->cost), money(format::lineAmount(r.toDouble(), l.item->cost)), money(l.item->weight),
-                             money(r.times(l.item->weight.toDouble())), receiver});
+                             money(l.item->cost), money(format::lineAmount(r, l.item->cost)), money(l.item->weight),
+                             money(r.times(l.item->weight)), receiver});
                 post(receiptDay, l.item->id, loc, std::nullopt, std::nullopt, -r, ledger::ledgerNotes::purchaseOrder(po, false), by);
                 post(receiptDay, l.item->id, loc, r, std::nullopt, std::nullopt, ledger::ledgerNotes::purchaseOrder(po, false), by);
                 // The rolls of the delivery, full rolls and the rest.
@@ -778,11 +779,11 @@ void Generator::purchaseOrders()
         for (std::size_t n = 0; n < ls.size(); ++n) {
             const Line& l = ls[n];
             allIn = allIn && l.received == l.quantity;
-            const Money ext = format::lineAmount(l.quantity.toDouble(), l.item->cost);
+            const Money ext = format::lineAmount(l.quantity, l.item->cost);
             subtotal += ext;
-            weight += l.quantity.times(l.item->weight.toDouble());
+            weight += l.quantity.times(l.item->weight);
             lines.add({po, int(n) + 1, l.item->name, l.item->vendorPart, money(l.quantity), money(l.received),
-                       money(l.item->cost), money(ext), money(l.item->weight), money(l.quantity.times(l.item->weight.toDouble())),
+                       money(l.item->cost), money(ext), money(l.item->weight), money(l.quantity.times(l.item->weight)),
                        l.item->id, shortDate(poDate.addDays(60)), u""_s, poDate.addDays(60)});
         }
         const Money freight = Money::fromCents(m_rng.between(10000, 90000));
@@ -1014,10 +1015,10 @@ void Generator::requisitions()
         for (int k = 1, count = m_rng.between(1, 6); k <= count; ++k) {
             const Item& it = m_items[std::size_t(m_rng.popular(int(m_items.size())))];
             const Money quantity = Money::fromWhole(m_rng.between(5, 120));
-            const Money ext = format::lineAmount(quantity.toDouble(), it.price);
+            const Money ext = format::lineAmount(quantity, it.price);
             total += ext;
             lines.add({id, k, it.id, it.name, it.description, money(quantity), money(it.price), money(ext),
-                       money(it.weight), money(quantity.times(it.weight.toDouble())), money(Money()), money(Money())});
+                       money(it.weight), money(quantity.times(it.weight)), money(Money()), money(Money())});
         }
         const bool shipsElsewhere = m_rng.chance(0.3);
         headers.add({id, u"WEB%1"_s.arg(m_rng.between(10000, 99999)), cu.name, day, day.addDays(m_rng.between(7, 30)),

@@ -2,7 +2,6 @@
 
 #include "platform/format/Conversions.h"
 #include "platform/format/Limits.h"
-#include "platform/format/Rounding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,7 +63,7 @@ std::optional<Money> kitQuantity(const QString& typed, const format::NumberField
     if (!n)
         return std::nullopt;
     // A quantity that rounds to no yards would enter lines of nothing.
-    const Money whole = Money::fromWhole(format::wholeHalfEven(n->toDouble()));
+    const Money whole = n->rounded(0, format::Rounding::HalfEven);
     if (whole.isZero())
         return std::nullopt;
     return whole;

@@ -6,22 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace orders {
 
-namespace {
-
-using Wide = __int128;
-
-} // namespace
-
 Money extension(const Money& quantity, const Money& unit)
 {
-    // Both in ten-thousandths: the product is in 1e-8 and goes back to 1e-4.
-    const Wide product = Wide(quantity.units()) * unit.units();
-    const Wide scale = Money::Scale;
-    Wide q = product / scale;
-    const Wide r = product % scale;
-    if (2 * (r < 0 ? -r : r) >= scale)
-        q += product < 0 ? -1 : 1;
-    return Money::fromWideUnits(q);
+    return quantity.times(unit);
 }
 
 OrderLine withExtensions(OrderLine line)

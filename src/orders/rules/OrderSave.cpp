@@ -11,7 +11,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
 #include "platform/format/Limits.h"
-#include "platform/format/Rounding.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -264,10 +263,10 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
 
 bool shipmentsLockHeader(const QList<OrderLine>& lines)
 {
-    double sum = 0;
+    Money sum;
     for (const OrderLine& l : lines)
-        sum = double(format::wholeHalfEven(sum + l.Shipped.toDouble()));
-    return sum > 0;
+        sum = (sum + l.Shipped).rounded(0, format::Rounding::HalfEven);
+    return sum > Money();
 }
 
 } // namespace orders

@@ -1,5 +1,6 @@
 #include "platform/format/Money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -8,35 +9,63 @@ namespace {
 
 // A number of ten-thousandths that may lie beyond 64 bits: NaN gives 0, a
 // value past either end of money's range throws.
-template <typename Real>
-std::int64_t checkedUnits(Real units)
+std::int64_t checkedUnits(double units)
 {
     if (std::isnan(units))
         return 0;
     // 2^63: a whole number from there up (or down) is beyond 64 bits.
-    constexpr Real Limit = Real(9223372036854775808.0L);
+    constexpr double Limit = 9223372036854775808.0;
     if (!(units < Limit && units > -Limit))
         format::throwTooLarge();
-    const Real r = std::round(units);
+    const double r = std::round(units);
     if (!(r < Limit && r > -Limit))
         format::throwTooLarge();
     return std::int64_t(r);
 }
 
-// Round n / d to a whole number, half away from zero or half to even.
-std::int64_t divideRounded(std::int64_t n, std::int64_t d, bool halfEven)
+using Wide = __int128;
+
+// An exact amount has at most this many decimals: 10^36 still leaves room in
+// 128 bits for the amount itself, and no rule needs more than sixteen.
+constexpr int MostDecimals = 36;
+
+Wide powerOfTen(int n)
 {
-    std::int64_t q = n / d;
-    std::int64_t r = n % d;
+    Wide p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+Wide checkedProduct(Wide a, Wide b)
+{
+    Wide r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        format::throwTooLarge();
+    return r;
+}
+
+Wide checkedSum(Wide a, Wide b)
+{
+    Wide r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        format::throwTooLarge();
+    return r;
+}
+
+// n / d (d > 0) to a whole number, a half going to the even neighbour or away from zero.
+Wide divideRounded(Wide n, Wide d, format::Rounding rule)
+{
+    Wide q = n / d;
+    const Wide r = n % d;
     if (r == 0)
         return q;
-    const std::int64_t twice = 2 * std::llabs(r);
-    const bool negative = (n < 0) != (d < 0);
-    bool away = twice > std::llabs(d);
-    if (twice == std::llabs(d))
-        away = halfEven ? (q % 2 != 0) : true;
+    const Wide twice = 2 * (r < 0 ? -r : r);
+    bool away = twice > d;
+    if (twice == d)
+        away = rule == format::Rounding::HalfAwayFromZero || q % 2 != 0;
     if (away)
-        q += negative ? -1 : 1;
+        q += n < 0 ? -1 : 1;
     return q;
 }
 
@@ -165,20 +194,48 @@ QString Money::toFixed2() const
     return r.m_units < 0 ? u'-' + s : s;
 }
 
-Money Money::roundedHalfEven() const
+Money Money::rounded(int places, format::Rounding rule) const
 {
-    return fromCents(divideRounded(m_units, 100, true));
+    return ExactMoney(*this).rounded(places, rule);
 }
 
-Money Money::roundedHalfAwayFromZero() const
+Money Money::times(const Money& factor) const
 {
-    return fromCents(divideRounded(m_units, 100, false));
+    return (ExactMoney(*this) * factor).rounded(4, format::Rounding::HalfAwayFromZero);
 }
 
-Money Money::times(double factor) const
+ExactMoney ExactMoney::percent(const Money& p)
 {
-    // long double keeps the product exact enough for any realistic amount
-    // before it is rounded back to ten-thousandths.
-    const long double p = static_cast<long double>(m_units) * static_cast<long double>(factor);
-    return fromUnits(checkedUnits(p));
+    return {p.units(), 6};
+}
+
+ExactMoney ExactMoney::operator*(const ExactMoney& o) const
+{
+    if (m_decimals + o.m_decimals > MostDecimals)
+        format::throwTooLarge();
+    return {checkedProduct(m_value, o.m_value), m_decimals + o.m_decimals};
+}
+
+ExactMoney ExactMoney::operator+(const ExactMoney& o) const
+{
+    const int decimals = std::max(m_decimals, o.m_decimals);
+    return {checkedSum(scaledTo(decimals), o.scaledTo(decimals)), decimals};
+}
+
+ExactMoney ExactMoney::operator-(const ExactMoney& o) const
+{
+    const int decimals = std::max(m_decimals, o.m_decimals);
+    return {checkedSum(scaledTo(decimals), checkedProduct(o.scaledTo(decimals), -1)), decimals};
+}
+
+Wide ExactMoney::scaledTo(int decimals) const
+{
+    return checkedProduct(m_value, powerOfTen(decimals - m_decimals));
+}
+
+Money ExactMoney::rounded(int places, format::Rounding rule) const
+{
+    places = std::clamp(places, 0, 4);
+    const Wide whole = divideRounded(m_value, powerOfTen(m_decimals - places), rule);
+    return Money::fromWideUnits(checkedProduct(whole, powerOfTen(4 - places)));
 }

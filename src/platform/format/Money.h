@@ -9,6 +9,15 @@
 #include <limits>
 #include <optional>
 
+namespace format {
+
+// How an amount is rounded to fewer decimals: halves to the even digit (the
+// line amounts, a kit's whole yards) or away from zero (as the database
+// rounds: the stored totals, the extensions).
+enum class Rounding { HalfEven, HalfAwayFromZero };
+
+} // namespace format
+
 // An exact amount of money in ten-thousandths (the scale of the NUMERIC(19,4)
 // columns). Money never passes through a binary double on its way from the
 // database to a total, so sums and comparisons are exact.
@@ -61,9 +70,11 @@ public:
     // Fixed two decimals, no grouping: "12.50".
     QString toFixed2() const;
 
+    // Rounded to `places` decimals (0 to 4) by `rule`.
+    Money rounded(int places, format::Rounding rule) const;
     // Rounded to cents: half to even (line amounts) and half away from zero (as the database rounds).
-    Money roundedHalfEven() const;
-    Money roundedHalfAwayFromZero() const;
+    Money roundedHalfEven() const { return rounded(2, format::Rounding::HalfEven); }
+    Money roundedHalfAwayFromZero() const { return rounded(2, format::Rounding::HalfAwayFromZero); }
 
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
@@ -73,9 +84,12 @@ public:
     constexpr Money operator-(Money o) const { return fromUnits(difference(m_units, o.m_units)); }
     constexpr Money& operator+=(Money o) { return *this = *this + o; }
     constexpr Money& operator-=(Money o) { return *this = *this - o; }
-    // Product with a quantity or a rate; the exact product is rounded to
-    // ten-thousandths half away from zero (beyond the range: throws).
-    Money times(double factor) const;
+    // The exact product with another figure (a quantity times a price, a
+    // weight or a rate), rounded to the ten-thousandth half away from zero
+    // (beyond the range: throws). A factor never passes through a binary
+    // double: a rate is written as money (Money::fromUnits(16000) is 1.6).
+    Money times(const Money& factor) const;
+    Money times(double) const = delete;
     constexpr Money operator*(std::int64_t n) const { return fromUnits(product(m_units, n)); }
 
     constexpr auto operator<=>(const Money&) const = default;
@@ -104,6 +118,40 @@ private:
     }
 
     std::int64_t m_units = 0;
+};
+
+// An amount worked out exactly before it is rounded back to money once: a
+// product of amounts, a sum of such products, a percent of an amount. It is
+// a whole number of 10^-decimals in 128 bits (an amount has four decimals, a
+// product of two has eight, a percent as the fraction it stands for six more
+// than its amount), so nothing is rounded on the way; every step is checked
+// and throws format::RangeError rather than pass 128 bits, and the rounding
+// back throws it beyond what money holds.
+//
+//   line amount: (ExactMoney(quantity) * price + thousandth).rounded(2, HalfEven)
+//   a total:     (subtotal - subtotal * ExactMoney::percent(discount)) * ...
+class ExactMoney {
+public:
+    // Every amount is exact as it stands.
+    ExactMoney(const Money& m) : m_value(m.units()), m_decimals(4) {}
+    // A percent as the fraction it stands for: 5 (%) is 0.05.
+    static ExactMoney percent(const Money& p);
+
+    ExactMoney operator*(const ExactMoney& o) const;
+    ExactMoney operator+(const ExactMoney& o) const;
+    ExactMoney operator-(const ExactMoney& o) const;
+    bool isNegative() const { return m_value < 0; }
+
+    // Rounded once to `places` decimals (0 to 4) by `rule`.
+    Money rounded(int places, format::Rounding rule) const;
+
+private:
+    ExactMoney(__int128 value, int decimals) : m_value(value), m_decimals(decimals) {}
+    // The same amount with `decimals` decimals (at least its own).
+    __int128 scaledTo(int decimals) const;
+
+    __int128 m_value;
+    int m_decimals;
 };
 
 Q_DECLARE_METATYPE(Money)

@@ -38,7 +38,7 @@ namespace grid {
 //   void frmOrderEntry::vsfgItems_AfterEdit(int row, int col)
 //   {
 //       OrderLine line = lineColumns.read(*vsfgItems, row);
-//       line.Amount = format::lineAmount(line.Qty.toDouble(), line.Price);
+//       line.Amount = format::lineAmount(line.Qty, line.Price);
 //       lineColumns.write(*vsfgItems, row, line);
 //   }
 //

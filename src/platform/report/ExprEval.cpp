@@ -141,11 +141,17 @@ Value arithmetic(Op op, const Value& a, const Value& b, const QString& owner, in
         case Op::Sub:
             return money ? Value::money(a.toMoney() - b.toMoney()) : Value::number(a.toDouble() - b.toDouble());
         case Op::Mul:
-            if (a.type() == T::Money && b.type() != T::Money)
-                return Value::money(a.toMoney().times(b.toDouble()));
-            if (b.type() == T::Money && a.type() != T::Money)
-                return Value::money(b.toMoney().times(a.toDouble()));
-            return Value::number(a.toDouble() * b.toDouble());
+        {
+            // A product with money is money's exact product, a number read as
+            // money to the ten-thousandth as the columns hold it. Two columns
+            // of money (yards times a price) give a plain number, shown as
+            // numbers are, worked out exactly all the same.
+            if (!money)
+                return Value::number(a.toDouble() * b.toDouble());
+            const ::Money product = a.toMoney().times(b.toMoney());
+            const bool both = a.type() == T::Money && b.type() == T::Money;
+            return both ? Value::number(product.toDouble()) : Value::money(product);
+        }
         case Op::Div:
             // A division by zero shows nothing rather than stopping the whole report.
             if (b.toDouble() == 0.0)

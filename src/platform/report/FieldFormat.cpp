@@ -10,20 +10,8 @@ namespace report {
 
 Value roundHalfEven(const Value& number, int decimals)
 {
-    if (number.type() == Value::Type::Money) {
-        // Exactly, on the ten-thousandths.
-        if (decimals >= 4)
-            return number;
-        std::int64_t factor = 1;
-        for (int i = std::max(decimals, 0); i < 4; ++i)
-            factor *= 10;
-        const std::int64_t units = number.toMoney().units();
-        std::int64_t q = units / factor;
-        const std::int64_t twice = 2 * std::llabs(units % factor);
-        if (twice > factor || (twice == factor && q % 2 != 0))
-            q += units < 0 ? -1 : 1;
-        return Value::money(::Money::fromUnits(q) * factor);
-    }
+    if (number.type() == Value::Type::Money)
+        return Value::money(number.toMoney().rounded(decimals, format::Rounding::HalfEven));
     if (number.type() != Value::Type::Number)
         return number;
     return Value::number(format::roundHalfEven(number.toDouble(), decimals));

@@ -3,7 +3,6 @@
 #include "platform/db/Dialect.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Limits.h"
-#include "platform/format/Rounding.h"
 
 #include <algorithm>
 
@@ -130,15 +129,15 @@ LineUpdate PurchaseOrderDocument::updateLine(int index, const PurchaseOrderLine&
 KitInsertion PurchaseOrderDocument::addKit(const QList<ItemCosting>& members, const Money& quantity,
                                            const LineNotes& first, const LineNotes& later)
 {
-    const Money q = Money::fromWhole(format::wholeHalfEven(quantity.toDouble()));
+    const Money q = quantity.rounded(0, format::Rounding::HalfEven);
     KitInsertion done;
     for (const ItemCosting& item : members) {
         if (!lines.isEmpty() && db::sameName(lines.last().ItemName, item.Name)) {
             PurchaseOrderLine& last = lines.last();
             last.Quantity += q;
             format::requireAccepted(format::fields::PurchaseQuantity, last.Quantity, last.ItemNumber);
-            last.PriceExt = last.PriceEach.times(last.Quantity.toDouble());
-            last.WeightExt = last.WeightEach.times(last.Quantity.toDouble());
+            last.PriceExt = last.PriceEach.times(last.Quantity);
+            last.WeightExt = last.WeightEach.times(last.Quantity);
             ++done.raised;
             continue;
         }
@@ -153,9 +152,9 @@ KitInsertion PurchaseOrderDocument::addKit(const QList<ItemCosting>& members, co
         line.VendorPartNumber = item.VendorPartNumber;
         line.Quantity = q;
         line.PriceEach = *item.FactoryCost;
-        line.PriceExt = line.PriceEach.times(q.toDouble());
+        line.PriceExt = line.PriceEach.times(q);
         line.WeightEach = item.Weight.value_or(Money());
-        line.WeightExt = line.WeightEach.times(q.toDouble());
+        line.WeightExt = line.WeightEach.times(q);
         line.Item = item.ID;
         line.DueDate = notes.DueDate;
         line.Note = notes.Note;
@@ -242,8 +241,8 @@ bool PurchaseOrderDocument::receivedBeyondOrdered(int index) const
 void PurchaseOrderDocument::workOutExtensions(int index)
 {
     PurchaseOrderLine& line = lines[index];
-    line.PriceExt = line.PriceEach.times(line.Quantity.toDouble());
-    line.WeightExt = line.WeightEach.times(line.Quantity.toDouble());
+    line.PriceExt = line.PriceEach.times(line.Quantity);
+    line.WeightExt = line.WeightEach.times(line.Quantity);
 }
 
 QList<ReceiptChange> PurchaseOrderDocument::receiptChanges() const

@@ -77,9 +77,9 @@ QList<PurchaseOrderLine> loadPurchaseOrderLines(db::Connection& c, int po)
         line.Quantity = q.money(u"Quantity"_s);
         line.Received = q.money(u"Received"_s);
         line.PriceEach = q.money(u"PriceEach"_s);
-        line.PriceExt = line.PriceEach.times(line.Quantity.toDouble());
+        line.PriceExt = line.PriceEach.times(line.Quantity);
         line.WeightEach = q.money(u"WeightEach"_s);
-        line.WeightExt = line.WeightEach.times(line.Quantity.toDouble());
+        line.WeightExt = line.WeightEach.times(line.Quantity);
         line.Item = q.toInt(u"Item"_s);
         line.DueDate = q.text(u"DueDate"_s);
         line.Note = q.text(u"Note"_s);

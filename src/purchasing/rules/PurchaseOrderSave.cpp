@@ -74,13 +74,12 @@ void writeReceipt(db::Connection& c, int po, const QDate& day, int number, const
     QVariantList values;
     for (const ReceiptChange& r : changes) {
         const PurchaseOrderLine& line = doc.lines.at(r.index);
-        const double change = r.change.toDouble();
         // The change as the line holds it, to the ten-thousandth: rounded to
         // fewer places, the line's received yards would no longer be the sum
         // of its receipts, which the rebuild makes them.
         values << po << day << number << line.ItemNumber << line.ItemName << line.VendorPartNumber << money(r.change)
-               << money(line.PriceEach) << money(line.PriceEach.times(change)) << money(line.WeightEach)
-               << money(line.WeightEach.times(change)) << line.Item << receiverNumber;
+               << money(line.PriceEach) << money(line.PriceEach.times(r.change)) << money(line.WeightEach)
+               << money(line.WeightEach.times(r.change)) << line.Item << receiverNumber;
     }
     db::insertRows(c, u"PurchaseOrderReceiptHistory"_s,
                    {u"PO"_s, u"ReceiptDate"_s, u"PODateCount"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s,

@@ -27,9 +27,9 @@ SalesOrderCopy salesOrderCopy(db::Connection& c, int orderId)
         line.VendorPartNumber = q.text(u"VendorPartNumber"_s);
         line.Quantity = q.money(u"Quantity"_s);
         line.PriceEach = q.money(u"FactoryCost"_s);
-        line.PriceExt = line.PriceEach.times(line.Quantity.toDouble());
+        line.PriceExt = line.PriceEach.times(line.Quantity);
         line.WeightEach = q.money(u"Weight"_s);
-        line.WeightExt = line.WeightEach.times(line.Quantity.toDouble());
+        line.WeightExt = line.WeightEach.times(line.Quantity);
         line.Item = q.toInt(u"ID"_s);
         copy.lines.append(line);
     }

@@ -64,13 +64,8 @@ std::optional<Money> proposedDiscount(const InvoiceToAdjust& invoice, const QDat
         return std::nullopt;
     if (invoice.InvoiceDate.daysTo(paymentDate) > *invoice.TermDiscountDays)
         return std::nullopt;
-    // balance x percent / 100 exactly: ten-thousandths times ten-thousandths
-    // of a percent give 1e-10 dollars, that is 1e-8 cents.
-    const __int128 product = __int128(invoice.balance().units()) * invoice.TermDiscount->units();
-    constexpr __int128 PerCent = 100000000;
-    const __int128 half = PerCent / 2;
-    const __int128 cents = product >= 0 ? (product + half) / PerCent : (product - half) / PerCent;
-    return Money::fromWideUnits(cents * 100);
+    return (ExactMoney(invoice.balance()) * ExactMoney::percent(*invoice.TermDiscount))
+        .rounded(2, format::Rounding::HalfAwayFromZero);
 }
 
 } // namespace receivables

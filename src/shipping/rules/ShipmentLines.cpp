@@ -163,12 +163,11 @@ ShipmentTotals ShipmentLines::addUp(const ShipmentCharges& charges)
         }
         const Money yards = row.yards() + rollYards;
         rollYards = Money();
-        const double q = yards.toDouble();
         const Money price = orZero(row.PriceEach);
         row.ThisShipment = yards;
         // Halves go away from zero: 0.001 is added, or taken off when the
         // amount (a reversal's) comes to less than zero.
-        row.PriceExt = format::lineAmount(q, price, format::roundHalfEven(price.toDouble() * q, 2) < 0);
+        row.PriceExt = format::shipmentLineAmount(yards, price);
         row.WeightExt = orders::extension(yards, orZero(row.WeightEach));
         row.CostExt = orders::extension(yards, orZero(row.CostEach));
         t.subtotal += *row.PriceExt;
