@@ -1,7 +1,7 @@
 #include "purchasing/frmPrintRollLabelFromPO.h"
 
 #include "platform/core/Clock.h"
-#include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
@@ -28,11 +28,6 @@ namespace {
 QString labelYardsText(const std::optional<Money>& yards)
 {
     return yards ? yards->toString() : QString();
-}
-
-Money labelYardsOf(const QLineEdit* box)
-{
-    return Money::fromDouble(format::NumericOrZero(box->text()));
 }
 
 // Purchase order entry while it is open.
@@ -137,7 +132,8 @@ void frmPrintRollLabelFromPO::LoadItem(int po, int line)
     std::optional<Money> received;
     if (frmPurchaseOrderEntry* entry = orderEntry())
         received = entry->shownReceived(loaded->PO, loaded->ItemNumber);
-    txtQtyReceived->setText(received.value_or(loaded->Received.value_or(Money())).toString());
+    m_received = received.value_or(loaded->Received.value_or(Money()));
+    txtQtyReceived->setText(m_received.toString());
     txtQtyThisBox->setText(loaded->YardsPerRoll.value_or(Money()).toString());
 }
 
@@ -175,12 +171,12 @@ void frmPrintRollLabelFromPO::btnPrint_Click()
     if (!shell::requireLabelPrinter())
         return;
     const int copies = asked ? int(asked->units() / Money::Scale) : 0;
-    const Money ordered = labelYardsOf(txtQtyOrdered);
+    const Money ordered = m_line->Quantity.value_or(Money());
     const int po = m_line->PO;
     const int line = m_line->ItemNumber;
     bool answer = true;
     for (int n = 1; n <= copies; ++n) {
-        const Money received = labelYardsOf(txtQtyReceived);
+        const Money received = m_received;
         if (ordered < received + *size) {
             answer = ui::Messages::yesNo(u"Roll Qty would exceed the original quantity Ordered, would you like to "
                                          "increase the Quanitty Ordered on the PO to match?"_s,
@@ -199,10 +195,10 @@ void frmPrintRollLabelFromPO::btnPrint_Click()
             break; // the rolls made before stay made
         m_lastSerial = serial;
         const bool labelled = rollLabelPrinter.call(&RollLabelPrinter::PrintRollLabel, QString::number(serial));
-        const Money now = received + *size;
-        txtQtyReceived->setText(now.toString());
+        m_received = received + *size;
+        txtQtyReceived->setText(m_received.toString());
         if (frmPurchaseOrderEntry* entry = orderEntry())
-            entry->showReceived(po, line, now);
+            entry->showReceived(po, line, m_received);
         // The roll is made; its label did not print (said), so no more are made.
         if (!labelled)
             break;

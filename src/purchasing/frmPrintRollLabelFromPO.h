@@ -56,6 +56,9 @@ private:
     void buildLayout();
 
     std::optional<RollLabelLine> m_line;
+    // The line's received yards as "Qty Received" shows them: the figure the
+    // rolls add to, never read back from the box's text.
+    Money m_received;
     std::optional<qint64> m_lastSerial;
 };
 

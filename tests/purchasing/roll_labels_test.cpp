@@ -116,6 +116,24 @@ TEST_F(RollLabelsTest, RollsBeyondTheLineAskAndYesRaisesTheOrderedYardsInEntry)
     }
 }
 
+// The yards the rolls add up to are worked out exactly, never read back from
+// the boxes' text through a double: a line whose received yards (as purchase
+// order entry shows them) have more digits than a double keeps still counts
+// each roll to the ten-thousandth.
+TEST_F(RollLabelsTest, TheRollsAddToTheReceivedYardsExactly)
+{
+    frmPrintRollLabelFromPO* w = openFromEntry();
+    entry->showReceived(po, 1, *Money::parse(u"12345678901234.0625"_s));
+    w->LoadItem(po, 1);
+    EXPECT_EQ(w->txtQtyReceived->text(), u"12345678901234.0625"_s);
+    messages.answerYes(exceeded);
+    press(w, u"60"_s, u"1"_s);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(w->txtQtyReceived->text(), u"12345678901294.0625"_s);
+    EXPECT_EQ(cell(entry, 1, linecol::Received), u"12345678901294.0625"_s);
+    EXPECT_EQ(rolls(), QStringList{u"60"_s});
+}
+
 TEST_F(RollLabelsTest, ALineRemovedOnAnotherWorkstationMakesNoRollAndIsSaid)
 {
     frmPrintRollLabelFromPO* w = openFromEntry();
