@@ -3,7 +3,12 @@
 #include "FigureCheck.h"
 #include "TestDatabase.h"
 #include "gendata/Generator.h"
+#include "ledger/InvoiceTotals.h"
+#include "orders/rules/OrderTotals.h"
 #include "platform/db/Query.h"
+#include "platform/format/Rounding.h"
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +53,151 @@ TEST_F(SampleBusinessTest, OnHandIsTheYardsOfTheRollsOnHand)
         EXPECT_FALSE(onHand.isNegative());
     }
     EXPECT_GT(rows, 0);
+}
+
+// Every total the business stores is what the program's own arithmetic makes
+// of its lines, to the cent: the lines' extensions, the orders', shipments'
+// and purchase orders' totals, the invoices' as "Update Invoice Totals" and an
+// order save recompute them.
+TEST_F(SampleBusinessTest, EveryStoredTotalIsWhatTheRulesMakeOfItsLines)
+{
+    std::vector<std::string> differing;
+    int compared = 0;
+    auto sameCent = [&](const QString& what, const Money& stored, const Money& computed) {
+        ++compared;
+        if (stored.roundedHalfAwayFromZero() != computed.roundedHalfAwayFromZero())
+            differing.push_back((what + u": stored "_s + stored.toString() + u", computed "_s + computed.toString())
+                                    .toStdString());
+    };
+    // Whole results: the rules read and write as each row is compared.
+    auto eachRow = [&](const QString& sql, const std::function<void(db::Query&)>& row) {
+        db::Query q(conn(), sql, db::Query::Rows::AllAtOnce);
+        q.exec();
+        while (q.next())
+            row(q);
+    };
+
+    // Orders: each line's extensions, and the order's figures from its lines and charges.
+    std::map<int, orders::OrderTotals> orderTotals;
+    eachRow(u"SELECT OrderID, ItemNumber, Quantity, PriceEach, PriceExt, WeightEach, WeightExt, CostEach, CostExt "
+            "FROM OrderItems ORDER BY OrderID, ItemNumber"_s,
+            [&](db::Query& q) {
+                const QString line = u"order %1 line %2 "_s.arg(q.toInt(u"OrderID"_s)).arg(q.toInt(u"ItemNumber"_s));
+                const Money yards = q.money(u"Quantity"_s);
+                for (const QString unit : {u"Price"_s, u"Weight"_s, u"Cost"_s})
+                    sameCent(line + unit, q.money(unit + u"Ext"_s), orders::extension(yards, q.money(unit + u"Each"_s)));
+            });
+    eachRow(u"SELECT ID, Freight, Miscellaneous, DiscountPercent, TaxPercent, SubTotal, Total, TotalCost FROM Orders "
+            "ORDER BY ID"_s,
+            [&](db::Query& q) {
+                const int id = q.toInt(u"ID"_s);
+                const orders::OrderTotals t = orders::orderTotals(
+                    orders::loadOrderLines(conn(), id),
+                    orders::OrderCharges{.freight = q.money(u"Freight"_s),
+                                         .miscellaneous = q.money(u"Miscellaneous"_s),
+                                         .discountPercent = q.money(u"DiscountPercent"_s),
+                                         .taxPercent = q.money(u"TaxPercent"_s)});
+                orderTotals[id] = t;
+                const QString order = u"order %1 "_s.arg(id);
+                sameCent(order + u"subtotal"_s, q.money(u"SubTotal"_s), t.subtotal);
+                sameCent(order + u"total"_s, q.money(u"Total"_s), t.storedTotal);
+                sameCent(order + u"cost"_s, q.money(u"TotalCost"_s), t.totalCost);
+            });
+
+    // Shipments: each row at its order line's price and cost, the shipment's
+    // totals from them; a direct sale's shipment holds its order's.
+    struct Shipped {
+        Money subtotal, cost;
+    };
+    std::map<int, Shipped> shipped;
+    eachRow(u"SELECT si.ShipmentID, si.OrderLineItem, si.Qty, si.CostExt, oi.PriceEach, oi.CostEach "
+            "FROM ShipmentItems si JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.ItemNumber = si.OrderLineItem "
+            "ORDER BY si.ShipmentID, si.OrderLineItem"_s,
+            [&](db::Query& q) {
+                const int id = q.toInt(u"ShipmentID"_s);
+                const Money yards = q.money(u"Qty"_s);
+                const Money cost = orders::extension(yards, q.money(u"CostEach"_s));
+                sameCent(u"shipment %1 line %2 cost"_s.arg(id).arg(q.toInt(u"OrderLineItem"_s)), q.money(u"CostExt"_s), cost);
+                shipped[id].subtotal += format::shipmentLineAmount(yards, q.money(u"PriceEach"_s));
+                shipped[id].cost += cost;
+            });
+    eachRow(u"SELECT s.ID, s.OrderID, o.DirectSale, s.Freight, s.Miscellaneous, s.DiscountPercent, s.TaxPercent, "
+            "s.SubTotal, s.Total, s.TotalCost FROM Shipment s JOIN Orders o ON o.ID = s.OrderID ORDER BY s.ID"_s,
+            [&](db::Query& q) {
+                const int id = q.toInt(u"ID"_s);
+                const Shipped& s = shipped[id];
+                const QString shipment = u"shipment %1 "_s.arg(id);
+                if (q.toInt(u"DirectSale"_s) == 1) {
+                    const orders::OrderTotals& sale = orderTotals[q.toInt(u"OrderID"_s)];
+                    sameCent(shipment + u"subtotal"_s, q.money(u"SubTotal"_s), sale.subtotal);
+                    sameCent(shipment + u"total"_s, q.money(u"Total"_s), sale.storedTotal);
+                } else {
+                    sameCent(shipment + u"subtotal"_s, q.money(u"SubTotal"_s), s.subtotal);
+                    sameCent(shipment + u"total"_s, q.money(u"Total"_s),
+                             ledger::invoiceTotal({.subtotal = s.subtotal,
+                                                   .freight = q.money(u"Freight"_s),
+                                                   .miscellaneous = q.money(u"Miscellaneous"_s),
+                                                   .discountPercent = q.money(u"DiscountPercent"_s),
+                                                   .taxPercent = q.money(u"TaxPercent"_s)}));
+                }
+                sameCent(shipment + u"cost"_s, q.money(u"TotalCost"_s), s.cost);
+            });
+
+    // Purchase orders: each line's and each receipt's extensions, the order's totals.
+    struct Purchased {
+        Money subtotal;
+    };
+    std::map<int, Purchased> purchased;
+    eachRow(u"SELECT PO, ItemNumber, Quantity, PriceEach, PriceExt, WeightEach, WeightExt FROM PurchaseOrderItems "
+            "ORDER BY PO, ItemNumber"_s,
+            [&](db::Query& q) {
+                const QString line = u"purchase order %1 line %2 "_s.arg(q.toInt(u"PO"_s)).arg(q.toInt(u"ItemNumber"_s));
+                const Money yards = q.money(u"Quantity"_s);
+                const Money ext = q.money(u"PriceEach"_s).times(yards);
+                sameCent(line + u"price"_s, q.money(u"PriceExt"_s), ext);
+                sameCent(line + u"weight"_s, q.money(u"WeightExt"_s), q.money(u"WeightEach"_s).times(yards));
+                purchased[q.toInt(u"PO"_s)].subtotal += ext;
+            });
+    eachRow(u"SELECT PO, SubTotal, Total, Freight, Misc FROM PurchaseOrder ORDER BY PO"_s, [&](db::Query& q) {
+        const Purchased& p = purchased[q.toInt(u"PO"_s)];
+        const QString order = u"purchase order %1 "_s.arg(q.toInt(u"PO"_s));
+        sameCent(order + u"subtotal"_s, q.money(u"SubTotal"_s), p.subtotal);
+        sameCent(order + u"total"_s, q.money(u"Total"_s), q.money(u"Freight"_s) + q.money(u"Misc"_s) + p.subtotal);
+    });
+    eachRow(u"SELECT PO, ItemNumber, ReceiptDate, Received, PriceEach, PriceExt, WeightEach, WeightExt "
+            "FROM PurchaseOrderReceiptHistory ORDER BY PO, ItemNumber, ReceiptDate"_s,
+            [&](db::Query& q) {
+                const QString receipt = u"receipt of purchase order %1 line %2 "_s.arg(q.toInt(u"PO"_s)).arg(q.toInt(u"ItemNumber"_s));
+                const Money yards = q.money(u"Received"_s);
+                sameCent(receipt + u"price"_s, q.money(u"PriceExt"_s), q.money(u"PriceEach"_s).times(yards));
+                sameCent(receipt + u"weight"_s, q.money(u"WeightExt"_s), q.money(u"WeightEach"_s).times(yards));
+            });
+
+    // Invoices: recomputed by the program itself, first one by one, then as an order save does.
+    const auto storedInvoices = [&] {
+        std::map<int, std::pair<Money, Money>> now;
+        eachRow(u"SELECT ID, Subtotal, Total FROM Invoice ORDER BY ID"_s,
+                [&](db::Query& q) { now[q.toInt(u"ID"_s)] = {q.money(u"Subtotal"_s), q.money(u"Total"_s)}; });
+        return now;
+    };
+    std::map<int, std::pair<Money, Money>> invoices = storedInvoices();
+    for (const auto& invoice : invoices)
+        ledger::RecalculateInvoiceTotal(conn(), invoice.first);
+    for (const auto& [id, figures] : storedInvoices()) {
+        sameCent(u"invoice %1 subtotal"_s.arg(id), invoices[id].first, figures.first);
+        sameCent(u"invoice %1 total"_s.arg(id), invoices[id].second, figures.second);
+    }
+    eachRow(u"SELECT DISTINCT OrderID FROM Invoice ORDER BY OrderID"_s,
+            [&](db::Query& q) { ledger::RecalculateOrderInvoices(conn(), q.toInt(u"OrderID"_s)); });
+    for (const auto& [id, figures] : storedInvoices()) {
+        sameCent(u"invoice %1 subtotal after an order save"_s.arg(id), invoices[id].first, figures.first);
+        sameCent(u"invoice %1 total after an order save"_s.arg(id), invoices[id].second, figures.second);
+    }
+
+    for (std::size_t i = 0; i < std::min<std::size_t>(differing.size(), 20); ++i)
+        ADD_FAILURE() << differing[i];
+    EXPECT_EQ(differing.size(), 0u) << "of " << compared;
+    EXPECT_GT(compared, 1000);
 }
 
 } // namespace

@@ -443,8 +443,10 @@ void Generator::salesOrders()
                 q = -q;
             const Money price = cu.discount.isZero() ? it.price : it.price.times(Money::fromCents(95)).roundedHalfAwayFromZero();
             ls.push_back({&it, q, price, {}});
-            subtotal += format::lineAmount(q, price);
-            totalCost += format::lineAmount(q, it.cost);
+            // The order's figures as its window works them out: the exact
+            // extensions added up, rounded only where they are stored.
+            subtotal += q.times(price);
+            totalCost += q.times(it.cost);
         }
         const Money orderTotal = ledger::invoiceTotal({.subtotal = subtotal, .discountPercent = cu.discount, .taxPercent = cu.tax});
 
@@ -505,7 +507,9 @@ void Generator::salesOrders()
         QDate lastShip;
         for (const Ship& s : ships) {
             const QString shipBy = staff();
-            const Money freight = m_rng.chance(0.25) ? Money::fromCents(m_rng.between(1500, 15000)) : Money();
+            // A direct sale ships with the order's charges, none of its own.
+            const Money drawnFreight = m_rng.chance(0.25) ? Money::fromCents(m_rng.between(1500, 15000)) : Money();
+            const Money freight = directSale ? Money() : drawnFreight;
             Money shipSubtotal, shipCost, weight;
             for (std::size_t n = 0; n < ls.size(); ++n) {
                 const Money q = s.quantities[n];
@@ -513,8 +517,8 @@ void Generator::salesOrders()
                     continue;
                 Line& l = ls[n];
                 l.shipped += q;
-                const Money cost = format::lineAmount(q, l.item->cost);
-                shipSubtotal += format::lineAmount(q, l.price);
+                const Money cost = q.times(l.item->cost);
+                shipSubtotal += format::shipmentLineAmount(q, l.price);
                 shipCost += cost;
                 weight += q.times(l.item->weight);
                 shipmentLines.add({s.id, orderId, int(n) + 1, l.item->id, l.item->name, money(q), money(cost)});
@@ -532,11 +536,16 @@ void Generator::salesOrders()
                      ledger::lineCommitment(l.quantity, l.shipped) - ledger::lineCommitment(l.quantity, l.shipped - q),
                      std::nullopt, notes, shipBy);
             }
+            // The invoice's total; a direct sale's shipment keeps the order's
+            // figures, and its invoice is worked out again from the lines at
+            // once, as the order's save does.
             const Money total = ledger::invoiceTotal(
                 {.subtotal = shipSubtotal, .freight = freight, .discountPercent = cu.discount, .taxPercent = cu.tax});
+            const Money shipmentSubtotal = directSale ? subtotal.roundedHalfAwayFromZero() : shipSubtotal;
+            const Money shipmentTotal = directSale ? orderTotal : total;
             shipments.add({s.id, orderId, cu.name, shipBy, s.date, money(freight), money(Money()), m_locations[std::size_t(s.location)],
                            u"UPS Ground"_s, cu.name, cu.street, cu.city, cu.state, cu.zip, cu.name, cu.street,
-                           cu.city, cu.state, cu.zip, money(cu.tax), money(cu.discount), money(shipSubtotal), money(total),
+                           cu.city, cu.state, cu.zip, money(cu.tax), money(cu.discount), money(shipmentSubtotal), money(shipmentTotal),
                            money(weight), money(shipCost), u""_s, 0, 1, s.date});
             lastShip = s.date;
 
@@ -549,10 +558,11 @@ void Generator::salesOrders()
                 || (!isReturn && s.date.addDays(payAfter) <= m_o.today && m_rng.chance(0.96))) {
                 const QDate payDay = paidToday ? m_o.today : s.date.addDays(std::max(0, payAfter));
                 Money adjustment;
-                if (!term.discount.isZero() && payAfter <= term.discountDays)
+                if (!directSale && !term.discount.isZero() && payAfter <= term.discountDays)
                     adjustment = (ExactMoney(total) * ExactMoney::percent(term.discount))
                                      .rounded(2, format::Rounding::HalfAwayFromZero);
-                Money amount = total - adjustment;
+                // A direct sale takes the order's total with the sale.
+                Money amount = directSale ? orderTotal : total - adjustment;
                 if (!directSale && m_rng.chance(0.04))
                     amount = amount.times(Money::fromCents(50)).roundedHalfAwayFromZero(); // paid in part so far
                 const QString check = QString::number(m_rng.between(1000, 99999));
@@ -572,7 +582,7 @@ void Generator::salesOrders()
             invoices.add({invoice, s.id, orderId, cu.name, s.date, due, directSale ? u"Direct Sale"_s : term.name,
                           directSale ? 0 : term.dueDays, directSale ? 0 : term.discountDays, money(term.discount),
                           money(freight), money(Money()), money(cu.tax), money(cu.discount), money(shipSubtotal),
-                          money(directSale ? orderTotal : total), money(shipCost), 0, age > 2 ? 1 : 0, money(invoicePaid)});
+                          money(total), money(shipCost), 0, age > 2 ? 1 : 0, money(invoicePaid)});
         }
 
         // The order's state, as the status rule derives it.
@@ -614,9 +624,9 @@ void Generator::salesOrders()
         for (std::size_t n = 0; n < ls.size(); ++n) {
             const Line& l = ls[n];
             lines.add({orderId, int(n) + 1, l.item->name, l.item->vendorPart, l.item->description, money(l.quantity),
-                       money(l.shipped), money(l.price), money(format::lineAmount(l.quantity, l.price)), money(l.item->weight),
+                       money(l.shipped), money(l.price), money(l.quantity.times(l.price)), money(l.item->weight),
                        money(l.quantity.times(l.item->weight)), l.item->id, money(l.item->cost),
-                       money(format::lineAmount(l.quantity, l.item->cost)), l.item->category, money(l.item->ypr),
+                       money(l.quantity.times(l.item->cost)), l.item->category, money(l.item->ypr),
                        anyShipped ? u"IN TRANSIT-SHIPPED"_s : u"CONFIRMED-IN STOCK"_s,
                        isVoid ? QVariant() : QVariant(orderDate.addDays(7 + (orderId + int(n)) % 21))});
         }
@@ -624,7 +634,7 @@ void Generator::salesOrders()
                     u"PO%1"_s.arg(m_rng.between(10000, 999999)), cu.terms, u"Regular"_s, cu.rep, orderDate,
                     lastShip.isValid() ? shortDate(lastShip) : u""_s, u"REGULAR"_s, cu.name, cu.street, cu.city, cu.state,
                     cu.zip, cu.name, cu.street, cu.city, cu.state, cu.zip, orderDate, u"UPS Ground"_s, money(Money()), money(Money()), money(cu.discount),
-                    money(cu.tax), money(subtotal), money(orderTotal), money(totalCost), u""_s, directSale ? 1 : 0,
+                    money(cu.tax), money(subtotal.roundedHalfAwayFromZero()), money(orderTotal), money(totalCost), u""_s, directSale ? 1 : 0,
                     anyShipped || age > 3 ? 1 : 0, 0, orderDate.addDays(3 + orderId % 25)});
         if (k % 20000 == 19999)
             say(u"%1 sales orders"_s.arg(k + 1));
@@ -728,7 +738,7 @@ void Generator::purchaseOrders()
                     continue;
                 l.received += r;
                 history.add({po, receiptDay, d, int(n) + 1, l.item->name, l.item->vendorPart, l.item->id, money(r),
-                             money(l.item->cost), money(format::lineAmount(r, l.item->cost)), money(l.item->weight),
+                             money(l.item->cost), money(l.item->cost.times(r)), money(l.item->weight),
                              money(r.times(l.item->weight)), receiver});
                 post(receiptDay, l.item->id, loc, std::nullopt, std::nullopt, -r, ledger::ledgerNotes::purchaseOrder(po, false), by);
                 post(receiptDay, l.item->id, loc, r, std::nullopt, std::nullopt, ledger::ledgerNotes::purchaseOrder(po, false), by);
@@ -779,7 +789,7 @@ void Generator::purchaseOrders()
         for (std::size_t n = 0; n < ls.size(); ++n) {
             const Line& l = ls[n];
             allIn = allIn && l.received == l.quantity;
-            const Money ext = format::lineAmount(l.quantity, l.item->cost);
+            const Money ext = l.item->cost.times(l.quantity);
             subtotal += ext;
             weight += l.quantity.times(l.item->weight);
             lines.add({po, int(n) + 1, l.item->name, l.item->vendorPart, money(l.quantity), money(l.received),
@@ -1015,7 +1025,7 @@ void Generator::requisitions()
         for (int k = 1, count = m_rng.between(1, 6); k <= count; ++k) {
             const Item& it = m_items[std::size_t(m_rng.popular(int(m_items.size())))];
             const Money quantity = Money::fromWhole(m_rng.between(5, 120));
-            const Money ext = format::lineAmount(quantity, it.price);
+            const Money ext = it.price.times(quantity);
             total += ext;
             lines.add({id, k, it.id, it.name, it.description, money(quantity), money(it.price), money(ext),
                        money(it.weight), money(quantity.times(it.weight)), money(Money()), money(Money())});
