@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 #include "Text.h"
+#include "masterdata/RetainedPrices.h"
 #include "masterdata/frmCustomerPriceHistory.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/format/RangeError.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
@@ -227,6 +229,39 @@ TEST_F(RetainedPrices, SaveRefusesWithoutPermissionCustomerOrRows)
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory WHERE Customer = 'ACME'"_s), 2);
+}
+
+// The save refuses a price beyond a yard's (or below 0) whoever calls it,
+// naming its column, and writes nothing.
+TEST_F(RetainedPrices, TheSaveRefusesAPriceBeyondItsLimit)
+{
+    const QList<RetainedPrice> loaded = loadRetainedPrices(conn(), u"ACME"_s);
+    const qsizetype row = std::find_if(loaded.begin(), loaded.end(), [&](const RetainedPrice& p) { return p.ItemID == velvet; })
+                          - loaded.begin();
+    ASSERT_LT(row, loaded.size());
+    const struct {
+        const char* what;
+        std::function<void(RetainedPrice&)> spoil;
+        QString refusal;
+    } cases[] = {
+        {"FOB price beyond a yard's", [](RetainedPrice& p) { p.WarehousePrice = Money::fromWhole(99999999999); },
+         u"Cust. FOB Price must be a number from 0 to 10,000."_s},
+        {"factory price below 0", [](RetainedPrice& p) { p.FOBPrice = -Money::fromCents(1); },
+         u"Cust. Fact. Price must be a number from 0 to 10,000."_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QList<RetainedPrice> prices = loaded;
+        k.spoil(prices[row]);
+        try {
+            saveRetainedPrices(conn(), u"ACME"_s, loaded, prices, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+            ADD_FAILURE() << "saved";
+        } catch (const format::RangeError& e) {
+            EXPECT_EQ(e.text(), k.refusal);
+        }
+        EXPECT_EQ(stored(u"ACME"_s, velvet), u"8 / 7"_s);
+        EXPECT_EQ(stored(u"ACME"_s, linen), u"3.9 / NULL"_s);
+    }
 }
 
 TEST_F(RetainedPrices, AFailedSaveKeepsTheStoredPricesAndTheGrid)

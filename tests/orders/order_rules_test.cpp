@@ -1,5 +1,8 @@
 #include "orders/rules/LineEntry.h"
 #include "orders/rules/OrderLine.h"
+#include "platform/format/RangeError.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,43 @@ TEST(OrderLineRules, AKitQuantityIsAWholeNumberHalvesToEven)
     // A quantity beyond a line's is refused by its field, an order's or a purchase order's.
     EXPECT_THROW(orders::kitQuantity(u"100001"_s), format::RangeError);
     EXPECT_THROW(orders::kitQuantity(u"-3"_s, format::fields::PurchaseQuantity), format::RangeError);
+}
+
+// What the order window refuses where it is typed, the line rules refuse
+// again whoever calls them: a typed quantity or price beyond its limit, and
+// a kit that raises the last line beyond a line's yards.
+TEST(OrderLineRules, TheLineRulesRefuseAFigureBeyondItsLimit)
+{
+    orders::LineEntry entry;
+    entry.ItemName = u"Apple Linen"_s;
+    entry.Item = u"7"_s;
+    entry.Quantity = u"10"_s;
+    entry.PriceEach = u"4.25"_s;
+    ASSERT_TRUE(orders::lineFromEntry(entry, 1, true));
+    orders::OrderLine last = *orders::lineFromEntry(entry, 3, true);
+    last.Quantity = m("99999");
+    const struct {
+        const char* what;
+        std::function<void()> work;
+        QString refusal;
+    } cases[] = {
+        {"a quantity", [&] { orders::LineEntry e = entry; e.Quantity = u"100000.01"_s; orders::lineFromEntry(e, 1, true); },
+         u"Qty must be a number from -100,000 to 100,000."_s},
+        {"a price", [&] { orders::LineEntry e = entry; e.PriceEach = u"-1e308"_s; orders::lineFromEntry(e, 1, true); },
+         u"Price Each must be a number from -10,000 to 10,000."_s},
+        {"a kit raising the last line", [&] { orders::withKitQuantityAdded(last, m("2")); },
+         u"Qty on line 3 must be a number from -100,000 to 100,000."_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        try {
+            k.work();
+            ADD_FAILURE() << "taken";
+        } catch (const format::RangeError& e) {
+            EXPECT_EQ(e.text(), k.refusal);
+        }
+    }
+    EXPECT_EQ(orders::withKitQuantityAdded(last, m("1")).Quantity, m("100000"));
 }
 
 } // namespace

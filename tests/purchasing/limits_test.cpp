@@ -9,6 +9,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/NumberBox.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/rules/PurchaseOrderRolls.h"
 #include "purchasing/rules/PurchaseOrderSave.h"
 
 #include <QAbstractItemModel>
@@ -110,6 +111,8 @@ TEST_F(PurchaseLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
          u"Received on line 1 must be a number from -100,000 to 100,000."_s},
         {"freight", [](PurchaseOrderDocument&, PurchaseOrderHeader& h) { h.Freight = Money::fromWhole(99999999999); },
          FreightRefusal},
+        {"miscellaneous", [](PurchaseOrderDocument&, PurchaseOrderHeader& h) { h.Misc = -Money::fromCents(1); },
+         u"Miscellaneous must be a number from 0 to 10,000,000."_s},
         {"lines",
          [](PurchaseOrderDocument& d, PurchaseOrderHeader&) {
              d.lines = QList<PurchaseOrderLine>(10000, d.lines[0]);
@@ -131,6 +134,47 @@ TEST_F(PurchaseLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
         }
         EXPECT_EQ(orders(), 0);
     }
+    EXPECT_TRUE(figures.unchanged());
+}
+
+// The roll label and kit rules refuse what their windows refuse, whoever
+// calls them: a roll beyond a roll's yards (or below 0) stores no roll, a
+// kit may not raise the last line beyond a line's yards.
+TEST_F(PurchaseLimits, TheRollLabelAndKitRulesRefuseAFigureBeyondItsLimit)
+{
+    FigureCheck figures(conn());
+    const int po = addOrder(u"Annex"_s, {{apple, 150}});
+    const std::optional<RollLabelLine> line = loadRollLabelLine(conn(), po, 1);
+    ASSERT_TRUE(line);
+    auto roll = [&](const Money& yards) {
+        return createPurchaseOrderRoll(conn(), {*line, yards, u"R-1"_s}, u"clerk"_s, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    };
+    PurchaseOrderDocument kit;
+    kit.lines = {PurchaseOrderLine{.ItemNumber = 1, .ItemName = u"Apple Linen"_s, .Quantity = Money::fromWhole(99999), .Item = apple}};
+    const QString rollRefusal = u"Qty This Roll must be a number from 0 to 10,000."_s;
+    const struct {
+        const char* what;
+        std::function<void()> work;
+        QString refusal;
+    } cases[] = {
+        {"a roll beyond a roll's yards", [&] { roll(Money::fromUnits(100000001)); }, rollRefusal},
+        {"a roll below 0", [&] { roll(-Money::fromWhole(40)); }, rollRefusal},
+        {"a kit raising the last line",
+         [&] { kit.addKit({{.ID = apple, .Name = u"Apple Linen"_s, .FactoryCost = Money::fromCents(250)}}, Money::fromWhole(2), {}, {}); },
+         u"Qty on line 1 must be a number from 0 to 100,000."_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        try {
+            k.work();
+            ADD_FAILURE() << "taken";
+        } catch (const format::RangeError& e) {
+            EXPECT_EQ(e.text(), k.refusal);
+        }
+    }
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM RollSN"_s), 0);
+    roll(Money::fromWhole(10000));
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM RollSN"_s), 1);
     EXPECT_TRUE(figures.unchanged());
 }
 

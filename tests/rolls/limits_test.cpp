@@ -16,6 +16,7 @@
 #include "rolls/frmRollNavigator.h"
 #include "rolls/frmRollSplit.h"
 #include "rolls/rules/QuantityCount.h"
+#include "rolls/rules/RollSave.h"
 #include "rolls/rules/RollSearch.h"
 #include "rolls/rules/RollSplit.h"
 
@@ -244,6 +245,33 @@ TEST_F(RollLimits, APurchaseOrderOrLineThatIsNoWholeNumberIsRefusedAsTyped)
     EXPECT_EQ(f->vsfgItems->rows(), 0);
     EXPECT_TRUE(movements().isEmpty());
     EXPECT_EQ(messages.pending(), 0);
+}
+
+// The same refusals by the roll save itself, whoever calls it.
+TEST_F(RollLimits, TheRollSaveRefusesYardsAndCopiesBeyondTheirLimits)
+{
+    FigureCheck figures(conn());
+    const struct {
+        QString yards, copies, refusal;
+    } cases[] = {
+        {u"1e308"_s, u"1"_s, u"Yards must be a number from 0 to 10,000."_s},
+        {u"-0.0001"_s, u"1"_s, u"Yards must be a number from 0 to 10,000."_s},
+        {u"40"_s, u"10000"_s, u"Create Multiple Rolls must be a number from 0 to 9,999."_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE((k.yards + u'/' + k.copies).toStdString());
+        RollEntry entry = appleRoll(u"Annex"_s, k.yards);
+        entry.multipleRolls = k.copies;
+        try {
+            saveRoll(conn(), std::nullopt, entry, {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+            ADD_FAILURE() << "saved";
+        } catch (const format::RangeError& e) {
+            EXPECT_EQ(e.text(), k.refusal);
+        }
+        EXPECT_EQ(rolls(), 1);
+    }
+    EXPECT_TRUE(movements().isEmpty());
+    EXPECT_TRUE(figures.unchanged());
 }
 
 // The count by quantity: an adjustment beyond a line's yards is refused in

@@ -126,6 +126,12 @@ TEST_F(ShipmentLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
              return document(l, QString::fromLatin1(Vqp), {.freight = Money::fromWhole(99999999999)});
          },
          u"Freight must be a number from 0 to 10,000,000."_s},
+        {"miscellaneous",
+         [this](ShipmentLines& l) {
+             own(l, 1, 1, 40);
+             return document(l, QString::fromLatin1(Vqp), {.miscellaneous = -Money::fromCents(1)});
+         },
+         u"Miscellaneous must be a number from 0 to 10,000,000."_s},
         {"skids",
          [this](ShipmentLines& l) {
              own(l, 1, 1, 40);
