@@ -9,6 +9,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/PermissionNames.h"
+#include "Refusals.h"
 
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -253,12 +254,9 @@ TEST_F(RetainedPrices, TheSaveRefusesAPriceBeyondItsLimit)
         SCOPED_TRACE(k.what);
         QList<RetainedPrice> prices = loaded;
         k.spoil(prices[row]);
-        try {
+        EXPECT_EQ(k.refusal, refusalOf([&] {
             saveRetainedPrices(conn(), u"ACME"_s, loaded, prices, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-            ADD_FAILURE() << "saved";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        }));
         EXPECT_EQ(stored(u"ACME"_s, velvet), u"8 / 7"_s);
         EXPECT_EQ(stored(u"ACME"_s, linen), u"3.9 / NULL"_s);
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/NumberBox.h"
 #include "shell/AppState.h"
+#include "Refusals.h"
 
 #include <gtest/gtest.h>
 
@@ -139,12 +140,9 @@ TEST_F(OrderLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
         SCOPED_TRACE(k.what);
         orders::OrderDocument doc = document();
         k.spoil(doc);
-        try {
+        EXPECT_EQ(k.refusal, refusalOf([&] {
             orders::saveOrder(conn(), doc, {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), {}));
-            ADD_FAILURE() << "stored";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        }));
         EXPECT_EQ(orders(), 0);
     }
     // The largest figures of every field are stored.
@@ -168,12 +166,9 @@ TEST_F(OrderLimits, ATotalBeyondWhatMoneyHoldsIsRefusedNeverWrapped)
     EXPECT_THROW(orders::withExtensions(l), format::RangeError);
     l.Quantity = l.PriceEach = Money::fromWhole(900000000);
     l.PriceExt = orders::extension(l.Quantity, Money::fromWhole(1000000));
-    try {
+    EXPECT_EQ(u"The total of this order is too large to store."_s, refusalOf([&] {
         orders::orderTotals(QList<orders::OrderLine>(20, l), orders::OrderCharges{});
-        ADD_FAILURE() << "added up";
-    } catch (const format::RangeError& e) {
-        EXPECT_EQ(e.text(), u"The total of this order is too large to store."_s);
-    }
+    }));
 }
 
 // An order stored with a figure beyond its limit (before there were limits)

@@ -1,6 +1,7 @@
 #include "orders/rules/LineEntry.h"
 #include "orders/rules/OrderLine.h"
 #include "platform/format/RangeError.h"
+#include "Refusals.h"
 
 #include <functional>
 
@@ -84,12 +85,7 @@ TEST(OrderLineRules, TheLineRulesRefuseAFigureBeyondItsLimit)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        try {
-            k.work();
-            ADD_FAILURE() << "taken";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        EXPECT_EQ(testing_support::refusalOf(k.work), k.refusal);
     }
     EXPECT_EQ(orders::withKitQuantityAdded(last, m("1")).Quantity, m("100000"));
 }

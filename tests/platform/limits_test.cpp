@@ -1,8 +1,10 @@
 #include "platform/format/Limits.h"
+#include "Refusals.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace testing_support;
 
 namespace {
 
@@ -65,12 +67,9 @@ TEST(Limits, ARefusalNamesTheFieldAndWhatItTakes)
     EXPECT_EQ(format::typedValue(format::fields::Freight, u"$1,250.50"), Money::fromCents(125050));
     for (const QString& bad : {u"1e308"_s, u"-5"_s, u"abc"_s}) {
         SCOPED_TRACE(bad.toStdString());
-        try {
+        EXPECT_EQ(format::refusalText(format::fields::Freight), refusalOf([&] {
             format::typedValue(format::fields::Freight, bad);
-            ADD_FAILURE() << "taken";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), format::refusalText(format::fields::Freight));
-        }
+        }));
     }
     EXPECT_NO_THROW(format::requireAccepted(format::fields::Payment, -Money::fromWhole(10'000'000)));
     EXPECT_THROW(format::requireAccepted(format::fields::ReceiptAmount, -Money::fromCents(1)), format::RangeError);

@@ -1,5 +1,6 @@
 #include "platform/format/Money.h"
 #include "platform/format/Rounding.h"
+#include "Refusals.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -200,18 +201,12 @@ TEST(Money, ArithmeticBeyondItsRangeThrowsInsteadOfWrappingOrSaturating)
 TEST(Money, ARuleGivesTheTooLargeAmountItsWords)
 {
     const QString order = QStringLiteral("The total of this order is too large to store.");
-    try {
+    EXPECT_EQ(order, testing_support::refusalOf([&] {
         format::whenTooLarge(order, [] { return Money::fromUnits(INT64_MAX) + Money::fromUnits(1); });
-        FAIL() << "no refusal";
-    } catch (const format::RangeError& e) {
-        EXPECT_EQ(e.text(), order);
-    }
-    try {
+    }));
+    EXPECT_EQ(QStringLiteral("Freight must be a number"), testing_support::refusalOf([&] {
         format::whenTooLarge(order, [] { throw format::RangeError(QStringLiteral("Freight must be a number")); });
-        FAIL() << "no refusal";
-    } catch (const format::RangeError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Freight must be a number"));
-    }
+    }));
     EXPECT_EQ(format::RangeError().text(), QStringLiteral("An amount is too large to store."));
 }
 

@@ -11,6 +11,7 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "purchasing/rules/PurchaseOrderRolls.h"
 #include "purchasing/rules/PurchaseOrderSave.h"
+#include "Refusals.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -126,12 +127,9 @@ TEST_F(PurchaseLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
         header.Vendor = u"Mill One"_s;
         header.ShipToLocation = u"Annex"_s;
         k.spoil(doc, header);
-        try {
+        EXPECT_EQ(k.refusal, refusalOf([&] {
             SavePurchaseOrder(conn(), doc, header, {}, {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime());
-            ADD_FAILURE() << "stored";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        }));
         EXPECT_EQ(orders(), 0);
     }
     EXPECT_TRUE(figures.unchanged());
@@ -165,12 +163,7 @@ TEST_F(PurchaseLimits, TheRollLabelAndKitRulesRefuseAFigureBeyondItsLimit)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        try {
-            k.work();
-            ADD_FAILURE() << "taken";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        EXPECT_EQ(refusalOf(k.work), k.refusal);
     }
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM RollSN"_s), 0);
     roll(Money::fromWhole(10000));

@@ -12,6 +12,7 @@
 #include "receivables/frmReceivePayment2.h"
 #include "receivables/rules/Receipt.h"
 #include "shell/MenuCommands.h"
+#include "Refusals.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
@@ -133,12 +134,9 @@ TEST_F(ReceiptLimits, TheRulesRefuseEachBadFigureAndAPaidAmountBelowTheInvoicesF
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        try {
+        EXPECT_EQ(k.refusal, refusalOf([&] {
             saveReceipt(conn(), k.r, {u"clerk"_s, QDateTime(QDate(2026, 3, 15), {})});
-            ADD_FAILURE() << "stored";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        }));
         EXPECT_EQ(count(u"ReceivePayment"_s), 0);
         EXPECT_EQ(paid(sale), Money());
         EXPECT_EQ(paid(credit), Money());

@@ -19,6 +19,7 @@
 #include "rolls/rules/RollSave.h"
 #include "rolls/rules/RollSearch.h"
 #include "rolls/rules/RollSplit.h"
+#include "Refusals.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
@@ -135,12 +136,9 @@ TEST_F(RollLimits, TheSplitsRulesRefuseWhatTheWindowRefuses)
                     .existing = {k.existing, {}, u"VQP - MS"_s},
                     .first = {k.first, {}, u"VQP - MS"_s},
                     .second = {}};
-        try {
+        EXPECT_EQ(k.refusal, refusalOf([&] {
             saveRollSplit(conn(), s, {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), {}));
-            ADD_FAILURE() << "stored";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        }));
         EXPECT_EQ(rolls(), 1);
     }
     EXPECT_TRUE(figures.unchanged());
@@ -199,12 +197,9 @@ TEST_F(RollLimits, APurchaseOrderOrLineThatIsNoWholeNumberIsRefusedAsTyped)
         e.Received = true;
         e.POID = k.po;
         e.PORow = k.line;
-        try {
+        EXPECT_EQ(k.refusal, refusalOf([&] {
             saveRoll(conn(), std::nullopt, e, {u"tool"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), {}));
-            ADD_FAILURE() << "stored";
-        } catch (const format::RangeError& refused) {
-            EXPECT_EQ(refused.text(), k.refusal);
-        }
+        }));
         EXPECT_EQ(rolls(), 1);
     }
     for (const QString& po : {u"abc"_s, u"1e16"_s}) {
@@ -262,12 +257,9 @@ TEST_F(RollLimits, TheRollSaveRefusesYardsAndCopiesBeyondTheirLimits)
         SCOPED_TRACE((k.yards + u'/' + k.copies).toStdString());
         RollEntry entry = appleRoll(u"Annex"_s, k.yards);
         entry.multipleRolls = k.copies;
-        try {
+        EXPECT_EQ(k.refusal, refusalOf([&] {
             saveRoll(conn(), std::nullopt, entry, {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-            ADD_FAILURE() << "saved";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        }));
         EXPECT_EQ(rolls(), 1);
     }
     EXPECT_TRUE(movements().isEmpty());

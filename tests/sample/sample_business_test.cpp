@@ -84,7 +84,7 @@ TEST_F(SampleBusinessTest, EveryStoredTotalIsWhatTheRulesMakeOfItsLines)
             [&](db::Query& q) {
                 const QString line = u"order %1 line %2 "_s.arg(q.toInt(u"OrderID"_s)).arg(q.toInt(u"ItemNumber"_s));
                 const Money yards = q.money(u"Quantity"_s);
-                for (const QString unit : {u"Price"_s, u"Weight"_s, u"Cost"_s})
+                for (const QString& unit : {u"Price"_s, u"Weight"_s, u"Cost"_s})
                     sameCent(line + unit, q.money(unit + u"Ext"_s), orders::extension(yards, q.money(unit + u"Each"_s)));
             });
     eachRow(u"SELECT ID, Freight, Miscellaneous, DiscountPercent, TaxPercent, SubTotal, Total, TotalCost FROM Orders "

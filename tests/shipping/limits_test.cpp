@@ -7,6 +7,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/NumberBox.h"
 #include "shipping/frmShipmentEntry.h"
+#include "Refusals.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -144,12 +145,7 @@ TEST_F(ShipmentLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
         ShipmentLines l = orderLines();
         const ShipmentDocument d = k.spoil(l);
         ShipmentSave s(conn(), d, by, core::Clock::now());
-        try {
-            s.run();
-            ADD_FAILURE() << "saved";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        EXPECT_EQ(refusalOf([&] { s.run(); }), k.refusal);
         expectNothingShipped();
     }
     EXPECT_TRUE(stock.unchanged());

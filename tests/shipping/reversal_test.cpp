@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/format/RangeError.h"
 #include "shipping/rules/SavedShipment.h"
+#include "Refusals.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -140,12 +141,7 @@ TEST_F(ReversalTest, ChargesAreHeldToTheirFieldsWhetherOrNotTheShipmentIsARevers
         SCOPED_TRACE(k.what);
         const ShipmentDocument d = k.spoil();
         ShipmentSave save(conn(), d, by, core::Clock::now());
-        try {
-            save.run();
-            ADD_FAILURE() << "saved";
-        } catch (const format::RangeError& e) {
-            EXPECT_EQ(e.text(), k.refusal);
-        }
+        EXPECT_EQ(refusalOf([&] { save.run(); }), k.refusal);
         EXPECT_EQ(count(u"Shipment"_s), 2);
         EXPECT_EQ(shipmentColumn(back, u"Revision"_s).toInt(), revision);
         EXPECT_EQ(stored(back, u"Freight"_s), Money::fromWhole(-25));
