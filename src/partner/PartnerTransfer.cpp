@@ -21,7 +21,7 @@ QString whyNotSetUp(const PartnerSettingsRead& read)
     switch (read.state) {
     case SettingsState::Missing:
         return u"The transfer to Zurove is not set up: there is no %1 in %2."_s.arg(PartnerSettingsFileName,
-                                                                                    shell::settingsPlaces());
+                                                                                    shell::settingsPlaces(QCoreApplication::applicationDirPath()));
     case SettingsState::Exposed:
         return u"The transfer to Zurove is not set up: other users may read or change %1, which holds the "
                "account's password. Make it readable by its owner only (chmod 600)."_s.arg(QDir::toNativeSeparators(read.path));

@@ -8,6 +8,16 @@ namespace shell {
 
 namespace {
 
+// The program's folder as a place of settings: only a build folder's (a copy
+// run by ./run.sh). An installed copy's folder, named bin (/usr/bin,
+// ~/.local/bin), holds programs, not settings.
+QString settingsFolderBesideProgram(const QString& programDir)
+{
+    if (QFileInfo(programDir).fileName() == QLatin1String("bin"))
+        return {};
+    return programDir;
+}
+
 // One reader over the file's text, field by field.
 class FieldReader {
 public:
@@ -101,7 +111,7 @@ QString findSettingsFile(const QString& fileName, const QString& programDir, con
 {
     // The user's file before the workstation's: one user may keep a database
     // of their own on a workstation whose others share the site-wide one.
-    for (const QString& folder : {core::userConfigFolder(), siteFolder, programDir}) {
+    for (const QString& folder : {core::userConfigFolder(), siteFolder, settingsFolderBesideProgram(programDir)}) {
         const QString path = QDir(folder).filePath(fileName);
         if (!folder.isEmpty() && QFileInfo::exists(path))
             return path;
@@ -109,10 +119,12 @@ QString findSettingsFile(const QString& fileName, const QString& programDir, con
     return {};
 }
 
-QString settingsPlaces(const QString& siteFolder)
+QString settingsPlaces(const QString& programDir, const QString& siteFolder)
 {
-    return QStringLiteral("%1, %2 or beside the program")
-        .arg(QDir::toNativeSeparators(core::userConfigFolder()), QDir::toNativeSeparators(siteFolder));
+    const QString user = QDir::toNativeSeparators(core::userConfigFolder());
+    if (settingsFolderBesideProgram(programDir).isEmpty())
+        return QStringLiteral("%1 or %2").arg(user, QDir::toNativeSeparators(siteFolder));
+    return QStringLiteral("%1, %2 or beside the program").arg(user, QDir::toNativeSeparators(siteFolder));
 }
 
 QString defaultConnectionBody()

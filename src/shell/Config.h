@@ -28,14 +28,15 @@ QString findConfigFile(const QString& explicitPath, const QString& programDir,
 
 // A settings file of the program (config.txt, partner.conf): the user's own
 // ($XDG_CONFIG_HOME/selvage), then the workstation's (siteFolder,
-// /etc/selvage), then the one beside the program (a copy run from its build
-// folder). Empty when none holds one.
+// /etc/selvage), then the one beside the program when it runs from its build
+// folder (an installed copy, in a folder named bin, looks there for none).
+// Empty when none holds one.
 QString findSettingsFile(const QString& fileName, const QString& programDir,
                          const QString& siteFolder = core::siteConfigFolder());
 
 // The places findSettingsFile looks in, in its order, for messages that say
 // where a missing file may go.
-QString settingsPlaces(const QString& siteFolder = core::siteConfigFolder());
+QString settingsPlaces(const QString& programDir, const QString& siteFolder = core::siteConfigFolder());
 
 // The embedded default: a SQLite file selvage.db in $XDG_DATA_HOME/selvage/.
 QString defaultConnectionBody();

@@ -11,7 +11,7 @@ class Schema;
 namespace shell {
 
 struct StartOptions {
-    QString configPath; // --config PATH; empty: look beside the program, then in the user's config folder
+    QString configPath; // --config PATH; empty: look for config.txt (findConfigFile)
     QString programDir;
 };
 

@@ -85,6 +85,16 @@ TEST(ReadConfig, LooksInTheUserFolderThenTheWorkstationsThenBesideTheProgram)
     place(true, program.path());
     EXPECT_EQ(findSettingsFile(QStringLiteral("config.txt"), {}, site.path()), QString());
     QDir::setCurrent(current);
+
+    // An installed copy (/usr/bin, ~/.local/bin) reads nothing beside itself,
+    // and the places a message names leave its folder out.
+    const QString bin = QDir(program.path()).filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    place(true, bin);
+    EXPECT_EQ(findConfigFile({}, bin, site.path()), QString());
+    EXPECT_EQ(findConfigFile({}, program.path(), site.path()), QDir(program.path()).filePath(QStringLiteral("config.txt")));
+    EXPECT_FALSE(settingsPlaces(bin, site.path()).contains(QStringLiteral("beside the program")));
+    EXPECT_TRUE(settingsPlaces(program.path(), site.path()).contains(QStringLiteral("beside the program")));
 }
 
 TEST(ReadConfig, TheProgramsFoldersFollowTheXdgVariables)
