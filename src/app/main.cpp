@@ -22,6 +22,25 @@ Q_LOGGING_CATEGORY(lcStart, "selvage.start", QtWarningMsg)
 
 namespace {
 
+// Options Qt takes out of the arguments itself (QGuiApplication, QApplication
+// and the X11 platform of Qt 6.4), each after one dash or two: accepted here,
+// so that checking the program's own options refuses none of Qt's.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption QtOwnOptions[] = {
+    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
+    {"style", true},     {"stylesheet", true},      {"qmljsdebugger", true},
+    {"display", true},   {"geometry", true},        {"title", true},         {"icon", true},   {"name", true},
+    {"reverse", false},  {"widgetcount", false},    {"testability", false},  {"nograb", false}, {"dograb", false},
+};
+
+// The command line, checked whole before anything else runs: an option that
+// is neither the program's nor Qt's, an option without its value or an
+// argument the program takes none of stops the start, named. Each option of
+// the program is one member, added to the parser in the constructor.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Use this configuration file."), QStringLiteral("PATH")};
@@ -29,9 +48,33 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Order management and roll inventory"));
+        // Qt's options are words after one dash (-platform xcb), not letters.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOption(config);
+        for (const QtOption& qt : QtOwnOptions) {
+            QCommandLineOption option(QString::fromLatin1(qt.name));
+            if (qt.takesValue)
+                option.setValueName(QStringLiteral("VALUE"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+    }
+
+    // False with the reason, naming the argument, when the command line
+    // cannot be used.
+    bool check(const QStringList& arguments, QString* error)
+    {
+        if (!parser.parse(arguments)) {
+            *error = parser.errorText();
+            return false;
+        }
+        if (!parser.positionalArguments().isEmpty()) {
+            *error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+            return false;
+        }
+        return true;
     }
 };
 
@@ -66,13 +109,17 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(SELVAGE_VERSION));
     CommandLine commandLine;
 
-    // --help and --version answer before anything needs a display, and so
-    // does the refusal to start without one. Qt's own options (-platform)
-    // are not known yet here, so only those two are acted on.
+    // The arguments are checked first, and --help and --version answer,
+    // before anything needs a display; then comes the refusal to start
+    // without one.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    commandLine.parser.parse(arguments);
+    QString badArguments;
+    if (!commandLine.check(arguments, &badArguments)) {
+        std::fprintf(stderr, "selvage: %s See selvage --help.\n", qPrintable(badArguments));
+        return 2;
+    }
     const auto isSet = [&](const char* name) { return commandLine.parser.isSet(QString::fromLatin1(name)); };
     if (isSet("help") || isSet("help-all") || isSet("version")) {
         const QCoreApplication bare(argc, argv);
@@ -94,7 +141,6 @@ int main(int argc, char** argv)
     // The desktop entry and the icon theme name the program as its binary.
     QGuiApplication::setDesktopFileName(QStringLiteral("selvage"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("selvage")));
-    commandLine.parser.process(application);
 
     app::wireProgram();
     shell::StartOptions options;

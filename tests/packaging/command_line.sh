@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # command_line.sh SELVAGE FIRST_WINDOWS: the program's command line and first
-# start, as a process: --help and --version need no display, a start without
-# a graphical session says so in one line, and an offscreen start on a new
-# SQLite file reaches the First Administrator window.
+# start, as a process: --help and --version need no display, arguments that
+# cannot be used are named (exit 2) before the display is asked for, a start
+# without a graphical session says so in one line, and an offscreen start on
+# a new SQLite file reaches the First Administrator window.
 set -uo pipefail
 selvage=$1
 first_windows=$2
@@ -15,6 +16,24 @@ out=$("${nodisplay[@]}" "$selvage" --version 2>&1) || fail "--version exited $?"
 
 out=$("${nodisplay[@]}" "$selvage" --help 2>&1) || fail "--help exited $?"
 [[ $out == *"--config <PATH>"* && $out == *"--version"* ]] || fail "--help printed: $out"
+
+# Arguments, checked before anything else: "ARGUMENTS|exit status|what the
+# one line it prints holds". Qt's own options pass the check.
+while IFS='|' read -r arguments status said; do
+  read -ra argv <<<"$arguments"
+  out=$("${nodisplay[@]}" "$selvage" "${argv[@]}" 2>&1)
+  rc=$?
+  [ $rc -eq "$status" ] || fail "selvage $arguments exited $rc, not $status"
+  [ "$(wc -l <<<"$out")" -eq 1 ] && [[ $out == *"$said"* ]] || fail "selvage $arguments printed: $out"
+done <<'CASES'
+--bogus|2|Unknown option 'bogus'.
+--config|2|Missing value after '--config'.
+--config /tmp/c.txt --bogus=1|2|Unknown option 'bogus'.
+--version=3|2|Unexpected value after '--version'.
+stray|2|Unexpected argument 'stray'.
+-platform offscreen -style=fusion --version|0|selvage
+--platform offscreen -reverse --version|0|selvage
+CASES
 
 out=$("${nodisplay[@]}" "$selvage" 2>&1)
 rc=$?

@@ -418,4 +418,27 @@ TEST(ScanRecorder, RefusesASQLiteFileThatDoesNotExistAndCreatesNone)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// Its manual page gives 2 to arguments that cannot be used, whichever way.
+TEST(ScanRecorder, ArgumentsThatCannotBeUsedAnswerTwo)
+{
+    const struct {
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {{u"--bogus"_s, u"/tmp/x.db"_s}, 2},
+        {{}, 2},
+        {{u"/tmp/a.db"_s, u"/tmp/b.db"_s}, 2},
+        {{u"--help"_s}, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.arguments.join(u' ').toStdString());
+        QProcess recorder;
+        recorder.start(QStringLiteral(SELVAGE_SCAN_RECORDER), k.arguments);
+        recorder.closeWriteChannel();
+        ASSERT_TRUE(recorder.waitForFinished(30000));
+        EXPECT_EQ(recorder.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(recorder.exitCode(), k.exitCode);
+    }
+}
+
 } // namespace

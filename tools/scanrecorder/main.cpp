@@ -10,7 +10,7 @@
 //              or the path of a SQLite file: the program's database
 //
 // It answers 0 when every line was a roll serial, 1 when some were not, 2
-// when the database cannot be used. A SQLite file that does not exist is
+// when the arguments or the database cannot be used. A SQLite file that does not exist is
 // refused ("No database at PATH"): scans are recorded into the program's
 // database, never into a new, empty file.
 
@@ -37,7 +37,13 @@ int main(int argc, char** argv)
                                  "under way."_s);
     p.addHelpOption();
     p.addPositionalArgument(u"target"_s, u"Connection text, or the path of a SQLite file."_s);
-    p.process(app);
+    // An unknown option is an argument that cannot be used, like a missing
+    // target: 2, as its manual page says (Qt's own handling answers 1).
+    if (!p.parse(QCoreApplication::arguments())) {
+        err << p.errorText() << Qt::endl;
+        return 2;
+    }
+    p.process(app); // --help
     if (p.positionalArguments().size() != 1)
         p.showHelp(2);
 
