@@ -37,17 +37,22 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+# What building and running need, and no more: the tests' servers and
+# libraries are ./test.sh's.
 ./tools/install-deps.sh
 # The build reconfigures by itself when a CMakeLists.txt changed; a new
 # configure is needed only for a build folder that has none, or another
-# generator or build type.
+# generator, build type or choice of tests and benchmarks (which need
+# packages only ./test.sh installs).
 build_type=RelWithDebInfo
 cache=build/CMakeCache.txt
 if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
   rm -rf "$cache" build/CMakeFiles # cmake keeps a folder's first generator
 fi
-if [ ! -f "$cache" ] || ! grep -qx "CMAKE_BUILD_TYPE:STRING=$build_type" "$cache"; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$build_type >/dev/null
+if [ ! -f "$cache" ] || ! grep -qx "CMAKE_BUILD_TYPE:STRING=$build_type" "$cache" ||
+  ! grep -qx 'SELVAGE_BUILD_TESTS:BOOL=OFF' "$cache" || ! grep -qx 'SELVAGE_BUILD_BENCH:BOOL=OFF' "$cache"; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$build_type \
+    -DSELVAGE_BUILD_TESTS=OFF -DSELVAGE_BUILD_BENCH=OFF >/dev/null
 fi
 targets=(selvage selvage-scan-recorder)
 if $demo; then targets+=(selvage-gendata); fi

@@ -3,7 +3,7 @@
 # throw-away PostgreSQL server of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
+./tools/install-deps.sh --tests
 # Tests build unoptimised and without debug information: it halves a clean
 # build on a two-core machine, and nothing the tests measure depends on it.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 >/dev/null

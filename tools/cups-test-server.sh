@@ -15,7 +15,7 @@ dir=${2:?server folder}
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 need() {
   if [ ! -e "$1" ]; then
-    echo "$1 is missing: install the Debian package $2 (tools/install-deps.sh)." >&2
+    echo "$1 is missing: install the Debian package $2 (tools/install-deps.sh --tests)." >&2
     exit 1
   fi
 }

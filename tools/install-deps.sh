@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages selvage builds, runs, packages and tests
-# with, including every program a test or script starts.
+# Installs the Debian 12 packages selvage needs, including every program a
+# test or script starts:
+#   tools/install-deps.sh            what building and running need (./run.sh)
+#   tools/install-deps.sh --tests    that, and what the tests add (./test.sh)
+#   tools/install-deps.sh --package  that, and what the Debian package's
+#                                    build and check add (tools/package.sh)
+# Modes add up: --tests --package installs all three lists.
 set -euo pipefail
+# Building and running: no server, no service is installed for these.
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
@@ -10,6 +16,9 @@ packages=(
   libdeflate-dev # compressing the pages of the reports' PDF files
   libharfbuzz-dev # hb-subset: the fonts the PDF files embed, reduced to the glyphs used
   libcsv-dev # reading the partner's order files
+  librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time
+)
+tests=(
   libgtest-dev libbenchmark-dev
   postgresql postgresql-contrib
   openssl # the certificates of the PostgreSQL test server that serves SSL (tools/pg-test-server.sh)
@@ -17,10 +26,23 @@ packages=(
   qpdf python3-pypdf # readers the tests hold every layout's PDF file to (qpdf --check, pypdf strict)
   cups-daemon cups-client printer-driver-cups-pdf # the printing tests' own print server (tools/cups-test-server.sh)
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
-  librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time
-  dpkg-dev file # dpkg-shlibdeps and file: the Debian package's dependencies
   desktop-file-utils appstream # the validators of the desktop entry and its metadata
+  groff-base # the manual pages' check (tests/packaging)
 )
+package=(
+  dpkg-dev file # dpkg-buildflags, dpkg-parsechangelog, dpkg-shlibdeps and file: the package's flags, date and dependencies
+  lintian # Debian's check of the package (tools/ci-bare.sh)
+)
+for mode in "$@"; do
+  case $mode in
+    --tests) packages+=("${tests[@]}") ;;
+    --package) packages+=("${package[@]}") ;;
+    *)
+      echo "usage: $0 [--tests] [--package]" >&2
+      exit 2
+      ;;
+  esac
+done
 # One question to dpkg for all of them: a second start stays quick.
 declare -A installed
 while read -r name state; do

@@ -6,7 +6,7 @@
 #   sudo apt-get install ./build-package/selvage_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/install-deps.sh
+./tools/install-deps.sh --package
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSELVAGE_BUILD_TESTS=OFF -DSELVAGE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-package

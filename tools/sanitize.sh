@@ -6,7 +6,7 @@
 #   SELVAGE_JOBS=4 tools/sanitize.sh     limits the build and test jobs
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/install-deps.sh
+./tools/install-deps.sh --tests
 jobs=${SELVAGE_JOBS:-$(nproc)}
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \

@@ -6,7 +6,7 @@ package=$1
 program=$2
 shift 2
 if ! command -v "$program" >/dev/null; then
-  echo "FAILED: $program is not installed: install the Debian package $package (tools/install-deps.sh does)."
+  echo "FAILED: $program is not installed: install the Debian package $package (tools/install-deps.sh --tests does)."
   exit 1
 fi
 said=$("$program" "$@" 2>&1)
