@@ -1,4 +1,5 @@
 #include "app/AppSchema.h"
+#include "app/ProgramIcon.h"
 #include "app/Wiring.h"
 #include "platform/core/Heap.h"
 #include "platform/transfer/Job.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Selvage"));
     // The desktop entry and the icon theme name the program as its binary.
     QGuiApplication::setDesktopFileName(QStringLiteral("selvage"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("selvage")));
+    QApplication::setWindowIcon(app::programIcon());
 
     app::wireProgram();
     shell::StartOptions options;
