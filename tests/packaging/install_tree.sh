@@ -2,7 +2,7 @@
 # install_tree.sh BUILD_DIR: `cmake --install` puts exactly the programs and
 # the files a desktop program has where Debian keeps them, and nothing of
 # the build (no data generator, tests or libraries); the installed program
-# runs from there.
+# runs from there, and a missing database driver is named by its package.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -37,4 +37,23 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/selvage.png; do
 done
 gzip -t "$prefix/share/man/man1/selvage.1.gz"
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/selvage" --version
+
+# A machine without Qt's driver for the database (qt.conf beside the
+# programs points Qt at an empty plugin folder): the message names the
+# Debian package to install, not "Driver not loaded".
+mkdir "$prefix/no-plugins"
+printf '[Paths]\nPlugins = %s\n' "$prefix/no-plugins" >"$prefix/bin/qt.conf"
+: >"$prefix/existing.db"
+while IFS='|' read -r target package; do
+  set +e
+  said=$("$prefix/bin/selvage-scan-recorder" "$target" </dev/null 2>&1)
+  rc=$?
+  set -e
+  [ $rc -eq 2 ] && [[ $said == *"install the package $package"* ]] ||
+    { echo "FAILED: without its driver, $target answered $rc: $said"; exit 1; }
+done <<CASES
+Driver=PostgreSQL;Server=localhost;Database=selvage;UID=selvage;|libqt6sql6-psql
+$prefix/existing.db|libqt6sql6-sqlite
+CASES
+rm "$prefix/bin/qt.conf"
 echo "install tree: passed"

@@ -96,6 +96,15 @@ void Connection::open(const ConnectionSettings& settings)
     m_rollbackOnly = false;
     m_timeout = 0;
     m_busyTimeout = DefaultBusyTimeout;
+    // Each of Qt's database drivers comes in a Debian package of its own;
+    // without it Qt says no more than "Driver not loaded". Asked first, so
+    // that no new SQLite file is made for a driver that is not there.
+    const bool postgres = settings.driver == Driver::PostgreSQL;
+    const QString driverName = postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    if (!QSqlDatabase::isDriverAvailable(driverName))
+        throw Error(QStringLiteral("Cannot open the database %1: Qt's %2 driver is not installed; install the package %3.")
+                        .arg(settings.describe(), postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
+                             postgres ? QStringLiteral("libqt6sql6-psql") : QStringLiteral("libqt6sql6-sqlite")));
     if (settings.isSqliteFile()) {
         // SQLite creates a missing file without a word: a mistyped folder must
         // not become a new, empty database somewhere else.
@@ -106,8 +115,7 @@ void Connection::open(const ConnectionSettings& settings)
         makePrivateFile(settings.database);
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            settings.driver == Driver::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverName, m_name);
         db.setDatabaseName(settings.database);
         if (settings.driver == Driver::PostgreSQL) {
             if (!settings.server.isEmpty())
