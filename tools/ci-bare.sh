@@ -3,18 +3,45 @@
 # from the Debian mirror this machine's apt is configured with), copies the
 # working tree into it (tracked and not ignored files: no build folders) and
 # runs .ci/run there as root, as CI does. Only what the project's own scripts
-# install is there, so a program they forget fails here. Then it builds the
-# Debian package there (tools/package.sh), installs it with apt-get into a
-# second, fresh copy of the bare root, which has none of the build's
-# packages, so a dependency the package does not declare fails, and there
-# runs `selvage --version` and an offscreen start on a new SQLite file up to
-# the First Administrator window. Nothing is kept.
-#   tools/ci-bare.sh        (as root)
-# CMAKE_BUILD_PARALLEL_LEVEL, when set, is passed on to the build.
+# install is there, so a program they forget fails here. In a second, fresh
+# copy of the bare root it runs `./run.sh --version`, which must build and
+# run with only the packages building and running need (no test server).
+# Then it builds the Debian package (tools/package.sh), has lintian check
+# it (any error or warning fails), builds it again from a copy of the tree
+# in another folder and compares the two byte for byte, and installs it with
+# apt-get into a third fresh root, which has none of the build's packages,
+# so a dependency the package does not declare fails; there it runs
+# `selvage --version` and an offscreen start on a new SQLite file up to the
+# First Administrator window, then purges it, which keeps that database.
+# Nothing is kept but, when asked, the package.
+#   tools/ci-bare.sh [--keep-package DIR]        (as root)
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, is passed on to the builds.
 set -euo pipefail
+keep=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --keep-package)
+      [ $# -ge 2 ] || { echo "--keep-package needs a folder" >&2; exit 2; }
+      keep=$2
+      shift 2
+      ;;
+    --keep-package=?*)
+      keep=${1#--keep-package=}
+      shift
+      ;;
+    *)
+      echo "usage: $0 [--keep-package DIR]" >&2
+      exit 2
+      ;;
+  esac
+done
 if [ "$(id -u)" -ne 0 ]; then
   echo "tools/ci-bare.sh builds a root file system and needs to run as root." >&2
   exit 1
+fi
+if [ -n "$keep" ]; then
+  mkdir -p "$keep"
+  keep=$(cd "$keep" && pwd)
 fi
 src=$(cd "$(dirname "$0")/.." && pwd)
 export DEBIAN_FRONTEND=noninteractive
@@ -94,25 +121,33 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 # this machine's own (PostgreSQL's port); the tests start what they need.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
-# The root the package is installed into: as fresh as this one is now.
+# The roots ./run.sh and the package are installed into: as fresh as this
+# one is now.
 cp -a "$root" "$work/fresh"
-echo "== Root ready after ${SECONDS}s"
+cp -a "$root" "$work/runonly"
+echo "== Roots ready after ${SECONDS}s"
 
-mkdir "$root/selvage"
 (
   cd "$src"
   git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
     tar --null --no-recursion -T - -cf -
-) | tar -C "$root/selvage" -xf -
+) >"$work/tree.tar"
+for r in "$root" "$work/runonly"; do
+  mkdir "$r/selvage"
+  tar -C "$r/selvage" -xf "$work/tree.tar"
+done
+rm "$work/tree.tar"
 
 # A private mount and process namespace: its mounts and any process left
 # inside (a test server) end with the run, however it ends.
 unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pipefail -c '
   root=$1
   fresh=$2
-  SECONDS=$3 # the times it says count from the start of the whole run
-  shift 3
+  runonly=$3
+  keep=$4
+  SECONDS=$5 # the times it says count from the start of the whole run
+  shift 5
   # The kernel file systems and devices a root needs.
   prepare() {
     local root=$1
@@ -134,9 +169,38 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
   }
   prepare "$root"
   chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && .ci/run"
-  echo "== CI passed after ${SECONDS}s; building the Debian package"
+  echo "== CI passed after ${SECONDS}s; ./run.sh --version in a fresh root"
+  prepare "$runonly"
+  chroot "$runonly" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && ./run.sh --version" | tee "$runonly/tmp/version"
+  grep -Eq "^selvage [0-9]+\.[0-9]+" "$runonly/tmp/version"
+  # What the tests need is not what running needs: none of it came along.
+  for p in postgresql cups-daemon libgtest-dev libbenchmark-dev python3-pyftpdlib poppler-utils lintian; do
+    if chroot "$runonly" dpkg-query -W -f="\${db:Status-Status}" "$p" 2>/dev/null | grep -qx installed; then
+      echo "./run.sh installed $p, which building and running do not need" >&2
+      exit 1
+    fi
+  done
+  echo "== ./run.sh built and ran after ${SECONDS}s; building the Debian package"
   deb=$(chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && tools/package.sh" | tail -n 1)
-  echo "== Built ${deb##*/} after ${SECONDS}s; installing it into a fresh root"
+  echo "== Built ${deb##*/} after ${SECONDS}s; lintian"
+  chroot "$root" /usr/bin/env -i "$@" lintian --fail-on error,warning --display-info "$deb"
+  echo "== lintian passed after ${SECONDS}s; the package again, from another folder"
+  # The same tree in another folder, built afresh (no compiler cache): every
+  # byte of the package must come out the same.
+  mkdir -p "$root/tmp/again/selvage"
+  tar -C "$root/selvage" --exclude="./build*" -cf - . | tar -C "$root/tmp/again/selvage" -xf -
+  again=$(chroot "$root" /usr/bin/env -i "$@" CCACHE_DISABLE=1 /bin/bash -c "cd /tmp/again/selvage && tools/package.sh" | tail -n 1)
+  if ! cmp -s "$root$deb" "$root$again"; then
+    echo "== The two packages of one tree differ; the files that differ:" >&2
+    diff <(dpkg-deb -I "$root$deb" md5sums) <(dpkg-deb -I "$root$again" md5sums) >&2 || true
+    diff <(dpkg-deb -c "$root$deb") <(dpkg-deb -c "$root$again") >&2 || true
+    exit 1
+  fi
+  echo "== Both builds gave the same package after ${SECONDS}s; installing it into a fresh root"
+  if [ -n "$keep" ]; then
+    cp "$root$deb" "$keep/"
+    echo "== Kept $keep/${deb##*/}"
+  fi
   cp "$root$deb" "$root/selvage/tools/first-windows.sh" "$fresh/tmp/"
   prepare "$fresh"
   chroot "$fresh" /usr/bin/env -i "$@" DEB="/tmp/${deb##*/}" /bin/bash -euo pipefail -c "
@@ -150,9 +214,13 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
     # It holds every password: the data folder and the database are private to their owner.
     test \"\$(stat -c %a ~/.local/share/selvage)\" = 700
     test \"\$(stat -c %a ~/.local/share/selvage/selvage.db)\" = 600
+    # Removing the package, purged even, keeps the database of its user.
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq selvage >/dev/null
+    ! command -v selvage
+    test -s ~/.local/share/selvage/selvage.db
   "
   echo "== The installed package started after ${SECONDS}s"
-' ci-bare "$root" "$work/fresh" "$SECONDS" \
+' ci-bare "$root" "$work/fresh" "$work/runonly" "$keep" "$SECONDS" \
   HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL}
