@@ -24,7 +24,9 @@ namespace {
 constexpr int ScanWidthTwips = 9600;
 constexpr int ScanHeightTwips = 6000;
 
-const QStringList scanHeaders = {u"#"_s, u"Item"_s, u"Ordered"_s, u"Open"_s, u"Item ID"_s, u"Desc"_s, u"Desc2"_s};
+// Each figure under its own heading: the yards still to pick under "Open",
+// those scanned so far under "Scanned".
+const QStringList scanHeaders = {u"#"_s, u"Item"_s, u"Open"_s, u"Scanned"_s, u"Item ID"_s, u"Desc"_s, u"Desc2"_s};
 
 const grid::RecordColumns<ScanLine>& scanColumns()
 {

@@ -18,8 +18,8 @@ namespace scancol {
 enum Col : int {
     Number,      // "#"
     Item,        // "Item"
-    Open,        // "Ordered": the line's open yards
-    Scanned,     // "Open": the yards scanned for it so far
+    Open,        // "Open": the line's open yards (ordered less shipped)
+    Scanned,     // "Scanned": the yards scanned for it so far
     ItemID,      // "Item ID"
     Description, // "Desc"
     Catalogue,   // "Desc2"

@@ -83,13 +83,22 @@ protected:
         return out;
     }
 
-    // The grid: "#, ordered, scanned" per row.
+    // The grid as the clerk reads it: "#, open, scanned" per row, each
+    // figure found under its heading.
     QStringList grid() const
     {
+        const grid::Grid& g = *f->vsfgItems;
+        const auto under = [&g](const QString& heading) {
+            for (int c = 0; c < g.cols(); ++c)
+                if (g.text(0, c) == heading)
+                    return c;
+            ADD_FAILURE() << "no heading " << heading.toStdString();
+            return 0;
+        };
+        const int number = under(u"#"_s), open = under(u"Open"_s), scanned = under(u"Scanned"_s);
         QStringList out;
-        for (int r = 1; r < f->vsfgItems->rows(); ++r)
-            out << u"%1 %2 %3"_s.arg(f->vsfgItems->text(r, scancol::Number), f->vsfgItems->text(r, scancol::Open),
-                                     f->vsfgItems->text(r, scancol::Scanned));
+        for (int r = 1; r < g.rows(); ++r)
+            out << u"%1 %2 %3"_s.arg(g.text(r, number), g.text(r, open), g.text(r, scanned));
         return out;
     }
 

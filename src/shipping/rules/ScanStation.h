@@ -25,8 +25,8 @@ namespace shipping {
 struct ScanLine {
     int ItemNumber = 0;
     QString ItemName;
-    Money open;                  // ordered less shipped ("Ordered")
-    Money scanned;               // "Open"
+    Money open;                  // ordered less shipped ("Open")
+    Money scanned;               // "Scanned"
     std::optional<int> Item;     // OrderItems.Item
     QString ItemDescription;     // the line's description
     QString Description;         // the item's catalogue description
