@@ -92,10 +92,10 @@ frmSalesOrderRpt::frmSalesOrderRpt(QWidget* parent)
 {
 }
 
-// Shown, so the user's number of copies plays no part in what is seen.
+// Printed in the user's number of copies; shown, the number plays no part.
 bool frmSalesOrderRpt::run()
 {
-    return orderReports.call(&OrderReports::PrintSalesOrder, chosenOrder(), AppState.SalesOrderPrintQty, true,
+    return orderReports.call(&OrderReports::PrintSalesOrder, chosenOrder(), AppState.SalesOrderPrintQty, previewing(),
                              QString());
 }
 
@@ -162,7 +162,7 @@ bool frmPickTicketRpt::check()
 
 bool frmPickTicketRpt::run()
 {
-    return orderReports.call(&OrderReports::PrintPickTicketLines, chosenOrder(), true, 1,
+    return orderReports.call(&OrderReports::PrintPickTicketLines, chosenOrder(), previewing(), 1,
                              ui::tickedIds(cmbRow));
 }
 

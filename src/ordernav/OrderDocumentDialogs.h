@@ -11,16 +11,16 @@ namespace ordernav {
 class OrderIdEntries;
 }
 
-// The three dialogs of the Sales Orders report menu that show one order's
-// document: each offers the orders dated from the user's access date on,
-// newest first (their IDs), read when it opens, and tests its permission at
-// "Ok". The documents are shown, never printed from here. When another user
-// logs in, the list is read again from that user's access date: the order
-// chosen stays chosen while it is still offered.
+// The three dialogs of the Sales Orders report menu that preview, print or
+// export one order's document: each offers the orders dated from the user's
+// access date on, newest first (their IDs), read when it opens, and tests
+// its permission at each of the three. When another user logs in, the list
+// is read again from that user's access date: the order chosen stays chosen
+// while it is still offered.
 namespace ordernav {
 
 // Their common frame: the order list (with type-ahead), read at Form_Load
-// and again for a new user; "Ok" wants an order chosen.
+// and again for a new user; the document wants an order chosen.
 class OrderDocumentDialog : public ui::ReportDialog {
     Q_OBJECT
 public:
@@ -63,7 +63,8 @@ protected:
 };
 
 // "Pick Ticket Report": the pick ticket of the ticked lines of the chosen
-// order (which marks it printed); the dialog stays open with its choices.
+// order (which marks it printed, shown or sent); the dialog stays open with
+// its choices.
 // Choosing an order, by the user, the type-ahead or the order navigator's
 // "Print PT", lists its lines, all ticked.
 class frmPickTicketRpt : public OrderDocumentDialog {

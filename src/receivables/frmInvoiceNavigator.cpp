@@ -111,6 +111,7 @@ frmInvoiceNavigator::frmInvoiceNavigator(QWidget* parent) : ui::Form(parent)
     btnClear = ui::button(fraSearchCriteria, u"btnClear"_s, u"Clear"_s);
     btnExit = ui::button(fraSearchCriteria, u"btnExit"_s, u"Exit"_s);
     btnPrintInvoice = ui::button(fraSearchCriteria, u"btnPrintInvoice"_s, u"Print Invoice"_s);
+    btnPreviewInvoice = ui::button(fraSearchCriteria, u"btnPreviewInvoice"_s, u"Preview Invoice"_s);
 
     fraInvoices = new QGroupBox(u"Invoices"_s, this);
     fraInvoices->setObjectName(u"fraInvoices"_s);
@@ -129,7 +130,7 @@ frmInvoiceNavigator::frmInvoiceNavigator(QWidget* parent) : ui::Form(parent)
     buildLayout();
     const QList<QWidget*> order = {cmbCustomer, cmbInvoice,   chkInvoice,      chkDate,      dtStartDate,
                                    dtEndDate,   btnFind,      btnClear,        btnExit,      btnPrintInvoice,
-                                   vsfgInvoices, vsfgPayments, btnDeletePayment};
+                                   btnPreviewInvoice, vsfgInvoices, vsfgPayments, btnDeletePayment};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -142,6 +143,7 @@ frmInvoiceNavigator::frmInvoiceNavigator(QWidget* parent) : ui::Form(parent)
     ui::on(btnClear, &QPushButton::clicked, this, &frmInvoiceNavigator::btnClear_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmInvoiceNavigator::btnExit_Click);
     ui::on(btnPrintInvoice, &QPushButton::clicked, this, &frmInvoiceNavigator::btnPrintInvoice_Click);
+    ui::on(btnPreviewInvoice, &QPushButton::clicked, this, &frmInvoiceNavigator::btnPreviewInvoice_Click);
     ui::on(btnDeletePayment, &QPushButton::clicked, this, &frmInvoiceNavigator::btnDeletePayment_Click);
 }
 
@@ -164,7 +166,7 @@ void frmInvoiceNavigator::buildLayout()
     criteria->setColumnStretch(5, 1);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnPrintInvoice, btnFind, btnClear, btnExit})
+    for (QPushButton* b : {btnPrintInvoice, btnPreviewInvoice, btnFind, btnClear, btnExit})
         buttons->addWidget(b);
     auto* search = new QVBoxLayout(fraSearchCriteria);
     search->addLayout(criteria);
@@ -310,7 +312,11 @@ void frmInvoiceNavigator::vsfgPayments_DblClick()
         ui::Workspace::open<frmReceivePayment2>().first->LoadPayment(receipt);
 }
 
-void frmInvoiceNavigator::btnPrintInvoice_Click()
+void frmInvoiceNavigator::btnPrintInvoice_Click() { invoiceDocument(false); }
+
+void frmInvoiceNavigator::btnPreviewInvoice_Click() { invoiceDocument(true); }
+
+void frmInvoiceNavigator::invoiceDocument(bool preview)
 {
     if (!shell::requirePermission(QString::fromLatin1(perm::InvoiceReport), shell::Refusal::RunReport))
         return;
@@ -320,7 +326,7 @@ void frmInvoiceNavigator::btnPrintInvoice_Click()
         return;
     }
     const ui::WaitCursor wait;
-    receivablesReports.call(&ReceivablesReports::PrintInvoice, *invoice, true, 1);
+    receivablesReports.call(&ReceivablesReports::PrintInvoice, *invoice, preview, 1);
 }
 
 // The whole receipt of the row goes, as the receipt windows delete it; the

@@ -49,7 +49,7 @@ enum Col : int { PaymentID, Date, PmtAmount, AdjAmount, PmtMethod, CheckNo, Ente
 
 // "Invoice Navigator": finds invoices by customer, number, printed state and
 // invoice date (never one dated before the user's access date), lists the
-// payments of the selected one, previews its document, opens the receipt
+// payments of the selected one, prints or previews its document, opens the receipt
 // behind a payment in the receipt window that fits it, and deletes a
 // receipt.
 class frmInvoiceNavigator : public ui::Form {
@@ -68,7 +68,8 @@ public:
     QPushButton* btnFind = nullptr;
     QPushButton* btnClear = nullptr;
     QPushButton* btnExit = nullptr;
-    QPushButton* btnPrintInvoice = nullptr;
+    QPushButton* btnPrintInvoice = nullptr;   // sends the invoice to the printer
+    QPushButton* btnPreviewInvoice = nullptr; // shows it in the viewer
 
     QGroupBox* fraInvoices = nullptr;
     grid::Grid* vsfgInvoices = nullptr;
@@ -87,6 +88,7 @@ public:
     void btnFind_Click();
     void btnClear_Click();
     void btnPrintInvoice_Click();
+    void btnPreviewInvoice_Click();
     void btnDeletePayment_Click();
     void btnExit_Click();
 
@@ -98,6 +100,9 @@ private:
     // The payment listed on the payment list's data row `row`.
     const InvoicePaymentLine* paymentAt(int row) const;
     void showPayments(int invoice);
+    // The selected invoice's document, shown or printed (one copy), after the
+    // permission and the selection are tested.
+    void invoiceDocument(bool preview);
 
     QList<InvoicePaymentLine> m_payments; // as listed, row by row
 };

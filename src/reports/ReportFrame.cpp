@@ -11,6 +11,7 @@
 #include "platform/report/PagedReport.h"
 #include "platform/report/ViewerControl.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportExport.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintService.h"
@@ -167,12 +168,21 @@ bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, i
     if (m_procedure.has(HideCosts) && !shell::HasPermission(perm::ItemEntry))
         report->suppressTag(QStringLiteral("cost"));
     step(QStringLiteral("Laying out the pages"));
-    if (preview) {
+    // A report shown goes where a report dialog's Print or Export sends it.
+    const report::ReportRoute::To to = preview ? report::ReportRoute::current() : report::ReportRoute::To::Printer;
+    if (to == report::ReportRoute::To::Viewer) {
         const shell::Viewer* viewer = shell::Viewer::showReport(std::shared_ptr<report::Report>(std::move(report)));
         finished(viewer->CRViewer->pageCount(), QStringLiteral("shown"));
         return true;
     }
-    const auto pages = std::make_shared<const report::PagedReport>(std::shared_ptr<const report::Report>(std::move(report)));
+    const std::shared_ptr<const report::Report> shared(std::move(report));
+    const auto pages = std::make_shared<const report::PagedReport>(shared);
+    if (to == report::ReportRoute::To::File) {
+        report::ReportRoute::keep(shared, pages);
+        return true;
+    }
+    if (preview)
+        copies = 1;
     step(QStringLiteral("Printing"));
     const bool printed = ui::PrintService::print(report::printDocument(pages), copies);
     if (printed)

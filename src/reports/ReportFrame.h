@@ -69,9 +69,11 @@ public:
     // Hides the objects tagged "cost" when flagged and the user lacks "Item
     // Entry", then shows the report in the viewer window (preview) or prints
     // `copies` copies on the default printer without a dialog, named by its
-    // caption ("Invoice 2130": Report::setCaption). Answers whether it was
-    // shown or printed; one that did not print (said in a box) makes run()
-    // answer false.
+    // caption ("Invoice 2130": Report::setCaption). A report to show goes
+    // where a report dialog's Print or Export sends it instead
+    // (report::ReportRoute): one copy to the printer, or kept for the file.
+    // Answers whether it was shown, printed or kept; one that did not print
+    // (said in a box) makes run() answer false.
     bool output(std::unique_ptr<report::Report> report, bool preview = true, int copies = 1) const;
 
 private:

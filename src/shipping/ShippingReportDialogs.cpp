@@ -58,7 +58,7 @@ frmPackingSlipRpt::frmPackingSlipRpt(QWidget* parent)
 
 bool frmPackingSlipRpt::run()
 {
-    return shippingReports.call(&ShippingReports::PrintPackingSlip, chosenShipment(), true,
+    return shippingReports.call(&ShippingReports::PrintPackingSlip, chosenShipment(), previewing(),
                                 AppState.PackingSlipPrintQty);
 }
 

@@ -12,8 +12,8 @@ class ComboBox;
 // The shipping document dialogs of Reports > Shipments: each offers the
 // shipments shipped from the user's access date on, highest number first,
 // and hands the chosen one to its document through shippingReports
-// (HandOffs.h). The permission is tested at OK, then the choice ("You must
-// select a Shipment.").
+// (HandOffs.h), to preview, print or export it. The permission is tested
+// first, then the choice ("You must select a Shipment.").
 namespace shipping {
 
 // What the two dialogs share: the shipment list and its check.
@@ -36,8 +36,8 @@ private:
     void fillShipments(db::Connection& c);
 };
 
-// "Packing Slip Report": the slip shown in the report viewer, in the
-// user's packing slip copies should it be printed from there.
+// "Packing Slip Report": the slip shown in the report viewer (Preview, the
+// default), or printed in the user's packing slip copies.
 class frmPackingSlipRpt : public ShipmentDocumentDialog {
     Q_OBJECT
 public:
@@ -47,7 +47,8 @@ protected:
     bool run() override;
 };
 
-// "Bill of Lading Report": OK prints one copy at once; Preview shows it instead.
+// "Bill of Lading Report": one copy printed at once (Print, the default), or
+// shown (Preview).
 class frmBOLRpt : public ShipmentDocumentDialog {
     Q_OBJECT
 public:

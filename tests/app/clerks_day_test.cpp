@@ -250,7 +250,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     const int invoiceRow = invoices->vsfgInvoices->findRow(QString::number(invoiceId), 0);
     ASSERT_GT(invoiceRow, 0);
     invoices->vsfgInvoices->setCurrentCell(invoiceRow, 0);
-    invoices->btnPrintInvoice_Click();
+    invoices->btnPreviewInvoice_Click();
     expectShownWithRows("invoice");
     saveShownFirstPage();
 

@@ -35,7 +35,7 @@ TEST_F(ReportDialogScreens, ThreeDialogsOpenWholeSideBySide)
         EXPECT_GE(sub->height(), std::min(sub->sizeHint().height(), room.height()));
         EXPECT_LE(sub->height(), room.height());
         // The buttons show whole at the bottom right.
-        const QRect ok = dialog->btnOK->geometry(), cancel = dialog->btnCancel->geometry();
+        const QRect ok = dialog->btnPreview->geometry(), cancel = dialog->btnCancel->geometry();
         EXPECT_TRUE(dialog->rect().contains(ok) && dialog->rect().contains(cancel));
         EXPECT_LT(ok.right(), cancel.left());
         sub->move(left, 0);

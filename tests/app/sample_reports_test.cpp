@@ -133,7 +133,7 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
             if (const auto choice = clerksChoices().find(name); choice != clerksChoices().end())
                 (*choice)(dialog, conn());
             // Without a printer a clerk looks at a printed document in the viewer.
-            auto press = [dialog] { dialog->btnPreview ? dialog->btnPreview_Click() : dialog->btnOK_Click(); };
+            auto press = [dialog] { dialog->btnPreview_Click(); };
             press();
             QApplication::sendPostedEvents();
             if (!shownReport() && !boxes.texts.isEmpty()) {

@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -522,6 +523,43 @@ TEST_F(Documents, TheDialogsOfferOrdersFromTheAccessDateAndShowTheirDocument)
         settle();
         EXPECT_EQ(dialog.find() == nullptr, dialog.closes);
     }
+}
+
+TEST_F(Documents, PrintSendsTheDocumentAndPreviewShowsIt)
+{
+    RecordingReports reports;
+    AppState.SalesOrderPrintQty = 2;
+    const int id = addOrder(conn(), u"ACME"_s, {{.item = velvet, .quantity = 1}}, {{u"OrderNumber"_s, u"ONE"_s}});
+    struct Dialog {
+        const char* menu;
+        std::function<ui::ReportDialog*()> find;
+        std::function<ui::ComboBox*(ui::ReportDialog*)> list;
+        QString printed;
+        QString shown;
+    };
+    const QList<Dialog> dialogs{
+        {"SalesOrder", [] { return ui::Workspace::find<frmSalesOrderRpt>(); },
+         [](ui::ReportDialog* d) { return static_cast<frmSalesOrderRpt*>(d)->cmbOrdersID; },
+         u"SO %1 x2 printed -"_s.arg(id), u"SO %1 x2 shown -"_s.arg(id)},
+        {"PickTicket", [] { return ui::Workspace::find<frmPickTicketRpt>(); },
+         [](ui::ReportDialog* d) { return static_cast<frmPickTicketRpt*>(d)->cmbOrders; },
+         u"PT %1 x1 printed lines 1"_s.arg(id), u"PT %1 x1 shown lines 1"_s.arg(id)},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.menu);
+        for (const auto& [button, call] : {std::pair{&ui::ReportDialog::btnPrint_Click, dialog.printed},
+                                           std::pair{&ui::ReportDialog::btnPreview_Click, dialog.shown}}) {
+            shell::chooseMenuItem(QString::fromLatin1(dialog.menu));
+            ui::ReportDialog* d = dialog.find();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(dialog.list(d)->chooseKey(id));
+            reports.calls.clear();
+            (d->*button)();
+            EXPECT_EQ(reports.calls, QStringList{call});
+            settle();
+        }
+    }
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(Documents, ThePickTicketDialogWantsALineAndFillsTheLinesOfAnOrderTypedAhead)

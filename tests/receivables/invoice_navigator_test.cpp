@@ -222,7 +222,9 @@ TEST_F(InvoiceNavigatorTest, PrintAndDeleteTestTheirPermissionBeforeTheSelection
     f->btnFind_Click();
     select(f, latest);
     f->btnPrintInvoice_Click();
-    EXPECT_EQ(reportCalls, QStringList{u"invoice %1 preview x1"_s.arg(latest)});
+    f->btnPreviewInvoice_Click();
+    EXPECT_EQ(reportCalls, (QStringList{u"invoice %1 print x1"_s.arg(latest), u"invoice %1 preview x1"_s.arg(latest)}))
+        << "Print sends the invoice to the printer, Preview shows it";
 }
 
 TEST_F(InvoiceNavigatorTest, DeletePaymentDeletesTheWholeReceiptOfTheRow)

@@ -2,17 +2,21 @@
 // with its defaults and the least its checks need: the procedure and the
 // arguments it passes, its permission at OK, and whether it closes; then
 // the same against the reports themselves.
+#include "CapturedPrints.h"
 #include "ReportDialogsFixture.h"
 #include "ShownReport.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ReportDialog.h"
 #include "reports/Catalogue.h"
 #include "shell/PermissionNames.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -164,8 +168,11 @@ TEST_F(Dialogs, EachPassesItsDefaultsToItsProcedureAfterItsPermissionThenClosesO
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->objectName(), c.window);
         EXPECT_EQ(d->windowTitle(), c.caption);
-        EXPECT_EQ(d->btnOK->text(), u"Ok"_s);
+        EXPECT_EQ(d->btnPreview->text(), u"Preview"_s);
+        EXPECT_EQ(d->btnPrint->text(), u"Print"_s);
+        EXPECT_EQ(d->btnExport->text(), u"Export"_s);
         EXPECT_EQ(d->btnCancel->text(), u"Cancel"_s);
+        EXPECT_TRUE(d->btnPreview->isDefault()) << "a report is shown unless asked to print";
         c.least(d);
 
         if (!c.permissionAtOk.isEmpty()) {
@@ -210,6 +217,48 @@ TEST_F(Dialogs, EachRunsItsReportByHand)
         EXPECT_EQ(d->isUnloaded(), !c.staysOpen);
         closeAll();
     }
+}
+
+// Print and Export run the same report as Preview, sent to the printer (one
+// copy, no dialog) or written to the file asked for, and nothing is shown.
+TEST_F(Dialogs, PrintSendsAndExportWritesTheReportInsteadOfShowingIt)
+{
+    CapturedPrints prints;
+    QTemporaryDir dir;
+    QString answer;
+    const auto previous = ui::FileDialogs::setAnswerer([&](const ui::FileOpenRequest&) { return answer; });
+    const QList<DialogCase> all = cases();
+    for (const DialogCase& c : all) {
+        SCOPED_TRACE(c.window.toStdString());
+        ui::ReportDialog* d = choose(c.menuItem);
+        ASSERT_NE(d, nullptr);
+        c.least(d);
+        const std::size_t jobs = prints.jobs().size();
+        d->btnPrint_Click();
+        ASSERT_EQ(prints.jobs().size(), jobs + 1);
+        EXPECT_EQ(prints.jobs().back().copies, 1);
+        EXPECT_FALSE(prints.jobs().back().afterDialog);
+        EXPECT_EQ(shownReport(), nullptr) << "printed, not shown";
+        EXPECT_EQ(d->isUnloaded(), !c.staysOpen);
+        closeAll();
+
+        d = choose(c.menuItem);
+        c.least(d);
+        answer.clear(); // the file dialog cancelled: nothing written, the dialog as it was
+        d->btnExport_Click();
+        EXPECT_FALSE(d->isUnloaded());
+        answer = dir.filePath(c.window + u".pdf"_s);
+        d->btnExport_Click();
+        QFile written(answer);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(5) == "%PDF-");
+        EXPECT_EQ(shownReport(), nullptr) << "written, not shown";
+        EXPECT_EQ(prints.jobs().size(), jobs + 1);
+        EXPECT_EQ(d->isUnloaded(), !c.staysOpen);
+        closeAll();
+    }
+    EXPECT_EQ(messages.pending(), 0);
+    ui::FileDialogs::setAnswerer(previous);
 }
 
 } // namespace

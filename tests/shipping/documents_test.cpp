@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -48,16 +49,17 @@ TEST_F(DocumentsTest, EachPickDialogOffersShipmentsFromTheAccessDateAndTestsItsP
         const char* permission;
         std::function<ui::ReportDialog*()> find;
         std::function<ui::ComboBox*(ui::ReportDialog*)> list;
-        QString printed; // with %1 the shipment chosen
-        QString previewed; // by Preview beside OK; empty: OK shows it, there is no Preview
+        QString printed;   // by OK, the default button; with %1 the shipment chosen
+        QString sent;      // by Print
+        QString previewed; // by Preview
     };
     const Case cases[] = {
         {"PackingSlip", perm::PackingSlipReport, [] { return ui::Workspace::find<frmPackingSlipRpt>(); },
          [](ui::ReportDialog* d) { return static_cast<ShipmentDocumentDialog*>(d)->cmbShipment; },
-         u"PackingSlip %1 preview 3"_s, {}},
+         u"PackingSlip %1 preview 3"_s, u"PackingSlip %1 print 3"_s, u"PackingSlip %1 preview 3"_s},
         {"BOL", perm::BillOfLadingReport, [] { return ui::Workspace::find<frmBOLRpt>(); },
          [](ui::ReportDialog* d) { return static_cast<ShipmentDocumentDialog*>(d)->cmbShipment; },
-         u"BillOfLading %1 print 1"_s, u"BillOfLading %1 preview 1"_s},
+         u"BillOfLading %1 print 1"_s, u"BillOfLading %1 print 1"_s, u"BillOfLading %1 preview 1"_s},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.menuItem);
@@ -96,19 +98,18 @@ TEST_F(DocumentsTest, EachPickDialogOffersShipmentsFromTheAccessDateAndTestsItsP
         EXPECT_EQ(printed, QStringList{k.printed.arg(s2)});
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        shell::chooseMenuItem(QString::fromLatin1(k.menuItem));
-        d = k.find();
-        ASSERT_NE(d, nullptr);
-        ASSERT_EQ(d->btnPreview != nullptr, !k.previewed.isEmpty());
-        if (d->btnPreview) {
+        // Print sends the document, Preview shows it, whichever OK did.
+        for (const auto& [button, call] : {std::pair{&ui::ReportDialog::btnPrint_Click, k.sent},
+                                           std::pair{&ui::ReportDialog::btnPreview_Click, k.previewed}}) {
+            shell::chooseMenuItem(QString::fromLatin1(k.menuItem));
+            d = k.find();
+            ASSERT_NE(d, nullptr);
             k.list(d)->chooseKey(s2);
-            d->btnPreview_Click();
+            (d->*button)();
             EXPECT_TRUE(d->isUnloaded());
-            EXPECT_EQ(printed.last(), k.previewed.arg(s2));
-        } else {
-            d->btnCancel_Click();
+            EXPECT_EQ(printed.last(), call.arg(s2));
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,26 +1,21 @@
 #include "platform/report/ViewerControl.h"
 
-#include "platform/report/CsvWriter.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
-#include "platform/ui/FileDialogs.h"
+#include "platform/report/ReportExport.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintService.h"
 #include "platform/ui/Workspace.h"
-#include "platform/core/Clock.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -285,34 +280,12 @@ bool ViewerControl::printReport()
 
 bool ViewerControl::exportReport(const QString& path)
 {
-    if (m_pages.empty() || path.isEmpty())
-        return false;
-    try {
-        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-            // Rows of several layouts make no one table.
-            if (m_reports.size() > 1)
-                throw Error(tr("Documents shown together are exported as PDF."));
-            writeCsv(*m_reports.front(), path);
-        } else {
-            writePdf(m_pages, path);
-        }
-    } catch (const Error& e) {
-        ui::Messages::exclamation(e.message(), tr("Export"));
-        return false;
-    }
-    ui::Workspace::showStatus(tr("Exported to %1").arg(QDir::toNativeSeparators(path)));
-    return true;
+    return exportReports(m_reports, m_pages, path);
 }
 
 QString ViewerControl::exportStartFile() const
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    // A caption may hold a slash ("User/Privilege Listing"), which no file name can.
-    QString caption = captionOf(m_pages);
-    caption.replace(u'/', u'-');
-    return QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(caption, core::Clock::today().toString(Qt::ISODate)));
+    return report::exportStartFile(m_pages);
 }
 
 void ViewerControl::btnPrint_Click()
@@ -322,12 +295,7 @@ void ViewerControl::btnPrint_Click()
 
 void ViewerControl::btnExport_Click()
 {
-    if (m_pages.empty())
-        return;
-    QList<ui::FileFilter> types{{tr("PDF (*.pdf)"), QStringLiteral("*.pdf")}};
-    if (m_reports.size() == 1)
-        types.append({tr("Comma-separated values (*.csv)"), QStringLiteral("*.csv")});
-    exportReport(ui::FileDialogs::saveFile({tr("Export Report"), types, 0, exportStartFile()}));
+    askAndExport(m_reports, m_pages);
 }
 
 } // namespace report

@@ -1,6 +1,7 @@
 #include "platform/ui/ReportDialog.h"
 
 #include "platform/core/Clock.h"
+#include "platform/report/ReportExport.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -46,10 +47,10 @@ ReportDialog::ReportDialog(Setup setup, QWidget* parent) : Form(parent), m_setup
     setObjectName(m_setup.name);
     setWindowTitle(m_setup.caption);
 
-    btnOK = ui::button(this, QStringLiteral("btnOK"), QStringLiteral("Ok"));
-    btnOK->setDefault(true);
-    if (m_setup.output == Output::Prints)
-        btnPreview = ui::button(this, QStringLiteral("btnPreview"), QStringLiteral("Preview"));
+    btnPreview = ui::button(this, QStringLiteral("btnPreview"), QStringLiteral("Preview"));
+    btnPrint = ui::button(this, QStringLiteral("btnPrint"), QStringLiteral("Print"));
+    btnExport = ui::button(this, QStringLiteral("btnExport"), QStringLiteral("Export"));
+    (m_setup.output == Output::Prints ? btnPrint : btnPreview)->setDefault(true);
     btnCancel = ui::button(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
     setCancelButton(btnCancel);
 
@@ -57,18 +58,16 @@ ReportDialog::ReportDialog(Setup setup, QWidget* parent) : Form(parent), m_setup
     m_rows->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnOK);
-    if (btnPreview)
-        buttons->addWidget(btnPreview);
-    buttons->addWidget(btnCancel);
+    for (QPushButton* b : {btnPreview, btnPrint, btnExport, btnCancel})
+        buttons->addWidget(b);
     auto* page = new QVBoxLayout(this);
     page->addLayout(m_rows);
     page->addStretch();
     page->addLayout(buttons);
 
-    ui::on(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
-    if (btnPreview)
-        ui::on(btnPreview, &QPushButton::clicked, this, [this] { btnPreview_Click(); });
+    ui::on(btnPreview, &QPushButton::clicked, this, [this] { btnPreview_Click(); });
+    ui::on(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
+    ui::on(btnExport, &QPushButton::clicked, this, [this] { btnExport_Click(); });
     ui::on(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
 }
 
@@ -84,24 +83,48 @@ void ReportDialog::Form_Load()
     });
 }
 
-void ReportDialog::btnOK_Click()
+void ReportDialog::btnOK_Click() { runReport(m_setup.output == Output::Prints ? Run::Print : Run::Preview); }
+
+void ReportDialog::btnPreview_Click() { runReport(Run::Preview); }
+
+void ReportDialog::btnPrint_Click() { runReport(Run::Print); }
+
+void ReportDialog::btnExport_Click() { runReport(Run::Export); }
+
+void ReportDialog::runReport(Run how)
+{
+    m_previewing = how != Run::Print;
+    const auto back = qScopeGuard([this] { m_previewing = true; });
+    report::ReportRoute route(how == Run::Print    ? report::ReportRoute::To::Printer
+                              : how == Run::Export ? report::ReportRoute::To::File
+                                                   : report::ReportRoute::To::Viewer);
+    bool ran = ranReport();
+    // The file is asked for once the report has run; cancelled, nothing was
+    // written and the dialog stays as it is.
+    if (ran && how == Run::Export)
+        ran = route.exportKept();
+    if (ran && m_setup.after == AfterRun::Closes)
+        unload();
+}
+
+bool ReportDialog::ranReport()
 {
     if (m_setup.checkAt == CheckAt::BeforePermission && !check())
-        return;
+        return false;
     if (!m_setup.permission.isEmpty()) {
         if (!installed().permitsRun)
             throw std::logic_error("the report dialogs were used before the program was wired");
         if (!installed().permitsRun(m_setup.permission))
-            return;
+            return false;
     }
     if (m_setup.checkAt == CheckAt::AfterPermission && !check())
-        return;
+        return false;
     bool ran = false;
     std::exception_ptr failure;
     {
         const WaitCursor wait;
         if (m_setup.checkAt == CheckAt::UnderWaitCursor && !check())
-            return;
+            return false;
         try {
             ran = run();
         } catch (...) {
@@ -111,17 +134,9 @@ void ReportDialog::btnOK_Click()
     // Shown with the normal pointer back; the dialog keeps its choices.
     if (failure) {
         guarded([&] { std::rethrow_exception(failure); });
-        return;
+        return false;
     }
-    if (ran && m_setup.after == AfterRun::Closes)
-        unload();
-}
-
-void ReportDialog::btnPreview_Click()
-{
-    m_previewing = true;
-    const auto back = qScopeGuard([this] { m_previewing = false; });
-    btnOK_Click();
+    return ran;
 }
 
 void ReportDialog::btnCancel_Click() { unload(); }

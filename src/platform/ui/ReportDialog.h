@@ -36,16 +36,19 @@ class ListBox;
 //   on its entry, so there are no hidden parallel lists. Tick lists start
 //   with nothing ticked. A failing query shows the "Database Error" box
 //   and the window opens all the same, the lists after it left empty.
-// - OK (btnOK_Click) runs in this order: the permission at OK (when the
-//   dialog has one; refused: "You do not have permission to run this
-//   report.", every choice kept), the dialog's own check (its message; it
-//   may stand before the permission, or under the wait cursor), the wait
-//   cursor, the call, and the closing, unless the dialog stays open or the
-//   report did not run. The pointer is restored on every path; a failure
-//   the call throws is shown ("Database Error") and the dialog stays open.
-// - A dialog whose OK prints its document has a Preview button beside it
-//   (btnPreview_Click), which runs OK's steps with the document shown in
-//   the viewer instead (previewing()), from where it prints or exports.
+// - Preview, Print and Export each run the report, in this order: the
+//   permission at OK (when the dialog has one; refused: "You do not have
+//   permission to run this report.", every choice kept), the dialog's own
+//   check (its message; it may stand before the permission, or under the
+//   wait cursor), the wait cursor, the call, and the closing, unless the
+//   dialog stays open or the report did not run. The pointer is restored on
+//   every path; a failure the call throws is shown ("Database Error") and
+//   the dialog stays open. Preview shows the report in the viewer; Print
+//   sends it to the default printer without a dialog, as Print Selection
+//   does; Export asks for a file once the report has run and writes it (PDF,
+//   or comma-separated values), as the viewer's export does. The button that
+//   does what the dialog's OK did (btnOK_Click) is the default: Preview, or
+//   Print where OK printed (Output::Prints).
 // - Cancel and the close box close it and do nothing else.
 class ReportDialog : public Form {
     Q_OBJECT
@@ -62,7 +65,7 @@ public:
     enum class AfterRun { Closes, StaysOpen };
     // Where the dialog's own check stands in its OK.
     enum class CheckAt { AfterPermission, BeforePermission, UnderWaitCursor };
-    // What OK does with the report: shows it, or prints it (with Preview beside).
+    // What OK did with the report: showed it, or printed it.
     enum class Output { Shows, Prints };
 
     // What a dialog states of itself.
@@ -78,14 +81,18 @@ public:
     explicit ReportDialog(Setup setup, QWidget* parent = nullptr);
 
     void Form_Load() override;
+    // OK as the dialog had it: Preview, or Print where OK printed.
     void btnOK_Click();
     void btnPreview_Click();
+    void btnPrint_Click();
+    void btnExport_Click();
     void btnCancel_Click();
 
     const Setup& setup() const { return m_setup; }
 
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnPreview = nullptr; // only when OK prints
+    QPushButton* btnPreview = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnExport = nullptr;
     QPushButton* btnCancel = nullptr;
 
 protected:
@@ -94,7 +101,8 @@ protected:
     virtual bool check() { return true; }
     // Reads the controls and calls the report; answers whether it ran.
     virtual bool run() = 0;
-    // Whether run() is to show its document rather than print it (Preview).
+    // Whether run() is to show its report rather than print it: a document
+    // procedure takes it as its preview flag (Export writes what is shown).
     bool previewing() const { return m_previewing; }
 
     // The queries of the lists, as the program's lists give them (records::).
@@ -133,11 +141,16 @@ protected:
     static db::Connection& connection();
 
 private:
+    enum class Run { Preview, Print, Export };
+    void runReport(Run how);
+    // OK's steps; answers whether the report ran.
+    bool ranReport();
+
     Setup m_setup;
     QGridLayout* m_rows = nullptr;
     std::vector<std::function<void(db::Connection&)>> m_fills;
     QList<DatePicker*> m_dates;
-    bool m_previewing = false;
+    bool m_previewing = true;
 };
 
 // The keys of the ticked entries of a keyed tick list, in list order, as whole numbers.
