@@ -1,5 +1,6 @@
 #include "ledger/SaveLocks.h"
 
+#include "platform/db/ChangedRows.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowLock.h"
@@ -52,6 +53,11 @@ SaveLocks::Order readOrder(const db::Query& q)
     return {q.toInt64(u"Version"_s), q.text(u"Status"_s), q.text(u"Location"_s)};
 }
 
+// A document is locked because the save writes it: the lists showing it
+// read it again once the save is stored.
+const QString OrdersTable = u"Orders"_s;
+const QString InvoiceTable = u"Invoice"_s;
+
 } // namespace
 
 SaveLocks::SaveLocks(db::Connection& c) : m_c(c) {}
@@ -67,8 +73,10 @@ QHash<int, SaveLocks::Order> SaveLocks::orders(const QList<int>& ids)
 {
     take(Kind::Order);
     QHash<int, Order> out;
-    lockEach(m_c, orderColumns() + u"ID IN (%1) ORDER BY ID"_s, ids,
-             [&](const db::Query& q) { out.insert(q.toInt(u"ID"_s), readOrder(q)); });
+    lockEach(m_c, orderColumns() + u"ID IN (%1) ORDER BY ID"_s, ids, [&](const db::Query& q) {
+        out.insert(q.toInt(u"ID"_s), readOrder(q));
+        db::noteChanged(m_c, OrdersTable, q.toInt(u"ID"_s));
+    });
     return out;
 }
 
@@ -87,8 +95,10 @@ QHash<int, SaveLocks::Order> SaveLocks::ordersWhere(const db::BoundStatement& wh
 {
     take(Kind::Order);
     QHash<int, Order> out;
-    lockFound(m_c, orderColumns() + where + u" ORDER BY ID"_s,
-              [&](const db::Query& q) { out.insert(q.toInt(u"ID"_s), readOrder(q)); });
+    lockFound(m_c, orderColumns() + where + u" ORDER BY ID"_s, [&](const db::Query& q) {
+        out.insert(q.toInt(u"ID"_s), readOrder(q));
+        db::noteChanged(m_c, OrdersTable, q.toInt(u"ID"_s));
+    });
     return out;
 }
 
@@ -116,7 +126,8 @@ void SaveLocks::shipment(const db::LoadedRow& loaded)
 void SaveLocks::invoices(const QList<int>& ids)
 {
     take(Kind::Invoice);
-    lockEach(m_c, u"SELECT ID FROM Invoice WHERE ID IN (%1) ORDER BY ID"_s, ids, [](const db::Query&) {});
+    lockEach(m_c, u"SELECT ID FROM Invoice WHERE ID IN (%1) ORDER BY ID"_s, ids,
+             [&](const db::Query& q) { db::noteChanged(m_c, InvoiceTable, q.toInt(u"ID"_s)); });
 }
 
 QList<int> SaveLocks::invoicesWhere(const db::BoundStatement& where)
@@ -124,7 +135,10 @@ QList<int> SaveLocks::invoicesWhere(const db::BoundStatement& where)
     take(Kind::Invoice);
     QList<int> out;
     lockFound(m_c, u"SELECT ID FROM Invoice WHERE "_s + where + u" ORDER BY ID"_s,
-              [&](const db::Query& q) { out.append(q.toInt(u"ID"_s)); });
+              [&](const db::Query& q) {
+                  out.append(q.toInt(u"ID"_s));
+                  db::noteChanged(m_c, InvoiceTable, q.toInt(u"ID"_s));
+              });
     return out;
 }
 

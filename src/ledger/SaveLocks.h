@@ -46,6 +46,10 @@ namespace ledger {
 // row that meets the condition only once the locks are taken was stored by
 // a save that has ended.
 //
+// An order or invoice locked here is one the save writes: it is noted as
+// changed (db::noteChanged, "Orders" or "Invoice" and its ID), and the lists
+// showing it read it again once the save commits.
+//
 // Each kind is taken once, after the kinds before it; taking one out of order
 // throws std::logic_error. Inside a transaction only: the locks last until it
 // ends. SQLite's immediate transaction holds the whole database already, so

@@ -209,6 +209,10 @@ void frmOrderNavigator::connectHandlers()
            [this](int, int, int newRow, int) { ShowOrderLineItems(newRow); });
     ui::FocusChecks::onLeave(cmbCustomer, [this] { cmbCustomer_LostFocus(); });
     ui::FocusChecks::selectAllOnFocus({txtOrderNumber});
+    m_changes = std::make_unique<db::ChangeListener>(AppState.db(), [this](const db::ChangedRows& rows) {
+        if (const QSet<qint64> orders = rows.ids(u"Orders"_s); !orders.isEmpty())
+            ui::guarded([&] { ShowChangedOrders(orders); });
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -289,9 +293,21 @@ void frmOrderNavigator::UpdateGrids()
     vsfgItems->clear();
 }
 
-// The list shows its first screen at once and reads on as the view scrolls;
-// each order's warning comes from its customer's balances, read for the
-// customers of each screen.
+// The rows the search finds, as the list shows them: each order's warning
+// comes from its customer's balances, read for the customers of each screen.
+std::shared_ptr<grid::PageSource> frmOrderNavigator::orderPages(const OrderSearch& search) const
+{
+    const bool withPaid = search.withPaid;
+    db::Connection& c = AppState.db();
+    const QDate today = core::Clock::today();
+    const int pastDueDays = AppState.PastDueDays;
+    return std::make_shared<grid::RecordPages<OrderListLine>>(
+        c, orderSearchList(search), [withPaid](const db::Query& q) { return readOrderListLine(q, withPaid); },
+        [withPaid](const OrderListLine& o) { return orderRow(o, withPaid); },
+        [&c, today, pastDueDays](QList<OrderListLine>& orders) { addWarnings(c, orders, today, pastDueDays); });
+}
+
+// The list shows its first screen at once and reads on as the view scrolls.
 void frmOrderNavigator::fillOrders(const OrderSearch& search)
 {
     const bool withPaid = search.withPaid;
@@ -300,13 +316,7 @@ void frmOrderNavigator::fillOrders(const OrderSearch& search)
     vsfgOrders->setRedraw(false);
     startList(vsfgOrders, headers);
     vsfgOrders->setColKind(orderColumn(ordercol::Total, withPaid), grid::Value::Kind::Money);
-    db::Connection& c = AppState.db();
-    const QDate today = core::Clock::today();
-    const int pastDueDays = AppState.PastDueDays;
-    vsfgOrders->setPageSource(std::make_shared<grid::RecordPages<OrderListLine>>(
-        c, orderSearchList(search), [withPaid](const db::Query& q) { return readOrderListLine(q, withPaid); },
-        [withPaid](const OrderListLine& o) { return orderRow(o, withPaid); },
-        [&c, today, pastDueDays](QList<OrderListLine>& orders) { addWarnings(c, orders, today, pastDueDays); }));
+    vsfgOrders->setPageSource(orderPages(search));
     const int last = int(headers.size()) - 1;
     vsfgOrders->setColsAlignment(0, last, Qt::AlignCenter);
     vsfgOrders->setColFormat(orderColumn(ordercol::Total, withPaid), QString::fromUtf16(format::GridMoneyFormat));
@@ -392,6 +402,31 @@ void frmOrderNavigator::ShowOrderLineItems(int newRow)
     vsfgItems->setColFormat(orderlinecol::PriceExt, QString::fromUtf16(format::GridMoneyFormat));
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
+}
+
+// Each listed order a save changed is read again in its row, by its ID
+// alone: it stays listed where it stands (also when the filters would no
+// longer find it) with what it holds now, and the clerk keeps the place, the
+// current row and the selection. The lines shown follow their order.
+void frmOrderNavigator::ShowChangedOrders(const QSet<qint64>& orders)
+{
+    const int current = vsfgOrders->row();
+    bool linesChanged = false;
+    for (int row = vsfgOrders->fixedRows(); row < vsfgOrders->rows(); ++row) {
+        const std::optional<int> id = orderAt(row);
+        if (!id || !orders.contains(*id))
+            continue;
+        OrderSearch one;
+        one.orderId = *id;
+        one.withPaid = m_withPaid;
+        one.accessDate = AppState.CurrentUserAccessDate;
+        const QList<grid::SourceRow> read = orderPages(one)->next(0);
+        if (!read.isEmpty())
+            vsfgOrders->replaceRow(row, read.first());
+        linesChanged = linesChanged || row == current;
+    }
+    if (linesChanged)
+        ShowOrderLineItems(current);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,14 +2,20 @@
 
 #include "ordernav/NavigatorForm.h"
 #include "ordernav/rules/OrderSearch.h"
+#include "platform/db/ChangedRows.h"
 #include "reports/NavigatorLists.h"
 
+#include <QSet>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace grid {
+class PageSource;
+}
 namespace ui {
 class ComboBox;
 class DatePicker;
@@ -123,6 +129,9 @@ public:
     void UpdateGrids();
     // The lines of the order on data row `newRow`; nothing below row 1.
     void ShowOrderLineItems(int newRow);
+    // A save stored changes to these orders (shipped, paid, voided …): their
+    // rows are read again where they stand, and so are the lines shown.
+    void ShowChangedOrders(const QSet<qint64>& orders);
 
     void btnFind_Click();
     void btnClear_Click();
@@ -163,12 +172,14 @@ private:
     void connectHandlers();
     // The filters as the controls hold them; none when the ID box holds no whole number.
     std::optional<OrderSearch> search() const;
+    std::shared_ptr<grid::PageSource> orderPages(const OrderSearch& search) const;
     void fillOrders(const OrderSearch& search);
     // The listings' criteria from the filters as they stand.
     reports::OrderNavigatorCriteria listingCriteria(bool withLocationAndType) const;
     void printListing(bool longList);
 
     bool m_withPaid = false;
+    std::unique_ptr<db::ChangeListener> m_changes;
 };
 
 } // namespace ordernav

@@ -139,6 +139,10 @@ frmInvoiceNavigator::frmInvoiceNavigator(QWidget* parent) : ui::Form(parent)
                vsfgInvoices_AfterRowColChange(oldRow, oldCol, newRow, newCol);
            });
     ui::on(vsfgPayments, &grid::Grid::doubleClicked, this, &frmInvoiceNavigator::vsfgPayments_DblClick);
+    m_changes = std::make_unique<db::ChangeListener>(AppState.db(), [this](const db::ChangedRows& rows) {
+        if (const QSet<qint64> invoices = rows.ids(u"Invoice"_s); !invoices.isEmpty())
+            ui::guarded([&] { ShowChangedInvoices(invoices); });
+    });
     ui::on(btnFind, &QPushButton::clicked, this, &frmInvoiceNavigator::btnFind_Click);
     ui::on(btnClear, &QPushButton::clicked, this, &frmInvoiceNavigator::btnClear_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmInvoiceNavigator::btnExit_Click);
@@ -226,9 +230,7 @@ void frmInvoiceNavigator::UpdateGrids()
     filter.endDate = dtEndDate->value();
     filter.accessDate = AppState.CurrentUserAccessDate;
     // The list shows its first screen at once and reads on as the view scrolls.
-    auto source = std::make_shared<grid::RecordPages<InvoiceListLine>>(
-        AppState.db(), invoiceSearchList(filter), readInvoiceListLine,
-        [](const InvoiceListLine& l) { return invoiceColumns().row(l); });
+    std::shared_ptr<grid::PageSource> source = invoicePages(filter);
     QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
 
     using namespace invoicenavcol;
@@ -241,6 +243,36 @@ void frmInvoiceNavigator::UpdateGrids()
     vsfgInvoices->setRedraw(true);
     m_payments.clear();
     vsfgPayments->clear();
+}
+
+std::shared_ptr<grid::PageSource> frmInvoiceNavigator::invoicePages(const InvoiceFilter& filter)
+{
+    return std::make_shared<grid::RecordPages<InvoiceListLine>>(
+        AppState.db(), invoiceSearchList(filter), readInvoiceListLine,
+        [](const InvoiceListLine& l) { return invoiceColumns().row(l); });
+}
+
+// Each listed invoice a save changed is read again in its row, by its number
+// alone, and the payments shown follow their invoice; the place, the current
+// row and the selection stay.
+void frmInvoiceNavigator::ShowChangedInvoices(const QSet<qint64>& invoices)
+{
+    const int current = vsfgInvoices->row();
+    bool paymentsChanged = false;
+    for (int row = vsfgInvoices->fixedRows(); row < vsfgInvoices->rows(); ++row) {
+        const std::optional<int> id = invoiceAt(row);
+        if (!id || !invoices.contains(*id))
+            continue;
+        InvoiceFilter one;
+        one.invoice = *id;
+        one.accessDate = AppState.CurrentUserAccessDate;
+        const QList<grid::SourceRow> read = invoicePages(one)->next(0);
+        if (!read.isEmpty())
+            vsfgInvoices->replaceRow(row, read.first());
+        paymentsChanged = paymentsChanged || (row == current && vsfgPayments->rows() > 0);
+    }
+    if (paymentsChanged)
+        showPayments(*invoiceAt(current));
 }
 
 void frmInvoiceNavigator::vsfgInvoices_AfterRowColChange(int, int, int newRow, int)
@@ -330,7 +362,7 @@ void frmInvoiceNavigator::invoiceDocument(bool preview)
 }
 
 // The whole receipt of the row goes, as the receipt windows delete it; the
-// lists stay as they are until the next search or selection.
+// invoices it was applied to are read again in the list, as after any save.
 void frmInvoiceNavigator::btnDeletePayment_Click()
 {
     if (!shell::requirePermission(QString::fromLatin1(perm::DeletePayments), shell::Refusal::Save))

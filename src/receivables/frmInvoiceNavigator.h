@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/db/ChangedRows.h"
 #include "platform/ui/Form.h"
 #include "receivables/rules/InvoiceLists.h"
 
 #include <QList>
+#include <QSet>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -12,6 +15,7 @@ class QPushButton;
 
 namespace grid {
 class Grid;
+class PageSource;
 }
 namespace ui {
 class ComboBox;
@@ -83,6 +87,11 @@ public:
     // again, the payment list emptied.
     void UpdateGrids();
 
+    // A save stored changes to these invoices (a receipt applied to them, a
+    // shipment re-priced them): their rows are read again where they stand,
+    // and so are the payments shown.
+    void ShowChangedInvoices(const QSet<qint64>& invoices);
+
     void vsfgInvoices_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void vsfgPayments_DblClick();
     void btnFind_Click();
@@ -103,8 +112,10 @@ private:
     // The selected invoice's document, shown or printed (one copy), after the
     // permission and the selection are tested.
     void invoiceDocument(bool preview);
+    static std::shared_ptr<grid::PageSource> invoicePages(const InvoiceFilter& filter);
 
     QList<InvoicePaymentLine> m_payments; // as listed, row by row
+    std::unique_ptr<db::ChangeListener> m_changes;
 };
 
 } // namespace receivables

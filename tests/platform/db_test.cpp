@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "TestGuards.h"
+#include "platform/db/ChangedRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
@@ -7,6 +8,8 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -211,6 +214,48 @@ TEST_F(DbLayer, TransactionGuardLeavesNothingOfAFailedPosting)
         tx.commit();
     }
     EXPECT_EQ(db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Note")).toInt(), 1);
+}
+
+// The lists showing a row hear of it once the work that wrote it is
+// stored: once, at the outermost commit; never when it rolled back; and
+// never from another connection (another workstation).
+TEST_F(DbLayer, ChangedRowsAreToldOnceTheOutermostTransactionCommits)
+{
+    QStringList heard;
+    const db::ChangeListener listener(c, [&](const db::ChangedRows& rows) {
+        QList<qint64> ids = rows.ids(QStringLiteral("Note")).values();
+        std::sort(ids.begin(), ids.end());
+        QStringList text;
+        for (qint64 id : ids)
+            text << QString::number(id);
+        heard << text.join(u',');
+    });
+    {
+        db::Transaction outer(c);
+        db::noteChanged(c, QStringLiteral("Note"), 2);
+        {
+            db::Transaction inner(c);
+            db::noteChanged(c, QStringLiteral("Note"), 1);
+            db::noteChanged(c, QStringLiteral("Note"), 2);
+            inner.commit();
+        }
+        EXPECT_TRUE(heard.isEmpty()) << "not before the outermost commit";
+        outer.commit();
+    }
+    EXPECT_EQ(heard, QStringList{QStringLiteral("1,2")});
+    {
+        db::Transaction refused(c);
+        db::noteChanged(c, QStringLiteral("Note"), 3);
+    }
+    db::Connection other;
+    db::noteChanged(other, QStringLiteral("Note"), 4);
+    {
+        db::Transaction next(c);
+        db::noteChanged(c, QStringLiteral("Note"), 5);
+        next.commit();
+    }
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("1,2"), QStringLiteral("5")}))
+        << "nothing of the rollback nor of the other connection";
 }
 
 TEST_F(DbLayer, AVersionedSaveWritesOnlyOverTheVersionItLoaded)

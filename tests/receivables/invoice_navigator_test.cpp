@@ -4,6 +4,7 @@
 #include "ledger/OrderStatus.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -237,6 +238,11 @@ TEST_F(InvoiceNavigatorTest, DeletePaymentDeletesTheWholeReceiptOfTheRow)
     frmInvoiceNavigator* f = open();
     f->btnFind_Click();
     select(f, ohara);
+    const auto shownPaid = [f](int invoice) {
+        return f->vsfgInvoices->value(rowOf(f, invoice), invoicenavcol::Paid).money().value_or(Money());
+    };
+    ASSERT_EQ(shownPaid(ohara), Money::fromWhole(100));
+    ASSERT_EQ(shownPaid(latest), Money::fromWhole(25));
 
     // The direct sale's payment has no receipt: the button says so.
     f->vsfgPayments->setCurrentCell(2, 0);
@@ -258,11 +264,27 @@ TEST_F(InvoiceNavigatorTest, DeletePaymentDeletesTheWholeReceiptOfTheRow)
     EXPECT_EQ(applications(kept), QStringList{u"%1:5"_s.arg(latest)});
     EXPECT_EQ(status(orderOf(ohara)), u"Partially Paid"_s) << "the direct sale's payment is left";
 
-    // The row still shows; deleting it again finds the receipt gone.
-    messages.answerYes(u"Are you sure you want to delete payment ID %1?"_s.arg(r));
-    messages.answerOk(u"deleted on another workstation"_s);
-    f->btnDeletePayment_Click();
-    EXPECT_EQ(messages.last().title, u"Record Deleted"_s);
+    // The list follows the deletion where the clerk stands: the invoice's
+    // row and its payments are read again.
+    EXPECT_EQ(f->vsfgInvoices->row(), rowOf(f, ohara));
+    EXPECT_EQ(shownPaid(ohara), Money());
+    EXPECT_EQ(shownPaid(latest), Money::fromWhole(5));
+    ASSERT_EQ(f->vsfgPayments->rows(), 2) << "the direct sale's payment alone";
+    EXPECT_EQ(f->vsfgPayments->text(1, paymentcol::PaymentID), QString());
+
+    // A receipt another workstation deleted, not yet seen here: deleting it
+    // finds it gone.
+    select(f, latest);
+    ASSERT_EQ(f->vsfgPayments->value(1, paymentcol::PaymentID).integer(), kept);
+    f->vsfgPayments->setCurrentCell(1, 0);
+    {
+        db::Transaction unseen(conn());
+        db::Query(conn(), u"DELETE FROM ReceivePayment WHERE ID = ?"_s).bind(kept).exec();
+        messages.answerYes(u"Are you sure you want to delete payment ID %1?"_s.arg(kept));
+        messages.answerOk(u"deleted on another workstation"_s);
+        f->btnDeletePayment_Click();
+        EXPECT_EQ(messages.last().title, u"Record Deleted"_s);
+    }
 }
 
 } // namespace

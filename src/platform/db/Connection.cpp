@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <utility>
 
 namespace db {
 
@@ -184,6 +185,7 @@ void Connection::reconnect()
 {
     database().close();
     m_rollbackOnly = false;
+    m_changed = {};
     try {
         openSession();
     } catch (const Error& e) {
@@ -293,6 +295,7 @@ void Connection::commit()
         return;
     QSqlDatabase db = database();
     if (m_rollbackOnly) {
+        m_changed = {};
         if (db.isOpen())
             db.rollback();
         m_rollbackOnly = false;
@@ -301,11 +304,13 @@ void Connection::commit()
     if (!db.isOpen())
         throw Error(QString::fromLatin1(ConnectionLostMessage), QStringLiteral("COMMIT"));
     if (!db.commit()) {
+        m_changed = {};
         const Error why = failure(db.lastError(), QStringLiteral("COMMIT"));
         if (db.isOpen())
             db.rollback();
         throw why;
     }
+    ChangeListener::tell(*this, std::exchange(m_changed, {}));
 }
 
 void Connection::rollback()
@@ -321,6 +326,16 @@ void Connection::rollback()
     if (db.isOpen())
         db.rollback();
     m_rollbackOnly = false;
+    m_changed = {};
+}
+
+void Connection::noteChanged(const ChangedRows& rows)
+{
+    if (m_depth == 0) {
+        ChangeListener::tell(*this, rows);
+        return;
+    }
+    m_changed.add(rows);
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/ChangedRows.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -52,6 +53,12 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // Rows the work under way writes (db::noteChanged): kept until the
+    // outermost transaction commits and then told to the listeners
+    // (ChangeListener), forgotten when it rolls back; told at once outside
+    // a transaction.
+    void noteChanged(const ChangedRows& rows);
+
     // Runs a statement without parameters (DDL, SET, PRAGMA). Throws on failure.
     void execDirect(const QString& sql);
 
@@ -76,6 +83,7 @@ private:
     int m_depth = 0;
     bool m_opened = false;
     bool m_rollbackOnly = false;
+    ChangedRows m_changed;
 };
 
 } // namespace db

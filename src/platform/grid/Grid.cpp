@@ -492,6 +492,15 @@ int Grid::addCells(const Cells& cells)
     return r;
 }
 
+void Grid::replaceRow(int row, const SourceRow& source)
+{
+    if (row < fixedRows() || row >= rows())
+        return;
+    for (int c = 0; c < cols() && c < source.cells.size(); ++c)
+        m_model->setCell(row, c, source.cells.at(c));
+    setRowBackColor(row, source.back);
+}
+
 void Grid::addRows(const QList<QStringList>& list)
 {
     takeAllRows();

@@ -98,6 +98,9 @@ public:
     // Appends many rows with one repaint.
     void addRows(const QList<QStringList>& rows);
     void addRows(const QList<Cells>& rows);
+    // Writes a data row afresh (its cells and colour) where it stands: the
+    // selection, the current cell and the view's place stay.
+    void replaceRow(int row, const SourceRow& source);
     void insertRow(int at, const QStringList& cells = {});
     void removeRow(int row);
     // Moves a data row to position `to` (the row's index afterwards).
