@@ -182,6 +182,8 @@ void wireProgram()
     ui::Workspace::setGate(shell::windowGate());
     ui::ReportDialog::setServices(shell::reportDialogServices());
     shell::bindTypeAheadToProgramState();
+    // Each user finds the windows where they left them.
+    ui::Workspace::keepPlacesFor([] { return shell::AppState.CurrentUserName; });
     // A run's rows in the reports' work tables go with it: each run fills and
     // empties only its own, so no later run would, and every fill and
     // read-back of the shared tables would pass over them.

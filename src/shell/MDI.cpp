@@ -13,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QDir>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -55,10 +54,7 @@ MDI::~MDI()
 
 MDI* MDI::instance() { return g_instance.data(); }
 
-QString MDI::placementFile()
-{
-    return QDir(core::userConfigFolder()).filePath(u"window.ini"_s);
-}
+QString MDI::placementFile() { return ui::Workspace::placesFile(); }
 
 void MDI::showAtLastPlace()
 {

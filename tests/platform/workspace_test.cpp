@@ -14,10 +14,14 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +54,21 @@ class frmOther : public TopLeftScreen {
     Q_OBJECT
 public:
     frmOther() : TopLeftScreen(QStringLiteral("frmOther")) {}
+};
+
+// A navigator-like screen whose two lists share its height by a splitter.
+class frmSplitScreen : public TopLeftScreen {
+    Q_OBJECT
+public:
+    frmSplitScreen() : TopLeftScreen(QStringLiteral("frmSplitScreen"))
+    {
+        splitter = new QSplitter(Qt::Vertical, this);
+        splitter->setObjectName(QStringLiteral("splLists"));
+        splitter->addWidget(new QLabel(QStringLiteral("top")));
+        splitter->addWidget(new QLabel(QStringLiteral("bottom")));
+        (new QVBoxLayout(this))->addWidget(splitter);
+    }
+    QSplitter* splitter;
 };
 
 // A small dialog with a long caption that leaves its place to the workspace.
@@ -224,5 +243,48 @@ TEST_F(WorkspaceTest, AMessageBoxOpensCentredOverTheWindowInFront)
 }
 
 } // namespace
+
+// Each user finds a window where they left it: its place, size and
+// splitter, brought within the workspace as it is now; another user, and a
+// window never closed, open where the form puts them.
+TEST_F(WorkspaceTest, AWindowOpensWhereItsUserLeftIt)
+{
+    QString user = QStringLiteral("ann");
+    ui::Workspace::keepPlacesFor([&] { return user; });
+    const auto forget = qScopeGuard([] { ui::Workspace::keepPlacesFor({}); });
+    const auto reopen = [] {
+        frmSplitScreen* f = ui::Workspace::open<frmSplitScreen>().first;
+        return std::pair{f, f->subWindow()};
+    };
+
+    auto [f, sub] = reopen();
+    EXPECT_EQ(sub->pos(), QPoint(0, 0)) << "nothing kept yet: where the form puts it";
+    const QRect left(40, 30, 520, 380);
+    sub->setGeometry(left);
+    f->splitter->setSizes({60, 240});
+    const QList<int> sizes = f->splitter->sizes();
+    sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    std::tie(f, sub) = reopen();
+    EXPECT_EQ(sub->geometry(), left);
+    EXPECT_EQ(f->splitter->sizes(), sizes);
+    sub->move(room().width() - 100, room().height() - 100); // half outside the workspace
+    sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    user = QStringLiteral("bob");
+    std::tie(f, sub) = reopen();
+    EXPECT_EQ(sub->pos(), QPoint(0, 0)) << "another user's place is not his";
+    sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    user = QStringLiteral("ann");
+    std::tie(f, sub) = reopen();
+    EXPECT_EQ(sub->size(), left.size());
+    EXPECT_TRUE(room().contains(sub->geometry())) << "within the workspace";
+    sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 #include "workspace_test.moc"

@@ -78,6 +78,7 @@ void Form::closeEvent(QCloseEvent* event)
         // A save may have closed the window by a way of its own meanwhile.
         if (!m_unloaded) {
             m_unloaded = true;
+            Workspace::keepPlace(this);
             guarded([this] { Form_Unload(); });
         }
     }

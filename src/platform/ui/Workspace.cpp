@@ -4,16 +4,24 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
 
+#include "platform/core/Folders.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QUrl>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace ui {
 
@@ -30,6 +38,41 @@ Workspace::Gate& gate()
 {
     static Workspace::Gate installed;
     return installed;
+}
+
+std::function<QString()>& placeOwner()
+{
+    static std::function<QString()> owner;
+    return owner;
+}
+
+// The settings group of a window's place: its user, then the window. A user
+// name may hold any character; a key only some.
+QString placeGroup(const QWidget* form)
+{
+    const QString user = QString::fromLatin1(QUrl::toPercentEncoding(placeOwner()()));
+    return u"Places/%1/%2"_s.arg(user, Workspace::windowName(*form->metaObject()));
+}
+
+// A window opens where it was left: its size and place, within the workspace
+// as it is now, and its splitters as they were.
+void restorePlace(QMdiSubWindow* sub, QWidget* form)
+{
+    if (!placeOwner() || placeOwner()().isEmpty())
+        return;
+    const QSettings settings(Workspace::placesFile(), QSettings::IniFormat);
+    const QString group = placeGroup(form);
+    const QRect kept = settings.value(group + u"/Geometry"_s).toRect();
+    const QSize room = g_area->viewport()->size();
+    if (kept.isValid() && !room.isEmpty()) {
+        const QSize size = kept.size().expandedTo(sub->minimumSizeHint()).boundedTo(room);
+        const int x = std::clamp(kept.x(), 0, std::max(0, room.width() - size.width()));
+        const int y = std::clamp(kept.y(), 0, std::max(0, room.height() - size.height()));
+        sub->setGeometry(QRect(QPoint(x, y), size));
+    }
+    for (QSplitter* splitter : form->findChildren<QSplitter*>())
+        if (!splitter->objectName().isEmpty())
+            splitter->restoreState(settings.value(group + u"/Splitters/"_s + splitter->objectName()).toByteArray());
 }
 
 // Lists filled in Form_Load are wider than when the window was put
@@ -148,6 +191,7 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
     const auto* placed = qobject_cast<Form*>(form);
     if (!placed || !placed->placedItself())
         sub->move(centredIn(sub->size(), owner, QRect(QPoint(0, 0), g_area->viewport()->size())));
+    restorePlace(sub, form);
     sub->show();
     toFront(sub);
     return sub;
@@ -164,6 +208,26 @@ void Workspace::toFront(QWidget* form)
         sub->showNormal();
     g_area->setActiveSubWindow(sub);
     sub->raise();
+}
+
+void Workspace::keepPlacesFor(std::function<QString()> owner) { placeOwner() = std::move(owner); }
+
+QString Workspace::placesFile() { return QDir(core::userConfigFolder()).filePath(u"window.ini"_s); }
+
+void Workspace::keepPlace(const QWidget* form)
+{
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(form ? form->parentWidget() : nullptr);
+    if (!placeOwner() || placeOwner()().isEmpty() || !sub || !g_area)
+        return;
+    core::makePrivateFolder(core::userConfigFolder());
+    QSettings settings(placesFile(), QSettings::IniFormat);
+    const QString group = placeGroup(form);
+    // A window left minimised or maximised keeps the place it had before.
+    if (!sub->isMinimized() && !sub->isMaximized())
+        settings.setValue(group + u"/Geometry"_s, sub->geometry());
+    for (const QSplitter* splitter : form->findChildren<QSplitter*>())
+        if (!splitter->objectName().isEmpty())
+            settings.setValue(group + u"/Splitters/"_s + splitter->objectName(), splitter->saveState());
 }
 
 Workspace::MenuChoice::MenuChoice() { ++g_menuChoices; }

@@ -30,6 +30,21 @@ public:
     static void setArea(QMdiArea* area);
     static QMdiArea* area();
 
+    // Where each child window was left, kept between runs for each user of
+    // the program: its size and place in the workspace and its splitters'
+    // positions, written when it closes, under the name `owner` answers (the
+    // signed-in user's) and the window's, in the settings file beside the
+    // main window's place ($XDG_CONFIG_HOME/selvage/window.ini). A window
+    // that opens again takes them, as far as they lie within the workspace
+    // now, instead of the place its form gives it. Nobody signed in (an
+    // empty name), nothing is kept. The program installs it when it is
+    // wired; without one (the tests) windows open where their forms place
+    // them.
+    static void keepPlacesFor(std::function<QString()> owner);
+    static QString placesFile();
+    // Writes where the child window holding `form` is (Form::closeEvent does as it closes).
+    static void keepPlace(const QWidget* form);
+
     // The program's window check: whether the signed-in user may open the
     // window of that class name ("frmItemEntry"), showing the refusal when
     // `say` is true. The shell installs it when the program is wired;
