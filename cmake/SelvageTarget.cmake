@@ -61,12 +61,14 @@ function(selvage_library name)
   endif()
 endfunction()
 
-# selvage_test(name SOURCES ... DEPENDS ... [WIDGET_FREE]): one CTest entry per
-# binary; the binary runs on the database the environment names (SQLite in
-# memory by default). A widget-free test links the database fixtures and a
-# main without widgets; the others the whole test support and program.
+# selvage_test(name SOURCES ... DEPENDS ... [WIDGET_FREE] [LAUNCHER command]):
+# one CTest entry per binary; the binary runs on the database the
+# environment names (SQLite in memory by default). A widget-free test links
+# the database fixtures and a main without widgets; the others the whole
+# test support and program. A LAUNCHER runs the binary (a display of its
+# own); its exit code 77 counts as skipped.
 function(selvage_test name)
-  cmake_parse_arguments(ARG "WIDGET_FREE" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGET_FREE" "LAUNCHER" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -79,10 +81,13 @@ function(selvage_test name)
     target_link_libraries(${name} PRIVATE selvage_testsupport ${ARG_DEPENDS})
     selvage_target_defaults(${name})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SELVAGE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
     TIMEOUT 600)
+  if(ARG_LAUNCHER)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 # selvage_schema_files(out folder): the file of a folder that declares its

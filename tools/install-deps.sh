@@ -28,6 +28,7 @@ tests=(
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
   desktop-file-utils appstream # the validators of the desktop entry and its metadata
   groff-base # the manual pages' check (tests/packaging)
+  xvfb openbox xdotool x11-utils # the window tests' own desktop (tools/window-manager-session.sh)
 )
 package=(
   dpkg-dev file # dpkg-buildflags, dpkg-parsechangelog, dpkg-shlibdeps and file: the package's flags, date and dependencies

@@ -75,6 +75,23 @@ void restorePlace(QMdiSubWindow* sub, QWidget* form)
             splitter->restoreState(settings.value(group + u"/Splitters/"_s + splitter->objectName()).toByteArray());
 }
 
+// The child window in front takes the focus, also while the main window is
+// not the active one (a report's progress dialog stands over it): once
+// active again, the main window gives the focus back to where it last was,
+// and a child window that gets the focus comes to the front, so the report
+// would go back behind the window it was run from.
+void takeFocus(QMdiSubWindow* sub)
+{
+    if (const QWidget* focus = sub->window()->focusWidget(); focus && sub->isAncestorOf(focus))
+        return;
+    QWidget* form = sub->widget();
+    QWidget* target = form ? form->focusWidget() : nullptr;
+    for (QWidget* w = form ? form->nextInFocusChain() : nullptr; !target && w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisibleTo(form) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            target = w;
+    (target ? target : static_cast<QWidget*>(sub))->setFocus(Qt::OtherFocusReason);
+}
+
 // Lists filled in Form_Load are wider than when the window was put
 // together, and a window not yet shown keeps what its layouts measured
 // before: every part of the form (a frame holding fields included) and
@@ -208,6 +225,7 @@ void Workspace::toFront(QWidget* form)
         sub->showNormal();
     g_area->setActiveSubWindow(sub);
     sub->raise();
+    takeFocus(sub);
 }
 
 void Workspace::keepPlacesFor(std::function<QString()> owner) { placeOwner() = std::move(owner); }
