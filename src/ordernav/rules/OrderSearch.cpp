@@ -109,7 +109,9 @@ db::KeysetList orderSearchList(const OrderSearch& s)
                                u"Orders.Total"_s, u"Orders.Memo"_s, QString(), u"Orders.ShipToPhone"_s,
                                u"Orders.ShipToFax"_s, u"Orders.DateAdded"_s, u"Orders.ID"_s,
                                u"Orders.PickTicketPrinted"_s};
-    return {db::Keyset(select, From, where(s)),
+    // The customer brings its credit limit to each row; only a search by
+    // its state needs it to count the orders.
+    return {db::Keyset(select, From, where(s), s.state.isEmpty() ? u"Orders"_s : QString()),
             {{u"Orders.Customer"_s}, {u"Orders.OrderNumber"_s}, {u"Orders.ID"_s}},
             s.withPaid ? byColumn.mid(0, 8) : byColumn,
             u"Orders.ID"_s};

@@ -128,8 +128,8 @@ std::optional<BoundStatement> partPage(const QString& select, const KeysetPart& 
 
 } // namespace
 
-Keyset::Keyset(QString select, QString from, BoundStatement where)
-    : m_select(std::move(select)), m_parts{{std::move(from), std::move(where), {}}}
+Keyset::Keyset(QString select, QString from, BoundStatement where, QString countFrom)
+    : m_select(std::move(select)), m_parts{{std::move(from), std::move(where), {}, {}, {}, std::move(countFrom)}}
 {
 }
 
@@ -176,7 +176,7 @@ BoundStatement Keyset::count() const
 {
     BoundStatement s;
     for (const KeysetPart& part : m_parts) {
-        BoundStatement one{u"SELECT COUNT(*) FROM "_s + part.from, {}};
+        BoundStatement one{u"SELECT COUNT(*) FROM "_s + (part.countFrom.isEmpty() ? part.from : part.countFrom), {}};
         if (!part.where.isEmpty())
             one += u" WHERE "_s + part.where;
         s += m_parts.size() == 1 ? one : (s.isEmpty() ? u"SELECT ("_s : u" + ("_s) + one + u")"_s;

@@ -38,6 +38,11 @@ struct KeysetPart {
     // the order. Its join conditions belong in `where`.
     QString leader;
     QString ledFrom;
+    // The FROM clause that counts the part's rows, where it needs fewer
+    // tables than `from`: the tables its condition names, without the joins
+    // that only bring columns to show (each a join that finds at most one
+    // row, so that the count is the same). Empty: `from`.
+    QString countFrom = {};
 };
 
 // The rows of a list whose rows stand for groups of rows of their own (an
@@ -82,8 +87,9 @@ struct GroupRows {
 class Keyset {
 public:
     // `select` is the list's column list without its "SELECT", `from` its
-    // FROM clause with any joins, `where` its condition (may be empty).
-    Keyset(QString select, QString from, BoundStatement where);
+    // FROM clause with any joins, `where` its condition (may be empty);
+    // `countFrom` as KeysetPart's.
+    Keyset(QString select, QString from, BoundStatement where, QString countFrom = {});
     // A list no one order of joins can read in its order (a LEFT JOIN whose
     // rows sort by the joined table's columns, say): each part is read
     // through its own joins, a screen's worth in the list's order, and the

@@ -72,15 +72,23 @@ db::KeysetList shipmentSearchList(const ShipmentFilter& f)
     const bool byShipment = f.shipmentId || !f.trackNumber.isEmpty() || !f.vendorPO.isEmpty()
                             || !f.pattern.isEmpty() || f.byShipDate;
     const QString invoice = u" LEFT JOIN Invoice ON Shipment.ID = Invoice.Shipment"_s;
+    // A shipment has at most one invoice, which only shows: the count goes
+    // without it, and without the orders of the shipments that have none
+    // unless a condition names the order.
+    const bool byOrder = !f.customer.isEmpty() || !f.orderNumber.isEmpty() || f.orderId;
     std::vector<db::KeysetPart> parts{
         {u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s + invoice,
          db::allOf({{u"Shipment.OrderID = Orders.ID"_s, {}}, where}),
          {},
          byShipment ? QString() : u"Orders"_s,
-         u"Orders CROSS JOIN Shipment"_s + invoice},
+         u"Orders CROSS JOIN Shipment"_s + invoice,
+         u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s},
         {u"Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID"_s + invoice,
          db::allOf({where, {u"Shipment.OrderID IS NULL"_s, {}}}),
-         {u"Orders.Customer"_s, u"Orders.OrderNumber"_s, u"Orders.ID"_s, u"Orders.FreightTerms"_s}},
+         {u"Orders.Customer"_s, u"Orders.OrderNumber"_s, u"Orders.ID"_s, u"Orders.FreightTerms"_s},
+         {},
+         {},
+         byOrder ? u"Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID"_s : u"Shipment"_s},
     };
     // The ship-to is a text made of several columns: the grid sorts it as shown.
     return {db::Keyset(u"Orders.Customer, Orders.OrderNumber, Shipment.ID, Shipment.ShipDate, Orders.ID, "
