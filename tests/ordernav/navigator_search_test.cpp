@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -317,10 +318,11 @@ TEST_F(NavigatorSearch, ALongListIsReadAScreenAtATimeEveryOrderOnce)
     const int zeta = order(u"Zeta"_s, u"Z1"_s, u"Open"_s, QDate(2026, 3, 1));
     expected << zeta;
     frmOrderNavigator* n = openNavigator();
+    QSignalSpy counted(n->vsfgOrders, &grid::Grid::listCounted);
     n->btnFind_Click();
     EXPECT_EQ(n->vsfgOrders->rows(), 101) << "the first screen";
     EXPECT_EQ(n->vsfgOrders->listCount(), -1) << "counted a moment later";
-    QApplication::processEvents();
+    ASSERT_TRUE(counted.wait(10000));
     EXPECT_EQ(n->vsfgOrders->listCount(), int(expected.size()));
 
     for (int before = 0; before != n->vsfgOrders->rows();) {

@@ -141,7 +141,7 @@ TEST_P(KeysetGrid, TheCountComesJustAfterTheFirstScreen)
 {
     QSignalSpy counted(&g, &Grid::listCounted);
     EXPECT_EQ(g.listCount(), -1);
-    QApplication::processEvents();
+    ASSERT_TRUE(counted.wait(10000));
     ASSERT_EQ(counted.size(), 1);
     EXPECT_EQ(counted.front().front().toInt(), Count - 7);
     EXPECT_EQ(g.listCount(), Count - 7);
@@ -322,7 +322,10 @@ TEST_F(OutlineGrid, ReadsEveryGroupWholeOnceWithItsSummaryLineForwardAndBackward
         summaries += g.isSummaryRow(r) ? 1 : 0;
     EXPECT_EQ(summaries, grid::OutlinePages::groupsFor(grid::GridModel::PageRows)) << "the first screen: a page of groups";
     EXPECT_LT(g.rows() - 1, int(all.size()));
-    QApplication::processEvents();
+    QSignalSpy counted(&g, &Grid::listCounted);
+    if (g.listCount() < 0) {
+        ASSERT_TRUE(counted.wait(10000));
+    }
     EXPECT_EQ(g.listCount(), int(all.size())) << "counted with the summary lines";
 
     scrollToTheEnd();

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -164,10 +165,11 @@ TEST_F(NavigatorSearchTest, ALongListIsReadAScreenAtATimeEveryRollOnce)
     ASSERT_EQ(expected.size(), 244);
 
     f->cmbLocation->chooseIndex(-1);
+    QSignalSpy counted(f->vsfgItems, &grid::Grid::listCounted);
     f->SearchRolls();
     EXPECT_EQ(f->vsfgItems->rows(), 101) << "the first screen";
     EXPECT_EQ(f->vsfgItems->listCount(), -1) << "counted a moment later";
-    QApplication::processEvents();
+    ASSERT_TRUE(counted.wait(10000));
     EXPECT_EQ(f->vsfgItems->listCount(), 244);
     for (int before = 0; before != f->vsfgItems->rows();) {
         before = f->vsfgItems->rows();

@@ -1,5 +1,6 @@
 #include "platform/grid/Grid.h"
 
+#include "platform/db/CountApart.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
@@ -224,7 +225,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     m_countTimer->setInterval(0);
     connect(m_countTimer, &QTimer::timeout, this, [this] {
         if (m_listCount < 0)
-            countNow();
+            startCount();
     });
 
     m_model->canEdit = [this](int r, int c) {
@@ -268,6 +269,9 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     connect(m_model, &GridModel::taken, this, [this](int first, int last) {
         applyRowVisibility(first, last);
         fitShownRows();
+        // Every row held: they are the count, whatever a count under way says.
+        if (m_listCount < 0 && !m_model->moreAbove() && !m_model->moreBelow())
+            counted(m_model->held());
     });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value == m_view->verticalScrollBar()->minimum() && m_model->moreAbove())
@@ -285,6 +289,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
 
 Grid::~Grid()
 {
+    stopCount();
     // The view and the model outlive this object by a moment (QWidget deletes
     // its children after our destructor); signals they send meanwhile, such
     // as the scroll bar's range shrinking, must not reach a half-destroyed Grid.
@@ -297,6 +302,7 @@ Grid::~Grid()
 
 void Grid::setRows(int n)
 {
+    stopCount();
     m_fitShownCols = m_fitShownRows = false;
     m_model->setRows(n);
     updateHeaderVisible();
@@ -310,6 +316,7 @@ void Grid::setPageSource(std::shared_ptr<PageSource> source)
 
 void Grid::setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> firstScreen)
 {
+    stopCount();
     m_model->setSource(std::move(source));
     m_fitShownCols = m_fitShownRows = false;
     m_listCount = -1;
@@ -323,25 +330,51 @@ void Grid::setRowSource(RowSource source) { setPageSource(listPages(std::move(so
 
 void Grid::countLater()
 {
-    if (!m_model->source())
+    if (!m_model->source() || m_listCount >= 0)
         return;
     // A list that fits on its first screen is counted already.
     if (!m_model->moreBelow()) {
-        m_listCount = m_model->held();
-        Q_EMIT listCounted(m_listCount);
+        counted(m_model->held());
         return;
     }
     // A timer, unlike a queued call, fires once the events already posted
-    // are handled: the first screen is painted before the count holds it up.
+    // are handled: the first screen is painted before the count starts.
     m_countTimer->start();
+}
+
+void Grid::startCount()
+{
+    PageSource* source = m_model->source();
+    if (!source)
+        return;
+    if (const std::optional<CountQuery> apart = source->countQuery();
+        apart && db::CountApart::reachable(apart->settings)) {
+        m_counting = std::make_unique<db::CountApart>(apart->settings, apart->statement, this,
+                                                      [this](int n) { counted(n); });
+        return;
+    }
+    countNow();
 }
 
 void Grid::countNow()
 {
+    stopCount();
     if (!m_model->source())
         return;
-    m_listCount = m_model->source()->count();
+    counted(m_model->source()->count());
+}
+
+void Grid::counted(int count)
+{
+    m_counting.reset();
+    m_listCount = count;
     Q_EMIT listCounted(m_listCount);
+}
+
+void Grid::stopCount()
+{
+    m_countTimer->stop();
+    m_counting.reset();
 }
 
 int Grid::listCount() const

@@ -11,6 +11,10 @@
 class QTableView;
 class QTimer;
 
+namespace db {
+class CountApart;
+}
+
 namespace grid {
 
 // How a click selects.
@@ -47,7 +51,10 @@ struct GridPrint {
 // top; Ctrl+Home reads the first screen again), the first screen in another
 // order when a heading sorts a source that orders by that column. rows(),
 // text() and the selection cover the rows held. How many rows the list holds
-// is counted apart, just after the first screen shows (listCount). Column
+// is counted apart, just after the first screen shows (listCount): on a
+// connection and a thread of its own where the source can (a new list or
+// the grid's end cancels it), so that the window answers while the
+// database counts. Column
 // fitting and row heights asked for cover each row once the view shows it,
 // so that reading every row costs no measuring, and the printout fits them
 // all. What needs every row reads them all first: a sort the source cannot
@@ -283,7 +290,12 @@ private:
     void fitShown(bool fromHeaders);
     // Lazy mode: the count asked for once the first screen shows.
     void countLater();
+    // Counts apart where the source can, else at once.
+    void startCount();
     void countNow();
+    void counted(int count);
+    // Ends a count under way apart.
+    void stopCount();
     // Lazy mode: the view reached the top of what it holds.
     void readAbove();
     void sorted(int col, Qt::SortOrder order);
@@ -311,6 +323,7 @@ private:
     int m_listCount = -1;
     // Counts the source's rows once the first screen is shown.
     QTimer* m_countTimer = nullptr;
+    std::unique_ptr<db::CountApart> m_counting;
 };
 
 } // namespace grid

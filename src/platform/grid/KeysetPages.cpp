@@ -5,6 +5,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace grid {
 
 KeysetPages::KeysetPages(db::Connection& c, db::KeysetList list, std::optional<db::GroupRows> groups)
@@ -96,10 +98,12 @@ QList<SourceRow> KeysetPages::previous(int limit)
 
 int KeysetPages::count()
 {
-    db::Query q(m_c, m_list.query.count());
+    db::Query q(m_c, countStatement());
     q.exec();
     return q.next() ? q.value(0).toInt() : 0;
 }
+
+std::optional<CountQuery> KeysetPages::countQuery() const { return CountQuery{m_c.settings(), countStatement()}; }
 
 OutlinePages::OutlinePages(db::Connection& c, db::KeysetList groups, db::GroupRows rows, SubtotalRule rule,
                            bool collapsed, std::function<Cells(const db::Query&)> read,
@@ -120,13 +124,10 @@ QList<SourceRow> OutlinePages::pageRead(bool backward)
     return out;
 }
 
-int OutlinePages::count()
+db::BoundStatement OutlinePages::countStatement() const
 {
     // A summary line stands above each group.
-    db::Query q(connection(), list().query.count(m_rows));
-    q.exec();
-    const int rows = q.next() ? q.value(0).toInt() : 0;
-    return rows + KeysetPages::count();
+    return u"SELECT ("_s + list().query.count(m_rows) + u") + ("_s + KeysetPages::countStatement() + u")"_s;
 }
 
 } // namespace grid

@@ -35,11 +35,14 @@ public:
     QList<SourceRow> last(int limit) override;
     QList<SourceRow> previous(int limit) override;
     int count() override;
+    std::optional<CountQuery> countQuery() const override;
 
 protected:
     db::Connection& connection() const { return m_c; }
     const db::KeysetList& list() const { return m_list; }
 
+    // The statement that counts the list's rows.
+    virtual db::BoundStatement countStatement() const { return m_list.query.count(); }
     // What a page of `lines` rows asks the query for: with groups, how many
     // groups (every row of each comes with it).
     virtual int pageLimit(int lines) const { return lines; }
@@ -111,8 +114,6 @@ public:
                  std::function<Cells(const db::Query&)> read,
                  std::function<void(QList<SourceRow>&)> complete = {});
 
-    int count() override;
-
     // The groups a page of at least `lines` lines reads (0: every one). Each
     // group gives its summary line and at least one row (the rows' joins
     // find one for every group, as a LEFT JOIN does), so half as many groups
@@ -120,6 +121,7 @@ public:
     static int groupsFor(int lines) { return lines > 0 ? (lines + 1) / 2 : 0; }
 
 protected:
+    db::BoundStatement countStatement() const override;
     int pageLimit(int lines) const override { return groupsFor(lines); }
     void readRow(const db::Query& q) override { m_page.append(m_read(q)); }
     QList<SourceRow> pageRead(bool backward) override;

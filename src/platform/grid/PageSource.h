@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
+#include "platform/db/ConnectionSettings.h"
 #include "platform/grid/Cell.h"
 
 #include <QColor>
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace grid {
 
@@ -18,6 +21,13 @@ struct SourceRow {
     bool summary = false;
     bool collapsed = false;
     bool bold = false;
+};
+
+// A list's count as another connection runs it (db::CountApart): the
+// database and the statement.
+struct CountQuery {
+    db::ConnectionSettings settings;
+    db::BoundStatement statement;
 };
 
 // The rows of a long list as a lazy grid reads them, a screen at a time: on
@@ -46,6 +56,9 @@ public:
     virtual QList<SourceRow> previous(int limit) = 0;
     // How many rows the list holds.
     virtual int count() = 0;
+    // The same count as another connection can run it, away from the
+    // window's thread; none where only count() can.
+    virtual std::optional<CountQuery> countQuery() const { return std::nullopt; }
 };
 
 // A list held in memory (or made row by row): `count` rows, row `index`

@@ -1,0 +1,190 @@
+#include "platform/db/CountApart.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QMetaObject>
+#include <QSqlDriver>
+#include <dlfcn.h>
+#include <mutex>
+
+namespace db {
+
+namespace {
+
+// A function of the library a database driver loaded, looked up there and
+// never loaded here: the program links neither SQLite's library nor
+// PostgreSQL's (the PostgreSQL driver is optional), and a driver that is
+// open has loaded its library already.
+template <typename F>
+F driverFunction(const char* library, const char* name)
+{
+    void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib)
+        return nullptr;
+    void* f = dlsym(lib, name);
+    dlclose(lib); // the driver keeps it loaded
+    return reinterpret_cast<F>(f);
+}
+
+// The driver's own handle of an open connection, by the name of its pointer
+// type ("sqlite3*"; libpq's PGconn is known by its struct, "pg_conn*").
+void* driverHandle(const QSqlDatabase& db, const char* type)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), type) != 0)
+        return nullptr;
+    return *static_cast<void* const*>(h.constData());
+}
+
+// Stops the statement running on a connection from another thread: SQLite's
+// sqlite3_interrupt on the connection, PostgreSQL's cancel request (made
+// ready on the connection's own thread, sent from any). Does nothing where
+// the library's function is not found: the count then ends on its own.
+class Interrupt {
+public:
+    explicit Interrupt(Connection& c)
+    {
+        if (c.dialect().isPostgres()) {
+            auto getCancel = driverFunction<void* (*)(void*)>("libpq.so.5", "PQgetCancel");
+            m_cancel = driverFunction<int (*)(void*, char*, int)>("libpq.so.5", "PQcancel");
+            m_free = driverFunction<void (*)(void*)>("libpq.so.5", "PQfreeCancel");
+            void* conn = driverHandle(c.database(), "pg_conn*");
+            if (getCancel && m_cancel && m_free && conn)
+                m_pgCancel = getCancel(conn);
+        } else {
+            m_interrupt = driverFunction<void (*)(void*)>("libsqlite3.so.0", "sqlite3_interrupt");
+            m_sqlite = driverHandle(c.database(), "sqlite3*");
+        }
+    }
+    ~Interrupt()
+    {
+        if (m_pgCancel)
+            m_free(m_pgCancel);
+    }
+    Interrupt(const Interrupt&) = delete;
+    Interrupt& operator=(const Interrupt&) = delete;
+
+    void operator()() const
+    {
+        if (m_pgCancel) {
+            char why[256];
+            m_cancel(m_pgCancel, why, int(sizeof why));
+        } else if (m_interrupt && m_sqlite) {
+            m_interrupt(m_sqlite);
+        }
+    }
+
+private:
+    void* m_pgCancel = nullptr;
+    int (*m_cancel)(void*, char*, int) = nullptr;
+    void (*m_free)(void*) = nullptr;
+    void (*m_interrupt)(void*) = nullptr;
+    void* m_sqlite = nullptr;
+};
+
+} // namespace
+
+// What the counting thread and the thread that started it share, under the
+// mutex: whether the count is still wanted, and how to stop its statement
+// while it runs.
+struct CountApart::State {
+    std::mutex mutex;
+    bool cancelled = false;
+    bool finished = false;
+    const Interrupt* running = nullptr;
+    QObject* receiver = nullptr;
+    std::function<void(int)> done;
+};
+
+namespace {
+
+void count(const std::shared_ptr<CountApart::State>& s, const ConnectionSettings& settings,
+           const BoundStatement& statement)
+{
+    try {
+        Connection c;
+        c.open(settings);
+        if (!c.dialect().isPostgres())
+            c.execDirect(QStringLiteral("PRAGMA mmap_size = 0"));
+        const Interrupt interrupt(c);
+        {
+            const std::lock_guard lock(s->mutex);
+            if (s->cancelled)
+                return;
+            s->running = &interrupt;
+        }
+        std::optional<int> n;
+        try {
+            Query q(c, statement);
+            q.exec();
+            if (q.next())
+                n = q.value(0).toInt();
+        } catch (const Error&) {
+            // Interrupted, or failed: nothing is told.
+        }
+        const std::lock_guard lock(s->mutex);
+        s->running = nullptr;
+        // Posted under the lock: once cancel() has returned nothing more is
+        // posted (the receiver cancels before it goes), and a receiver
+        // deleted meanwhile drops what was.
+        if (n && !s->cancelled)
+            QMetaObject::invokeMethod(
+                s->receiver,
+                [s, count = *n] {
+                    // A cancel between the post and now still wins.
+                    {
+                        const std::lock_guard again(s->mutex);
+                        if (s->cancelled)
+                            return;
+                    }
+                    s->done(count);
+                },
+                Qt::QueuedConnection);
+    } catch (...) {
+        // The connection could not be opened: nothing is told.
+    }
+}
+
+} // namespace
+
+bool CountApart::reachable(const ConnectionSettings& settings)
+{
+    return settings.driver == Driver::PostgreSQL || settings.isSqliteFile();
+}
+
+CountApart::CountApart(ConnectionSettings settings, BoundStatement statement, QObject* receiver,
+                       std::function<void(int count)> done)
+    : m_state(std::make_shared<State>())
+{
+    m_state->receiver = receiver;
+    m_state->done = std::move(done);
+    m_thread = std::thread([s = m_state, settings = std::move(settings), statement = std::move(statement)] {
+        count(s, settings, statement);
+        const std::lock_guard lock(s->mutex);
+        s->finished = true;
+    });
+}
+
+CountApart::~CountApart()
+{
+    cancel();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CountApart::cancel()
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->cancelled = true;
+    if (m_state->running)
+        (*m_state->running)();
+}
+
+bool CountApart::finished() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->finished;
+}
+
+} // namespace db
