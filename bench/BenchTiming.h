@@ -81,12 +81,27 @@ inline QString ratioLine(const char* what, const std::vector<double>& rule, cons
 // The same with the second floor of a write: the least statements the task
 // needs, set-based (one a table and kind of change, with its locks and
 // re-reads), beside the floor that mirrors the program's own statements.
+// Both are printed; the program is held to the faster of the two, the least
+// work the task needs on this engine, at most twice it (and at most 1.5
+// times the mirror). A floor slower than the program is a fault of the
+// floor: the line says so.
 inline QString twoFloorsLine(const char* what, const std::vector<double>& rule, const std::vector<double>& mirror,
                              const std::vector<double>& setBased)
 {
-    const double r = median(rule), s = median(setBased);
-    return ratioLine(what, rule, mirror)
-        + QStringLiteral("   set-based floor %1 ms   ratio %2").arg(s * 1000, 8, 'f', 2).arg(r / s, 5, 'f', 2);
+    const double r = median(rule), m = median(mirror), s = median(setBased), least = std::min(m, s);
+    QString line = QStringLiteral("%1 rules %2 ms   mirror floor %3 ms (ratio %4)   set-based floor %5 ms (ratio %6)"
+                                  "   held to the %7, the faster: ratio %8 (goal: at most 2, and 1.5 to the mirror)")
+                       .arg(QString::fromLatin1(what), -24)
+                       .arg(r * 1000, 8, 'f', 2)
+                       .arg(m * 1000, 0, 'f', 2)
+                       .arg(r / m, 0, 'f', 2)
+                       .arg(s * 1000, 0, 'f', 2)
+                       .arg(r / s, 0, 'f', 2)
+                       .arg(m <= s ? QStringLiteral("mirror") : QStringLiteral("set-based"))
+                       .arg(r / least, 0, 'f', 2);
+    if (least > r)
+        line += QStringLiteral("   THE FLOOR IS SLOWER THAN THE PROGRAM: a fault of the floor");
+    return line;
 }
 
 // "<what> median 0.1234 s, processor 0.1000 s (…)": the elapsed median of

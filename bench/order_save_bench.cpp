@@ -19,10 +19,12 @@
 // the grid and for the snapshot). Each floor runs the same statements bare:
 // prepared once, values bound and rows stepped through without the records.
 // The saves have a second floor, the least statements they need: the lines
-// in one statement, the stock rows changed by one and logged by another,
-// the order's lock, status and invoices as before. The grid fill is timed
-// apart. The goals: each within 1.5 times its floor, and each save within
-// twice its set-based floor, on both engines.
+// in one statement (saved again: only the lines changed, written in place),
+// the stock rows changed by one and logged by another, the order's lock,
+// status and invoices as before. Each save is held to the faster of its two
+// floors (BenchTiming.h: twoFloorsLine). The grid fill is timed apart. The
+// goals: each within 1.5 times its mirror, and each save within twice the
+// faster floor, on both engines.
 
 #include "BarePostings.h"
 #include "BareStatement.h"
@@ -39,6 +41,7 @@
 #include "platform/grid/Grid.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -258,12 +261,31 @@ void setNewSave(db::Connection& c, const orders::OrderDocument& d)
     tx.commit();
 }
 
-void setResave(db::Connection& c, const orders::OrderDocument& d, const QList<std::pair<int, Money>>& changes)
+// The lines whose quantity changed written in place, the others left as
+// they are: one statement, the new figures of each bound.
+void setChangedLines(db::Connection& c, int id, const QList<orders::OrderLine>& changed)
+{
+    db::BoundStatement s{u"WITH v(n, q, p, w, x) AS (VALUES "_s, {}};
+    for (qsizetype i = 0; i < changed.size(); ++i) {
+        const orders::OrderLine& l = changed[i];
+        s += db::BoundStatement{(i ? u", "_s : QString())
+                                    + u"(CAST(? AS INTEGER), CAST(? AS NUMERIC), CAST(? AS NUMERIC), CAST(? AS NUMERIC), "
+                                      "CAST(? AS NUMERIC))"_s,
+                                {l.ItemNumber, money(l.Quantity), money(l.PriceExt), money(l.WeightExt), money(l.CostExt)}};
+    }
+    s += db::BoundStatement{u") UPDATE OrderItems SET Quantity = v.q, PriceExt = v.p, WeightExt = v.w, CostExt = v.x "
+                            "FROM v WHERE OrderItems.OrderID = ? AND OrderItems.ItemNumber = v.n"_s,
+                            {id}};
+    QSqlQuery q(c.database());
+    bench::execBare(c, q, s);
+}
+
+void setResave(db::Connection& c, const orders::OrderDocument& d, const QList<orders::OrderLine>& changedLines,
+               const QList<std::pair<int, Money>>& changes)
 {
     db::Transaction tx(c);
     lockAndUpdateOrder(c, d);
-    db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {*d.orderId});
-    setLines(c, *d.orderId, d.lines);
+    setChangedLines(c, *d.orderId, changedLines);
     setMovements(c, *d.orderId, false, d.fields.Location, changes);
     bareStatusAndInvoices(c, *d.orderId);
     tx.commit();
@@ -312,13 +334,16 @@ void timeOrder(db::Connection& c, int lines, int runs)
 
         // Opened, and every tenth quantity raised by a yard.
         QList<std::pair<int, Money>> changes;
+        QList<orders::OrderLine> raised;
         auto changed = [&] {
             orders::OrderDocument d = opened(c, id);
             changes.clear();
+            raised.clear();
             for (qsizetype k = 0; k < d.lines.size(); k += 10) {
                 d.lines[k].Quantity += Money::fromWhole(1);
                 d.lines[k] = orders::withExtensions(d.lines[k]);
                 changes.append({d.lines[k].Item, Money::fromWhole(1)});
+                raised.append(d.lines[k]);
             }
             changedLines = int(changes.size());
             return d;
@@ -336,7 +361,7 @@ void timeOrder(db::Connection& c, int lines, int runs)
                 resaveFloor.push_back(timed([&] { bareResave(c, bare, changes); }));
                 const orders::OrderDocument set = changed();
                 settle(c);
-                resaveSet.push_back(timed([&] { setResave(c, set, changes); }));
+                resaveSet.push_back(timed([&] { setResave(c, set, raised, changes); }));
             });
 
         QList<orders::OrderLine> shown;
@@ -373,7 +398,7 @@ int main(int argc, char** argv)
     return generated.run([&](db::Connection& c) {
         for (const QString& size : generated.value(sizes).split(u',', Qt::SkipEmptyParts))
             timeOrder(c, std::max(1, size.toInt()), generated.runs());
-        out << "goal: each ratio to the mirror at most 1.5, each save's to the set-based floor at most 2" << Qt::endl;
+        out << "goal: each ratio to the mirror at most 1.5, each save's to the faster floor at most 2" << Qt::endl;
         return 0;
     });
 }

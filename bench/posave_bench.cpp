@@ -222,8 +222,7 @@ void compare(db::Connection& c, const QString& name, const purchasing::PurchaseO
         cpu.push_back(bench::workCpuSeconds(c) - before);
     }
     out << name << Qt::endl;
-    out << "  " << bench::twoFloorsLine("save", saves, floors, sets) << "   (goal: 1.5 to the mirror, 2 to the set-based)"
-        << Qt::endl;
+    out << "  " << bench::twoFloorsLine("save", saves, floors, sets) << Qt::endl;
     out << "  " << bench::cpuLine("save", saves, cpu) << Qt::endl;
 }
 

@@ -22,7 +22,9 @@
 // Memory: the report at about 250 and about 1,000 pages, each in a fresh
 // process of this program, gives its peak resident size and what the rows
 // the viewer holds take; what the run holds above those rows must not grow
-// with the pages (within 10 %).
+// with the pages (within 10 %), and the process's whole peak (VmHWM, the
+// pages of a SQLite file mapped into memory and read included) at most
+// 150 MiB.
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
@@ -128,7 +130,8 @@ int daysFor(Program& program, const QDate& last, int pages)
 
 // In a fresh process: the report over `days` days, shown and written to PDF
 // once, after a short one has warmed the fonts. Prints
-// "MEMORY pages rows before shown peak" (MiB).
+// "MEMORY pages rows before shown peak whole" (MiB; the peak since the
+// report started, and the process's whole peak).
 int memoryChild(db::Connection& c, int days)
 {
     Program program;
@@ -139,18 +142,20 @@ int memoryChild(db::Connection& c, int days)
     program.close();
 
     const double before = statusMiB("VmRSS");
+    const double peakBefore = statusMiB("VmHWM");
     resetPeak();
     const Program::Shown s = program.show(Program::period(last, days));
     const double shown = statusMiB("VmRSS");
     program.exportPdf(dir.filePath(u"report.pdf"_s));
     const double peak = std::max(statusMiB("VmHWM"), statusMiB("VmRSS"));
-    out << "MEMORY " << s.pages << ' ' << s.rows << ' ' << before << ' ' << shown << ' ' << peak << Qt::endl;
+    out << "MEMORY " << s.pages << ' ' << s.rows << ' ' << before << ' ' << shown << ' ' << peak << ' '
+        << std::max(peak, peakBefore) << Qt::endl;
     return 0;
 }
 
 struct Memory {
     int pages = 0, rows = 0;
-    double before = 0, shown = 0, peak = 0;
+    double before = 0, shown = 0, peak = 0, whole = 0;
     double rowsHeld() const { return shown - before; }
     double aboveRows() const { return peak - rowsHeld(); }
 };
@@ -163,8 +168,8 @@ Memory measureInChild(const QString& target, int days)
     child.waitForFinished(-1);
     for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
         const QStringList f = line.split(u' ');
-        if (f.size() == 6 && f[0] == u"MEMORY"_s)
-            return {f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble()};
+        if (f.size() == 7 && f[0] == u"MEMORY"_s)
+            return {f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble(), f[6].toDouble()};
     }
     throw db::Error(u"The memory measurement did not finish (exit code %1)."_s.arg(child.exitCode()));
 }
@@ -267,6 +272,9 @@ int main(int argc, char** argv)
                        .arg(m.rowsHeld(), 0, 'f', 1)
                        .arg(m.aboveRows(), 0, 'f', 1)
                        .arg(m.peak - m.shown, 0, 'f', 1)
+                << Qt::endl;
+            out << QStringLiteral("  the process's whole peak resident memory %1 MiB (goal: at most 150 MiB)")
+                       .arg(m.whole, 0, 'f', 1)
                 << Qt::endl;
         }
         const double growth = measured[1].aboveRows() / measured[0].aboveRows() - 1;

@@ -282,8 +282,7 @@ int main(int argc, char** argv)
                 cpu.push_back(bench::workCpuSeconds(c) - before);
             }
             out << k.name << QStringLiteral(" (%1 rows written, floor %2)").arg(rows).arg(bareRows) << Qt::endl;
-            out << "  " << bench::twoFloorsLine("count", ours, bare, setBased) << "   (goal: at most 2 to the set-based)"
-                << Qt::endl;
+            out << "  " << bench::twoFloorsLine("count", ours, bare, setBased) << Qt::endl;
             out << "  " << bench::cpuLine("count", ours, cpu) << Qt::endl;
         }
         return 0;

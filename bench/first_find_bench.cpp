@@ -1,0 +1,423 @@
+// selvage-bench-firstfind: a clerk's first Find in each navigator, as the
+// clerk feels it: a new process each time, the program's own main window
+// (its menus, its workspace) on the generated business, the navigator
+// opened from its menu item, then "Find" (or "Search") pressed with the
+// window's own filters. Timed from the press to the window answering
+// again: its list painted since and the event loop free (about to wait for
+// input); whatever the Find leaves on a timer of the window's thread (a
+// count) is in that time. Printed beside it: when the list's count arrived
+// (it is read apart and the window does not wait for it) and the process's
+// peak resident memory after it (VmHWM: the pages of a SQLite file mapped
+// into memory and read count in it).
+//
+// The floor, also in a new process each time: the first screen's
+// statements run bare (prepared, run, every value read) and their rows put
+// into a plain table in a plain window of the same workspace, painted, the
+// loop free again. The floor of a Find is that least work; the goals are
+// absolute (at most 0.3 s at scale 1, at most 0.05 s more than at scale
+// 0.1), the floor shows how much of it the database itself takes.
+//
+//   selvage-bench-firstfind [--scale F] [--runs N] [--fresh] [--small TARGET]
+//                           [--only NAME] [TARGET]
+//     TARGET          a connection text or a SQLite file (GeneratedBench.h),
+//                     generated at --scale when it holds no documents
+//     --small TARGET  a second business, generated at scale 0.1: each run
+//                     on TARGET is followed by one on it, and the goal
+//                     "at most 0.05 s more than at scale 0.1" is judged
+//     --runs N        new processes per navigator and target (default 7)
+//     --only NAME     only the navigators whose name contains NAME
+//
+// With --child NAME the program is one such process (--floor: the floor's)
+// and prints one line: "answered MS counted MS ROWS peak KB".
+
+#include "BareStatement.h"
+#include "BenchTiming.h"
+#include "GeneratedBench.h"
+#include "app/Wiring.h"
+#include "gendata/Target.h"
+#include "ledger/CustomerBalance.h"
+#include "ordernav/rules/OrderSearch.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "platform/ui/ReportDialog.h"
+#include "platform/ui/Workspace.h"
+#include "purchasing/rules/PurchaseOrderLists.h"
+#include "receivables/rules/InvoiceLists.h"
+#include "rolls/rules/RollSearch.h"
+#include "shell/AppState.h"
+#include "shell/HandOffServices.h"
+#include "shell/MDI.h"
+#include "shell/MenuCommands.h"
+#include "shipping/rules/ShipmentLists.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using bench::median;
+using bench::out;
+
+namespace {
+
+struct Navigator {
+    QString name;   // as printed and matched by --only
+    QString menu;   // its menu item
+    QString window; // the window's objectName
+    QString button; // the button that searches
+    QString grid;   // the list it fills
+    // The first screen's statements as the window's own filters make them.
+    std::function<std::vector<db::BoundStatement>(db::Connection&)> firstScreen;
+};
+
+db::BoundStatement firstPage(const db::KeysetList& list)
+{
+    return list.query.page(list.order, {}, grid::GridModel::PageRows);
+}
+
+std::vector<Navigator> navigators()
+{
+    const QDate access = shell::defaultAccessDate();
+    return {
+        {u"orders"_s, u"OrderNavigator"_s, u"frmOrderNavigator"_s, u"btnFind"_s, u"vsfgOrders"_s,
+         [access](db::Connection& c) {
+             ordernav::OrderSearch s;
+             s.accessDate = access;
+             const db::BoundStatement page = firstPage(ordernav::orderSearchList(s));
+             // The balances of the screen's customers, as the window reads them.
+             QList<ordernav::OrderListLine> orders;
+             db::Query q(c, page);
+             q.exec();
+             while (q.next())
+                 orders.append(ordernav::readOrderListLine(q, false));
+             return std::vector<db::BoundStatement>{
+                 page, ledger::customerBalancesStatement(ordernav::orderCustomers(orders), core::Clock::today(), 10)};
+         }},
+        {u"shipments"_s, u"ShipmentNavigator"_s, u"frmShipmentNavigator"_s, u"btnFind"_s, u"vsfgShipments"_s,
+         [access](db::Connection&) {
+             shipping::ShipmentFilter f;
+             f.accessDate = access;
+             return std::vector<db::BoundStatement>{firstPage(shipping::shipmentSearchList(f))};
+         }},
+        {u"invoices"_s, u"InvoiceNavigator"_s, u"frmInvoiceNavigator"_s, u"btnFind"_s, u"vsfgInvoices"_s,
+         [access](db::Connection&) {
+             receivables::InvoiceFilter f;
+             f.accessDate = access;
+             return std::vector<db::BoundStatement>{firstPage(receivables::invoiceSearchList(f))};
+         }},
+        {u"purchase orders"_s, u"PurhcaseOrderNavigator"_s, u"frmPurchaseOrderNavigator"_s, u"btnFind"_s,
+         u"vsfgOrders"_s,
+         [access](db::Connection&) {
+             purchasing::PurchaseOrderFilter f;
+             f.accessDate = access;
+             return std::vector<db::BoundStatement>{firstPage(purchasing::purchaseOrderSearchList(f))};
+         }},
+        {u"rolls"_s, u"mnuRollNavigator"_s, u"frmRollNavigator"_s, u"btnSearch"_s, u"vsfgItems"_s,
+         [](db::Connection&) {
+             rolls::RollFilter f;
+             f.withYards = true; // the window opens with "Only Show Rolls with Qty" ticked
+             return std::vector<db::BoundStatement>{firstPage(rolls::rollSearchList(f))};
+         }},
+    };
+}
+
+// The process's peak resident memory so far, in kB (VmHWM).
+qint64 peakKb()
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+// Notes the paints of a widget after a moment.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Seconds from `press` to `painted` having been painted and the event loop
+// about to wait (nothing posted or due left to handle); -1 after a minute.
+double untilAnswered(QWidget* painted, const std::function<void()>& press)
+{
+    PaintWatch watch(painted);
+    QEventLoop loop;
+    double at = -1;
+    QElapsedTimer t;
+    const auto idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                       &loop, [&] {
+                                           if (watch.painted && at < 0) {
+                                               at = bench::seconds(t);
+                                               loop.quit();
+                                           }
+                                       });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    t.start();
+    press();
+    if (at < 0)
+        loop.exec();
+    QObject::disconnect(idle);
+    return at;
+}
+
+// The program's main window, the user signed in as an administrator.
+struct Program {
+    explicit Program(db::Connection& c)
+    {
+        shell::AppState.DatabaseConnection = &c;
+        shell::AppState.CurrentUserType = u"Admin"_s;
+        shell::AppState.CurrentUserName = u"bench"_s;
+        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+        shell::AppState.PastDueDays = 10;
+        app::wireProgram();
+        main.resize(1600, 1000);
+        main.show();
+        ui::Workspace::setArea(main.workspace());
+        main.unlockMenu();
+        QApplication::processEvents();
+    }
+    ~Program() { ui::Workspace::setArea(nullptr); }
+
+    shell::MDI main;
+};
+
+// One Find in this process: "answered MS counted MS ROWS peak KB".
+int findProcess(db::Connection& c, const Navigator& n)
+{
+    Program program(c);
+    shell::chooseMenuItem(n.menu);
+    QApplication::processEvents();
+    QWidget* window = program.main.workspace()->findChild<QWidget*>(n.window);
+    auto* button = window ? window->findChild<QAbstractButton*>(n.button) : nullptr;
+    auto* list = window ? window->findChild<grid::Grid*>(n.grid) : nullptr;
+    if (!button || !list) {
+        out << "the window " << n.window << " or its controls were not found" << Qt::endl;
+        return 1;
+    }
+    QElapsedTimer sincePress;
+    std::optional<double> countedAt;
+    QObject::connect(list, &grid::Grid::listCounted, list, [&] { countedAt = bench::seconds(sincePress); });
+    const double answered = untilAnswered(list->view()->viewport(), [&] {
+        sincePress.start();
+        button->click();
+    });
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!countedAt && list->listCount() < 0 && waiting.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    std::printf("answered %.2f counted %.2f %d peak %lld\n", answered * 1000, countedAt.value_or(-0.001) * 1000,
+                list->listCount(), static_cast<long long>(peakKb()));
+    return answered < 0 ? 1 : 0;
+}
+
+// The floor in this process: the first screen's statements bare, their rows
+// in a plain table painted in the workspace.
+int floorProcess(db::Connection& c, const Navigator& n)
+{
+    const std::vector<db::BoundStatement> statements = n.firstScreen(c);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1600, 1000);
+    main.show();
+    auto* form = new QDialog;
+    auto* table = new QTableView(form);
+    auto* model = new QStandardItemModel(table);
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    (new QVBoxLayout(form))->addWidget(table);
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->resize(1400, 800);
+    sub->show();
+    QApplication::processEvents();
+    const double answered = untilAnswered(table->viewport(), [&] {
+        bool first = true;
+        for (const db::BoundStatement& s : statements) {
+            QSqlQuery q(c.database());
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            bench::execBare(c, q, s);
+            const int cols = q.record().count();
+            if (first)
+                model->setColumnCount(cols);
+            while (q.next()) {
+                QList<QStandardItem*> row;
+                for (int i = 0; i < cols; ++i)
+                    row.append(new QStandardItem(q.value(i).toString()));
+                if (first)
+                    model->appendRow(row);
+                else
+                    qDeleteAll(row);
+            }
+            first = false;
+        }
+    });
+    std::printf("answered %.2f counted -1 -1 peak %lld\n", answered * 1000, static_cast<long long>(peakKb()));
+    return answered < 0 ? 1 : 0;
+}
+
+struct Figures {
+    std::vector<double> answered, counted, peakMb;
+};
+
+// One process of this program on `target`; its line read into `into`.
+bool runChild(const QString& target, const Navigator& n, bool floor, Figures& into)
+{
+    QProcess p;
+    QStringList args{u"--child"_s, n.name};
+    if (floor)
+        args << u"--floor"_s;
+    args << target;
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+        out << "  a process failed: " << QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())
+            << Qt::endl;
+        return false;
+    }
+    const QStringList f = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().split(u' ');
+    if (f.size() < 7 || f[0] != u"answered"_s) {
+        out << "  unreadable: " << f.join(u' ') << Qt::endl;
+        return false;
+    }
+    into.answered.push_back(f[1].toDouble() / 1000);
+    into.counted.push_back(f[3].toDouble() / 1000);
+    into.peakMb.push_back(f[6].toDouble() / 1024);
+    return true;
+}
+
+QString ms(const std::vector<double>& v) { return v.empty() ? u"-"_s : u"%1 ms"_s.arg(median(v) * 1000, 0, 'f', 1); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::showOffscreen();
+    QApplication app(argc, argv);
+    const QCommandLineOption child(u"child"_s, u"One process: the navigator NAME."_s, u"NAME"_s);
+    const QCommandLineOption floor(u"floor"_s, u"With --child: the floor's process."_s);
+    const QCommandLineOption small(u"small"_s, u"A business at scale 0.1 to compare with."_s, u"TARGET"_s);
+    const QCommandLineOption only(u"only"_s, u"Only the navigators whose name contains NAME."_s, u"NAME"_s);
+    const bench::GeneratedBench generated(app, "7", {child, floor, small, only});
+    ui::ReportDialog::setServices(shell::reportDialogServices());
+
+    if (generated.isSet(child)) {
+        // No generation, no lines but the figures: the parent reads them.
+        const auto settings = gendata::targetSettings(generated.target());
+        if (!settings)
+            return 2;
+        for (const Navigator& n : navigators()) {
+            if (n.name != generated.value(child))
+                continue;
+            try {
+                db::Connection c;
+                c.open(*settings);
+                return generated.isSet(floor) ? floorProcess(c, n) : findProcess(c, n);
+            } catch (const db::Error& e) {
+                out << "Database error: " << e.message() << Qt::endl;
+                return 1;
+            }
+        }
+        return 2;
+    }
+
+    return generated.run([&](db::Connection& c) {
+        const QString target = generated.target();
+        QString smallTarget;
+        if (generated.isSet(small)) {
+            smallTarget = generated.value(small);
+            const auto settings = gendata::targetSettings(smallTarget);
+            if (!settings)
+                return 2;
+            db::Connection s;
+            gendata::openGenerated(s, *settings, gendata::Scale().scaled(0.1), false,
+                                   [](const QString& line) { out << line << Qt::endl; });
+        }
+        out << QStringLiteral("orders %1, shipments %2, invoices %3, purchase orders %4, rolls %5")
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Shipment"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM Invoice"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrder"_s).toInt())
+                   .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
+            << Qt::endl;
+        out << "A Find as the clerk feels it, each in a new process: the press to the list painted and the "
+               "window free; the floor: the first screen's statements bare and their rows painted in a plain "
+               "table, in a new process too. Goals: at most 300 ms"
+            << (smallTarget.isEmpty() ? "" : ", and at most 50 ms more than at scale 0.1") << "." << Qt::endl;
+        int failures = 0;
+        for (const Navigator& n : navigators()) {
+            if (generated.isSet(only) && !n.name.contains(generated.value(only)))
+                continue;
+            Figures ours, floors, smaller;
+            const QString loadBefore = bench::loadAverage();
+            for (int r = 0; r < generated.runs(); ++r) {
+                if (!runChild(target, n, false, ours) || !runChild(target, n, true, floors)
+                    || (!smallTarget.isEmpty() && !runChild(smallTarget, n, false, smaller))) {
+                    ++failures;
+                    break;
+                }
+            }
+            if (ours.answered.empty() || floors.answered.empty())
+                continue;
+            const double a = median(ours.answered), f = median(floors.answered);
+            out << QStringLiteral("%1 Find %2 (%3 to %4)   floor %5   ratio %6   goal 300 ms: %7")
+                       .arg(n.name, -16)
+                       .arg(ms(ours.answered))
+                       .arg(*std::min_element(ours.answered.begin(), ours.answered.end()) * 1000, 0, 'f', 1)
+                       .arg(*std::max_element(ours.answered.begin(), ours.answered.end()) * 1000, 0, 'f', 1)
+                       .arg(ms(floors.answered))
+                       .arg(a / f, 0, 'f', 2)
+                       .arg(a <= 0.3 ? u"met"_s : u"NOT met"_s)
+                << Qt::endl;
+            if (!smaller.answered.empty()) {
+                const double s = median(smaller.answered);
+                out << QStringLiteral("  at scale 0.1: %1   difference %2 ms   goal 50 ms: %3")
+                           .arg(ms(smaller.answered))
+                           .arg((a - s) * 1000, 0, 'f', 1)
+                           .arg(a - s <= 0.05 ? u"met"_s : u"NOT met"_s)
+                    << Qt::endl;
+            }
+            out << QStringLiteral("  the count arrived after %1 (apart; the window did not wait); peak memory "
+                                  "%2 MB (largest %3 MB; the floor's process %4 MB)")
+                       .arg(ms(ours.counted))
+                       .arg(median(ours.peakMb), 0, 'f', 1)
+                       .arg(*std::max_element(ours.peakMb.begin(), ours.peakMb.end()), 0, 'f', 1)
+                       .arg(median(floors.peakMb), 0, 'f', 1)
+                << Qt::endl;
+            out << QStringLiteral("  load %1 before, %2 after").arg(loadBefore, bench::loadAverage()) << Qt::endl;
+        }
+        return failures ? 1 : 0;
+    });
+}
