@@ -505,7 +505,8 @@ TEST_F(ReportEngine, CsvHoldsThePrintedRecordsInFieldOrder)
 }
 
 // A negative amount prints in parentheses on every page, whatever its field's
-// pattern; a quantity keeps its minus, and so does the CSV file, which
+// pattern, and so does a quantity shown with decimals, in a total or a text
+// made of it too; a count keeps its minus, and so does the CSV file, which
 // programs read.
 TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
 {
@@ -520,18 +521,24 @@ TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
       "formulas": [{"name": "Owed", "text": "{Amount} - 1"}],
       "sections": [{"name": "Detail", "kind": "detail", "height": 12, "objects": [
         {"type": "field", "name": "fldQty", "value": "{Qty}", "x": 0, "w": 60, "format": "#,##0.00"},
+        {"type": "field", "name": "fldCount", "value": "{Qty}", "x": 0, "y": 12, "w": 60, "format": "0"},
+        {"type": "field", "name": "fldText", "value": "\"Total \" & ToText({Amount}, 2) & \" of \" & ToText({Qty}, 2) & \" in \" & ToText({Qty}, 0)",
+         "x": 70, "y": 12, "w": 300},
         {"type": "field", "name": "fldAmount", "value": "{Amount}", "x": 70, "w": 60, "format": "$#,##0.00"},
         {"type": "field", "name": "fldPlain", "value": "{Amount}", "x": 140, "w": 60},
         {"type": "field", "name": "fldOwed", "value": "{@Owed}", "x": 210, "w": 60, "format": "#,##0.00"},
-        {"type": "field", "name": "fldDue", "value": "{Due}", "x": 280, "w": 60, "format": "#,##0.00;(#,##0.00)"}]}]})json";
+        {"type": "field", "name": "fldDue", "value": "{Due}", "x": 280, "w": 60, "format": "#,##0.00;(#,##0.00)"}]},
+        {"name": "Totals", "kind": "reportFooter", "height": 12, "objects": [
+        {"type": "field", "name": "sumQty", "value": "Sum({Qty})", "x": 0, "w": 60, "format": "#,##0.00"}]}]})json";
     Report signs(report::parseLayout(json, QStringLiteral("test")));
     signs.setData(table({"Qty", "Amount", "Due"}, {{-5, "-1234.5", "-2"}}));
     const report::Document page = signs.render();
     const struct {
         const char* object;
         const char* text;
-    } shown[] = {{"fldQty", "-5.00"}, {"fldAmount", "($1,234.50)"}, {"fldPlain", "(1234.5)"},
-                 {"fldOwed", "(1,235.50)"}, {"fldDue", "(2.00)"}};
+    } shown[] = {{"fldQty", "(5.00)"}, {"fldCount", "-5"}, {"fldText", "Total (1,234.50) of (5.00) in -5"},
+                 {"fldAmount", "($1,234.50)"}, {"fldPlain", "(1234.5)"}, {"fldOwed", "(1,235.50)"}, {"fldDue", "(2.00)"},
+                 {"sumQty", "(5.00)"}};
     for (const auto& s : shown)
         EXPECT_EQ(page.textsOf(QString::fromLatin1(s.object)), QStringList{QString::fromLatin1(s.text)}) << s.object;
     EXPECT_EQ(QString::fromUtf8(report::csvText(signs)), QStringLiteral("-5,-1234.5,-2\r\n"));

@@ -202,7 +202,7 @@ TEST_F(InventoryStatus, SubReportsPrintUnderTheirItemAndOnlyTheFirstKeepsToTheVe
     reports::ShowInventoryAndOrderStatusReport(o);
     EXPECT_EQ(shownTexts(u"fldItemName"_s), QStringList({"A flagged", "B flagged elsewhere"}));
     EXPECT_EQ(shownTexts(u"fldPOItemNote"_s), QStringList({"dock 2", "over", "loom"}));
-    EXPECT_EQ(shownTexts(u"fldPOItemQtyOpen"_s), QStringList({"60.00", "-2.00", "7.00"}));
+    EXPECT_EQ(shownTexts(u"fldPOItemQtyOpen"_s), QStringList({"60.00", "(2.00)", "7.00"}));
     EXPECT_EQ(shownTexts(u"fldPOItemDueDate"_s).first(), u"4/1/2026"_s);
     // Each item's lines print below it, before the next item.
     const QStringList page = shownDocument()->pages.at(0).texts();

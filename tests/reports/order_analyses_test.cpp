@@ -60,8 +60,8 @@ TEST_F(OrderAnalyses, OrdersEnteredAndShipmentsOfAPeriod)
          {{u"grpCustomer"_s, {"ACME", "CARVER"}},
           {u"fldShipDate"_s, {"1/12/2026", "2/12/2026", "1/10/2026", "1/10/2026", "2/3/2026", "2/25/2026", "1/25/2026"}},
           {u"fldItemName"_s, {"", "Velvet Blue", "Velvet Blue", "Linen Natural", "Velvet Blue", "Velvet Blue", "O'Neil Tweed"}},
-          {u"fldQuantity"_s, {"", "-5.00", "20.00", "10.00", "20.00", "30.00", "5.00"}},
-          {u"fldShipped"_s, {"", "-5.00", "12.00", "10.00", "8.00", "3.00", "5.00"}},
+          {u"fldQuantity"_s, {"", "(5.00)", "20.00", "10.00", "20.00", "30.00", "5.00"}},
+          {u"fldShipped"_s, {"", "(5.00)", "12.00", "10.00", "8.00", "3.00", "5.00"}},
           {u"fldInvoiceID"_s, {id(lastInvoice), id(i5), id(i1), id(i1), id(i2), "", id(i4)}},
           {u"txtFromDate"_s, {"1/1/2026"}},
           {u"txtToDate"_s, {"2/28/2026"}}}},
@@ -134,15 +134,15 @@ TEST_F(OrderAnalyses, OrderedAgainstShippedTakesShippedAndOpenUnshippedOrders)
                                         u"Order %1   Ordered 2/10/2026   Req. Ship 3/15/2026   REGULAR   VQP - MS"_s.arg(o4),
                                         u"Order %1   PO PO-9   Ordered 2/20/2026   Req. Ship 3/15/2026   REGULAR   VQP - MS"_s.arg(open)}},
           {u"fldItemName"_s, {"Velvet Blue", "Velvet Blue", "Linen Natural", "Velvet Blue", "Velvet Blue"}},
-          {u"fldQuantityOrdered"_s, {"20.00", "20.00", "10.00", "-5.00", "30.00"}},
-          {u"fldQuantityShipped"_s, {"12.00", "8.00", "10.00", "-5.00", "0.00"}},
+          {u"fldQuantityOrdered"_s, {"20.00", "20.00", "10.00", "(5.00)", "30.00"}},
+          {u"fldQuantityShipped"_s, {"12.00", "8.00", "10.00", "(5.00)", "0.00"}},
           {u"fldShipDate"_s, {"1/10/2026", "2/3/2026", "1/10/2026", "2/12/2026", ""}},
-          {u"sumQuantityShipped_grpOrderID"_s, {"30.00", "-5.00", "0.00"}},
+          {u"sumQuantityShipped_grpOrderID"_s, {"30.00", "(5.00)", "0.00"}},
           {u"txtCustomer"_s, {"**All Customers**"}},
           {u"txtLocation"_s, {"**All Locations**"}}}},
         // Without the detail only each order's totals remain.
         {"totals", detail(false),
-         {{u"grpOrderID"_s, {}}, {u"fldItemName"_s, {}}, {u"sumQuantityShipped_grpOrderID"_s, {"30.00", "-5.00", "0.00"}},
+         {{u"grpOrderID"_s, {}}, {u"fldItemName"_s, {}}, {u"sumQuantityShipped_grpOrderID"_s, {"30.00", "(5.00)", "0.00"}},
           {u"sumQuantityShipped"_s, {"25.00"}}}},
         {"customer and location", detail(true, [](auto& o) { o.customer = u"BOLTON"_s; o.location = u"VQP - MS"_s; }),
          {{u"fldItemName"_s, {}}, {u"txtCustomer"_s, {"BOLTON"}}, {u"txtLocation"_s, {"VQP - MS"}}}},
@@ -154,7 +154,7 @@ TEST_F(OrderAnalyses, OrderedAgainstShippedTakesShippedAndOpenUnshippedOrders)
     ShowItemOrderShipDetailReport(o);
     EXPECT_EQ(o.fromDate, Feb1);
     EXPECT_EQ(shownTexts(u"txtFromDate"_s), QStringList{"2/1/2026"});
-    EXPECT_EQ(shownTexts(u"fldQuantityOrdered"_s), QStringList({"-5.00", "30.00"}));
+    EXPECT_EQ(shownTexts(u"fldQuantityOrdered"_s), QStringList({"(5.00)", "30.00"}));
 }
 
 TEST_F(OrderAnalyses, PreviousYearComparisonCountsEachPeriodAndSwitchesItsDetail)
@@ -265,7 +265,7 @@ TEST_F(OrderAnalyses, CategoryReportsSearchTheCategoryAndHideCosts)
     check({
         {"chosen categories", byCustomer(Jan1, [&](auto& o) { o.categories = chosen; }),
          {{u"grpCategory"_s, {"Category: LINEN", "Category: VELVET"}},
-          {u"fldQtyShipped"_s, {"10.00", "12.00", "8.00", "-5.00"}},
+          {u"fldQtyShipped"_s, {"10.00", "12.00", "8.00", "(5.00)"}},
           {u"fldID"_s, ids({i1, i1, i2, i5})},
           {u"fldCostExt"_s, {"30.00", "25.20", "16.80", "(10.50)"}},
           {u"sumCostExt"_s, {"61.50"}}}},

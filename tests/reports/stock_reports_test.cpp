@@ -197,9 +197,9 @@ TEST_F(StockReports, ItemHistoryKeepsToTheAccessDateAndTheFilters)
         EXPECT_EQ(shownTexts(u"fldName"_s), c.names) << c.what;
     }
     reports::ShowItemHistoryReport(cases[0].o);
-    EXPECT_EQ(shownTexts(u"fldAdjQty"_s), QStringList({"0.00", "-4.00", "2.50", "1.00"}));
+    EXPECT_EQ(shownTexts(u"fldAdjQty"_s), QStringList({"0.00", "(4.00)", "2.50", "1.00"}));
     EXPECT_EQ(shownTexts(u"fldAdjAcFor"_s), QStringList({"5.00", "", "", ""}));
-    EXPECT_EQ(shownTexts(u"sumAdjQty"_s), QStringList{"-0.50"});
+    EXPECT_EQ(shownTexts(u"sumAdjQty"_s), QStringList{"(0.50)"});
     EXPECT_EQ(shownTexts(u"txtLocation"_s), QStringList{"Main"});
     saveShownFirstPage();
 }

@@ -14,6 +14,7 @@ namespace report {
 //   if c then a [else b]   (a missing else gives false, 0 or "" after a's kind)
 //   and or not   = <> < <= > >=   + - * /   & (joins texts)   ( )
 //   IsNull(x) Round(x[,n]) Truncate(x[,n]) ToText(x[,decimals|pattern[,separator]]) Abs(x) Trim(s) Chr(n)
+//                         (ToText writes a figure as a page shows it: a negative amount in parentheses)
 //   Lines(a, b, ...)      the arguments' texts that are not blank, one per line (an address block)
 //   Sum(x[,group]) Count(x[,group]) RunningSum(x[,group]) RunningCount(x[,group])
 //   PageNumber TotalPageCount PrintDate

@@ -196,7 +196,7 @@ Value toText(const std::vector<Value>& a)
         return Value::string({});
     if (x.isNumeric()) {
         if (a.size() >= 2 && a[1].type() == Value::Type::String)
-            return Value::string(formatValue(x, a[1].toString()));
+            return Value::string(pageText(x, a[1].toString()));
         // More decimals than a double's 15 digits would only print noise.
         const int decimals = a.size() >= 2 ? int(std::clamp(std::round(a[1].toDouble()), 0.0, 15.0)) : 2;
         const QString separator = a.size() >= 3 ? a[2].toString() : QStringLiteral(",");

@@ -22,7 +22,7 @@ QString fixedNumber(const Value& number, int decimals, const QString& separator)
     QString pattern = separator.isEmpty() ? QStringLiteral("0") : QStringLiteral("#,##0");
     if (decimals > 0)
         pattern += u'.' + QString(decimals, u'0');
-    QString text = formatValue(number, pattern);
+    QString text = pageText(number, pattern);
     if (!separator.isEmpty() && separator != QStringLiteral(","))
         text.replace(u',', separator);
     return text;
@@ -50,13 +50,30 @@ void formatValue(const Value& value, const QString& pattern, QString& out)
     out = value.toString();
 }
 
+namespace {
+
+// A figure a page shows in parentheses when it is negative: an amount, or a
+// quantity shown with decimals (yards, "#,##0.00"); a count or a number
+// shown whole keeps its minus, and so does a pattern with a form of its own
+// for negatives.
+bool inParentheses(const Value& value, const QString& pattern)
+{
+    if (pattern.contains(u';'))
+        return false;
+    if (value.type() == Value::Type::Money)
+        return value.toMoney().isNegative();
+    return value.type() == Value::Type::Number && value.toDouble() < 0 && pattern.contains(u'.');
+}
+
+} // namespace
+
 void pageText(const Value& value, const QString& pattern, QString& out)
 {
-    if (value.type() != Value::Type::Money || !value.toMoney().isNegative() || pattern.contains(u';')) {
+    if (!inParentheses(value, pattern)) {
         formatValue(value, pattern, out);
         return;
     }
-    formatValue(Value::money(-value.toMoney()), pattern, out);
+    formatValue(value.type() == Value::Type::Money ? Value::money(-value.toMoney()) : Value::number(-value.toDouble()), pattern, out);
     // An amount that shows as nothing but zeros has no sign to show.
     if (std::any_of(out.cbegin(), out.cend(), [](QChar c) { return c.isDigit() && c != u'0'; })) {
         out.prepend(u'(');

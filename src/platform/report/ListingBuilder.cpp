@@ -175,7 +175,7 @@ struct PlacedColumn {
 
 // The widest figures a column shows: an amount up to a report total of
 // 999,999,999.99 (a credit one digit less, in parentheses), yards up to
-// -99,999.99 a line, a number of seven digits; none for text or dates.
+// (99,999.99) a line, a number of seven digits; none for text or dates.
 std::vector<Value> widestFigures(FieldType type)
 {
     switch (type) {
