@@ -326,7 +326,8 @@ TEST_F(ReportEngine, RunTimeTextsFormulasAndSuppressions)
     for (const char* gone : {"fldCost", "hdrCost", "sumCost", "sumCost_grpCustomer", "grpCustomer", "fldInvoiceDate"})
         EXPECT_TRUE(doc.textsOf(QString::fromLatin1(gone)).isEmpty()) << gone;
     EXPECT_EQ(doc.textsOf(QStringLiteral("fldTotal")), QStringList({"2.00"}));
-    EXPECT_EQ(doc.textsOf(QStringLiteral("txtTitle")), QStringList({"Sales\nBy Customer"}));
+    // A title of two lines in a box of one keeps to its box.
+    EXPECT_EQ(doc.textsOf(QStringLiteral("txtTitle")), QStringList({QStringLiteral("Sales\u2026")}));
 
     // Names the layout lacks are refused with the layout's name.
     const struct {

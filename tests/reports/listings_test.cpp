@@ -89,6 +89,22 @@ TEST_F(MasterDataListings, CustomerListingsAllOrActiveWithTheirReps)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// An address typed with a line break prints whole in the listing: its row
+// grows to hold it, and the next customer's row starts below it.
+TEST_F(MasterDataListings, AnAddressOfTwoLinesGrowsItsRow)
+{
+    addCustomer(conn(), QStringLiteral("Acme"), {{"Address1", "3939 Crescent St\nSuite 5"}});
+    addCustomer(conn(), QStringLiteral("Bolton"), {{"Address1", "12 Mill Rd"}});
+    for (const char* item : {"CustomerListingActive", "mnuCustomerContactInfoActive"}) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(listed(item, "fldAddress1").mid(0, 2), QStringList({"3939 Crescent St\nSuite 5", "12 Mill Rd"}));
+        const report::Page& page = shownDocument()->pages.front();
+        const std::vector<const report::TextItem*> addresses = page.textItems(QStringLiteral("fldAddress1"));
+        ASSERT_GE(addresses.size(), 2u);
+        EXPECT_GE(addresses[1]->rect.top(), addresses[0]->rect.top() + 2 * addresses[0]->lineHeight());
+    }
+}
+
 TEST_F(MasterDataListings, EachListingShowsItsTableInItsOrder)
 {
     addUser(conn(), QStringLiteral("Ann Bell"), {perm::VendorListingReport, perm::CategoryListingReport}, QStringLiteral("User"));

@@ -159,6 +159,31 @@ TEST_F(ReceivablesReports, StatementsCarryTheOpeningBalanceEveryDocumentAndTheRu
         EXPECT_EQ(page.textItems(u"fldCustomer"_s).size(), 1u);
 }
 
+// An address typed with line breaks prints within the bill-to box: every
+// line while the box has room, else the lines it holds, the last ending in
+// an ellipsis; nothing runs below the box or is left out unseen.
+TEST_F(ReceivablesReports, StatementKeepsAnAddressOfSeveralLinesInItsBox)
+{
+    const struct {
+        const char* address;
+        const char* billTo;
+    } cases[] = {
+        {"3939 Crescent St\nSuite 5", "ACME Fabrics\n3939 Crescent St\nSuite 5\nRaleigh, NC  27601\nAttn: Ann Ames\nTel: 919-555-0100"},
+        {"3939 Crescent St\r\nSuite 5\nBuilding C\nDock 4", "ACME Fabrics\n3939 Crescent St\nSuite 5\nBuilding C\nDock 4\nRaleigh, NC  27601\nAttn: Ann Ames\u2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        db::exec(conn(), u"UPDATE Customer SET BillAddress1 = ? WHERE Name = 'ACME'"_s, {QString::fromUtf8(c.address)});
+        auto o = statements(u"ACME"_s, true);
+        reports::PrintCustomerStatements(o);
+        const report::Document* doc = shownDocument();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->textsOf(u"fldBillTo"_s), QStringList{QString::fromUtf8(c.billTo)});
+        for (const report::TextItem* t : doc->pages.front().textItems(u"fldBillTo"_s))
+            EXPECT_LE(t->lineCount() * t->lineHeight(), t->rect.height() + 0.01);
+    }
+}
+
 // The statements follow the customers' names without regard to case, as
 // the names are compared everywhere else: a binary order would put every
 // lower-case name after all the capitals.

@@ -46,6 +46,24 @@ QString linkKey(const Value& v)
     }
 }
 
+// A text of several lines (a stored value holding a line break) in a box
+// that does not grow: the lines its height holds, the last of them ending
+// in an ellipsis when more were left out, so that nothing is drawn over the
+// row below and nothing is dropped unseen.
+void keepToBox(TextItem& t, double height)
+{
+    const int room = std::max(1, int((height + 0.01) / t.lineHeight()));
+    while (!t.more.isEmpty() && t.more.back().trimmed().isEmpty())
+        t.more.removeLast();
+    if (t.lineCount() <= room)
+        return;
+    t.more.resize(room - 1);
+    QString& last = t.more.isEmpty() ? t.firstToSet() : t.more.back();
+    while (!last.isEmpty() && last.back().isSpace())
+        last.chop(1);
+    last += QChar(0x2026);
+}
+
 ResolvedFont resolveFont(const Layout& layout, const FontStyle& f)
 {
     ResolvedFont r;
@@ -346,6 +364,8 @@ double Engine::renderSection(const Run& run, int section, int pos, const PageInf
             double h = o.h > 0 ? o.h : style->lineHeight;
             if (o.canGrow)
                 h = std::max(h, t.lineCount() * style->lineHeight);
+            else if (!t.more.isEmpty())
+                keepToBox(t, h);
             t.rect = QRectF(x0 + o.x, y0 + o.y, o.w, h);
             height = std::max(height, o.y + h);
         };

@@ -214,6 +214,7 @@ ListingColumn readColumn(const QJsonValue& v, const QString& where)
     c.align = o.choice(QStringLiteral("align"), aligns, Align::Left);
     c.sum = o.flag(QStringLiteral("sum"));
     c.count = o.flag(QStringLiteral("count"));
+    c.canGrow = o.flag(QStringLiteral("canGrow"));
     c.tags = o.strings(QStringLiteral("tags"));
     return c;
 }

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMetrics.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace report {
@@ -186,25 +187,28 @@ std::vector<Value> widestFigures(FieldType type)
     }
 }
 
-// Widens each figure column to its widest figure at the smallest size a line
-// is set to (TextMetrics::fit) so that no figure is ever cut, taking the room
-// from the text columns beyond a narrowest width of their own, in proportion.
-void widenFigureColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double gap)
+// Widens each column that would cut what it must show whole, at the
+// smallest size a line is set to (TextMetrics::fit): a figure column its
+// widest figure, and every column the longest word of its heading (bold),
+// which wraps between words but never inside one. The room is taken from
+// the text columns beyond a narrowest width of their own, in proportion.
+void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double gap)
 {
     constexpr double NarrowestText = 36;
+    const ResolvedFont headingFont{layout.font.family, TextMetrics::MinFitSize, true, false};
     double short_ = 0, spare = 0;
     std::vector<double> need(cols.size(), 0);
     for (std::size_t i = 0; i < cols.size(); ++i) {
         const PlacedColumn& p = cols[i];
-        if (const std::vector<Value> figures = widestFigures(p.type); !figures.empty()) {
-            const bool bold = p.c.sum || p.c.count;
-            const ResolvedFont font{layout.font.family, TextMetrics::MinFitSize, bold, false};
-            for (const Value& figure : figures)
-                need[i] = std::max(need[i], std::ceil(TextMetrics::width(font, pageText(figure, p.c.format))));
-            short_ += std::max(0.0, need[i] - p.w);
-        } else if (p.type == FieldType::String) {
-            spare += std::max(0.0, p.w - NarrowestText);
-        }
+        const bool bold = p.c.sum || p.c.count;
+        const ResolvedFont font{layout.font.family, TextMetrics::MinFitSize, bold, false};
+        for (const Value& figure : widestFigures(p.type))
+            need[i] = std::max(need[i], std::ceil(TextMetrics::width(font, pageText(figure, p.c.format))));
+        for (const QString& word : p.c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            need[i] = std::max(need[i], std::ceil(TextMetrics::width(headingFont, word)));
+        short_ += std::max(0.0, need[i] - p.w);
+        if (p.type == FieldType::String)
+            spare += std::max(0.0, std::min(p.w - NarrowestText, p.w - need[i]));
     }
     if (short_ <= 0 || spare <= 0)
         return;
@@ -215,7 +219,7 @@ void widenFigureColumns(std::vector<PlacedColumn>& cols, const Layout& layout, d
         if (need[i] > p.w)
             p.w += (need[i] - p.w) * taken / short_;
         else if (p.type == FieldType::String)
-            p.w -= std::max(0.0, p.w - NarrowestText) * taken / spare;
+            p.w -= std::max(0.0, std::min(p.w - NarrowestText, p.w - need[i])) * taken / spare;
         p.x = x;
         x += p.w + gap;
     }
@@ -271,7 +275,7 @@ Layout ListingBuilder::build() const
         p.w = (p.c.width > 0 ? p.c.width : share) - Gap;
         x += p.w + Gap;
     }
-    widenFigureColumns(cols, layout, Gap);
+    widenColumns(cols, layout, Gap);
     const bool anyTotals = std::any_of(cols.begin(), cols.end(), [](const PlacedColumn& p) { return p.c.sum || p.c.count; });
     const double firstTotalX = [&] {
         for (const PlacedColumn& p : cols)
@@ -413,6 +417,7 @@ Layout ListingBuilder::build() const
         ObjectDef o = fieldObject(p.c.name, p.c.value, p.x, 0, p.w, LineHeight);
         o.format = p.c.format;
         o.align = p.c.align;
+        o.canGrow = p.c.canGrow;
         o.tags = p.c.tags;
         detail.objects.push_back(o);
     }

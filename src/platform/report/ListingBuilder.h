@@ -24,6 +24,7 @@ struct ListingColumn {
     bool alignSet = false; // false: numbers right, others left
     bool sum = false;    // totals per group and for the report
     bool count = false;  // counts per group and for the report
+    bool canGrow = false; // its value wraps within the width and its row grows (an address of two lines)
     QStringList tags;
 };
 

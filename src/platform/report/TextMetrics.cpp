@@ -223,15 +223,9 @@ void TextMetrics::breakLines(const ResolvedFont& font, QString text, double widt
                 }
                 if (!line.isEmpty())
                     out << line;
+                // A word wider than the line stays whole on a line of its
+                // own, set smaller where it is drawn (fit): never broken.
                 line = word;
-                // A word wider than the line is broken where it must be.
-                while (m.width(line) > width && line.size() > 1) {
-                    qsizetype fit = 1;
-                    while (fit < line.size() && m.width(line.left(fit + 1)) <= width)
-                        ++fit;
-                    out << line.left(fit);
-                    line = line.mid(fit);
-                }
             }
             out << line;
         }

@@ -22,7 +22,9 @@ public:
     static double ascent(const ResolvedFont& font);
     static double width(const ResolvedFont& font, const QString& text);
     // The text's lines: its own line breaks, and with `wrap` also breaks at
-    // blanks (or inside a word longer than the width) so that no line is wider than `width`.
+    // blanks so that no line is wider than `width` but a word that is wider
+    // alone, which keeps a line of its own (and is set smaller where it is
+    // drawn): a text is never broken inside a word.
     static QStringList lines(const ResolvedFont& font, const QString& text, double width, bool wrap);
     // The same as the first line and the lines after it (most texts have one line).
     static void breakLines(const ResolvedFont& font, QString text, double width, bool wrap, QString& first,
