@@ -8,6 +8,7 @@
 #include "platform/report/ViewerControl.h"
 #include "platform/ui/FileDialogs.h"
 
+#include "BothPdfWriters.h"
 #include "CapturedPrints.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
@@ -264,36 +265,13 @@ TEST(ReportViewer, LongReportStreamsTheSamePagesToPdfAndViewer)
 
 namespace {
 
-// The text of each page of a PDF file (pdftotext -layout), each page's runs
-// of blanks made one, so that two writers that place the same text alike compare equal.
-QStringList pdfPageTexts(const QString& pdf)
-{
-    QStringList pages = testing_support::CapturedPrints::pdfText(pdf).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString& p : pages) {
-        QStringList lines = p.split(u'\n');
-        for (QString& l : lines)
-            l = l.simplified();
-        lines.removeAll(QString());
-        p = lines.join(u'\n');
-    }
-    return pages;
-}
-
 // The report written by our own PDF writer, page by page, after checking
 // that every page reads as the painter's writer gives it.
 QStringList ownPdfPagesAsPainted(const std::shared_ptr<const report::PagedReport>& paged)
 {
-    QTemporaryDir dir;
-    const QString own = dir.filePath(QStringLiteral("own.pdf")), painted = dir.filePath(QStringLiteral("painted.pdf"));
-    report::writePdf(paged, own);
-    report::writePdfThroughPainter(paged, painted);
-    const QStringList ownPages = pdfPageTexts(own), paintedPages = pdfPageTexts(painted);
-    EXPECT_EQ(ownPages.size(), paged->pageCount());
-    EXPECT_EQ(paintedPages.size(), paged->pageCount());
-    for (int p = 0; p < std::min(ownPages.size(), paintedPages.size()); ++p)
-        EXPECT_EQ(ownPages[p], paintedPages[p]) << "page " << p + 1;
+    QStringList ownPages;
+    const QStringList differences = testing_support::pdfWritersDiffer(paged, &ownPages);
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
     return ownPages;
 }
 

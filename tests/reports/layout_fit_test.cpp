@@ -4,6 +4,8 @@
 // text boxes of a page overlap, no text has more lines than its box holds,
 // no stored figure or total is cut to fit its box (it is set smaller at
 // most), and no heading or label is cut or broken inside a word.
+#include "BothPdfWriters.h"
+#include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/TextMetrics.h"
 #include "reports/Layouts.h"
@@ -210,6 +212,19 @@ TEST(LayoutFit, WidestValuesOverlapNothingAndNoFigureIsCut)
         }
         faults.removeDuplicates();
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u"\n"_s).toStdString();
+    }
+}
+
+// Written to PDF by our own writer and through the painter (as a printer
+// gets it), every layout shows the same text: texts too wide for their
+// boxes, which the widest values make of most, are set smaller or cut alike.
+TEST(LayoutFit, EveryLayoutShowsTheSameTextThroughBothWriters)
+{
+    for (const QString& name : everyLayout()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto paged = std::make_shared<const report::PagedReport>(widestReport(name, Pass::Positive));
+        const QStringList differences = testing_support::pdfWritersDiffer(paged);
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
     }
 }
 

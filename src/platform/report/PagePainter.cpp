@@ -129,9 +129,13 @@ void paintBarcode(QPainter& p, const BarcodeItem& b, Fonts& fonts)
         p.drawRect(QRectF(bars.left() + from * bars.width(), bars.top(), (to - from) * bars.width(), bars.height()));
     p.restore();
     if (!b.text.isEmpty()) {
-        fonts.use(p, b.font);
+        // Fitted to the bars' width as every line is (TextMetrics::fit).
+        const TextMetrics::Fitted fitted = TextMetrics::fit(b.font, b.text, b.rect.width());
+        ResolvedFont font = b.font;
+        font.size = fitted.size;
+        fonts.use(p, font);
         p.drawText(QRectF(b.rect.left(), bars.bottom(), b.rect.width(), textHeight),
-                   int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip), b.text);
+                   int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip), fitted.text);
     }
 }
 

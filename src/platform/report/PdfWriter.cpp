@@ -481,7 +481,6 @@ public:
     // A line too wide for its box, fitted, with its glyphs when they are all Latin-1 ones.
     struct Fit {
         TextMetrics::Fitted fitted;
-        bool same = false; // it fits as it is
         bool latin = false;
         std::string glyphs;
         long long thousandths = 0;
@@ -643,8 +642,10 @@ public:
         currentSize = size;
     }
 
-    // One line of text in a box of the page model, aligned in its width.
-    void line(const Style& style, double size, Align align, double left, double top, double width, const QString& text)
+    // One line of text in a box of the page model, aligned in its width;
+    // `asFitted`: a line fit() made, which is written as it is.
+    void line(const Style& style, double size, Align align, double left, double top, double width, const QString& text,
+              bool asFitted = false)
     {
         // Most lines are Latin-1 text the font has: measured and written in one go.
         const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
@@ -652,12 +653,12 @@ public:
         PdfFont& own = *slots[std::size_t(style.slot)].font;
         long long thousandths = 0;
         if (!latinWidth(own, chars, n, thousandths)) {
-            anyLine(style, size, align, left, top, width, text);
+            anyLine(style, size, align, left, top, width, text, asFitted);
             return;
         }
         if (n == 0)
             return;
-        if (!fits(style, size, align, left, top, width, text, thousandths))
+        if (!asFitted && !fits(style, size, align, left, top, width, text))
             return;
         writeLatin(style, size, align, left, top, width, thousandths, std::size_t(4 * n),
                    [&](char* p) { return latinGlyphs(p, own, chars, n); });
@@ -705,13 +706,14 @@ public:
     }
 
     // Whether the line fits its box; one that does not is written set
-    // smaller or cut, as the painter draws it (TextMetrics::fit), and false
-    // says it was.
-    bool fits(const Style& style, double size, Align align, double left, double top, double width, const QString& text,
-              long long thousandths)
+    // smaller or cut, and false says it was. Whether it fits and what it
+    // becomes are the page's own measure and rule (TextMetrics::fit), as the
+    // painter draws it, so that the file shows the same text as the printer.
+    bool fits(const Style& style, double size, Align align, double left, double top, double width, const QString& text)
     {
-        const double textWidth = double(thousandths) * size / 1000.0;
-        if (textWidth <= width + 0.01)
+        ResolvedFont font = style.font;
+        font.size = size;
+        if (TextMetrics::fits(font, text, width))
             return true;
         // A text too wide for its column mostly comes again on other rows
         // (a customer's name): it is fitted once, and kept as it is written.
@@ -721,17 +723,11 @@ public:
             if (fitted.size() >= MaxFitted)
                 fitted.clear();
             Fit fit;
-            fit.fitted = TextMetrics::fit(size, text, width, textWidth, [&](const QString& t, double at) {
-                return double(thousandthsOf(style, t)) * at / 1000.0;
-            });
-            fit.same = fit.fitted.size == size && fit.fitted.text == text;
-            if (!fit.same)
-                fit.latin = fittedGlyphs(style, fit.fitted.size, width, fit.fitted.text, fit.glyphs, fit.thousandths);
+            fit.fitted = TextMetrics::fit(font, text, width);
+            fit.latin = fittedGlyphs(style, fit.fitted.text, fit.glyphs, fit.thousandths);
             known = fitted.emplace(std::move(key), std::move(fit)).first;
         }
         const Fit& f = known->second;
-        if (f.same)
-            return true;
         // The baseline stays where the box's font has it.
         if (f.latin) {
             writeLatin(style, f.fitted.size, align, left, top, width, f.thousandths, f.glyphs.size(),
@@ -739,45 +735,22 @@ public:
             return false;
         }
         const TextMetrics::Fitted copy = f.fitted; // the line below may empty the map
-        line(style, copy.size, align, left, top, width, copy.text);
+        line(style, copy.size, align, left, top, width, copy.text, true);
         return false;
     }
 
     // The glyphs of a text as line() writes it when it is Latin-1 text the
-    // style's font has and fits `width` at `size`; false for any other.
-    bool fittedGlyphs(const Style& style, double size, double width, const QString& text, std::string& glyphs, long long& thousandths)
+    // style's font has; false for any other.
+    bool fittedGlyphs(const Style& style, const QString& text, std::string& glyphs, long long& thousandths)
     {
         PdfFont& own = *slots[std::size_t(style.slot)].font;
         const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
         const qsizetype n = text.size();
-        if (!latinWidth(own, chars, n, thousandths) || n == 0 || double(thousandths) * size / 1000.0 > width + 0.01)
+        if (!latinWidth(own, chars, n, thousandths) || n == 0)
             return false;
         glyphs.resize(std::size_t(4 * n));
         glyphs.resize(std::size_t(latinGlyphs(glyphs.data(), own, chars, n) - glyphs.data()));
         return true;
-    }
-
-    // A text's width in thousandths of the size, as the lines are written.
-    long long thousandthsOf(const Style& style, const QString& text)
-    {
-        PdfFont& own = *slots[std::size_t(style.slot)].font;
-        long long thousandths = 0;
-        const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
-        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-            const char16_t c = chars[i];
-            if (c < 0x20)
-                continue;
-            if (c < 256 && own.latin(c).glyph != 0) {
-                thousandths += own.latin(c).width;
-                continue;
-            }
-            quint32 g = QChar::isSurrogate(c) ? 0 : own.glyph(c);
-            int slot = style.slot;
-            if (g == 0)
-                std::tie(slot, g) = fallback(style, c);
-            thousandths += slots[std::size_t(slot)].font->width(g);
-        }
-        return thousandths;
     }
 
     static double aligned(Align align, double left, double width, double textWidth)
@@ -805,7 +778,8 @@ public:
 
     // Any line: characters beyond Latin-1 or missing from the font, which
     // come from the font the text layout falls back to, control characters.
-    void anyLine(const Style& style, double size, Align align, double left, double top, double width, const QString& text)
+    void anyLine(const Style& style, double size, Align align, double left, double top, double width, const QString& text,
+                 bool asFitted)
     {
         glyphs.clear();
         segments.clear();
@@ -838,7 +812,7 @@ public:
         }
         if (glyphs.empty())
             return;
-        if (!fits(style, size, align, left, top, width, text, thousandths))
+        if (!asFitted && !fits(style, size, align, left, top, width, text))
             return;
         beginText();
         bool placed = false;

@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QRawFont>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <mutex>
 
 namespace report {
 
@@ -25,13 +27,23 @@ const QImage& pointDevice()
     return device;
 }
 
+// Qt's fonts are asked on one thread at a time.
+std::mutex& fontMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 bool sameFont(const ResolvedFont& a, const ResolvedFont& b)
 {
     return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
 }
 
 // A font's measures: its line spacing and ascent, and the advance of each
-// character, asked of the font once.
+// character, asked of the font once. A page is measured on the user-interface
+// thread and its numbers where they are written (the PDF writer's thread), by
+// the same measures: a block of 256 advances is asked of the font under a lock
+// and published whole, so that reading it needs none.
 class Measured {
 public:
     explicit Measured(const ResolvedFont& f)
@@ -52,6 +64,7 @@ public:
             if (QChar::isSurrogate(c)) {
                 // Rare: the pair as the font (or its fallback) sets it.
                 const qsizetype len = QChar::isHighSurrogate(c) && i + 1 < n ? 2 : 1;
+                std::lock_guard lock(fontMutex());
                 w += metrics.horizontalAdvance(QString(chars + i, len));
                 i += len - 1;
                 continue;
@@ -61,8 +74,7 @@ public:
         return w;
     }
 
-    ResolvedFont font;
-    QFontMetricsF metrics;
+    const ResolvedFont font;
     double lineHeight = 0;
     double ascent = 0;
 
@@ -70,42 +82,55 @@ private:
     using Block = std::array<double, 256>;
     double advance(char16_t c)
     {
-        auto& block = m_advances[c >> 8];
-        if (!block) {
-            block = std::make_unique<Block>();
-            block->fill(-1);
-        }
-        double& a = (*block)[c & 0xff];
-        if (a < 0) {
+        const Block* block = m_advances[c >> 8].load(std::memory_order_acquire);
+        if (!block)
+            block = measureBlock(c >> 8);
+        return (*block)[c & 0xff];
+    }
+
+    const Block* measureBlock(int high)
+    {
+        std::lock_guard lock(fontMutex());
+        if (const Block* done = m_advances[std::size_t(high)].load(std::memory_order_acquire))
+            return done;
+        auto block = std::make_unique<Block>();
+        for (int low = 0; low < 256; ++low) {
+            const char16_t c = char16_t(high << 8 | low);
             const QChar ch(c);
             quint32 glyph = 0;
             int count = 1;
-            if (c < 0x20)
-                a = 0; // a control character prints nothing
+            double& a = (*block)[std::size_t(low)];
+            if (c < 0x20 || QChar::isSurrogate(c))
+                a = 0; // a control character prints nothing; a pair is measured whole
             else if (raw.glyphIndexesForChars(&ch, 1, &glyph, &count) && count == 1 && glyph != 0)
                 a = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
             else
                 a = metrics.horizontalAdvance(ch); // from the font Qt falls back to
         }
-        return a;
+        m_advances[std::size_t(high)].store(block.get(), std::memory_order_release);
+        return block.release(); // kept as long as the font: never freed
     }
 
+    QFontMetricsF metrics;
     QRawFont raw;
-    std::array<std::unique_ptr<Block>, 256> m_advances;
+    std::array<std::atomic<const Block*>, 256> m_advances{};
 };
 
-// A report uses a handful of fonts: each is looked up and measured once.
-// Layouts run on the user-interface thread only. The list is never freed, so
-// no font outlives the application object in a destructor at exit.
+// A report uses a handful of fonts: each is looked up and measured once, for
+// every thread. The list is never freed, so no font outlives the application
+// object in a destructor at exit.
 Measured& measured(const ResolvedFont& font)
 {
-    static auto* known = new std::deque<Measured>;
-    static Measured* last = nullptr;
+    thread_local Measured* last = nullptr;
     if (last && sameFont(last->font, font))
         return *last;
+    static auto* known = new std::deque<Measured>;
+    static std::mutex knownMutex;
+    std::lock_guard lock(knownMutex);
     for (Measured& m : *known)
         if (sameFont(m.font, font))
             return *(last = &m);
+    std::lock_guard fonts(fontMutex());
     known->emplace_back(font);
     return *(last = &known->back());
 }
@@ -138,42 +163,48 @@ double TextMetrics::width(const ResolvedFont& font, const QString& text)
     return measured(font).width(text);
 }
 
-TextMetrics::Fitted TextMetrics::fit(const ResolvedFont& font, const QString& line, double width)
+namespace {
+
+// A hair of room for widths summed glyph by glyph.
+constexpr double Slack = 0.01;
+
+} // namespace
+
+bool TextMetrics::fits(const ResolvedFont& font, const QString& line, double width)
 {
-    return fit(font.size, line, width, measured(font).width(line), [&](const QString& text, double size) {
-        ResolvedFont sized = font;
-        sized.size = size;
-        return measured(sized).width(text);
-    });
+    return width <= 0 || measured(font).width(line) <= width + Slack;
 }
 
-TextMetrics::Fitted TextMetrics::fit(double fontSize, const QString& line, double width, double textWidth,
-                                     const std::function<double(const QString& text, double size)>& widthAt)
+TextMetrics::Fitted TextMetrics::fit(const ResolvedFont& font, const QString& line, double width)
 {
-    // A hair of room for widths summed glyph by glyph.
-    constexpr double Slack = 0.01;
+    const double textWidth = measured(font).width(line);
     if (textWidth <= width + Slack || width <= 0 || line.isEmpty())
-        return {line, fontSize, false};
+        return {line, font.size, false};
+    ResolvedFont sized = font;
+    auto widthAt = [&](const QString& text, double size) {
+        sized.size = size;
+        return measured(sized).width(text);
+    };
     // Widths grow with the size nearly in proportion: the size that should
     // fit is measured, and a quarter point less tried while it is too wide.
     // Sizes go by quarter points, so a page uses a few sizes of a font, not
     // one per line; a font already this small is not made larger.
-    for (double smaller = std::floor(fontSize * width / textWidth * 4) / 4; smaller >= MinFitSize; smaller -= 0.25)
+    for (double smaller = std::floor(font.size * width / textWidth * 4) / 4; smaller >= MinFitSize; smaller -= 0.25)
         if (widthAt(line, smaller) <= width + Slack)
             return {line, smaller, false};
-    const double size = std::min(fontSize, MinFitSize);
+    const double size = std::min(font.size, MinFitSize);
     const QString ellipsis(QChar(0x2026));
     // The longest beginning that fits with the ellipsis (widths grow with
     // the characters kept).
-    qsizetype fits = 0, tooWide = line.size();
-    while (tooWide - fits > 1) {
-        const qsizetype mid = (fits + tooWide) / 2;
+    qsizetype fitting = 0, tooWide = line.size();
+    while (tooWide - fitting > 1) {
+        const qsizetype mid = (fitting + tooWide) / 2;
         if (widthAt(line.left(mid) + ellipsis, size) <= width + Slack)
-            fits = mid;
+            fitting = mid;
         else
             tooWide = mid;
     }
-    return {line.left(fits).trimmed() + ellipsis, size, true};
+    return {line.left(fitting).trimmed() + ellipsis, size, true};
 }
 
 QStringList TextMetrics::lines(const ResolvedFont& font, const QString& text, double width, bool wrap)
@@ -196,7 +227,7 @@ void TextMetrics::breakLines(const ResolvedFont& font, QString text, double widt
             oneLine = false;
             break;
         }
-    if (oneLine && (!wrap || width <= 0 || measured(font).width(text) <= width)) {
+    if (oneLine && (!wrap || width <= 0 || measured(font).width(text) <= width + Slack)) {
         first = std::move(text);
         return;
     }
@@ -209,7 +240,7 @@ void TextMetrics::breakLines(const ResolvedFont& font, QString text, double widt
     } else {
         Measured& m = measured(font);
         for (const QString& para : paragraphs) {
-            if (m.width(para) <= width) {
+            if (m.width(para) <= width + Slack) {
                 out << para;
                 continue;
             }
@@ -217,7 +248,7 @@ void TextMetrics::breakLines(const ResolvedFont& font, QString text, double widt
             const QStringList words = para.split(u' ');
             for (const QString& word : words) {
                 const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-                if (m.width(candidate) <= width) {
+                if (m.width(candidate) <= width + Slack) {
                     line = candidate;
                     continue;
                 }

@@ -5,12 +5,12 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace report {
 
-// Text measured in points, the same on every device, so a page breaks its
-// lines once and the screen, the PDF and the printer show the same lines.
+// Text measured in points, the same on every device and on every thread, so
+// a page breaks its lines once and the screen, the PDF and the printer show
+// the same lines.
 // A line is measured as the painter and the PDF writer set it: the font's
 // glyphs side by side, each at its own advance (no kerning, no shaping).
 class TextMetrics {
@@ -30,10 +30,13 @@ public:
     static void breakLines(const ResolvedFont& font, QString text, double width, bool wrap, QString& first,
                            QStringList& more);
 
-    // A line as it is drawn in a box `width` wide: a line that does not fit
-    // is set smaller, down to MinFitSize points, and one still too wide at
-    // that size is cut and ends with an ellipsis, so no text is ever drawn
-    // over its neighbour. `size` is the point size to draw it at.
+    // A line as it is drawn in a box `width` wide, by the painter (screen,
+    // printer) and the PDF writer alike: a line that does not fit is set
+    // smaller, down to MinFitSize points, and one still too wide at that
+    // size is cut and ends with an ellipsis, so no text is ever drawn over
+    // its neighbour. `size` is the point size to draw it at. This is the one
+    // place where a line is shortened, measured by the one measure above, on
+    // any thread, so that every output shows the same text.
     struct Fitted {
         QString text;
         double size = 0;
@@ -41,12 +44,9 @@ public:
     };
     static constexpr double MinFitSize = 7;
     static Fitted fit(const ResolvedFont& font, const QString& line, double width);
-    // The same rule with the line's width already measured at the font's
-    // size and a measure of text at a size, for a writer that measures with
-    // fonts of its own on a thread of its own (the PDF writer): nothing more
-    // is measured for a line that fits.
-    static Fitted fit(double fontSize, const QString& line, double width, double textWidth,
-                      const std::function<double(const QString& text, double size)>& widthAt);
+    // Whether fit() leaves the line as it is: measured only, for a writer
+    // that keeps what it fitted before.
+    static bool fits(const ResolvedFont& font, const QString& line, double width);
 };
 
 } // namespace report
