@@ -8,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "records/Lists.h"
 #include "reportdialogs/HandOffs.h"
+#include "reportdialogs/UsersLocation.h"
 #include "shell/PermissionNames.h"
 
 #include <QGridLayout>
@@ -88,6 +89,7 @@ frmItemSalesSummaryReport::frmItemSalesSummaryReport(QWidget* parent)
                        parent)
 {
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames);
+    fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
     lstItem = keyedTickList(u"lstItem"_s, records::items);

@@ -7,6 +7,7 @@
 #include "platform/ui/Messages.h"
 #include "records/Lists.h"
 #include "reportdialogs/HandOffs.h"
+#include "reportdialogs/UsersLocation.h"
 #include "shell/PermissionNames.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@ frmItemHistoryReport::frmItemHistoryReport(QWidget* parent)
           parent)
 {
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames);
+    fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
     cmbItem = keyedPickList(u"cmbItem"_s, records::items, core::ListEntry{reports::AllItems, 0}, TypeAhead::Yes);
     cmbCategory = pickList(u"cmbCategory"_s, records::categoryNames, AllCategories);
     txtSearch = searchBox();

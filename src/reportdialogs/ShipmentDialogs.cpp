@@ -7,6 +7,7 @@
 #include "platform/ui/NumberBox.h"
 #include "records/Lists.h"
 #include "reportdialogs/HandOffs.h"
+#include "reportdialogs/UsersLocation.h"
 #include "shell/PermissionNames.h"
 
 #include <QCheckBox>
@@ -22,10 +23,14 @@ frmShipmentDetailReport::frmShipmentDetailReport(QWidget* parent)
                        parent)
 {
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames);
+    fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
     cmbType = pickList(u"cmbType"_s, records::customerTypeNames, reports::AllTypes);
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
+    // A price of 0 until one is typed, so that the dialog runs as it opens
+    // (the yards shipped, valued once a price is given).
     txtPrice = ui::moneyBox(this, u"txtPrice"_s);
+    txtPrice->setText(u"0"_s);
     addRow(u"Location"_s, cmbLocation);
     addRow(u"Type"_s, cmbType);
     addRow(u"Begin Date"_s, dtStart);

@@ -8,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "records/Lists.h"
 #include "reportdialogs/HandOffs.h"
+#include "reportdialogs/UsersLocation.h"
 #include "reports/AvailabilityFill.h"
 #include "shell/PermissionNames.h"
 
@@ -30,6 +31,7 @@ QString chooseALocation() { return u"You must select a location."_s; }
 AvailabilityDialog::AvailabilityDialog(Setup setup, QWidget* parent) : ui::ReportDialog(std::move(setup), parent)
 {
     lstLocation = tickList(u"lstLocation"_s, records::activeLocationNames);
+    fillAtLoad([this](db::Connection&) { openOnUsersLocation(lstLocation); });
     optName = option(u"optName"_s, u"Order by Name"_s);
     optCat = option(u"optCat"_s, u"Order By Category"_s);
     optName->setChecked(true);
@@ -90,6 +92,7 @@ frmReorderReport::frmReorderReport(QWidget* parent)
     : ui::ReportDialog({.name = u"frmReorderReport"_s, .caption = u"Inventory Reorder Report"_s}, parent)
 {
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, {}, TypeAhead::Yes);
+    fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
     addRow(u"Location"_s, cmbLocation);
 }
 
@@ -113,6 +116,7 @@ frmInventoryAndOrderStatusReport::frmInventoryAndOrderStatusReport(QWidget* pare
                        parent)
 {
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, {}, TypeAhead::Yes);
+    fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
     cmbVendor = pickList(u"cmbVendor"_s, records::vendorNames, reports::sentinel::AllVendorsWide);
     txtAverage1 = ui::textBox(this, u"txtAverage1"_s);
     txtAverage2 = ui::textBox(this, u"txtAverage2"_s);

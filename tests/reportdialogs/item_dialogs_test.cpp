@@ -6,6 +6,7 @@
 #include "platform/ui/NumberBox.h"
 #include "reportdialogs/ItemDialogs.h"
 #include "reportdialogs/ShipmentDialogs.h"
+#include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 
 #include <QCheckBox>
@@ -24,8 +25,11 @@ using ItemDialogs = ReportDialogTest;
 TEST_F(ItemDialogs, TheHistoryPassesTheChosenItemsIdAndWantsALocation)
 {
     RecordedReports reports;
+    shell::AppState.DefaultLocationName = u"VQP - MS"_s;
     auto* f = qobject_cast<frmItemHistoryReport*>(choose(u"ItemHistoryReport"_s));
     EXPECT_GE(f->cmbItem->findText(u"Old Check"_s), 0) << "inactive items are offered";
+    EXPECT_EQ(f->cmbLocation->currentText(), u"VQP - MS"_s) << "the user's own location";
+    f->cmbLocation->chooseIndex(-1);
     messages.answerOk();
     f->btnOK_Click();
     EXPECT_EQ(messages.last().text, u"You must select an Item and Location."_s);
@@ -99,7 +103,12 @@ TEST_F(ItemDialogs, ThePricePerYardIsAnAmountInTheDisplayFormOrRefused)
     RecordedReports reports;
     const QString refusal = u"You must select a Location and enter a Price Per Yard."_s;
     auto* f = qobject_cast<frmShipmentDetailReport*>(choose(u"ShipmentDetailReport"_s));
+    // It runs as it opens: on the first location (the user has no default
+    // location of its own) at a price of 0.
+    EXPECT_EQ(f->cmbLocation->currentText(), u"Annex"_s);
+    EXPECT_EQ(f->txtPrice->number(), 0.0);
     f->txtPrice->setText(u"2"_s);
+    f->cmbLocation->chooseIndex(-1);
     messages.answerOk(refusal);
     f->btnOK_Click(); // no location
     ASSERT_TRUE(f->cmbLocation->choose(u"Annex"_s));

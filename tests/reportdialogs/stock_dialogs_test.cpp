@@ -7,6 +7,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "reportdialogs/StockDialogs.h"
+#include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 
 #include <QApplication>
@@ -47,6 +48,10 @@ TEST_F(StockDialogs, TheAvailabilityDialogsPassTheTickedLocationsInListOrderAndT
     RecordedReports reports;
     auto* now = qobject_cast<frmAvailableInventoryReport*>(choose(u"AvailableInventory"_s));
     EXPECT_EQ(now->lstLocation->count(), 2) << "the active locations";
+    // It runs as it opens: on the first location for a user without a
+    // default location of its own.
+    EXPECT_EQ(now->lstLocation->tickedTexts(), QStringList{u"Annex"_s});
+    now->lstLocation->setAllTicked(false);
     messages.answerOk();
     now->btnOK_Click();
     EXPECT_EQ(messages.last().text, u"You must select a location."_s);
@@ -60,9 +65,10 @@ TEST_F(StockDialogs, TheAvailabilityDialogsPassTheTickedLocationsInListOrderAndT
     now->chkActiveOnly->setChecked(true);
     now->btnOK_Click();
 
+    shell::AppState.DefaultLocationName = u"VQP - MS"_s;
     auto* asOf = qobject_cast<frmAvailableInventoryAsOfReport*>(choose(u"mnuAvailableInventoryAsOf"_s));
     EXPECT_EQ(asOf->dtDate->value(), today());
-    asOf->lstLocation->setTicked(1, true);
+    EXPECT_EQ(asOf->lstLocation->tickedTexts(), QStringList{u"VQP - MS"_s}) << "the user's own location";
     asOf->dtDate->setValue(QDate(2025, 12, 31));
     asOf->btnOK_Click();
 
@@ -76,7 +82,8 @@ TEST_F(StockDialogs, TheStatusReportWantsALocationAndFourNumbersAfterItsPermissi
 {
     RecordedReports reports;
     auto* f = qobject_cast<frmInventoryAndOrderStatusReport*>(choose(u"InvOrdStatusReport"_s));
-    EXPECT_EQ(f->cmbLocation->currentIndex(), -1);
+    EXPECT_EQ(f->cmbLocation->currentText(), u"Annex"_s) << "the first location, for a user without one";
+    f->cmbLocation->chooseIndex(-1);
     EXPECT_EQ(f->cmbVendor->currentText(), u"***All Vendors***"_s);
 
     signInWithout(QString::fromLatin1(perm::InventoryAndOrderStatusReport));
@@ -113,11 +120,17 @@ TEST_F(StockDialogs, TheStatusReportWantsALocationAndFourNumbersAfterItsPermissi
 TEST_F(StockDialogs, TheReorderReportWantsALocation)
 {
     RecordedReports reports;
+    shell::AppState.DefaultLocationName = u"VQP - MS"_s;
     auto* f = qobject_cast<frmReorderReport*>(choose(u"ReorderReport"_s));
+    EXPECT_EQ(f->cmbLocation->currentText(), u"VQP - MS"_s) << "the user's own location";
+    f->cmbLocation->chooseIndex(-1);
     messages.answerOk(u"You must select a location."_s);
     f->btnOK_Click();
     EXPECT_TRUE(reports.calls.isEmpty());
     EXPECT_FALSE(f->isUnloaded());
+    ASSERT_TRUE(f->cmbLocation->choose(u"Annex"_s));
+    f->btnOK_Click();
+    EXPECT_EQ(reports.calls.value(0).args, QStringList{u"Annex"_s});
 }
 
 TEST_F(StockDialogs, TheCrossReferenceStaysOpenAsksForACustomerUnderTheHourglassAndStartsAtTheStockLocation)
