@@ -22,15 +22,7 @@ namespace testing_support {
 void ProgramScreen::SetUp()
 {
     ProgramTest::SetUp();
-    gendata::generate(conn(), business());
-    // Names as long as a real business has them, and one longer than any field.
-    addCustomer(conn(), longestCustomer());
-    db::exec(conn(), u"INSERT INTO CustomerType (Name) VALUES ('CONTRACT AND HOSPITALITY')"_s);
-    db::exec(conn(), u"INSERT INTO Zone (Name) VALUES ('NORTH EAST METRO')"_s);
-    db::exec(conn(), u"INSERT INTO Category (Name) VALUES ('UPHOLSTERY REMNANTS')"_s);
-    addLocation(conn(), u"CUTTING ROOM AND REMNANTS"_s);
-
-    shell::AppState.CurrentUserID = addUser(conn(), u"boss"_s, {}, u"Admin"_s);
+    shell::AppState.CurrentUserID = fillBusiness(conn());
     shell::AppState.CurrentUserName = u"boss"_s;
     shell::AppState.CurrentUserType = u"Admin"_s;
     shell::AppState.CompanyName = u"Wholesale Company Ltd"_s;
@@ -42,6 +34,18 @@ void ProgramScreen::SetUp()
     m_mdi->showAtLastPlace();
     QApplication::setActiveWindow(m_mdi.get());
     (void)QTest::qWaitForWindowExposed(m_mdi.get());
+}
+
+int ProgramScreen::fillBusiness(db::Connection& c) const
+{
+    gendata::generate(c, business());
+    // Names as long as a real business has them, and one longer than any field.
+    addCustomer(c, longestCustomer());
+    db::exec(c, u"INSERT INTO CustomerType (Name) VALUES ('CONTRACT AND HOSPITALITY')"_s);
+    db::exec(c, u"INSERT INTO Zone (Name) VALUES ('NORTH EAST METRO')"_s);
+    db::exec(c, u"INSERT INTO Category (Name) VALUES ('UPHOLSTERY REMNANTS')"_s);
+    addLocation(c, u"CUTTING ROOM AND REMNANTS"_s);
+    return addUser(c, u"boss"_s, {}, u"Admin"_s);
 }
 
 gendata::Options ProgramScreen::business() const

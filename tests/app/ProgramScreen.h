@@ -44,6 +44,9 @@ protected:
 
     // The generated business the screen starts on.
     virtual gendata::Options business() const;
+    // Fills a program database with it, as the screen starts on it, with
+    // its administrator "boss" (whose ID it answers).
+    int fillBusiness(db::Connection& c) const;
     // The sample business a demonstration starts on, trading up to today,
     // at a hundredth of its size.
     static gendata::Options sampleOfTheDay();

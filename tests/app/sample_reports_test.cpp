@@ -1,12 +1,20 @@
 // The sample business fills every report: each item of the Reports menu, run
-// with its dialog's defaults (the day's dates) on a business trading up to
-// today, shows rows. Where a dialog's defaults show nothing a clerk would
-// look for, the clerk's own choice is made (clerksChoices); where a dialog
-// refuses to run without a choice (an order, a vendor), the first one its
-// list offers is taken, and a figure it asks to be typed is given as 1.
+// with its dialog's defaults (the day's dates, the clerk's own location) on
+// a business trading up to today, shows rows. A dialog runs as it opens,
+// unless it asks which document, item or vendor to report on: then the
+// first one its list offers is taken, and a figure it asks to be typed is
+// given as 1. Where a dialog's defaults show nothing a clerk would look for,
+// the clerk's own choice is made (clerksChoices). Each report shown gives
+// the same text through both PDF writers, writes its dates into CSV as
+// short dates, and (on PostgreSQL) the same CSV as the same business on
+// SQLite.
+#include "BothPdfWriters.h"
 #include "FigureCheck.h"
 #include "ProgramScreen.h"
 #include "ShownReport.h"
+#include "platform/format/CsvReader.h"
+#include "platform/report/CsvWriter.h"
+#include "platform/report/PagedReport.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
@@ -15,6 +23,7 @@
 #include "platform/ui/Workspace.h"
 #include "reports/Documents.h"
 #include "reports/ReceivablesReports.h"
+#include "shell/AppState.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
 
@@ -23,6 +32,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,9 +42,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The clerk works at the main warehouse: its dialogs open on it.
 class SampleReports : public ProgramScreen {
 protected:
     gendata::Options business() const override { return sampleOfTheDay(); }
+    void SetUp() override
+    {
+        ProgramScreen::SetUp();
+        shell::AppState.DefaultLocationName = u"MAIN"_s;
+    }
 };
 
 // The items of the Reports menu and its submenus that show a report.
@@ -69,22 +85,22 @@ void giveWhatIsAskedFor(ui::ReportDialog* dialog)
             box->setText(u"1"_s);
 }
 
-// The choices a clerk makes where a dialog's defaults (or its first entries)
-// show nothing of the business: the main warehouse rather than the first
-// location of the list, a state the day's invoices went to rather than the
-// first state, every category ticked rather than none. Made before OK.
-using ClerksChoice = std::function<void(ui::ReportDialog*, db::Connection&)>;
-
-void chooseMainWarehouse(ui::ReportDialog* dialog, db::Connection&)
+// The dialogs that ask which document, item, vendor or customer to report
+// on before they run: nothing stands for it until the user chooses.
+const QSet<QString>& asksForAChoice()
 {
-    auto* location = dialog->findChild<ui::ComboBox*>(u"cmbLocation"_s);
-    auto* locations = dialog->findChild<ui::ListBox*>(u"lstLocation"_s);
-    ASSERT_TRUE(location || locations);
-    if (location)
-        ASSERT_TRUE(location->choose(u"MAIN"_s));
-    for (int i = 0; locations && i < locations->count(); ++i)
-        locations->setTicked(i, locations->text(i) == u"MAIN"_s);
+    static const QSet<QString> items{
+        u"SalesOrder"_s,   u"SalesOrderBO"_s,   u"PickTicket"_s,          u"PackingSlip"_s,           u"BOL"_s,
+        u"Invoice"_s,      u"POReport"_s,       u"POReceiptReport"_s,     u"mnuPurchasingReport"_s,   u"ItemPriceList"_s,
+        u"mnuSalesByItemSummary"_s,
+    };
+    return items;
 }
+
+// The choices a clerk makes where a dialog's defaults show nothing of the
+// business: a state the day's invoices went to rather than the first
+// state, every category ticked rather than none. Made before OK.
+using ClerksChoice = std::function<void(ui::ReportDialog*, db::Connection&)>;
 
 const QMap<QString, ClerksChoice>& clerksChoices()
 {
@@ -103,12 +119,79 @@ const QMap<QString, ClerksChoice>& clerksChoices()
              auto* categories = dialog->findChild<ui::ListBox*>(u"lstCategory"_s);
              categories->setAllTicked(true);
          }},
-        {u"InvOrdStatusReport"_s, chooseMainWarehouse},
-        {u"ShipmentDetailReport"_s, chooseMainWarehouse},
-        {u"mnuAvailableInventoryAsOf"_s, chooseMainWarehouse},
-        {u"ItemHistoryReport"_s, chooseMainWarehouse},
     };
     return choices;
+}
+
+// Runs the menu item as the clerk does and answers the report it shows
+// (nothing, the failure added, when none is shown).
+std::shared_ptr<const report::Report> runAsTheClerk(const shell::MenuEntry& item, shell::MDI& mdi, AnswerEveryBox& boxes)
+{
+    const QString name = QString::fromLatin1(item.name);
+    closeViewer();
+    boxes.texts.clear();
+    shell::chooseMenuItem(name);
+    QApplication::sendPostedEvents();
+    if (item.kind == shell::MenuKind::Window) {
+        QMdiSubWindow* sub = mdi.workspace()->activeSubWindow();
+        auto* dialog = sub ? qobject_cast<ui::ReportDialog*>(sub->widget()) : nullptr;
+        if (!dialog) {
+            ADD_FAILURE() << "no report dialog";
+            return nullptr;
+        }
+        if (const auto choice = clerksChoices().find(name); choice != clerksChoices().end())
+            (*choice)(dialog, shell::AppState.db());
+        // Without a printer a clerk looks at a printed document in the viewer.
+        auto press = [dialog] { dialog->btnPreview_Click(); };
+        press();
+        QApplication::sendPostedEvents();
+        if (!shownReport() && !boxes.texts.isEmpty()) {
+            if (!asksForAChoice().contains(name))
+                ADD_FAILURE() << "refuses its own defaults: " << boxes.texts.join(u" | "_s).toStdString();
+            giveWhatIsAskedFor(dialog);
+            boxes.texts.clear();
+            press();
+            QApplication::sendPostedEvents();
+        }
+    }
+    const auto shown = shownReport();
+    if (!shown)
+        ADD_FAILURE() << "no report shown; boxes: " << boxes.texts.join(u" | "_s).toStdString();
+    return shown;
+}
+
+// The dates in the report's CSV that are not short dates: a cell of a date
+// column that is not one, and a date in any other form (a stored text
+// "2023-03-16 09:00:00", a date with its time) in any column.
+QStringList datesNotShort(const report::Report& r, const QByteArray& csv)
+{
+    static const QRegularExpression shortDate(u"^([1-9]|1[0-2])/([1-9]|[12][0-9]|3[01])/[0-9]{4}$"_s);
+    static const QRegularExpression otherDate(u"^([0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}[ T])"_s);
+    const format::CsvFile file = format::CsvReader::read(csv);
+    if (!file.ok())
+        return {u"line %1: %2"_s.arg(file.faultLine).arg(file.fault)};
+    QStringList wrong;
+    const std::vector<report::FieldDef>& fields = r.layout().fields;
+    for (const format::CsvRecord& record : file.records)
+        for (int f = 0; f < int(fields.size()) && f < record.fields.size(); ++f) {
+            const bool date = fields[f].type == report::FieldType::Date || fields[f].type == report::FieldType::DateTime;
+            const QString& cell = record.fields[f];
+            if (fields[f].format.isEmpty() && !cell.isEmpty()
+                && (date ? !shortDate.match(cell).hasMatch() : otherDate.match(cell).hasMatch()))
+                wrong << u"%1 \"%2\""_s.arg(fields[f].name, cell);
+        }
+    wrong.removeDuplicates();
+    return wrong;
+}
+
+// The first line where two texts differ, as "N: <a> | <b>"; empty when they do not.
+QString firstLineThatDiffers(const QByteArray& a, const QByteArray& b)
+{
+    const QStringList x = QString::fromUtf8(a).split(u"\r\n"_s), y = QString::fromUtf8(b).split(u"\r\n"_s);
+    for (int i = 0; i < std::max(x.size(), y.size()); ++i)
+        if (x.value(i) != y.value(i) || i >= x.size() || i >= y.size())
+            return u"%1: %2 | %3"_s.arg(i + 1).arg(x.value(i, u"(none)"_s), y.value(i, u"(none)"_s));
+    return {};
 }
 
 TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
@@ -116,46 +199,41 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
     AnswerEveryBox boxes;
     const QList<const shell::MenuEntry*> items = reportItems();
     ASSERT_GT(items.size(), 40);
+    // On PostgreSQL, the same business on SQLite, which each report runs on again.
+    std::unique_ptr<db::Connection> sqlite;
+    if (onPostgres()) {
+        sqlite = openSqliteProgramDatabase();
+        ASSERT_EQ(fillBusiness(*sqlite), shell::AppState.CurrentUserID);
+    }
     for (const shell::MenuEntry* item : items) {
-        const QString name = QString::fromLatin1(item->name);
-        SCOPED_TRACE(name.toStdString());
-        closeViewer();
-        boxes.texts.clear();
-        shell::chooseMenuItem(name);
-        QApplication::sendPostedEvents();
-        if (item->kind == shell::MenuKind::Window) {
-            QMdiSubWindow* sub = mdi().workspace()->activeSubWindow();
-            auto* dialog = sub ? qobject_cast<ui::ReportDialog*>(sub->widget()) : nullptr;
-            if (!dialog) {
-                ADD_FAILURE() << "no report dialog";
-                continue;
-            }
-            if (const auto choice = clerksChoices().find(name); choice != clerksChoices().end())
-                (*choice)(dialog, conn());
-            // Without a printer a clerk looks at a printed document in the viewer.
-            auto press = [dialog] { dialog->btnPreview_Click(); };
-            press();
-            QApplication::sendPostedEvents();
-            if (!shownReport() && !boxes.texts.isEmpty()) {
-                giveWhatIsAskedFor(dialog);
-                boxes.texts.clear();
-                press();
-                QApplication::sendPostedEvents();
-            }
-        }
-        const auto shown = shownReport();
-        if (!shown) {
-            ADD_FAILURE() << "no report shown; boxes: " << boxes.texts.join(u" | "_s).toStdString();
+        SCOPED_TRACE(item->name);
+        const auto shown = runAsTheClerk(*item, mdi(), boxes);
+        if (!shown)
             continue;
-        }
         EXPECT_GT(shown->data().size(), 0u) << shown->name().toStdString();
+
+        const QStringList differ = pdfWritersDiffer(std::make_shared<const report::PagedReport>(shown));
+        EXPECT_TRUE(differ.isEmpty()) << "the PDF writers differ:\n" << differ.join(u'\n').toStdString();
+
+        const QByteArray csv = report::csvText(*shown);
+        const QStringList dates = datesNotShort(*shown, csv);
+        EXPECT_TRUE(dates.isEmpty()) << "dates in CSV: " << dates.join(u", "_s).toStdString();
+        if (sqlite) {
+            db::Connection* postgres = shell::AppState.DatabaseConnection;
+            shell::AppState.DatabaseConnection = sqlite.get();
+            const auto onSqlite = runAsTheClerk(*item, mdi(), boxes);
+            shell::AppState.DatabaseConnection = postgres;
+            if (onSqlite)
+                EXPECT_EQ(firstLineThatDiffers(csv, report::csvText(*onSqlite)), QString()) << "CSV on PostgreSQL | on SQLite";
+        }
     }
 }
 
 // The business documents of the sample show rows: an open order's
 // acknowledgement and pick ticket, a shipment of the day (shipped roll by
 // roll) with its invoice, packing slip and bill of lading, its customer's
-// statement, and the purchase order entered today.
+// statement, and the purchase order entered today; each gives the same text
+// through both PDF writers and writes its dates into CSV as short dates.
 TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
 {
     FigureCheck figures(conn());
@@ -203,6 +281,10 @@ TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
         const auto shown = shownReport();
         ASSERT_TRUE(shown) << "no document shown";
         EXPECT_GT(shown->data().size(), 0u) << shown->name().toStdString();
+        const QStringList differ = pdfWritersDiffer(std::make_shared<const report::PagedReport>(shown));
+        EXPECT_TRUE(differ.isEmpty()) << "the PDF writers differ:\n" << differ.join(u'\n').toStdString();
+        const QStringList dates = datesNotShort(*shown, report::csvText(*shown));
+        EXPECT_TRUE(dates.isEmpty()) << "dates in CSV: " << dates.join(u", "_s).toStdString();
     }
     EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
     EXPECT_TRUE(figures.unchanged());

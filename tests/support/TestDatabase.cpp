@@ -73,33 +73,45 @@ bool onPostgres()
     return !qEnvironmentVariable("SELVAGE_TEST_PG").isEmpty();
 }
 
-db::ConnectionSettings blankDatabaseSettings()
+namespace {
+
+db::ConnectionSettings sqliteMemorySettings()
 {
-    if (onPostgres())
-        return postgresSettings(newSchemaName());
     db::ConnectionSettings settings;
     settings.driver = db::Driver::SQLite;
     settings.database = QStringLiteral(":memory:");
     return settings;
 }
 
+} // namespace
+
+db::ConnectionSettings blankDatabaseSettings()
+{
+    return onPostgres() ? postgresSettings(newSchemaName()) : sqliteMemorySettings();
+}
+
 std::unique_ptr<db::Connection> openProgramDatabase()
 {
+    if (!onPostgres())
+        return openSqliteProgramDatabase();
     static QString sharedSchema;
     auto c = std::make_unique<db::Connection>();
-    if (onPostgres()) {
-        const bool fresh = sharedSchema.isEmpty();
-        if (fresh)
-            sharedSchema = newSchemaName();
-        c->open(postgresSettings(sharedSchema));
-        if (fresh)
-            db::ensureSchema(*c, app::schema(), app::SchemaVersion);
-        else
-            db::resetData(*c, app::schema());
-    } else {
-        c->open(blankDatabaseSettings());
+    const bool fresh = sharedSchema.isEmpty();
+    if (fresh)
+        sharedSchema = newSchemaName();
+    c->open(postgresSettings(sharedSchema));
+    if (fresh)
         db::ensureSchema(*c, app::schema(), app::SchemaVersion);
-    }
+    else
+        db::resetData(*c, app::schema());
+    return c;
+}
+
+std::unique_ptr<db::Connection> openSqliteProgramDatabase()
+{
+    auto c = std::make_unique<db::Connection>();
+    c->open(sqliteMemorySettings());
+    db::ensureSchema(*c, app::schema(), app::SchemaVersion);
     return c;
 }
 

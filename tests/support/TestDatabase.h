@@ -27,6 +27,10 @@ db::ConnectionSettings blankDatabaseSettings();
 // process, emptied and re-seeded for every test.
 std::unique_ptr<db::Connection> openProgramDatabase();
 
+// A program database on SQLite (in memory) whatever engine the tests run
+// on: the other engine of a test that compares what the two give.
+std::unique_ptr<db::Connection> openSqliteProgramDatabase();
+
 // One program database that several connections reach, as the workstations
 // of a shop share one: a SQLite file in a folder of its own (removed with
 // it), or a PostgreSQL schema of its own.

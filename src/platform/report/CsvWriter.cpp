@@ -1,6 +1,7 @@
 #include "platform/report/CsvWriter.h"
 
 #include "platform/core/Clock.h"
+#include "platform/format/Dates.h"
 #include "platform/report/DataPass.h"
 #include "platform/report/FieldFormat.h"
 #include "platform/report/Program.h"
@@ -25,7 +26,14 @@ QString csvValue(const Value& v, const FieldDef& f)
 {
     if (v.isNull())
         return {};
-    return f.format.isEmpty() ? v.toString() : formatValue(v, f.format);
+    if (!f.format.isEmpty())
+        return formatValue(v, f.format);
+    // Every date column one way, by its type: the short date, also of a
+    // date-time column, whose columns hold the day something was entered
+    // or is due and which the pages show as that day.
+    if (v.type() == Value::Type::Date || v.type() == Value::Type::DateTime)
+        return format::shortDate(v.toDate());
+    return v.toString();
 }
 
 } // namespace
