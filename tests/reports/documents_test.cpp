@@ -106,8 +106,12 @@ protected:
         numberRolls();
         invoice = addInvoice(conn(), ship1, {{"Freight", mv("10")}, {"MemoField", "Ask for Pat"}});
 
-        db::exec(conn(), u"UPDATE Vendor SET Address1 = ?, City = ?, State = ?, Zip = ?, Country = ?, Phone = ? WHERE Name = ?"_s,
-                 {"88 Weaver Road", "Charlotte", "NC", "28202", "USA", "704-555-0142", "Other"});
+        // A vendor with every line of its address block filled: they fit its box.
+        db::exec(conn(),
+                 u"UPDATE Vendor SET Address1 = ?, Address2 = ?, City = ?, State = ?, Zip = ?, Country = ?, Phone = ?, Fax = ?, "
+                 "Email = ? WHERE Name = ?"_s,
+                 {"88 Weaver Road", "Unit 4", "Charlotte", "NC", "28202", "USA", "704-555-0142", "704-555-0143",
+                  "orders@weaver.example", "Other"});
         po = addPurchaseOrder(conn(), u"VQP - MS"_s, {{velvet, 100}, {linen, 50}},
                               {{"ShipTo", "Farndale Textiles"}, {"ShipToAddress1", "12 Mill Lane"}, {"ShipToCity", "Burlington"},
                                {"ShipToState", "NC"}, {"ShipToZip", "27215"}, {"Memo", "Deliver to dock 2"}});
@@ -187,7 +191,8 @@ TEST_F(Documents, EachProcedureShowsItsRowsTextsAndBarCode)
     bool hidePrices = false;
     const QString billTo = u"Acme Upholstery\n400 Loom St\nGreensboro, NC  27401\nAttn: Pat Lee\nTel: 336-555-0100"_s;
     const QString shipTo = u"Acme Warehouse\n9 Dock Rd\nBurlington, NC  27215\nAttn: Sam Ortiz\nTel: 336-555-0199"_s;
-    const QString vendor = u"Other\n88 Weaver Road\nCharlotte, NC  28202\nUSA\nTel: 704-555-0142"_s;
+    const QString vendor =
+        u"Other\n88 Weaver Road\nUnit 4\nCharlotte, NC  28202\nUSA\nTel: 704-555-0142   Fax: 704-555-0143\norders@weaver.example"_s;
     const std::vector<Expected> cases = {
         {"sales order", [&] { reports::PrintSalesOrder(order, 3, true, title); },
          {{"txtTitle", {"SALES ORDER"}},

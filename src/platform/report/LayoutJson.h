@@ -25,7 +25,7 @@ namespace report {
 // pageNumber (ofTotal), subreport (subreport). Section kinds: reportHeader, pageHeader,
 // groupHeader, detail, groupFooter, pageFooter, reportFooter.
 // Listing: {"title", "criteria": [{"name","label"}], "columns": ["Field" or {"field","value","name",
-// "caption","width","format","align","sum","count","tags"}], "groups": ["Key" or {"key","caption",
+// "caption","width","format","align","sum","count","canGrow","tags"}], "groups": ["Key" or {"key","caption",
 // "newPage","suppressIf"}], "grandTotal", "sectionNames": {"Detail": "Section10"}}; "sections"
 // given beside it are added after the built ones.
 // An unknown key or value is an error, so a misspelt layout fails when it is loaded.
