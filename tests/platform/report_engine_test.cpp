@@ -487,22 +487,25 @@ TEST_F(ReportEngine, BarcodesImagesAndTheirErrors)
     }
 }
 
+// A date or date-time column without a format of its own is written as the
+// short date, whatever form the engine returned it in; a text that reads
+// like a date stays as typed.
 TEST_F(ReportEngine, CsvHoldsThePrintedRecordsInFieldOrder)
 {
     const char* json = R"json({"name": "crptTestCsv", "fields": ["ItemID:integer", "Part", "Qty:number", "Due:datetime:mm/dd/yyyy",
-                                                                  "Price:money", "Note"],
+                                                                  "Price:money", "Note", "Entered:datetime", "Shipped:date"],
       "formulas": [{"name": "Hide", "text": "{Qty} < 0"}], "recordSuppressIf": "{@Hide}",
       "sections": [{"name": "Detail", "kind": "detail", "height": 12}]})json";
     Report r(report::parseLayout(json, QStringLiteral("test")));
-    r.setData(table({"Note", "Price", "Due", "Qty", "Part", "ItemID"},
-                    {{"plain", "12.50", "2026-03-05 00:00:00", 70, "A,1", 1},
-                     {"say \"hi\"", "0", QVariant(), 85.5, "B", 2},
-                     {"two\nlines", QVariant(), "2026-12-31", -1, "hidden", 3},
-                     {QVariant(), "3", "2026-12-31", 0, "", 4}}));
+    r.setData(table({"Note", "Price", "Due", "Qty", "Part", "ItemID", "Entered", "Shipped"},
+                    {{"plain", "12.50", "2026-03-05 00:00:00", 70, "A,1", 1, "2023-03-16 09:00:00", "2026-03-05"},
+                     {"say \"hi\"", "0", QVariant(), 85.5, "B", 2, QDateTime(QDate(2024, 2, 3), QTime(21, 0)), QDate(2024, 12, 1)},
+                     {"two\nlines", QVariant(), "2026-12-31", -1, "hidden", 3, QVariant(), QVariant()},
+                     {"2023-03-16 09:00:00", "3", "2026-12-31", 0, "", 4, QVariant(), QVariant()}}));
     EXPECT_EQ(QString::fromUtf8(report::csvText(r)),
-              QStringLiteral("1,\"A,1\",70,03/05/2026,12.5,plain\r\n"
-                             "2,B,85.5,,0,\"say \"\"hi\"\"\"\r\n"
-                             "4,,0,12/31/2026,3,\r\n"));
+              QStringLiteral("1,\"A,1\",70,03/05/2026,12.5,plain,3/16/2023,3/5/2026\r\n"
+                             "2,B,85.5,,0,\"say \"\"hi\"\"\",2/3/2024,12/1/2024\r\n"
+                             "4,,0,12/31/2026,3,2023-03-16 09:00:00,,\r\n"));
 }
 
 // A negative amount prints in parentheses on every page, whatever its field's
