@@ -41,6 +41,8 @@ const grid::RecordColumns<OrderLine>& lineColumns()
     return columns;
 }
 
+namespace {
+
 void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines)
 {
     using namespace linecol;
@@ -61,9 +63,83 @@ void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines)
     g.setRedraw(true);
 }
 
-QList<OrderLine> gridLines(const grid::Grid& g)
+} // namespace
+
+OrderLineGrid::OrderLineGrid(QWidget* form)
 {
-    return lineColumns().readAll(g);
+    vsfgItems = new grid::Grid(form);
+    vsfgItems->setObjectName(u"vsfgItems"_s);
+    vsfgItems->setSelection(grid::Selection::Row);
+}
+
+QList<OrderLine> OrderLineGrid::lines() const
+{
+    return lineColumns().readAll(*vsfgItems);
+}
+
+int OrderLineGrid::lineCount() const
+{
+    return vsfgItems->rows() - vsfgItems->fixedRows();
+}
+
+bool OrderLineGrid::isLineRow(int row) const
+{
+    return row >= vsfgItems->fixedRows() && row < vsfgItems->rows();
+}
+
+OrderLine OrderLineGrid::lineAt(int row) const
+{
+    return lineColumns().read(*vsfgItems, row);
+}
+
+void OrderLineGrid::setLines(const QList<OrderLine>& given)
+{
+    QList<OrderLine> worked;
+    worked.reserve(given.size());
+    for (const OrderLine& l : given)
+        worked.append(withExtensions(l));
+    showLines(worked);
+}
+
+void OrderLineGrid::showLines(const QList<OrderLine>& lines)
+{
+    fillLineGrid(*vsfgItems, lines);
+}
+
+void OrderLineGrid::appendLine(const OrderLine& line)
+{
+    vsfgItems->addCells(lineColumns().cells(line));
+    vsfgItems->autoSizeCols();
+}
+
+void OrderLineGrid::writeLine(int row, const OrderLine& line)
+{
+    lineColumns().write(*vsfgItems, row, line);
+    vsfgItems->autoSizeCols();
+}
+
+void OrderLineGrid::removeLine(int row)
+{
+    const int index = row - vsfgItems->fixedRows();
+    // The stored lines are the first ones, each paired with its snapshot row.
+    if (index < vsfgCopy.size())
+        vsfgDeleteItems.append(vsfgCopy.takeAt(index));
+    QList<OrderLine> kept = lines();
+    kept.removeAt(index);
+    for (qsizetype i = index; i < kept.size(); ++i)
+        kept[i].ItemNumber = int(i) + 1;
+    showLines(kept);
+}
+
+void OrderLineGrid::selectNoLine()
+{
+    vsfgItems->setCurrentCell(-1, -1);
+}
+
+void OrderLineGrid::keepSavedLines(const QList<OrderLine>& stored)
+{
+    vsfgDeleteItems.clear();
+    vsfgCopy = stored;
 }
 
 } // namespace orders

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "orders/rules/LineEntry.h"
-#include "orders/rules/OrderCustomer.h"
-#include "orders/rules/OrderLine.h"
-#include "orders/rules/OrderRecord.h"
+#include "orders/OrderHeaderPanel.h"
+#include "orders/OrderLineEditor.h"
+#include "orders/OrderLineGrid.h"
 #include "orders/rules/OrderSave.h"
 #include "platform/ui/Form.h"
 
@@ -13,36 +12,30 @@
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 
-namespace grid {
-class Grid;
-}
 namespace ui {
 class ComboBox;
-class DatePicker;
 class NumberBox;
 } // namespace ui
 
 namespace orders {
 
 // "Sales Order Entry": the one window in which a sales order is entered,
-// edited, copied, voided and saved. The header on six tabs, the line entry
-// and the line grid, the totals and the payment, the order's buttons.
+// edited, copied, voided and saved.
 //
-// The lines are OrderLine records: vsfgItems shows them (orders::lineColumns
-// maps each of its 18 columns to a field and every cell holds its value);
-// code reads them with lines(), never from the text a cell shows. vsfgCopy
-// (the lines as last saved) and vsfgDeleteItems (saved lines removed since)
-// are plain lists of the same record.
+// The window is made of its parts, each a class of its own beside it: the
+// header on six tabs (OrderHeaderPanel), the line editor (OrderLineEditor)
+// and the line grid with the lines as saved (OrderLineGrid). It derives from
+// them, so that every control keeps its given name on the window
+// (f->cmbCustomer, f->txtQty, f->vsfgItems), and wires them: the handlers
+// named by control and event are here, and so are the totals, the payment
+// and the order's buttons, the order's opening, save and void.
 //
 // The money boxes show "$#,##0.00;($#,##0.00)" while they do not have the
 // focus; their text is the plain number the code writes or the user types.
-class frmOrderEntry : public ui::Form {
+class frmOrderEntry : public ui::Form, public OrderHeaderPanel, public OrderLineEditor, public OrderLineGrid {
     Q_OBJECT
 public:
     explicit frmOrderEntry(QWidget* parent = nullptr);
@@ -51,33 +44,15 @@ public:
     void Form_Unload() override;
     void Form_UserChanged() override;
 
-    // --- Lists ---------------------------------------------------------
-    // Each empties its list and fills it again. BindCustomers and BindItems
-    // put "(Add New Customer)" / "(Add New Item)" first for users who may
-    // create one; the customer and item editors call them through their
-    // hand-backs.
-    void BindCustomers();
-    void BindItems();
-    void BindKits();
-
     // --- The line grid -------------------------------------------------
     // Rebuilds vsfgItems from the stored lines of the order lblID shows (the
     // header row alone while the order is new).
     void RefreshGrid();
-    // The lines the grid shows, in order.
-    QList<OrderLine> lines() const;
-    // Replaces the grid's lines with `lines` as given (numbers included; the
-    // extensions are worked out again) and fits the columns. Purchase order
-    // entry's container order sets its lines so, then calls UpdateTotals.
-    void setLines(const QList<OrderLine>& lines);
-    // Chooses the sales type and disables the list, so that it cannot change
-    // (a container order: "Container").
-    void lockSalesType(const QString& salesType);
     // Marks the order as built by purchase order entry (txtAddedFromPO
     // "Yes"): leaving the customer box keeps its sales type "Container".
     void markAddedFromPO();
     void vsfgItems_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
-    // Loads grid line `row` into the line-entry fields for editing.
+    // Loads grid line `row` into the line editor.
     void LoadSelectedLine(int row);
 
     // --- Item pick and line entry ---------------------------------------
@@ -88,13 +63,13 @@ public:
     void txtQty_Change();
     void txtQty_LostFocus();
     void txtPriceEach_LostFocus();
-    // The line-entry fields back to a new line: no line being edited, no
-    // item, quantity "0", the figures empty, the line dates from the
-    // requested ship date.
+    // The line editor back to a new line: no line being edited, no item,
+    // quantity "0", the figures empty, the line dates from the requested
+    // ship date.
     void ResetLineEntry();
     void LoadCustomerItemPrice();
     void OfferCustomerDefaultPrice();
-    // "Insert": the line-entry fields as a new line, over the line being
+    // "Insert": the line editor's fields as a new line, over the line being
     // edited, or a chosen kit as one line per active item.
     void btnInsert_Click();
 
@@ -184,98 +159,9 @@ public:
     // Ship" is disabled.
     void chkDirectSale_Click();
 
-    // --- The window's controls --------------------------------------------
-    QTabWidget* tbsInfo = nullptr;
-
-    // "Order Information"
-    ui::ComboBox* cmbCustomer = nullptr;
-    QLineEdit* txtOrderNumber = nullptr;
-    ui::ComboBox* cmbTerms = nullptr;
-    ui::ComboBox* cmbSalesRep = nullptr; // each entry's key is the rep's user ID
-    ui::ComboBox* cmbSalesType = nullptr;
-    ui::ComboBox* cmbFreight = nullptr;
-    ui::NumberBox* txtCustomerBalance = nullptr;
-    ui::NumberBox* txtCustomerBalance2 = nullptr;
-    ui::NumberBox* txtCreditLimit = nullptr;
-    ui::NumberBox* txtFreightRate = nullptr; // the customer's ocean freight rate, shown only
-    QLineEdit* txtAverageDays = nullptr;
-    ui::DatePicker* dtOrderDate = nullptr;
-    ui::ComboBox* cmbLocationOE = nullptr;
-    ui::ComboBox* cmbShipMethod = nullptr;
-    ui::DatePicker* dtRequestedShipDate = nullptr;
-    ui::DatePicker* txtReqDeliveryDate = nullptr; // a date held as text
-    QLineEdit* txtAcctNo = nullptr;
-    QLineEdit* txtFOB = nullptr;
-    ui::DatePicker* txtShipDate = nullptr; // a date held as text
-    ui::DatePicker* txtETA = nullptr; // a date held as text
-    QLabel* lblID = nullptr;     // the order's ID; empty while it is new
-    QLabel* lblStatus = nullptr; // the order's status as the window knows it
-    ui::ComboBox* cmbOrderType = nullptr;
-
-    // "Billing Information"
-    QLineEdit* txtBillTo = nullptr;
-    QLineEdit* txtBillAddress1 = nullptr;
-    QLineEdit* txtBillAddress2 = nullptr;
-    QLineEdit* txtBillCity = nullptr;
-    ui::ComboBox* cmbBillState = nullptr;
-    QLineEdit* txtBillZip = nullptr;
-    QLineEdit* txtBillContact = nullptr;
-    QLineEdit* txtBillPhone = nullptr;
-    QLineEdit* txtBillFax = nullptr;
-
-    // "Shipping Information"
-    QLineEdit* txtShipto = nullptr;
-    QLineEdit* txtShipAddress1 = nullptr;
-    QLineEdit* txtShipAddress2 = nullptr;
-    QLineEdit* txtShipCity = nullptr;
-    ui::ComboBox* cmbShipState = nullptr;
-    QLineEdit* txtShipZip = nullptr;
-    QLineEdit* txtShipContact = nullptr;
-    QLineEdit* txtShipPhone = nullptr;
-    QLineEdit* txtShipFax = nullptr;
-
-    // "Memo"
-    QPlainTextEdit* txtMemo = nullptr;        // at most 1000 characters
-    QPlainTextEdit* txtInvoiceMemo = nullptr; // 500
-    QPlainTextEdit* txtMemo2 = nullptr;       // the customer memo, 500
-
-    // "Third Party Freight Charges"
-    QLineEdit* txtTPBillTo = nullptr;
-    QLineEdit* txtTPBillToA1 = nullptr;
-    QLineEdit* txtTPBillToA2 = nullptr;
-    QLineEdit* txtTPBillToCity = nullptr;
-    ui::ComboBox* cmbTPBillToState = nullptr;
-    QLineEdit* txtTPBillToZip = nullptr;
-    QLineEdit* txtTPContact = nullptr;
-    QLineEdit* txtTPPhone = nullptr;
-    QLineEdit* txtTPFax = nullptr;
-
-    // "Alternate Ship From Address"
-    QLineEdit* txtShipFrom = nullptr;
-    QLineEdit* txtShipFromAddress = nullptr;
-    QLineEdit* txtShipFromCity = nullptr;
-    ui::ComboBox* cmbShipFromState = nullptr;
-    QLineEdit* txtShipFromZip = nullptr;
-    QPushButton* btnCopyBilling = nullptr;
-
-    // "Order Items": the line entry and the grid
+    // --- The window's own controls -----------------------------------------
+    // "Order Items": the line editor above the line grid
     QGroupBox* fraItems = nullptr;
-    QLabel* lblItem = nullptr; // the number of the line being edited; empty for a new line
-    ui::ComboBox* cmbItem = nullptr;
-    ui::ComboBox* cmbKit = nullptr;
-    QLineEdit* txtDescription = nullptr;
-    ui::NumberBox* txtQty = nullptr;
-    QLineEdit* lblQtyAvail = nullptr;
-    ui::NumberBox* txtPriceEach = nullptr;
-    ui::NumberBox* lblPriceExt = nullptr;
-    ui::NumberBox* lblWeightExt = nullptr;
-    ui::ComboBox* cmbItemStatus = nullptr;
-    ui::DatePicker* dtPromiseDate = nullptr;
-    ui::DatePicker* dtExpectedShipDate = nullptr;
-    QPushButton* btnInsert = nullptr;
-    QPushButton* btnRemove = nullptr;
-    QPushButton* btnClear = nullptr;
-    grid::Grid* vsfgItems = nullptr;
 
     // "Order Total"
     QGroupBox* fraTotal = nullptr;
@@ -303,32 +189,12 @@ public:
     QPushButton* btnSave = nullptr;
     QPushButton* btnExit = nullptr;
 
-    // Hidden state. The line being entered: its item's ID, vendor part
-    // number, unit weight, unit cost, cost extension, category, yards per
-    // roll and shipped yards, as plain number text.
-    QLineEdit* txtItemID = nullptr;
-    QLineEdit* txtVendorPartNumber = nullptr;
-    QLineEdit* txtWeightEach = nullptr;
-    QLineEdit* txtCostEach = nullptr;
-    QLineEdit* txtCostExt = nullptr;
-    QLineEdit* txtCategory = nullptr;
-    QLineEdit* txtYardsPerRoll = nullptr;
-    QLineEdit* txtShipped = nullptr;
-    QCheckBox* chkPriceHistory = nullptr;     // ticked: the customer retains item prices
-    ui::ComboBox* cmbProductCategory = nullptr; // product categories of container orders; takes typed text
-    QCheckBox* chkShip = nullptr;             // ticked by "Save and Ship" for the save that follows
-    QLineEdit* txtTotalCost = nullptr;        // the lines' cost extensions
-    QLineEdit* txtLocationOE = nullptr;       // the order's location as it was loaded
-    QLineEdit* txtDownPaymentID = nullptr;    // the order's down payment row
-    QLineEdit* txtAddedFromPO = nullptr;      // "Yes": built by purchase order entry
+    // Never shown.
+    QCheckBox* chkShip = nullptr;          // ticked by "Save and Ship" for the save that follows
+    QLineEdit* txtTotalCost = nullptr;     // the lines' cost extensions
+    QLineEdit* txtDownPaymentID = nullptr; // the order's down payment row
+    QLineEdit* txtAddedFromPO = nullptr;   // "Yes": built by purchase order entry
 
-    // The order's lines as last saved, and saved lines removed since.
-    QList<OrderLine> vsfgCopy;
-    QList<OrderLine> vsfgDeleteItems;
-    // The price the line entry showed when its item was loaded or a grid
-    // line selected (nothing when the box held no number); "Insert" offers
-    // to keep a changed price for a customer who retains prices.
-    std::optional<Money> LoadedItemPrice;
     // Set when "Open Order" reopened a void order; the save reserves its
     // stock again.
     bool ReopenedFromVoid = false;
@@ -336,9 +202,6 @@ public:
 private:
     // The window back to the new order Form_Load leaves.
     void resetToNewOrder();
-    void fillFromCustomer(const OrderCustomer& customer);
-    void showCreditLimit(const std::optional<Money>& limit);
-    void showAccountPosition(const AccountPosition& position, const Money& creditLimit);
     // "Void Order" is there for a stored order only.
     void showVoidAvailable();
     // Runs a write of the order (its save, its void) behind the wait cursor:
@@ -346,13 +209,13 @@ private:
     // refused with "Order Changed", a database error is shown; false then,
     // nothing written and the window as it was.
     bool writeOrder(const QString& what, const std::function<void()>& work);
-    void showStoredOrder(const StoredOrder& order);
     void showDownPayment(int orderId);
     void copySteps();
     void openingSteps(const QString& status);
     void lockHeaderForShipments(bool orderNumberToo);
     OrderDocument orderDocument() const;
-    void removeLine(int row);
+    // Asks, then takes the line of `row` out of the order.
+    void askToRemoveLine(int row);
 
     // The version of the stored order the window loaded: its save writes
     // only over it.
@@ -366,8 +229,6 @@ private:
     void connectHandlers();
     void fillLists();
 
-    QString salesType() const;
-    LineEntry lineEntry() const;
     // The sales type check of the item and kit lists: false, having said
     // so, when none is chosen; `sendThere` moves the focus to the list.
     bool requireSalesType(bool sendThere);

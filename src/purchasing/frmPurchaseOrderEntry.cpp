@@ -1,6 +1,5 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 
-#include "masterdata/LocationRecord.h"
 #include "orders/rules/LineEntry.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
@@ -8,7 +7,6 @@
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
-#include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -52,60 +50,8 @@ namespace {
 // The window's size when it opens, in twips.
 constexpr int StartWidthTwips = 11865;
 constexpr int StartHeightTwips = 9150;
-// A new order ships in six weeks and arrives in ten.
-constexpr int ShipDays = 42;
-constexpr int ArrivalDays = 70;
-
-const QStringList lineHeaders = {u"#"_s,           u"Item"_s,        u"Part No."_s,    u"Qty"_s,
-                                 u"Received"_s,    u"Price Each"_s,  u"Price Ext."_s,  u"Weight Each"_s,
-                                 u"Weight Ext."_s, u"ID"_s,          u"Due Date"_s,    u"Notes"_s,
-                                 u"ETA"_s,         u"Printed"_s};
-
-const grid::RecordColumns<PurchaseOrderLine>& lineColumns()
-{
-    static const grid::RecordColumns<PurchaseOrderLine> columns =
-        grid::RecordColumns<PurchaseOrderLine>()
-            .field(linecol::Number, &PurchaseOrderLine::ItemNumber)
-            .field(linecol::Item, &PurchaseOrderLine::ItemName)
-            .field(linecol::PartNo, &PurchaseOrderLine::VendorPartNumber)
-            .field(linecol::Qty, &PurchaseOrderLine::Quantity)
-            .field(linecol::Received, &PurchaseOrderLine::Received, format::fields::Received)
-            .field(linecol::PriceEach, &PurchaseOrderLine::PriceEach)
-            .field(linecol::PriceExt, &PurchaseOrderLine::PriceExt)
-            .field(linecol::WeightEach, &PurchaseOrderLine::WeightEach)
-            .field(linecol::WeightExt, &PurchaseOrderLine::WeightExt)
-            .field(linecol::ID, &PurchaseOrderLine::Item)
-            .field(linecol::DueDate, &PurchaseOrderLine::DueDate)
-            .field(linecol::Notes, &PurchaseOrderLine::Note)
-            .field(linecol::ETA, &PurchaseOrderLine::DueDate2)
-            .field(linecol::Printed, &PurchaseOrderLine::Printed);
-    return columns;
-}
-
-// A box's figure as the window reads them (the whole text, else its leading
-// number: "12 yd" is 12) for what it works out while typing; 0 while it is
-// one its field does not take, which the box refuses when it is left.
-Money editorFigure(const ui::NumberBox* box)
-{
-    const format::NumberField& field = *box->field();
-    switch (format::checkTyped(field, box->text())) {
-    case format::TypedCheck::Accepted:
-        return amountOf(box->text());
-    case format::TypedCheck::NotNumber:
-        if (const std::optional<Money> leading = format::toMoney(format::generalNumber(format::leadingNumber(box->text())));
-            leading && format::accepts(field, *leading))
-            return *leading;
-        break;
-    case format::TypedCheck::Empty:
-    case format::TypedCheck::Refused:
-        break;
-    }
-    return Money();
-}
 
 bool mayEnterItems() { return shell::HasPermission(QString::fromLatin1(perm::ItemEntry)); }
-
-QString numberText(const Money& m) { return m.toString(); }
 
 // A widget hidden for a user keeps its place, so its caption stays where it was.
 void keepPlaceWhenHidden(QWidget* w)
@@ -116,61 +62,20 @@ void keepPlaceWhenHidden(QWidget* w)
 }
 
 using ui::caption;
-using ui::columnCaption;
 
 } // namespace
 
-frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
+frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent)
+    : ui::Form(parent), PurchaseOrderHeaderPanel(this), PurchaseOrderLineEditor(this), PurchaseOrderLineGrid(this)
 {
     setObjectName(u"frmPurchaseOrderEntry"_s);
     setWindowTitle(u"Purchase Order Entry/Receipt"_s);
 
-    fraPODetails = new QGroupBox(u"PO Details"_s, this);
-    fraPODetails->setObjectName(u"fraPODetails"_s);
-    cmbVendor = ui::pickList(fraPODetails, u"cmbVendor"_s, true);
-    dtPODate = ui::datePicker(fraPODetails, u"dtPODate"_s, u"PO Date"_s);
-    dtShipDate = ui::datePicker(fraPODetails, u"dtShipDate"_s, u"Ship Date"_s);
-    txtETA = ui::dateTextBox(fraPODetails, u"txtETA"_s, u"ETA"_s);
-    txtTrackNumber = ui::textBox(fraPODetails, u"txtTrackNumber"_s);
-    txtPONumber = ui::textBox(fraPODetails, u"txtPONumber"_s);
-    txtPONumber->setEnabled(false);
-    lblStatus = ui::valueLabel(fraPODetails, u"lblStatus"_s);
-    chkSalesOrder = ui::checkBox(fraPODetails, u"chkSalesOrder"_s, u"Create Sales Order"_s);
-    btnUpdateItemETA = ui::button(fraPODetails, u"btnUpdateItemETA"_s, u"Update Items"_s);
-
-    fraShipAddress = new QGroupBox(u"Ship Address"_s, this);
-    fraShipAddress->setObjectName(u"fraShipAddress"_s);
-    cmbLocation = ui::pickList(fraShipAddress, u"cmbLocation"_s, true);
-    txtShipto = ui::textBox(fraShipAddress, u"txtShipto"_s);
-    txtAddress1 = ui::textBox(fraShipAddress, u"txtAddress1"_s);
-    txtAddress2 = ui::textBox(fraShipAddress, u"txtAddress2"_s);
-    txtCity = ui::textBox(fraShipAddress, u"txtCity"_s);
-    cmbState = ui::pickList(fraShipAddress, u"cmbState"_s, true);
-    txtZip = ui::textBox(fraShipAddress, u"txtZip"_s);
     cmbReceiverNumber2 = ui::pickList(this, u"cmbReceiverNumber2"_s, false);
     btnUnReceive = ui::button(this, u"btnUnReceive"_s, u"UNRECEIVE Rolls"_s);
 
     fraLines = new QGroupBox(this);
     fraLines->setObjectName(u"fraLines"_s);
-    lblItem = ui::valueLabel(fraLines, u"lblItem"_s);
-    lblItem->setAlignment(Qt::AlignCenter);
-    cmbItem = ui::pickList(fraLines, u"cmbItem"_s, true);
-    cmbKit = ui::pickList(fraLines, u"cmbKit"_s, false);
-    txtQty = ui::numberBox(fraLines, u"txtQty"_s, format::fields::PurchaseQuantity);
-    txtQty->setAlignment(Qt::AlignRight);
-    txtPriceEach = ui::moneyBox(fraLines, u"txtPriceEach"_s, format::fields::Cost);
-    lblPriceExt = ui::shownNumber(fraLines, u"lblPriceExt"_s, true);
-    lblWeightExt = ui::shownNumber(fraLines, u"lblWeightExt"_s, false);
-    txtDueDate = ui::textBox(fraLines, u"txtDueDate"_s, 100);
-    txtNote = ui::textBox(fraLines, u"txtNote"_s, 250);
-    dtDueDate2 = ui::datePicker(fraLines, u"dtDueDate2"_s, u"ETA"_s);
-    btnInsert = ui::button(fraLines, u"btnInsert"_s, u"Insert"_s);
-    btnRemove = ui::button(fraLines, u"btnRemove"_s, u"Remove"_s);
-    btnClear = ui::button(fraLines, u"btnClear"_s, u"Clear"_s);
-    vsfgItems = new grid::Grid(fraLines);
-    vsfgItems->setObjectName(u"vsfgItems"_s);
-    vsfgItems->setSelection(grid::Selection::Cells);
-    vsfgItems->setEditable(true);
 
     fraBottomBar = new QGroupBox(this);
     fraBottomBar->setObjectName(u"fraBottomBar"_s);
@@ -201,47 +106,8 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent) : ui::Form(parent)
 
 void frmPurchaseOrderEntry::buildLayout()
 {
-    // "PO Details": the vendor across, then two columns of fields.
-    auto* details = new QGridLayout(fraPODetails);
-    details->addWidget(caption(u"Vendor"_s, fraPODetails), 0, 0);
-    details->addWidget(cmbVendor, 0, 1, 1, 3);
-    details->addWidget(caption(u"PO Date"_s, fraPODetails), 1, 0);
-    details->addWidget(dtPODate, 1, 1);
-    details->addWidget(caption(u"PO #"_s, fraPODetails), 1, 2);
-    details->addWidget(txtPONumber, 1, 3);
-    details->addWidget(caption(u"Ship Date"_s, fraPODetails), 2, 0);
-    details->addWidget(dtShipDate, 2, 1);
-    details->addWidget(caption(u"Status"_s, fraPODetails), 2, 2);
-    details->addWidget(lblStatus, 2, 3);
-    details->addWidget(caption(u"ETA"_s, fraPODetails), 3, 0);
-    details->addWidget(txtETA, 3, 1);
-    details->addWidget(btnUpdateItemETA, 3, 2, 1, 2);
-    details->addWidget(caption(u"Track #"_s, fraPODetails), 4, 0);
-    details->addWidget(txtTrackNumber, 4, 1);
-    details->addWidget(chkSalesOrder, 4, 2, 1, 2);
-    details->setColumnStretch(1, 1);
-    details->setColumnStretch(3, 1);
-    details->setRowStretch(5, 1);
-
-    // "Ship Address"
-    auto* ship = new QGridLayout(fraShipAddress);
-    ship->addWidget(caption(u"Location"_s, fraShipAddress), 0, 0);
-    ship->addWidget(cmbLocation, 0, 1, 1, 2);
-    ship->addWidget(caption(u"Ship To"_s, fraShipAddress), 1, 0);
-    ship->addWidget(txtShipto, 1, 1, 1, 2);
-    ship->addWidget(caption(u"Address 1"_s, fraShipAddress), 2, 0);
-    ship->addWidget(txtAddress1, 2, 1, 1, 2);
-    ship->addWidget(caption(u"Address 2"_s, fraShipAddress), 3, 0);
-    ship->addWidget(txtAddress2, 3, 1, 1, 2);
-    ship->addWidget(caption(u"City"_s, fraShipAddress), 4, 0);
-    ship->addWidget(txtCity, 4, 1, 1, 2);
-    ship->addWidget(caption(u"State/Zip"_s, fraShipAddress), 5, 0);
-    ship->addWidget(cmbState, 5, 1);
-    ship->addWidget(txtZip, 5, 2);
-    ship->setColumnStretch(1, 1);
-    ship->setColumnStretch(2, 1);
-
-    // Beside it: the receiver numbers whose rolls were received.
+    // The header's two frames, and beside them the receiver numbers whose
+    // rolls were received.
     auto* unreceive = new QVBoxLayout;
     unreceive->addStretch();
     unreceive->addWidget(new QLabel(u"Received Rolls"_s, this));
@@ -253,45 +119,8 @@ void frmPurchaseOrderEntry::buildLayout()
     top->addWidget(fraShipAddress, 4);
     top->addLayout(unreceive, 0);
 
-    // The line editor: captions over its fields, the kit under the item,
-    // the due date, note and line ETA on the second row, the buttons at the right.
-    auto* editor = new QGridLayout;
-    editor->setVerticalSpacing(2);
-    editor->addWidget(columnCaption(u"Item"_s, fraLines), 0, 0);
-    editor->addWidget(columnCaption(u"Item Name / Kit Name"_s, fraLines), 0, 1);
-    editor->addWidget(columnCaption(u"Qty Ord."_s, fraLines), 0, 2);
-    editor->addWidget(columnCaption(u"Price Each"_s, fraLines), 0, 3);
-    editor->addWidget(columnCaption(u"Price Ext"_s, fraLines), 0, 4);
-    editor->addWidget(columnCaption(u"Wgt. Ext"_s, fraLines), 0, 5);
-    editor->addWidget(columnCaption(u"Due Date"_s, fraLines), 0, 6);
-    editor->addWidget(lblItem, 1, 0);
-    editor->addWidget(cmbItem, 1, 1);
-    editor->addWidget(txtQty, 1, 2);
-    editor->addWidget(txtPriceEach, 1, 3);
-    editor->addWidget(lblPriceExt, 1, 4);
-    editor->addWidget(lblWeightExt, 1, 5);
-    editor->addWidget(txtDueDate, 1, 6);
-    editor->addWidget(cmbKit, 2, 1);
-    editor->addWidget(caption(u"Note:"_s, fraLines), 2, 2);
-    editor->addWidget(txtNote, 2, 3, 1, 3);
-    auto* eta = new QHBoxLayout;
-    eta->addWidget(caption(u"ETA:"_s, fraLines));
-    eta->addWidget(dtDueDate2, 1);
-    editor->addLayout(eta, 2, 6);
-    editor->setColumnStretch(1, 4);
-    for (int col = 2; col <= 6; ++col)
-        editor->setColumnStretch(col, 1);
-    editor->setColumnMinimumWidth(0, 36);
-    auto* editorButtons = new QVBoxLayout;
-    editorButtons->setSpacing(2);
-    editorButtons->addWidget(btnInsert);
-    editorButtons->addWidget(btnRemove);
-    editorButtons->addWidget(btnClear);
-    auto* editorRow = new QHBoxLayout;
-    editorRow->addLayout(editor, 1);
-    editorRow->addLayout(editorButtons);
     auto* lineArea = new QVBoxLayout(fraLines);
-    lineArea->addLayout(editorRow);
+    lineArea->addLayout(lineEditorLayout());
     lineArea->addWidget(vsfgItems, 1);
 
     // Bottom bar: the memo and roll receiving at the left, the totals at
@@ -415,10 +244,7 @@ void frmPurchaseOrderEntry::showCostsAsAllowed()
     for (QWidget* w : std::initializer_list<QWidget*>{txtPriceEach, lblPriceExt, lblSubTotal, txtFreight, txtMisc,
                                                       lblTotal})
         w->setVisible(costs);
-    if (vsfgItems->cols() > linecol::PriceExt) {
-        vsfgItems->setColHidden(linecol::PriceEach, !costs);
-        vsfgItems->setColHidden(linecol::PriceExt, !costs);
-    }
+    showCostColumns(costs);
 }
 
 void frmPurchaseOrderEntry::btnExit_Click()
@@ -433,7 +259,7 @@ void frmPurchaseOrderEntry::startNewOrder()
 {
     const ui::WaitCursor wait;
     m_doc = PurchaseOrderDocument();
-    m_editor = LineEditor();
+    m_held = Held();
     m_readOnly = false;
     m_shownLocation = -1;
 
@@ -443,20 +269,16 @@ void frmPurchaseOrderEntry::startNewOrder()
     showCostsAsAllowed();
 
     BindVendors();
-    db::Connection& c = AppState.db();
-    ui::fill(cmbLocation, records::activeLocationNames(c));
-    ui::fill(cmbState, records::stateNames(c));
+    fillHeaderLists(AppState.db());
     cmbKit->clear();
     cmbItem->clear();
     cmbReceiverNumber->clear();
     cmbReceiverNumber2->clear();
 
-    for (QLineEdit* box : {txtTrackNumber, txtPONumber, txtShipto, txtAddress1, txtAddress2, txtCity, txtZip,
-                           txtMemo, txtDueDate, txtNote})
+    clearHeader();
+    for (QLineEdit* box : {txtMemo, txtDueDate, txtNote})
         box->clear();
-    chkSalesOrder->setChecked(false);
-    dtPODate->setValue(core::Clock::today());
-    setDefaultDates();
+    dtDueDate2->setDateText(txtETA->text());
     ClearLineFields();
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{txtTotalWeight, txtTotalYards, txtMisc, txtFreight,
                                                             lblSubTotal, lblTotal})
@@ -465,12 +287,9 @@ void frmPurchaseOrderEntry::startNewOrder()
     RefreshGrid();
 }
 
-// Ship date in six weeks, arrival in ten, and the line editor's ETA with it.
-void frmPurchaseOrderEntry::setDefaultDates()
+void frmPurchaseOrderEntry::showDefaultDates()
 {
-    const QDate today = core::Clock::today();
-    dtShipDate->setValue(today.addDays(ShipDays));
-    txtETA->setText(format::shortDate(today.addDays(ArrivalDays)));
+    setDefaultDates();
     dtDueDate2->setDateText(txtETA->text());
 }
 
@@ -503,52 +322,16 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(int po)
         // stored values then fill.
         if (!stored->Vendor.isEmpty())
             ui::showInList(cmbVendor, stored->Vendor);
-        txtPONumber->setText(QString::number(stored->PO));
-        if (stored->PODate.isValid())
-            dtPODate->setValue(stored->PODate);
-        if (stored->ShipDate.isValid())
-            dtShipDate->setValue(stored->ShipDate);
-        if (!stored->ETA.isEmpty())
-            txtETA->setText(stored->ETA);
         m_doc.openStored(stored->PO, stored->Status, stored->ShipToLocation, lines, asCopy, stored->Version);
         showStatus();
-
-        // An inactive or deleted location is not in the list: it is added.
-        // Choosing it fills the ship-to from the location without asking,
-        // and the stored ship-to replaces what is not empty.
-        if (!stored->ShipToLocation.isEmpty())
-            cmbLocation->chooseIndex(cmbLocation->ensureItem(stored->ShipToLocation));
-        if (!stored->ShipTo.isEmpty())
-            txtShipto->setText(stored->ShipTo);
-        if (!stored->ShipToAddress1.isEmpty())
-            txtAddress1->setText(stored->ShipToAddress1);
-        if (!stored->ShipToAddress2.isEmpty())
-            txtAddress2->setText(stored->ShipToAddress2);
-        if (!stored->ShipToCity.isEmpty())
-            txtCity->setText(stored->ShipToCity);
-        if (!stored->ShipToState.isEmpty())
-            ui::chooseOrNone(cmbState, stored->ShipToState);
-        if (!stored->ShipToZip.isEmpty())
-            txtZip->setText(stored->ShipToZip);
+        showStoredHeader(*stored, asCopy);
         if (!stored->Memo.isEmpty())
             txtMemo->setText(stored->Memo);
-        if (!stored->TrackNumber.isEmpty())
-            txtTrackNumber->setText(stored->TrackNumber);
-        txtFreight->setText(numberText(stored->Freight));
-        txtMisc->setText(numberText(stored->Misc));
+        txtFreight->setText(stored->Freight.toString());
+        txtMisc->setText(stored->Misc.toString());
 
         cmbVendor->setEnabled(false);
         showLines();
-        if (asCopy) {
-            txtPONumber->clear();
-            txtETA->clear();
-            txtTrackNumber->clear();
-            dtPODate->setValue(core::Clock::today());
-            dtShipDate->setValue(core::Clock::today());
-        } else {
-            dtPODate->setEnabled(false);
-            dtShipDate->setEnabled(false);
-        }
         RecalcPurchaseOrderTotals();
         cmbReceiverNumber->addItems(notReceived);
         cmbReceiverNumber2->addItems(received);
@@ -560,10 +343,10 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(int po)
 void frmPurchaseOrderEntry::makeReadOnly()
 {
     m_readOnly = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cmbVendor, txtPONumber, dtPODate, dtShipDate, txtETA, cmbLocation, txtAddress1, txtAddress2, txtCity,
-             cmbState, txtZip, txtFreight, txtMisc, cmbItem, txtQty, txtPriceEach, btnInsert, btnRemove, btnClear,
-             btnClose, btnOpenOrder, btnVoidOrder, btnSave, btnReceive, vsfgItems})
+    disableHeader();
+    disableEditor();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtFreight, txtMisc, btnClose, btnOpenOrder, btnVoidOrder,
+                                                      btnSave, btnReceive, vsfgItems})
         w->setEnabled(false);
 }
 
@@ -575,27 +358,9 @@ void frmPurchaseOrderEntry::showStatus()
 // ---------------------------------------------------------------------------
 // The lists
 
-void frmPurchaseOrderEntry::BindVendors()
-{
-    QStringList entries;
-    if (shell::HasPermission(QString::fromLatin1(perm::VendorEntry)))
-        entries << QString::fromLatin1(AddNewVendor);
-    entries << records::vendorNames(AppState.db());
-    ui::fill(cmbVendor, entries);
-}
-
 void frmPurchaseOrderEntry::BindItems()
 {
-    QStringList entries;
-    if (mayEnterItems())
-        entries << QString::fromLatin1(AddNewItem);
-    entries << records::vendorItemNames(AppState.db(), cmbVendor->currentText());
-    ui::fill(cmbItem, entries);
-}
-
-void frmPurchaseOrderEntry::BindKits()
-{
-    ui::fill(cmbKit, records::activeKitNames(AppState.db()));
+    fillItemList(cmbVendor->currentText());
 }
 
 // ---------------------------------------------------------------------------
@@ -636,7 +401,7 @@ void frmPurchaseOrderEntry::ClearPurchaseOrderForm()
     m_doc.vendorChosen();
     showStatus();
     ClearLineFields();
-    setDefaultDates();
+    showDefaultDates();
 }
 
 void frmPurchaseOrderEntry::cmbLocation_Click()
@@ -660,28 +425,6 @@ void frmPurchaseOrderEntry::cmbLocation_Click()
     FillShipToFromLocation();
 }
 
-void frmPurchaseOrderEntry::ClearShipToAddress()
-{
-    for (QLineEdit* box : {txtShipto, txtAddress1, txtAddress2, txtCity, txtZip})
-        box->clear();
-    cmbState->chooseIndex(-1);
-}
-
-void frmPurchaseOrderEntry::FillShipToFromLocation()
-{
-    const std::optional<masterdata::StoredLocation> location =
-        masterdata::loadLocation(AppState.db(), ui::chosenText(cmbLocation));
-    if (!location)
-        return;
-    const masterdata::LocationFields& f = location->fields;
-    txtShipto->setText(ui::chosenText(cmbLocation));
-    txtAddress1->setText(f.Address1);
-    txtAddress2->setText(f.Address2);
-    txtCity->setText(f.City);
-    ui::chooseOrNone(cmbState, f.State);
-    txtZip->setText(f.Zip);
-}
-
 void frmPurchaseOrderEntry::txtFreight_LostFocus() { RecalcPurchaseOrderTotals(); }
 void frmPurchaseOrderEntry::txtMisc_LostFocus() { RecalcPurchaseOrderTotals(); }
 
@@ -690,11 +433,11 @@ void frmPurchaseOrderEntry::txtMisc_LostFocus() { RecalcPurchaseOrderTotals(); }
 void frmPurchaseOrderEntry::RecalcPurchaseOrderTotals()
 {
     // A charge its field refuses counts 0 until it is corrected: the save refuses it.
-    const PurchaseOrderTotals t = m_doc.totals(editorFigure(txtFreight), editorFigure(txtMisc));
-    txtTotalWeight->setText(numberText(t.weight));
-    txtTotalYards->setText(numberText(t.yards));
-    lblSubTotal->setText(numberText(t.subTotal));
-    lblTotal->setText(numberText(t.total));
+    const PurchaseOrderTotals t = m_doc.totals(typedFigure(txtFreight), typedFigure(txtMisc));
+    txtTotalWeight->setText(t.weight.toString());
+    txtTotalYards->setText(t.yards.toString());
+    lblSubTotal->setText(t.subTotal.toString());
+    lblTotal->setText(t.total.toString());
 }
 
 // ---------------------------------------------------------------------------
@@ -774,29 +517,8 @@ bool frmPurchaseOrderEntry::showReceived(int po, int line, const Money& yards)
 
 void frmPurchaseOrderEntry::showLines()
 {
-    vsfgItems->setRedraw(false);
-    vsfgItems->setRows(0);
-    vsfgItems->setCols(linecol::Count);
-    vsfgItems->setFixedRows(1);
-    vsfgItems->addRow(lineHeaders);
-    lineColumns().setColKinds(*vsfgItems);
-    vsfgItems->addRows(lineColumns().cells(m_doc.lines));
-    vsfgItems->setColHidden(linecol::ID, true);
-    vsfgItems->setColsAlignment(linecol::Number, linecol::ID, Qt::AlignCenter);
-    vsfgItems->setColFormat(linecol::PriceEach, QString::fromUtf16(format::GridMoneyFormat));
-    vsfgItems->setColFormat(linecol::PriceExt, QString::fromUtf16(format::GridMoneyFormat));
+    showOrderLines(m_doc.lines, mayEnterItems());
     showCostsAsAllowed();
-    shadeReceived();
-    vsfgItems->autoSizeCols();
-    vsfgItems->setRedraw(true);
-}
-
-// The one column the user may type into is shaded on every line.
-void frmPurchaseOrderEntry::shadeReceived()
-{
-    if (vsfgItems->rows() > 1)
-        vsfgItems->setCellBackColor(1, linecol::Received, vsfgItems->rows() - 1, linecol::Received,
-                                    grid::EditableShade);
 }
 
 void frmPurchaseOrderEntry::vsfgItems_BeforeEdit(int row, int col, bool& cancel)
@@ -810,7 +532,7 @@ void frmPurchaseOrderEntry::vsfgItems_AfterEdit(int row, int col)
 {
     if (row < 1 || row > m_doc.lines.size() || col != linecol::Received)
         return;
-    const std::optional<Money> typed = vsfgItems->value(row, col).number();
+    const std::optional<Money> typed = typedReceived(row);
     if (!typed) {
         ui::Messages::ok(u"Received quantity must be a number."_s, u"Invalid Entry"_s);
         showLine(row);
@@ -822,7 +544,7 @@ void frmPurchaseOrderEntry::vsfgItems_AfterEdit(int row, int col)
 
 void frmPurchaseOrderEntry::showLine(int row)
 {
-    lineColumns().write(*vsfgItems, row, m_doc.lines.at(row - 1));
+    showLineAt(row, m_doc.lines.at(row - 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -830,12 +552,7 @@ void frmPurchaseOrderEntry::showLine(int row)
 
 void frmPurchaseOrderEntry::cmbItem_Click()
 {
-    txtQty->setText(u"0"_s);
-    for (QLineEdit* box : std::initializer_list<QLineEdit*>{txtPriceEach, lblPriceExt, lblWeightExt})
-        box->clear();
-    m_editor.WeightEach.reset();
-    m_editor.VendorPartNumber.clear();
-    m_editor.Received = Money();
+    clearForItemPick();
     if (cmbItem->currentIndex() == 0 && ui::chosenText(cmbItem) == QLatin1String(AddNewItem))
         itemEntryWindow.call(&ItemEntryWindow::openForNewItem, cmbVendor->currentText());
 }
@@ -843,79 +560,39 @@ void frmPurchaseOrderEntry::cmbItem_Click()
 void frmPurchaseOrderEntry::cmbItem_LostFocus()
 {
     const QString item = cmbItem->currentText();
-    if (item == QLatin1String(AddNewItem) || m_editor.line >= 0 || item.isEmpty())
+    if (item == QLatin1String(AddNewItem) || editsALine() || item.isEmpty())
         return;
     const ui::WaitCursor wait;
     std::optional<ItemCosting> found;
     if (!ui::guarded([&] { found = itemCosting(AppState.db(), item); }) || !found)
         return;
-    txtPriceEach->setText(found->FactoryCost ? numberText(*found->FactoryCost) : QString());
-    txtQty->setText(u"0"_s);
-    lblPriceExt->setText(u"0"_s);
-    lblWeightExt->setText(u"0"_s);
-    m_editor.WeightEach = found->Weight;
-    m_editor.VendorPartNumber = found->VendorPartNumber;
-    m_editor.ItemID = found->ID;
+    showItemCosting(*found);
 }
 
-// Every change of the quantity works out the line's cost and weight.
 void frmPurchaseOrderEntry::txtQty_Change()
 {
-    if (txtQty->text().isEmpty()) {
-        txtQty->setText(u"0"_s);
-        return; // the change to "0" works them out
-    }
-    const Money qty = editorFigure(txtQty);
-    lblPriceExt->setText(numberText(editorFigure(txtPriceEach).times(qty)));
-    lblWeightExt->setText(numberText(m_editor.WeightEach.value_or(Money()).times(qty)));
+    showExtensions();
 }
 
 void frmPurchaseOrderEntry::txtQty_LostFocus() { txtQty_Change(); }
 
 void frmPurchaseOrderEntry::txtPriceEach_LostFocus()
 {
-    lblPriceExt->setText(numberText(editorFigure(txtPriceEach).times(editorFigure(txtQty))));
+    showPriceExtension();
 }
 
 void frmPurchaseOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)
 {
     if (newRow <= 0 || newRow > m_doc.lines.size())
         return;
-    const PurchaseOrderLine line = m_doc.lines.at(newRow - 1);
-    m_editor.line = newRow - 1;
-    lblItem->setText(QString::number(line.ItemNumber));
-    ui::showInList(cmbItem, line.ItemName);
-    m_editor.VendorPartNumber = line.VendorPartNumber;
-    m_editor.WeightEach = line.WeightEach;
-    txtQty->setText(numberText(line.Quantity));
-    m_editor.Received = line.Received;
-    txtPriceEach->setText(numberText(line.PriceEach));
-    // The line's own extensions, whatever the quantity's change worked out.
-    lblPriceExt->setText(numberText(line.PriceExt));
-    lblWeightExt->setText(numberText(line.WeightExt));
-    m_editor.ItemID = line.Item;
-    txtDueDate->setText(line.DueDate);
-    txtNote->setText(line.Note);
-    if (line.DueDate2.isValid())
-        dtDueDate2->setValue(line.DueDate2);
+    showLoadedLine(m_doc.lines.at(newRow - 1), newRow - 1);
 }
 
 void frmPurchaseOrderEntry::btnClear_Click() { ClearLineFields(); }
 
-// The editor holds a new line again; the item ID and the kit stay.
 void frmPurchaseOrderEntry::ClearLineFields()
 {
-    lblItem->clear();
-    m_editor.line = -1;
-    cmbItem->chooseIndex(-1);
-    txtQty->setText(u"0"_s);
-    for (QLineEdit* box : std::initializer_list<QLineEdit*>{txtPriceEach, lblPriceExt, lblWeightExt, txtDueDate,
-                                                            txtNote})
-        box->clear();
-    m_editor.WeightEach.reset();
-    m_editor.VendorPartNumber.clear();
-    m_editor.Received = Money();
-    dtDueDate2->setDateText(txtETA->text());
+    clearEntry(txtETA->text());
 }
 
 void frmPurchaseOrderEntry::ReopenPurchaseOrder()
@@ -944,7 +621,7 @@ void frmPurchaseOrderEntry::insertEditorLine()
     if (isCompleteLine(cmbItem->currentText(), qty, txtPriceEach->text())) {
         format::typedNumber(format::fields::PurchaseQuantity, qty);
         format::typedNumber(format::fields::Cost, txtPriceEach->text());
-        if (m_editor.line < 0)
+        if (!editsALine())
             addEditorLine();
         else
             updateEditorLine();
@@ -965,33 +642,12 @@ void frmPurchaseOrderEntry::focusItemList()
         cmbItem->setFocus();
 }
 
-// The line as the editor holds it.
-PurchaseOrderLine frmPurchaseOrderEntry::editorLine() const
-{
-    PurchaseOrderLine line;
-    line.ItemName = cmbItem->currentText();
-    line.VendorPartNumber = m_editor.VendorPartNumber;
-    line.Quantity = amountOf(txtQty->text());
-    line.Received = m_editor.Received;
-    line.PriceEach = amountOf(txtPriceEach->text());
-    line.PriceExt = amountOf(lblPriceExt->text());
-    line.WeightEach = m_editor.WeightEach.value_or(Money());
-    line.WeightExt = amountOf(lblWeightExt->text());
-    line.Item = m_editor.ItemID;
-    line.DueDate = txtDueDate->text();
-    line.Note = txtNote->text();
-    line.DueDate2 = dtDueDate2->value();
-    return line;
-}
-
 void frmPurchaseOrderEntry::addEditorLine()
 {
     if (m_doc.lines.size() >= format::limits::DocumentLines)
         throw format::RangeError(format::tooManyLinesText(u"A purchase order"));
     const int index = m_doc.addLine(editorLine());
-    vsfgItems->addCells(lineColumns().cells(m_doc.lines.at(index)));
-    vsfgItems->autoSizeCols();
-    shadeReceived();
+    appendLine(m_doc.lines.at(index));
     ClearLineFields();
     focusItemList();
     RecalcPurchaseOrderTotals();
@@ -999,13 +655,13 @@ void frmPurchaseOrderEntry::addEditorLine()
 
 void frmPurchaseOrderEntry::updateEditorLine()
 {
-    const int index = m_editor.line;
+    const int index = m_held.line;
     const LineUpdate result = m_doc.updateLine(index, editorLine());
     if (result != LineUpdate::Updated) {
         ui::Messages::ok(lineUpdateText(result), u"Cannot Change Item"_s);
         return;
     }
-    lineColumns().write(*vsfgItems, index + 1, m_doc.lines.at(index));
+    showLineAt(index + 1, m_doc.lines.at(index));
     vsfgItems->autoSizeCols();
     showStatus();
     ClearLineFields();
@@ -1020,7 +676,7 @@ void frmPurchaseOrderEntry::insertKit(const Money& quantity)
     QList<ItemCosting> members;
     if (!ui::guarded([&] { members = kitItemsOfVendor(AppState.db(), ui::chosenText(cmbKit), cmbVendor->currentText()); }))
         return;
-    const LineNotes first{txtDueDate->text(), txtNote->text(), dtDueDate2->value()};
+    const LineNotes first = editorNotes();
     // The later lines get what the emptied editor holds: no due date or
     // note, the order's ETA.
     const LineNotes later{QString(), QString(), format::parseDate(txtETA->text()).value_or(first.ETA)};
@@ -1127,30 +783,16 @@ void frmPurchaseOrderEntry::btnSave_Click()
 // the save makes sure of it before it writes anything.
 bool frmPurchaseOrderEntry::receivedAreNumbers()
 {
-    for (int row = 1; row < vsfgItems->rows(); ++row) {
-        if (!vsfgItems->value(row, linecol::Received).number()) {
-            ui::Messages::ok(u"Received quantity must be a number."_s, u"Invalid Entry"_s);
-            return false;
-        }
-    }
-    return true;
+    if (allReceivedAreNumbers())
+        return true;
+    ui::Messages::ok(u"Received quantity must be a number."_s, u"Invalid Entry"_s);
+    return false;
 }
 
 PurchaseOrderHeader frmPurchaseOrderEntry::header() const
 {
     PurchaseOrderHeader h;
-    h.Vendor = cmbVendor->currentText();
-    h.PODate = dtPODate->value();
-    h.ShipDate = dtShipDate->value();
-    h.ETA = txtETA->text();
-    h.TrackNumber = txtTrackNumber->text();
-    h.ShipToLocation = cmbLocation->currentText();
-    h.ShipTo = txtShipto->text();
-    h.ShipToAddress1 = txtAddress1->text();
-    h.ShipToAddress2 = txtAddress2->text();
-    h.ShipToCity = txtCity->text();
-    h.ShipToState = cmbState->currentText();
-    h.ShipToZip = txtZip->text();
+    readHeader(h);
     // Read by their fields: a figure a field does not take is refused here,
     // never stored as another.
     h.Freight = txtFreight->valueOrZero();

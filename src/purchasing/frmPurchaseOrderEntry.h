@@ -1,82 +1,51 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "purchasing/PurchaseOrderHeaderPanel.h"
+#include "purchasing/PurchaseOrderLineEditor.h"
+#include "purchasing/PurchaseOrderLineGrid.h"
 #include "purchasing/rules/PurchaseOrderDocument.h"
 
 #include <optional>
 
-class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace grid {
-class Grid;
-}
 namespace ui {
 class ComboBox;
-class DatePicker;
 class NumberBox;
-}
+} // namespace ui
 
 namespace purchasing {
-
-struct PurchaseOrderHeader;
-
-// The first entries of the vendor and item lists for users who may add one.
-inline constexpr auto AddNewVendor = "(Add New Vendor)";
-inline constexpr auto AddNewItem = "(Add New Item)";
 
 // "Purchase Order Entry/Receipt": one purchase order at a time, new or
 // stored. The header (vendor, dates, ship-to location and address, memo,
 // charges) lives in the boxes; the order itself (number, status, lines, and
 // the order as loaded) in the document, which the grid and the labels show.
-class frmPurchaseOrderEntry : public ui::Form {
+//
+// The window is made of its parts, each a class of its own beside it: the
+// header (PurchaseOrderHeaderPanel), the line editor
+// (PurchaseOrderLineEditor) and the line grid (PurchaseOrderLineGrid). It
+// derives from them, so that every control keeps its given name on the
+// window (f->cmbVendor, f->txtQty, f->vsfgItems), and wires them: the
+// handlers named by control and event are here, and so are the bottom bar
+// (memo, totals, receiving, the order's commands) and the order the window
+// holds.
+class frmPurchaseOrderEntry : public ui::Form,
+                              public PurchaseOrderHeaderPanel,
+                              public PurchaseOrderLineEditor,
+                              public PurchaseOrderLineGrid {
     Q_OBJECT
 public:
     explicit frmPurchaseOrderEntry(QWidget* parent = nullptr);
 
-    // Header block, "PO Details"
-    QGroupBox* fraPODetails = nullptr;
-    ui::ComboBox* cmbVendor = nullptr;
-    ui::DatePicker* dtPODate = nullptr;
-    ui::DatePicker* dtShipDate = nullptr;
-    ui::DatePicker* txtETA = nullptr; // a date held as text
-    QLineEdit* txtTrackNumber = nullptr;
-    QLineEdit* txtPONumber = nullptr; // shows the number only: always disabled
-    QLabel* lblStatus = nullptr;
-    QCheckBox* chkSalesOrder = nullptr;
-    QPushButton* btnUpdateItemETA = nullptr;
-
-    // Ship-to block, "Ship Address", and the received rolls beside it
-    QGroupBox* fraShipAddress = nullptr;
-    ui::ComboBox* cmbLocation = nullptr;
-    QLineEdit* txtShipto = nullptr;
-    QLineEdit* txtAddress1 = nullptr;
-    QLineEdit* txtAddress2 = nullptr;
-    QLineEdit* txtCity = nullptr;
-    ui::ComboBox* cmbState = nullptr;
-    QLineEdit* txtZip = nullptr;
+    // Received rolls, beside the ship-to block
     ui::ComboBox* cmbReceiverNumber2 = nullptr; // receiver numbers of received rolls
     QPushButton* btnUnReceive = nullptr;
 
-    // Line area: the line editor above the line grid
+    // The line area: the line editor above the line grid
     QGroupBox* fraLines = nullptr;
-    QLabel* lblItem = nullptr; // the "#" of the line loaded into the editor; empty for a new line
-    ui::ComboBox* cmbItem = nullptr;
-    ui::ComboBox* cmbKit = nullptr;
-    ui::NumberBox* txtQty = nullptr;
-    ui::NumberBox* txtPriceEach = nullptr;
-    ui::NumberBox* lblPriceExt = nullptr;
-    ui::NumberBox* lblWeightExt = nullptr;
-    QLineEdit* txtDueDate = nullptr;
-    QLineEdit* txtNote = nullptr;
-    ui::DatePicker* dtDueDate2 = nullptr; // the line's ETA
-    QPushButton* btnInsert = nullptr;
-    QPushButton* btnRemove = nullptr;
-    QPushButton* btnClear = nullptr;
-    grid::Grid* vsfgItems = nullptr;
 
     // Bottom bar
     QGroupBox* fraBottomBar = nullptr;
@@ -97,20 +66,6 @@ public:
     ui::NumberBox* lblTotal = nullptr;
     QLineEdit* txtMemo = nullptr;
 
-    // What the line editor holds besides its boxes: the item's ID, the
-    // yards received that came with a loaded line, the vendor's part number
-    // and the weight per yard (no box shows them), and the line it loaded,
-    // by its place in the grid (rows below the header, from 0), -1 while it
-    // holds a new line.
-    struct LineEditor {
-        int ItemID = 0;
-        Money Received;
-        QString VendorPartNumber;
-        std::optional<Money> WeightEach;
-        int line = -1;
-    };
-    const LineEditor& lineEditor() const { return m_editor; }
-
     // The order the window holds.
     const PurchaseOrderDocument& document() const { return m_doc; }
 
@@ -119,9 +74,8 @@ public:
     void Form_UserChanged() override;
 
     // Public operations of the one window
-    void BindVendors();
+    // The chosen vendor's items afresh (PurchaseOrderLineEditor::fillItemList).
     void BindItems();
-    void BindKits();
     // The stored lines of the order number shown (none for a new order):
     // a stored order's lines and the lines as loaded are read again
     // together, and so are its receiver numbers.
@@ -206,15 +160,12 @@ private:
     void showStatus();
     void showLines();
     void showCostsAsAllowed();
-    void shadeReceived();
-    void setDefaultDates();
+    // The header's default dates, and the line editor's ETA with them.
+    void showDefaultDates();
     void ClearPurchaseOrderForm();
-    void ClearShipToAddress();
-    void FillShipToFromLocation();
     void RecalcPurchaseOrderTotals();
     void ClearLineFields();
     void ReopenPurchaseOrder();
-    PurchaseOrderLine editorLine() const;
     void addEditorLine();
     void updateEditorLine();
     void insertEditorLine();
@@ -231,7 +182,6 @@ private:
     void CreateContainerSalesOrder(int po);
 
     PurchaseOrderDocument m_doc;
-    LineEditor m_editor;
     // The location the list showed before the current choice, put back when
     // the user keeps the order at its location.
     int m_shownLocation = -1;

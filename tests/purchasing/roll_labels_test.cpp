@@ -6,6 +6,7 @@
 #include "PurchasingFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/frmPrintRollLabelFromPO.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
