@@ -19,6 +19,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/PrintService.h"
@@ -45,6 +46,12 @@ using shell::AppState;
 
 namespace orders {
 
+namespace {
+
+QString newOrder() { return u"the new order"_s; }
+
+} // namespace
+
 frmOrderEntry::frmOrderEntry(QWidget* parent)
     : ui::Form(parent), OrderHeaderPanel(this), OrderLineEditor(this), OrderLineGrid(this)
 {
@@ -53,6 +60,25 @@ frmOrderEntry::frmOrderEntry(QWidget* parent)
     createControls();
     buildLayout();
     connectHandlers();
+    // The order as the clerk enters it: the header, the lines, the charges
+    // and the down payment (the line editor holds no part of it until
+    // "Insert"). The customer names it: a copy, a requisition or a
+    // container order shown in a new order is work too.
+    heldWork()
+        .hold({txtOrderNumber,    cmbTerms,         cmbSalesRep,     cmbSalesType,     cmbFreight,
+               dtOrderDate,       cmbLocationOE,    cmbShipMethod,   dtRequestedShipDate, txtReqDeliveryDate,
+               txtAcctNo,         txtFOB,           txtShipDate,     txtETA,           cmbOrderType,
+               txtBillTo,         txtBillAddress1,  txtBillAddress2, txtBillCity,      cmbBillState,
+               txtBillZip,        txtBillContact,   txtBillPhone,    txtBillFax,       txtShipto,
+               txtShipAddress1,   txtShipAddress2,  txtShipCity,     cmbShipState,     txtShipZip,
+               txtShipContact,    txtShipPhone,     txtShipFax,      txtMemo,          txtInvoiceMemo,
+               txtMemo2,          txtTPBillTo,      txtTPBillToA1,   txtTPBillToA2,    txtTPBillToCity,
+               cmbTPBillToState,  txtTPBillToZip,   txtTPContact,    txtTPPhone,       txtTPFax,
+               txtShipFrom,       txtShipFromAddress, txtShipFromCity, cmbShipFromState, txtShipFromZip,
+               vsfgItems,         txtFreight,       txtMisc,         txtDiscountPercent, txtTaxPercent,
+               chkDirectSale,     cmbPaymentType,   txtCheckNumber,  txtPayment})
+        .key({cmbCustomer})
+        .saveWith(btnSave);
 }
 
 void frmOrderEntry::createControls()
@@ -205,6 +231,7 @@ void frmOrderEntry::Form_Load()
     dtRequestedShipDate->setDate(core::Clock::today());
     dtExpectedShipDate->setDate(core::Clock::today());
     showVoidAvailable();
+    heldWork().blank(newOrder());
 }
 
 void frmOrderEntry::fillLists()
@@ -696,10 +723,12 @@ void frmOrderEntry::OpenOrder(int orderId)
     showDownPayment(stored->ID);
     showVoidAvailable();
     RefreshGrid();
-    if (AppState.OrderCopyPending)
+    if (AppState.OrderCopyPending) {
         copySteps();
-    else
-        openingSteps(stored->fields.Status);
+        return;
+    }
+    openingSteps(stored->fields.Status);
+    heldWork().loaded(u"order %1"_s.arg(stored->ID));
 }
 
 void frmOrderEntry::resetToNewOrder()
@@ -742,6 +771,7 @@ void frmOrderEntry::resetToNewOrder()
     ResetLineEntry();
     btnSaveShip->setEnabled(true);
     showVoidAvailable();
+    heldWork().blank(newOrder());
 }
 
 void frmOrderEntry::showDownPayment(int orderId)
@@ -900,6 +930,7 @@ void frmOrderEntry::SaveOrder()
         shipmentEntryWindow.call(&ShipmentEntryWindow::shipSavedOrder, saved->orderId);
     ui::Workspace::showStatus(u"Order %1 saved"_s.arg(saved->orderId)
                               + printing.notPrinted(shell::menuPath(u"Invoice"_s)));
+    heldWork().stored();
     unload();
 }
 
@@ -1013,6 +1044,8 @@ void frmOrderEntry::btnVoid_Click()
         return;
     switch (result) {
     case VoidResult::Voided:
+        // Voided: what the window shows is no order to keep any more.
+        heldWork().discard();
         unload();
         break;
     case VoidResult::AlreadyVoid:

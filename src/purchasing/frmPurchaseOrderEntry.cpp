@@ -12,6 +12,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/PrintService.h"
@@ -102,6 +103,14 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent)
 
     buildLayout();
     connectHandlers();
+    // The order as the clerk enters and receives it (the line editor holds
+    // no part of it until "Insert"). The vendor names it: a copy shown in a
+    // new order is work too.
+    heldWork()
+        .hold({dtPODate, dtShipDate, txtETA, txtTrackNumber, chkSalesOrder, cmbLocation, txtShipto, txtAddress1,
+               txtAddress2, txtCity, cmbState, txtZip, vsfgItems, txtFreight, txtMisc, txtMemo})
+        .key({cmbVendor})
+        .saveWith(btnSave);
 }
 
 void frmPurchaseOrderEntry::buildLayout()
@@ -285,6 +294,7 @@ void frmPurchaseOrderEntry::startNewOrder()
         box->setText(u"0"_s);
     showStatus();
     RefreshGrid();
+    heldWork().blank(u"the new purchase order"_s);
 }
 
 void frmPurchaseOrderEntry::showDefaultDates()
@@ -335,6 +345,8 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(int po)
         RecalcPurchaseOrderTotals();
         cmbReceiverNumber->addItems(notReceived);
         cmbReceiverNumber2->addItems(received);
+        if (!asCopy)
+            heldWork().loaded(u"purchase order %1"_s.arg(stored->PO));
     });
 }
 
@@ -840,6 +852,7 @@ void frmPurchaseOrderEntry::SavePurchaseOrder()
     CreateContainerSalesOrder(saved.po);
     ui::Workspace::showStatus(u"Purchase order %1 saved"_s.arg(saved.po)
                               + printing.notPrinted(shell::menuPath(u"POReceiptReport"_s)));
+    heldWork().stored();
     unload();
 }
 
@@ -902,6 +915,8 @@ void frmPurchaseOrderEntry::btnOpenOrder_Click()
 void frmPurchaseOrderEntry::btnVoidOrder_Click()
 {
     if (!m_doc.po) {
+        // A never-saved order voided is thrown away: nothing to ask about.
+        heldWork().discard();
         unload();
         return;
     }

@@ -19,6 +19,7 @@
 #include "masterdata/frmShipMethodEntry.h"
 #include "masterdata/frmTermsEntry.h"
 #include "masterdata/frmVendorEntry.h"
+#include "orders/frmOrderEntry.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
 #include "receivables/frmReceivePayment.h"
 #include "receivables/frmReceivePayment2.h"
 #include "rolls/frmInventoryAdjustment.h"
@@ -340,6 +342,52 @@ std::vector<EditingWindow> KeptWork::editingWindows()
          u"Save the new shipment?"_s, [this] { return exists(u"SELECT 1 FROM Shipment WHERE OrderID = ?"_s, {order}); },
          {},
          [](ui::Form* f) { static_cast<shipping::frmShipmentEntry*>(f)->cmbLocation->chooseIndex(-1); }},
+        {u"frmOrderEntry"_s, [] { return open<orders::frmOrderEntry>(); },
+         [](ui::Form* f) {
+             auto* e = static_cast<orders::frmOrderEntry*>(f);
+             e->cmbCustomer->choose(u"ACME"_s);
+             e->cmbSalesType->choose(u"Regular"_s);
+             e->cmbLocationOE->choose(u"VQP - MS"_s);
+             e->cmbFreight->choose(u"Prepay"_s);
+             e->cmbItem->choose(u"Apple Linen"_s);
+             e->txtQty->setText(u"10"_s);
+             e->txtPriceEach->setText(u"12.50"_s);
+             e->btnInsert_Click();
+             e->txtFreight->setText(u"7.38"_s);
+             e->txtFreight_LostFocus();
+             EXPECT_EQ(e->lblTotal->valueOrZero(), Money::fromCents(13238));
+         },
+         u"Save the new order?"_s,
+         [this] { return exists(u"SELECT 1 FROM Orders WHERE Customer = 'ACME' AND Total = 132.38"_s); }, {},
+         [](ui::Form* f) { static_cast<orders::frmOrderEntry*>(f)->cmbFreight->chooseIndex(-1); }},
+        {u"frmOrderEntry"_s,
+         [this] {
+             orders::openOrderWindow(order);
+             return ui::Workspace::find<orders::frmOrderEntry>();
+         },
+         [](ui::Form* f) {
+             auto* e = static_cast<orders::frmOrderEntry*>(f);
+             e->cmbFreight->choose(u"Collect"_s);
+             e->txtFreight->setText(u"9.50"_s);
+         },
+         u"Save the changes to order %1?"_s.arg(order),
+         [this] { return exists(u"SELECT 1 FROM Orders WHERE ID = ? AND Freight = 9.5"_s, {order}); }},
+        {u"frmPurchaseOrderEntry"_s, [] { return open<purchasing::frmPurchaseOrderEntry>(); },
+         [](ui::Form* f) {
+             auto* e = static_cast<purchasing::frmPurchaseOrderEntry*>(f);
+             e->cmbVendor->choose(u"Other"_s);
+             e->cmbLocation->choose(u"Annex"_s);
+             e->txtTrackNumber->setText(u"TR-88"_s);
+             e->cmbItem->choose(u"Apple Linen"_s);
+             e->cmbItem_LostFocus();
+             e->txtQty->setText(u"40"_s);
+             e->btnInsert_Click();
+             e->txtFreight->setText(u"25"_s);
+             e->txtFreight_LostFocus();
+         },
+         u"Save the new purchase order?"_s,
+         [this] { return exists(u"SELECT 1 FROM PurchaseOrder WHERE TrackNumber = 'TR-88' AND Freight = 25"_s); },
+         {}, [](ui::Form* f) { static_cast<purchasing::frmPurchaseOrderEntry*>(f)->cmbLocation->chooseIndex(-1); }},
         {u"frmReceivePayment2"_s, [] { return open<receivables::frmReceivePayment2>(); },
          [this](ui::Form* f) {
              auto* e = static_cast<receivables::frmReceivePayment2*>(f);

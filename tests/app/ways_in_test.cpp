@@ -5,6 +5,7 @@
 // come from the menu tree and the hand-off slots, so windows and slots added
 // later are held to it as well.
 #include "ProgramScreen.h"
+#include "TestWorkspace.h"
 #include "items/HandOffs.h"
 #include "items/frmItemNavigator.h"
 #include "masterdata/frmCustomerEntry.h"
@@ -70,8 +71,10 @@ protected:
                 names << ui::Workspace::windowName(*sub->widget()->metaObject());
         return names;
     }
+    // Every window closed, what a way in left in one (a container order) let go.
     void closeAll()
     {
+        discardHeldWork();
         ui::Workspace::closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -259,8 +262,10 @@ TEST_F(WaysIn, TheWindowsThatStayShowWhatTheNewUserMaySee)
     auto* customers = ui::Workspace::open<masterdata::frmCustomerEntry>().first;
     auto* order = ui::Workspace::open<orders::frmOrderEntry>().first;
     auto* purchase = ui::Workspace::open<purchasing::frmPurchaseOrderEntry>().first;
-    order->cmbCustomer->setCurrentIndex(3);
+    // A stored order shown as it was loaded: Log Off has nothing to ask about it.
+    order->OpenOrder(db::scalar(conn(), u"SELECT MIN(ID) FROM Orders"_s).toInt());
     const QString chosen = order->cmbCustomer->currentText();
+    ASSERT_FALSE(chosen.isEmpty());
     EXPECT_TRUE(customers->chkInActive->isEnabled());
     EXPECT_EQ(order->cmbCustomer->itemText(0), u"(Add New Customer)"_s);
     EXPECT_EQ(purchase->cmbVendor->itemText(0), u"(Add New Vendor)"_s);

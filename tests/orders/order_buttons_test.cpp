@@ -173,7 +173,10 @@ TEST_F(OrderButtons, CloseOrderCutsEveryLineDownToWhatShipped)
         EXPECT_EQ(f->lblSubTotal->text(), k.subtotal);
         EXPECT_EQ(f->lblStatus->text(), u"Open"_s) << "the status stays";
 
-        // "Exit" without saving leaves the stored order as it was.
+        // "Exit" without saving, what changed discarded, leaves the stored
+        // order as it was.
+        if (k.quantities != QStringList{u"1"_s, u"2"_s, u"3"_s})
+            messages.answerDiscard(u"Save the changes to order %1?"_s.arg(id));
         f->btnExit_Click();
         EXPECT_EQ(Money::fromVariant(scalar(u"SELECT SUM(Quantity) FROM OrderItems WHERE OrderID = ?"_s, {id})),
                   money("6"));

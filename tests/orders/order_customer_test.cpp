@@ -270,6 +270,7 @@ TEST_F(CustomerBox, ThePastDueQuestionHoldsTheWindowUntilItAnswers)
 
     // An answer after the window closed reaches nothing.
     leave(f, u"Plain Buyer"_s);
+    messages.answerDiscard(u"Save the new order?"_s);
     f->btnExit_Click();
     workspace.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -353,6 +354,7 @@ TEST_F(CustomerBox, TheFormerCustomerChosenAgainRefillsTheHeaderAndEveryLeaveAsk
     // A stored order's box left as it is: asked, the stored header kept.
     const int id = addOrder(conn(), u"Harbor Interiors"_s, {{.item = velvet, .quantity = 4, .priceEach = money("8.5")}},
                             {{u"Location"_s, u"MAIN"_s}, {u"Memo"_s, u"Rush"_s}});
+    messages.answerDiscard(u"Save the new order?"_s);
     f->btnExit_Click();
     f = openStored(id);
     question->asked.clear();

@@ -58,6 +58,7 @@ TEST_F(OrderDates, ADateTextThatIsNoDateIsRefusedNamingItsBox)
         EXPECT_FALSE(f->isUnloaded());
         EXPECT_EQ((f->*c.box)->text(), QString::fromLatin1(c.typed)) << "the box keeps what was typed";
         EXPECT_EQ(orders(), 0);
+        messages.answerDiscard(u"Save the new order?"_s);
         f->unload();
     }
 

@@ -264,6 +264,7 @@ TEST_F(OrderEntryWindow, TheItemEditorsHandBackChoosesTheNewItemOnlyWithASalesTy
     EXPECT_EQ(f->txtPriceEach->text(), u"6.5"_s) << "choosing it ran the item pick";
 
     // With the window closed the hand-back does nothing.
+    messages.answerDiscard(u"Save the new order?"_s);
     f->btnExit_Click();
     orders::newItemSaved(u"Newer Twill"_s);
     EXPECT_EQ(ui::Workspace::find<frmOrderEntry>(), nullptr);

@@ -496,6 +496,7 @@ TEST_F(LineEntry, AChangedPriceBecomesTheRetainedPriceOnYes)
 
     messages.answerYes(u"default price"_s);
     enterLine(f, u"Velvet Blue"_s, u"10"_s, u"9"_s);
+    messages.answerDiscard(u"Save the new order?"_s);
     f->btnExit_Click(); // the order is never saved; the price stays kept
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CustomerPriceHistory"_s).toInt(), 1);
     EXPECT_EQ(Money::fromVariant(scalar(u"SELECT WarehousePrice FROM CustomerPriceHistory WHERE Customer = 'ACME' AND ItemID = ?"_s, {velvet})),
@@ -528,7 +529,7 @@ TEST_F(LineEntry, AChangedPriceBecomesTheRetainedPriceOnYes)
     enterLine(f, u"Linen Grey"_s, u"2"_s, u"1"_s);
     EXPECT_EQ(f->lines().size(), 1);
     EXPECT_EQ(messages.pending(), 0);
-    EXPECT_EQ(messages.shown().size(), 4u);
+    EXPECT_EQ(messages.shown().size(), 5u);
 }
 
 } // namespace

@@ -214,6 +214,7 @@ TEST_F(OpenOrder, ACopyIsANewOpenOrderWithNothingShipped)
     // The flag stays until the window closes: the next order opened is a copy too.
     f->OpenOrder(source);
     EXPECT_TRUE(f->lblID->text().isEmpty());
+    messages.answerDiscard(u"Save the new order?"_s);
     f->btnExit_Click();
     EXPECT_FALSE(shell::AppState.OrderCopyPending);
 }

@@ -107,7 +107,9 @@ TEST_F(Requisition, TheHeaderAndEachLineAtItsPriceMakeANewOrder)
     EXPECT_EQ(f->txtOrderNumber->text(), u"REQ-PO-5"_s);
     EXPECT_EQ(f->txtBillTo->text(), u"ACME Inc"_s);
 
-    // Nothing is stored until the order is saved; "Exit" leaves nothing.
+    // Nothing is stored until the order is saved; "Exit", the new order
+    // discarded, leaves nothing.
+    messages.answerDiscard(u"Save the new order?"_s);
     f->btnExit_Click();
     EXPECT_EQ(count(u"Orders"_s), 0);
     EXPECT_EQ(count(u"OrderItems"_s), 0);

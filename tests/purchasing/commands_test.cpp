@@ -230,6 +230,7 @@ TEST_F(CommandsTest, RemoveIsRefusedWhileSomethingStoredNamesTheLineOrALaterOneB
             EXPECT_EQ(messages.last().title, title);
         }
         EXPECT_EQ(messages.pending(), 0);
+        discardHeldWork();
         f->btnExit_Click();
     }
 }
@@ -284,6 +285,7 @@ TEST_F(CommandsTest, PrintRollLabelsNeedsAStoredOrderAndOpensTheLabelWindowAtLin
     f->btnPrintRollLabels_Click();
     EXPECT_EQ(messages.last().title, u"PO Not Saved"_s);
     EXPECT_EQ(ui::Workspace::find<frmPrintRollLabelFromPO>(), nullptr);
+    messages.answerDiscard(u"Save the new purchase order?"_s);
     f->btnExit_Click();
 
     const int po = addOrder(u"Annex"_s, {{apple, 10}, {twill, 20}, {apple, 30}});

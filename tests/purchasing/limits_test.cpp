@@ -73,6 +73,7 @@ TEST_F(PurchaseLimits, ABadFigureIsRefusedInItsBoxAndAgainByInsertOrSave)
         EXPECT_EQ(box->text(), k.typed);
         EXPECT_FALSE(f->isUnloaded());
         EXPECT_EQ(orders(), 0);
+        messages.answerDiscard(u"Save the new purchase order?"_s);
         f->btnExit_Click(); // the next case starts in a fresh window
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

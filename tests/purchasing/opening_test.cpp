@@ -222,6 +222,7 @@ TEST_F(OpeningTest, ACopyIsANewOrderOfTheSameLinesWithNothingReceived)
     EXPECT_EQ(db::scalar(conn(), u"SELECT SUM(Received) FROM PurchaseOrderItems WHERE PO = ?"_s, {source}).toDouble(),
               130.0);
 
+    messages.answerDiscard(u"Save the new purchase order?"_s);
     f->btnExit_Click();
     EXPECT_FALSE(shell::AppState.PurchaseOrderCopyPending);
 }
@@ -246,6 +247,7 @@ TEST_F(OpeningTest, OnlyReceivedCanBeTypedAndOnlyWhileTheOrderIsNewOrOpen)
         bool cancel = c.allowed;
         f->vsfgItems_BeforeEdit(1, c.col, cancel);
         EXPECT_EQ(cancel, !c.allowed) << qPrintable(c.status) << " " << c.col;
+        discardHeldWork();
         f->unload();
     }
 }

@@ -113,6 +113,7 @@ TEST_F(RollLabelsTest, RollsBeyondTheLineAskAndYesRaisesTheOrderedYardsInEntry)
         EXPECT_EQ(w->txtNumberOfRolls->text(), u"1"_s);
         EXPECT_EQ(labelSerials().mid(labelSerials().size() - serials().size()), serials());
         w->btnClose_Click();
+        messages.answerDiscard(u"Save the changes to purchase order %1?"_s.arg(po));
         entry->btnExit_Click();
     }
 }

@@ -153,6 +153,7 @@ TEST_F(SaveTest, AnEtaThatIsNoDateIsRefusedAndADateIsStoredInItsOneForm)
         EXPECT_FALSE(f->isUnloaded());
         EXPECT_EQ(f->txtETA->text(), QString::fromLatin1(typed));
         EXPECT_EQ(orders(), 0);
+        messages.answerDiscard(u"Save the new purchase order?"_s);
         f->unload();
     }
     // The same texts through the rules, as a tool saves an order.
@@ -245,6 +246,7 @@ TEST_F(SaveTest, ASaveRefusedBeforeItsFirstWriteLeavesTheWindowAndTheDatabaseAsT
         EXPECT_EQ(version(po), 0);
         EXPECT_TRUE(receiptRows(po).isEmpty());
         EXPECT_EQ(lineFigure(po, 1, u"Received"_s), Money());
+        messages.answerDiscard(u"Save the changes to purchase order %1?"_s.arg(po));
         f->btnExit_Click();
     }
     EXPECT_EQ(messages.pending(), 0);

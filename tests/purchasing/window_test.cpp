@@ -45,6 +45,7 @@ TEST_F(WindowTest, TheMenuOpensTheWindowForUsersHoldingPurchaseOrderEntryAndLeav
     EXPECT_EQ(f->cmbVendor->currentText(), u"Mill One"_s);
     EXPECT_EQ(f->vsfgItems->rows(), 2);
 
+    messages.answerDiscard(u"Save the new purchase order?"_s);
     f->btnExit_Click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ui::Workspace::find<frmPurchaseOrderEntry>(), nullptr);
