@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 // The windows of other subsystems that order entry reaches
@@ -50,19 +51,25 @@ struct PastDueQuestion {
 inline handoff::Slot<PastDueQuestion> pastDueQuestion{handoff::Kind::HandBack};
 
 // Asks the past-due question about `customer` for `window`, which stays
-// disabled until the answer: then it is enabled again and the answer handed
-// to `continueWith` (ContinueWithOrder, ContinueWithShipment). While
-// receivables provides no question, the answer is yes at once. A window
-// closed meanwhile gets nothing.
+// disabled until the answer: then it is enabled again, the focus back in the
+// field that had it (disabling the window took it away, and the clerk who
+// tabbed out of the customer box goes on from where Tab took them), and the
+// answer handed to `continueWith` (ContinueWithOrder, ContinueWithShipment).
+// While receivables provides no question, the answer is yes at once. A
+// window closed meanwhile gets nothing.
 template <typename Window>
 void askPastDue(Window* window, const QString& customer, void (Window::*continueWith)(bool))
 {
+    QWidget* focused = window->focusWidget();
+    const QPointer<QWidget> field(focused && window->isAncestorOf(focused) ? focused : nullptr);
     window->setEnabled(false);
     const QPointer<Window> asking(window);
-    auto answer = [asking, continueWith](bool ok) {
+    auto answer = [asking, field, continueWith](bool ok) {
         if (!asking)
             return;
         asking->setEnabled(true);
+        if (field && field->isEnabled() && !field->hasFocus())
+            field->setFocus(Qt::OtherFocusReason);
         (asking.data()->*continueWith)(ok);
     };
     if (!pastDueQuestion.call(&PastDueQuestion::loadCustomer, customer, answer))

@@ -71,8 +71,13 @@ OrderHeaderPanel::OrderHeaderPanel(QWidget* form)
     txtCreditLimit = ui::moneyBox(form, u"txtCreditLimit"_s);
     txtFreightRate = ui::moneyBox(form, u"txtFreightRate"_s);
     txtAverageDays = ui::textBox(form, u"txtAverageDays"_s);
-    txtAverageDays->setReadOnly(true);
     txtAverageDays->setAlignment(Qt::AlignCenter);
+    // The customer's account position is shown, never typed: Tab passes it by.
+    for (QLineEdit* shown : std::initializer_list<QLineEdit*>{txtCustomerBalance, txtCustomerBalance2, txtCreditLimit,
+                                                             txtFreightRate, txtAverageDays}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::NoFocus);
+    }
     dtOrderDate = ui::datePicker(form, u"dtOrderDate"_s, u"Order Date"_s);
     cmbLocationOE = ui::pickList(form, u"cmbLocationOE"_s);
     cmbShipMethod = ui::pickList(form, u"cmbShipMethod"_s);

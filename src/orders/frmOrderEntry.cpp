@@ -20,6 +20,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/PrintService.h"
@@ -60,6 +61,7 @@ frmOrderEntry::frmOrderEntry(QWidget* parent)
     createControls();
     buildLayout();
     connectHandlers();
+    bindKeys();
     // The order as the clerk enters it: the header, the lines, the charges
     // and the down payment (the line editor holds no part of it until
     // "Insert"). The customer names it: a copy, a requisition or a
@@ -205,6 +207,32 @@ void frmOrderEntry::connectHandlers()
                                    txtShipAddress2, txtShipCity,    txtShipZip,      txtShipContact, txtShipPhone,
                                    txtShipFax,     txtOrderNumber,  txtFOB,          txtFreight,     txtMisc,
                                    txtDiscountPercent, txtTaxPercent, txtDescription, txtQty,       txtPriceEach});
+}
+
+// The clerk reads the window from the customer down: the header's tabs, the
+// line editor and its lines, the charges, the payment, the buttons. Enter in
+// the quantity, the box a line is finished in, inserts it.
+void frmOrderEntry::bindKeys()
+{
+    setFieldOrder({cmbCustomer,        txtOrderNumber,  cmbTerms,           cmbSalesRep,      cmbSalesType,
+                   cmbFreight,         dtOrderDate,     cmbLocationOE,      cmbShipMethod,    dtRequestedShipDate,
+                   txtReqDeliveryDate, txtAcctNo,       cmbOrderType,       txtFOB,           txtShipDate,
+                   txtETA,             txtBillTo,       txtBillAddress1,    txtBillAddress2,  txtBillCity,
+                   cmbBillState,       txtBillZip,      txtBillContact,     txtBillPhone,     txtBillFax,
+                   txtShipto,          txtShipAddress1, txtShipAddress2,    txtShipCity,      cmbShipState,
+                   txtShipZip,         txtShipContact,  txtShipPhone,       txtShipFax,       txtMemo,
+                   txtInvoiceMemo,     txtMemo2,        txtTPBillTo,        txtTPBillToA1,    txtTPBillToA2,
+                   txtTPBillToCity,    cmbTPBillToState, txtTPBillToZip,    txtTPContact,     txtTPPhone,
+                   txtTPFax,           txtShipFrom,     txtShipFromAddress, txtShipFromCity,  cmbShipFromState,
+                   txtShipFromZip,     btnCopyBilling,  cmbItem,            cmbKit,           txtDescription,
+                   cmbItemStatus,      dtPromiseDate,   dtExpectedShipDate, txtQty,           txtPriceEach,
+                   btnInsert,          btnRemove,       btnClear,           vsfgItems,        txtFreight,
+                   txtMisc,            txtDiscountPercent, txtTaxPercent,   chkDirectSale,    cmbPaymentType,
+                   txtCheckNumber,     txtPayment,      btnCloseOrder,      btnVoid,          btnOpenOrder,
+                   btnSaveShip,        btnSave,         btnExit});
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    ui::enterPresses(txtQty, btnInsert);
 }
 
 // ---------------------------------------------------------------------------

@@ -227,6 +227,7 @@ private:
     void createControls();
     void buildLayout();
     void connectHandlers();
+    void bindKeys();
     void fillLists();
 
     // The sales type check of the item and kit lists: false, having said

@@ -13,6 +13,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/PrintService.h"
@@ -103,6 +104,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent)
 
     buildLayout();
     connectHandlers();
+    bindKeys();
     // The order as the clerk enters and receives it (the line editor holds
     // no part of it until "Insert"). The vendor names it: a copy shown in a
     // new order is work too.
@@ -178,6 +180,26 @@ void frmPurchaseOrderEntry::buildLayout()
     page->addLayout(top);
     page->addWidget(fraLines, 1);
     page->addWidget(fraBottomBar);
+}
+
+// The clerk reads the window from the vendor down: the order's details, its
+// ship-to, the received rolls beside them, the line editor and its lines, the
+// bottom bar. Enter in the quantity or in the line's last box inserts the line.
+void frmPurchaseOrderEntry::bindKeys()
+{
+    setFieldOrder({cmbVendor,    dtPODate,        dtShipDate,      txtETA,         btnUpdateItemETA, txtTrackNumber,
+                   chkSalesOrder, cmbLocation,    txtShipto,       txtAddress1,    txtAddress2,      txtCity,
+                   cmbState,     txtZip,          cmbReceiverNumber2, btnUnReceive, cmbItem,         txtQty,
+                   txtPriceEach, txtDueDate,      cmbKit,          txtNote,        dtDueDate2,       btnInsert,
+                   btnRemove,    btnClear,        vsfgItems,       txtMemo,        cmbReceiverNumber, btnReceiveRolls,
+                   btnPrintRollLabels, txtFreight, txtMisc,        btnClose,       btnOpenOrder,     btnVoidOrder,
+                   btnReceive,   btnSave,         btnExit});
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnPrintRollLabels, QKeySequence::Print);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    for (QWidget* lastBox : std::initializer_list<QWidget*>{txtQty, dtDueDate2})
+        ui::enterPresses(lastBox, btnInsert);
 }
 
 void frmPurchaseOrderEntry::connectHandlers()

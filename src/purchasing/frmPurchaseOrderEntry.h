@@ -155,6 +155,7 @@ public:
 private:
     void buildLayout();
     void connectHandlers();
+    void bindKeys();
     void startNewOrder();
     void makeReadOnly();
     void showStatus();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/FocusChecks.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
@@ -56,7 +57,13 @@ orders::frmOrderEntry* OrderEntryTest::open()
     workspace.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     workspace = std::make_unique<TestWorkspace>();
-    return ui::Workspace::open<orders::frmOrderEntry>().first;
+    orders::frmOrderEntry* f = ui::Workspace::open<orders::frmOrderEntry>().first;
+    // The window opens in the customer box. The tests choose their values
+    // without the keyboard: the box is left at once, still empty, so that
+    // its leave check never runs later on a customer chosen meanwhile.
+    f->tbsInfo->setFocus();
+    ui::FocusChecks::flush();
+    return f;
 }
 
 orders::frmOrderEntry* OrderEntryTest::openOrder(const QString& customer, const QString& salesType)

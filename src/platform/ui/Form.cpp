@@ -2,6 +2,7 @@
 
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 
@@ -39,6 +40,35 @@ Form::Keep Form::askToKeepWork()
         return Keep::Discarded;
     default:
         return Keep::Kept;
+    }
+}
+
+void Form::setCancelButton(QAbstractButton* button)
+{
+    m_cancel = button;
+    if (button)
+        showKeyInTooltip(button, QKeySequence(Qt::Key_Escape));
+}
+
+void Form::setFieldOrder(std::initializer_list<QWidget*> fields)
+{
+    m_fields.clear();
+    QWidget* previous = nullptr;
+    for (QWidget* field : fields) {
+        m_fields << field;
+        if (previous)
+            QWidget::setTabOrder(previous, field);
+        previous = field;
+    }
+}
+
+void Form::focusFirstField()
+{
+    for (const QPointer<QWidget>& field : std::as_const(m_fields)) {
+        if (field && field->isEnabled() && field->isVisibleTo(this) && (field->focusPolicy() & Qt::TabFocus)) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 
 class QAbstractButton;
@@ -23,7 +25,11 @@ class HeldWork;
 //   override the ones they use.
 // - Enter presses the default button (QPushButton::setDefault, or the button
 //   that has the focus); Escape presses the cancel button given to
-//   setCancelButton() and does nothing on a form without one.
+//   setCancelButton() and does nothing on a form without one. The standard
+//   keys of its commands (Ctrl+S, Ctrl+P …) a form binds with ui::shortcut
+//   (Keys.h); Close (Ctrl+W) closes its window as the title bar's × does.
+// - Tab walks the fields in the order the clerk reads them
+//   (setFieldOrder), and the window opens with the focus in the first.
 // - An editing window declares the work it holds (heldWork(), HeldWork.h):
 //   however it closes, changed work is asked about first, and Cancel or a
 //   refused save keeps the window open as it was.
@@ -49,7 +55,8 @@ public:
     void unload();
     bool isUnloaded() const { return m_unloaded; }
 
-    void setCancelButton(QAbstractButton* button) { m_cancel = button; }
+    // Escape presses it (its tooltip says so).
+    void setCancelButton(QAbstractButton* button);
     QAbstractButton* cancelButton() const { return m_cancel; }
 
     // The document the window holds, its name and its save (HeldWork.h).
@@ -61,6 +68,14 @@ public:
     // lets the work go). Kept: Cancel, or a save refused.
     enum class Keep { Unchanged, Saved, Discarded, Kept };
     Keep askToKeepWork();
+
+    // The order Tab and Shift+Tab walk the form's fields and buttons in: the
+    // order the clerk reads the window in. Figures the window only shows
+    // are left out (ui::shownNumber takes them out of the chain); a field
+    // on a tab page not shown is passed by. The first field that can take
+    // the focus has it when the window opens (focusFirstField()).
+    void setFieldOrder(std::initializer_list<QWidget*> fields);
+    void focusFirstField();
 
     // The child window frame holding the form (nullptr outside a workspace).
     QMdiSubWindow* subWindow() const;
@@ -108,6 +123,7 @@ private:
     bool m_placedItself = false;
     QPointer<QAbstractButton> m_cancel;
     std::unique_ptr<HeldWork> m_work;
+    QList<QPointer<QWidget>> m_fields;
 };
 
 } // namespace ui

@@ -211,6 +211,8 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
     restorePlace(sub, form);
     sub->show();
     toFront(sub);
+    if (auto* f = qobject_cast<Form*>(form))
+        f->focusFirstField();
     return sub;
 }
 

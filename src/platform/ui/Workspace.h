@@ -94,7 +94,8 @@ public:
 
     // Puts a widget into the workspace as a child window, shows it and
     // brings it to the front. A ui::Form runs its Form_Load first (a
-    // database error there is shown and the window still opens). The window
+    // database error there is shown and the window still opens) and opens
+    // with the focus in its first field (Form::focusFirstField). The window
     // opens at least at its design size: the size the form was given, the
     // size its layout asks for and the width its whole caption needs, within
     // the workspace.
