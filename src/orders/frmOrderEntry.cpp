@@ -163,12 +163,15 @@ void frmOrderEntry::buildLayout()
     for (QPushButton* b : {btnSaveShip, btnSave, btnExit})
         buttons->addWidget(b);
 
-    auto* page = new QVBoxLayout(this);
+    // The lines grid shows six lines at least; a window too small for the
+    // page scrolls it, the order's buttons staying in sight.
+    vsfgItems->setMinimumRowsShown(6);
+    auto* page = new QVBoxLayout;
     page->addWidget(tbsInfo, 0);
     page->addWidget(fraItems, 1);
     page->addWidget(fraTotal, 0);
     page->addWidget(fraPayment, 0);
-    page->addLayout(buttons, 0);
+    setPage(page, buttons);
 }
 
 void frmOrderEntry::connectHandlers()

@@ -135,7 +135,7 @@ void frmPurchaseOrderEntry::buildLayout()
     lineArea->addWidget(vsfgItems, 1);
 
     // Bottom bar: the memo and roll receiving at the left, the totals at
-    // the right, the commands along the bottom (the closing ones last).
+    // the right; the commands below it (the closing ones last).
     auto* memo = new QGridLayout;
     memo->addWidget(caption(u"Memo"_s, fraBottomBar), 0, 0);
     memo->addWidget(txtMemo, 0, 1, 1, 3);
@@ -170,16 +170,19 @@ void frmPurchaseOrderEntry::buildLayout()
     auto* bottom = new QGridLayout(fraBottomBar);
     bottom->addLayout(memo, 0, 0);
     bottom->addLayout(totals, 0, 1);
-    bottom->addLayout(commands, 1, 0, 1, 2);
     bottom->setColumnStretch(0, 1);
     bottom->setHorizontalSpacing(16);
 
     // The line area takes every change of the window's size; the header
-    // stays on top and the bottom bar at the bottom.
-    auto* page = new QVBoxLayout(this);
+    // stays on top and the bottom bar at the bottom. The lines grid shows six
+    // lines at least: a window too small for the page scrolls it, the
+    // order's commands staying in sight below.
+    vsfgItems->setMinimumRowsShown(6);
+    auto* page = new QVBoxLayout;
     page->addLayout(top);
     page->addWidget(fraLines, 1);
     page->addWidget(fraBottomBar);
+    setPage(page, commands);
 }
 
 // The clerk reads the window from the vendor down: the order's details, its

@@ -300,6 +300,14 @@ Grid::~Grid()
     m_model->disconnect(this);
 }
 
+void Grid::setMinimumRowsShown(int rows)
+{
+    const int row = m_view->verticalHeader()->defaultSectionSize();
+    const int header = std::max(m_view->horizontalHeader()->sizeHint().height(), row);
+    const int scrollBar = m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    m_view->setMinimumHeight(header + rows * row + scrollBar + 2 * m_view->frameWidth());
+}
+
 void Grid::setRows(int n)
 {
     stopCount();

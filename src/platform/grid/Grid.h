@@ -254,6 +254,10 @@ public:
     void setRedraw(bool on);
 
     QTableView* view() const { return m_view; }
+    // The grid never gets less height than shows its header and `rows`
+    // rows (with room for a horizontal scroll bar): a window too small for
+    // that scrolls its page instead (ui::Form::setPage).
+    void setMinimumRowsShown(int rows);
     GridModel* model() const { return m_model; }
 
 Q_SIGNALS:

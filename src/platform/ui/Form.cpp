@@ -10,9 +10,36 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace ui {
+
+namespace {
+
+// The scroll area of a form's page: it asks for the whole page's size, so
+// that the window opens as large as its page needs where the workspace has
+// the room (a plain scroll area asks for a few lines only), and for almost
+// nothing as its least, so that a smaller window scrolls its page.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("qt_page_scroller"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // Tab goes from field to field; the page only follows the focus.
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
+
+} // namespace
 
 Form::Form(QWidget* parent) : QDialog(parent)
 {
@@ -70,6 +97,20 @@ void Form::focusFirstField()
             return;
         }
     }
+}
+
+void Form::setPage(QLayout* page, QLayout* commands)
+{
+    auto* scroller = new PageScroller(this);
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("qt_page"));
+    page->setContentsMargins(0, 0, 0, 0);
+    m_page->setLayout(page);
+    scroller->setWidget(m_page);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scroller, 1);
+    if (commands)
+        outer->addLayout(commands);
 }
 
 QMdiSubWindow* Form::subWindow() const

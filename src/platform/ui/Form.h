@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QLayout;
 class QMdiSubWindow;
 
 namespace ui {
@@ -30,6 +31,9 @@ class HeldWork;
 //   (Keys.h); Close (Ctrl+W) closes its window as the title bar's × does.
 // - Tab walks the fields in the order the clerk reads them
 //   (setFieldOrder), and the window opens with the focus in the first.
+// - A form lays its controls out on a page that scrolls when the window is
+//   smaller than the page needs (setPage), so that a small screen or large
+//   fonts never crush them.
 // - An editing window declares the work it holds (heldWork(), HeldWork.h):
 //   however it closes, changed work is asked about first, and Cancel or a
 //   refused save keeps the window open as it was.
@@ -76,6 +80,15 @@ public:
     // the focus has it when the window opens (focusFirstField()).
     void setFieldOrder(std::initializer_list<QWidget*> fields);
     void focusFirstField();
+
+    // Lays the form out: `page` (its fields, frames and grids) on a page that
+    // scrolls when the window is smaller than the page needs, and
+    // `commands` (the window's buttons, may be null) below it, always in
+    // sight. Call once, in place of giving the form a layout; the window
+    // opens at the size the whole page asks for, within the workspace.
+    void setPage(QLayout* page, QLayout* commands = nullptr);
+    // The scrolling page setPage() made (nullptr before).
+    QWidget* page() const { return m_page; }
 
     // The child window frame holding the form (nullptr outside a workspace).
     QMdiSubWindow* subWindow() const;
@@ -124,6 +137,7 @@ private:
     QPointer<QAbstractButton> m_cancel;
     std::unique_ptr<HeldWork> m_work;
     QList<QPointer<QWidget>> m_fields;
+    QWidget* m_page = nullptr;
 };
 
 } // namespace ui
