@@ -120,7 +120,7 @@ public:
     int run(const std::function<int(db::Connection&)>& work, const char* failure = "Database error") const
     {
         QString error;
-        const auto settings = gendata::targetSettings(target(), &error);
+        const auto settings = db::targetSettings(target(), &error);
         if (!settings) {
             out << error << Qt::endl;
             return 2;

@@ -171,7 +171,7 @@ bool timeStart(Start& s)
 Start programStart(const bench::GeneratedBench& generated, const QString& target, const QString& folder)
 {
     QString error;
-    const auto settings = gendata::targetSettings(target, &error);
+    const auto settings = db::targetSettings(target, &error);
     if (!settings)
         throw db::Error(error);
     {

@@ -11,17 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace gendata {
 
-std::optional<db::ConnectionSettings> targetSettings(const QString& target, QString* error)
-{
-    if (!target.contains(u'=')) {
-        db::ConnectionSettings settings;
-        settings.driver = db::Driver::SQLite;
-        settings.database = target;
-        return settings;
-    }
-    return db::ConnectionSettings::parse(db::withPasswordClause(target), error);
-}
-
 void openGenerated(db::Connection& c, const db::ConnectionSettings& settings, const Scale& scale, bool fresh,
                    const std::function<void(const QString&)>& say)
 {

@@ -13,12 +13,6 @@ class Connection;
 
 namespace gendata {
 
-// The database a tool works on, as its command line names it: a connection
-// text ("Driver=PostgreSQL;Server=…;Database=…;UID=…;", the program's
-// password clause appended unless it names one) or the path of a SQLite
-// file. Nothing, with *error set, when the connection text is not valid.
-std::optional<db::ConnectionSettings> targetSettings(const QString& target, QString* error = nullptr);
-
 // Opens the target for a benchmark: the program's schema created or
 // upgraded, emptied first when `fresh`, and filled with a generated business
 // of that scale when it holds no orders. `say` hears what is done.

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     const QString target = p.positionalArguments().first();
     QString error;
-    const auto parsed = gendata::targetSettings(target, &error);
+    const auto parsed = db::targetSettings(target, &error);
     if (!parsed) {
         err << error << '\n';
         return 2;

@@ -14,7 +14,7 @@
 // refused ("No database at PATH"): scans are recorded into the program's
 // database, never into a new, empty file.
 
-#include "gendata/Target.h"
+#include "platform/db/ConnectionSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "rolls/rules/RollCount.h"
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         p.showHelp(2);
 
     QString error;
-    const auto settings = gendata::targetSettings(p.positionalArguments().first(), &error);
+    const auto settings = db::targetSettings(p.positionalArguments().first(), &error);
     if (!settings) {
         err << error << Qt::endl;
         return 2;

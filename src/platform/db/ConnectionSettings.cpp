@@ -82,6 +82,17 @@ std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& text,
     return settings;
 }
 
+std::optional<ConnectionSettings> targetSettings(const QString& target, QString* error)
+{
+    if (!target.contains(u'=')) {
+        ConnectionSettings settings;
+        settings.driver = Driver::SQLite;
+        settings.database = target;
+        return settings;
+    }
+    return ConnectionSettings::parse(withPasswordClause(target), error);
+}
+
 QString withPasswordClause(const QString& body)
 {
     QString text = body.trimmed();

@@ -45,6 +45,13 @@ inline constexpr const char* SslModes[] = {"disable", "allow", "prefer", "requir
 // The program's fixed password clause, appended to the configured body.
 inline constexpr auto PasswordClause = "PWD=QZJ;";
 
+// The database a command line names: a connection text
+// ("Driver=PostgreSQL;Server=…;Database=…;UID=…;", the program's password
+// clause appended unless it names one) or the path of a SQLite file (any
+// text without '='). Nothing, with *error set, when the connection text is
+// not valid.
+std::optional<ConnectionSettings> targetSettings(const QString& target, QString* error = nullptr);
+
 // The configured body with the password clause appended. A body that does
 // not end with ';' gets one first: without it the clause would run into the
 // last value ("Database=/data/selvage.dbPWD=QZJ;" names another file).
