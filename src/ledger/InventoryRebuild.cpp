@@ -302,7 +302,8 @@ RebuildStep stockStep(const db::Dialect& d, const QStringList& planner, const QL
     return {u"ItemLocation.%1"_s.arg(columns.join(u", "_s)), select, columns,
             u"UPDATE ItemLocation SET %1 FROM (%2) f WHERE %3 AND (%4)"_s.arg(sets.join(u", "_s), compared, sameRow,
                                                                               differs.join(u" OR "_s)),
-            caption, planner};
+            caption, planner,
+            u"SELECT COUNT(*) FROM ItemLocation, (%1) f WHERE %2 AND (%3)"_s.arg(compared, sameRow, differs.join(u" OR "_s))};
 }
 
 // The committed figure of every ItemLocation row.
@@ -334,27 +335,41 @@ const QStringList StockGroupsByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET
 // `joined` to each line. The lines are read by the key and the figure
 // alone, so an index holding both (ix_shipmentitems_keyqty,
 // ix_orderitems_keyshippeditem) answers without visiting the wide rows.
-QString lineUpdate(const QString& table, const QString& column, const QString& joined, const QStringList& keys,
-                   const QString& yards)
+// A line step's statement, and the count of the lines it would write.
+struct LineWrites {
+    QString update;
+    QString differing;
+};
+
+LineWrites lineUpdate(const QString& table, const QString& column, const QString& joined, const QStringList& keys,
+                      const QString& yards)
 {
     QStringList grouped, sameLine;
     for (const QString& key : keys) {
         grouped << u"t."_s + key;
         sameLine << u"%1.%2 = f.%2"_s.arg(table, key);
     }
-    return u"UPDATE %1 SET %2 = f.Yards FROM (SELECT %4, %6 AS Yards FROM %1 t %3 GROUP BY %4, t.%2 "
-           "HAVING t.%2 <> %6) f WHERE %5"_s.arg(table, column, joined, grouped.join(u", "_s),
-                                                sameLine.join(u" AND "_s), yards);
+    const QString differing = u"SELECT %3, %5 AS Yards FROM %1 t %2 GROUP BY %3, t.%4 HAVING t.%4 <> %5"_s.arg(
+        table, joined, grouped.join(u", "_s), column, yards);
+    return {u"UPDATE %1 SET %2 = f.Yards FROM (%3) f WHERE %4"_s.arg(table, column, differing, sameLine.join(u" AND "_s)),
+            u"SELECT COUNT(*) FROM (%1) f"_s.arg(differing)};
 }
 
 // SQLite: writes `column` of every `table` line whose figure differs from
 // `sum`, aggregated over `rows` (the line's own rows, found by their index
 // from the line), rounded. The line's rows are read once for the
 // comparison, and once more for the few lines written.
-QString lineByLineUpdate(const QString& table, const QString& column, const QString& sum, const QString& rows)
+LineWrites lineByLineUpdate(const QString& table, const QString& column, const QString& sum, const QString& rows)
 {
-    return u"UPDATE %1 SET %2 = (SELECT ROUND(%3, 4) %4) WHERE (SELECT %5 %4)"_s.arg(
-        table, column, sum, rows, differsFromRounded(table + u'.' + column, sum));
+    const QString differs = u"(SELECT %1 %2)"_s.arg(differsFromRounded(table + u'.' + column, sum), rows);
+    return {u"UPDATE %1 SET %2 = (SELECT ROUND(%3, 4) %4) WHERE %5"_s.arg(table, column, sum, rows, differs),
+            u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(table, differs)};
+}
+
+RebuildStep lineStep(const QString& target, const QString& figures, const LineWrites& writes, const QString& caption,
+                     const QStringList& planner)
+{
+    return {target, figures, {u"Yards"_s}, writes.update, caption, planner, writes.differing};
 }
 
 } // namespace
@@ -375,32 +390,32 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
     const QStringList lineGroups = bySet ? LinesInKeyOrder : QStringList();
     const QStringList stockGroups = bySet ? StockGroupsByHash : QStringList();
     return {
-        {u"ShipmentItems.Qty"_s, ShipmentLineYards, {u"Yards"_s},
-         // a line without rolls meets no sum (NULL, or no group) and keeps its yards
-         bySet ? lineUpdate(u"ShipmentItems"_s, u"Qty"_s,
-                            u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
-                            {u"ShipmentID"_s, u"OrderLineItem"_s},
-                            u"ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4)"_s)
-               : lineByLineUpdate(u"ShipmentItems"_s, u"Qty"_s, u"SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0))"_s,
-                                  u"FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
-                                  "AND d.OrderLineItem = ShipmentItems.OrderLineItem"_s),
-         u"Yards of the shipment lines"_s, lineGroups},
-        {u"OrderItems.Shipped"_s, OrderLineShipped, {u"Yards"_s},
-         bySet ? lineUpdate(u"OrderItems"_s, u"Shipped"_s,
-                            u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
-                            {u"OrderID"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(si.Qty), 0), 4)"_s)
-               : lineByLineUpdate(u"OrderItems"_s, u"Shipped"_s, u"COALESCE(SUM(si.Qty), 0)"_s,
-                                  u"FROM ShipmentItems si WHERE si.OrderID = OrderItems.OrderID "
-                                  "AND si.OrderLineItem = OrderItems.ItemNumber"_s),
-         u"Shipped yards of the order lines"_s, lineGroups},
-        {u"PurchaseOrderItems.Received"_s, PurchaseLineReceived, {u"Yards"_s},
-         bySet ? lineUpdate(u"PurchaseOrderItems"_s, u"Received"_s,
-                            u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
-                            {u"PO"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(h.Received), 0), 4)"_s)
-               : lineByLineUpdate(u"PurchaseOrderItems"_s, u"Received"_s, u"COALESCE(SUM(h.Received), 0)"_s,
-                                  u"FROM PurchaseOrderReceiptHistory h WHERE h.PO = PurchaseOrderItems.PO "
-                                  "AND h.ItemNumber = PurchaseOrderItems.ItemNumber"_s),
-         u"Received yards of the purchase order lines"_s, lineGroups},
+        lineStep(u"ShipmentItems.Qty"_s, ShipmentLineYards,
+                 // a line without rolls meets no sum (NULL, or no group) and keeps its yards
+                 bySet ? lineUpdate(u"ShipmentItems"_s, u"Qty"_s,
+                                    u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
+                                    {u"ShipmentID"_s, u"OrderLineItem"_s},
+                                    u"ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4)"_s)
+                       : lineByLineUpdate(u"ShipmentItems"_s, u"Qty"_s, u"SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0))"_s,
+                                          u"FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
+                                          "AND d.OrderLineItem = ShipmentItems.OrderLineItem"_s),
+                 u"Yards of the shipment lines"_s, lineGroups),
+        lineStep(u"OrderItems.Shipped"_s, OrderLineShipped,
+                 bySet ? lineUpdate(u"OrderItems"_s, u"Shipped"_s,
+                                    u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
+                                    {u"OrderID"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(si.Qty), 0), 4)"_s)
+                       : lineByLineUpdate(u"OrderItems"_s, u"Shipped"_s, u"COALESCE(SUM(si.Qty), 0)"_s,
+                                          u"FROM ShipmentItems si WHERE si.OrderID = OrderItems.OrderID "
+                                          "AND si.OrderLineItem = OrderItems.ItemNumber"_s),
+                 u"Shipped yards of the order lines"_s, lineGroups),
+        lineStep(u"PurchaseOrderItems.Received"_s, PurchaseLineReceived,
+                 bySet ? lineUpdate(u"PurchaseOrderItems"_s, u"Received"_s,
+                                    u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
+                                    {u"PO"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(h.Received), 0), 4)"_s)
+                       : lineByLineUpdate(u"PurchaseOrderItems"_s, u"Received"_s, u"COALESCE(SUM(h.Received), 0)"_s,
+                                          u"FROM PurchaseOrderReceiptHistory h WHERE h.PO = PurchaseOrderItems.PO "
+                                          "AND h.ItemNumber = PurchaseOrderItems.ItemNumber"_s),
+                 u"Received yards of the purchase order lines"_s, lineGroups),
         bySet ? stockStep(d, stockGroups,
                           {manualMovements(), received(), shippedAtOrders(), shippedElsewhere(), committed(), onOrder()},
                           {{u"Quantity"_s,
@@ -427,6 +442,19 @@ QStringList rebuildSettings(const db::Dialect& d)
         return {u"SET LOCAL work_mem = '64MB'"_s, u"SET LOCAL jit = off"_s,
                 u"SET LOCAL max_parallel_workers_per_gather = 0"_s};
     return {};
+}
+
+QList<QPair<QString, qint64>> figuresDifferingFromRebuild(db::Connection& c)
+{
+    QList<QPair<QString, qint64>> out;
+    for (const QString& setting : rebuildSettings(c.dialect()))
+        c.execDirect(setting);
+    for (const RebuildStep& step : rebuildSteps(c.dialect())) {
+        for (const QString& setting : step.planner)
+            c.execDirect(setting);
+        out << qMakePair(step.target, db::scalar(c, step.differing).toLongLong());
+    }
+    return out;
 }
 
 int RecalculateCommittedStock(db::Connection& c)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,8 +54,17 @@ struct RebuildStep {
     QString update;  // the statement the rebuild runs
     QString caption; // what it recomputes, in words for the progress shown
     QStringList planner = {}; // run before it: planner settings for the rest of the transaction
+    QString differing = {};   // SELECT COUNT(*) of the rows `update` would write, writing nothing
 };
 std::vector<RebuildStep> rebuildSteps(const db::Dialect& d);
+
+// How many rows of each figure the rebuild would write, counted without
+// writing anything: each step's target ("OrderItems.Shipped") and its count,
+// in their order, under the rebuild's settings (for the rest of the caller's
+// transaction, which they need: a snapshot will do). Each step counts
+// against the figures of the steps before it as they are stored, so all
+// counts are 0 exactly when "Rebuild Inventory Numbers" would change nothing.
+QList<QPair<QString, qint64>> figuresDifferingFromRebuild(db::Connection& c);
 
 // Settings the rebuild's transaction runs before its steps (the floor the
 // benchmark times runs under them too, or it would time other plans).

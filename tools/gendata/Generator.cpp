@@ -1087,14 +1087,8 @@ void Generator::countInProgress()
 
 void Generator::moveSequences()
 {
-    if (!m_c.dialect().isPostgres())
-        return;
     // The rows above carry their IDs; new rows continue after them.
-    for (const db::TableDef& t : app::schema().tables())
-        for (const db::ColumnDef& col : t.columns)
-            if (col.type == db::ColumnType::Id)
-                m_c.execDirect(u"SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %3), 0) + 1, false)"_s
-                                   .arg(t.name.toLower(), col.name.toLower(), db::quoteIdentifier(t.name)));
+    db::moveIdentitiesPastKeys(m_c, app::schema());
 }
 
 Summary Generator::run()

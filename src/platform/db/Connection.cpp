@@ -313,6 +313,35 @@ void Connection::commit()
     ChangeListener::tell(*this, std::exchange(m_changed, {}));
 }
 
+void Connection::beginSnapshot()
+{
+    if (m_depth != 0)
+        throw Error(QStringLiteral("A snapshot cannot begin inside a transaction."));
+    if (driver() == Driver::SQLite) {
+        execDirect(QStringLiteral("BEGIN"));
+        // A read transaction takes its snapshot at its first read.
+        execDirect(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        execDirect(QStringLiteral("PRAGMA query_only = ON"));
+    } else {
+        execDirect(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        execDirect(QStringLiteral("SELECT 1"));
+    }
+    m_depth = 1;
+    m_rollbackOnly = false;
+}
+
+void Connection::endSnapshot()
+{
+    if (m_depth != 1)
+        return;
+    m_depth = 0;
+    if (!database().isOpen())
+        return;
+    execDirect(QStringLiteral("ROLLBACK"));
+    if (driver() == Driver::SQLite)
+        execDirect(QStringLiteral("PRAGMA query_only = OFF"));
+}
+
 void Connection::rollback()
 {
     if (m_depth <= 0)

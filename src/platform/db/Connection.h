@@ -59,6 +59,16 @@ public:
     // a transaction.
     void noteChanged(const ChangedRows& rows);
 
+    // A read of the database as it stands when it begins (see Snapshot for
+    // the guard): every statement until endSnapshot() sees that state,
+    // whatever other workstations commit meanwhile, and none of them waits
+    // for it. Nothing can be written in it. PostgreSQL: a REPEATABLE READ,
+    // READ ONLY transaction; SQLite: a read transaction (in WAL mode writers
+    // go on beside it) with writes refused (query_only). Not inside a
+    // transaction. A connection lost meanwhile is not made again inside it.
+    void beginSnapshot();
+    void endSnapshot();
+
     // Runs a statement without parameters (DDL, SET, PRAGMA). Throws on failure.
     void execDirect(const QString& sql);
 

@@ -311,6 +311,101 @@ int storedSchemaVersion(Connection& c)
     return scalar(c, QStringLiteral("SELECT MAX(Version) FROM SchemaVersion")).toInt();
 }
 
+SchemaStamp storedSchemaStamp(Connection& c)
+{
+    SchemaStamp stamp;
+    if (!existingTables(c).contains(QStringLiteral("schemaversion")))
+        return stamp;
+    // A stamp made before the fingerprint was kept has none.
+    const bool printed = existingColumns(c, QStringLiteral("SchemaVersion")).contains(QStringLiteral("fingerprint"));
+    Query q(c, printed ? QStringLiteral("SELECT Version, Fingerprint FROM SchemaVersion ORDER BY Version DESC")
+                       : QStringLiteral("SELECT Version FROM SchemaVersion ORDER BY Version DESC"));
+    q.exec();
+    if (q.next()) {
+        stamp.version = q.value(0).toInt();
+        stamp.fingerprint = printed ? q.text(1) : QString();
+    }
+    return stamp;
+}
+
+const TableDef& stampTable()
+{
+    static const TableDef table = [] {
+        Schema s;
+        s.table(QStringLiteral("SchemaVersion")).integer(QStringLiteral("Version")).notNull({}).key(QStringLiteral("Fingerprint"));
+        return s.tables().front();
+    }();
+    return table;
+}
+
+namespace {
+
+// The identity's table as SQLite's AUTOINCREMENT record names it (as it
+// was created), or as given where it has no record yet.
+QString autoincrementName(Connection& c, const QString& table)
+{
+    const QVariant name = scalar(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                                 {table});
+    return name.isValid() ? name.toString() : table;
+}
+
+// PostgreSQL: the sequence behind an identity column, as a name to read from.
+QString identitySequence(Connection& c, const QString& table, const QString& column)
+{
+    const QString sequence = scalar(c, QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"), {table.toLower(), column.toLower()}).toString();
+    if (sequence.isEmpty())
+        throw Error(QStringLiteral("%1.%2 is not an identity column.").arg(table, column));
+    return sequence;
+}
+
+} // namespace
+
+qint64 nextIdentity(Connection& c, const QString& table, const QString& column)
+{
+    const qint64 pastKeys = scalar(c, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(quoteIdentifier(column), quoteIdentifier(table)))
+                                .toLongLong()
+                            + 1;
+    qint64 pastHandedOut = 1;
+    if (c.dialect().isPostgres()) {
+        // The name comes from the server, quoted as it needs.
+        Query q(c, QStringLiteral("SELECT last_value, is_called FROM %1").arg(identitySequence(c, table, column)));
+        q.exec();
+        if (q.next())
+            pastHandedOut = q.value(0).toLongLong() + (q.value(1).toBool() ? 1 : 0);
+    } else if (exists(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"))) {
+        const QVariant seq = scalar(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+                                    {autoincrementName(c, table)});
+        if (seq.isValid())
+            pastHandedOut = seq.toLongLong() + 1;
+    }
+    return std::max(pastKeys, pastHandedOut);
+}
+
+void moveIdentity(Connection& c, const QString& table, const QString& column, qint64 next)
+{
+    next = std::max(next, nextIdentity(c, table, column));
+    if (c.dialect().isPostgres()) {
+        exec(c, QStringLiteral("SELECT setval(CAST(? AS regclass), ?, false)"), {identitySequence(c, table, column), next});
+        return;
+    }
+    // SQLite records the highest ID handed out.
+    const QString name = autoincrementName(c, table);
+    if (exec(c, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? COLLATE NOCASE"), {next - 1, name}) == 0)
+        exec(c, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {name, next - 1});
+}
+
+void moveIdentitiesPastKeys(Connection& c, const Schema& schema, const QSet<QString>& tables)
+{
+    // SQLite's AUTOINCREMENT record follows every row written with an ID of its own.
+    if (!c.dialect().isPostgres())
+        return;
+    for (const TableDef& t : schema.tables())
+        if (tables.isEmpty() || tables.contains(t.name.toLower()))
+            for (const ColumnDef& col : t.columns)
+                if (col.type == ColumnType::Id)
+                    moveIdentity(c, t.name, col.name, 1);
+}
+
 namespace {
 
 QString kindName(ColumnType t)
@@ -358,31 +453,6 @@ QString schemaFingerprint(const Schema& schema)
 }
 
 namespace {
-
-// The stored version and fingerprint, as the last start that created or
-// upgraded the database left them.
-struct Stamp {
-    int version = 0;
-    QString fingerprint;
-};
-
-// Nothing where the database holds no stamp of this form: a new one, or one
-// made before the fingerprint was kept (the upgrade then makes it).
-std::optional<Stamp> readStamp(Connection& c)
-{
-    try {
-        Query q(c, QStringLiteral("SELECT Version, Fingerprint FROM SchemaVersion ORDER BY Version DESC"));
-        q.exec();
-        Stamp s;
-        if (q.next()) {
-            s.version = q.value(0).toInt();
-            s.fingerprint = q.value(1).toString();
-        }
-        return s;
-    } catch (const Error&) {
-        return std::nullopt;
-    }
-}
 
 void refuseNewer(int stored, int version)
 {
@@ -492,16 +562,9 @@ void insertSeeds(Connection& c, const Schema& schema, const std::vector<const Se
         insertRow(c, s->table, s->values);
         seeded.insert(s->table.toLower());
     }
-    if (!c.dialect().isPostgres())
-        return;
     // Rows seeded with fixed IDs: move each identity past them.
-    for (const TableDef& t : schema.tables())
-        if (seeded.contains(t.name.toLower()))
-            for (const ColumnDef& col : t.columns)
-                if (col.type == ColumnType::Id)
-                    c.execDirect(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
-                                                "COALESCE((SELECT MAX(%2) FROM %3), 0) + 1, false)")
-                                     .arg(t.name.toLower(), col.name.toLower(), quoteIdentifier(t.name)));
+    if (!seeded.isEmpty())
+        moveIdentitiesPastKeys(c, schema, seeded);
 }
 
 std::vector<const SeedRow*> allSeeds(const Schema& schema)
@@ -608,6 +671,38 @@ void ensureCitext(Connection& c)
     }
 }
 
+// The declared tables and columns the database lacks, and the columns its
+// stamp's table lacks (one made before the fingerprint was kept), added
+// empty. `tables` are the tables it has, the stamp's among them.
+void addMissingTables(Connection& c, const Schema& schema, const QStringList& tables)
+{
+    const Dialect& d = c.dialect();
+    const QHash<QString, QStringList> columns = allColumns(c);
+    const QStringList stamped = columns.value(QStringLiteral("schemaversion"));
+    for (const ColumnDef& col : stampTable().columns)
+        if (!stamped.contains(col.name.toLower()))
+            c.execDirect(QStringLiteral("ALTER TABLE SchemaVersion ADD COLUMN %1").arg(columnSql(d, col, false)));
+    for (const TableDef& t : schema.tables()) {
+        if (!tables.contains(t.name.toLower())) {
+            c.execDirect(createTableSql(d, t));
+            continue;
+        }
+        const QStringList have = columns.value(t.name.toLower());
+        for (const ColumnDef& col : t.columns)
+            if (!have.contains(col.name.toLower()))
+                c.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(t.name), columnSql(d, col, false)));
+    }
+}
+
+void addMissingIndexes(Connection& c, const Schema& schema)
+{
+    const QSet<QString> indexes = existingIndexes(c);
+    for (const TableDef& t : schema.tables())
+        for (const IndexDef& ix : t.indexes)
+            if (const QString sql = createIndexSql(c.dialect(), t, ix); !sql.isEmpty() && !indexes.contains(ix.name.toLower()))
+                c.execDirect(sql);
+}
+
 // One try at the upgrade, in one transaction: a database that cannot take
 // this program's tables is left exactly as it was.
 void upgradeOnce(Connection& c, const Schema& schema, int version, const QString& fingerprint)
@@ -627,23 +722,10 @@ void upgradeOnce(Connection& c, const Schema& schema, int version, const QString
             c.execDirect(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(locked.join(QStringLiteral(", "))));
     }
     if (!tables.contains(QStringLiteral("schemaversion")))
-        c.execDirect(QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER NOT NULL, Fingerprint TEXT)"));
+        c.execDirect(createTableSql(d, stampTable()));
     const int stored = scalar(c, QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM SchemaVersion")).toInt();
     refuseNewer(stored, version);
-    const QHash<QString, QStringList> columns = allColumns(c);
-    if (!columns.value(QStringLiteral("schemaversion")).contains(QStringLiteral("fingerprint")))
-        c.execDirect(QStringLiteral("ALTER TABLE SchemaVersion ADD COLUMN Fingerprint TEXT"));
-
-    for (const TableDef& t : schema.tables()) {
-        if (!tables.contains(t.name.toLower())) {
-            c.execDirect(createTableSql(d, t));
-            continue;
-        }
-        const QStringList have = columns.value(t.name.toLower());
-        for (const ColumnDef& col : t.columns)
-            if (!have.contains(col.name.toLower()))
-                c.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(t.name), columnSql(d, col, false)));
-    }
+    addMissingTables(c, schema, tables);
 
     std::vector<UpgradeStep> steps = schema.upgrades();
     std::stable_sort(steps.begin(), steps.end(), [](const UpgradeStep& a, const UpgradeStep& b) { return a.version < b.version; });
@@ -651,12 +733,7 @@ void upgradeOnce(Connection& c, const Schema& schema, int version, const QString
         if (stored > 0 && s.version > stored && s.version <= version)
             s.run(c);
 
-    const QSet<QString> indexes = existingIndexes(c);
-    for (const TableDef& t : schema.tables())
-        for (const IndexDef& ix : t.indexes)
-            if (const QString sql = createIndexSql(d, t, ix); !sql.isEmpty() && !indexes.contains(ix.name.toLower()))
-                c.execDirect(sql);
-
+    addMissingIndexes(c, schema);
     insertSeeds(c, schema, allSeeds(schema));
 
     exec(c, QStringLiteral("DELETE FROM SchemaVersion"));
@@ -692,11 +769,10 @@ void ensureSchema(Connection& c, const Schema& schema, int version)
 {
     const QString fingerprint = schemaFingerprint(schema);
     const auto isCurrent = [&] {
-        const std::optional<Stamp> stamp = readStamp(c);
-        if (!stamp)
-            return false;
-        refuseNewer(stamp->version, version);
-        return stamp->version == version && stamp->fingerprint == fingerprint;
+        // A stamp made before the fingerprint was kept is never current.
+        const SchemaStamp stamp = storedSchemaStamp(c);
+        refuseNewer(stamp.version, version);
+        return stamp.version == version && stamp.fingerprint == fingerprint;
     };
     // Every start but the first of a new version: nothing is locked, so a
     // start never waits for a save nor holds one up.
@@ -711,6 +787,17 @@ void ensureSchema(Connection& c, const Schema& schema, int version)
         }
     }
     ensureSeeds(c, schema);
+}
+
+void createTables(Connection& c, const Schema& schema)
+{
+    if (c.dialect().isPostgres())
+        ensureCitext(c);
+    const QStringList tables = existingTables(c);
+    if (!tables.contains(QStringLiteral("schemaversion")))
+        c.execDirect(createTableSql(c.dialect(), stampTable()));
+    addMissingTables(c, schema, tables);
+    addMissingIndexes(c, schema);
 }
 
 void resetData(Connection& c, const Schema& schema)

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -178,6 +179,34 @@ private:
 void ensureSchema(Connection& c, const Schema& schema, int version);
 // The stored schema version, 0 for a database without one.
 int storedSchemaVersion(Connection& c);
+// The version and the tables' fingerprint a database is stamped with, as the
+// last start that created or upgraded it left them: 0 and empty for one
+// without a stamp. Reads only.
+struct SchemaStamp {
+    int version = 0;
+    QString fingerprint;
+};
+SchemaStamp storedSchemaStamp(Connection& c);
+// The table the stamp is kept in (SchemaVersion), as a declared table.
+const TableDef& stampTable();
+// Makes in a database what it lacks of the declared tables, their columns
+// and indexes and the stamp's table, every one empty: neither the rows the
+// database must hold nor a stamp (a copy of another database brings its
+// own), and nothing of what is there changed. On PostgreSQL the citext
+// extension too. Runs in the caller's transaction, if it has one.
+void createTables(Connection& c, const Schema& schema);
+// The ID the identity column `column` of `table` hands out next: past the
+// highest key the table holds and past every ID it handed out before
+// (SQLite's AUTOINCREMENT record, PostgreSQL's sequence), since documents
+// name rows by ID and one is never handed out twice.
+qint64 nextIdentity(Connection& c, const QString& table, const QString& column);
+// Makes that identity hand out `next` next, or nextIdentity where that is
+// higher: an identity never goes back.
+void moveIdentity(Connection& c, const QString& table, const QString& column, qint64 next);
+// Every identity column of the schema's tables moved past its table's
+// highest key, after rows were written with IDs of their own (seeded or
+// generated rows). `tables` names the tables in lower case; empty: all.
+void moveIdentitiesPastKeys(Connection& c, const Schema& schema, const QSet<QString>& tables = {});
 // What the declared tables make in a database, as a short digest: every
 // table's columns (name, kind, NOT NULL, default), primary key and indexes,
 // names without regard to case. The informational lengths and the rows the

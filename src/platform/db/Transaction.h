@@ -30,4 +30,24 @@ private:
     bool m_done = false;
 };
 
+// A read of one state of the database (Connection::beginSnapshot), ended
+// on scope exit.
+class Snapshot {
+public:
+    explicit Snapshot(Connection& c) : m_c(c) { m_c.beginSnapshot(); }
+    ~Snapshot()
+    {
+        try {
+            m_c.endSnapshot();
+        } catch (const Error&) {
+            // A connection that went away took its snapshot with it.
+        }
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+private:
+    Connection& m_c;
+};
+
 } // namespace db

@@ -1,0 +1,276 @@
+#include "platform/db/DatabaseCopy.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Identifiers.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
+#include "platform/format/Money.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace db {
+
+qint64 CopyReport::totalRows() const
+{
+    qint64 sum = 0;
+    for (const auto& [table, rows] : this->rows)
+        sum += rows;
+    return sum;
+}
+
+namespace {
+
+// The rows written to the target a statement group at a time.
+constexpr int RowsAtATime = 5000;
+
+// The stamp's table first, then the program's as declared.
+std::vector<const TableDef*> copiedTables(const Schema& schema)
+{
+    std::vector<const TableDef*> tables{&stampTable()};
+    for (const TableDef& t : schema.tables())
+        tables.push_back(&t);
+    return tables;
+}
+
+// The columns whose order is the rows' order: the key, else every column.
+QStringList orderColumns(const TableDef& t)
+{
+    if (!t.primaryKey.isEmpty())
+        return t.primaryKey;
+    for (const ColumnDef& c : t.columns)
+        if (c.type == ColumnType::Id)
+            return {c.name};
+    QStringList all;
+    for (const ColumnDef& c : t.columns)
+        all << c.name;
+    return all;
+}
+
+// The table's rows as the source holds them, in key order (NULL first, as
+// SQLite sorts it). PostgreSQL's dates and times are read as their own text,
+// which SQLite stores and PostgreSQL reads back as it wrote it: no time zone
+// or daylight-saving gap of the workstation's comes between.
+QString selectSql(const Dialect& from, const TableDef& t)
+{
+    QStringList columns, order;
+    for (const ColumnDef& c : t.columns) {
+        const QString name = quoteIdentifier(c.name);
+        const bool asText = from.isPostgres() && (c.type == ColumnType::Date || c.type == ColumnType::DateTime);
+        columns << (asText ? QStringLiteral("CAST(%1 AS TEXT) AS %1").arg(name) : name);
+    }
+    for (const QString& c : orderColumns(t))
+        order << quoteIdentifier(c) + (from.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString());
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+        .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(t.name), order.join(QStringLiteral(", ")));
+}
+
+// A double as the shortest decimal that reads back as the same double.
+QString decimalText(double d)
+{
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+// A value read from the source, bound as the target's engine keeps it
+// exactly. SQLite holds exact decimals (money, yards) as whole numbers or
+// doubles, as the program binds them; PostgreSQL as NUMERIC, read as its
+// exact text. Everything else keeps its form: whole numbers, texts, the
+// dates' text, bytes, NULL.
+QVariant carried(const QVariant& v, ColumnType kind, Driver to)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const bool isDouble = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    switch (kind) {
+    case ColumnType::Double: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            return v; // not a number: the target says so
+        return to == Driver::PostgreSQL ? QVariant(decimalText(d)) : QVariant(d);
+    }
+    case ColumnType::Money:
+    case ColumnType::Quantity:
+        if (to == Driver::PostgreSQL)
+            return isDouble ? QVariant(decimalText(v.toDouble())) : v;
+        if (v.typeId() == QMetaType::QString)
+            if (const std::optional<Money> m = Money::parse(v.toString()))
+                return moneyValue(to, *m);
+        return v;
+    default:
+        return v;
+    }
+}
+
+qint64 rowCount(Connection& c, const QString& table)
+{
+    return scalar(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoteIdentifier(table))).toLongLong();
+}
+
+bool isEnginesOwn(const QString& table)
+{
+    return table.startsWith(QStringLiteral("sqlite_"));
+}
+
+// Refuses a target that holds a row in any table, the program's or not.
+void refuseRows(Connection& target)
+{
+    for (const QString& table : existingTables(target))
+        if (!isEnginesOwn(table) && exists(target, QStringLiteral("SELECT 1 FROM %1").arg(quoteIdentifier(table))))
+            throw Error(QStringLiteral("The database %1 holds rows: nothing was copied.").arg(target.settings().describe()));
+}
+
+// The tables and columns of the source that the program does not declare.
+QStringList notTheProgramsOwn(Connection& source, const std::vector<const TableDef*>& tables)
+{
+    QSet<QString> declared;
+    for (const TableDef* t : tables)
+        declared.insert(t->name.toLower());
+    QStringList out;
+    for (const QString& table : existingTables(source)) {
+        if (isEnginesOwn(table))
+            continue;
+        if (!declared.contains(table)) {
+            out << QStringLiteral("table %1").arg(table);
+            continue;
+        }
+        const TableDef* t = *std::find_if(tables.begin(), tables.end(), [&](const TableDef* d) { return d->name.toLower() == table; });
+        for (const QString& column : existingColumns(source, table))
+            if (!t->column(column))
+                out << QStringLiteral("column %1.%2").arg(table, column);
+    }
+    return out;
+}
+
+void requireCurrent(Connection& source, const Schema& schema, int version)
+{
+    const QString name = source.settings().describe();
+    const SchemaStamp stamp = storedSchemaStamp(source);
+    if (stamp.version == 0)
+        throw Error(QStringLiteral("The database %1 holds no tables of this program: nothing was copied.").arg(name));
+    if (stamp.version > version)
+        throw Error(QStringLiteral("The database %1 was made by a newer version of the program (schema %2; this program "
+                                   "knows %3): nothing was copied.")
+                        .arg(name)
+                        .arg(stamp.version)
+                        .arg(version));
+    if (stamp.version < version || stamp.fingerprint != schemaFingerprint(schema))
+        throw Error(QStringLiteral("The database %1 is of an older version of the program (schema %2): start this "
+                                   "program on it once, which upgrades it, and copy it then. Nothing was copied.")
+                        .arg(name)
+                        .arg(stamp.version));
+}
+
+// Every row of `t`, in key order, into the target.
+void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 total, const CopyOptions& options)
+{
+    QStringList columns;
+    std::vector<ColumnType> kinds;
+    for (const ColumnDef& c : t.columns) {
+        columns << c.name;
+        kinds.push_back(c.type);
+    }
+    const Driver to = target.driver();
+    Query rows(source, selectSql(source.dialect(), t));
+    rows.exec();
+    QVariantList values;
+    values.reserve(qsizetype(RowsAtATime) * columns.size());
+    qint64 done = 0;
+    const auto write = [&] {
+        insertRows(target, t.name, columns, values);
+        done += values.size() / columns.size();
+        values.clear();
+        if (options.progress)
+            options.progress(t.name, done, total);
+    };
+    while (rows.next()) {
+        for (int i = 0; i < int(kinds.size()); ++i)
+            values << carried(rows.value(i), kinds[std::size_t(i)], to);
+        if (values.size() == qsizetype(RowsAtATime) * columns.size())
+            write();
+    }
+    if (!values.isEmpty())
+        write();
+}
+
+QString countsText(const CopyCounts& counts)
+{
+    QStringList parts;
+    for (const auto& [what, count] : counts)
+        parts << QStringLiteral("%1 %2").arg(what).arg(count);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+CopyReport copyDatabase(Connection& source, Connection& target, const Schema& schema, int version, const CopyOptions& options)
+{
+    const QString from = source.settings().describe();
+    const QString into = target.settings().describe();
+    const auto isNamed = [](const ConnectionSettings& s) { return s.driver == Driver::PostgreSQL || s.isSqliteFile(); };
+    if (isNamed(target.settings()) && source.settings().identity() == target.settings().identity())
+        throw Error(QStringLiteral("The database %1 is the one to copy: nothing was copied.").arg(into));
+
+    // One state of the source, however long the copy takes, while other
+    // workstations go on with it.
+    Snapshot snapshot(source);
+    requireCurrent(source, schema, version);
+    const std::vector<const TableDef*> tables = copiedTables(schema);
+    CopyReport report;
+    report.notCopied = notTheProgramsOwn(source, tables);
+    for (const TableDef* t : tables)
+        report.rows << qMakePair(t->name, rowCount(source, t->name));
+
+    Transaction tx(target);
+    refuseRows(target);
+    createTables(target, schema);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const TableDef& t = *tables[i];
+        try {
+            copyRows(source, target, t, report.rows[qsizetype(i)].second, options);
+        } catch (const Error& e) {
+            throw Error(QStringLiteral("Copying the table %1 into %2: %3").arg(t.name, into, e.message()), e.statement(),
+                        e.nativeCode());
+        }
+    }
+    for (const TableDef* t : tables)
+        for (const ColumnDef& c : t->columns)
+            if (c.type == ColumnType::Id)
+                moveIdentity(target, t->name, c.name, nextIdentity(source, t->name, c.name));
+    // The planner's statistics of the new rows, which the checks below and
+    // the first days' work are planned by.
+    QStringList names;
+    for (const TableDef* t : tables)
+        names << quoteIdentifier(t->name);
+    if (target.dialect().isPostgres())
+        target.execDirect(QStringLiteral("ANALYZE %1").arg(names.join(QStringLiteral(", "))));
+    else
+        target.execDirect(QStringLiteral("ANALYZE"));
+
+    for (const auto& [table, rows] : report.rows) {
+        const qint64 copied = rowCount(target, table);
+        if (copied != rows)
+            throw Error(QStringLiteral("The copy of the table %1 in %2 holds %3 rows, and %4 holds %5: nothing was copied.")
+                            .arg(table, into)
+                            .arg(copied)
+                            .arg(from)
+                            .arg(rows));
+    }
+    if (options.check) {
+        report.checked = options.check(source);
+        const CopyCounts copied = options.check(target);
+        if (copied != report.checked)
+            throw Error(QStringLiteral("The copy in %1 does not check out as %2 does (%3 against %4): nothing was copied.")
+                            .arg(into, from, countsText(copied), countsText(report.checked)));
+    }
+    tx.commit();
+    return report;
+}
+
+} // namespace db

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+
+class Connection;
+class Schema;
+
+// Counts a copy compares between the database copied and its copy: what
+// each counts, and how many.
+using CopyCounts = QList<QPair<QString, qint64>>;
+
+struct CopyOptions {
+    // Counts worked out on the source (in the snapshot the copy reads) and on
+    // the target (in the copy's transaction, before it commits) alike,
+    // besides every table's rows: the copy commits only where each is the
+    // same on both. Not set: the rows alone.
+    std::function<CopyCounts(Connection&)> check;
+    // Told as the rows of a table are written: rows written, rows in all.
+    std::function<void(const QString& table, qint64 done, qint64 total)> progress;
+};
+
+struct CopyReport {
+    CopyCounts rows;        // every table copied and its rows, in the order copied
+    CopyCounts checked;     // the check's counts, the same on both
+    QStringList notCopied;  // tables and columns the source holds that are not the program's
+    qint64 totalRows() const;
+};
+
+// Copies every table and row of `source`, a database of this program at
+// `version` with `schema`'s tables (its stamp says so), into `target`, which
+// holds no rows: in one transaction on the target, the tables made as the
+// schema declares them, the rows of each table in the order of its key, every
+// value bound as the target's engine reads it exactly (money and yards as
+// exact decimals, dates as their text, pictures as bytes, NULL as NULL); each
+// identity then hands out the ID the source's would have handed out next (one
+// never handed out twice, also one of a row deleted since), and the stamp is
+// the source's. The source is read in one snapshot and not written to, while
+// other workstations may go on. Before the target commits, every table's rows
+// are counted on both, and the check's counts compared; the first that
+// differs throws db::Error, and nothing is copied. A target that holds rows,
+// a source of another version or another schema, and the source itself as
+// the target, are refused with db::Error before anything is written.
+CopyReport copyDatabase(Connection& source, Connection& target, const Schema& schema, int version,
+                        const CopyOptions& options = {});
+
+} // namespace db

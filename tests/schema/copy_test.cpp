@@ -1,0 +1,352 @@
+#include "FigureCheck.h"
+#include "Fixtures.h"
+#include "OldestSchema.h"
+#include "QtPrinters.h"
+#include "TestDatabase.h"
+#include "app/AppSchema.h"
+#include "gendata/Generator.h"
+#include "ledger/InventoryRebuild.h"
+#include "platform/db/DatabaseCopy.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Identifiers.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The ways a business moves: between the two engines on a PostgreSQL run,
+// from file to file on a SQLite one.
+struct Direction {
+    db::Driver from, to;
+    std::string name() const
+    {
+        const auto engine = [](db::Driver d) { return d == db::Driver::SQLite ? "SQLite" : "PostgreSQL"; };
+        return std::string(engine(from)) + " to " + engine(to);
+    }
+};
+
+std::vector<Direction> directions()
+{
+    if (onPostgres())
+        return {{db::Driver::SQLite, db::Driver::PostgreSQL}, {db::Driver::PostgreSQL, db::Driver::SQLite}};
+    return {{db::Driver::SQLite, db::Driver::SQLite}};
+}
+
+// Every table the copy carries: the stamp's and the program's.
+std::vector<const db::TableDef*> programTables()
+{
+    std::vector<const db::TableDef*> tables{&db::stampTable()};
+    for (const db::TableDef& t : app::schema().tables())
+        tables.push_back(&t);
+    return tables;
+}
+
+// A value in one form whichever engine holds it: money and yards as exact
+// decimals, doubles to the last bit, dates and times, texts as they are
+// (letter case, blanks, line breaks), bytes in hex.
+QString canonical(const QVariant& v, db::ColumnType kind)
+{
+    if (v.isNull())
+        return u"NULL"_s;
+    switch (kind) {
+    case db::ColumnType::Money:
+    case db::ColumnType::Quantity: return Money::fromVariant(v).toString();
+    case db::ColumnType::Double: return QString::number(v.toDouble(), 'g', 17);
+    case db::ColumnType::Date: return db::toDate(v).toString(Qt::ISODate);
+    case db::ColumnType::DateTime: return db::toDateTime(v).toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+    case db::ColumnType::Blob: return QString::fromLatin1(v.toByteArray().toHex());
+    case db::ColumnType::Id:
+    case db::ColumnType::Int:
+    case db::ColumnType::BigInt:
+    case db::ColumnType::Flag: return QString::number(v.toLongLong());
+    default: return u'«' + v.toString() + u'»';
+    }
+}
+
+// Every row of every table of the program the database has, each table's
+// rows in one order whatever the engine sorts by.
+QStringList contents(db::Connection& c)
+{
+    QStringList out;
+    const QStringList has = db::existingTables(c);
+    for (const db::TableDef* t : programTables()) {
+        if (!has.contains(t->name.toLower()))
+            continue;
+        QStringList columns;
+        for (const db::ColumnDef& col : t->columns)
+            columns << db::quoteIdentifier(col.name);
+        db::Query q(c, u"SELECT %1 FROM %2"_s.arg(columns.join(u", "_s), db::quoteIdentifier(t->name)));
+        q.exec();
+        QStringList rows;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < int(t->columns.size()); ++i)
+                values << canonical(q.value(i), t->columns[std::size_t(i)].type);
+            rows << values.join(u" | "_s);
+        }
+        rows.sort();
+        out << t->name + u":\n  "_s + rows.join(u"\n  "_s);
+    }
+    return out;
+}
+
+// The ID each identity hands out next.
+QStringList identities(db::Connection& c)
+{
+    QStringList out;
+    for (const db::TableDef& t : app::schema().tables())
+        for (const db::ColumnDef& col : t.columns)
+            if (col.type == db::ColumnType::Id)
+                out << u"%1.%2 %3"_s.arg(t.name, col.name).arg(db::nextIdentity(c, t.name, col.name));
+    return out;
+}
+
+// The tables a database holds, the engine's own left out.
+QStringList tablesOf(db::Connection& c)
+{
+    QStringList tables = db::existingTables(c);
+    tables.removeIf([](const QString& t) { return t.startsWith(u"sqlite_"_s); });
+    return tables;
+}
+
+// A copy's two databases: new, empty ones of the direction's engines (a
+// SQLite file of the test's own, a PostgreSQL schema of its own).
+class Copy : public ::testing::Test {
+protected:
+    std::unique_ptr<db::Connection> newDatabase(db::Driver engine)
+    {
+        db::ConnectionSettings settings = blankDatabaseSettings();
+        if (engine == db::Driver::SQLite) {
+            settings = db::ConnectionSettings{};
+            settings.database = m_dir.filePath(u"db%1.db"_s.arg(++m_files));
+        }
+        auto c = std::make_unique<db::Connection>();
+        c->open(settings);
+        return c;
+    }
+    std::unique_ptr<db::Connection> newProgramDatabase(db::Driver engine)
+    {
+        auto c = newDatabase(engine);
+        db::ensureSchema(*c, app::schema(), app::SchemaVersion);
+        return c;
+    }
+
+    static db::CopyOptions withFigureCheck()
+    {
+        db::CopyOptions options;
+        options.check = &ledger::figuresDifferingFromRebuild;
+        return options;
+    }
+
+    // Copies, and holds the copy to the source: every value of every row,
+    // the identities, the figures (as the program's rebuild and as the
+    // independent check compute them).
+    db::CopyReport copyAndCompare(db::Connection& from, db::Connection& to)
+    {
+        const QStringList before = contents(from);
+        const QStringList ids = identities(from);
+        const db::CopyReport report = db::copyDatabase(from, to, app::schema(), app::SchemaVersion, withFigureCheck());
+        EXPECT_EQ(contents(to), before);
+        EXPECT_EQ(contents(from), before) << "the copy changed the source";
+        EXPECT_EQ(identities(to), ids);
+        EXPECT_EQ(db::storedSchemaStamp(to).version, app::SchemaVersion);
+        EXPECT_EQ(db::storedSchemaStamp(to).fingerprint, db::schemaFingerprint(app::schema()));
+        EXPECT_EQ(differingFigures(to).size(), differingFigures(from).size());
+        return report;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+// The generated business, of the scale SELVAGE_COPY_SCALE gives (a small one
+// by default, so that the suite stays quick; 0.1 by hand).
+TEST_F(Copy, AGeneratedBusinessMovesEitherWayWithEveryValueIdentityAndFigure)
+{
+    const double scale = qEnvironmentVariableIsSet("SELVAGE_COPY_SCALE") ? qEnvironmentVariable("SELVAGE_COPY_SCALE").toDouble() : 0.003;
+    for (const Direction& d : directions()) {
+        SCOPED_TRACE(d.name());
+        const auto from = newProgramDatabase(d.from);
+        gendata::Options o;
+        o.scale = gendata::Scale().scaled(scale);
+        gendata::generate(*from, o);
+        ASSERT_TRUE(differingFigures(*from).empty());
+        const auto to = newDatabase(d.to);
+
+        QElapsedTimer took;
+        took.start();
+        const db::CopyReport report = copyAndCompare(*from, *to);
+        std::printf("%s: %lld rows in %.1f s\n", d.name().c_str(), static_cast<long long>(report.totalRows()),
+                    double(took.elapsed()) / 1000);
+        EXPECT_TRUE(report.notCopied.isEmpty()) << report.notCopied.join(u", "_s).toStdString();
+        EXPECT_GT(report.totalRows(), 1000);
+        // The rebuild's own count: nothing differs, on either side.
+        for (const auto& [figure, rows] : report.checked)
+            EXPECT_EQ(rows, 0) << figure.toStdString();
+        EXPECT_EQ(report.checked.size(), qsizetype(ledger::rebuildSteps(to->dialect()).size()));
+        EXPECT_TRUE(differingFigures(*to).empty());
+    }
+}
+
+// Quotes, line breaks, accents, letters beyond Latin, trailing blanks,
+// backslashes and LIKE's wildcards; a picture's every byte; money to the
+// ten-thousandth and at its limits; a double to its last bit; a moment in
+// the night the clocks go forward; an order of 9,999 lines; a last row
+// deleted, whose ID is not handed out again.
+TEST_F(Copy, AwkwardTextsBytesFiguresAndALongOrderArriveAsTheyWere)
+{
+    for (const Direction& d : directions()) {
+        SCOPED_TRACE(d.name());
+        const auto from = newProgramDatabase(d.from);
+        db::Connection& c = *from;
+        db::exec(c, u"INSERT INTO Company (Name, KeyPressDelay, InvoiceFooter) VALUES (?, ?, ?)"_s,
+                 {u"Bolt & Bobbin \"Ltd\""_s, 0.1 + 0.2, u"Thank you!\nDanke schön — merci\r\nO'Neill's 100% \\ C:\\temp\\"_s});
+        const QStringList names = {u"O'Brien & \"Sons\""_s, u"Café Ñandú — Zürich"_s, u"Line one\nLine two\r\nthree"_s,
+                                   u"Trailing blanks   "_s, u"100% _cotton_ \\ back\\slash"_s, u"絹の店 🧵"_s, u"\ttabbed"_s};
+        for (const QString& name : names)
+            addCustomer(c, name, {{u"City"_s, name == names.last() ? QVariant() : QVariant(name)}});
+        QByteArray picture;
+        for (int b = 0; b < 256; ++b)
+            picture.append(char(b));
+        const int velvet = addItem(c, u"Velvet «Crimson» 'Royal'"_s,
+                                   {{u"ImageBlob"_s, picture},
+                                    {u"Description"_s, u"soft\nheavy; \"royal\""_s},
+                                    {u"WarehousePrice"_s, QVariant::fromValue(Money::fromUnits(12345678))},
+                                    {u"LandedCost"_s, QVariant::fromValue(Money::fromWhole(10000))}});
+        const int plain = addItem(c, u"Plain"_s);
+        QList<OrderLine> lines;
+        for (int i = 1; i <= 9999; ++i)
+            lines << OrderLine{.item = i % 2 ? velvet : plain,
+                               .quantity = i % 7 == 0 ? -(i % 100 + 0.25) : i == 9999 ? 100000.0 : i + 0.0001,
+                               .priceEach = i == 9999 ? Money::fromWhole(10000) : Money::fromUnits(i * 7)};
+        const int order = addOrder(c, names[1], lines,
+                                   {{u"EnteredDate"_s, QDateTime(QDate(2026, 3, 8), QTime(2, 30, 15))},
+                                    {u"Memo"_s, u"Call first:\n\"back door\""_s}});
+        const int gone = addOrder(c, names[0], {{.item = plain, .quantity = 1}});
+        db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {gone});
+        db::exec(c, u"DELETE FROM Orders WHERE ID = ?"_s, {gone});
+        const auto to = newDatabase(d.to);
+
+        const db::CopyReport report = copyAndCompare(c, *to);
+        EXPECT_EQ(db::scalar(*to, u"SELECT COUNT(*) FROM OrderItems WHERE OrderID = ?"_s, {order}).toInt(), 9999);
+        EXPECT_EQ(db::scalar(*to, u"SELECT InvoiceFooter FROM Company"_s).toString(),
+                  u"Thank you!\nDanke schön — merci\r\nO'Neill's 100% \\ C:\\temp\\"_s);
+        EXPECT_EQ(db::scalar(*to, u"SELECT KeyPressDelay FROM Company"_s).toDouble(), 0.1 + 0.2);
+        // The copy compares names as the program does: without regard to case.
+        EXPECT_EQ(db::scalar(*to, u"SELECT COUNT(*) FROM Customer WHERE Name = ?"_s, {u"o'brien & \"SONS\""_s}).toInt(), 1);
+        // The next order is not given the deleted one's number.
+        const qint64 next = db::insertReturningId(*to, u"INSERT INTO Orders (Customer, Status) VALUES ('Plain', 'Open')"_s);
+        EXPECT_EQ(next, gone + 1);
+        EXPECT_GT(report.totalRows(), 9999);
+    }
+}
+
+// A target that holds rows, the source itself, and a source of another
+// version are refused before anything is written; the source stays as it was.
+TEST_F(Copy, RefusesATargetWithRowsItsOwnSourceAndAnotherVersionWritingNothing)
+{
+    const Direction d = directions().front();
+    const auto from = newProgramDatabase(d.from);
+    addCustomer(*from, u"ACME"_s);
+    const QStringList source = contents(*from);
+    const auto expectRefused = [&](db::Connection& source, db::Connection& target, const QString& says) {
+        const QStringList before = contents(target);
+        try {
+            db::copyDatabase(source, target, app::schema(), app::SchemaVersion);
+            ADD_FAILURE() << "copied";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(says)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(u"othing was copied."_s)) << e.message().toStdString();
+        }
+        EXPECT_EQ(contents(target), before);
+    };
+    {
+        SCOPED_TRACE("a program's database: it holds the rows every database holds");
+        const auto started = newProgramDatabase(d.to);
+        expectRefused(*from, *started, u"holds rows: nothing was copied."_s);
+    }
+    {
+        SCOPED_TRACE("a database of another program's tables");
+        const auto other = newDatabase(d.to);
+        other->execDirect(u"CREATE TABLE Notes (Line TEXT)"_s);
+        db::exec(*other, u"INSERT INTO Notes (Line) VALUES ('keep me')"_s);
+        expectRefused(*from, *other, other->settings().describe() + u" holds rows"_s);
+        EXPECT_EQ(tablesOf(*other), QStringList{u"notes"_s});
+    }
+    {
+        SCOPED_TRACE("the source itself, however it is reached");
+        db::Connection same;
+        same.open(from->settings());
+        expectRefused(*from, same, u"is the one to copy"_s);
+    }
+    EXPECT_EQ(contents(*from), source);
+    {
+        SCOPED_TRACE("an older database and a newer one");
+        const auto old = newDatabase(d.from);
+        db::ensureSchema(*old, oldestSchema(), OldestSchemaVersion);
+        const auto empty = newDatabase(d.to);
+        expectRefused(*old, *empty, u"older version of the program (schema 1): start this program on it once"_s);
+        EXPECT_TRUE(tablesOf(*empty).isEmpty());
+        db::exec(*from, u"UPDATE SchemaVersion SET Version = ?"_s, {app::SchemaVersion + 1});
+        expectRefused(*from, *empty, u"newer version"_s);
+        EXPECT_TRUE(tablesOf(*empty).isEmpty());
+    }
+}
+
+// A trigger that makes the target's figure or its rows differ from what was
+// read: the copy's own checks find it before it commits, and the target is
+// left as empty as it was.
+TEST_F(Copy, ACopyThatDoesNotCheckOutIsRolledBack)
+{
+    const Direction d = directions().front();
+    const auto from = newProgramDatabase(d.from);
+    const int item = addItem(*from, u"Velvet"_s);
+    addStock(*from, item, u"VQP - MS"_s, {.onHand = 40});
+    db::exec(*from, u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, Notes) VALUES (?, ?, 'VQP - MS', 40, 'Count')"_s,
+             {QDate(2026, 3, 2), QString::number(item)});
+    const struct {
+        const char* name;
+        QString table, change, says;
+    } faults[] = {
+        {"a stock figure changed on its way", u"ItemLocation"_s,
+         u"UPDATE ItemLocation SET Quantity = Quantity + 1 WHERE Item = NEW.Item AND Location = NEW.Location"_s,
+         u"ItemLocation.Quantity, SpokenFor, OnOrder 1"_s},
+        {"a row lost on its way", u"Customer"_s, u"DELETE FROM Customer WHERE ID = NEW.ID"_s,
+         u"The copy of the table Customer"_s},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        const auto to = newDatabase(d.to);
+        db::Connection& t = *to;
+        const db::TableDef& table = *app::schema().find(f.table);
+        t.execDirect(db::createTableSql(t.dialect(), table));
+        if (t.dialect().isPostgres()) {
+            t.execDirect(u"CREATE FUNCTION spoil() RETURNS trigger AS $$ BEGIN %1; RETURN NULL; END $$ LANGUAGE plpgsql"_s.arg(f.change));
+            t.execDirect(u"CREATE TRIGGER spoil AFTER INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION spoil()"_s.arg(f.table));
+        } else {
+            t.execDirect(u"CREATE TRIGGER spoil AFTER INSERT ON %1 BEGIN %2; END"_s.arg(f.table, f.change));
+        }
+        if (f.table == u"Customer"_s)
+            addCustomer(*from, u"ACME"_s);
+        try {
+            db::copyDatabase(*from, t, app::schema(), app::SchemaVersion, withFigureCheck());
+            ADD_FAILURE() << "copied";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(f.says)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(u"nothing was copied."_s)) << e.message().toStdString();
+        }
+        EXPECT_EQ(tablesOf(t), QStringList{f.table.toLower()});
+        EXPECT_FALSE(db::exists(t, u"SELECT 1 FROM %1"_s.arg(f.table)));
+    }
+}
+
+} // namespace
