@@ -1,5 +1,7 @@
 #include "shell/MainMod.h"
 
+#include "platform/core/Clock.h"
+#include "platform/db/Backup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
@@ -61,6 +63,13 @@ StartResult failOnDatabase(const db::ConnectionSettings& settings, const db::Err
     return fail(QStringLiteral("The database %1 cannot be used: %2").arg(settings.describe(), e.message()));
 }
 
+// What an upgrade of a SQLite file says, naming the copy it kept.
+QString upgradedText(const QString& copy)
+{
+    return QStringLiteral("The database was upgraded to this version of the program; a copy of it as it was is kept in %1.")
+        .arg(QDir::toNativeSeparators(copy));
+}
+
 MDI* mainWindow()
 {
     if (!g_mainWindow) {
@@ -114,6 +123,17 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
         g_connection.reset();
         return fail(e.message());
     }
+    // An upgrade is one-way: an older program refuses the database after it.
+    // A SQLite file is copied first, as it stands; an upgrade that cannot
+    // keep its copy does not run.
+    QString keptCopy;
+    try {
+        keptCopy = db::keepCopyBeforeUpgrade(*g_connection, schemaVersion, core::Clock::today());
+    } catch (const db::Error& e) {
+        return failOnDatabase(*settings, db::Error(QStringLiteral("it is to be upgraded, and a copy of it as it is "
+                                                                  "could not be kept first: %1 Nothing was changed.")
+                                                       .arg(e.message())));
+    }
     try {
         // One transaction: a database that cannot take this program's tables
         // is left exactly as it was.
@@ -124,6 +144,9 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     s.DatabaseConnection = g_connection.get();
     if (!newFile.isEmpty())
         std::fprintf(stderr, "selvage: Creating the new database file %s.\n", qPrintable(newFile));
+    const QString upgraded = keptCopy.isEmpty() ? QString() : upgradedText(keptCopy);
+    if (!upgraded.isEmpty())
+        std::fprintf(stderr, "selvage: %s\n", qPrintable(upgraded));
 
     // 3. The company settings; with no Company row its window opens.
     try {
@@ -152,6 +175,8 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     if (!newFile.isEmpty())
         mdi->setWindowTitle(mdi->windowTitle() + QStringLiteral(" - new database %1").arg(newFile));
     mdi->lockMenu();
+    if (!upgraded.isEmpty())
+        ui::Workspace::showStatus(upgraded);
     StartupHooks::beforeLogin(mdi);
     StartupHooks::showLogin(mdi);
     QApplication::restoreOverrideCursor();

@@ -149,6 +149,12 @@ Business::Business(db::Connection& c, Draw& draw)
 {
 }
 
+Business::Business(const Business& other, db::Connection& c, Draw& draw)
+    : m_c(c), m_draw(draw), m_by(other.m_by), m_items(other.m_items), m_customers(other.m_customers),
+      m_locations(other.m_locations), m_serial(other.m_serial)
+{
+}
+
 void Business::open()
 {
     m_locations = {u"VQP - MS"_s, u"Annex"_s, u"Depot"_s};
@@ -339,6 +345,58 @@ Outcome Business::newOrder(QString& step)
                                                 said.join(u", "_s));
     saveOrder(doc);
     return Outcome::acted();
+}
+
+int Business::newOrderOf(int lines)
+{
+    orders::OrderDocument doc;
+    orders::OrderFields& f = doc.fields;
+    f.Customer = m_customers.first();
+    f.Location = m_locations.first();
+    f.SalesType = u"Regular"_s;
+    f.OrderType = u"REGULAR"_s;
+    f.FreightTerms = u"Prepaid"_s;
+    f.Freight = Money();
+    f.OrderDate = m_by.today;
+    f.RequestedShipDate = m_by.today;
+    for (int number = 1; number <= lines; ++number) {
+        const Item& item = m_items.at((number - 1) % m_items.size());
+        doc.lines << newOrderLine(m_c, item.id, item.name, Money::fromWhole(5), number);
+    }
+    if (orders::checkOrder(doc) != orders::OrderCheck::Ok)
+        throw std::runtime_error("the order save refused the order as incomplete");
+    return orders::saveOrder(m_c, doc, m_by, core::Clock::now()).orderId;
+}
+
+void Business::shipRollsOf(int orderId, int rolls)
+{
+    const std::optional<shipping::ShipmentOrder> order = shipping::loadShipmentOrder(m_c, orderId);
+    shipping::ShipmentLines lines;
+    lines.fill(shipping::loadOrderLineRows(m_c, orderId));
+    QList<shipping::ShipmentRow*> open;
+    for (shipping::ShipmentRow& r : lines.rows)
+        if (r.isOrderLine())
+            open << &r;
+    for (int i = 0; i < open.size(); ++i) {
+        open[i]->Rolls = Money::fromWhole(rolls / open.size() + (i < rolls % open.size() ? 1 : 0));
+        open[i]->YardsPerRoll = Money::fromWhole(1);
+    }
+    shipping::ShipmentDocument doc;
+    doc.orderId = orderId;
+    shipping::ShipmentFields& f = doc.fields;
+    f.Customer = order->Customer;
+    f.ShipDate = m_by.today;
+    f.FOB = order->FOB;
+    f.Location = order->Location;
+    f.ShipMethod = order->ShipMethod;
+    f.DiscountPercent = order->DiscountPercent;
+    f.TaxPercent = order->TaxPercent;
+    f.Freight = Money();
+    f.Miscellaneous = Money();
+    doc.terms = order->Terms;
+    workOutTotals(doc, lines);
+    if (const Outcome saved = saveShipment(doc); saved.kind != Outcome::Kind::Acted)
+        throw std::runtime_error(("the shipment save refused the shipment: " + saved.reason).toStdString());
 }
 
 Outcome Business::editOrder(QString& step)

@@ -83,6 +83,9 @@ struct Outcome {
 class Business {
 public:
     Business(db::Connection& c, Draw& draw);
+    // The business `other` works on, as it knows it (its customers, items
+    // and locations), worked on from another workstation's connection.
+    Business(const Business& other, db::Connection& c, Draw& draw);
 
     // The starting business: its customers, items and locations, and at each
     // location a purchase order of every item, labelled in rolls and received.
@@ -109,6 +112,13 @@ public:
     Outcome countQuantities(QString& step);
     Outcome countRolls(QString& step);
     Outcome importPartnerOrders(QString& step);
+
+    // A new order of `lines` lines of 5 yards, the items in turn, from the
+    // first location, as order entry saves it: its ID.
+    int newOrderOf(int lines);
+    // A new shipment of the order from its location, `rolls` rolls of one
+    // yard over its lines in turn, as shipment entry saves it.
+    void shipRollsOf(int orderId, int rolls);
 
 private:
     struct Item {

@@ -1,8 +1,11 @@
+#include "OldestSchema.h"
 #include "ProgramTest.h"
 #include "TestGuards.h"
 #include "Text.h"
 #include "app/AppSchema.h"
 #include "app/Wiring.h"
+#include "platform/core/Clock.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -246,6 +250,66 @@ TEST_F(Startup, DatabaseOfANewerProgramIsLeftAsItIs)
     check.open(settings);
     EXPECT_FALSE(db::existingTables(check).contains(QStringLiteral("zone")));
     EXPECT_EQ(db::storedSchemaVersion(check), app::SchemaVersion + 1);
+}
+
+// A database of the oldest schema the program reads is upgraded at start,
+// one way: the older program refuses it afterwards. A SQLite file is first
+// copied beside it, as it was, which the older program still opens; the
+// start says where the copy is. A PostgreSQL database, which no copy of a
+// file backs up, is upgraded as it is (the README says to pg_dump it first).
+TEST_F(Startup, AnUpgradeFromTheOldestSchemaKeepsACopyOfASQLiteFileAndSaysWhere)
+{
+    const db::ConnectionSettings settings = *db::ConnectionSettings::parse(db::withPasswordClause(body));
+    {
+        db::Connection older;
+        older.open(settings);
+        db::ensureSchema(older, oldestSchema(), OldestSchemaVersion);
+        db::exec(older, QStringLiteral("INSERT INTO Company (Name) VALUES (?)"), {QStringLiteral("Bolt & Bobbin")});
+        db::exec(older, QStringLiteral("INSERT INTO Location (Name) VALUES (?)"), {QStringLiteral("Main Warehouse")});
+    }
+    const bool sqlite = settings.driver == db::Driver::SQLite;
+    const QString copy = dir.filePath(QStringLiteral("selvage-v1-%1.db").arg(core::Clock::today().toString(Qt::ISODate)));
+
+    ::testing::internal::CaptureStderr();
+    const StartResult result = start();
+    const QString told = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    ASSERT_EQ(result, StartResult::Running) << told.toStdString();
+    const QString said = QStringLiteral("The database was upgraded to this version of the program; a copy of it as it "
+                                        "was is kept in %1.").arg(copy);
+    EXPECT_EQ(told.contains(said), sqlite) << told.toStdString();
+    EXPECT_EQ(MDI::instance()->statusBar()->currentMessage(), sqlite ? said : QString());
+    EXPECT_EQ(db::storedSchemaVersion(*AppState.DatabaseConnection), app::SchemaVersion);
+    EXPECT_EQ(db::scalar(*AppState.DatabaseConnection, QStringLiteral("SELECT Name FROM Company")).toString(),
+              QStringLiteral("Bolt & Bobbin"));
+    resetProgram();
+
+    // The older program: the upgraded database is refused, the copy opens.
+    {
+        db::Connection upgraded;
+        upgraded.open(settings);
+        EXPECT_THROW(db::ensureSchema(upgraded, oldestSchema(), OldestSchemaVersion), db::Error);
+    }
+    EXPECT_EQ(QFileInfo::exists(copy), sqlite);
+    if (sqlite) {
+        EXPECT_EQ(testing_support::fileMode(copy), QStringLiteral("600"));
+        db::ConnectionSettings kept = settings;
+        kept.database = copy;
+        db::Connection older;
+        older.open(kept);
+        db::ensureSchema(older, oldestSchema(), OldestSchemaVersion);
+        EXPECT_EQ(db::storedSchemaVersion(older), OldestSchemaVersion);
+        EXPECT_EQ(db::scalar(older, QStringLiteral("SELECT Name FROM Company")).toString(), QStringLiteral("Bolt & Bobbin"));
+        EXPECT_EQ(db::scalar(older, QStringLiteral("SELECT Name FROM Location")).toString(), QStringLiteral("Main Warehouse"));
+        EXPECT_FALSE(db::existingTables(older).contains(QStringLiteral("orders")));
+    }
+
+    // The next start finds it current: no copy, no word.
+    AppState = ProgramState{};
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(start(), StartResult::Running);
+    EXPECT_FALSE(QString::fromStdString(::testing::internal::GetCapturedStderr()).contains(QStringLiteral("upgraded")));
+    const QStringList kept = sqlite ? QStringList{QFileInfo(copy).fileName(), QStringLiteral("selvage.db")} : QStringList();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.db")}, QDir::Files), kept);
 }
 
 // Another workstation's save holds rows of several tables while this one
