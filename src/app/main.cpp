@@ -1,4 +1,5 @@
 #include "app/AppSchema.h"
+#include "app/DatabaseCommands.h"
 #include "app/ProgramIcon.h"
 #include "app/Wiring.h"
 #include "platform/core/Heap.h"
@@ -12,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 
@@ -44,6 +46,7 @@ constexpr QtOption QtOwnOptions[] = {
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Use this configuration file."), QStringLiteral("PATH")};
+    app::DatabaseOptions database;
 
     CommandLine()
     {
@@ -53,6 +56,7 @@ struct CommandLine {
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOption(config);
+        database.addTo(parser);
         for (const QtOption& qt : QtOwnOptions) {
             QCommandLineOption option(QString::fromLatin1(qt.name));
             if (qt.takesValue)
@@ -128,6 +132,13 @@ int main(int argc, char** argv)
         if (isSet("help"))
             commandLine.parser.showHelp(0);
         commandLine.parser.process(bare); // --help-all, which lists Qt's own options too
+    }
+    if (commandLine.database.given(commandLine.parser)) {
+        // The database commands need no display either.
+        const QCoreApplication bare(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        return app::runDatabaseCommand(commandLine.parser, commandLine.database, commandLine.parser.value(commandLine.config),
+                                       QCoreApplication::applicationDirPath(), out, err);
     }
     if (!hasGraphicalSession(arguments)) {
         std::fputs("selvage: needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);

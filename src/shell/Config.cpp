@@ -135,4 +135,29 @@ QString defaultConnectionBody()
     return QStringLiteral("Driver=SQLite;Database=%1;").arg(QDir(dir).filePath(QStringLiteral("selvage.db")));
 }
 
+std::optional<StartConfig> loadStartConfig(const QString& explicitPath, const QString& programDir, QString* error)
+{
+    StartConfig config;
+    config.path = findConfigFile(explicitPath, programDir);
+    if (config.path.isEmpty()) {
+        config.values.connectionBody = defaultConnectionBody();
+        return config;
+    }
+    const auto values = readConfigFile(config.path, error);
+    if (!values)
+        return std::nullopt;
+    config.values = *values;
+    return config;
+}
+
+std::optional<db::ConnectionSettings> configuredDatabase(const StartConfig& config, QString* error)
+{
+    QString why;
+    auto settings = db::ConnectionSettings::parse(db::withPasswordClause(config.values.connectionBody), &why);
+    if (!settings && error)
+        *error = QStringLiteral("The connection text in %1 cannot be used: %2")
+                     .arg(config.path.isEmpty() ? QStringLiteral("the default configuration") : config.path, why);
+    return settings;
+}
+
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Folders.h"
+#include "platform/db/ConnectionSettings.h"
 
 #include <QString>
 #include <optional>
@@ -40,5 +41,18 @@ QString settingsPlaces(const QString& programDir, const QString& siteFolder = co
 
 // The embedded default: a SQLite file selvage.db in $XDG_DATA_HOME/selvage/.
 QString defaultConnectionBody();
+
+// The configuration a run uses: the file findConfigFile finds (empty: none,
+// and the embedded default's connection body) and its values.
+struct StartConfig {
+    QString path;
+    ConfigValues values;
+};
+// nullopt with *error set when the file found cannot be used.
+std::optional<StartConfig> loadStartConfig(const QString& explicitPath, const QString& programDir, QString* error);
+// The database the configuration names: its connection text with the
+// program's password clause. nullopt with *error set (naming the file) when
+// the text cannot be used.
+std::optional<db::ConnectionSettings> configuredDatabase(const StartConfig& config, QString* error);
 
 } // namespace shell

@@ -91,26 +91,18 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     ProgramState& s = AppState;
 
     // 1. The configuration.
-    const QString configPath = findConfigFile(options.configPath, options.programDir);
-    s.ConfigFilePath = configPath;
-    if (configPath.isEmpty()) {
-        s.ConfigConnectionString = defaultConnectionBody();
-        s.LabelPrinterName.clear();
-    } else {
-        QString error;
-        const auto config = readConfigFile(configPath, &error);
-        if (!config)
-            return fail(error);
-        s.ConfigConnectionString = config->connectionBody;
-        s.LabelPrinterName = config->labelPrinterName;
-    }
+    QString error;
+    const auto config = loadStartConfig(options.configPath, options.programDir, &error);
+    if (!config)
+        return fail(error);
+    s.ConfigFilePath = config->path;
+    s.ConfigConnectionString = config->values.connectionBody;
+    s.LabelPrinterName = config->values.labelPrinterName;
 
     // 2. The database, created or upgraded to this program's schema.
-    QString settingsError;
-    const auto settings = db::ConnectionSettings::parse(db::withPasswordClause(s.ConfigConnectionString), &settingsError);
+    const auto settings = configuredDatabase(*config, &error);
     if (!settings)
-        return fail(QStringLiteral("The connection text in %1 cannot be used: %2")
-                        .arg(configPath.isEmpty() ? QStringLiteral("the default configuration") : configPath, settingsError));
+        return fail(error);
     // A SQLite file that is not there yet is made now: say which, so a
     // mistyped path is seen at once rather than as an empty database.
     QString newFile;

@@ -1,0 +1,197 @@
+#include "app/DatabaseCommands.h"
+
+#include "app/AppSchema.h"
+#include "ledger/InventoryRebuild.h"
+#include "platform/db/Backup.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseCopy.h"
+#include "platform/db/DbError.h"
+#include "shell/Config.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+
+namespace app {
+
+namespace {
+
+// A table of this many rows or more is told about as its rows are written.
+constexpr qint64 LargeTable = 10000;
+
+QString count(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+QString seconds(const QElapsedTimer& t)
+{
+    return QString::number(double(t.elapsed()) / 1000.0, 'f', 1);
+}
+
+void say(QTextStream& stream, const QString& line)
+{
+    stream << line << Qt::endl;
+}
+
+// The database the configuration names; nothing, the reason said, when it
+// cannot be used or is a SQLite file that is not there (which a start would
+// make, empty).
+std::optional<db::ConnectionSettings> databaseToWorkOn(const QString& configPath, const QString& programDir,
+                                                       const QString& nothingDone, QTextStream& err)
+{
+    QString error;
+    std::optional<db::ConnectionSettings> settings;
+    if (const auto config = shell::loadStartConfig(configPath, programDir, &error))
+        settings = shell::configuredDatabase(*config, &error);
+    if (!settings) {
+        say(err, QStringLiteral("selvage: %1").arg(error));
+        return std::nullopt;
+    }
+    if (settings->isSqliteFile() && !QFileInfo(settings->database).isFile()) {
+        say(err, QStringLiteral("selvage: No database at %1: %2")
+                     .arg(QDir::toNativeSeparators(QFileInfo(settings->database).absoluteFilePath()), nothingDone));
+        return std::nullopt;
+    }
+    return settings;
+}
+
+// What the copy's checks found, in words.
+QString checkedText(const db::CopyReport& report, const QString& from)
+{
+    qint64 differing = 0;
+    QStringList which;
+    for (const auto& [figure, rows] : report.checked) {
+        differing += rows;
+        if (rows > 0)
+            which << QStringLiteral("%1 %2").arg(figure, count(rows));
+    }
+    if (differing == 0)
+        return QStringLiteral("Every stored figure equals what \"Rebuild Inventory Numbers\" computes, in the copy as in %1.")
+            .arg(from);
+    return QStringLiteral("As in %1, stored figures of %2 rows differ from what \"Rebuild Inventory Numbers\" computes "
+                          "(%3): run it on the copy.")
+        .arg(from, count(differing), which.join(QStringLiteral(", ")));
+}
+
+int copyDatabase(const db::ConnectionSettings& from, const QString& targetText, QTextStream& out, QTextStream& err)
+{
+    QString error;
+    const std::optional<db::ConnectionSettings> to = db::targetSettings(targetText, &error);
+    if (!to) {
+        say(err, QStringLiteral("selvage: --copy-database: %1").arg(error));
+        return CommandBadArguments;
+    }
+    // A SQLite file made for the copy goes again with a copy that failed.
+    const bool newFile = to->isSqliteFile() && !QFileInfo::exists(to->database);
+    QElapsedTimer took;
+    took.start();
+    try {
+        db::Connection source;
+        source.open(from);
+        db::Connection target;
+        target.open(*to);
+        say(err, QStringLiteral("selvage: Copying %1 into %2.").arg(from.describe(), to->describe()));
+        db::CopyOptions options;
+        options.check = &ledger::figuresDifferingFromRebuild;
+        QElapsedTimer lastSaid;
+        options.progress = [&](const QString& table, qint64 done, qint64 total) {
+            if (total < LargeTable || (done < total && lastSaid.isValid() && lastSaid.elapsed() < 1000))
+                return;
+            lastSaid.start();
+            say(err, QStringLiteral("selvage: %1: %2 of %3 rows").arg(table, count(done), count(total)));
+        };
+        const db::CopyReport report = db::copyDatabase(source, target, app::schema(), app::SchemaVersion, options);
+        if (!report.notCopied.isEmpty())
+            say(err, QStringLiteral("selvage: Not the program's, and not copied: %1.").arg(report.notCopied.join(QStringLiteral(", "))));
+        say(out, QStringLiteral("Copied %1 tables, %2 rows, from %3 into %4 in %5 s.")
+                     .arg(count(report.rows.size()), count(report.totalRows()), from.describe(), to->describe(), seconds(took)));
+        say(out, QStringLiteral("Every table holds as many rows in the copy as in %1.").arg(from.describe()));
+        say(out, checkedText(report, from.describe()));
+        return CommandDone;
+    } catch (const db::Error& e) {
+        QString message = e.message();
+        if (!message.contains(QStringLiteral("othing was copied")))
+            message += QStringLiteral(" Nothing was copied.");
+        say(err, QStringLiteral("selvage: %1").arg(message));
+    }
+    if (newFile)
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(to->database + QLatin1String(suffix));
+    return CommandNotDone;
+}
+
+// The command that backs up a PostgreSQL database, for the message that
+// says to use it.
+QString pgDumpCommand(const db::ConnectionSettings& s, const QString& file)
+{
+    QStringList args{QStringLiteral("pg_dump --format=custom")};
+    if (!s.server.isEmpty())
+        args << QStringLiteral("--host=") + s.server;
+    if (s.port)
+        args << QStringLiteral("--port=%1").arg(s.port);
+    if (!s.user.isEmpty())
+        args << QStringLiteral("--username=") + s.user;
+    if (!s.schema.isEmpty())
+        args << QStringLiteral("--schema=") + s.schema;
+    args << QStringLiteral("--file=") + file << s.database;
+    return args.join(u' ');
+}
+
+int backUp(const db::ConnectionSettings& database, const QString& file, QTextStream& out, QTextStream& err)
+{
+    if (database.driver != db::Driver::SQLite || !database.isSqliteFile()) {
+        say(err, QStringLiteral("selvage: The database %1 is kept by a PostgreSQL server: back it up there with "
+                                "pg_dump (README, \"Backing up\"), for example: %2")
+                     .arg(database.describe(), pgDumpCommand(database, file)));
+        return CommandNotDone;
+    }
+    QElapsedTimer took;
+    took.start();
+    try {
+        db::Connection c;
+        c.open(database);
+        db::backUpSqlite(c, file);
+    } catch (const db::Error& e) {
+        say(err, QStringLiteral("selvage: %1").arg(e.message()));
+        return CommandNotDone;
+    }
+    say(out, QStringLiteral("Backed up %1 into %2 in %3 s.")
+                 .arg(database.describe(), QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), seconds(took)));
+    return CommandDone;
+}
+
+} // namespace
+
+void DatabaseOptions::addTo(QCommandLineParser& parser) const
+{
+    parser.addOption(copy);
+    parser.addOption(backup);
+}
+
+bool DatabaseOptions::given(const QCommandLineParser& parser) const
+{
+    return parser.isSet(copy) || parser.isSet(backup);
+}
+
+int runDatabaseCommand(const QCommandLineParser& parser, const DatabaseOptions& options, const QString& configPath,
+                       const QString& programDir, QTextStream& out, QTextStream& err)
+{
+    const bool copy = parser.isSet(options.copy);
+    if (copy && parser.isSet(options.backup)) {
+        say(err, QStringLiteral("selvage: Give --copy-database or --backup, not both."));
+        return CommandBadArguments;
+    }
+    const auto database = databaseToWorkOn(configPath, programDir,
+                                           copy ? QStringLiteral("nothing was copied.") : QStringLiteral("nothing was written."), err);
+    if (!database)
+        return CommandNotDone;
+    return copy ? copyDatabase(*database, parser.value(options.copy), out, err)
+                : backUp(*database, parser.value(options.backup), out, err);
+}
+
+} // namespace app
