@@ -127,18 +127,20 @@ TEST_F(BackUp, ACopyTakenWhileALargeOrderAndShipmentAreSavedOpensWithTheRebuilds
     db::backUpSqlite(conn(), after);
     const int order = ordersBefore + 1;
 
-    const Opened a = open(during, order, toShip);
-    EXPECT_EQ(a.version, app::SchemaVersion);
-    EXPECT_EQ(a.orderLines, 0);
-    EXPECT_EQ(a.rolls, 0);
-    EXPECT_EQ(a.figuresOff, 0u);
-    EXPECT_EQ(a.rebuildWouldWrite, 0);
-    const Opened b = open(after, order, toShip);
-    EXPECT_EQ(b.version, app::SchemaVersion);
-    EXPECT_EQ(b.orderLines, 200);
-    EXPECT_EQ(b.rolls, 300);
-    EXPECT_EQ(b.figuresOff, 0u);
-    EXPECT_EQ(b.rebuildWouldWrite, 0);
+    const struct {
+        QString path;
+        int orderLines;
+        qint64 rolls;
+    } backups[] = {{during, 0, 0}, {after, 200, 300}};
+    for (const auto& expected : backups) {
+        SCOPED_TRACE(expected.path.toStdString());
+        const Opened o = open(expected.path, order, toShip);
+        EXPECT_EQ(o.version, app::SchemaVersion);
+        EXPECT_EQ(o.orderLines, expected.orderLines);
+        EXPECT_EQ(o.rolls, expected.rolls);
+        EXPECT_EQ(o.figuresOff, 0u);
+        EXPECT_EQ(o.rebuildWouldWrite, 0);
+    }
     // Readable and writable by their owner only: they hold every password.
     for (const QString& file : {during, after})
         EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner)

@@ -117,6 +117,16 @@ QStringList tablesOf(db::Connection& c)
     return tables;
 }
 
+// Every stored figure that differs from what the independent check
+// computes, and by how much: a copy carries a fixture's as they are.
+QStringList figuresOff(db::Connection& c)
+{
+    QStringList out;
+    for (const Figure& f : differingFigures(c))
+        out << u"%1: %2 stored, %3 computed"_s.arg(f.row, f.stored.toString(), f.computed.toString());
+    return out;
+}
+
 // A copy's two databases: new, empty ones of the direction's engines (a
 // SQLite file of the test's own, a PostgreSQL schema of its own).
 class Copy : public ::testing::Test {
@@ -159,7 +169,7 @@ protected:
         EXPECT_EQ(identities(to), ids);
         EXPECT_EQ(db::storedSchemaStamp(to).version, app::SchemaVersion);
         EXPECT_EQ(db::storedSchemaStamp(to).fingerprint, db::schemaFingerprint(app::schema()));
-        EXPECT_EQ(differingFigures(to).size(), differingFigures(from).size());
+        EXPECT_EQ(figuresOff(to), figuresOff(from));
         return report;
     }
 
