@@ -343,7 +343,7 @@ int main(int argc, char** argv)
 
     if (generated.isSet(child)) {
         // No generation, no lines but the figures: the parent reads them.
-        const auto settings = gendata::targetSettings(generated.target());
+        const auto settings = db::targetSettings(generated.target());
         if (!settings)
             return 2;
         for (const Navigator& n : navigators()) {
@@ -366,7 +366,7 @@ int main(int argc, char** argv)
         QString smallTarget;
         if (generated.isSet(small)) {
             smallTarget = generated.value(small);
-            const auto settings = gendata::targetSettings(smallTarget);
+            const auto settings = db::targetSettings(smallTarget);
             if (!settings)
                 return 2;
             db::Connection s;

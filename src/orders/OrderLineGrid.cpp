@@ -41,8 +41,6 @@ const grid::RecordColumns<OrderLine>& lineColumns()
     return columns;
 }
 
-namespace {
-
 void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines)
 {
     using namespace linecol;
@@ -62,8 +60,6 @@ void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines)
     g.autoSizeCols();
     g.setRedraw(true);
 }
-
-} // namespace
 
 OrderLineGrid::OrderLineGrid(QWidget* form)
 {

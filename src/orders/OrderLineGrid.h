@@ -42,6 +42,12 @@ enum Col : int {
 };
 } // namespace linecol
 
+// The grid emptied to its header row and filled with `lines`, then laid out:
+// the hidden columns, columns 0 to 12 centred (header included), the two
+// price columns shown "$#,###.##", every column fitted to its contents, the
+// header the one fixed row.
+void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines);
+
 // The header texts, in column order.
 QStringList lineHeaders();
 
