@@ -69,6 +69,12 @@ void SaveLocks::take(Kind kind)
     m_last = kind;
 }
 
+void SaveLocks::customersWhere(const db::BoundStatement& where)
+{
+    take(Kind::Customer);
+    lockFound(m_c, u"SELECT ID FROM Customer WHERE "_s + where + u" ORDER BY ID"_s, [](const db::Query&) {});
+}
+
 QHash<int, SaveLocks::Order> SaveLocks::orders(const QList<int>& ids)
 {
     take(Kind::Order);
@@ -121,6 +127,12 @@ void SaveLocks::shipment(const db::LoadedRow& loaded)
 {
     take(Kind::Shipment);
     db::lockIfCurrent(m_c, {u"Shipment"_s, u"ID"_s}, loaded);
+}
+
+void SaveLocks::shipmentsWhere(const db::BoundStatement& where)
+{
+    take(Kind::Shipment);
+    lockFound(m_c, u"SELECT ID FROM Shipment WHERE "_s + where + u" ORDER BY ID"_s, [](const db::Query&) {});
 }
 
 void SaveLocks::invoices(const QList<int>& ids)

@@ -19,10 +19,13 @@ namespace ledger {
 // The rows a save is about to write, locked before it writes them, in the one
 // order every save takes them:
 //
-//   Orders (by ID) -> PurchaseOrder (by PO) -> Shipment (by ID)
-//     -> Invoice (by ID) -> RollSN (by ID) -> ItemLocation (by item, location)
+//   Customer (by ID) -> Orders (by ID) -> PurchaseOrder (by PO)
+//     -> Shipment (by ID) -> Invoice (by ID) -> RollSN (by ID)
+//     -> ItemLocation (by item, location)
 //
-// each kind in ascending key order. Two saves that lock in the same order
+// each kind in ascending key order. A customer comes first because the
+// commands that write one (a rename, a rep's deletion) go on to rewrite its
+// documents. Two saves that lock in the same order
 // wait for each other instead of each holding what the other needs
 // (PostgreSQL would end one with "deadlock detected", which the program shows
 // as the database being busy). A document's own rows (an order's lines, a
@@ -58,6 +61,10 @@ class SaveLocks {
 public:
     explicit SaveLocks(db::Connection& c);
 
+    // The customers a condition finds (`where`: a condition on Customer with
+    // its values, such as "SalesRep = ?").
+    void customersWhere(const db::BoundStatement& where);
+
     // An order as its lock finds it.
     struct Order {
         qint64 Version = 0;
@@ -78,6 +85,9 @@ public:
     // The shipment a window loaded: db::RecordChanged when it is gone or
     // was saved since.
     void shipment(const db::LoadedRow& loaded);
+    // The shipments a condition finds (`where`: a condition on Shipment with
+    // its values, such as "Customer = ?").
+    void shipmentsWhere(const db::BoundStatement& where);
     void invoices(const QList<int>& ids);
     // The invoices a condition finds (`where`: a condition on Invoice with
     // its values, such as "Shipment = ?"), ascending.
@@ -104,7 +114,7 @@ public:
     void stock(const QList<StockMovement>& posted, const QList<StockMovement>& toExistingRows = {});
 
 private:
-    enum class Kind { Order, PurchaseOrder, Shipment, Invoice, Roll, Stock };
+    enum class Kind { Customer, Order, PurchaseOrder, Shipment, Invoice, Roll, Stock };
     void take(Kind kind);
 
     db::Connection& m_c;

@@ -1,5 +1,6 @@
 #include "masterdata/CustomerRename.h"
 
+#include "ledger/SaveLocks.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "records/NamedRows.h"
@@ -13,16 +14,24 @@ records::NameChange customerNameChange(db::Connection& c, const std::optional<db
 {
     records::RenameRule rule;
     rule.table = u"Customer"_s;
-    rule.copies = {{"Invoice", "Customer"},
-                   {"Orders", "Customer", nullptr, {"Orders", "ID", "ID"}},
-                   {"Payments", "Customer", nullptr, {"ReceivePayment", "ID", "ReceivePaymentID"}},
+    // The copies in the order every save locks their documents (ledger/SaveLocks.h), after the
+    // customer's own row: a rename waits for a save under way instead of each holding what the
+    // other needs.
+    rule.copies = {{"Orders", "Customer", nullptr, {"Orders", "ID", "ID"}},
                    {"Shipment", "Customer", nullptr, {"Shipment", "ID", "ID"}},
+                   {"Invoice", "Customer"},
+                   {"Payments", "Customer", nullptr, {"ReceivePayment", "ID", "ReceivePaymentID"}},
                    {"CustomerPriceHistory", "Customer"},
                    {"ItemContinuity", "Customer"}};
-    // A retained price kept under the new name belongs to no customer (no
-    // customer has that name); the renamed customer's own price for the same
-    // item replaces it, one price per customer and item.
     rule.prepare = [](db::Connection& conn, const QString& from, const QString& to) {
+        const db::BoundStatement ofTheCustomer{u"Customer = ?"_s, {db::nameKey(records::storedName(from))}};
+        ledger::SaveLocks locks(conn);
+        locks.ordersWhere(ofTheCustomer);
+        locks.shipmentsWhere(ofTheCustomer);
+        locks.invoicesWhere(ofTheCustomer);
+        // A retained price kept under the new name belongs to no customer (no
+        // customer has that name); the renamed customer's own price for the same
+        // item replaces it, one price per customer and item.
         db::exec(conn,
                  u"DELETE FROM CustomerPriceHistory WHERE Customer = ? AND ItemID IN "
                  "(SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ?)"_s,

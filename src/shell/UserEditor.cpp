@@ -176,14 +176,18 @@ UserEditor::DeleteResult UserEditor::remove(db::Connection& c, const db::LoadedR
     db::Transaction t(c);
     db::lockIfCurrent(c, UserRow, loaded);
     // The orders and customers change hands: a window that loaded one before cannot write the old rep back.
-    // The rep's orders are locked first, in the order every save takes them, so that the handing over
-    // waits for a save of several of them instead of each holding what the other needs.
+    // The rep's customers and orders are locked first, in the order every save takes them, so that the
+    // handing over waits for a save of several of them (or a customer's rename rewriting its orders)
+    // instead of each holding what the other needs.
     const db::BoundStatement ofTheRep{u"SalesRep = ?"_s, {userId}};
-    ledger::SaveLocks(c).ordersWhere(ofTheRep);
-    db::exec(c, db::BoundStatement{u"UPDATE Orders SET SalesRep = ?, Version = Version + 1 WHERE "_s, {HouseSalesRep}}
-                    + ofTheRep);
-    db::exec(c, u"UPDATE Customer SET SalesRep = ?, Version = Version + 1 WHERE SalesRep = ?"_s,
-             {HouseSalesRep, userId});
+    ledger::SaveLocks locks(c);
+    locks.customersWhere(ofTheRep);
+    locks.ordersWhere(ofTheRep);
+    for (const QString table : {u"Customer"_s, u"Orders"_s})
+        db::exec(c,
+                 db::BoundStatement{u"UPDATE %1 SET SalesRep = ?, Version = Version + 1 WHERE "_s.arg(table),
+                                    {HouseSalesRep}}
+                     + ofTheRep);
     db::exec(c, u"DELETE FROM \"user\" WHERE ID = ?"_s, {userId});
     t.commit();
     return DeleteResult::Deleted;

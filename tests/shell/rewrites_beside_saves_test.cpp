@@ -1,7 +1,7 @@
 // The commands that rewrite every row a condition finds (the deletion of a
-// sales rep handing the rep's orders to the house rep, the open orders'
-// weights, the invoices' totals and payments) beside the saves that write
-// those rows on another workstation: each waits for a save under way, takes
+// sales rep handing the rep's orders to the house rep, a customer's rename,
+// the open orders' weights, the invoices' totals and payments) beside the
+// saves and commands that write those rows on another workstation: each waits for a save under way, takes
 // its rows in the one lock order, and works from what the save left.
 #include "DocumentTest.h"
 #include "Fixtures.h"
@@ -9,9 +9,11 @@
 #include "TestDatabase.h"
 #include "ledger/InvoiceTotals.h"
 #include "ledger/OpenOrderWeights.h"
+#include "masterdata/CustomerRename.h"
 #include "orders/rules/OrderLine.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowVersion.h"
 #include "receivables/rules/Receipt.h"
 #include "shell/UserEditor.h"
 
@@ -29,7 +31,7 @@ protected:
         OnTwoWorkstations::SetUp();
         db::Connection& c = conn();
         rep = addUser(c, u"rep"_s, {}, u"Sales Rep"_s);
-        addCustomer(c, u"ACME"_s, {{u"SalesRep"_s, rep}});
+        customer = addCustomer(c, u"ACME"_s, {{u"SalesRep"_s, rep}});
         item = addItem(c, u"Velvet Blue"_s, {{u"Weight"_s, 0.5}, {u"YardsPerRoll"_s, 40}});
         for (int& o : orders)
             o = addOrder(c, u"ACME"_s, {{.item = item, .quantity = 10, .priceEach = Money::fromWhole(2)}},
@@ -74,6 +76,7 @@ protected:
 
     const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
     int rep = 0;
+    int customer = 0;
     int item = 0;
     int orders[2] = {};
 };
@@ -98,6 +101,35 @@ TEST_F(RewritesBesideSavesTest, ARepsDeletionWaitsForASaveOfTwoOfTheRepsOrders)
         EXPECT_EQ(db::scalar(conn(), u"SELECT SalesRep FROM Orders WHERE ID = ?"_s, {o}).toInt(),
                   shell::UserEditor::HouseSalesRep);
     EXPECT_EQ(db::scalar(conn(), u"SELECT SalesRep FROM Customer WHERE Name = 'ACME'"_s).toInt(),
+              shell::UserEditor::HouseSalesRep);
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// A rename of the rep's customer, which holds the customer and goes on to
+// rewrite its orders, beside the deletion of the rep: the deletion waits for
+// the customer without holding its orders, so neither ends in a deadlock, and
+// the orders keep both changes.
+TEST_F(RewritesBesideSavesTest, ARepsDeletionWaitsForARenameOfTheRepsCustomer)
+{
+    const db::LoadedRow acme = loaded(conn(), u"Customer"_s, customer);
+    const bool waited = whileHeldOpen(
+        sharedDatabase(), conn(), [&](db::Connection& c) { db::lockIfCurrent(c, {u"Customer"_s, u"ID"_s}, acme); },
+        [&] {
+            EXPECT_EQ(shell::UserEditor::remove(conn(), loaded(conn(), u"User"_s, rep)),
+                      shell::UserEditor::DeleteResult::Deleted);
+        },
+        [&](db::Connection& c) {
+            EXPECT_EQ(masterdata::customerNameChange(c, acme, u"ACME"_s, u"ACME Textiles"_s).run(),
+                      records::RenameCheck::Ok);
+        });
+    EXPECT_EQ(waited, onPostgres());
+    for (const int o : orders) {
+        EXPECT_EQ(db::scalar(conn(), u"SELECT SalesRep FROM Orders WHERE ID = ?"_s, {o}).toInt(),
+                  shell::UserEditor::HouseSalesRep);
+        EXPECT_EQ(db::scalar(conn(), u"SELECT Customer FROM Orders WHERE ID = ?"_s, {o}).toString(),
+                  u"ACME Textiles"_s);
+    }
+    EXPECT_EQ(db::scalar(conn(), u"SELECT SalesRep FROM Customer WHERE ID = ?"_s, {customer}).toInt(),
               shell::UserEditor::HouseSalesRep);
     EXPECT_TRUE(figureCheck().unchanged());
 }
