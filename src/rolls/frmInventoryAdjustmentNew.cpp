@@ -258,7 +258,8 @@ void frmInventoryAdjustmentNew::btnLoadBCInventoryCount_Click()
 
 void frmInventoryAdjustmentNew::btnClipboard_Click()
 {
-    ui::Clipboard::setText(vsfgItems->clipText());
+    if (const std::optional<QString> text = vsfgItems->clipText())
+        ui::Clipboard::setText(*text);
 }
 
 void frmInventoryAdjustmentNew::txtSearch_Change()

@@ -389,7 +389,8 @@ void frmRollNavigator::btnClear_Click()
 
 void frmRollNavigator::btnClipboard_Click()
 {
-    ui::Clipboard::setText(vsfgItems->clipText());
+    if (const std::optional<QString> text = vsfgItems->clipText())
+        ui::Clipboard::setText(*text);
 }
 
 // ---------------------------------------------------------------------------

@@ -210,7 +210,7 @@ TEST_F(GridTest, SelectionPositionsAndClipText)
     ASSERT_GE(moves.count(), 1);
     EXPECT_EQ(moves[0][2].toInt(), 1);
 
-    EXPECT_EQ(vsfgStock.clipText(), qs("Item\tLocation\tOn Hand\tCommitted\tID\r\nBolt\tMain\t10\t4\t7\r\n"
+    EXPECT_EQ(vsfgStock.clipText().value_or(QString()), qs("Item\tLocation\tOn Hand\tCommitted\tID\r\nBolt\tMain\t10\t4\t7\r\n"
                                       "Bolt\tAnnex\t2.25\t\t7\r\nCrepe\tMain\t1234.5\t1\t9"));
     EXPECT_EQ(vsfgStock.findRow(qs("cr"), 0), 3);
     EXPECT_EQ(vsfgStock.findRow(qs("bolt"), 0, 2), 2);

@@ -6,6 +6,7 @@
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/GridPrinter.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
 
 #include <QApplication>
@@ -163,8 +164,8 @@ protected:
     // the cursor goes to the last row (Ctrl+End, also extending the selection).
     void selectAll() override
     {
-        m_grid->takeAllRows();
-        QTableView::selectAll();
+        if (m_grid->takeEveryRow())
+            QTableView::selectAll();
     }
 
     // Ctrl+End in a lazy grid reads the last screen (with Shift, which
@@ -177,7 +178,8 @@ protected:
         const int col = std::max(0, currentIndex().column());
         if (action == MoveEnd && ctrl) {
             if (modifiers & Qt::ShiftModifier) {
-                m_grid->takeAllRows();
+                if (!m_grid->takeEveryRow())
+                    return currentIndex();
             } else if (model->moreBelow()) {
                 model->takeLast(GridModel::PageRows);
                 return model->index(model->rowCount() - 1, col);
@@ -400,6 +402,28 @@ int Grid::pendingRows()
 }
 
 void Grid::takeAllRows() { m_model->takeAll(); }
+
+namespace {
+Grid::ReadingAll g_readingAll;
+}
+
+Grid::ReadingAll Grid::setReadingAll(ReadingAll reading) { return std::exchange(g_readingAll, reading); }
+
+bool Grid::takeEveryRow()
+{
+    if (!m_model->moreAbove() && !m_model->moreBelow())
+        return true;
+    ui::WaitCursor wait(QStringLiteral("Reading every row of the list"), g_readingAll.progressDelayMs,
+                        ui::WaitCursor::Stop::Cancellable);
+    return m_model->takeAll(std::max(1, g_readingAll.stepRows), [&](int read) {
+        // The count apart may arrive while the rows are read.
+        if (m_listCount > 0)
+            wait.progress(read, m_listCount);
+        else
+            wait.step(QStringLiteral("%1 rows read").arg(read));
+        return !wait.cancelled();
+    });
+}
 
 void Grid::readAbove()
 {
@@ -843,8 +867,8 @@ void Grid::setRowSelected(int row, bool selected)
 
 void Grid::selectAll()
 {
-    takeAllRows();
-    m_view->selectAll();
+    if (takeEveryRow())
+        m_view->selectAll();
 }
 
 void Grid::clearSelection()
@@ -1187,9 +1211,10 @@ QString Grid::clipText(int row1, int col1, int row2, int col2) const
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString Grid::clipText()
+std::optional<QString> Grid::clipText()
 {
-    takeAllRows();
+    if (!takeEveryRow())
+        return std::nullopt;
     return clipText(0, 0, rows() - 1, cols() - 1);
 }
 
@@ -1216,7 +1241,8 @@ QString Grid::selectionClipText() const
 
 bool Grid::print(const GridPrint& options)
 {
-    takeAllRows();
+    if (!takeEveryRow())
+        return false;
     // Every row printed fitted, not only those shown.
     if (m_fitShownCols)
         m_view->resizeColumnsToContents();

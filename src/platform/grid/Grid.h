@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QTableView;
 class QTimer;
@@ -130,6 +131,18 @@ public:
     int listCount() const;
     // Reads every row of the source not held.
     void takeAllRows();
+    // The same for what the user asked of the whole list (Select All,
+    // Ctrl+Shift+End, the printout, the whole grid's text): a long list is
+    // read a step at a time under a progress dialog whose Cancel gives it
+    // up. False when cancelled: the grid holds what it held, as it was.
+    bool takeEveryRow();
+    // How takeEveryRow() goes: `stepRows` at a time, the progress shown once
+    // it has run `progressDelayMs`. Returns the setting it replaces.
+    struct ReadingAll {
+        int stepRows = 2000;
+        int progressDelayMs = 1500;
+    };
+    static ReadingAll setReadingAll(ReadingAll reading);
 
     // Columns
     void setColHidden(int col, bool hidden);
@@ -241,13 +254,15 @@ public:
     // Text of a range: cells separated by a tab, rows by "\r\n" (hidden
     // columns included, cells as they are held, not as shown).
     QString clipText(int row1, int col1, int row2, int col2) const;
-    // The whole grid, header first (a lazy grid's every row).
-    QString clipText();
+    // The whole grid, header first (a lazy grid's every row); none when the
+    // user cancelled reading them.
+    std::optional<QString> clipText();
     // The selected range (in list-box mode, the selected rows).
     QString selectionClipText() const;
 
     // Prints the shown rows and columns through the print service after the
-    // print dialog; false when the dialog was cancelled or printing failed.
+    // print dialog; false when the dialog or reading every row was
+    // cancelled, or printing failed.
     bool print(const GridPrint& options);
 
     // Repainting stops while false; setting it true again repaints once.

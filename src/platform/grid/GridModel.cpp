@@ -146,7 +146,7 @@ int GridModel::appendRead(QList<SourceRow> page, int limit)
 
 int GridModel::takePrevious(int limit)
 {
-    if (!moreAbove() || limit <= 0)
+    if (!moreAbove() || limit <= 0 || m_takingAll)
         return 0;
     std::vector<Row> read = made(m_source->previous(limit));
     if (int(read.size()) < limit)
@@ -210,22 +210,48 @@ void GridModel::takeFirst(int limit)
         Q_EMIT taken(m_sourceTop, rows() - 1);
 }
 
-void GridModel::takeAll()
+bool GridModel::takeAll(int step, const std::function<bool(int read)>& goOn)
 {
-    if (!m_source || (m_atStart && m_atEnd))
-        return;
-    if (m_atStart) {
-        takeNext(0);
-        return;
-    }
+    if (!m_source || (m_atStart && m_atEnd) || m_takingAll)
+        return true;
     // Held from the middle: read again from the top, in one piece.
-    m_source->restart();
-    takeFirst(0);
+    const bool fromTop = !m_atStart;
+    const QVariant place = m_source->place();
+    if (fromTop)
+        m_source->restart();
+    QList<SourceRow> read;
+    m_takingAll = true;
+    for (;;) {
+        QList<SourceRow> page = m_source->next(step);
+        const bool end = step <= 0 || page.size() < step;
+        read.append(std::move(page));
+        if (end)
+            break;
+        if (goOn && !goOn(int(read.size()))) {
+            m_takingAll = false;
+            m_source->setPlace(place);
+            return false;
+        }
+    }
+    m_takingAll = false;
+    if (!fromTop) {
+        appendRead(std::move(read), 0);
+        return true;
+    }
+    beginBatch();
+    dropSourceRows();
+    m_atStart = m_atEnd = true;
+    for (Row& row : made(std::move(read)))
+        m_rows.push_back(std::move(row));
+    endBatch();
+    if (held() > 0)
+        Q_EMIT taken(m_sourceTop, rows() - 1);
+    return true;
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && moreBelow() && !inBatch();
+    return !parent.isValid() && moreBelow() && !inBatch() && !m_takingAll;
 }
 
 void GridModel::fetchMore(const QModelIndex& parent)

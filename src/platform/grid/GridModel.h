@@ -118,8 +118,11 @@ public:
     // Holds the source's first `limit` rows in place of those held, after
     // the source started again (PageSource::restart or orderBy).
     void takeFirst(int limit);
-    // Every row of the source held, from its first.
-    void takeAll();
+    // Every row of the source held, from its first, read `step` rows at a
+    // time (0: at once). After each step but the last, `goOn(read)` may give
+    // it up: the rows held and the source's place stay as they were, and the
+    // answer is false.
+    bool takeAll(int step = 0, const std::function<bool(int read)>& goOn = {});
     // Source rows held.
     int held() const { return rows() - m_sourceTop; }
     // The rows the view asks for at a time.
@@ -181,6 +184,8 @@ private:
     int m_batch = 0;
     // Data rows from the source start at grid row m_sourceTop.
     std::shared_ptr<PageSource> m_source;
+    // takeAll() is between its steps: the view reads nothing meanwhile.
+    bool m_takingAll = false;
     int m_sourceTop = 0;
     bool m_atStart = true;
     bool m_atEnd = true;

@@ -103,6 +103,16 @@ int KeysetPages::count()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+QVariant KeysetPages::place() const { return QVariantList{QVariant(m_first), QVariant(m_last), m_started}; }
+
+void KeysetPages::setPlace(const QVariant& place)
+{
+    const QVariantList at = place.toList();
+    m_first = at.value(0).toList();
+    m_last = at.value(1).toList();
+    m_started = at.value(2).toBool();
+}
+
 std::optional<CountQuery> KeysetPages::countQuery() const { return CountQuery{m_c.settings(), countStatement()}; }
 
 OutlinePages::OutlinePages(db::Connection& c, db::KeysetList groups, db::GroupRows rows, SubtotalRule rule,

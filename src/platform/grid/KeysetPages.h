@@ -36,6 +36,8 @@ public:
     QList<SourceRow> previous(int limit) override;
     int count() override;
     std::optional<CountQuery> countQuery() const override;
+    QVariant place() const override;
+    void setPlace(const QVariant& place) override;
 
 protected:
     db::Connection& connection() const { return m_c; }

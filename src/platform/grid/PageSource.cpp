@@ -43,6 +43,13 @@ public:
         return out;
     }
     int count() override { return m_source.count; }
+    QVariant place() const override { return QVariantList{m_first, m_end}; }
+    void setPlace(const QVariant& place) override
+    {
+        const QVariantList at = place.toList();
+        m_first = at.value(0).toInt();
+        m_end = at.value(1).toInt();
+    }
 
 private:
     QList<SourceRow> rows(int from, int to) const

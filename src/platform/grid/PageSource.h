@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,10 @@ public:
     virtual QList<SourceRow> previous(int limit) = 0;
     // How many rows the list holds.
     virtual int count() = 0;
+    // Where the source stands (what it read first and last), to go back to
+    // when reading on was given up.
+    virtual QVariant place() const = 0;
+    virtual void setPlace(const QVariant& place) = 0;
     // The same count as another connection can run it, away from the
     // window's thread; none where only count() can.
     virtual std::optional<CountQuery> countQuery() const { return std::nullopt; }

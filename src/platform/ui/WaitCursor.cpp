@@ -13,12 +13,14 @@ namespace ui {
 namespace {
 
 // A progress dialog nobody can close while the work runs: no cancel button,
-// Escape and the close box do nothing.
+// Escape and the close box do nothing. Cancellable work has the button, and
+// Escape and the close box press it.
 class WorkProgress : public QProgressDialog {
 public:
-    explicit WorkProgress(const QString& what)
-        : QProgressDialog(what, QString(), 0, 0, QApplication::activeWindow(),
-                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    WorkProgress(const QString& what, bool cancellable)
+        : QProgressDialog(what, cancellable ? QStringLiteral("Cancel") : QString(), 0, 0,
+                          QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+          m_cancellable(cancellable)
     {
         setObjectName(QStringLiteral("WaitProgress"));
         setWindowTitle(QString::fromLatin1(ApplicationTitle));
@@ -30,16 +32,28 @@ public:
     }
 
 protected:
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        reject();
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Escape) {
             event->accept();
+            reject();
             return;
         }
         QProgressDialog::keyPressEvent(event);
     }
-    void reject() override {}
+    void reject() override
+    {
+        if (m_cancellable)
+            Q_EMIT canceled();
+    }
+
+private:
+    bool m_cancellable;
 };
 
 // Lets the windows repaint (the confirmation box's place included) and the
@@ -51,7 +65,8 @@ void repaint()
 
 } // namespace
 
-WaitCursor::WaitCursor(const QString& what, int progressDelayMs) : m_what(what), m_delayMs(progressDelayMs)
+WaitCursor::WaitCursor(const QString& what, int progressDelayMs, Stop stop)
+    : m_what(what), m_delayMs(progressDelayMs), m_stop(stop)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_timer.start();
@@ -71,7 +86,8 @@ bool WaitCursor::showDialog()
         return true;
     if (m_timer.elapsed() < m_delayMs)
         return false;
-    m_dialog = new WorkProgress(m_what);
+    m_dialog = new WorkProgress(m_what, m_stop == Stop::Cancellable);
+    QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, [this] { m_cancelled = true; });
     m_dialog->show();
     repaint();
     return true;
