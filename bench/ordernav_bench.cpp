@@ -175,7 +175,7 @@ int main(int argc, char** argv)
              },
              Plain::Refill, 1},
             {u"opening the pick ticket dialog"_s,
-             {ordernav::documentOrdersStatement(shell::AppState.CurrentUserAccessDate)},
+             {ordernav::documentOrdersStatement(shell::AppState.CurrentUserAccessDate, grid::GridModel::PageRows)},
              [&] {
                  if (auto* d = ui::Workspace::find<ordernav::frmPickTicketRpt>())
                      d->unload();

@@ -2,6 +2,8 @@
 
 #include "ordernav/HandOffs.h"
 #include "ordernav/rules/OrderDocumentLists.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/KeysetPages.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
@@ -12,31 +14,41 @@
 
 #include <QAbstractListModel>
 #include <QSignalBlocker>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using shell::AppState;
 
 namespace ordernav {
 
-// A list of many orders (every order of some years) made as it is shown:
-// each entry is an order ID, shown as its number and keyed by itself.
+// A list of many orders (every order of some years) read as it is shown, a
+// screen at a time as the navigators read theirs: each entry is an order
+// ID, shown as its number and keyed by itself. The list's popup reads on
+// as it scrolls; finding an entry (by its key, or the type-ahead by the
+// beginning of its number) reads down to it.
 class OrderIdEntries : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setIds(QList<int> ids)
-    {
-        beginResetModel();
-        m_ids = std::move(ids);
-        endResetModel();
-    }
-    // The orders dated from the user's access date on, read into `list`
-    // quietly: the order chosen before (none at first) stays chosen.
+    static constexpr int Screen = grid::GridModel::PageRows;
+
+    // The orders dated from the user's access date on, their first screen
+    // read into `list` quietly: the order chosen before (none at first)
+    // stays chosen while it is offered.
     void read(db::Connection& c, ui::ComboBox* list)
     {
         const QSignalBlocker quiet(list);
         const QVariant kept = list->chosenKey();
-        setIds(documentOrders(c, AppState.CurrentUserAccessDate));
+        beginResetModel();
+        m_c = &c;
+        m_accessDate = AppState.CurrentUserAccessDate;
+        m_source = std::make_shared<grid::RecordPages<int>>(
+            c, documentOrdersList(m_accessDate), [](const db::Query& q) { return q.value(0).toInt(); },
+            [](const int& id) { return grid::SourceRow{{id}, {}}; });
+        m_ids.clear();
+        m_atEnd = false;
+        endResetModel();
+        fetchMore({});
         list->setCurrentIndex(kept.isValid() ? list->indexOfKey(kept) : -1);
     }
 
@@ -52,7 +64,51 @@ public:
         return {};
     }
 
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && m_source && !m_atEnd; }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        QList<int> page;
+        for (const grid::SourceRow& row : m_source->next(Screen))
+            page.append(int(row.cells.value(0).value.integer().value_or(0)));
+        m_atEnd = page.size() < Screen;
+        if (page.isEmpty())
+            return;
+        beginInsertRows({}, int(m_ids.size()), int(m_ids.size() + page.size() - 1));
+        m_ids.append(page);
+        endInsertRows();
+    }
+
+    // An entry not read yet is looked for further down the list, and the
+    // list read down to it.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        QModelIndexList found = QAbstractListModel::match(start, role, value, hits, flags);
+        if (!found.isEmpty() || !canFetchMore({}) || hits != 1 || start.row() != 0)
+            return found;
+        const int after = m_ids.isEmpty() ? std::numeric_limits<int>::max() : m_ids.last();
+        std::optional<int> id;
+        const Qt::MatchFlags how = flags & Qt::MatchTypeMask;
+        if (role == Qt::UserRole && how == Qt::MatchExactly && value.canConvert<int>())
+            id = documentOrderAfter(*m_c, m_accessDate, after, value.toInt());
+        else if (role == Qt::DisplayRole && how == Qt::MatchStartsWith)
+            id = documentOrderAfter(*m_c, m_accessDate, after, value.toString());
+        if (!id)
+            return found;
+        auto* self = const_cast<OrderIdEntries*>(this);
+        while (!m_ids.contains(*id) && canFetchMore({}))
+            self->fetchMore({});
+        const qsizetype row = m_ids.indexOf(*id);
+        return row < 0 ? found : QModelIndexList{index(int(row))};
+    }
+
 private:
+    db::Connection* m_c = nullptr;
+    QDate m_accessDate;
+    std::shared_ptr<grid::PageSource> m_source;
+    bool m_atEnd = true;
     QList<int> m_ids;
 };
 

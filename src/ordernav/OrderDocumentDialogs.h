@@ -13,8 +13,9 @@ class OrderIdEntries;
 
 // The three dialogs of the Sales Orders report menu that preview, print or
 // export one order's document: each offers the orders dated from the user's
-// access date on, newest first (their IDs), read when it opens, and tests
-// its permission at each of the three. When another user logs in, the list
+// access date on, newest first (their IDs), read a screen at a time from
+// when it opens (on as the list scrolls or an order further down is looked
+// for), and tests its permission at each of the three. When another user logs in, the list
 // is read again from that user's access date: the order chosen stays chosen
 // while it is still offered.
 namespace ordernav {

@@ -13,6 +13,7 @@
 #include "shell/Viewer.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ListBox.h"
@@ -21,11 +22,14 @@
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -591,6 +595,83 @@ TEST_F(Documents, ThePickTicketDialogWantsALineAndFillsTheLinesOfAnOrderTypedAhe
     d->btnOK_Click();
     EXPECT_TRUE(reports.calls.isEmpty());
     EXPECT_EQ(ui::Workspace::find<frmPickTicketRpt>(), d);
+}
+
+// A long list (three screens and more) opens with its first screen read;
+// choosing an order further down (as Print PT does), typing ahead to one or
+// scrolling the list reads down to it, and the list reached is the whole
+// list in its order.
+TEST_F(Documents, ThePickTicketDialogReadsAScreenAtATimeAndReachesEveryOrder)
+{
+    signIn({QString::fromLatin1(perm::PickTicketReport)});
+    db::exec(conn(),
+             u"INSERT INTO Orders (Customer, OrderNumber, Status, OrderDate) SELECT 'ACME', 'BULK', 'Open', ? "
+             "FROM (WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) SELECT n FROM s) r"_s,
+             {QDate(2026, 3, 5), 250});
+    QList<int> all;
+    {
+        db::Query q(conn(), u"SELECT ID FROM Orders WHERE OrderDate >= ? ORDER BY ID DESC"_s);
+        q.exec({AppState.CurrentUserAccessDate});
+        while (q.next())
+            all << q.value(0).toInt();
+    }
+    const int screen = grid::GridModel::PageRows;
+    ASSERT_GT(all.size(), 2 * screen);
+    const auto entries = [](ui::ComboBox* list) {
+        QList<int> ids;
+        for (int i = 0; i < list->count(); ++i)
+            ids << list->key(i).toInt();
+        return ids;
+    };
+    // The digits of an order on the second screen: the first entry they begin.
+    const QString digits = QString::number(all.at(screen + 30));
+    const int typedTo = *std::find_if(all.begin(), all.end(),
+                                      [&](int id) { return QString::number(id).startsWith(digits); });
+    ASSERT_GE(all.indexOf(typedTo), screen);
+
+    enum class Way { PrintPT, TypeAhead, Scroll, EndKey };
+    for (Way way : {Way::PrintPT, Way::TypeAhead, Way::Scroll, Way::EndKey}) {
+        SCOPED_TRACE(int(way));
+        shell::chooseMenuItem(u"PickTicket"_s);
+        auto* d = ui::Workspace::find<frmPickTicketRpt>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(entries(d->cmbOrders), all.mid(0, screen)) << "one screen read";
+        switch (way) {
+        case Way::PrintPT:
+            d->chooseOrder(all.at(screen + 20));
+            EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), all.at(screen + 20));
+            break;
+        case Way::TypeAhead:
+            AppState.KeyPressDelay = 1;
+            for (QChar ch : digits)
+                QTest::keyClick(d->cmbOrders, ch.toLatin1());
+            EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), typedTo);
+            break;
+        case Way::Scroll:
+            d->cmbOrders->showPopup();
+            for (int before = -1; before != d->cmbOrders->count();) {
+                before = d->cmbOrders->count();
+                d->cmbOrders->view()->scrollToBottom();
+                QApplication::processEvents();
+            }
+            d->cmbOrders->hidePopup();
+            EXPECT_EQ(d->cmbOrders->currentIndex(), -1);
+            break;
+        case Way::EndKey:
+            QTest::keyClick(d->cmbOrders, Qt::Key_End);
+            EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), all.last());
+            break;
+        }
+        const QList<int> reached = entries(d->cmbOrders);
+        EXPECT_EQ(reached, all.mid(0, reached.size())) << "in the list's order, none twice";
+        if (way == Way::Scroll || way == Way::EndKey) {
+            EXPECT_EQ(reached.size(), all.size());
+        } else {
+            EXPECT_LT(reached.size(), all.size()) << "read down to it, not to the end";
+        }
+        d->unload();
+        settle();
+    }
 }
 
 } // namespace

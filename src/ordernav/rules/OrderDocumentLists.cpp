@@ -1,6 +1,7 @@
 #include "ordernav/rules/OrderDocumentLists.h"
 
 #include "ordernav/rules/RowReading.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Money.h"
 
@@ -8,20 +9,40 @@ using namespace Qt::StringLiterals;
 
 namespace ordernav {
 
-db::BoundStatement documentOrdersStatement(const QDate& accessDate)
+db::KeysetList documentOrdersList(const QDate& accessDate)
 {
-    return {u"SELECT ID FROM Orders WHERE OrderDate >= ? ORDER BY ID DESC"_s, {accessDate}};
+    return {db::Keyset(u"ID"_s, u"Orders"_s, {u"OrderDate >= ?"_s, {accessDate}}), {{u"ID"_s, true}}, {}, u"ID"_s};
 }
 
-QList<int> documentOrders(db::Connection& c, const QDate& accessDate)
+db::BoundStatement documentOrdersStatement(const QDate& accessDate, int screen)
 {
-    const db::BoundStatement s = documentOrdersStatement(accessDate);
-    db::Query q(c, s);
+    const db::KeysetList list = documentOrdersList(accessDate);
+    return list.query.page(list.order, {}, screen);
+}
+
+namespace {
+// Newest first: the first one after `after` is the greatest number below it.
+std::optional<int> firstAfter(db::Connection& c, const QDate& accessDate, int after, const db::BoundStatement& is)
+{
+    db::Query q(c, db::BoundStatement{u"SELECT MAX(ID) FROM Orders WHERE OrderDate >= ? AND ID < ? AND "_s,
+                                      {accessDate, after}}
+                       + is);
     q.exec();
-    QList<int> out;
-    while (q.next())
-        out.append(q.value(0).toInt());
-    return out;
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+} // namespace
+
+std::optional<int> documentOrderAfter(db::Connection& c, const QDate& accessDate, int after, int id)
+{
+    return firstAfter(c, accessDate, after, {u"ID = ?"_s, {id}});
+}
+
+std::optional<int> documentOrderAfter(db::Connection& c, const QDate& accessDate, int after, const QString& digits)
+{
+    return firstAfter(c, accessDate, after,
+                      {u"CAST(ID AS TEXT) LIKE ?"_s + QString::fromLatin1(db::LikeEscape), {db::likeStartsWith(digits)}});
 }
 
 QList<core::ListEntry> pickTicketLines(db::Connection& c, int orderId)

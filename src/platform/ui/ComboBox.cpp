@@ -231,6 +231,17 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // A list read as it is shown reads on before a key moves past what it
+    // holds; End, to its end.
+    if (QAbstractItemModel* entries = model(); entries && entries->canFetchMore(rootModelIndex())) {
+        const int key = event->key();
+        if (key == Qt::Key_End) {
+            while (entries->canFetchMore(rootModelIndex()))
+                entries->fetchMore(rootModelIndex());
+        } else if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && currentIndex() + PageStep >= count()) {
+            entries->fetchMore(rootModelIndex());
+        }
+    }
     QComboBox::keyPressEvent(event);
 }
 

@@ -52,6 +52,8 @@ public:
     // From this many entries on, the widths are taken from the characters'
     // own widths (never less than the text's), not from each text laid out.
     static constexpr int LongList = 2000;
+    // The most entries one key moves by (Page Down).
+    static constexpr int PageStep = 20;
 
     void setTypeAhead(bool on) { m_typeAhead = on; }
     bool typeAhead() const { return m_typeAhead; }
