@@ -11,11 +11,15 @@
 // into memory and read count in it).
 //
 // The floor, also in a new process each time: the first screen's
-// statements run bare (prepared, run, every value read) and their rows put
-// into a plain table in a plain window of the same workspace, painted, the
-// loop free again. The floor of a Find is that least work; the goals are
-// absolute (at most 0.3 s at scale 1, at most 0.05 s more than at scale
-// 0.1), the floor shows how much of it the database itself takes.
+// statements run bare (prepared, run, every value read) and the values of
+// the columns the program's list shows put into the plainest table model,
+// told once, in a plain table the size of the program's list (its process
+// prints that size), painted, the loop free again. Before the press both
+// processes have settled, their connections know the schema and the
+// characters a list shows have been drawn: the time is the press's own.
+// The floor of a Find is that least work; the goals are absolute (at most
+// 0.3 s at scale 1, at most 0.05 s more than at scale 0.1), the floor shows
+// how much of it the database and a plain paint take.
 //
 //   selvage-bench-firstfind [--scale F] [--runs N] [--fresh] [--small TARGET]
 //                           [--only NAME] [TARGET]
@@ -27,8 +31,9 @@
 //     --runs N        new processes per navigator and target (default 7)
 //     --only NAME     only the navigators whose name contains NAME
 //
-// With --child NAME the program is one such process (--floor: the floor's)
-// and prints one line: "answered MS counted MS ROWS peak KB".
+// With --child NAME the program is one such process (--floor: the floor's,
+// --screen W,H,COLUMNS: the program's list) and prints one line: "answered
+// MS counted MS ROWS peak KB screen W,H,COLUMNS".
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
@@ -66,7 +71,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -193,6 +198,17 @@ double untilAnswered(QWidget* painted, const std::function<void()>& press)
     return at;
 }
 
+// Lets what showing a window left posted or due (layouts, paints, timers)
+// run out before a press, in the program's process and the floor's alike:
+// the time is the press's own.
+void settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 // The program's main window, the user signed in as an administrator.
 struct Program {
     explicit Program(db::Connection& c)
@@ -227,6 +243,7 @@ int findProcess(db::Connection& c, const Navigator& n)
         out << "the window " << n.window << " or its controls were not found" << Qt::endl;
         return 1;
     }
+    settle();
     QElapsedTimer sincePress;
     std::optional<double> countedAt;
     QObject::connect(list, &grid::Grid::listCounted, list, [&] { countedAt = bench::seconds(sincePress); });
@@ -238,15 +255,53 @@ int findProcess(db::Connection& c, const Navigator& n)
     waiting.start();
     while (!countedAt && list->listCount() < 0 && waiting.elapsed() < 120000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    std::printf("answered %.2f counted %.2f %d peak %lld\n", answered * 1000, countedAt.value_or(-0.001) * 1000,
-                list->listCount(), static_cast<long long>(peakKb()));
+    int columns = 0;
+    for (int col = 0; col < list->view()->model()->columnCount(); ++col)
+        columns += list->view()->isColumnHidden(col) || list->view()->columnWidth(col) == 0 ? 0 : 1;
+    const QSize screen = list->view()->viewport()->size();
+    std::printf("answered %.2f counted %.2f %d peak %lld screen %d,%d,%d\n", answered * 1000,
+                countedAt.value_or(-0.001) * 1000, list->listCount(), static_cast<long long>(peakKb()),
+                screen.width(), screen.height(), columns);
     return answered < 0 ? 1 : 0;
 }
 
+// The plainest model a table shows: rows of values, `columns` to a row,
+// shown as they are (their text), replaced at once.
+class PlainRows : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void fill(int columns, QVariantList values)
+    {
+        beginResetModel();
+        m_columns = std::max(1, columns);
+        m_values = std::move(values);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_values.size()) / m_columns;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return m_values.at(qsizetype(index.row()) * m_columns + index.column());
+    }
+
+private:
+    int m_columns = 1;
+    QVariantList m_values;
+};
+
 // The floor in this process: the first screen's statements bare, their rows
-// in a plain table painted in the workspace.
-int floorProcess(db::Connection& c, const Navigator& n)
+// in a plain table painted in the workspace, a table the size of the
+// program's list showing as many columns (`screen`: "W,H,COLUMNS" of its
+// view, as its process printed them; none: a large table, every column).
+int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
 {
+    const QStringList shown = screen.split(u',');
+    const int columns = shown.size() == 3 ? shown[2].toInt() : 0;
     const std::vector<db::BoundStatement> statements = n.firstScreen(c);
     QMainWindow main;
     auto* area = new QMdiArea(&main);
@@ -255,21 +310,35 @@ int floorProcess(db::Connection& c, const Navigator& n)
     main.show();
     auto* form = new QDialog;
     auto* table = new QTableView(form);
-    auto* model = new QStandardItemModel(table);
+    auto* model = new PlainRows(table);
     table->setModel(model);
     table->verticalHeader()->hide();
     (new QVBoxLayout(form))->addWidget(table);
     QMdiSubWindow* sub = area->addSubWindow(form);
     sub->resize(1400, 800);
-    // A line of text painted before the press, as the program's window has
-    // painted its menus and captions: the fonts are loaded outside the time.
-    model->appendRow(new QStandardItem(u"0"_s));
+    if (shown.size() == 3)
+        table->setFixedSize(shown[0].toInt() + 2 * table->frameWidth(),
+                            shown[1].toInt() + 2 * table->frameWidth() + table->horizontalHeader()->sizeHint().height());
+    // What the program's process has done before its press as well: the
+    // database's schema read (the window's own lists were read through the
+    // connection) and the characters a list shows drawn once (its menus,
+    // captions and lists painted), so neither is in the time.
+    for (const db::BoundStatement& s : statements) {
+        QSqlQuery q(c.database());
+        if (!q.prepare(s.sql))
+            throw db::Error(q.lastError().text(), s.sql);
+    }
+    QString characters;
+    for (char ch = ' '; ch <= '~'; ++ch)
+        characters += QLatin1Char(ch);
+    model->fill(1, {characters});
     sub->show();
-    QApplication::processEvents();
+    settle();
     const double answered = untilAnswered(table->viewport(), [&] {
-        // Filled apart from the view, then shown at once: the least work,
-        // no view told of each row as it comes.
-        auto* filled = new QStandardItemModel(table);
+        // Read into the plain model apart from the view, which is told
+        // once: no view told of each row as it comes.
+        QVariantList values;
+        int shownColumns = 0;
         bool first = true;
         for (const db::BoundStatement& s : statements) {
             QSqlQuery q(c.database());
@@ -278,36 +347,35 @@ int floorProcess(db::Connection& c, const Navigator& n)
             bench::execBare(c, q, s);
             const int cols = q.record().count();
             if (first)
-                filled->setColumnCount(cols);
+                shownColumns = columns > 0 ? std::min(columns, cols) : cols;
             while (q.next()) {
-                QList<QStandardItem*> row;
-                for (int i = 0; i < cols; ++i)
-                    row.append(new QStandardItem(q.value(i).toString()));
-                if (first)
-                    filled->appendRow(row);
-                else
-                    qDeleteAll(row);
+                for (int i = 0; i < cols; ++i) {
+                    const QVariant v = q.value(i);
+                    if (first && i < shownColumns)
+                        values.append(v);
+                }
             }
             first = false;
         }
-        table->setModel(filled);
-        delete model;
+        model->fill(shownColumns, std::move(values));
     });
-    std::printf("answered %.2f counted -1 -1 peak %lld\n", answered * 1000, static_cast<long long>(peakKb()));
+    std::printf("answered %.2f counted -1 -1 peak %lld screen %s\n", answered * 1000,
+                static_cast<long long>(peakKb()), qPrintable(screen));
     return answered < 0 ? 1 : 0;
 }
 
 struct Figures {
     std::vector<double> answered, counted, peakMb;
+    QString screen; // the program's list as its last process printed it: "W,H,COLUMNS"
 };
 
 // One process of this program on `target`; its line read into `into`.
-bool runChild(const QString& target, const Navigator& n, bool floor, Figures& into)
+bool runChild(const QString& target, const Navigator& n, bool floor, Figures& into, const QString& screen = {})
 {
     QProcess p;
     QStringList args{u"--child"_s, n.name};
     if (floor)
-        args << u"--floor"_s;
+        args << u"--floor"_s << u"--screen"_s << screen;
     args << target;
     p.start(QCoreApplication::applicationFilePath(), args);
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
@@ -323,6 +391,7 @@ bool runChild(const QString& target, const Navigator& n, bool floor, Figures& in
     into.answered.push_back(f[1].toDouble() / 1000);
     into.counted.push_back(f[3].toDouble() / 1000);
     into.peakMb.push_back(f[6].toDouble() / 1024);
+    into.screen = f.value(8);
     return true;
 }
 
@@ -336,9 +405,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QCommandLineOption child(u"child"_s, u"One process: the navigator NAME."_s, u"NAME"_s);
     const QCommandLineOption floor(u"floor"_s, u"With --child: the floor's process."_s);
+    const QCommandLineOption screen(u"screen"_s, u"With --floor: the program's list, W,H,COLUMNS."_s, u"SCREEN"_s);
     const QCommandLineOption small(u"small"_s, u"A business at scale 0.1 to compare with."_s, u"TARGET"_s);
     const QCommandLineOption only(u"only"_s, u"Only the navigators whose name contains NAME."_s, u"NAME"_s);
-    const bench::GeneratedBench generated(app, "7", {child, floor, small, only});
+    const bench::GeneratedBench generated(app, "7", {child, floor, screen, small, only});
     ui::ReportDialog::setServices(shell::reportDialogServices());
 
     if (generated.isSet(child)) {
@@ -352,7 +422,7 @@ int main(int argc, char** argv)
             try {
                 db::Connection c;
                 c.open(*settings);
-                return generated.isSet(floor) ? floorProcess(c, n) : findProcess(c, n);
+                return generated.isSet(floor) ? floorProcess(c, n, generated.value(screen)) : findProcess(c, n);
             } catch (const db::Error& e) {
                 out << "Database error: " << e.message() << Qt::endl;
                 return 1;
@@ -381,8 +451,8 @@ int main(int argc, char** argv)
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
             << Qt::endl;
         out << "A Find as the clerk feels it, each in a new process: the press to the list painted and the "
-               "window free; the floor: the first screen's statements bare and their rows painted in a plain "
-               "table, in a new process too. Goals: at most 300 ms"
+               "window free; the floor: the first screen's statements bare and the values shown put into a plain "
+               "model, one screen painted in a plain table the size of the list, in a new process too. Goals: at most 300 ms"
             << (smallTarget.isEmpty() ? "" : ", and at most 50 ms more than at scale 0.1") << "." << Qt::endl;
         int failures = 0;
         for (const Navigator& n : navigators()) {
@@ -391,7 +461,7 @@ int main(int argc, char** argv)
             Figures ours, floors, smaller;
             const QString loadBefore = bench::loadAverage();
             for (int r = 0; r < generated.runs(); ++r) {
-                if (!runChild(target, n, false, ours) || !runChild(target, n, true, floors)
+                if (!runChild(target, n, false, ours) || !runChild(target, n, true, floors, ours.screen)
                     || (!smallTarget.isEmpty() && !runChild(smallTarget, n, false, smaller))) {
                     ++failures;
                     break;
@@ -408,7 +478,7 @@ int main(int argc, char** argv)
                        .arg(ms(floors.answered))
                        .arg(a / f, 0, 'f', 2)
                        .arg(a <= 0.3 ? u"met"_s : u"NOT met"_s)
-                << Qt::endl;
+                << (f > a ? "   (the floor is slower than the program: a fault of the floor)" : "") << Qt::endl;
             if (!smaller.answered.empty()) {
                 const double s = median(smaller.answered);
                 out << QStringLiteral("  at scale 0.1: %1   difference %2 ms   goal 50 ms: %3")
