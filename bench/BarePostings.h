@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -57,23 +58,30 @@ inline void bareOrderStatus(db::Connection& c, int orderId)
 
 // ---- the set-based floor -----------------------------------------------------
 
-// Rows of a table added by one multi-row insert (a few on SQLite past the
-// parameters a statement may carry), `values` row after row, bare. The
-// query of the last, to read what it returns.
-inline void bareInsertRows(db::Connection& c, QSqlQuery& q, const QString& table, const QStringList& columns,
-                           const QVariantList& values, const QString& suffix = {})
-{
-    const qsizetype width = columns.size(), rows = values.size() / width, batch = db::rowsPerInsert(c, int(width));
-    for (qsizetype first = 0; first < rows; first += batch) {
-        const qsizetype n = std::min(batch, rows - first);
-        execBare(c, q, {db::insertSql(table, columns, int(n)) + suffix, values.mid(first * width, n * width)});
-    }
-}
+// Rows of a table added the fastest way the engine takes many, `values`
+// row after row, bare, each statement prepared once. PostgreSQL answers
+// each statement by a round trip: multi-row inserts. On SQLite, which has
+// none, one row a statement: Qt binds a long statement's values more
+// slowly than SQLite runs a short one again (multi-row inserts made this
+// floor several times slower than the save it measures, and one statement
+// reading every row from a bound JSON text was slower than this too).
 inline void bareInsertRows(db::Connection& c, const QString& table, const QStringList& columns,
                            const QVariantList& values, const QString& suffix = {})
 {
-    QSqlQuery q(c.database());
-    bareInsertRows(c, q, table, columns, values, suffix);
+    const qsizetype width = columns.size(), rows = values.size() / width;
+    const qsizetype batch = c.dialect().isPostgres() ? db::rowsPerInsert(c, int(width)) : 1;
+    QSqlQuery full(c.database()), partial(c.database());
+    for (qsizetype first = 0; first < rows; first += batch) {
+        const qsizetype n = std::min(batch, rows - first);
+        QSqlQuery& q = n == batch ? full : partial;
+        if (first == 0 || n != batch)
+            if (!q.prepare(db::insertSql(table, columns, int(n)) + suffix))
+                throw db::Error(q.lastError().text(), table);
+        for (qsizetype i = first * width, end = (first + n) * width; i < end; ++i)
+            q.addBindValue(db::bindable(c.driver(), values[i]));
+        if (!q.exec())
+            throw db::Error(q.lastError().text(), q.lastQuery());
+    }
 }
 
 // The stock rows the movements change, locked as a save locks them on
