@@ -3,9 +3,13 @@
 #include "OrderEntryFixture.h"
 #include "ledger/OrderStatus.h"
 #include "orders/HandOffs.h"
+#include "orders/rules/OrderLine.h"
+#include "orders/rules/OrderRecord.h"
+#include "orders/rules/OrderSave.h"
 #include "platform/core/Clock.h"
 #include "platform/core/HandOff.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
@@ -16,6 +20,7 @@
 #include "shipping/frmShipmentEntry.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -223,6 +228,86 @@ TEST_F(OrderSave, AResaveKeepsWhatEmptiedBoxesLeaveAndStoresTheRest)
     // A line without dates is stored without them.
     EXPECT_TRUE(scalar(u"SELECT PromiseDate FROM OrderItems WHERE OrderID = ?"_s, {id}).isNull());
     EXPECT_TRUE(scalar(u"SELECT ExpectedShipDate FROM OrderItems WHERE OrderID = ?"_s, {id}).isNull());
+}
+
+// A stored order saved again writes only the lines that changed: what it
+// stores must be what rewriting every line would store, whichever lines
+// changed, went or came, down to a status stored as NULL (shown empty) and
+// a description changed in case alone.
+TEST_F(OrderSave, AResaveStoresTheLinesAsRewritingThemAllWould)
+{
+    FigureCheck figures(conn());
+    const int id = saveNewOrder({{u"Velvet Blue"_s, u"4"_s},
+                                 {u"Linen Grey"_s, u"2.5"_s},
+                                 {u"Velvet Blue"_s, u"6"_s},
+                                 {u"Linen Grey"_s, u"3"_s},
+                                 {u"Velvet Blue"_s, u"1"_s}});
+    db::exec(conn(), u"UPDATE OrderItems SET ItemStatus = NULL WHERE OrderID = ? AND ItemNumber IN (1, 4)"_s, {id});
+    const auto lineRows = [&] {
+        db::Query q(conn(), u"SELECT ItemNumber, ItemName, ItemDescription, Quantity, Shipped, PriceExt, WeightExt, CostExt, "
+                            "ItemStatus, PromiseDate, ExpectedShipDate FROM OrderItems WHERE OrderID = ? ORDER BY ItemNumber"_s);
+        q.exec({id});
+        QStringList rows;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 11; ++i)
+                row << (q.value(i).isNull() ? u"<null>"_s : q.value(i).toString());
+            rows << row.join(u'|');
+        }
+        return rows;
+    };
+
+    // The order as the window holds it once opened.
+    const auto opened = [&] {
+        const orders::StoredOrder stored = *orders::loadOrder(conn(), id);
+        orders::OrderDocument doc;
+        doc.orderId = id;
+        doc.loadedVersion = stored.Version;
+        doc.fields = stored.fields;
+        doc.loadedLocation = stored.fields.Location;
+        doc.lines = doc.savedLines = orders::loadOrderLines(conn(), id);
+        return doc;
+    };
+    const struct {
+        const char* name;
+        std::function<void(orders::OrderDocument&)> edit;
+    } saves[] = {
+        {"a status made empty, a quantity, a description's case, the last line removed",
+         [&](orders::OrderDocument& doc) {
+             doc.lines[0].ItemStatus = u""_s;
+             doc.lines[1].Quantity = money("7.5");
+             doc.lines[1] = orders::withExtensions(doc.lines[1]);
+             doc.lines[2].ItemDescription = doc.lines[2].ItemDescription.toUpper();
+             doc.removedLines.append(doc.savedLines.takeLast());
+             doc.lines.removeLast();
+         }},
+        {"the first line removed as the window removes it, a line added",
+         [&](orders::OrderDocument& doc) {
+             // Its snapshot goes with it and the lines after it are numbered again.
+             doc.removedLines.append(doc.savedLines.takeFirst());
+             doc.lines.removeFirst();
+             for (qsizetype i = 0; i < doc.lines.size(); ++i)
+                 doc.lines[i].ItemNumber = int(i) + 1;
+             orders::OrderLine added = doc.lines[0];
+             added.ItemNumber = orders::nextLineNumber(doc.lines);
+             added.Quantity = money("2");
+             added.PromiseDate = QDate();
+             doc.lines.append(orders::withExtensions(added));
+         }},
+    };
+    for (const auto& k : saves) {
+        SCOPED_TRACE(k.name);
+        orders::OrderDocument doc = opened();
+        ASSERT_FALSE(doc.lines.isEmpty());
+        k.edit(doc);
+        orders::saveOrder(conn(), doc, {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), {}));
+        const QStringList saved = lineRows();
+        EXPECT_EQ(saved.size(), doc.lines.size());
+        db::Transaction undone(conn());
+        orders::writeOrderLines(conn(), id, doc.lines);
+        EXPECT_EQ(lineRows(), saved);
+    }
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(OrderSave, TheShipFromAddressIsStoredWholeOrNotAtAll)

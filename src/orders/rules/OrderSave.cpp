@@ -5,6 +5,7 @@
 #include "ledger/SaveLocks.h"
 #include "orders/rules/DirectSale.h"
 #include "orders/rules/OrderReservations.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowVersion.h"
 #include "platform/db/RowWrites.h"
@@ -12,8 +13,10 @@
 #include "platform/format/Dates.h"
 #include "platform/format/Limits.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +113,56 @@ QList<int> orderInvoices(db::Connection& c, int orderId)
     return out;
 }
 
+const QStringList LineColumns{u"OrderID"_s,   u"ItemNumber"_s, u"ItemName"_s,     u"VendorPartNumber"_s, u"ItemDescription"_s,
+                              u"Quantity"_s,  u"Shipped"_s,    u"PriceEach"_s,    u"PriceExt"_s,         u"WeightEach"_s,
+                              u"WeightExt"_s, u"Item"_s,       u"CostEach"_s,     u"CostExt"_s,          u"Category"_s,
+                              u"YardsPerRoll"_s, u"PromiseDate"_s, u"ItemStatus"_s, u"ExpectedShipDate"_s};
+
+// A line's columns as the save writes them, in the order of LineColumns.
+QVariantList lineValues(int orderId, const OrderLine& l)
+{
+    return {orderId,
+            l.ItemNumber,
+            l.ItemName,
+            l.VendorPartNumber,
+            l.ItemDescription,
+            money(l.Quantity),
+            money(l.Shipped),
+            money(l.PriceEach),
+            money(l.PriceExt),
+            money(l.WeightEach),
+            money(l.WeightExt),
+            l.Item,
+            money(l.CostEach),
+            money(l.CostExt),
+            l.Category,
+            l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant(),
+            dateOrNull(l.PromiseDate),
+            l.ItemStatus,
+            dateOrNull(l.ExpectedShipDate)};
+}
+
+// Whether a stored value is the one `written` would store: NULL for NULL
+// (a null text is bound as NULL, an empty one is not), figures and dates
+// by their value, texts exactly.
+bool storedAs(const QVariant& stored, const QVariant& written)
+{
+    const bool writtenNull = !written.isValid() || written.isNull()
+                          || (written.typeId() == QMetaType::QString && written.toString().isNull());
+    if (stored.isNull() || writtenNull)
+        return stored.isNull() && writtenNull;
+    if (written.metaType() == QMetaType::fromType<Money>())
+        return Money::fromVariant(stored) == written.value<Money>();
+    switch (written.typeId()) {
+    case QMetaType::QDate:
+        return db::toDate(stored) == written.toDate();
+    case QMetaType::Int:
+        return stored.toLongLong() == written.toLongLong();
+    default:
+        return stored.toString() == written.toString();
+    }
+}
+
 } // namespace
 
 void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
@@ -117,18 +170,57 @@ void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lin
     db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ?"_s, {orderId});
     QVariantList values;
     for (const OrderLine& l : lines)
-        values << orderId << l.ItemNumber << l.ItemName << l.VendorPartNumber << l.ItemDescription << money(l.Quantity)
-               << money(l.Shipped) << money(l.PriceEach) << money(l.PriceExt) << money(l.WeightEach)
-               << money(l.WeightExt) << l.Item << money(l.CostEach) << money(l.CostExt) << l.Category
-               << (l.YardsPerRoll ? money(*l.YardsPerRoll) : QVariant()) << dateOrNull(l.PromiseDate) << l.ItemStatus
-               << dateOrNull(l.ExpectedShipDate);
+        values << lineValues(orderId, l);
     // Every line in one statement.
-    db::insertRows(c, u"OrderItems"_s,
-                   {u"OrderID"_s, u"ItemNumber"_s, u"ItemName"_s, u"VendorPartNumber"_s, u"ItemDescription"_s,
-                    u"Quantity"_s, u"Shipped"_s, u"PriceEach"_s, u"PriceExt"_s, u"WeightEach"_s, u"WeightExt"_s,
-                    u"Item"_s, u"CostEach"_s, u"CostExt"_s, u"Category"_s, u"YardsPerRoll"_s, u"PromiseDate"_s,
-                    u"ItemStatus"_s, u"ExpectedShipDate"_s},
-                   values);
+    db::insertRows(c, u"OrderItems"_s, LineColumns, values);
+}
+
+void writeChangedOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines)
+{
+    // The stored rows as they are, so that a line is left alone only where
+    // writing it would store the same values.
+    QHash<int, QVariantList> stored;
+    db::Query read(c, u"SELECT %1 FROM OrderItems WHERE OrderID = ?"_s.arg(LineColumns.join(u", "_s)));
+    read.exec({orderId});
+    while (read.next()) {
+        QVariantList row;
+        for (qsizetype i = 0; i < LineColumns.size(); ++i)
+            row << read.value(int(i));
+        stored.insert(read.value(1).toInt(), row);
+    }
+    QVariantList added;
+    std::optional<db::Query> update;
+    for (const OrderLine& l : lines) {
+        const QVariantList values = lineValues(orderId, l);
+        const auto row = stored.constFind(l.ItemNumber);
+        if (row == stored.cend()) {
+            added << values;
+            continue;
+        }
+        bool same = true;
+        for (qsizetype i = 0; i < values.size() && same; ++i)
+            same = storedAs(row->at(i), values[i]);
+        stored.erase(row);
+        if (same)
+            continue;
+        if (!update) {
+            QStringList set;
+            for (qsizetype i = 2; i < LineColumns.size(); ++i)
+                set << LineColumns[i] + u" = ?"_s;
+            update.emplace(c, u"UPDATE OrderItems SET %1 WHERE OrderID = ? AND ItemNumber = ?"_s.arg(set.join(u", "_s)));
+        }
+        for (qsizetype i = 2; i < values.size(); ++i)
+            update->bind(values[i]);
+        update->bind(orderId).bind(l.ItemNumber).exec();
+    }
+    if (!stored.isEmpty()) {
+        QList<qint64> removed;
+        for (auto i = stored.cbegin(); i != stored.cend(); ++i)
+            removed.append(i.key());
+        db::exec(c, u"DELETE FROM OrderItems WHERE OrderID = ? AND ItemNumber IN (SELECT ID FROM %1 k)"_s.arg(c.dialect().keyRows()),
+                 {orderId, c.dialect().keyList(removed)});
+    }
+    db::insertRows(c, u"OrderItems"_s, LineColumns, added);
 }
 
 OrderCheck checkOrder(const OrderDocument& doc)
@@ -243,7 +335,10 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
                 posted.append({.item = l.Item, .location = stored.fields.Location});
     locks.stock(posted);
 
-    writeOrderLines(c, orderId, stored.lines);
+    if (newOrder)
+        writeOrderLines(c, orderId, stored.lines);
+    else
+        writeChangedOrderLines(c, orderId, stored.lines);
     reservations.post(c, by);
 
     // A direct sale takes its payment with the sale; any other order keeps

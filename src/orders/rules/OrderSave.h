@@ -104,6 +104,11 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
 // Replaces the order's stored lines with `lines` (the partner import writes
 // a new order's lines with it too). Call it inside the writer's transaction.
 void writeOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines);
+// The same for a stored order, writing only what differs: a line stored
+// with every value the same is left as it is, one that differs is updated
+// in place, one no longer there deleted and a new one added. What is
+// stored afterwards is what writeOrderLines would have stored.
+void writeChangedOrderLines(db::Connection& c, int orderId, const QList<OrderLine>& lines);
 
 // Whether anything shipped on the lines locks the order's header: the
 // shipped yards added up line by line, the running sum rounded to whole
