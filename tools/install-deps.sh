@@ -17,6 +17,7 @@ packages=(
   libharfbuzz-dev # hb-subset: the fonts the PDF files embed, reduced to the glyphs used
   libcsv-dev # reading the partner's order files
   librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time
+  libxcb1-dev # the message boxes' window type, asked of the window manager on X
 )
 tests=(
   libgtest-dev libbenchmark-dev

@@ -183,11 +183,11 @@ void LookupListEditor::btnDelete_Click()
     if (!ui::guarded([&] { result = deleteLookupName(shell::AppState.db(), m_list, name); }))
         return;
     if (result.required) {
-        ui::Messages::ok(u"%1 is needed by the program and cannot be deleted."_s.arg(records::storedName(name)));
+        ui::Messages::ok(u"%1 is needed by the program and cannot be deleted."_s.arg(records::storedName(name)), u"Cannot Delete"_s);
         return;
     }
     if (!result.deleted) {
-        ui::Messages::ok(inUseText(m_list, result.users));
+        ui::Messages::ok(inUseText(m_list, result.users), u"Cannot Delete"_s);
         return;
     }
     ui::guarded([&] {

@@ -298,7 +298,8 @@ void frmInventoryAdjustmentNew::btnSave_Click()
     const auto removing = std::count_if(unfound.cbegin(), unfound.cend(), [&](qint64 sn) { return !leaving.contains(sn); });
     if (removing > 0
         && !ui::Messages::yesNo(u"%1 not scanned and will be removed from stock. Continue?"_s.arg(
-               removing == 1 ? u"1 roll was"_s : u"%1 rolls were"_s.arg(removing))))
+               removing == 1 ? u"1 roll was"_s : u"%1 rolls were"_s.arg(removing)),
+               u"Rolls Not Scanned"_s))
         return; // nothing stored; the window keeps the count
     const ui::WaitCursor wait;
     SavedRollCount saved;

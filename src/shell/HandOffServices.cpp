@@ -16,7 +16,7 @@ handoff::Services handOffServices()
                                          kind == handoff::Kind::Report ? Refusal::Report : Refusal::Screen);
             },
         .mayOpen = [](const char* window) { return mayOpenWindow(QString::fromLatin1(window), true); },
-        .say = [](const QString& text) { ui::Messages::ok(text); },
+        .say = [](const QString& text) { ui::Messages::ok(text, QStringLiteral("Not Available")); },
     };
 }
 

@@ -115,7 +115,7 @@ void frmAbout::StartSysInfo()
     // information program is started when it is installed.
     if (ui::Programs::start({QStringLiteral("hardinfo"), {}, {}, false}))
         return;
-    ui::Messages::ok(QStringLiteral("System Information Is Unavailable At This Time"));
+    ui::Messages::ok(QStringLiteral("System Information Is Unavailable At This Time"), QStringLiteral("System Information"));
 }
 
 } // namespace shell

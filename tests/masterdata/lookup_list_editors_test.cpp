@@ -129,7 +129,7 @@ TEST_F(LookupEditors, ACategoryInUseListsItsItemsInNameOrderUntilTheyMove)
                   "velvet blue\nVelvet Red\n"_s);
     f->btnDelete_Click();
     EXPECT_EQ(messages.shown().at(0).title, u"Delete Confirmation"_s);
-    EXPECT_EQ(messages.last().title, qs(ui::ApplicationTitle));
+    EXPECT_EQ(messages.last().title, u"Cannot Delete"_s);
     EXPECT_EQ(messages.last().text, u"The category cannot be deleted because it is assigned to the following items:\n"
                                      "velvet blue\nVelvet Red\n"_s);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Category WHERE Name = 'VELVET'"_s), 1);

@@ -88,9 +88,9 @@ TEST_F(HandlerBoundary, WhatAHandlerThrowsIsShownWhereItHappened)
         {"database error", [this] { failingSave(); }, u"Database Error"_s, {}},
         {"database error without words", [] { throw db::Error({}); }, u"Database Error"_s,
          u"The database reported a failure without giving a reason."_s},
-        {"other exception", [] { throw std::runtime_error("the label printer is gone"); }, u"Selvage"_s,
+        {"other exception", [] { throw std::runtime_error("the label printer is gone"); }, u"Unexpected Error"_s,
          u"The action stopped on an unexpected error: the label printer is gone"_s},
-        {"not an exception class", [] { throw 42; }, u"Selvage"_s,
+        {"not an exception class", [] { throw 42; }, u"Unexpected Error"_s,
          u"The action stopped on an unexpected error."_s},
     };
     auto* f = ui::Workspace::open<frmThrowing>().first;

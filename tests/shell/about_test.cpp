@@ -86,7 +86,7 @@ TEST_F(AboutBox, SystemInformationUnavailableSaysSo)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
-    EXPECT_EQ(messages.last().title, QStringLiteral("Selvage"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("System Information"));
 
     // A tool that starts is not waited for; nothing is said.
     toolInstalled = true;

@@ -293,7 +293,7 @@ TEST_F(Menu, AnItemNothingIsBoundToSaysSoAfterItsPermissionTest)
     grant(ann, str(perm::OrderEntry));
     messages.answerOk(QStringLiteral("This screen is not available in this version."));
     choose(QStringLiteral("OrderEntry"));
-    EXPECT_EQ(messages.last().title, QStringLiteral("Selvage"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Not Available"));
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
 
     messages.answerOk(QStringLiteral("This screen is not available in this version."));

@@ -55,7 +55,8 @@ void showUnexpectedError(const char* what)
         return;
     const QString why = what ? QString::fromUtf8(what).trimmed() : QString();
     Messages::exclamation(why.isEmpty() ? QStringLiteral("The action stopped on an unexpected error.")
-                                        : QStringLiteral("The action stopped on an unexpected error: %1").arg(why));
+                                        : QStringLiteral("The action stopped on an unexpected error: %1").arg(why),
+                        QStringLiteral("Unexpected Error"));
 }
 
 void showRangeError(const format::RangeError& e)

@@ -1,8 +1,11 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/WindowManagerHints.h"
 #include "platform/ui/Workspace.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 
 namespace ui {
@@ -10,7 +13,8 @@ namespace ui {
 namespace {
 
 // A box opens centred over the window it belongs to (the child window in
-// front), not over the whole main window: it is sized only as it shows.
+// front), not over the whole main window: it is sized only as it shows. It
+// answers; it is not put aside: no minimise button.
 class CentredBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -18,6 +22,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        withoutMinimiseButton(this);
         QMessageBox::showEvent(event);
         Workspace::centreOverOwner(this);
     }
@@ -72,9 +77,25 @@ MessageHandler* g_handler = &g_widgetHandler;
 
 } // namespace
 
+
+namespace {
+
+// A box says in its title what it is about: one given none is about the
+// window in front; the program's own name only where no window is open.
+QString ownerTitle()
+{
+    const QMdiArea* area = Workspace::area();
+    const QMdiSubWindow* front = area ? area->activeSubWindow() : nullptr;
+    if (front && !front->windowTitle().trimmed().isEmpty())
+        return front->windowTitle();
+    return QString::fromLatin1(ApplicationTitle);
+}
+
+} // namespace
+
 Answer Messages::show(BoxKind kind, const QString& text, const QString& title)
 {
-    return g_handler->show(ShownBox{kind, text, title.isEmpty() ? QString::fromLatin1(ApplicationTitle) : title});
+    return g_handler->show(ShownBox{kind, text, title.trimmed().isEmpty() ? ownerTitle() : title});
 }
 
 MessageHandler* Messages::setHandler(MessageHandler* handler)

@@ -10,7 +10,7 @@ namespace ui {
 // Yes/No with Yes the default and no icon, and the question asked before
 // changed work is closed: Qt's Save, Discard and Cancel, Save the default,
 // Escape answering Cancel. A box without a title of its own carries the
-// application title.
+// title of the window in front (the application title with none open).
 enum class BoxKind { Ok, OkExclamation, YesNo, SaveDiscardCancel };
 enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
