@@ -142,6 +142,9 @@ frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
     listTop->addWidget(txtSearch);
     auto* listLayout = new QVBoxLayout(fItems);
     listLayout->addLayout(listTop);
+    // Its lines stay in sight however small the screen: a window too small
+    // for them scrolls its page.
+    vsfgItems->setMinimumRowsShown(4);
     listLayout->addWidget(vsfgItems, 1);
     page->addWidget(fItems, 1);
 

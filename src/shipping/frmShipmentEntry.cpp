@@ -236,6 +236,9 @@ void frmShipmentEntry::buildLayout()
 
     // "Shipment Selection": the grid, the roll-row commands and the skids under it.
     auto* selection = new QVBoxLayout(Frame2);
+    // Rolls to pick from stay in sight however small the screen: a window
+    // too small for them scrolls its page.
+    vsfgItems->setMinimumRowsShown(4);
     selection->addWidget(vsfgItems, 1);
     auto* rollCommands = new QHBoxLayout;
     for (QPushButton* b : {btnAddRow, btnDelRow, btnLoadScans, btnClearScans})

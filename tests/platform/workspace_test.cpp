@@ -1,8 +1,10 @@
 // The workspace keeps the user's windows in sight: an open window chosen
 // again comes to the front, a dialog opens centred over the window it
 // belongs to at its own size with its whole caption, closing a window brings
-// back the one the user came from, the Window menu's arrangements, and
-// message boxes centred over the window in front.
+// back the one the user came from, the Window menu's arrangements, a window
+// too large for the workspace scrolls its page, and message boxes centred
+// over the window in front, titled by it when they bring no title.
+#include "ScriptedMessages.h"
 #include "TestWorkspace.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
@@ -10,10 +12,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTimer>
@@ -80,6 +84,26 @@ public:
         setObjectName(QStringLiteral("frmQuestion"));
         setWindowTitle(QStringLiteral("Customer Has Invoices Past Due Beyond Their Terms"));
         (new QVBoxLayout(this))->addWidget(new QLabel(QStringLiteral("Continue?"), this));
+    }
+};
+
+// A form laid out for a larger screen than the workspace: fields side by
+// side and down, with its buttons below.
+class frmLarge : public ui::Form {
+    Q_OBJECT
+public:
+    frmLarge()
+    {
+        setObjectName(QStringLiteral("frmLarge"));
+        setWindowTitle(QStringLiteral("frmLarge"));
+        auto* fields = new QGridLayout(this);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                auto* field = new QLabel(QStringLiteral("field %1.%2").arg(row).arg(col), this);
+                field->setMinimumSize(500, 300);
+                fields->addWidget(field, row, col);
+            }
+        fields->addWidget(new QPushButton(QStringLiteral("Save"), this), 4, 3);
     }
 };
 
@@ -240,6 +264,31 @@ TEST_F(WorkspaceTest, AMessageBoxOpensCentredOverTheWindowInFront)
     EXPECT_LE((shownAt.center() - front.center()).manhattanLength(), 2)
         << "box at " << shownAt.x() << "," << shownAt.y() << ", window centre " << front.center().x() << ","
         << front.center().y();
+}
+
+TEST_F(WorkspaceTest, AWindowTooLargeForTheWorkspaceScrollsItsPageAndASmallOneDoesNot)
+{
+    auto* large = ui::Workspace::open<frmLarge>().first;
+    ASSERT_NE(large->page(), nullptr);
+    EXPECT_TRUE(room().contains(large->subWindow()->geometry()));
+    for (const QLabel* field : large->findChildren<QLabel*>()) {
+        EXPECT_TRUE(large->page()->isAncestorOf(field));
+        EXPECT_GE(field->width(), 500) << "not crushed";
+        EXPECT_GE(field->height(), 300);
+    }
+    EXPECT_TRUE(large->page()->isAncestorOf(large->findChild<QPushButton*>()));
+    EXPECT_EQ(ui::Workspace::open<frmScreen>().first->page(), nullptr);
+}
+
+TEST_F(WorkspaceTest, ABoxWithoutATitleOfItsOwnIsTitledByTheWindowInFront)
+{
+    testing_support::ScriptedMessages messages;
+    messages.answerOk().answerOk();
+    ui::Messages::ok(QStringLiteral("Nothing open yet."));
+    EXPECT_EQ(messages.last().title, QString::fromLatin1(ui::ApplicationTitle));
+    ui::Workspace::open<frmScreen>();
+    ui::Messages::ok(QStringLiteral("Saved."));
+    EXPECT_EQ(messages.last().title, QStringLiteral("frmScreen"));
 }
 
 } // namespace

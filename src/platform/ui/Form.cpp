@@ -8,9 +8,13 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -101,11 +105,30 @@ void Form::focusFirstField()
 
 void Form::setPage(QLayout* page, QLayout* commands)
 {
-    auto* scroller = new PageScroller(this);
-    m_page = new QWidget;
-    m_page->setObjectName(QStringLiteral("qt_page"));
+    auto* shown = new QWidget;
     page->setContentsMargins(0, 0, 0, 0);
-    m_page->setLayout(page);
+    shown->setLayout(page);
+    showPage(shown, commands);
+}
+
+void Form::scrollOwnLayout()
+{
+    QLayout* own = layout();
+    if (m_page || !own)
+        return;
+    // The page takes the layout off the form, and with it the widgets it
+    // lays out; the form's margins go round the page.
+    auto* shown = new QWidget;
+    own->setContentsMargins(0, 0, 0, 0);
+    shown->setLayout(own);
+    showPage(shown, nullptr);
+}
+
+void Form::showPage(QWidget* page, QLayout* commands)
+{
+    auto* scroller = new PageScroller(this);
+    m_page = page;
+    m_page->setObjectName(QStringLiteral("qt_page"));
     scroller->setWidget(m_page);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(scroller, 1);
@@ -202,6 +225,24 @@ void Form::placeNavigator(int widthTwips)
     const int height = int(std::lround(Workspace::mainSizeTwips().height() * 0.9));
     setSizeTwips(widthTwips > 0 ? widthTwips : this->widthTwips(), height);
     placeTopLeft();
+    m_columnsWhole = true;
+}
+
+int Form::columnsShortfall() const
+{
+    if (!m_columnsWhole)
+        return 0;
+    int shortfall = 0;
+    for (const QTableView* list : findChildren<QTableView*>()) {
+        if (!list->isVisible())
+            continue;
+        // The rows a Find brings take a scroll bar's width of the list.
+        const int scrollBar = list->verticalScrollBar()->isVisible()
+                                  ? 0
+                                  : list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        shortfall = std::max(shortfall, list->horizontalHeader()->length() + scrollBar - list->viewport()->width());
+    }
+    return shortfall;
 }
 
 void Form::centreOverMain()

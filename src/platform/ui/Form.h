@@ -87,6 +87,10 @@ public:
     // sight. Call once, in place of giving the form a layout; the window
     // opens at the size the whole page asks for, within the workspace.
     void setPage(QLayout* page, QLayout* commands = nullptr);
+    // The same for a form that laid itself out (its own layout, buttons
+    // included, moves onto the page): the workspace does it for a window
+    // whose layout needs more room than the workspace has.
+    void scrollOwnLayout();
     // The scrolling page setPage() made (nullptr before).
     QWidget* page() const { return m_page; }
 
@@ -104,8 +108,14 @@ public:
 
     // Top-left corner of the workspace.
     void placeTopLeft();
-    // Top-left with a height of 90 % of the main window's height; a width of 0 keeps the width.
+    // Top-left with a height of 90 % of the main window's height; a width of
+    // 0 keeps the width. The columns of its lists are what the clerk opens a
+    // navigator for: the workspace widens it to show them whole, as far as
+    // it has the room (columnsShortfall).
     void placeNavigator(int widthTwips = 0);
+    // How many pixels the shown lists of a navigator lack to show every
+    // column (with room for a scroll bar to come); 0 for other windows.
+    int columnsShortfall() const;
     // Top = (main height - 600) / 2 - own height / 2, Left = main width / 2 - own width / 2,
     // never above or left of the workspace.
     void centreOverMain();
@@ -131,6 +141,7 @@ protected:
 
 private:
     QWidget* frame() const;
+    void showPage(QWidget* page, QLayout* commands);
 
     bool m_unloaded = false;
     bool m_placedItself = false;
@@ -138,6 +149,7 @@ private:
     std::unique_ptr<HeldWork> m_work;
     QList<QPointer<QWidget>> m_fields;
     QWidget* m_page = nullptr;
+    bool m_columnsWhole = false;
 };
 
 } // namespace ui

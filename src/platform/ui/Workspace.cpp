@@ -56,10 +56,10 @@ QString placeGroup(const QWidget* form)
 
 // A window opens where it was left: its size and place, within the workspace
 // as it is now, and its splitters as they were.
-void restorePlace(QMdiSubWindow* sub, QWidget* form)
+bool restorePlace(QMdiSubWindow* sub, QWidget* form)
 {
     if (!placeOwner() || placeOwner()().isEmpty())
-        return;
+        return false;
     const QSettings settings(Workspace::placesFile(), QSettings::IniFormat);
     const QString group = placeGroup(form);
     const QRect kept = settings.value(group + u"/Geometry"_s).toRect();
@@ -73,6 +73,19 @@ void restorePlace(QMdiSubWindow* sub, QWidget* form)
     for (QSplitter* splitter : form->findChildren<QSplitter*>())
         if (!splitter->objectName().isEmpty())
             splitter->restoreState(settings.value(group + u"/Splitters/"_s + splitter->objectName()).toByteArray());
+    return kept.isValid() && !room.isEmpty();
+}
+
+// A navigator shown narrower than its lists' columns widens to show them,
+// as far as the workspace has the room (measured once it is laid out).
+void widenForColumns(QMdiSubWindow* sub, const Form* form)
+{
+    const int shortfall = form->columnsShortfall();
+    const QSize room = g_area->viewport()->size();
+    if (shortfall <= 0 || room.isEmpty())
+        return;
+    const int width = std::min(sub->width() + shortfall, room.width());
+    sub->setGeometry(std::clamp(sub->x(), 0, room.width() - width), sub->y(), width, sub->height());
 }
 
 // The child window in front takes the focus, also while the main window is
@@ -114,6 +127,17 @@ void fitOpeningSize(QMdiSubWindow* sub, QWidget* form, QSize designed)
 {
     remeasure(form);
     const QSize frame = sub->size() - sub->contentsRect().size();
+    // A form whose layout needs more room than the workspace has (a small
+    // screen, large fonts) would be crushed, its controls drawn over each
+    // other: its page scrolls instead.
+    if (auto* f = qobject_cast<Form*>(form); f && !f->page() && f->layout()) {
+        const QSize least = f->minimumSizeHint() + frame;
+        const QSize room = g_area->viewport()->size();
+        if (!room.isEmpty() && (least.width() > room.width() || least.height() > room.height())) {
+            f->scrollOwnLayout();
+            remeasure(form);
+        }
+    }
     QSize wanted = sub->size().expandedTo(sub->sizeHint());
     if (designed.isValid())
         wanted = wanted.expandedTo(designed + frame);
@@ -208,8 +232,10 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
     const auto* placed = qobject_cast<Form*>(form);
     if (!placed || !placed->placedItself())
         sub->move(centredIn(sub->size(), owner, QRect(QPoint(0, 0), g_area->viewport()->size())));
-    restorePlace(sub, form);
+    const bool restored = restorePlace(sub, form);
     sub->show();
+    if (const auto* f = qobject_cast<Form*>(form); f && !restored)
+        widenForColumns(sub, f);
     toFront(sub);
     if (auto* f = qobject_cast<Form*>(form))
         f->focusFirstField();

@@ -98,7 +98,9 @@ public:
     // with the focus in its first field (Form::focusFirstField). The window
     // opens at least at its design size: the size the form was given, the
     // size its layout asks for and the width its whole caption needs, within
-    // the workspace.
+    // the workspace. A form whose layout needs more room than the workspace
+    // has scrolls its page (Form::scrollOwnLayout) instead of being crushed;
+    // a navigator widens to show its lists' columns (Form::placeNavigator).
     static QMdiSubWindow* addChild(QWidget* form);
     // Brings the child window holding `form` to the front: restored when
     // minimised, active and on top.
