@@ -867,7 +867,8 @@ void frmOrderEntry::SnapshotSavedLines()
 
 void openOrderWindow(int orderId)
 {
-    ui::Workspace::open<frmOrderEntry>().first->OpenOrder(orderId);
+    if (frmOrderEntry* f = ui::openForAnotherRecord<frmOrderEntry>())
+        f->OpenOrder(orderId);
 }
 
 void openOrderEntry()
@@ -877,7 +878,8 @@ void openOrderEntry()
 
 bool loadRequisitionInOrderWindow(int reqId)
 {
-    return ui::Workspace::open<frmOrderEntry>().first->LoadRequisition(reqId);
+    frmOrderEntry* f = ui::openForAnotherRecord<frmOrderEntry>();
+    return f && f->LoadRequisition(reqId);
 }
 
 // ---------------------------------------------------------------------------
@@ -1203,7 +1205,9 @@ void newCustomerSaved(const QString& customerName)
 
 void openContainerOrder(const QList<OrderLine>& lines)
 {
-    frmOrderEntry* f = ui::Workspace::open<frmOrderEntry>().first;
+    frmOrderEntry* f = ui::openForAnotherRecord<frmOrderEntry>();
+    if (!f)
+        return;
     f->moveTwips(300, 300);
     f->lockSalesType(u"Container"_s);
     f->markAddedFromPO();

@@ -1012,7 +1012,8 @@ void frmPurchaseOrderEntry::btnPrintRollLabels_Click()
 
 void openPurchaseOrderWindow(int po)
 {
-    ui::Workspace::open<frmPurchaseOrderEntry>().first->OpenPurchaseOrder(po);
+    if (frmPurchaseOrderEntry* f = ui::openForAnotherRecord<frmPurchaseOrderEntry>())
+        f->OpenPurchaseOrder(po);
 }
 
 void copySalesOrderToPurchaseOrder(const QString& salesOrderId)

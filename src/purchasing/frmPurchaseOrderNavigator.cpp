@@ -315,9 +315,8 @@ void frmPurchaseOrderNavigator::vsfgOrders_DblClick() { openInEntry(); }
 void frmPurchaseOrderNavigator::openInEntry()
 {
     const std::optional<int> po = orderAt(vsfgOrders->selectionEndRow());
-    if (!po)
-        return;
-    ui::Workspace::open<frmPurchaseOrderEntry>().first->OpenPurchaseOrder(*po);
+    if (po)
+        openPurchaseOrderWindow(*po);
 }
 
 // The copy request serves this one opening: a later double-click opens an

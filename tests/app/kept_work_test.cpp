@@ -59,6 +59,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <map>
 #include <memory>
 
 using namespace testing_support;
@@ -579,6 +580,62 @@ TEST_F(KeptWork, EveryEditingWindowAsksBeforeItsChangedWorkGoesAndClosesUnchange
 
         closeEverything();
     }
+}
+
+// A hand-off that shows another record in an open window (the navigators'
+// double-click, the item inquiries) asks about the window's changed work
+// first: Cancel keeps the window and its work as they were, Discard shows
+// the other record, Save stores the work and shows it.
+TEST_F(KeptWork, AnotherRecordOpenedIntoAChangedWindowAsksFirst)
+{
+    const int po = addPurchaseOrder(conn(), u"VQP - MS"_s, {{.item = apple, .quantity = 80}});
+    struct Into {
+        std::function<void()> handOff;
+        std::function<bool(ui::Form*)> showsIt;
+    };
+    const std::map<QString, Into> into = {
+        {u"Save the new order?"_s,
+         {[this] { orders::openOrderWindow(order); },
+          [this](ui::Form* f) { return static_cast<orders::frmOrderEntry*>(f)->shownOrderId() == order; }}},
+        {u"Save the new purchase order?"_s,
+         {[po] { purchasing::openPurchaseOrderWindow(po); },
+          [po](ui::Form* f) { return static_cast<purchasing::frmPurchaseOrderEntry*>(f)->document().po == po; }}},
+    };
+    int checked = 0;
+    for (const EditingWindow& w : editingWindows()) {
+        const auto way = into.find(w.question);
+        if (way == into.end())
+            continue;
+        SCOPED_TRACE(w.question.toStdString());
+        ++checked;
+        QPointer<ui::Form> f = w.open();
+        w.change(f);
+        messages.answerCancel(w.question);
+        way->second.handOff();
+        ASSERT_TRUE(isOpen(f));
+        EXPECT_TRUE(f->heldWork().changed()) << "Cancel keeps the work";
+        EXPECT_FALSE(way->second.showsIt(f));
+
+        messages.answerDiscard(w.question);
+        way->second.handOff();
+        ASSERT_TRUE(isOpen(f));
+        EXPECT_TRUE(way->second.showsIt(f));
+        EXPECT_FALSE(f->heldWork().changed());
+        EXPECT_FALSE(w.stored()) << "Discard stores nothing";
+        closeEverything();
+
+        f = w.open();
+        w.change(f);
+        messages.answerSave(w.question);
+        way->second.handOff();
+        EXPECT_TRUE(w.stored()) << "Save stores the work";
+        ui::Form* shown = openForm(w.window);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(way->second.showsIt(shown)) << "and the other record is shown";
+        EXPECT_EQ(messages.pending(), 0);
+        closeEverything();
+    }
+    EXPECT_EQ(checked, int(into.size()));
 }
 
 TEST_F(KeptWork, AStoredRecordLoadedAndClosedAsksNothingAndANewNameTypedAsks)

@@ -190,7 +190,9 @@ TEST_F(NavigatorActions, CopyOpensACopyAndALaterDoubleClickTheOrderItself)
     EXPECT_TRUE(entry->lblID->text().isEmpty()) << "a new order";
     EXPECT_FALSE(AppState.OrderCopyPending);
 
+    // The copy is the clerk's new order: let go when asked.
     n->vsfgOrders->setCurrentCell(rowOf(n, third), 0);
+    messages.answerDiscard(u"Save the new order?"_s);
     n->OpenSelectedOrder();
     EXPECT_EQ(entry->lblID->text(), QString::number(third));
 

@@ -259,9 +259,10 @@ TEST_F(Requisitions, ConvertFillsOrderEntryAndMarksItApprovedOnlyWhenAnOrderWasF
     EXPECT_EQ(n->vsfgOrders->text(rowOf(n, filled), reqcol::Status), u"Approved"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM Orders"_s).toInt(), 0);
 
-    // No line to take in: it stays waiting.
+    // No line to take in: it stays waiting. The order the first one filled
+    // is the clerk's, let go when asked.
     n->vsfgOrders->setCurrentCell(rowOf(n, headerOnly), 0);
-    messages.answerYes(u"convert"_s);
+    messages.answerYes(u"convert"_s).answerDiscard(u"Save the new order?"_s);
     n->cmbConvert_Click();
     EXPECT_TRUE(entry->lines().isEmpty());
     EXPECT_EQ(status(headerOnly), u"Requisition"_s);

@@ -247,7 +247,9 @@ TEST_F(NavigatorTest, OpenCopyAndPrintActOnTheClickedOrder)
     EXPECT_EQ(e->vsfgItems->text(1, linecol::Item), u"Blue Twill"_s);
     EXPECT_FALSE(AppState.PurchaseOrderCopyPending);
 
+    // The copy is the clerk's new order: let go when asked.
     choose(n, 12);
+    messages.answerDiscard(u"Save the new purchase order?"_s);
     n->vsfgOrders_DblClick();
     EXPECT_EQ(e->txtPONumber->text(), u"12"_s);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Workspace.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -151,5 +153,19 @@ private:
     QWidget* m_page = nullptr;
     bool m_columnsWhole = false;
 };
+
+// Opens F to show another record in it (a hand-off into a window that may be
+// open already): the changed work of the open window is asked about first,
+// so that loading the record never throws it away unasked. Nullptr when the
+// clerk keeps it (Cancel, or a save refused), the window left as it was; a
+// window its save closed opens anew.
+template <typename F>
+F* openForAnotherRecord()
+{
+    F* f = Workspace::open<F>().first;
+    if (f->askToKeepWork() == Form::Keep::Kept)
+        return nullptr;
+    return f->isUnloaded() ? Workspace::open<F>().first : f;
+}
 
 } // namespace ui
