@@ -32,9 +32,10 @@ protected:
 
     void TearDown() override
     {
-        if (m_figures && !::testing::Test::HasFatalFailure() && !::testing::Test::IsSkipped())
+        if (m_figures && !::testing::Test::HasFatalFailure() && !::testing::Test::IsSkipped()) {
             EXPECT_TRUE(m_figures->unchanged()) << "The stored figures no longer hold to the rebuild as they did "
                                                    "when the test began.";
+        }
         m_figures.reset();
         Base::TearDown();
     }
