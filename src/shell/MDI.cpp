@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +42,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     ui::Workspace::setArea(m_area);
     buildMenuBar();
     buildWindowMenu();
+    bindMenuKeys();
     // Where finished long work says what it did.
     statusBar()->setObjectName(u"StatusBar"_s);
     g_instance = this;
@@ -94,7 +96,7 @@ void MDI::buildMenuBar()
 
 void MDI::buildWindowMenu()
 {
-    m_windowMenu = new QMenu(u"Window"_s, this);
+    m_windowMenu = new QMenu(u"&Window"_s, this);
     m_windowMenu->setObjectName(u"Window"_s);
     m_windowMenu->menuAction()->setObjectName(u"Window"_s);
     menuBar()->insertMenu(m_byName.value(u"Help"_s), m_windowMenu);
@@ -102,9 +104,9 @@ void MDI::buildWindowMenu()
         const char* name;
         const char* caption;
         void (*run)();
-    } commands[] = {{"Cascade", "Cascade", &ui::Workspace::cascade},
-                    {"Tile", "Tile", &ui::Workspace::tile},
-                    {"NextWindow", "Next", &ui::Workspace::showNext}};
+    } commands[] = {{"Cascade", "&Cascade", &ui::Workspace::cascade},
+                    {"Tile", "&Tile", &ui::Workspace::tile},
+                    {"NextWindow", "&Next", &ui::Workspace::showNext}};
     for (const auto& c : commands) {
         QAction* a = m_windowMenu->addAction(QString::fromLatin1(c.caption));
         a->setObjectName(QString::fromLatin1(c.name));
@@ -112,6 +114,26 @@ void MDI::buildWindowMenu()
     }
     m_windowMenu->addSeparator();
     ui::on(m_windowMenu, &QMenu::aboutToShow, this, &MDI::Window_AboutToShow);
+}
+
+void MDI::bindMenuKeys()
+{
+    // Platform themes without a desktop of their own (a bare X server, the
+    // tests' offscreen screen) give Quit no key: Ctrl+Q is every desktop's.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quit.isEmpty())
+        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    menuControl(u"Exit"_s)->setShortcuts(quit);
+
+    // Qt's styles reach the menu bar on Alt alone but not on F10, which
+    // desktop programs on Linux answer by opening their first menu.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(u"MenuBarKey"_s);
+    connect(f10, &QShortcut::activated, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (!menus.isEmpty())
+            menuBar()->setActiveAction(menus.first());
+    });
 }
 
 void MDI::Window_AboutToShow()

@@ -11,7 +11,9 @@ class QMenu;
 namespace shell {
 
 // The main window: a workspace for every other window, and the menu bar built
-// from the menu tree. Every menu control is a QAction named as its item.
+// from the menu tree. Every menu control is a QAction named as its item, its
+// caption with an access key; Alt or F10 reaches the menu bar, and Ctrl+Q
+// chooses File > Exit.
 class MDI : public QMainWindow {
     Q_OBJECT
 public:
@@ -69,6 +71,8 @@ protected:
 private:
     void buildMenuBar();
     void buildWindowMenu();
+    // File > Exit on Quit (Ctrl+Q), and F10 opening the first menu.
+    void bindMenuKeys();
 
     QMdiArea* m_area = nullptr;
     QMenu* m_windowMenu = nullptr;

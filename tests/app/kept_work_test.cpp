@@ -1,8 +1,8 @@
 // Typed work is never thrown away without a question: every editing window
 // asks, naming its document, before Escape, "Exit" or the title-bar × close
 // it with something changed (Save, Discard, Cancel), and closes without a
-// word when nothing changed; File > Exit, closing the main window and Log
-// Off ask each changed window in turn.
+// word when nothing changed; File > Exit (its Ctrl+Q too), closing the main
+// window and Log Off ask each changed window in turn.
 #include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ProgramTest.h"
@@ -669,17 +669,28 @@ TEST_F(KeptWork, LeavingTheProgramAsksEachChangedWindowInTurnAndCancelOnTheSecon
         std::function<bool()> left;
         bool logsOff = false;
     };
+    int shutDownsBefore = 0;
     const Way ways[] = {
-        {"File > Exit", [&] { mdi->menuControl(u"Exit"_s)->trigger(); }, [&] { return shutDowns == 1; }},
+        {"File > Exit", [&] { mdi->menuControl(u"Exit"_s)->trigger(); }, [&] { return shutDowns > shutDownsBefore; }},
+        {"Ctrl+Q",
+         [&] {
+             QApplication::setActiveWindow(mdi.get());
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mdi.get(), Qt::Key_Q,
+                             Qt::ControlModifier);
+         },
+         [&] { return shutDowns > shutDownsBefore; }},
         {"the main window closed", [&] { mdi->close(); }, [&] { return !mdi->isVisible(); }},
         {"Log Off", [&] { mdi->menuControl(u"LogOff"_s)->trigger(); },
          [] { return ui::Workspace::find<shell::frmLogin>() != nullptr; }, true},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
+        shutDownsBefore = shutDowns;
         const QString city = QString::fromLatin1(way.name);
         auto* customers = open<masterdata::frmCustomerEntry>();
-        customers->cmbCustomer->setEditText(u"ACME"_s);
+        // Chosen as a clerk chooses it: the box's later leave (the main
+        // window active, as for Ctrl+Q) finds it chosen already.
+        ASSERT_TRUE(customers->cmbCustomer->choose(u"ACME"_s));
         customers->txtCity->setText(city);
         QPointer<ui::Form> first = customers, second = courierTyped();
         QPointer<ui::Form> untouched = open<masterdata::frmTermsEntry>();
@@ -706,7 +717,7 @@ TEST_F(KeptWork, LeavingTheProgramAsksEachChangedWindowInTurnAndCancelOnTheSecon
             EXPECT_FALSE(mdi->menuControl(u"OrderEntry"_s)->isEnabled());
             // Nothing is held any more: the login window's "Close" ends the program at once.
             ui::Workspace::find<shell::frmLogin>()->btnCancel_Click();
-            EXPECT_EQ(shutDowns, 2);
+            EXPECT_EQ(shutDowns, shutDownsBefore + 1);
         }
         closeEverything();
         mdi->show();

@@ -7,6 +7,8 @@
 #include "shell/PermissionNames.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
@@ -14,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -39,6 +43,13 @@ public:
 };
 
 QString str(const char* s) { return QString::fromUtf8(s); }
+
+// A caption as the menu shows it: "&&" is one ampersand, a single one only
+// marks the access key.
+QString shown(QString caption)
+{
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
 
 class Menu : public ShellTest {
 protected:
@@ -119,7 +130,7 @@ TEST_F(Menu, TheTreeHoldsEveryControlOnceInCollectionOrder)
     }
     QStringList bar;
     for (QAction* a : mdi().menuBar()->actions())
-        bar << a->text();
+        bar << shown(a->text());
     EXPECT_EQ(bar, (QStringList{"File", "Sales Orders", "Shipments", "Purchase Orders", "Accounts Receivable", "Inventory",
                                 "Administrative", "Reports", "Window", "Help"}));
     QStringList reports;
@@ -181,7 +192,7 @@ TEST_F(Menu, ItemsTestThePermissionsAndRefuseWithTheTextsTheirRowsGive)
         EXPECT_EQ(str(e->permission), str(r.permission)) << r.name;
         EXPECT_EQ(e->refusal, r.refusal) << r.name;
         if (r.caption) {
-            EXPECT_EQ(str(e->caption), str(r.caption)) << r.name;
+            EXPECT_EQ(shown(str(e->caption)), shown(str(r.caption))) << r.name;
         }
         if (r.target) {
             EXPECT_EQ(str(e->target), str(r.target)) << r.name;
@@ -425,6 +436,52 @@ TEST_F(Menu, TheWindowMenuListsTheOpenWindowsAndFollowsTheLock)
 
     mdi().lockMenu();
     EXPECT_FALSE(menu->menuAction()->isEnabled());
+}
+
+// Every title of the bar and every item of each menu (the Window menu's
+// commands included; its list of windows numbers them itself) has an access
+// key, unique within its menu: a new item without one fails here.
+TEST_F(Menu, EveryTitleAndItemHasAnAccessKeyUniqueWithinItsMenu)
+{
+    struct Walk {
+        QString path;
+        QList<QAction*> actions;
+    };
+    QList<Walk> menus{{QStringLiteral("menu bar"), mdi().menuBar()->actions()}};
+    int items = 0;
+    while (!menus.isEmpty()) {
+        const Walk menu = menus.takeFirst();
+        QMap<QString, QString> byKey;
+        for (QAction* a : menu.actions) {
+            if (a->isSeparator() || a->objectName().startsWith(QStringLiteral("WindowList_")))
+                continue;
+            ++items;
+            const QString where = menu.path + QStringLiteral(" > ") + shown(a->text());
+            const QString key = QKeySequence::mnemonic(a->text()).toString().toUpper();
+            EXPECT_FALSE(key.isEmpty()) << where.toStdString() << " has no access key";
+            if (!key.isEmpty() && byKey.contains(key))
+                ADD_FAILURE() << where.toStdString() << " shares " << key.toStdString() << " with "
+                              << byKey.value(key).toStdString();
+            byKey.insert(key, shown(a->text()));
+            if (a->menu())
+                menus << Walk{where, a->menu()->actions()};
+        }
+    }
+    EXPECT_EQ(items, int(menuTree().size()) + 4) << "the tree, the Window menu and its three commands";
+}
+
+TEST_F(Menu, F10OpensTheFirstMenuAltReachesTheBarAndCtrlQIsExitsKey)
+{
+    QApplication::setActiveWindow(&mdi());
+    QMenuBar* bar = mdi().menuBar();
+    QTest::keyClick(&mdi(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), mdi().menuControl(QStringLiteral("File")));
+    EXPECT_TRUE(mdi().menuControl(QStringLiteral("File"))->menu()->isVisible());
+    mdi().menuControl(QStringLiteral("File"))->menu()->close();
+    EXPECT_TRUE(mdi().style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation)) << "Alt alone reaches the bar";
+    EXPECT_TRUE(mdi().menuControl(QStringLiteral("Exit"))->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    QTest::keyClick(&mdi(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(shutDowns, 1);
 }
 
 TEST_F(Menu, TheShellsOwnItemsOpenTheCompanySettingsAndExit)
