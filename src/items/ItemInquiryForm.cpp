@@ -4,6 +4,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
@@ -83,6 +84,10 @@ ItemInquiryForm::ItemInquiryForm(const QString& name, const QString& caption, St
     ui::on(btnExit, &QPushButton::clicked, this, &ItemInquiryForm::btnExit_Click);
     ui::on(vsfgItems, &grid::Grid::afterRowColChange, this, &ItemInquiryForm::vsfgItems_AfterRowColChange);
     setCancelButton(btnExit);
+    ui::shortcut(btnFind, QKeySequence::Find);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    ui::enterPresses(txtPartNumber, btnFind);
+    ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
 }
 
 grid::Grid* ItemInquiryForm::addList(const QString& name, const QString& tabCaption)
@@ -128,11 +133,25 @@ StockGridView ItemInquiryForm::stockView() const
 
 void ItemInquiryForm::UpdateItemGrid()
 {
-    ui::WaitCursor wait;
     StockSearch search;
     search.location = ui::chosenText(cmbLocation);
     search.partNumber = ui::chosenText(cmbPartNumber);
     search.partText = txtPartNumber->text();
+    m_lastSearch = search;
+    showStock(search);
+}
+
+void ItemInquiryForm::Refresh()
+{
+    if (!m_lastSearch)
+        return;
+    const grid::KeptPlace kept(*vsfgItems);
+    showStock(*m_lastSearch);
+}
+
+void ItemInquiryForm::showStock(const StockSearch& search)
+{
+    ui::WaitCursor wait;
     ui::guarded([&] { fillStockGrid(vsfgItems, AppState.db(), search, m_kind, stockView()); });
 }
 
@@ -160,6 +179,7 @@ void ItemInquiryForm::clearInquiry()
     cmbPartNumber->chooseIndex(-1);
     txtPartNumber->clear();
     m_listedItem.clear();
+    m_lastSearch.reset();
 }
 
 int ItemInquiryForm::itemIdAt(int row) const

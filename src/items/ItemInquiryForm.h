@@ -1,6 +1,8 @@
 #pragma once
 
 #include "items/InquiryGrids.h"
+
+#include <optional>
 #include "platform/ui/Form.h"
 
 class QGridLayout;
@@ -44,6 +46,9 @@ public:
 
     // Runs the search with the current criteria and rebuilds the stock grid.
     void UpdateItemGrid();
+    // F5: the last search run again as it was asked (whatever the criteria
+    // hold now), the clerk keeping the place in the stock grid.
+    void Refresh();
 
     void btnFind_Click();
     void btnClear_Click();
@@ -81,6 +86,9 @@ private:
     QGridLayout* m_criteria = nullptr;
     QList<grid::Grid*> m_lists;
     QString m_listedItem;
+    std::optional<StockSearch> m_lastSearch;
+
+    void showStock(const StockSearch& search);
 };
 
 } // namespace items

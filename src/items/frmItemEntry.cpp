@@ -17,6 +17,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -332,6 +333,10 @@ void frmItemEntry::connectHandlers()
     ui::on(btnDelete, &QPushButton::clicked, this, &frmItemEntry::btnDelete_Click);
     ui::on(btnCopy, &QPushButton::clicked, this, &frmItemEntry::btnCopy_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmItemEntry::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnRefresh, QKeySequence::Refresh);
+    ui::shortcut(btnExit, QKeySequence::Close);
     ui::on(btnChangeName, &QPushButton::clicked, this, &frmItemEntry::btnChangeName_Click);
     ui::on(btnRefresh, &QPushButton::clicked, this, &frmItemEntry::btnRefresh_Click);
     ui::on(btnSelect, &QPushButton::clicked, this, &frmItemEntry::btnSelect_Click);

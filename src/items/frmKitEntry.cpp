@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -86,6 +87,9 @@ frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
     ui::on(btnSave, &QPushButton::clicked, this, &frmKitEntry::btnSave_Click);
     ui::on(btnDelete, &QPushButton::clicked, this, &frmKitEntry::btnDelete_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmKitEntry::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork().hold({chkInActive, lstKitItems}).key({cmbKitName}).saveWith(btnSave);
 }
 

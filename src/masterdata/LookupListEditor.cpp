@@ -5,6 +5,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/NamedRows.h"
@@ -94,6 +95,9 @@ LookupListEditor::LookupListEditor(LookupKind kind, QWidget* parent) : ui::Form(
         }
     }
     setCancelButton(btnExit);
+    if (btnSave)
+        ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     // A name of the list chosen is nothing to keep; one typed that the list
     // lacks is what Save would add.
     heldWork()

@@ -9,6 +9,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -104,6 +105,8 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork()
         .hold({txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtContact, txtPhone, txtFax, txtEmail, txtMemo,
                txtMemo2, txtTaxID, txtTaxRate, txtDiscount, cmbTerms, cmbSalesRep, cmbZone, cmbType, txtCreditLimit,

@@ -9,6 +9,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
@@ -58,6 +59,8 @@ frmCustomerPartNumber::frmCustomerPartNumber(QWidget* parent) : ui::Form(parent)
     vsfgItems->setObjectName(u"vsfgItems"_s);
     vsfgItems->setEditable(true);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork().hold({vsfgItems}).saveWith(btnSave);
 
     auto* top = new QHBoxLayout;

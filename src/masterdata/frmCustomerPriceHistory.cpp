@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -68,6 +69,8 @@ frmCustomerPriceHistory::frmCustomerPriceHistory(QWidget* parent) : ui::Form(par
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork().hold({vsfgItems}).saveWith(btnSave);
 
     auto* top = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -55,6 +56,8 @@ frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork()
         .hold({txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtDescription, chkInActive})
         .key({cmbName})

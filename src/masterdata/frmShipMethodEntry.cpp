@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -40,6 +41,8 @@ frmShipMethodEntry::frmShipMethodEntry(QWidget* parent) : ui::Form(parent)
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork().hold({txtName}).saveWith(btnSave);
 
     auto* fields = new QGridLayout;

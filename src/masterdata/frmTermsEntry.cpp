@@ -7,6 +7,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -52,6 +53,8 @@ frmTermsEntry::frmTermsEntry(QWidget* parent) : ui::Form(parent)
     btnSave->setDefault(true);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork()
         .hold({txtDescription, txtDueDays, txtDiscountDays, txtDiscountPercent})
         .key({cmbName})

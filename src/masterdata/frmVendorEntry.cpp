@@ -11,6 +11,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -61,6 +62,8 @@ frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork()
         .hold({txtPhone, txtFax, txtEmail, txtWebsite, txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtCountry})
         .key({cmbName})

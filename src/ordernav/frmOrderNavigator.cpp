@@ -15,6 +15,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -199,6 +200,13 @@ void frmOrderNavigator::connectHandlers()
     ui::on(btnNewShipment, &QPushButton::clicked, this, &frmOrderNavigator::btnNewShipment_Click);
     ui::on(btnNewOrder, &QPushButton::clicked, this, &frmOrderNavigator::btnNewOrder_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmOrderNavigator::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnFind, QKeySequence::Find);
+    ui::shortcut(btnPrint, QKeySequence::Print);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    for (QWidget* box : {txtOrderNumber, txtID})
+        ui::enterPresses(box, btnFind);
+    ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
     ui::on(btnPrint, &QPushButton::clicked, this, &frmOrderNavigator::btnPrint_Click);
     ui::on(btnPrintPT, &QPushButton::clicked, this, &frmOrderNavigator::btnPrintPT_Click);
     ui::on(btnPrintSearch, &QPushButton::clicked, this, &frmOrderNavigator::btnPrintSearch_Click);
@@ -286,9 +294,22 @@ void frmOrderNavigator::UpdateGrids()
         ui::Messages::ok(u"The order ID must be a whole number."_s, u"Invalid Entry"_s);
         return;
     }
+    m_lastSearch = s;
     {
         const ui::WaitCursor wait;
         fillOrders(*s);
+    }
+    vsfgItems->clear();
+}
+
+void frmOrderNavigator::Refresh()
+{
+    if (!m_lastSearch)
+        return;
+    const grid::KeptPlace kept(*vsfgOrders);
+    {
+        const ui::WaitCursor wait;
+        fillOrders(*m_lastSearch);
     }
     vsfgItems->clear();
 }
@@ -338,6 +359,7 @@ void frmOrderNavigator::btnClear_Click()
     chkOrderDate->setChecked(false);
     chkShowPaid->setChecked(false);
     clearLists();
+    m_lastSearch.reset();
 }
 
 void frmOrderNavigator::cmbCustomer_LostFocus()

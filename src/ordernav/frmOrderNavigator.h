@@ -132,6 +132,9 @@ public:
     // A save stored changes to these orders (shipped, paid, voided …): their
     // rows are read again where they stand, and so are the lines shown.
     void ShowChangedOrders(const QSet<qint64>& orders);
+    // F5: the last search run again as it was asked (whatever the filters
+    // hold now), the clerk keeping the place in the list.
+    void Refresh();
 
     void btnFind_Click();
     void btnClear_Click();
@@ -179,6 +182,7 @@ private:
     void printListing(bool longList);
 
     bool m_withPaid = false;
+    std::optional<OrderSearch> m_lastSearch;
     std::unique_ptr<db::ChangeListener> m_changes;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Lists.h"
@@ -99,6 +100,11 @@ frmOrderReqNavigator::frmOrderReqNavigator(QWidget* parent)
     ui::on(btnFind, &QPushButton::clicked, this, &frmOrderReqNavigator::btnFind_Click);
     ui::on(btnClear, &QPushButton::clicked, this, &frmOrderReqNavigator::btnClear_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmOrderReqNavigator::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnFind, QKeySequence::Find);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    ui::enterPresses(txtOrderNumber, btnFind);
+    ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
     ui::on(btnDeny, &QPushButton::clicked, this, &frmOrderReqNavigator::btnDeny_Click);
     ui::on(cmbConvert, &QPushButton::clicked, this, &frmOrderReqNavigator::cmbConvert_Click);
     ui::on(vsfgOrders, &grid::Grid::afterRowColChange, this,
@@ -132,8 +138,7 @@ void frmOrderReqNavigator::buildLayout()
 
     const QList<QWidget*> order = {cmbCustomer, chkOrderDate, dtStartDate, dtEndDate, txtOrderNumber, cmbSalesRep,
                                    cmbStatus,   btnDeny,      cmbConvert,  btnFind,   btnClear,       btnExit};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    setFieldOrder(order);
 }
 
 void frmOrderReqNavigator::Form_Load()
@@ -167,9 +172,23 @@ void frmOrderReqNavigator::UpdateGrids()
     s.orderNumber = txtOrderNumber->text();
     if (const QVariant rep = cmbSalesRep->chosenKey(); rep.isValid() && !rep.isNull())
         s.repId = rep.toInt();
+    m_lastSearch = s;
+    showRequisitions(s);
+}
+
+void frmOrderReqNavigator::Refresh()
+{
+    if (!m_lastSearch)
+        return;
+    const grid::KeptPlace kept(*vsfgOrders);
+    showRequisitions(*m_lastSearch);
+}
+
+void frmOrderReqNavigator::showRequisitions(const RequisitionSearch& search)
+{
     {
         const ui::WaitCursor wait;
-        const QList<RequisitionListLine> found = loadRequisitionList(AppState.db(), s);
+        const QList<RequisitionListLine> found = loadRequisitionList(AppState.db(), search);
         vsfgOrders->setRedraw(false);
         startList(vsfgOrders, reqHeaders);
         reqColumns().setColKinds(*vsfgOrders);
@@ -219,6 +238,7 @@ void frmOrderReqNavigator::btnClear_Click()
     txtOrderNumber->clear();
     chkOrderDate->setChecked(false);
     clearLists();
+    m_lastSearch.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ordernav/NavigatorForm.h"
+#include "ordernav/rules/Requisitions.h"
 
 #include <optional>
 
@@ -67,6 +68,9 @@ public:
     // The search with the filters as they stand: the requisition list filled
     // again, the line list emptied.
     void UpdateGrids();
+    // F5: the last search run again as it was asked (whatever the filters
+    // hold now), the clerk keeping the place in the list.
+    void Refresh();
     // The lines of the requisition on data row `newRow`; nothing below row 1.
     void ShowRequisitionLineItems(int newRow);
 
@@ -84,6 +88,9 @@ private:
     // Steps 1 and 2 of both decisions: the current row's requisition when
     // there is one and the list shows it waiting; else the message shown.
     std::optional<int> waitingRequisition(const QString& refusal, const QString& refusalTitle);
+    void showRequisitions(const RequisitionSearch& search);
+
+    std::optional<RequisitionSearch> m_lastSearch;
 };
 
 } // namespace ordernav

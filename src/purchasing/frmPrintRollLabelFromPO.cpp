@@ -4,6 +4,7 @@
 #include "platform/format/Limits.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
@@ -54,8 +55,10 @@ frmPrintRollLabelFromPO::frmPrintRollLabelFromPO(QWidget* parent) : ui::Form(par
     txtQtyThisBox = ui::numberBox(this, u"txtQtyThisBox"_s, format::fields::YardsThisRoll);
     txtNumberOfRolls = ui::numberBox(this, u"txtNumberOfRolls"_s, format::fields::NumberOfRolls);
     for (QLineEdit* shown : {txtPONumber, txtLine, txtItem, txtDescription, txtVendorPartNumber, txtQtyOrdered,
-                             txtQtyReceived})
+                             txtQtyReceived}) {
         shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::NoFocus);
+    }
     btnBack = ui::button(this, u"btnBack"_s, u"<<"_s);
     btnForward = ui::button(this, u"btnForward"_s, u">>"_s);
     btnPrint = ui::button(this, u"btnPrint"_s, u"Print Roll Label"_s);
@@ -68,6 +71,9 @@ frmPrintRollLabelFromPO::frmPrintRollLabelFromPO(QWidget* parent) : ui::Form(par
     ui::on(btnPrint, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnPrint_Click);
     ui::on(btnReprint, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnReprint_Click);
     ui::on(btnClose, &QPushButton::clicked, this, &frmPrintRollLabelFromPO::btnClose_Click);
+    setCancelButton(btnClose);
+    ui::shortcut(btnPrint, QKeySequence::Print);
+    ui::shortcut(btnClose, QKeySequence::Close);
 }
 
 void frmPrintRollLabelFromPO::buildLayout()
@@ -105,8 +111,7 @@ void frmPrintRollLabelFromPO::buildLayout()
 
     const QList<QWidget*> order = {txtQtyThisBox, txtNumberOfRolls, btnPrint, btnReprint,
                                    btnClose,      btnForward,       btnBack,  txtReceiverNumber};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    setFieldOrder(order);
 }
 
 void frmPrintRollLabelFromPO::Form_Load()

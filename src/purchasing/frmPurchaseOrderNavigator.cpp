@@ -10,6 +10,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"
@@ -138,6 +139,12 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator(QWidget* parent) : ui::Form
     ui::on(btnPrint, &QPushButton::clicked, this, &frmPurchaseOrderNavigator::btnPrint_Click);
     ui::on(cmdPrintRed, &QPushButton::clicked, this, &frmPurchaseOrderNavigator::cmdPrintRed_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmPurchaseOrderNavigator::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnFind, QKeySequence::Find);
+    ui::shortcut(btnPrint, QKeySequence::Print);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    ui::enterPresses(txtPONumber, btnFind);
+    ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
     ui::FocusChecks::selectAllOnFocus({txtPONumber});
 }
 
@@ -182,8 +189,7 @@ void frmPurchaseOrderNavigator::orderTabs()
     const QList<QWidget*> order = {cmbVendor, txtPONumber, cmbStatus, chkPODate, dtStartDate, dtEndDate, btnFind,
                                    btnClear,  btnCopy,     btnNewPO,  btnExit,   btnPrint,    vsfgOrders, vsfgItems,
                                    cmdPrintRed};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    setFieldOrder(order);
 }
 
 // ---------------------------------------------------------------------------
@@ -224,7 +230,6 @@ void frmPurchaseOrderNavigator::btnFind_Click() { UpdateGrids(); }
 
 void frmPurchaseOrderNavigator::UpdateGrids()
 {
-    const ui::WaitCursor wait;
     PurchaseOrderFilter filter;
     filter.vendor = ui::chosenText(cmbVendor);
     filter.status = ui::chosenText(cmbStatus);
@@ -233,6 +238,21 @@ void frmPurchaseOrderNavigator::UpdateGrids()
     filter.endDate = dtEndDate->value();
     filter.poNumber = txtPONumber->text();
     filter.accessDate = AppState.CurrentUserAccessDate;
+    m_lastFilter = filter;
+    showOrders(filter);
+}
+
+void frmPurchaseOrderNavigator::Refresh()
+{
+    if (!m_lastFilter)
+        return;
+    const grid::KeptPlace kept(*vsfgOrders);
+    showOrders(*m_lastFilter);
+}
+
+void frmPurchaseOrderNavigator::showOrders(const PurchaseOrderFilter& filter)
+{
+    const ui::WaitCursor wait;
     // The list shows its first screen at once and reads on as the view scrolls.
     auto source = std::make_shared<grid::RecordPages<PurchaseOrderListLine>>(
         AppState.db(), purchaseOrderSearchList(filter), readPurchaseOrderListLine,
@@ -305,6 +325,7 @@ void frmPurchaseOrderNavigator::btnClear_Click()
     Frame3->setTitle(LineItems);
     dtStartDate->setValue(core::Clock::today());
     dtEndDate->setValue(core::Clock::today());
+    m_lastFilter.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "purchasing/rules/PurchaseOrderLists.h"
 
 #include <optional>
 
@@ -83,6 +84,9 @@ public:
     // The search with the filters as they stand: the purchase order list
     // filled again, the line list emptied (the lower frame keeps its caption).
     void UpdateGrids();
+    // F5: the last search run again as it was asked (whatever the filters
+    // hold now), the clerk keeping the place in the list.
+    void Refresh();
 
     void vsfgOrders_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void vsfgOrders_DblClick();
@@ -105,6 +109,9 @@ private:
     void openInEntry();
     // "Print" and "Print Red.": the order of the current row.
     void printOrder(bool hidePrices);
+    void showOrders(const PurchaseOrderFilter& filter);
+
+    std::optional<PurchaseOrderFilter> m_lastFilter;
 };
 
 } // namespace purchasing

@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
@@ -128,11 +129,15 @@ frmInvoiceNavigator::frmInvoiceNavigator(QWidget* parent) : ui::Form(parent)
     }
 
     buildLayout();
+    setCancelButton(btnExit);
+    ui::shortcut(btnFind, QKeySequence::Find);
+    ui::shortcut(btnPrintInvoice, QKeySequence::Print);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
     const QList<QWidget*> order = {cmbCustomer, cmbInvoice,   chkInvoice,      chkDate,      dtStartDate,
                                    dtEndDate,   btnFind,      btnClear,        btnExit,      btnPrintInvoice,
                                    btnPreviewInvoice, vsfgInvoices, vsfgPayments, btnDeletePayment};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    setFieldOrder(order);
 
     ui::on(vsfgInvoices, &grid::Grid::afterRowColChange, this,
            [this](int oldRow, int oldCol, int newRow, int newCol) {
@@ -219,7 +224,6 @@ void frmInvoiceNavigator::btnFind_Click() { UpdateGrids(); }
 
 void frmInvoiceNavigator::UpdateGrids()
 {
-    const ui::WaitCursor wait;
     InvoiceFilter filter;
     filter.customer = ui::chosenText(cmbCustomer);
     if (cmbInvoice->currentIndex() >= 0)
@@ -229,6 +233,21 @@ void frmInvoiceNavigator::UpdateGrids()
     filter.startDate = dtStartDate->value();
     filter.endDate = dtEndDate->value();
     filter.accessDate = AppState.CurrentUserAccessDate;
+    m_lastFilter = filter;
+    showInvoices(filter);
+}
+
+void frmInvoiceNavigator::Refresh()
+{
+    if (!m_lastFilter)
+        return;
+    const grid::KeptPlace kept(*vsfgInvoices);
+    showInvoices(*m_lastFilter);
+}
+
+void frmInvoiceNavigator::showInvoices(const InvoiceFilter& filter)
+{
+    const ui::WaitCursor wait;
     // The list shows its first screen at once and reads on as the view scrolls.
     std::shared_ptr<grid::PageSource> source = invoicePages(filter);
     QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
@@ -324,6 +343,7 @@ void frmInvoiceNavigator::btnClear_Click()
     m_payments.clear();
     vsfgPayments->clear();
     chkDate->setChecked(false);
+    m_lastFilter.reset();
 }
 
 // ---------------------------------------------------------------------------

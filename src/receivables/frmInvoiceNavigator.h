@@ -86,6 +86,9 @@ public:
     // The search with the filters as they stand: the invoice list filled
     // again, the payment list emptied.
     void UpdateGrids();
+    // F5: the last search run again as it was asked (whatever the filters
+    // hold now), the clerk keeping the place in the list.
+    void Refresh();
 
     // A save stored changes to these invoices (a receipt applied to them, a
     // shipment re-priced them): their rows are read again where they stand,
@@ -113,6 +116,9 @@ private:
     // permission and the selection are tested.
     void invoiceDocument(bool preview);
     static std::shared_ptr<grid::PageSource> invoicePages(const InvoiceFilter& filter);
+    void showInvoices(const InvoiceFilter& filter);
+
+    std::optional<InvoiceFilter> m_lastFilter;
 
     QList<InvoicePaymentLine> m_payments; // as listed, row by row
     std::unique_ptr<db::ChangeListener> m_changes;

@@ -9,6 +9,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
@@ -71,13 +72,15 @@ frmReceivePayment::frmReceivePayment(QWidget* parent) : ui::Form(parent)
     const QList<QWidget*> order = {cmbCustomer,      cmbInvoice,      dtDate,  cmbPaymentMethod, txtCheckNumber,
                                    txtInvoiceBalance, txtAdjustments, txtPaymentAmount, txtNewBalance,
                                    btnSave,           btnExit,         btnDelete};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    setFieldOrder(order);
 
     ui::on(cmbCustomer, &ui::ComboBox::chosen, this, &frmReceivePayment::cmbCustomer_Click);
     ui::on(cmbInvoice, &ui::ComboBox::chosen, this, &frmReceivePayment::cmbInvoice_Click);
     ui::on(btnSave, &QPushButton::clicked, this, &frmReceivePayment::btnSave_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmReceivePayment::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     ui::on(btnDelete, &QPushButton::clicked, this, &frmReceivePayment::btnDelete_Click);
     ui::FocusChecks::onLeave(txtAdjustments, [this] { ui::guarded([this] { txtAdjustments_LostFocus(); }); });
     ui::FocusChecks::onLeave(txtPaymentAmount, [this] { ui::guarded([this] { txtPaymentAmount_LostFocus(); }); });

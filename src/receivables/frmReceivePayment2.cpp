@@ -13,6 +13,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/PrintService.h"
@@ -101,8 +102,7 @@ frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
     buildLayout();
     const QList<QWidget*> order = {cmbCustomer, txtPaymentAmount, cmbPaymentMethod, dtDate,  txtCheckNumber,
                                    txtMemo,     vsfgInvoices,     chkPrint,         btnDelete, btnSave, btnExit};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    setFieldOrder(order);
 
     ui::on(cmbCustomer, &ui::ComboBox::chosen, this, &frmReceivePayment2::cmbCustomer_Click);
     vsfgInvoices->setBeforeEdit(
@@ -111,6 +111,9 @@ frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
     ui::on(btnSave, &QPushButton::clicked, this, &frmReceivePayment2::btnSave_Click);
     ui::on(btnDelete, &QPushButton::clicked, this, &frmReceivePayment2::btnDelete_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmReceivePayment2::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     ui::FocusChecks::onLeave(txtPaymentAmount, [this] { ui::guarded([this] { txtPaymentAmount_LostFocus(); }); });
     ui::FocusChecks::selectAllOnFocus({txtPaymentAmount, txtCheckNumber});
     heldWork()

@@ -10,6 +10,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
@@ -75,6 +76,9 @@ frmInventoryAdjustment::frmInventoryAdjustment(QWidget* parent) : ui::Form(paren
     ui::on(txtSearch, &QLineEdit::textChanged, this, &frmInventoryAdjustment::txtSearch_Change);
     ui::on(btnSave, &QPushButton::clicked, this, &frmInventoryAdjustment::btnSave_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmInventoryAdjustment::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork().hold({dtDate, txtAdjDesc, vsfgItems}).saveWith(btnSave);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
@@ -86,6 +87,9 @@ frmInventoryAdjustmentNew::frmInventoryAdjustmentNew(QWidget* parent) : ui::Form
     ui::on(btnSave, &QPushButton::clicked, this, &frmInventoryAdjustmentNew::btnSave_Click);
     heldWork().hold({dtDate, txtAdjDesc, vsfgItems}).saveWith(btnSave);
     ui::on(btnExit, &QPushButton::clicked, this, &frmInventoryAdjustmentNew::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
 }
 
 void frmInventoryAdjustmentNew::buildLayout()

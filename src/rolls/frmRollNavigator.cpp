@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -102,8 +103,10 @@ frmRollNavigator::frmRollNavigator(QWidget* parent) : ui::Form(parent)
     txtWarehouseLocation = ui::textBox(this, u"txtWarehouseLocation"_s, 500);
     txtScannedDate = ui::textBox(this, u"txtScannedDate"_s);
     txtScannedBy = ui::textBox(this, u"txtScannedBy"_s);
-    for (QLineEdit* shown : {txtSN, txtALU, txtPrintedBy, txtReceivedDate, txtReceivedBy, txtScannedDate, txtScannedBy})
+    for (QLineEdit* shown : {txtSN, txtALU, txtPrintedBy, txtReceivedDate, txtReceivedBy, txtScannedDate, txtScannedBy}) {
         shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::NoFocus);
+    }
 
     txtSNSearch = ui::textBox(this, u"txtSNSearch"_s, 50);
     chkHasQty = ui::checkBox(this, u"chkHasQty"_s, u"Only Show Rolls with Qty"_s);
@@ -212,6 +215,13 @@ void frmRollNavigator::connectHandlers()
     ui::on(btnPrint, &QPushButton::clicked, this, &frmRollNavigator::btnPrint_Click);
     ui::on(btnPrintSmall, &QPushButton::clicked, this, &frmRollNavigator::btnPrintSmall_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmRollNavigator::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSearch, QKeySequence::Find);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnPrint, QKeySequence::Print);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    ui::enterPresses(txtSNSearch, btnSearch);
+    ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -273,7 +283,6 @@ void frmRollNavigator::cmbItem_Click()
 
 void frmRollNavigator::SearchRolls()
 {
-    const ui::WaitCursor wait;
     RollFilter f;
     f.withYards = chkHasQty->isChecked();
     if (cmbItem->currentIndex() >= 0 && cmbItem->chosenKey().isValid())
@@ -287,9 +296,24 @@ void frmRollNavigator::SearchRolls()
     f.shipped = chkShipped->isChecked();
     f.warehouseLocation = txtWarehouseLocation->text();
     f.serial = txtSNSearch->text();
+    m_lastFilter = f;
+    showRolls(f);
+}
+
+void frmRollNavigator::Refresh()
+{
+    if (!m_lastFilter)
+        return;
+    const grid::KeptPlace kept(*vsfgItems);
+    showRolls(*m_lastFilter);
+}
+
+void frmRollNavigator::showRolls(const RollFilter& filter)
+{
+    const ui::WaitCursor wait;
     // A purchase order number its field refuses is said, and nothing is searched.
     std::optional<db::KeysetList> list;
-    if (!ui::guarded([&] { list = rollSearchList(f); }))
+    if (!ui::guarded([&] { list = rollSearchList(filter); }))
         return;
     // The list shows its first screen at once and reads on as the view scrolls.
     auto source = std::make_shared<grid::RecordPages<RollListLine>>(
@@ -385,6 +409,7 @@ void frmRollNavigator::btnClear_Click()
 {
     ClearRollFields();
     vsfgItems->clear();
+    m_lastFilter.reset();
 }
 
 void frmRollNavigator::btnClipboard_Click()

@@ -2,6 +2,7 @@
 
 #include "platform/db/RowVersion.h"
 #include "platform/ui/Form.h"
+#include "rolls/rules/RollSearch.h"
 
 #include <optional>
 
@@ -88,6 +89,9 @@ public:
 
     void LoadRollLists();
     void SearchRolls();
+    // F5: the last search run again as it was asked (whatever the fields
+    // hold now), the clerk keeping the place in the list.
+    void Refresh();
     // The roll at the moving end of the list's selection into the fields.
     void LoadSelectedRoll();
     void ClearRollFields();
@@ -118,8 +122,10 @@ private:
     void chooseDefaultLocation();
     // The list's row showing roll `id` (-1 when none does).
     int rowOf(qint64 id) const;
+    void showRolls(const RollFilter& filter);
 
     std::optional<db::LoadedRow> m_loaded;
+    std::optional<RollFilter> m_lastFilter;
 };
 
 } // namespace rolls

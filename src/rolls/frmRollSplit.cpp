@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
@@ -93,6 +94,9 @@ frmRollSplit::frmRollSplit(QWidget* parent) : ui::Form(parent)
     ui::on(txtQtyOrig2, &QLineEdit::textChanged, this, &frmRollSplit::txtQtyOrig2_Change);
     ui::on(btnSave, &QPushButton::clicked, this, &frmRollSplit::btnSave_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmRollSplit::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
 }
 
 void frmRollSplit::buildLayout()
@@ -132,8 +136,7 @@ void frmRollSplit::buildLayout()
     const QList<QWidget*> order = {txtSN,       txtQtyOrig2,        txtBinLocationOrig2, chkSmallOrig2,
                                    txtQtyNew1,  txtBinLocationNew1, chkSmallNew1,        txtQtyNew2,
                                    txtBinLocationNew2, chkSmallNew2, btnSave,            btnExit};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    setFieldOrder(order);
 }
 
 void frmRollSplit::btnExit_Click()

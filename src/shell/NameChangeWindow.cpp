@@ -4,6 +4,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/Permissions.h"
@@ -29,6 +30,8 @@ NameChangeWindow::NameChangeWindow(NameChangeTexts texts, QWidget* parent) : ui:
     btnChange = ui::button(this, u"btnChange"_s, u"Change"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnChange, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork().key({txtNewName}).saveWith(btnChange);
 
     auto* grid = new QGridLayout(this);

@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Programs.h"
 
@@ -81,6 +82,7 @@ frmAbout::frmAbout(QWidget* parent) : ui::Form(parent)
     cmdOK->setGeometry(300, 176, 108, 28);
     cmdOK->setDefault(true);
     setCancelButton(cmdOK);
+    ui::shortcut(cmdOK, QKeySequence::Close);
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(300, 210, 108, 28);

@@ -5,6 +5,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -110,6 +111,8 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ui::Form(parent)
     btnExit->setObjectName(u"btnExit"_s);
     btnExit->setAutoDefault(false);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork()
         .hold({txtCompany, txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtPhone, txtFax, txtEmail,
                txtWebsite, txtTaxID, txtImageDirectory, txtKeyPressDelay, txtSalesOrderFooter, txtInvoiceFooter,

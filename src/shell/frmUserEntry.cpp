@@ -9,6 +9,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
@@ -163,6 +164,8 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
     btnDelete = ui::button(this, u"btnDelete"_s, u"Delete"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
     setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
     heldWork()
         .hold({txtUsername, txtPassword, txtPhone, txtFax, cmbType, cmbTerritory, dtDate, cmbLocation, cmbSaleType,
                txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtEmail, chkInActive, txtSalesOrderPrintQty,

@@ -15,6 +15,7 @@
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
@@ -320,6 +321,9 @@ void frmShipmentEntry::connectHandlers()
     ui::on(btnEdit, &QPushButton::clicked, this, &frmShipmentEntry::btnEdit_Click);
     ui::on(btnReverse, &QPushButton::clicked, this, &frmShipmentEntry::btnReverse_Click);
     ui::on(btnExit, &QPushButton::clicked, this, &frmShipmentEntry::btnExit_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnSave, QKeySequence::Save);
+    ui::shortcut(btnExit, QKeySequence::Close);
 
     ui::FocusChecks::onLeave(txtFreight, [this] { txtFreight_LostFocus(); });
     ui::FocusChecks::onLeave(txtMisc, [this] { txtMisc_LostFocus(); });

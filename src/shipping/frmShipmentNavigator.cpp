@@ -11,6 +11,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
@@ -155,6 +156,13 @@ frmShipmentNavigator::frmShipmentNavigator(QWidget* parent) : ui::Form(parent)
     ui::on(btnBOL, &QPushButton::clicked, this, &frmShipmentNavigator::btnBOL_Click);
     ui::on(btnPrint, &QPushButton::clicked, this, &frmShipmentNavigator::btnPrint_Click);
     ui::on(btnClipboard, &QPushButton::clicked, this, &frmShipmentNavigator::btnClipboard_Click);
+    setCancelButton(btnExit);
+    ui::shortcut(btnFind, QKeySequence::Find);
+    ui::shortcut(btnPrint, QKeySequence::Print);
+    ui::shortcut(btnExit, QKeySequence::Close);
+    for (QWidget* box : {txtOrderNumber, txtOrderID, txtTrackingNo, txtVendorPO, txtPattern, txtID})
+        ui::enterPresses(box, btnFind);
+    ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
     ui::FocusChecks::selectAllOnFocus({txtOrderNumber});
 }
 
@@ -267,10 +275,24 @@ void frmShipmentNavigator::UpdateGrids()
     const std::optional<ShipmentFilter> f = filter();
     if (!f)
         return;
+    m_lastFilter = f;
+    showShipments(*f);
+}
+
+void frmShipmentNavigator::Refresh()
+{
+    if (!m_lastFilter)
+        return;
+    const grid::KeptPlace kept(*vsfgShipments);
+    showShipments(*m_lastFilter);
+}
+
+void frmShipmentNavigator::showShipments(const ShipmentFilter& filter)
+{
     const ui::WaitCursor wait;
     // The list shows its first screen at once and reads on as the view scrolls.
     auto source = std::make_shared<grid::RecordPages<ShipmentListLine>>(
-        AppState.db(), shipmentSearchList(*f), readShipmentListLine,
+        AppState.db(), shipmentSearchList(filter), readShipmentListLine,
         [](const ShipmentListLine& l) { return shipmentListColumns().row(l); });
     QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
     // Nothing found: the lists keep what they showed.
@@ -318,6 +340,7 @@ void frmShipmentNavigator::btnClear_Click()
     vsfgShipments->clear();
     vsfgItems->clear();
     Frame3->setTitle(LineItemsCaption);
+    m_lastFilter.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "shipping/rules/ShipmentLists.h"
 
 #include <QList>
 #include <optional>
@@ -19,8 +20,6 @@ class DatePicker;
 }
 
 namespace shipping {
-
-struct ShipmentFilter;
 
 // The columns of the navigator's shipment list (vsfgShipments).
 namespace shipmentcol {
@@ -105,6 +104,9 @@ public:
     // leaves both lists as they were; a Shipment ID or Order ID that is not
     // a whole number is refused with a message and searches nothing.
     void UpdateGrids();
+    // F5: the last search run again as it was asked (whatever the filters
+    // hold now), the clerk keeping the place in the list.
+    void Refresh();
     // The lines and rolls of the shipment on row `newRow` (any move of the
     // current cell, to another column too, reads them again).
     void ShowShipmentLines(int oldRow, int oldCol, int newRow, int newCol);
@@ -127,6 +129,9 @@ private:
     // The shipment on data row `row` (its "Shipment ID" cell); none for the header or no row.
     std::optional<int> shipmentAt(int row) const;
     void printResults(bool shortList);
+    void showShipments(const ShipmentFilter& filter);
+
+    std::optional<ShipmentFilter> m_lastFilter;
 };
 
 } // namespace shipping

@@ -909,6 +909,18 @@ int Grid::topRow() const
     return v < 0 ? -1 : m_model->toGrid(v);
 }
 
+KeptPlace::KeptPlace(Grid& list) : m_list(list), m_row(list.row()), m_col(list.col()), m_top(list.topRow()) {}
+
+KeptPlace::~KeptPlace()
+{
+    const int last = m_list.rows() - 1;
+    if (m_row < m_list.fixedRows() || last < m_list.fixedRows())
+        return;
+    m_list.setCurrentCell(std::min(m_row, last), std::max(0, m_col));
+    if (m_top >= m_list.fixedRows())
+        m_list.setTopRow(std::min(m_top, last));
+}
+
 int Grid::mouseRow() const
 {
     const int v = m_view->rowAt(static_cast<GridView*>(m_view)->mousePos.y());

@@ -345,4 +345,21 @@ private:
     std::unique_ptr<db::CountApart> m_counting;
 };
 
+// While it lives, a list read again comes back to where the clerk was in
+// it: the same current row and column and the same first row shown, as far
+// as the list now reaches (it may hold fewer rows).
+class KeptPlace {
+public:
+    explicit KeptPlace(Grid& list);
+    ~KeptPlace();
+    KeptPlace(const KeptPlace&) = delete;
+    KeptPlace& operator=(const KeptPlace&) = delete;
+
+private:
+    Grid& m_list;
+    int m_row;
+    int m_col;
+    int m_top;
+};
+
 } // namespace grid

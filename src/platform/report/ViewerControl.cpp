@@ -6,6 +6,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintService.h"
 #include "platform/ui/Workspace.h"
@@ -130,6 +131,7 @@ ViewerControl::ViewerControl(QWidget* parent) : QWidget(parent)
     ui::on(m_next, &QToolButton::clicked, this, [this] { nextPage(); });
     ui::on(m_last, &QToolButton::clicked, this, [this] { lastPage(); });
     ui::on(m_print, &QToolButton::clicked, this, [this] { btnPrint_Click(); });
+    ui::shortcut(m_print, QKeySequence::Print);
     ui::on(m_export, &QToolButton::clicked, this, [this] { btnExport_Click(); });
     ui::on(m_zoomBox, &QComboBox::activated, this, [this](int index) {
         if (index == 0)

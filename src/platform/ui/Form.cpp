@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -81,7 +82,7 @@ void Form::setCancelButton(QAbstractButton* button)
         showKeyInTooltip(button, QKeySequence(Qt::Key_Escape));
 }
 
-void Form::setFieldOrder(std::initializer_list<QWidget*> fields)
+void Form::setFieldOrder(const QList<QWidget*>& fields)
 {
     m_fields.clear();
     QWidget* previous = nullptr;
@@ -93,11 +94,25 @@ void Form::setFieldOrder(std::initializer_list<QWidget*> fields)
     }
 }
 
+bool Form::takesTab(const QWidget* w) const
+{
+    return w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
 void Form::focusFirstField()
 {
     for (const QPointer<QWidget>& field : std::as_const(m_fields)) {
-        if (field && field->isEnabled() && field->isVisibleTo(this) && (field->focusPolicy() & Qt::TabFocus)) {
+        if (field && takesTab(field)) {
             field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // A window without an order of its own reads as it was built: its first
+    // field in the Tab chain, past the command buttons a report dialog
+    // builds before its fields.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && takesTab(w) && !qobject_cast<QPushButton*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

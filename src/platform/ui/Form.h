@@ -80,7 +80,9 @@ public:
     // are left out (ui::shownNumber takes them out of the chain); a field
     // on a tab page not shown is passed by. The first field that can take
     // the focus has it when the window opens (focusFirstField()).
-    void setFieldOrder(std::initializer_list<QWidget*> fields);
+    // A window without an order of its own opens in the first field of its
+    // Tab chain (the order its fields were built in).
+    void setFieldOrder(const QList<QWidget*>& fields);
     void focusFirstField();
 
     // Lays the form out: `page` (its fields, frames and grids) on a page that
@@ -144,6 +146,8 @@ protected:
 private:
     QWidget* frame() const;
     void showPage(QWidget* page, QLayout* commands);
+    // Whether Tab may land on it now.
+    bool takesTab(const QWidget* w) const;
 
     bool m_unloaded = false;
     bool m_placedItself = false;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FocusChecks.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Guarded.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -91,6 +92,13 @@ void shortcut(QAbstractButton* button, QKeySequence::StandardKey key)
     }
     for (const QKeySequence& keys : QKeySequence::keyBindings(key))
         showKeyInTooltip(button, keys);
+}
+
+void shortcut(QWidget* window, QKeySequence::StandardKey key, std::function<void()> run)
+{
+    auto* keys = new QShortcut(key, owningWindow(window));
+    keys->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(keys, &QShortcut::activated, keys, [run = std::move(run)] { guarded(run); });
 }
 
 void enterPresses(QWidget* box, QAbstractButton* button)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <functional>
 
 class QAbstractButton;
 class QWidget;
@@ -15,6 +16,7 @@ class QWidget;
 //   ui::shortcut(btnPrint, QKeySequence::Print);      // Ctrl+P, where the window prints
 //   ui::shortcut(btnFind, QKeySequence::Find);        // Ctrl+F
 //   ui::shortcut(btnRefresh, QKeySequence::Refresh);  // F5
+//   ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });  // F5 without a button
 //   ui::shortcut(btnExit, QKeySequence::Close);       // Ctrl+W, closing as Escape does
 //   ui::enterPresses(txtQty, btnInsert);              // Enter in the line's last box inserts it
 //
@@ -38,6 +40,11 @@ void press(QAbstractButton* button);
 // Binds every key sequence of the standard key (QKeySequence::Save …) to
 // the button within its window, and shows them in its tooltip.
 void shortcut(QAbstractButton* button, QKeySequence::StandardKey key);
+
+// Binds the standard key to work the window does without a button of its
+// own (F5 reading a navigator's list again), within `window`'s form; what
+// `run` throws is shown as a handler's is.
+void shortcut(QWidget* window, QKeySequence::StandardKey key, std::function<void()> run);
 
 // Enter (Return or the keypad's Enter) in `box` presses `button`.
 void enterPresses(QWidget* box, QAbstractButton* button);

@@ -3,6 +3,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/PrintService.h"
 
 #include <QCheckBox>
@@ -48,6 +49,8 @@ PrintSelection::PrintSelection(const QString& name, const QList<Document>& docum
     btnPreview = button(this, u"btnPreview"_s, u"Preview"_s);
     btnCancel = button(this, u"btnCancel"_s, u"Cancel"_s);
     setCancelButton(btnCancel);
+    ui::shortcut(btnPrint, QKeySequence::Print);
+    ui::shortcut(btnCancel, QKeySequence::Close);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnPrint);
     buttons->addWidget(btnPreview);

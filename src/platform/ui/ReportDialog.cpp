@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -53,6 +54,8 @@ ReportDialog::ReportDialog(Setup setup, QWidget* parent) : Form(parent), m_setup
     (m_setup.output == Output::Prints ? btnPrint : btnPreview)->setDefault(true);
     btnCancel = ui::button(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
     setCancelButton(btnCancel);
+    ui::shortcut(btnPrint, QKeySequence::Print);
+    ui::shortcut(btnCancel, QKeySequence::Close);
 
     m_rows = new QGridLayout;
     m_rows->setColumnStretch(1, 1);

@@ -1,0 +1,166 @@
+// Every window the menu opens answers a clerk's keys: the standard key of
+// each command it has presses that command's button and is named in the
+// button's tooltip, Escape presses its Exit (or Cancel, or Close), the
+// window opens with the focus in a field, and Tab from there never stops on
+// a box the window only shows.
+#include "ProgramScreen.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Workspace.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuTree.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QTextEdit>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WindowKeys : public ProgramScreen {};
+
+// A command's buttons, by the names the windows give them, and its key.
+struct Command {
+    QStringList buttons;
+    QKeySequence::StandardKey key;
+};
+
+const Command Commands[] = {
+    {{u"btnSave"_s}, QKeySequence::Save},
+    {{u"btnFind"_s, u"btnSearch"_s}, QKeySequence::Find},
+    {{u"btnPrint"_s}, QKeySequence::Print},
+};
+const QStringList LeavingButtons = {u"btnExit"_s, u"btnCancel"_s, u"btnClose"_s, u"cmdOK"_s};
+
+bool shownOnly(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return box->isReadOnly();
+    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(w))
+        return box->isReadOnly();
+    if (const auto* box = qobject_cast<const QPlainTextEdit*>(w))
+        return box->isReadOnly();
+    if (const auto* box = qobject_cast<const QTextEdit*>(w))
+        return box->isReadOnly();
+    return false;
+}
+
+bool takesTab(const ui::Form* form, const QWidget* w)
+{
+    return form->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(form)
+           && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+QAbstractButton* shownButton(ui::Form* form, const QString& name)
+{
+    auto* b = form->findChild<QAbstractButton*>(name);
+    return b && b->isVisibleTo(form) ? b : nullptr;
+}
+
+// Presses `keys` where the clerk is and answers whether they pressed
+// `button`; the button's own command does not run.
+bool pressesButton(QWidget* where, QAbstractButton* button, const QKeySequence& keys)
+{
+    int pressed = 0;
+    const QMetaObject::Connection spy = QObject::connect(button, &QAbstractButton::pressed, button, [&] {
+        ++pressed;
+        button->blockSignals(true);
+    });
+    const QKeyCombination key = keys[0];
+    QTest::keyClick(where, key.key(), key.keyboardModifiers());
+    QObject::disconnect(spy);
+    button->blockSignals(false);
+    return pressed == 1;
+}
+
+TEST_F(WindowKeys, EveryWindowTheMenuOpensAnswersTheStandardKeysOpensInAFieldAndTabsPastFigures)
+{
+    AnswerEveryBox answers;
+    QStringList windows;
+    int keysPressed = 0;
+    for (const shell::MenuEntry& e : shell::menuTree()) {
+        if (e.kind != shell::MenuKind::Window)
+            continue;
+        shell::chooseMenuItem(QString::fromLatin1(e.name));
+        QApplication::processEvents();
+        QMdiSubWindow* sub = mdi().workspace()->currentSubWindow();
+        auto* form = sub ? qobject_cast<ui::Form*>(sub->widget()) : nullptr;
+        if (!form) {
+            ui::Workspace::closeAll();
+            continue;
+        }
+        const QString window = form->objectName();
+        SCOPED_TRACE(window.toStdString());
+        windows << window;
+
+        // The focus opens in a field where the window has one.
+        QWidget* first = nullptr;
+        for (QWidget* w = form->nextInFocusChain(); w && w != form && !first; w = w->nextInFocusChain())
+            if (takesTab(form, w) && !qobject_cast<QPushButton*>(w) && !shownOnly(w))
+                first = w;
+        QWidget* focus = QApplication::focusWidget();
+        if (first) {
+            ASSERT_TRUE(focus && form->isAncestorOf(focus)) << "no focus in the window";
+            EXPECT_FALSE(qobject_cast<QPushButton*>(focus)) << focus->objectName().toStdString();
+            EXPECT_FALSE(shownOnly(focus)) << focus->objectName().toStdString();
+        }
+        // Tab's whole round from there passes by every figure it only shows.
+        if (focus && form->isAncestorOf(focus)) {
+            for (QWidget* w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain())
+                if (takesTab(form, w))
+                    EXPECT_FALSE(shownOnly(w)) << "Tab stops on " << w->objectName().toStdString();
+        }
+
+        for (const Command& c : Commands) {
+            const QKeySequence keys = QKeySequence::keyBindings(c.key).value(0);
+            for (const QString& name : c.buttons) {
+                QAbstractButton* button = shownButton(form, name);
+                if (!button)
+                    continue;
+                SCOPED_TRACE(name.toStdString());
+                EXPECT_TRUE(button->toolTip().contains(keys.toString(QKeySequence::NativeText)))
+                    << button->toolTip().toStdString();
+                if (button->isEnabled()) {
+                    QWidget* where = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+                    EXPECT_TRUE(pressesButton(where, button, keys)) << keys.toString().toStdString();
+                    ++keysPressed;
+                }
+            }
+        }
+        // A navigator reads its list again on F5.
+        if (shownButton(form, u"btnFind"_s) || shownButton(form, u"btnSearch"_s)) {
+            bool refresh = false;
+            for (const QShortcut* keys : form->findChildren<QShortcut*>())
+                refresh = refresh || keys->key() == QKeySequence(Qt::Key_F5);
+            EXPECT_TRUE(refresh) << "F5 reads the list again";
+        }
+        // A window that can be left by a button has it pressed by Escape.
+        const bool leaves = std::any_of(LeavingButtons.begin(), LeavingButtons.end(),
+                                        [&](const QString& name) { return shownButton(form, name); });
+        if (leaves) {
+            QAbstractButton* cancel = form->cancelButton();
+            ASSERT_TRUE(cancel && LeavingButtons.contains(cancel->objectName())) << "Escape presses no Exit";
+            EXPECT_TRUE(cancel->toolTip().contains(u"Esc"_s)) << cancel->toolTip().toStdString();
+            EXPECT_TRUE(cancel->toolTip().contains(u"Ctrl+W"_s)) << cancel->toolTip().toStdString();
+            if (cancel->isEnabled())
+                EXPECT_TRUE(pressesButton(form, cancel, QKeySequence(Qt::Key_Escape)));
+        }
+        ui::Workspace::closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GE(windows.size(), 40) << windows.join(u", "_s).toStdString();
+    EXPECT_GE(keysPressed, 40);
+}
+
+} // namespace
