@@ -9,6 +9,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/NameBoxWork.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/Permissions.h"
@@ -113,24 +114,28 @@ void frmKitEntry::refillKitNames()
 
 void frmKitEntry::cmbKitName_Change()
 {
-    LoadKit();
+    LoadKit(false);
 }
 
 void frmKitEntry::cmbKitName_Click()
 {
-    LoadKit();
+    LoadKit(true);
 }
 
-void frmKitEntry::LoadKit()
+void frmKitEntry::LoadKit(bool chosen)
 {
     const QString name = cmbKitName->currentText();
     if (name.isEmpty())
         return;
+    std::optional<StoredKit> kit;
+    if (!ui::guarded([&] { kit = loadKit(AppState.db(), name); }))
+        return;
+    if (ui::beforeAnotherName(*this, cmbKitName, kit.has_value(), chosen) == ui::NameChange::Stay)
+        return;
     lstKitItems->clear();
     m_loaded.reset();
     heldWork().blank(newKit());
-    std::optional<StoredKit> kit;
-    if (!ui::guarded([&] { kit = loadKit(AppState.db(), name); }) || !kit)
+    if (!kit)
         return;
     m_loaded = kit->loadedRow();
     chkInActive->setChecked(kit->Status == QLatin1String(KitInactive));

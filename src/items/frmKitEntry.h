@@ -42,7 +42,7 @@ public:
     void btnExit_Click();
 
     // The kit whose name is in the name box.
-    void LoadKit();
+    void LoadKit(bool chosen);
     // The window empty for a new kit.
     void ClearKitForm();
 

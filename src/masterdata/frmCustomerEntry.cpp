@@ -14,6 +14,7 @@
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
+#include "platform/ui/NameBoxWork.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
@@ -264,13 +265,13 @@ void frmCustomerEntry::BindCustomers()
     ui::refillNameBox(cmbCustomer, records::customerNames(shell::AppState.db()));
 }
 
-void frmCustomerEntry::cmbCustomer_Change() { nameChanged(); }
-void frmCustomerEntry::cmbCustomer_Click() { nameChanged(); }
+void frmCustomerEntry::cmbCustomer_Change() { nameChanged(false); }
+void frmCustomerEntry::cmbCustomer_Click() { nameChanged(true); }
 
-void frmCustomerEntry::nameChanged()
+void frmCustomerEntry::nameChanged(bool chosen)
 {
     ui::guardApostrophes(cmbCustomer, u"You cannot use apostrophe in customer names"_s);
-    ui::guarded([&] { LoadCustomerRecord(); });
+    ui::guarded([&] { LoadCustomerRecord(chosen); });
     showChangeName();
 }
 
@@ -281,11 +282,13 @@ void frmCustomerEntry::showChangeName()
     btnChangeName->setVisible(m_loaded.has_value() && !cmbCustomer->currentText().isEmpty());
 }
 
-void frmCustomerEntry::LoadCustomerRecord()
+void frmCustomerEntry::LoadCustomerRecord(bool chosen)
 {
     if (cmbCustomer->currentText().isEmpty())
         return;
     const std::optional<StoredCustomer> stored = loadCustomer(shell::AppState.db(), cmbCustomer->currentText());
+    if (ui::beforeAnotherName(*this, cmbCustomer, stored.has_value(), chosen) == ui::NameChange::Stay)
+        return;
     if (!stored) {
         clearForNewCustomer();
         return;

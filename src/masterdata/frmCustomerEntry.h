@@ -118,8 +118,8 @@ private:
     BlockBoxes shipBoxes() const;
 
     void buildLayout();
-    void nameChanged();
-    void LoadCustomerRecord();
+    void nameChanged(bool chosen);
+    void LoadCustomerRecord(bool chosen);
     void CopyMainAddressToBilling();
     void ClearBillingAddress();
     void CopyMainAddressToShipping();

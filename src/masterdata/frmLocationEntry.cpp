@@ -10,6 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/NameBoxWork.h"
 #include "records/Lists.h"
 #include "records/NamedRows.h"
 #include "shell/AppState.h"
@@ -116,13 +117,13 @@ void frmLocationEntry::bindNames()
     ui::refillNameBox(cmbName, records::locationNames(shell::AppState.db()));
 }
 
-void frmLocationEntry::cmbName_Change() { nameChanged(); }
-void frmLocationEntry::cmbName_Click() { nameChanged(); }
+void frmLocationEntry::cmbName_Change() { nameChanged(false); }
+void frmLocationEntry::cmbName_Click() { nameChanged(true); }
 
-void frmLocationEntry::nameChanged()
+void frmLocationEntry::nameChanged(bool chosen)
 {
     ui::guardApostrophes(cmbName, u"You cannot use apostrophe in location names"_s);
-    ui::guarded([&] { LoadLocation(); });
+    ui::guarded([&] { LoadLocation(chosen); });
 }
 
 void frmLocationEntry::txtDescription_Change()
@@ -135,14 +136,16 @@ void frmLocationEntry::txtDescription_Change()
     txtDescription->moveCursor(QTextCursor::End);
 }
 
-void frmLocationEntry::LoadLocation()
+void frmLocationEntry::LoadLocation(bool chosen)
 {
+    std::optional<StoredLocation> stored;
+    if (!cmbName->currentText().isEmpty())
+        stored = masterdata::loadLocation(shell::AppState.db(), cmbName->currentText());
+    if (ui::beforeAnotherName(*this, cmbName, stored.has_value(), chosen) == ui::NameChange::Stay)
+        return;
     ClearLocationFields();
     m_loaded.reset();
     heldWork().blank(newLocation());
-    if (cmbName->currentText().isEmpty())
-        return;
-    const std::optional<StoredLocation> stored = masterdata::loadLocation(shell::AppState.db(), cmbName->currentText());
     if (!stored)
         return;
     m_loaded = stored->loadedRow();

@@ -43,8 +43,8 @@ public:
 
 private:
     void bindNames();
-    void nameChanged();
-    void LoadLocation();
+    void nameChanged(bool chosen);
+    void LoadLocation(bool chosen);
     void ClearLocationFields();
     LocationFields readFields() const;
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/NameBoxWork.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
@@ -114,18 +115,20 @@ void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QS
 void frmTermsEntry::cmbName_Change()
 {
     ui::guardApostrophes(cmbName, u"You cannot use apostrophe in term names"_s);
-    LoadTerm();
+    LoadTerm(false);
 }
 
-void frmTermsEntry::cmbName_Click() { LoadTerm(); }
+void frmTermsEntry::cmbName_Click() { LoadTerm(true); }
 
-void frmTermsEntry::LoadTerm()
+void frmTermsEntry::LoadTerm(bool chosen)
 {
     const QString typed = cmbName->currentText();
     if (typed.isEmpty())
         return;
     std::optional<StoredTerm> stored;
     if (!ui::guarded([&] { stored = masterdata::loadTerm(shell::AppState.db(), typed); }))
+        return;
+    if (ui::beforeAnotherName(*this, cmbName, stored.has_value(), chosen) == ui::NameChange::Stay)
         return;
     if (!stored) {
         m_loaded.reset();

@@ -31,7 +31,7 @@ public:
     void btnSave_Click();
     void btnExit_Click();
 
-    void LoadTerm();
+    void LoadTerm(bool chosen);
 
     ui::ComboBox* cmbName = nullptr;
     QPlainTextEdit* txtDescription = nullptr; // at most 255 characters

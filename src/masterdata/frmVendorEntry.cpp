@@ -16,6 +16,7 @@
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Workspace.h"
+#include "platform/ui/NameBoxWork.h"
 #include "records/Lists.h"
 #include "records/NamedRows.h"
 #include "shell/AppState.h"
@@ -131,13 +132,13 @@ void frmVendorEntry::BindVendors()
     ui::refillNameBox(cmbName, records::vendorNames(shell::AppState.db()));
 }
 
-void frmVendorEntry::cmbName_Change() { nameChanged(); }
-void frmVendorEntry::cmbName_Click() { nameChanged(); }
+void frmVendorEntry::cmbName_Change() { nameChanged(false); }
+void frmVendorEntry::cmbName_Click() { nameChanged(true); }
 
-void frmVendorEntry::nameChanged()
+void frmVendorEntry::nameChanged(bool chosen)
 {
     ui::guardApostrophes(cmbName, u"You cannot use apostrophe in vendor names"_s);
-    ui::guarded([&] { LoadVendorRecord(); });
+    ui::guarded([&] { LoadVendorRecord(chosen); });
     showChangeName();
 }
 
@@ -154,12 +155,14 @@ std::optional<qint64> frmVendorEntry::vendorId() const
     return m_loaded->key.toLongLong();
 }
 
-void frmVendorEntry::LoadVendorRecord()
+void frmVendorEntry::LoadVendorRecord(bool chosen)
 {
     const QString typed = cmbName->currentText();
     if (typed.isEmpty())
         return;
     const std::optional<StoredVendor> stored = loadVendor(shell::AppState.db(), typed);
+    if (ui::beforeAnotherName(*this, cmbName, stored.has_value(), chosen) == ui::NameChange::Stay)
+        return;
     if (!stored) {
         cmbName->deselectKeepText();
         clearFields();

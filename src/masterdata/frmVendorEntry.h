@@ -53,8 +53,8 @@ public:
     std::optional<qint64> vendorId() const;
 
 private:
-    void nameChanged();
-    void LoadVendorRecord();
+    void nameChanged(bool chosen);
+    void LoadVendorRecord(bool chosen);
     void clearFields();
     void showChangeName();
     VendorFields readFields() const;

@@ -14,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PhoneBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/NameBoxWork.h"
 #include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shell/LoginWindows.h"
@@ -333,12 +334,17 @@ void frmUserEntry::ClearUserFields()
 
 void frmUserEntry::LoadUser()
 {
+    const QString name = cmbName->currentText();
+    std::optional<UserRecord> user;
+    if (!name.isEmpty())
+        user = UserEditor::findByName(AppState.db(), name);
+    // Leaving the name box is the clerk's choice of the name in it.
+    if (ui::beforeAnotherName(*this, cmbName, user.has_value(), true) == ui::NameChange::Stay)
+        return;
     ClearUserFields();
     heldWork().blank(newUser());
-    const QString name = cmbName->currentText();
     if (name.isEmpty())
         return;
-    const std::optional<UserRecord> user = UserEditor::findByName(AppState.db(), name);
     if (!user) {
         // A new user: the typed name stays, everything else starts blank.
         cmbName->deselectKeepText();

@@ -110,8 +110,9 @@ TEST_F(KitEntry, SaveAndDeleteNeedItemEntryAndANameWithMembers)
     form->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
 
+    // The members picked stay while the name is corrected.
     form->cmbKitName->setEditText(u"Linens"_s);
-    pick(apple);
+    EXPECT_EQ(form->lstKitItems->count(), 1);
     signIn({}, u"viewer"_s);
     messages.answerOk(u"You do not have permission to save this record."_s);
     form->btnSave_Click();

@@ -100,6 +100,9 @@ TEST_F(TwoWorkstations, ACustomerChangedElsewhereSinceItWasShownIsNeitherWritten
         const int rep = addUser(conn(), u"Rep %1"_s.arg(++n), {}, u"Sales Rep"_s);
         const QString name = addSavableCustomer(u"Customer %1"_s.arg(n), rep);
         const int before = number(u"SELECT COUNT(*) FROM Customer"_s);
+        // The refused work of the case before is let go for this one.
+        if (n > 1)
+            messages.answerDiscard(u"Save the changes to customer Customer %1?"_s.arg(n - 1));
         f->cmbCustomer->setEditText(name);
         ASSERT_TRUE(f->customerId());
         f->txtPhone->setText(u"555-0199"_s);
@@ -117,6 +120,7 @@ TEST_F(TwoWorkstations, ACustomerChangedElsewhereSinceItWasShownIsNeitherWritten
 
     // Opened again, the customer shows what the other workstation stored and saves.
     f->cmbCustomer->setEditText(QString());
+    messages.answerDiscard(u"Save the changes to customer Customer 3?"_s);
     f->cmbCustomer->setEditText(u"Customer 1"_s);
     EXPECT_EQ(f->txtMemo->text(), u"from A"_s);
     f->txtPhone->setText(u"555-0199"_s);

@@ -188,12 +188,14 @@ TEST_F(UserAccessTest, AnUnknownStoredLevelShowsNoWebAccessAndANewNameKeepsTheCh
     frmUserEntry* f = open();
     f->optWebCustomer->setChecked(true);
     f->cmbName->setEditText(qs("odd"));
+    messages.answerDiscard(qs("Save the new user?"));
     f->cmbName_LostFocus();
     EXPECT_TRUE(f->optNoWeb->isChecked());
     EXPECT_FALSE(f->lstAllCustomers->isEnabled());
 
     f->optWebAdmin->setChecked(true);
     f->cmbName->setEditText(qs("Nina New"));
+    messages.answerDiscard(qs("Save the changes to user odd?"));
     f->cmbName_LostFocus();
     EXPECT_TRUE(f->optWebAdmin->isChecked());
 }

@@ -94,6 +94,14 @@ QStringList HeldWork::values(bool keysEmpty) const
     return all;
 }
 
+QString HeldWork::keyNow() const
+{
+    for (const Held& h : m_held)
+        if (h.key)
+            return h.read();
+    return {};
+}
+
 void HeldWork::loaded(const QString& document)
 {
     m_state = State::Loaded;
@@ -106,6 +114,7 @@ void HeldWork::blank(const QString& document)
     m_state = State::Blank;
     m_document = document;
     m_snapshot = values(true);
+    m_newKey = keyNow();
 }
 
 void HeldWork::stored()
@@ -133,6 +142,32 @@ bool HeldWork::changed() const
     if (m_state != State::Loaded && m_state != State::Blank)
         return false;
     return values(false) != m_snapshot;
+}
+
+bool HeldWork::changedBesideKey() const
+{
+    if (m_state != State::Loaded && m_state != State::Blank)
+        return false;
+    for (qsizetype i = 0; i < m_held.size(); ++i)
+        if (!m_held[i].key && m_held[i].read() != m_snapshot.value(i))
+            return true;
+    return false;
+}
+
+QString HeldWork::shownKey() const
+{
+    if (m_state == State::Blank)
+        return m_newKey;
+    for (qsizetype i = 0; i < m_held.size(); ++i)
+        if (m_held[i].key)
+            return m_snapshot.value(i);
+    return {};
+}
+
+void HeldWork::keyTyped()
+{
+    if (m_state == State::Blank)
+        m_newKey = keyNow();
 }
 
 QString HeldWork::question() const

@@ -67,6 +67,16 @@ public:
     void none();
 
     bool changed() const;
+    // Changed in anything but the key: work a name box showing another
+    // record would replace.
+    bool changedBesideKey() const;
+    // A new document (blank() last), not a stored one.
+    bool isNew() const { return m_state == State::Blank; }
+    // The name the document goes by: its key as loaded, or as last typed for
+    // a new one (keyTyped()).
+    QString shownKey() const;
+    // The key as it reads now is the new document's name.
+    void keyTyped();
     // "Save the changes to customer ACME?" or "Save the new customer?".
     QString question() const;
     // Presses the save button (a disabled one saves nothing).
@@ -80,12 +90,14 @@ private:
     };
     void take(QWidget* control, bool key);
     QStringList values(bool keysEmpty) const;
+    QString keyNow() const;
 
     QList<Held> m_held;
     QPointer<QAbstractButton> m_save;
     State m_state = State::None;
     QString m_document;
     QStringList m_snapshot;
+    QString m_newKey;
 };
 
 } // namespace ui
