@@ -20,11 +20,12 @@ namespace {
 constexpr qsizetype KeysPerStatement = 500;
 
 // Runs `select` (ordered by the key) locking the rows it reads in that
-// order; `read` sees each row.
+// order; `read` sees each row. The rows come at once: a lock may take
+// thousands (every roll of a count, every invoice).
 template <typename Read>
 void lockFound(db::Connection& c, const db::BoundStatement& select, Read read)
 {
-    db::Query q(c, select + db::rowLock(c));
+    db::Query q(c, select + db::rowLock(c), db::Query::Rows::AllAtOnce);
     q.exec();
     while (q.next())
         read(q);
@@ -175,6 +176,14 @@ QHash<qint64, SaveLocks::Roll> SaveLocks::rolls(const QList<qint64>& serials)
                              q.optionalInt(u"ShipmentID"_s), q.optionalMoney(u"Yards"_s), q.toInt64(u"Version"_s)});
              });
     return out;
+}
+
+void SaveLocks::rollsUnread(const QList<qint64>& serials)
+{
+    take(Kind::Roll);
+    // SQLite's transaction holds every roll already.
+    if (m_c.dialect().isPostgres())
+        lockEach(m_c, u"SELECT ID FROM RollSN WHERE ID IN (%1) ORDER BY ID"_s, serials, [](const db::Query&) {});
 }
 
 void SaveLocks::stock(const QList<StockMovement>& posted, const QList<StockMovement>& toExistingRows)

@@ -106,6 +106,9 @@ public:
     };
     // The rolls that exist, by serial.
     QHash<qint64, Roll> rolls(const QList<qint64>& serials);
+    // The same rolls locked for a save whose own statements read them (a
+    // count takes out thousands); on SQLite nothing is read.
+    void rollsUnread(const QList<qint64>& serials);
 
     // The stock rows the movements will change: `posted` through
     // StockLedger::post (a missing row is added, as the posting would add

@@ -20,7 +20,8 @@ db::BoundStatement locationItemsStatement(const QString& location)
 
 QList<CountItemLine> loadLocationItems(db::Connection& c, const QString& location)
 {
-    db::Query q(c, locationItemsStatement(location));
+    // Every item there is, thousands of them.
+    db::Query q(c, locationItemsStatement(location), db::Query::Rows::AllAtOnce);
     q.exec();
     enum Col { ID, Name, Quantity, Description, Category, Vendor };
     listcolumns::SharedTexts shared;

@@ -31,7 +31,8 @@ db::BoundStatement locationRollsStatement(const QString& location, const QString
 
 QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& location, const QString& itemName)
 {
-    db::Query q(c, locationRollsStatement(location, itemName));
+    // Every roll on hand at the location, thousands at a large one.
+    db::Query q(c, locationRollsStatement(location, itemName), db::Query::Rows::AllAtOnce);
     q.exec();
     enum Col { ID, ALU, ItemName, Yards, POID, PORow, ReceivedDate, WarehouseScannedDate, ItemID };
     listcolumns::SharedTexts shared;
@@ -55,7 +56,7 @@ db::BoundStatement countScansStatement()
 
 QList<qint64> loadCountScans(db::Connection& c)
 {
-    db::Query q(c, countScansStatement());
+    db::Query q(c, countScansStatement(), db::Query::Rows::AllAtOnce);
     q.exec();
     QList<qint64> out;
     while (q.next())
@@ -108,7 +109,7 @@ SavedRollCount saveRollCount(db::Connection& c, const QString& location, const Q
     const db::Dialect& d = c.dialect();
     db::Transaction tx(c);
     ledger::SaveLocks locks(c);
-    locks.rolls(unfound);
+    locks.rollsUnread(unfound);
     // Read under the rolls' locks: a roll scanned for a shipment is on its
     // way out, and a shipment save would find it gone.
     const QSet<qint64> leaving = rollsScannedForShipment(c);
@@ -145,7 +146,7 @@ SavedRollCount saveRollCount(db::Connection& c, const QString& location, const Q
 QSet<qint64> rollsScannedForShipment(db::Connection& c)
 {
     QSet<qint64> leaving;
-    db::Query q(c, u"SELECT SN FROM BCScanShipment WHERE Deleted = 0"_s);
+    db::Query q(c, u"SELECT SN FROM BCScanShipment WHERE Deleted = 0"_s, db::Query::Rows::AllAtOnce);
     q.exec();
     while (q.next())
         leaving.insert(q.value(0).toLongLong());
