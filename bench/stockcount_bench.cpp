@@ -5,8 +5,9 @@
 // - the count by roll at the location the generator left a count under way
 //   (over 5,000 rolls on hand, about 95 % scanned): its list, its scans and
 //   its save, once with the rolls nobody scanned removed and once with none
-//   scanned (every roll removed); the floor reads the same list and scans
-//   bare and sends, per removed roll, the flag update, the stock posting and
+//   scanned (every roll removed; a roll with a live shipment scan stays);
+//   the floor reads the same list (every value of it) and scans and the
+//   shipment scans bare, all rows of each at once, and sends, per removed roll, the flag update, the stock posting and
 //   the log insert, each prepared once, in one transaction;
 // - the count by quantity of every item at that location, each item moved
 //   by a yard: its list and its save; the floor reads the list bare and
@@ -89,24 +90,43 @@ struct BareRoll {
     QVariant item, yards;
 };
 
-// The two reads of the count by roll, bare: the rolls listed that nobody
-// scanned (all of them when `withScans` is false).
+// A bare read of many rows the fastest way each engine gives them:
+// PostgreSQL's driver hands a result read only forwards one row at a time,
+// each row a result of its own; SQLite steps through its rows either way.
+void readAtOnce(db::Connection& c, QSqlQuery& q)
+{
+    q.setForwardOnly(!c.dialect().isPostgres());
+}
+
+// The reads of the count by roll, bare: the rolls listed that nobody
+// scanned (all of them when `withScans` is false), less those with a live
+// shipment scan, which a count leaves on hand.
 std::vector<BareRoll> bareUnscanned(db::Connection& c, const QString& location, bool withScans)
 {
     QSqlQuery q(c.database());
-    q.setForwardOnly(true);
+    readAtOnce(c, q);
     bench::execBare(c, q, rolls::locationRollsStatement(location, {}));
     std::vector<BareRoll> rows;
-    while (q.next())
+    const int columns = q.record().count();
+    while (q.next()) {
+        // Every value taken, as the window takes them to show the list.
+        for (int i = 0; i < columns; ++i)
+            (void)q.value(i);
         rows.push_back({q.value(0).toLongLong(), q.value(8), q.value(3)});
-    QSet<qint64> scanned;
+    }
+    QSet<qint64> left;
     QSqlQuery s(c.database());
-    s.setForwardOnly(true);
+    readAtOnce(c, s);
     s.exec(rolls::countScansStatement().sql);
     while (s.next())
         if (withScans)
-            scanned.insert(s.value(0).toLongLong());
-    std::erase_if(rows, [&](const BareRoll& r) { return scanned.contains(r.id); });
+            left.insert(s.value(0).toLongLong());
+    QSqlQuery leaving(c.database());
+    readAtOnce(c, leaving);
+    leaving.exec(u"SELECT SN FROM BCScanShipment WHERE Deleted = 0"_s);
+    while (leaving.next())
+        left.insert(leaving.value(0).toLongLong());
+    std::erase_if(rows, [&](const BareRoll& r) { return left.contains(r.id); });
     return rows;
 }
 
@@ -187,7 +207,7 @@ int quantityCount(db::Connection& c, const QString& location)
 std::vector<int> bareCountedItems(db::Connection& c, const QString& location)
 {
     QSqlQuery q(c.database());
-    q.setForwardOnly(true);
+    readAtOnce(c, q);
     bench::execBare(c, q, rolls::locationItemsStatement(location));
     std::vector<int> items;
     while (q.next()) {
@@ -229,12 +249,24 @@ int setQuantityCount(db::Connection& c, const QString& location)
     return int(moves.size());
 }
 
-// The seconds of one run inside a transaction that is rolled back.
-double undone(db::Connection& c, const std::function<int()>& work, int* rows)
+// The seconds of one run inside a transaction that is rolled back, and
+// the processor time it took into `cpu` when one is given. On PostgreSQL a
+// rolled-back run leaves its rows behind, dead, in the tables and their
+// indexes, where the next run steps over them (each round runs the program
+// after its two floors): the tables a count writes are cleared of them
+// first, untimed, so every run starts from the same pages, as a business
+// whose saves were kept does.
+double undone(db::Connection& c, const std::function<int()>& work, int* rows, double* cpu = nullptr)
 {
     bench::settle(c);
+    if (c.dialect().isPostgres())
+        c.execDirect(u"VACUUM RollSN, ItemLocation, Adjustments"_s);
+    const double before = cpu ? bench::workCpuSeconds(c) : 0;
     db::Transaction keepNothing(c);
-    return bench::timed([&] { *rows = work(); });
+    const double seconds = bench::timed([&] { *rows = work(); });
+    if (cpu)
+        *cpu = bench::workCpuSeconds(c) - before;
+    return seconds;
 }
 
 } // namespace
@@ -271,19 +303,25 @@ int main(int argc, char** argv)
         };
         const int n = generated.runs();
         for (const Case& k : cases) {
-            std::vector<double> ours, bare, setBased, cpu;
+            std::vector<double> ours, bare, setBased, cpu, bareCpu, setCpu;
             int rows = 0, bareRows = 0, setRows = 0;
             undone(c, k.bare, &bareRows); // warm the caches for both
             for (int r = 0; r < n; ++r) {
-                bare.push_back(undone(c, k.bare, &bareRows));
-                setBased.push_back(undone(c, k.setBased, &setRows));
-                const double before = bench::workCpuSeconds(c);
-                ours.push_back(undone(c, k.ours, &rows));
-                cpu.push_back(bench::workCpuSeconds(c) - before);
+                double used = 0;
+                bare.push_back(undone(c, k.bare, &bareRows, &used));
+                bareCpu.push_back(used);
+                setBased.push_back(undone(c, k.setBased, &setRows, &used));
+                setCpu.push_back(used);
+                ours.push_back(undone(c, k.ours, &rows, &used));
+                cpu.push_back(used);
             }
             out << k.name << QStringLiteral(" (%1 rows written, floor %2)").arg(rows).arg(bareRows) << Qt::endl;
             out << "  " << bench::twoFloorsLine("count", ours, bare, setBased) << Qt::endl;
             out << "  " << bench::cpuLine("count", ours, cpu) << Qt::endl;
+            // The processor time is steadier than the time elapsed on a
+            // shared machine: the floors' beside the program's.
+            out << "  " << bench::cpuLine("mirror floor", bare, bareCpu) << Qt::endl;
+            out << "  " << bench::cpuLine("set-based floor", setBased, setCpu) << Qt::endl;
         }
         return 0;
     });
