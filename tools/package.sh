@@ -17,6 +17,10 @@ export SOURCE_DATE_EPOCH
 # fortified functions among it). They map this folder to "." in file names
 # and debug information (-ffile-prefix-map), so no build path is kept.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Without debug information: the package strips it anyway, and GCC's
+# location lists are not the same bytes from one build to the next, which
+# changed the build ID the stripped programs keep.
+export DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release \
