@@ -18,6 +18,10 @@ db::TableBuilder& sessionColumn(db::TableBuilder& t, const QString& table)
     return t.key(u"SessionID"_s).index(u"ix_%1_session"_s.arg(table.toLower()), {u"SessionID"_s}).workTable();
 }
 
+// The work tables declareSchema makes.
+constexpr const char* WorkTables[] = {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement", "tmpOrderInventoryReport",
+                                      "tmpZuroveAvailInv"};
+
 } // namespace
 
 void declareSchema(db::Schema& s)
@@ -82,9 +86,17 @@ void declareSchema(db::Schema& s)
     s.upgrade(17, [](db::Connection& c) {
         if (!c.dialect().isPostgres())
             return;
-        for (const char* table : {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement", "tmpOrderInventoryReport",
-                                  "tmpZuroveAvailInv"})
+        for (const char* table : WorkTables)
             c.execDirect(u"ALTER TABLE %1 ALTER COLUMN SessionID TYPE TEXT COLLATE \"C\""_s.arg(QLatin1String(table)));
+    });
+
+    // Work tables made before are written to PostgreSQL's log as every
+    // other table is; they are made as new ones are (see createTableSql).
+    s.upgrade(22, [](db::Connection& c) {
+        if (!c.dialect().isPostgres())
+            return;
+        for (const char* table : WorkTables)
+            c.execDirect(u"ALTER TABLE %1 SET UNLOGGED"_s.arg(QLatin1String(table)));
     });
 }
 

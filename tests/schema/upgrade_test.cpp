@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <latch>
@@ -379,6 +380,49 @@ TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheRebuildIndexesOnPostgreSQLA
     for (const auto& l : lines)
         EXPECT_EQ(indexNames(c, l.table).contains(l.index), pg) << l.index.toStdString();
     EXPECT_FALSE(indexNames(c, u"OrderItems"_s).contains(u"ix_orderitems_keyshipped"_s));
+}
+
+// A report's work rows stay out of PostgreSQL's log: a new database makes
+// its work tables so and only those, and a version-21 one, whose work
+// tables were logged, has them changed keeping their rows.
+TEST(SchemaUpgrade, AVersionTwentyOneDatabaseKeepsTheReportWorkRowsOutOfPostgreSQLsLog)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, app::schema(), 21);
+    const bool pg = c.dialect().isPostgres();
+    QStringList work;
+    for (const db::TableDef& t : app::schema().tables())
+        if (t.workTable)
+            work << t.name.toLower();
+    ASSERT_FALSE(work.isEmpty());
+    // The tables of the schema not written to the log, in lower case.
+    const auto unlogged = [&] {
+        QStringList names;
+        if (!pg)
+            return names;
+        db::Query q(c, u"SELECT relname FROM pg_class WHERE relkind = 'r' AND relpersistence = 'u' "
+                       "AND relnamespace = CAST(current_schema() AS regnamespace) ORDER BY relname"_s);
+        q.exec();
+        while (q.next())
+            names << q.text(u"relname"_s);
+        return names;
+    };
+    std::sort(work.begin(), work.end());
+    EXPECT_EQ(unlogged(), pg ? work : QStringList());
+
+    if (pg)
+        for (const QString& table : work)
+            c.execDirect(u"ALTER TABLE %1 SET LOGGED"_s.arg(table));
+    db::exec(c, u"INSERT INTO tmpCustomerStatement (Customer, Total, SessionID) VALUES (?, ?, ?)"_s,
+             {u"Bolt & Bobbin"_s, 12.5, u"run-1"_s});
+    ASSERT_TRUE(unlogged().isEmpty());
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+
+    EXPECT_EQ(unlogged(), pg ? work : QStringList());
+    EXPECT_EQ(db::scalar(c, u"SELECT Customer FROM tmpCustomerStatement WHERE SessionID = ? AND Total = 12.5"_s, {u"run-1"_s}).toString(),
+              u"Bolt & Bobbin"_s);
 }
 
 } // namespace

@@ -236,7 +236,11 @@ QString createTableSql(const Dialect& d, const TableDef& t)
     const QString storage = t.fillFactor > 0 && d.isPostgres()
                                 ? QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactor)
                                 : QString();
-    return QStringLiteral("CREATE TABLE %1 (%2)%3").arg(quoteIdentifier(t.name), parts.join(QStringLiteral(", ")), storage);
+    // A work table's rows live only as long as the run that filled them: on
+    // PostgreSQL they skip the server's write-ahead log, a good part of a
+    // long fill's cost, and a server that crashes only empties them.
+    const QString create = t.workTable && d.isPostgres() ? QStringLiteral("CREATE UNLOGGED TABLE") : QStringLiteral("CREATE TABLE");
+    return QStringLiteral("%1 %2 (%3)%4").arg(create, quoteIdentifier(t.name), parts.join(QStringLiteral(", ")), storage);
 }
 
 void applyFillFactor(Connection& c, const QString& table, int percent)
@@ -435,7 +439,8 @@ QString schemaFingerprint(const Schema& schema)
     QStringList lines;
     for (const TableDef& t : schema.tables()) {
         lines << QStringLiteral("table %1 key %2").arg(t.name.toLower(), t.primaryKey.join(u',').toLower())
-                     + (t.fillFactor > 0 ? QStringLiteral(" fill %1").arg(t.fillFactor) : QString());
+                     + (t.fillFactor > 0 ? QStringLiteral(" fill %1").arg(t.fillFactor) : QString())
+                     + (t.workTable ? QStringLiteral(" work") : QString());
         for (const ColumnDef& col : t.columns)
             lines << QStringLiteral(" column %1 %2%3 %4")
                          .arg(col.name.toLower(), kindName(col.type), col.notNull ? QStringLiteral(" not null") : QString(),

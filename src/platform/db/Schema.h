@@ -61,7 +61,7 @@ struct TableDef {
     std::vector<ColumnDef> columns;
     QStringList primaryKey; // empty with an Id column: the Id column is the key
     std::vector<IndexDef> indexes;
-    bool workTable = false; // emptied and refilled by reports
+    bool workTable = false; // emptied and refilled by reports; PostgreSQL logs none of its rows
     // How full PostgreSQL packs a page with new rows, in percent (0: the
     // engine's own, full). The room left lets an update that changes no
     // indexed column keep the new row on its page, writing no index entry.
