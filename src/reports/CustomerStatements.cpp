@@ -89,7 +89,8 @@ void PrintCustomerStatements(CustomerStatementOptions& o)
         // their term, so that a statement printed again lists them as before.
         // The name is folded once a row: sorting by the case-blind column
         // itself folds both names at every comparison on PostgreSQL, most of
-        // the read-back's time there. The order is the same. The
+        // the read-back's time there. The order is the same, the folded names
+        // compared code by code on both engines. The
         // dates are days (written from date columns) and read as days:
         // PostgreSQL's driver reads a time of day through a time-zone look-up
         // for every value.
@@ -98,8 +99,8 @@ void PrintCustomerStatements(CustomerStatementOptions& o)
             u"SELECT %1, ID, OrderNumber, %2 AS Date, %3 AS Due, Term, Total, Memo FROM tmpCustomerStatement"_s.arg(
                 QLatin1String(RowColumns), d.dayOf(u"Date"_s), d.dayOf(u"Due"_s))
             + sales::where(db::allOf({{u"SessionID = ?"_s, {workSession()}}, SalesFilter::equals(u"Customer"_s, o.customer, AllCustomers)}))
-            + u" ORDER BY LOWER(Customer) NULLS FIRST, tmpCustomerStatement.Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST, "
-              "Memo NULLS FIRST, Term NULLS FIRST"_s;
+            + u" ORDER BY %1 NULLS FIRST, tmpCustomerStatement.Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST, "
+              "Memo NULLS FIRST, Term NULLS FIRST"_s.arg(d.lowerForOrder(u"Customer"_s));
         auto r = f.open(sql.sql, sql.values);
         r->setText(u"txtPeriod"_s, format::shortDate(o.fromDate) + u" - "_s + format::shortDate(o.toDate));
         if (!o.showZeroBalances)

@@ -26,6 +26,11 @@ QString Dialect::dayOf(const QString& expr) const
     return isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(expr) : QStringLiteral("date(%1)").arg(expr);
 }
 
+QString Dialect::lowerForOrder(const QString& expr) const
+{
+    return isPostgres() ? QStringLiteral("LOWER(%1) COLLATE \"C\"").arg(expr) : QStringLiteral("LOWER(%1)").arg(expr);
+}
+
 QString Dialect::idTextMatches(const QString& textColumn, const QString& idColumn) const
 {
     const QString asText = QStringLiteral("%1 = CAST(%2 AS VARCHAR(20))").arg(textColumn, idColumn);

@@ -24,6 +24,10 @@ public:
     QString dateParam() const;
     // The day part of a date or timestamp expression, comparable to a bound QDate.
     QString dayOf(const QString& expr) const;
+    // A text expression in lower case, to sort by: compared character code
+    // by character code, as SQLite compares it, and not by the rules of
+    // PostgreSQL's locale, which cost most of a long sort there.
+    QString lowerForOrder(const QString& expr) const;
     // A join condition of a text column holding an ID as text (the stock
     // log's Item) with an integer ID column: the ID written as text, as the
     // stock rebuild compares them. SQLite is also given the comparison with
