@@ -33,7 +33,11 @@
 //
 // With --child NAME the program is one such process (--floor: the floor's,
 // --screen W,H,COLUMNS: the program's list) and prints one line: "answered
-// MS counted MS ROWS peak KB screen W,H,COLUMNS".
+// MS counted MS ROWS peak KB screen W,H,COLUMNS window MS", the last the
+// processor time of the window's thread from the press to the answer: a
+// figure other work on a shared machine disturbs less than the time
+// elapsed, which holds the time the thread waited for a processor (the
+// count's thread, in the same process, among those it waits for).
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
@@ -76,6 +80,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -174,9 +179,18 @@ protected:
     }
 };
 
+// The processor time the calling thread has used so far, in seconds.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Seconds from `press` to `painted` having been painted and the event loop
 // about to wait (nothing posted or due left to handle); -1 after a minute.
-double untilAnswered(QWidget* painted, const std::function<void()>& press)
+// `cpu`: the processor time the thread used meanwhile.
+double untilAnswered(QWidget* painted, const std::function<void()>& press, double* cpu = nullptr)
 {
     PaintWatch watch(painted);
     QEventLoop loop;
@@ -186,10 +200,14 @@ double untilAnswered(QWidget* painted, const std::function<void()>& press)
                                        &loop, [&] {
                                            if (watch.painted && at < 0) {
                                                at = bench::seconds(t);
+                                               if (cpu)
+                                                   *cpu = threadCpuSeconds() - *cpu;
                                                loop.quit();
                                            }
                                        });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (cpu)
+        *cpu = threadCpuSeconds();
     t.start();
     press();
     if (at < 0)
@@ -247,10 +265,14 @@ int findProcess(db::Connection& c, const Navigator& n)
     QElapsedTimer sincePress;
     std::optional<double> countedAt;
     QObject::connect(list, &grid::Grid::listCounted, list, [&] { countedAt = bench::seconds(sincePress); });
-    const double answered = untilAnswered(list->view()->viewport(), [&] {
-        sincePress.start();
-        button->click();
-    });
+    double cpu = 0;
+    const double answered = untilAnswered(
+        list->view()->viewport(),
+        [&] {
+            sincePress.start();
+            button->click();
+        },
+        &cpu);
     QElapsedTimer waiting;
     waiting.start();
     while (!countedAt && list->listCount() < 0 && waiting.elapsed() < 120000)
@@ -259,9 +281,9 @@ int findProcess(db::Connection& c, const Navigator& n)
     for (int col = 0; col < list->view()->model()->columnCount(); ++col)
         columns += list->view()->isColumnHidden(col) || list->view()->columnWidth(col) == 0 ? 0 : 1;
     const QSize screen = list->view()->viewport()->size();
-    std::printf("answered %.2f counted %.2f %d peak %lld screen %d,%d,%d\n", answered * 1000,
+    std::printf("answered %.2f counted %.2f %d peak %lld screen %d,%d,%d window %.2f\n", answered * 1000,
                 countedAt.value_or(-0.001) * 1000, list->listCount(), static_cast<long long>(peakKb()),
-                screen.width(), screen.height(), columns);
+                screen.width(), screen.height(), columns, cpu * 1000);
     return answered < 0 ? 1 : 0;
 }
 
@@ -334,38 +356,42 @@ int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
     model->fill(1, {characters});
     sub->show();
     settle();
-    const double answered = untilAnswered(table->viewport(), [&] {
-        // Read into the plain model apart from the view, which is told
-        // once: no view told of each row as it comes.
-        QVariantList values;
-        int shownColumns = 0;
-        bool first = true;
-        for (const db::BoundStatement& s : statements) {
-            QSqlQuery q(c.database());
-            q.setForwardOnly(true);
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            bench::execBare(c, q, s);
-            const int cols = q.record().count();
-            if (first)
-                shownColumns = columns > 0 ? std::min(columns, cols) : cols;
-            while (q.next()) {
-                for (int i = 0; i < cols; ++i) {
-                    const QVariant v = q.value(i);
-                    if (first && i < shownColumns)
-                        values.append(v);
+    double cpu = 0;
+    const double answered = untilAnswered(
+        table->viewport(),
+        [&] {
+            // Read into the plain model apart from the view, which is told
+            // once: no view told of each row as it comes.
+            QVariantList values;
+            int shownColumns = 0;
+            bool first = true;
+            for (const db::BoundStatement& s : statements) {
+                QSqlQuery q(c.database());
+                q.setForwardOnly(true);
+                q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+                bench::execBare(c, q, s);
+                const int cols = q.record().count();
+                if (first)
+                    shownColumns = columns > 0 ? std::min(columns, cols) : cols;
+                while (q.next()) {
+                    for (int i = 0; i < cols; ++i) {
+                        const QVariant v = q.value(i);
+                        if (first && i < shownColumns)
+                            values.append(v);
+                    }
                 }
+                first = false;
             }
-            first = false;
-        }
-        model->fill(shownColumns, std::move(values));
-    });
-    std::printf("answered %.2f counted -1 -1 peak %lld screen %s\n", answered * 1000,
-                static_cast<long long>(peakKb()), qPrintable(screen));
+            model->fill(shownColumns, std::move(values));
+        },
+        &cpu);
+    std::printf("answered %.2f counted -1 -1 peak %lld screen %s window %.2f\n", answered * 1000,
+                static_cast<long long>(peakKb()), qPrintable(screen), cpu * 1000);
     return answered < 0 ? 1 : 0;
 }
 
 struct Figures {
-    std::vector<double> answered, counted, peakMb;
+    std::vector<double> answered, counted, peakMb, windowCpu;
     QString screen; // the program's list as its last process printed it: "W,H,COLUMNS"
 };
 
@@ -392,6 +418,7 @@ bool runChild(const QString& target, const Navigator& n, bool floor, Figures& in
     into.counted.push_back(f[3].toDouble() / 1000);
     into.peakMb.push_back(f[6].toDouble() / 1024);
     into.screen = f.value(8);
+    into.windowCpu.push_back(f.value(10).toDouble() / 1000);
     return true;
 }
 
@@ -487,6 +514,10 @@ int main(int argc, char** argv)
                            .arg(a - s <= 0.05 ? u"met"_s : u"NOT met"_s)
                     << Qt::endl;
             }
+            out << QStringLiteral("  the window's thread's processor time: %1 (floor %2%3)")
+                       .arg(ms(ours.windowCpu), ms(floors.windowCpu),
+                            smaller.windowCpu.empty() ? QString() : u"; at scale 0.1: "_s + ms(smaller.windowCpu))
+                << Qt::endl;
             out << QStringLiteral("  the count arrived after %1 (apart; the window did not wait); peak memory "
                                   "%2 MB (largest %3 MB; the floor's process %4 MB)")
                        .arg(ms(ours.counted))
