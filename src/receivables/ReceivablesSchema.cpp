@@ -39,10 +39,16 @@ void declareSchema(db::Schema& s)
         .text(u"CheckNum"_s)
         .text(u"Customer"_s)
         .text(u"EnteredBy"_s)
-        .index(u"ix_payments_invoice"_s, {u"Invoice"_s})
+        // By invoice, with what each payment brought: an invoice's open
+        // amount is read from the index alone.
+        .index(u"ix_payments_invoiceamount"_s, {u"Invoice"_s, u"Amount"_s, u"Adjustment"_s})
         .index(u"ix_payments_receivepaymentid"_s, {u"ReceivePaymentID"_s})
         .index(u"ix_payments_entrydate"_s, {u"EntryDate"_s})
         .index(u"ix_payments_customer"_s, {u"Customer"_s, u"EntryDate"_s});
+
+    // Version 23: the index by invoice carries the amounts and takes the
+    // place of the one without them.
+    s.upgrade(23, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_payments_invoice"_s); });
 }
 
 } // namespace receivables

@@ -157,11 +157,18 @@ void declareInvoices(db::Schema& s)
         .unique(u"ux_invoice_shipment"_s, {u"Shipment"_s})
         .index(u"ix_invoice_orderid"_s, {u"OrderID"_s})
         .index(u"ix_invoice_customer"_s, {u"Customer"_s, u"InvoiceDate"_s})
-        // The navigator's list order, read a screen at a time.
-        .index(u"ix_invoice_list"_s, {u"Customer"_s, u"ID"_s})
+        // The navigator's list order, read a screen at a time; with the due
+        // date and the total, a customer's balance (summed over every invoice
+        // it ever had, at each Find for the customers of the screen) is read
+        // from the index's few pages, not from a row for each invoice.
+        .index(u"ix_invoice_listbalance"_s, {u"Customer"_s, u"ID"_s, u"DueDate"_s, u"Total"_s})
         .nullsFirst()
         .index(u"ix_invoice_invoicedate"_s, {u"InvoiceDate"_s})
         .index(u"ix_invoice_duedate"_s, {u"DueDate"_s});
+
+    // Version 23: the list order's index carries what a balance reads and
+    // takes the place of the one without it.
+    s.upgrade(23, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_invoice_list"_s); });
 }
 
 } // namespace

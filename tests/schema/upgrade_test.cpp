@@ -425,4 +425,30 @@ TEST(SchemaUpgrade, AVersionTwentyOneDatabaseKeepsTheReportWorkRowsOutOfPostgreS
               u"Bolt & Bobbin"_s);
 }
 
+// A customer's balance reads its invoices and their payments from indexes
+// that carry the amounts: a version-22 database's indexes by invoice and by
+// customer without them give way to those with them, on both engines.
+TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesTheAmountsABalanceReads)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, app::schema(), 22);
+    const struct {
+        QString table, index, before;
+    } replaced[] = {{u"Invoice"_s, u"ix_invoice_listbalance"_s, u"ix_invoice_list ON Invoice (Customer, ID)"_s},
+                    {u"Payments"_s, u"ix_payments_invoiceamount"_s, u"ix_payments_invoice ON Payments (Invoice)"_s}};
+    for (const auto& r : replaced) {
+        c.execDirect(u"DROP INDEX "_s + r.index);
+        c.execDirect(u"CREATE INDEX "_s + r.before);
+    }
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+
+    for (const auto& r : replaced) {
+        const QStringList names = indexNames(c, r.table);
+        EXPECT_TRUE(names.contains(r.index)) << names.join(u", "_s).toStdString();
+        EXPECT_FALSE(names.contains(r.before.section(u' ', 0, 0))) << names.join(u", "_s).toStdString();
+    }
+}
+
 } // namespace
