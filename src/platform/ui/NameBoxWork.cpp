@@ -1,25 +1,14 @@
 #include "platform/ui/NameBoxWork.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HeldWork.h"
 
-#include <QComboBox>
-#include <QSignalBlocker>
-
 namespace ui {
 
-namespace {
-
-void showQuietly(QComboBox* box, const QString& text)
-{
-    const QSignalBlocker block(box);
-    box->setEditText(text);
-}
-
-} // namespace
-
-NameChange beforeAnotherName(Form& form, QComboBox* nameBox, bool stored, bool chosen)
+NameChange beforeAnotherName(Form& form, ComboBox* nameBox, bool stored, bool chosen)
 {
     HeldWork& work = form.heldWork();
     if (!work.changedBesideKey()) {
@@ -35,10 +24,10 @@ NameChange beforeAnotherName(Form& form, QComboBox* nameBox, bool stored, bool c
             work.keyTyped();
         return NameChange::Stay;
     }
-    showQuietly(nameBox, shown);
+    setQuietly(nameBox, shown);
     if (form.askToKeepWork() == Form::Keep::Kept || form.isUnloaded())
         return NameChange::Stay;
-    showQuietly(nameBox, wanted);
+    setQuietly(nameBox, wanted);
     return NameChange::Show;
 }
 

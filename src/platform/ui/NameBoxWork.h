@@ -1,9 +1,8 @@
 #pragma once
 
-class QComboBox;
-
 namespace ui {
 
+class ComboBox;
 class Form;
 
 // The editors whose name box shows the record it names as the clerk types
@@ -19,6 +18,6 @@ class Form;
 // stores ACME under its own name; Cancel keeps ACME and the changes (Stay),
 // Discard and a save that took show the new name.
 enum class NameChange { Show, Stay };
-NameChange beforeAnotherName(Form& form, QComboBox* nameBox, bool stored, bool chosen);
+NameChange beforeAnotherName(Form& form, ComboBox* nameBox, bool stored, bool chosen);
 
 } // namespace ui
