@@ -14,7 +14,9 @@
 //     --pdf FILE keep the last timed PDF as FILE (to compare its text)
 //
 // (a) the floor: the report's own statement with the same values, prepared,
-// run and every value of every row read, nothing converted or kept;
+// run (under the planner settings the report reads under) and every value
+// of every row read, nothing converted or kept; before it, that statement
+// over 7, 28, 84 and 365 days, whose time must grow with the period;
 // (b) ShowSalesByItemReport itself (its query, the rows bound to the layout,
 // the pages found and shown in the viewer) and the viewer's export of every
 // page to a PDF file, a page at a time. The goal: (b) within twice (a).
@@ -34,9 +36,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ViewerControl.h"
+#include "reports/ReportFrame.h"
 #include "reports/SalesAnalyses.h"
 
 #include <QApplication>
@@ -104,6 +108,45 @@ public:
         return {viewer.pageCount(), int(viewer.reportSource()->data().size())};
     }
 };
+
+// The floor's statement read bare under the planner settings the report
+// reads under, so both get the same plan.
+int runBareAsReport(db::Connection& c, const db::BoundStatement& statement)
+{
+    const QStringList settings = reports::reportReadSettings(c.dialect());
+    if (settings.isEmpty())
+        return runBare(c, statement);
+    db::Transaction tx(c);
+    for (const QString& setting : settings)
+        c.execDirect(u"SET LOCAL "_s + setting);
+    const int rows = runBare(c, statement);
+    tx.commit();
+    return rows;
+}
+
+// The bare statement over periods of growing length up to `last`: its time
+// grows with the period's rows, not with the years of history before it.
+void byPeriod(db::Connection& c, const QDate& last, int runs)
+{
+    for (int days : {7, 28, 84, 365}) {
+        const db::BoundStatement statement = reports::salesByItemStatement(Program::period(last, days), false);
+        runBareAsReport(c, statement);
+        std::vector<double> times;
+        int rows = 0;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            rows = runBareAsReport(c, statement);
+            times.push_back(seconds(t));
+        }
+        out << QStringLiteral("%1 days: bare statement %2 s, %3 rows (%4 microseconds a row)")
+                   .arg(days, 3)
+                   .arg(median(times), 7, 'f', 3)
+                   .arg(rows)
+                   .arg(median(times) * 1e6 / std::max(1, rows), 0, 'f', 1)
+            << Qt::endl;
+    }
+}
 
 QDate lastInvoiceDate(db::Connection& c)
 {
@@ -194,6 +237,7 @@ int main(int argc, char** argv)
             return 0;
         }
 
+        byPeriod(c, last, generated.runs());
         Program program;
         const int wanted = std::max(1, generated.value(pages).toInt());
         const int days = daysFor(program, last, wanted);
@@ -207,14 +251,14 @@ int main(int argc, char** argv)
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"sales-by-item.pdf"_s);
         Program::Shown shown;
-        runBare(c, statement); // warm the caches for both
+        runBareAsReport(c, statement); // warm the caches for both
         std::vector<double> bare, query, pdfTimes, total, bareCpu, totalCpu, pdfCpu;
         int rows = 0;
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             QElapsedTimer t;
             t.start();
             double cpu = bench::cpuSeconds();
-            rows = runBare(c, statement);
+            rows = runBareAsReport(c, statement);
             bare.push_back(seconds(t));
             bareCpu.push_back(bench::cpuSeconds() - cpu);
             t.restart();

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/report/PagePainter.h"
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace reports {
 
@@ -128,14 +131,41 @@ namespace {
 
 db::Query executed(const QString& sql, const QVariantList& values)
 {
-    db::Query q(AppState.db(), sql, db::Query::Rows::AllAtOnce);
+    db::Connection& c = AppState.db();
+    db::Query q(c, sql, db::Query::Rows::AllAtOnce);
     for (const QVariant& v : values)
         q.bind(v);
+    const QStringList settings = reportReadSettings(c.dialect());
+    if (settings.isEmpty()) {
+        q.exec();
+        return q;
+    }
+    // A local setting lasts to the end of its transaction: the read has one
+    // of its own (or is part of its caller's), and the session's values are
+    // back before anything else runs in it. Every row is read by exec().
+    db::Transaction tx(c);
+    for (const QString& setting : settings)
+        c.execDirect(u"SET LOCAL "_s + setting);
     q.exec();
+    for (const QString& setting : settings)
+        c.execDirect(u"SET LOCAL %1 TO DEFAULT"_s.arg(setting.section(u' ', 0, 0)));
+    tx.commit();
     return q;
 }
 
 } // namespace
+
+QStringList reportReadSettings(const db::Dialect& d)
+{
+    // A report reads a period's documents through the dates' and keys'
+    // indexes when the planner counts a page read at random as about what
+    // it costs when the business's tables are in memory (its default, four
+    // sequential reads, makes a month's sales read every shipment line
+    // ever made); and it sorts its rows in memory instead of on disk.
+    if (d.isPostgres())
+        return {u"random_page_cost = 1.1"_s, u"work_mem = '64MB'"_s};
+    return {};
+}
 
 report::DataTable ReportFrame::query(const QString& sql, const QVariantList& values) const
 {

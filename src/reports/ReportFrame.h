@@ -6,9 +6,14 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+
+namespace db {
+class Dialect;
+}
 
 namespace ui {
 class WaitCursor;
@@ -22,6 +27,10 @@ namespace reports {
 // for whoever designs the layout. A trailing blank of the name is dropped; a
 // failure is not noticed.
 void writeFieldDefFile(const report::Report& report, const QString& fileName);
+
+// The planner settings a report's statement is read under on PostgreSQL
+// (none on SQLite), each "name = value".
+QStringList reportReadSettings(const db::Dialect& d);
 
 // The steps every report procedure runs, with the options its catalogue
 // entry gives it. A procedure is one call of run() holding its own steps:
