@@ -85,6 +85,34 @@ inline QString ratioLine(const char* what, const std::vector<double>& rule, cons
 // work the task needs on this engine, at most twice it (and at most 1.5
 // times the mirror). A floor slower than the program is a fault of the
 // floor: the line says so.
+// How far rounds spread: the distance between their quartiles as a share
+// of their median.
+inline double spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const double m = v[v.size() / 2];
+    return m > 0 ? (v[v.size() * 3 / 4] - v[v.size() / 4]) / m : 0;
+}
+
+// What a line adds when a floor's median took longer than the program's.
+// A floor that does the program's own work (the writes no statement can
+// spare) takes as long as the program: which of the two comes out ahead is
+// then the rounds' chance, and the line says so instead of calling it a
+// fault of the floor.
+inline QString slowerFloorNote(const std::vector<double>& program, const std::vector<double>& floor)
+{
+    const double p = median(program), f = median(floor);
+    if (f <= p)
+        return {};
+    const double within = std::max(spread(program), spread(floor));
+    if (f - p <= within * p)
+        return QStringLiteral("   the floor %1 % over the program, within the rounds' spread (%2 %): the program "
+                              "does the floor's own work")
+            .arg((f / p - 1) * 100, 0, 'f', 1)
+            .arg(within * 100, 0, 'f', 1);
+    return QStringLiteral("   THE FLOOR IS SLOWER THAN THE PROGRAM: a fault of the floor");
+}
+
 inline QString twoFloorsLine(const char* what, const std::vector<double>& rule, const std::vector<double>& mirror,
                              const std::vector<double>& setBased)
 {
@@ -99,9 +127,7 @@ inline QString twoFloorsLine(const char* what, const std::vector<double>& rule, 
                        .arg(r / s, 0, 'f', 2)
                        .arg(m <= s ? QStringLiteral("mirror") : QStringLiteral("set-based"))
                        .arg(r / least, 0, 'f', 2);
-    if (least > r)
-        line += QStringLiteral("   THE FLOOR IS SLOWER THAN THE PROGRAM: a fault of the floor");
-    return line;
+    return line + slowerFloorNote(rule, m <= s ? mirror : setBased);
 }
 
 // "<what> median 0.1234 s, processor 0.1000 s (…)": the elapsed median of

@@ -3,12 +3,15 @@
 // The least work that shows a window of given controls: the same number and
 // kinds of plain Qt widgets (captions, boxes, drop-down lists, buttons, tick
 // boxes, frames, tabs, and each grid as a plain table of the same columns
-// holding the rows on its first screen), made, laid out in rows, shown and
-// painted once. None of our classes, no handlers, no lists behind the
-// drop-down lists (each shows its one chosen text): what a window of those
-// controls cannot do without, whatever it reads. A timing program takes it
-// as the window's own floor, beside its queries.
+// holding the rows on its first screen), made, each put where it stood
+// (no layout to work out), shown and painted once. None of our classes, no
+// handlers, no lists behind the drop-down lists (each shows its one chosen
+// text), each table's rows in the plainest model, told once: what a window
+// of those controls cannot do without, whatever it reads. A timing program
+// takes it as the window's own floor, beside its queries, and times both
+// to the window painted and the event loop free (Answered.h).
 
+#include "Answered.h"
 #include "platform/grid/Grid.h"
 
 #include <QAbstractItemView>
@@ -18,7 +21,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,12 +31,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
 
@@ -65,7 +65,7 @@ public:
         auto* form = new QDialog;
         m_form = form;
         form->setWindowTitle(m_title);
-        layOut(m_root, *form);
+        place(m_root, *form);
         if (m_inArea && area) {
             QMdiSubWindow* sub = area->addSubWindow(form);
             sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -77,30 +77,17 @@ public:
             form->show();
             m_shown = form;
         }
-        QApplication::sendPostedEvents();
     }
 
     // Its tables (or the one at `table`, counted in the window's reading
-    // order) emptied and given the described rows again, and painted: the
-    // least a search shows.
+    // order) given the described rows again, each model told once: the
+    // least a search shows. The paint follows in the event loop, as the
+    // program's does: a timing program times both to the loop free.
     void refill(int table = -1)
     {
-        for (int t = 0; t < int(m_tables.size()); ++t) {
-            if (table >= 0 && t != table)
-                continue;
-            const auto& [model, rows] = m_tables[t];
-            model->setRowCount(0);
-            append(*model, rows);
-            // A view lays its rows out and repaints them on a timer of its
-            // own, after the round would end: at once here, so that the
-            // rows are painted within the refill, as a search paints its
-            // first screen within its own time.
-            if (auto* view = qobject_cast<QAbstractItemView*>(model->parent())) {
-                view->doItemsLayout();
-                view->viewport()->repaint();
-            }
-        }
-        QApplication::sendPostedEvents();
+        for (int t = 0; t < int(m_tables.size()); ++t)
+            if (table < 0 || t == table)
+                m_tables[t].model->fill(m_tables[t].columns, m_tables[t].values);
     }
 
     void close()
@@ -130,16 +117,6 @@ private:
         QList<QStringList> rows; // tables and lists: the rows on screen
         std::vector<Control> children;
     };
-
-    static void append(QStandardItemModel& model, const QList<QStringList>& rows)
-    {
-        for (const QStringList& row : rows) {
-            QList<QStandardItem*> cells;
-            for (const QString& text : row)
-                cells.append(new QStandardItem(text));
-            model.appendRow(cells);
-        }
-    }
 
     static int count(const Control& c)
     {
@@ -196,7 +173,7 @@ private:
             if (!w || w->isWindow() || !w->isVisibleTo(&top))
                 continue;
             Control c;
-            c.place = QRect(w->mapTo(&top, QPoint(0, 0)), w->size());
+            c.place = w->geometry();
             if (auto* g = qobject_cast<grid::Grid*>(w)) {
                 describeTable(*g->view(), c);
             } else if (auto* t = qobject_cast<QTableView*>(w)) {
@@ -227,7 +204,7 @@ private:
                     c.headers << tabs->tabText(i);
                 if (QWidget* page = tabs->currentWidget()) {
                     Control shown;
-                    shown.place = QRect(page->mapTo(&top, QPoint(0, 0)), page->size());
+                    shown.place = page->geometry();
                     describeChildren(top, *page, shown);
                     c.children.push_back(std::move(shown));
                 }
@@ -244,10 +221,10 @@ private:
         }
     }
 
-    // Lays `c`'s children out in rows, as they stood: those whose tops are
-    // near one another side by side, the rows one under another; tables
-    // and frames take the room left.
-    void layOut(const Control& c, QWidget& parent)
+    // Puts `c`'s children where they stood in the described window: the
+    // places are known, so no layout works them out again. Made in reading
+    // order (top to bottom, left to right), the order refill counts tables in.
+    void place(const Control& c, QWidget& parent)
     {
         std::vector<const Control*> order;
         for (const Control& child : c.children)
@@ -256,19 +233,8 @@ private:
             return a->place.top() != b->place.top() ? a->place.top() < b->place.top()
                                                     : a->place.left() < b->place.left();
         });
-        auto* rows = new QVBoxLayout(&parent);
-        QHBoxLayout* row = nullptr;
-        int rowTop = -1000000;
-        for (const Control* child : order) {
-            if (!row || child->place.top() > rowTop + 8) {
-                row = new QHBoxLayout;
-                rows->addLayout(row, child->kind == Kind::Table || !child->children.empty() ? 1 : 0);
-                rowTop = child->place.top();
-            }
-            QWidget* made = make(*child, parent);
-            const bool grows = child->kind == Kind::Table || child->kind == Kind::List || !child->children.empty();
-            row->addWidget(made, grows ? 1 : 0);
-        }
+        for (const Control* child : order)
+            make(*child, parent)->setGeometry(child->place);
     }
 
     QWidget* make(const Control& c, QWidget& parent)
@@ -295,19 +261,23 @@ private:
             return new QRadioButton(c.text, &parent);
         case Kind::Table: {
             auto* view = new QTableView(&parent);
-            auto* model = new QStandardItemModel(0, int(c.widths.size()), view);
+            auto* model = new PlainRows(view);
             if (c.headers.isEmpty())
                 view->horizontalHeader()->hide();
             else
-                model->setHorizontalHeaderLabels(c.headers);
+                model->setHeaders(c.headers);
             view->verticalHeader()->hide();
             view->verticalHeader()->setMinimumSectionSize(std::min(c.rowHeight, view->verticalHeader()->minimumSectionSize()));
             view->verticalHeader()->setDefaultSectionSize(c.rowHeight);
+            Table table{model, int(c.widths.size()), {}};
+            for (const QStringList& row : c.rows)
+                for (const QString& text : row)
+                    table.values.append(text);
+            model->fill(table.columns, table.values);
             view->setModel(model);
             for (int col = 0; col < c.widths.size(); ++col)
                 view->setColumnWidth(col, c.widths[col]);
-            m_tables.emplace_back(model, c.rows);
-            append(*model, c.rows);
+            m_tables.push_back(std::move(table));
             return view;
         }
         case Kind::List: {
@@ -323,19 +293,19 @@ private:
             for (int i = 0; i < c.headers.size(); ++i) {
                 auto* page = new QWidget;
                 if (i == 0 && !c.children.empty())
-                    layOut(c.children.front(), *page);
+                    place(c.children.front(), *page);
                 tabs->addTab(page, c.headers[i]);
             }
             return tabs;
         }
         case Kind::Group: {
             auto* group = new QGroupBox(c.text, &parent);
-            layOut(c, *group);
+            place(c, *group);
             return group;
         }
         case Kind::Frame: {
             auto* frame = new QWidget(&parent);
-            layOut(c, *frame);
+            place(c, *frame);
             return frame;
         }
         }
@@ -347,7 +317,13 @@ private:
     bool m_inArea = false;
     QString m_title;
     QPointer<QWidget> m_shown, m_form;
-    std::vector<std::pair<QStandardItemModel*, QList<QStringList>>> m_tables;
+    // A table shown and the values of its rows, `columns` to a row.
+    struct Table {
+        PlainRows* model;
+        int columns;
+        QVariantList values;
+    };
+    std::vector<Table> m_tables;
 };
 
 } // namespace bench

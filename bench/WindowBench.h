@@ -5,6 +5,7 @@
 // the program's main window, and a window's work timed as the user waits
 // for it.
 
+#include "Answered.h"
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
@@ -95,6 +96,16 @@ struct Rounds {
         wall.push_back(timed(work));
         cpu.push_back(workCpuSeconds(c) - before);
     }
+    // A window's work as the user waits for it (untilAnswered): from its
+    // start to the loop free, a window painted since (unless `needsPaint`
+    // is false), after what earlier rounds left has run out.
+    void addAnswered(db::Connection& c, const std::function<void()>& work, bool needsPaint = true)
+    {
+        settleWindows();
+        const double before = workCpuSeconds(c);
+        wall.push_back(untilAnswered(nullptr, work, nullptr, needsPaint));
+        cpu.push_back(workCpuSeconds(c) - before);
+    }
     QString text() const
     {
         return QStringLiteral("%1 ms (cpu %2 ms)").arg(median(wall) * 1000, 8, 'f', 2).arg(median(cpu) * 1000, 0, 'f', 2);
@@ -111,12 +122,12 @@ struct WindowFloor {
 
 // A window's work as the user waits for it, `runs` rounds after one that
 // warms the caches, against its floor: `floor` run bare in the same rounds.
-// The events the work posts are handled within its time (its repaint, say),
-// but not what it leaves for later on a timer: a list's count, which the
-// user may see a moment later, is timed apart ("then the count"). `before`
-// readies each round untimed. Prints "<what> 12.34 ms (cpu …)   floor
-// 10.00 ms (cpu …)   ratio 1.23 (goal: at most 2)", and with `window` the
-// window's own floor and the ratio to it on the next line.
+// The work and the window's own floor are timed alike, from their start to
+// the window painted and the event loop free (Rounds::addAnswered): what
+// the work leaves on a timer of the window's thread (a list's count) is in
+// its time. `before` readies each round untimed. Prints "<what> 12.34 ms
+// (cpu …)   floor 10.00 ms (cpu …)   ratio 1.23 (goal: at most 2)", and
+// with `window` the window's own floor and the ratio to it on the next line.
 inline void timeAgainst(const QString& what, int runs, db::Connection& c, const std::vector<db::BoundStatement>& floor,
                         const std::function<void()>& work, const std::function<void()>& before = {},
                         const WindowFloor& window = {})
@@ -125,15 +136,11 @@ inline void timeAgainst(const QString& what, int runs, db::Connection& c, const 
         for (const db::BoundStatement& s : floor)
             runBare(c, s);
     };
-    const auto ours = [&] {
-        work();
-        QApplication::sendPostedEvents();
-    };
-    const auto later = [] { QApplication::processEvents(); };
+    // Without a window of its own to compare, the work may paint nothing.
+    const bool paints = bool(window.work);
     const auto plain = [&] {
         bare();
         window.work();
-        QApplication::sendPostedEvents();
     };
     const auto plainRound = [&](Rounds* into) {
         if (!window.work)
@@ -141,25 +148,23 @@ inline void timeAgainst(const QString& what, int runs, db::Connection& c, const 
         if (window.ready)
             window.ready();
         if (into)
-            into->add(c, plain);
+            into->addAnswered(c, plain);
         else
-            plain();
+            untilAnswered(nullptr, plain);
         if (window.done)
             window.done();
     };
     bare();
     if (before)
         before();
-    ours();
-    later();
+    untilAnswered(nullptr, work, nullptr, paints);
     plainRound(nullptr);
-    Rounds o, b, l, p;
+    Rounds o, b, p;
     for (int r = 0; r < runs; ++r) {
         b.add(c, bare);
         if (before)
             before();
-        o.add(c, ours);
-        l.add(c, later);
+        o.addAnswered(c, work, paints);
         plainRound(&p);
     }
     out << QStringLiteral("%1 %2   floor %3   ratio %4 (goal: at most 2)")
@@ -169,12 +174,12 @@ inline void timeAgainst(const QString& what, int runs, db::Connection& c, const 
         << Qt::endl;
     if (window.work)
         out << QStringLiteral("  the window's own floor (its controls plain, shown and painted, its queries bare): %1"
-                              "   ratio %2 (goal: at most 2)")
+                              "   ratio %2 (goal: at most 2)%3")
                    .arg(p.text())
                    .arg(median(o.wall) / median(p.wall), 0, 'f', 2)
+                   .arg(slowerFloorNote(o.wall, p.wall))
             << Qt::endl;
-    if (median(l.wall) >= 0.001)
-        out << QStringLiteral("  then what it left for later (the count): %1").arg(l.text()) << Qt::endl;
+    out << QStringLiteral("  load %1").arg(loadAverage()) << Qt::endl;
 }
 
 // What a window costs on screen whatever it reads: a repaint of it as it

@@ -39,6 +39,7 @@
 // elapsed, which holds the time the thread waited for a processor (the
 // count's thread, in the same process, among those it waits for).
 
+#include "Answered.h"
 #include "BareStatement.h"
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
@@ -63,7 +64,6 @@
 #include "shipping/rules/ShipmentLists.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -75,12 +75,9 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QAbstractTableModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -164,69 +161,6 @@ qint64 peakKb()
     return -1;
 }
 
-// Notes the paints of a widget after a moment.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// The processor time the calling thread has used so far, in seconds.
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// Seconds from `press` to `painted` having been painted and the event loop
-// about to wait (nothing posted or due left to handle); -1 after a minute.
-// `cpu`: the processor time the thread used meanwhile.
-double untilAnswered(QWidget* painted, const std::function<void()>& press, double* cpu = nullptr)
-{
-    PaintWatch watch(painted);
-    QEventLoop loop;
-    double at = -1;
-    QElapsedTimer t;
-    const auto idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                                       &loop, [&] {
-                                           if (watch.painted && at < 0) {
-                                               at = bench::seconds(t);
-                                               if (cpu)
-                                                   *cpu = threadCpuSeconds() - *cpu;
-                                               loop.quit();
-                                           }
-                                       });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (cpu)
-        *cpu = threadCpuSeconds();
-    t.start();
-    press();
-    if (at < 0)
-        loop.exec();
-    QObject::disconnect(idle);
-    return at;
-}
-
-// Lets what showing a window left posted or due (layouts, paints, timers)
-// run out before a press, in the program's process and the floor's alike:
-// the time is the press's own.
-void settle()
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
 // The program's main window, the user signed in as an administrator.
 struct Program {
     explicit Program(db::Connection& c)
@@ -261,12 +195,12 @@ int findProcess(db::Connection& c, const Navigator& n)
         out << "the window " << n.window << " or its controls were not found" << Qt::endl;
         return 1;
     }
-    settle();
+    bench::settleWindows();
     QElapsedTimer sincePress;
     std::optional<double> countedAt;
     QObject::connect(list, &grid::Grid::listCounted, list, [&] { countedAt = bench::seconds(sincePress); });
     double cpu = 0;
-    const double answered = untilAnswered(
+    const double answered = bench::untilAnswered(
         list->view()->viewport(),
         [&] {
             sincePress.start();
@@ -287,35 +221,6 @@ int findProcess(db::Connection& c, const Navigator& n)
     return answered < 0 ? 1 : 0;
 }
 
-// The plainest model a table shows: rows of values, `columns` to a row,
-// shown as they are (their text), replaced at once.
-class PlainRows : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void fill(int columns, QVariantList values)
-    {
-        beginResetModel();
-        m_columns = std::max(1, columns);
-        m_values = std::move(values);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_values.size()) / m_columns;
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return m_values.at(qsizetype(index.row()) * m_columns + index.column());
-    }
-
-private:
-    int m_columns = 1;
-    QVariantList m_values;
-};
-
 // The floor in this process: the first screen's statements bare, their rows
 // in a plain table painted in the workspace, a table the size of the
 // program's list showing as many columns (`screen`: "W,H,COLUMNS" of its
@@ -332,7 +237,7 @@ int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
     main.show();
     auto* form = new QDialog;
     auto* table = new QTableView(form);
-    auto* model = new PlainRows(table);
+    auto* model = new bench::PlainRows(table);
     table->setModel(model);
     table->verticalHeader()->hide();
     (new QVBoxLayout(form))->addWidget(table);
@@ -359,9 +264,9 @@ int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
         characters += QLatin1Char(ch);
     model->fill(1, {characters});
     sub->show();
-    settle();
+    bench::settleWindows();
     double cpu = 0;
-    const double answered = untilAnswered(
+    const double answered = bench::untilAnswered(
         table->viewport(),
         [&] {
             // Read into the plain model apart from the view, which is told

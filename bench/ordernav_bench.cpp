@@ -17,9 +17,11 @@
 //   opening the pick ticket dialog  its list of every order (its floor: that
 //                                   list's query)
 //
-// A Find is timed to its first screen painted: the list's count follows on
-// a timer and may show a moment later. A repaint of the window as it stands
-// is timed last: what any step costs on screen whatever it reads.
+// Each step is timed as the user waits for it, from its start to the window
+// painted and the event loop free (what it leaves on a timer of the
+// window's thread, a list's count, included), and so is the window's own
+// floor. A repaint of the window as it stands is timed last: what any step
+// costs on screen whatever it reads.
 //
 //   selvage-bench-ordernav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -140,9 +142,6 @@ int main(int argc, char** argv)
             else
                 n->cmbCustomer->choose(customer);
             n->btnFind_Click();
-            // The first screen painted; the count that follows on a timer
-            // may show a moment later and is left out.
-            QApplication::sendPostedEvents();
         };
 
         const std::vector<Case> cases = {
@@ -219,7 +218,7 @@ int main(int argc, char** argv)
             floor();
             if (k.prepare)
                 k.prepare();
-            k.ours();
+            bench::untilAnswered(nullptr, k.ours);
             // The window as the step leaves it, its controls made plain.
             std::optional<bench::PlainWindow> plain;
             if (k.plain != Plain::None && n)
@@ -229,7 +228,7 @@ int main(int argc, char** argv)
                     return;
                 if (k.plain == Plain::Opening) {
                     close();
-                    plainTimes.add(c, [&] {
+                    plainTimes.addAnswered(c, [&] {
                         floor();
                         plain->open(ui::Workspace::area());
                     });
@@ -237,7 +236,7 @@ int main(int argc, char** argv)
                     open();
                     return;
                 }
-                plainTimes.add(c, [&] {
+                plainTimes.addAnswered(c, [&] {
                     floor();
                     plain->refill(k.table);
                 });
@@ -248,12 +247,13 @@ int main(int argc, char** argv)
                 bare.add(c, floor);
                 if (k.prepare)
                     k.prepare();
-                ours.add(c, k.ours);
+                ours.addAnswered(c, k.ours);
                 plainRound();
             }
             if (plain)
                 plain->close();
             const double oursMs = median(ours.wall) * 1000, bareMs = median(bare.wall) * 1000;
+            const QString load = bench::loadAverage();
             out << QStringLiteral("%1 %2 ms   ratio to the floor %3   (its own statements bare %4 ms, ratio %5)")
                        .arg(k.name, -30)
                        .arg(oursMs, 9, 'f', 2)
@@ -261,13 +261,15 @@ int main(int argc, char** argv)
                        .arg(bareMs, 0, 'f', 2)
                        .arg(oursMs / bareMs, 0, 'f', 2)
                 << Qt::endl;
-            out << QStringLiteral("  ours %1, its statements bare %2").arg(ours.text(), bare.text()) << Qt::endl;
+            out << QStringLiteral("  ours %1, its statements bare %2   load %3").arg(ours.text(), bare.text(), load)
+                << Qt::endl;
             if (!plainTimes.wall.empty()) {
                 const double plainMs = median(plainTimes.wall) * 1000;
                 out << QStringLiteral("  the window's own floor (its controls plain, shown and painted, its "
-                                      "statements bare): %1   ratio %2 (goal: at most 2)")
+                                      "statements bare): %1   ratio %2 (goal: at most 2)%3")
                            .arg(plainTimes.text())
                            .arg(oursMs / plainMs, 0, 'f', 2)
+                           .arg(bench::slowerFloorNote(ours.wall, plainTimes.wall))
                     << Qt::endl;
             }
         }
