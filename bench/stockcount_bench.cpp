@@ -11,8 +11,8 @@
 //   the log insert, each prepared once, in one transaction;
 // - the count by quantity of every item at that location, each item moved
 //   by a yard: its list and its save; the floor reads the list bare and
-//   sends the stock ledger's two statements per item, prepared once, in one
-//   transaction.
+//   sends the program's own statements bare, as many rows a statement as
+//   the program sends, in one transaction.
 //
 // Every save runs inside a transaction that is rolled back, so each round
 // starts from the same data.
@@ -29,7 +29,8 @@
 // same reads, then for the count by roll one statement taking out every
 // unscanned roll (keys bound as one value), one posting their yards, one
 // writing their log rows; for the count by quantity one statement posting
-// every item's yards and one writing their log rows.
+// every item's yards and one writing their log rows, the items and their
+// yards each bound as one value.
 //
 // The goals: each count within twice its set-based floor, on both engines;
 // the count by roll with none scanned at most 0.5 s on PostgreSQL.
@@ -218,26 +219,10 @@ std::vector<int> bareCountedItems(db::Connection& c, const QString& location)
     return items;
 }
 
+// Its floor mirroring the program's statements: the list read bare, the
+// stock rows changed by the sums of the items' yards and the log rows
+// written, as many rows a statement as the program sends (BarePostings.h).
 int bareQuantityCount(db::Connection& c, const QString& location)
-{
-    const std::vector<int> items = bareCountedItems(c, location);
-    const QVariant one = db::moneyValue(c, Money::fromWhole(1));
-    const QVariant zero = db::moneyValue(c, Money());
-    db::Transaction tx(c);
-    bench::BareRows post(c, bench::PostStock);
-    bench::BareRows log(c, bench::LogStock);
-    const QString notes = u"INV. ADJ: "_s + Description;
-    for (int item : items) {
-        post.run({item, location, one, zero, zero});
-        log.run({Day, QString::number(item), location, one, QVariant(), QVariant(), notes, bench::By.user, QVariant()});
-    }
-    tx.commit();
-    return int(items.size());
-}
-
-// Its set-based floor: the list read bare, every item's yard posted by one
-// statement and logged by another.
-int setQuantityCount(db::Connection& c, const QString& location)
 {
     QList<ledger::StockMovement> moves;
     for (int item : bareCountedItems(c, location))
@@ -247,6 +232,61 @@ int setQuantityCount(db::Connection& c, const QString& location)
     bench::bareSetStock(c, moves);
     tx.commit();
     return int(moves.size());
+}
+
+// The counted items and their yards as the rows of one statement, bound
+// as few values as the engine reads them from: on PostgreSQL the items
+// and the yards each an array, paired by their places; on SQLite one JSON
+// array of [item, yards] pairs (two arrays paired by their places would be
+// joined one element against every other).
+struct CountedRows {
+    QString rows; // "... AS t(Item, Qty, Ordinal)"
+    QVariantList values;
+};
+
+CountedRows countedRows(const db::Dialect& d, const QList<qint64>& items, const QStringList& yards)
+{
+    if (d.isPostgres())
+        return {u"unnest(CAST(? AS INTEGER[]), CAST(? AS NUMERIC[])) WITH ORDINALITY AS t(Item, Qty, Ordinal)"_s,
+                {d.keyList(items), u"{%1}"_s.arg(yards.join(u','))}};
+    QStringList pairs;
+    pairs.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        pairs << u"[%1,%2]"_s.arg(items[i]).arg(yards[i]);
+    return {u"(SELECT CAST(p.value ->> 0 AS INTEGER) AS Item, p.value ->> 1 AS Qty, p.key AS Ordinal "
+            "FROM json_each(?) p) t"_s,
+            {u"[%1]"_s.arg(pairs.join(u','))}};
+}
+
+// Its set-based floor: the list read bare, then every item's yard posted
+// by one statement and logged by another, the items and their yards each
+// bound as one value: two statements, whatever the number of items.
+int setQuantityCount(db::Connection& c, const QString& location)
+{
+    const db::Dialect& d = c.dialect();
+    QList<qint64> items;
+    QStringList yards;
+    for (int item : bareCountedItems(c, location)) {
+        items.append(item);
+        yards.append(Money::fromWhole(1).toString());
+    }
+    const CountedRows counted = countedRows(d, items, yards);
+    db::Transaction tx(c);
+    QSqlQuery post(c.database());
+    bench::execBare(c, post,
+                    {u"INSERT INTO ItemLocation (Item, Location, Quantity, SpokenFor, OnOrder) "
+                     "SELECT t.Item, ?, t.Qty, 0, 0 FROM %1 WHERE t.Item IS NOT NULL ORDER BY t.Item "
+                     "ON CONFLICT (Item, Location) DO UPDATE SET Quantity = ROUND(ItemLocation.Quantity + excluded.Quantity, 4)"_s
+                         .arg(counted.rows),
+                     QVariantList{location} + counted.values});
+    QSqlQuery log(c.database());
+    bench::execBare(c, log,
+                    {u"INSERT INTO Adjustments (EntryDate, Item, Location, AdjQty, AdjAcFor, AdjOrder, Notes, AdjBy, AdjDate) "
+                     "SELECT ?, CAST(t.Item AS VARCHAR(20)), ?, t.Qty, NULL, NULL, ?, ?, NULL FROM %1 ORDER BY t.Ordinal"_s
+                         .arg(counted.rows),
+                     QVariantList{Day, location, u"INV. ADJ: "_s + Description, bench::By.user} + counted.values});
+    tx.commit();
+    return int(items.size());
 }
 
 // The seconds of one run inside a transaction that is rolled back, and
@@ -306,15 +346,24 @@ int main(int argc, char** argv)
             std::vector<double> ours, bare, setBased, cpu, bareCpu, setCpu;
             int rows = 0, bareRows = 0, setRows = 0;
             undone(c, k.bare, &bareRows); // warm the caches for both
-            for (int r = 0; r < n; ++r) {
-                double used = 0;
-                bare.push_back(undone(c, k.bare, &bareRows, &used));
-                bareCpu.push_back(used);
-                setBased.push_back(undone(c, k.setBased, &setRows, &used));
-                setCpu.push_back(used);
-                ours.push_back(undone(c, k.ours, &rows, &used));
-                cpu.push_back(used);
-            }
+            struct Timed {
+                const std::function<int()>& work;
+                std::vector<double>& seconds;
+                std::vector<double>& processor;
+                int& rows;
+            };
+            const Timed three[] = {{k.bare, bare, bareCpu, bareRows},
+                                   {k.setBased, setBased, setCpu, setRows},
+                                   {k.ours, ours, cpu, rows}};
+            // Each round starts with another of the three: none always runs
+            // on what another left warm (or cold) just before it.
+            for (int r = 0; r < n; ++r)
+                for (int i = 0; i < 3; ++i) {
+                    const Timed& t = three[(r + i) % 3];
+                    double used = 0;
+                    t.seconds.push_back(undone(c, t.work, &t.rows, &used));
+                    t.processor.push_back(used);
+                }
             out << k.name << QStringLiteral(" (%1 rows written, floor %2)").arg(rows).arg(bareRows) << Qt::endl;
             out << "  " << bench::twoFloorsLine("count", ours, bare, setBased) << Qt::endl;
             out << "  " << bench::cpuLine("count", ours, cpu) << Qt::endl;
