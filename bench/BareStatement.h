@@ -32,12 +32,21 @@ inline void execBare(db::Connection& c, QSqlQuery& q, const db::BoundStatement& 
         throw db::Error(q.lastError().text(), s.sql);
 }
 
+// A bare read of many rows the fastest way each engine gives them:
+// PostgreSQL's driver hands a result read only forwards one row at a time,
+// each row a result of its own (slower than the program's reads, which take
+// the rows at once); SQLite steps through its rows either way.
+inline void readAtOnce(db::Connection& c, QSqlQuery& q)
+{
+    q.setForwardOnly(!c.dialect().isPostgres());
+}
+
 // The statement prepared, bound, run and read to the end, every value of
 // every row taken and nothing converted or kept. Answers the rows read.
 inline int runBare(db::Connection& c, const db::BoundStatement& s)
 {
     QSqlQuery q(c.database());
-    q.setForwardOnly(true);
+    readAtOnce(c, q);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     execBare(c, q, s);
     int rows = 0;

@@ -276,7 +276,7 @@ int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
             bool first = true;
             for (const db::BoundStatement& s : statements) {
                 QSqlQuery q(c.database());
-                q.setForwardOnly(true);
+                bench::readAtOnce(c, q);
                 q.setNumericalPrecisionPolicy(QSql::HighPrecision);
                 bench::execBare(c, q, s);
                 const int cols = q.record().count();

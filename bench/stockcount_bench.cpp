@@ -91,21 +91,13 @@ struct BareRoll {
     QVariant item, yards;
 };
 
-// A bare read of many rows the fastest way each engine gives them:
-// PostgreSQL's driver hands a result read only forwards one row at a time,
-// each row a result of its own; SQLite steps through its rows either way.
-void readAtOnce(db::Connection& c, QSqlQuery& q)
-{
-    q.setForwardOnly(!c.dialect().isPostgres());
-}
-
 // The reads of the count by roll, bare: the rolls listed that nobody
 // scanned (all of them when `withScans` is false), less those with a live
 // shipment scan, which a count leaves on hand.
 std::vector<BareRoll> bareUnscanned(db::Connection& c, const QString& location, bool withScans)
 {
     QSqlQuery q(c.database());
-    readAtOnce(c, q);
+    bench::readAtOnce(c, q);
     bench::execBare(c, q, rolls::locationRollsStatement(location, {}));
     std::vector<BareRoll> rows;
     const int columns = q.record().count();
@@ -117,13 +109,13 @@ std::vector<BareRoll> bareUnscanned(db::Connection& c, const QString& location, 
     }
     QSet<qint64> left;
     QSqlQuery s(c.database());
-    readAtOnce(c, s);
+    bench::readAtOnce(c, s);
     s.exec(rolls::countScansStatement().sql);
     while (s.next())
         if (withScans)
             left.insert(s.value(0).toLongLong());
     QSqlQuery leaving(c.database());
-    readAtOnce(c, leaving);
+    bench::readAtOnce(c, leaving);
     leaving.exec(u"SELECT SN FROM BCScanShipment WHERE Deleted = 0"_s);
     while (leaving.next())
         left.insert(leaving.value(0).toLongLong());
@@ -208,7 +200,7 @@ int quantityCount(db::Connection& c, const QString& location)
 std::vector<int> bareCountedItems(db::Connection& c, const QString& location)
 {
     QSqlQuery q(c.database());
-    readAtOnce(c, q);
+    bench::readAtOnce(c, q);
     bench::execBare(c, q, rolls::locationItemsStatement(location));
     std::vector<int> items;
     while (q.next()) {
