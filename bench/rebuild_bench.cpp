@@ -11,6 +11,8 @@
 //     --fresh    empty the database and generate again
 //     --sql      print the rebuild's statements (for EXPLAIN) and stop
 //
+// On PostgreSQL the floor is timed twice, read by one process and shared
+// with parallel workers, and the program is held to the faster.
 // Times are printed elapsed and in processor seconds (this process's and,
 // with a PostgreSQL server on this machine, the server's), beside the load.
 // The goals: the rebuild at most 1.5 s on an idle machine, and within twice
@@ -38,8 +40,13 @@ using bench::out;
 
 namespace {
 
-// The floor: every step's figures computed and summed on the server.
-double floorTime(db::Connection& c, std::vector<double>* perStep)
+// PostgreSQL's floors: the statements read by one process, and shared
+// with as many parallel workers as the planner finds worth it, up to this.
+constexpr int FloorWorkers = 4;
+
+// The floor: every step's figures computed and summed on the server, on
+// PostgreSQL with at most `workers` parallel workers for each statement.
+double floorTime(db::Connection& c, std::vector<double>& perStep, int workers)
 {
     double total = 0;
     int i = 0;
@@ -49,6 +56,8 @@ double floorTime(db::Connection& c, std::vector<double>* perStep)
     db::Transaction tx(c);
     for (const QString& setting : ledger::rebuildSettings(c.dialect()))
         c.execDirect(setting);
+    if (c.dialect().isPostgres())
+        c.execDirect(u"SET LOCAL max_parallel_workers_per_gather = %1"_s.arg(workers));
     for (const ledger::RebuildStep& step : ledger::rebuildSteps(c.dialect())) {
         for (const QString& setting : step.planner)
             c.execDirect(setting);
@@ -57,8 +66,7 @@ double floorTime(db::Connection& c, std::vector<double>* perStep)
             sums << u"SUM(f.%1)"_s.arg(col);
         const double s = bench::timed([&] { db::scalar(c, u"SELECT COUNT(*), %1 FROM (%2) f"_s.arg(sums.join(u", "_s), step.figures)); });
         total += s;
-        if (perStep)
-            (*perStep)[std::size_t(i)] += s;
+        perStep[std::size_t(i)] += s;
         ++i;
     }
     return total;
@@ -107,7 +115,10 @@ int main(int argc, char** argv)
 
         const int n = generated.runs();
         const auto steps = ledger::rebuildSteps(c.dialect());
+        // SQLite has one floor: one process reads.
+        const bool parallel = c.dialect().isPostgres();
         std::vector<double> floors, rebuilds, floorCpu, rebuildCpu, perStep(steps.size(), 0.0);
+        std::vector<double> parallelFloors, parallelFloorCpu, parallelPerStep(steps.size(), 0.0);
         // Each statement of the rebuild, elapsed and in processor seconds,
         // told by the progress it reports.
         std::vector<double> stepWall(steps.size(), 0.0), stepCpu(steps.size(), 0.0);
@@ -123,12 +134,17 @@ int main(int argc, char** argv)
             lastCpu = cpu;
         };
         for (int r = 0; r < n; ++r) {
-            const auto [f, fc] = timedWithCpu(c, [&] { floorTime(c, &perStep); });
+            const auto [f, fc] = timedWithCpu(c, [&] { floorTime(c, perStep, 0); });
             const auto [b, bc] = timedWithCpu(c, [&] { ledger::RecalculateInventoryNumbers(c); });
             floors.push_back(f);
             floorCpu.push_back(fc);
             rebuilds.push_back(b);
             rebuildCpu.push_back(bc);
+            if (parallel) {
+                const auto [pf, pfc] = timedWithCpu(c, [&] { floorTime(c, parallelPerStep, FloorWorkers); });
+                parallelFloors.push_back(pf);
+                parallelFloorCpu.push_back(pfc);
+            }
         }
         // The steps apart, in rounds of their own: reading the processor
         // times between them takes time of its own.
@@ -136,18 +152,30 @@ int main(int argc, char** argv)
             clock.start();
             ledger::RecalculateInventoryNumbers(c, eachStep);
         }
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            out << QStringLiteral("  %1 floor %2 s  step %3 s  cpu %4 s (means)")
-                       .arg(steps[i].target, -28)
-                       .arg(perStep[i] / n, 7, 'f', 3)
-                       .arg(stepWall[i] / n, 7, 'f', 3)
-                       .arg(stepCpu[i] / n, 7, 'f', 3)
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            out << QStringLiteral("  %1 floor %2 s").arg(steps[i].target, -28).arg(perStep[i] / n, 7, 'f', 3);
+            if (parallel)
+                out << QStringLiteral("  parallel floor %1 s").arg(parallelPerStep[i] / n, 7, 'f', 3);
+            out << QStringLiteral("  step %1 s  cpu %2 s (means)").arg(stepWall[i] / n, 7, 'f', 3).arg(stepCpu[i] / n, 7, 'f', 3)
                 << Qt::endl;
-        out << medianLine("floor", floors) << Qt::endl;
+        }
+        out << medianLine("floor", floors) << "   (one process)" << Qt::endl;
+        if (parallel)
+            out << medianLine("par. floor", parallelFloors) << "   (up to " << FloorWorkers << " parallel workers)" << Qt::endl;
         out << medianLine("rebuild", rebuilds) << "   (goal: at most 1.5 s, idle)" << Qt::endl;
         out << medianLine("floor cpu", floorCpu) << Qt::endl;
+        if (parallel)
+            out << medianLine("par. fl. cpu", parallelFloorCpu) << Qt::endl;
         out << medianLine("rebuild cpu", rebuildCpu) << "   (this process and a local server's)" << Qt::endl;
-        out << QStringLiteral("rebuild / floor   %1  (goal: at most 2)").arg(median(rebuilds) / median(floors), 0, 'f', 2) << Qt::endl;
+        // The program is held to the faster floor, the least work there is.
+        const bool parallelFaster = parallel && median(parallelFloors) < median(floors);
+        const double held = parallelFaster ? median(parallelFloors) : median(floors);
+        out << QStringLiteral("rebuild / floor   %1  held to the %2 floor (goal: at most 2)")
+                   .arg(median(rebuilds) / held, 0, 'f', 2)
+                   .arg(parallelFaster ? u"parallel"_s : u"one-process"_s);
+        if (held > median(rebuilds))
+            out << "   THE FLOOR IS SLOWER THAN THE PROGRAM: a fault of the floor";
+        out << Qt::endl;
 
         // The worst case: every stored figure wrong, so every row is written.
         db::exec(c, u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);
