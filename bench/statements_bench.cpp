@@ -124,22 +124,24 @@ int main(int argc, char** argv)
             runBare(c, s);
         reports::fillCustomerStatements(c, from, to);
 
-        std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, fillServer, shownServer;
+        std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, bareServer, fillServer, shownServer;
         const qint64 backend = c.dialect().isPostgres() ? db::scalar(c, u"SELECT pg_backend_pid()"_s).toLongLong() : 0;
         int floorRows = 0, pages = 0, statementRows = 0;
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             QElapsedTimer t;
             t.start();
             double cpu = bench::cpuSeconds();
+            double server = serverCpuSeconds(c, backend);
             floorRows = 0;
             for (const auto& s : floor)
                 floorRows += runBare(c, s);
             bare.push_back(seconds(t));
             bareCpu.push_back(bench::cpuSeconds() - cpu);
+            bareServer.push_back(serverCpuSeconds(c, backend) - server);
 
             t.restart();
             cpu = bench::cpuSeconds();
-            double server = serverCpuSeconds(c, backend);
+            server = serverCpuSeconds(c, backend);
             reports::fillCustomerStatements(c, from, to);
             fill.push_back(seconds(t));
             fillCpu.push_back(bench::cpuSeconds() - cpu);
@@ -193,10 +195,12 @@ int main(int argc, char** argv)
                    .arg(median(shownCpu), 0, 'f', 3)
             << Qt::endl;
         if (backend > 0)
-            out << QStringLiteral("the server process's processor time (its parallel workers not in it): (b) %1 s, (c) %2 s; "
-                                  "with this process's: (b) %3 s, (c) %4 s")
+            out << QStringLiteral("the server process's processor time (its parallel workers not in it): (a) %1 s, (b) %2 s, (c) %3 s; "
+                                  "with this process's: (a) %4 s, (b) %5 s, (c) %6 s")
+                       .arg(median(bareServer), 0, 'f', 3)
                        .arg(median(fillServer), 0, 'f', 3)
                        .arg(median(shownServer), 0, 'f', 3)
+                       .arg(median(bareServer) + median(bareCpu), 0, 'f', 3)
                        .arg(median(fillServer) + median(fillCpu), 0, 'f', 3)
                        .arg(median(shownServer) + median(shownCpu), 0, 'f', 3)
                 << Qt::endl;
