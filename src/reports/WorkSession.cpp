@@ -30,9 +30,12 @@ void clearWorkTables(db::Connection& connection, const QStringList& tables)
     }
     // VACUUM runs only outside a transaction; it waits for no lock (another
     // workstation vacuuming the same table leaves it to them) and blocks
-    // nobody's reads or writes.
+    // nobody's reads or writes. It keeps the emptied pages: cut off the end
+    // of a table that a fill has just emptied, they would be taken back from
+    // the file only for the next fill to add them again page by page, and
+    // the cut itself waits for a lock that blocks every reader.
     if (outermost && connection.dialect().isPostgres())
-        connection.execDirect(QStringLiteral("VACUUM (SKIP_LOCKED) %1").arg(tables.join(QStringLiteral(", "))));
+        connection.execDirect(QStringLiteral("VACUUM (SKIP_LOCKED, TRUNCATE false) %1").arg(tables.join(QStringLiteral(", "))));
 }
 
 } // namespace reports

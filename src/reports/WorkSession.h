@@ -18,7 +18,8 @@ void clearWorkTable(db::Connection& connection, const QString& table);
 
 // Empties this session's rows of the work tables before a fill, in a
 // transaction of its own when none is open. On PostgreSQL the space they
-// held is then made reusable at once (a plain VACUUM): a deleted row's space
+// held is then made reusable at once (a plain VACUUM that keeps the table's
+// pages for the next fill): a deleted row's space
 // is otherwise reused only after autovacuum, so runs in quick succession
 // (one clerk again and again, or several workstations) each add their rows
 // at the end of the table, and every scan of it grows with the runs.

@@ -367,13 +367,14 @@ TEST_F(ReportFrameTest, WorkTableSpaceIsReusedRunAfterRun)
     if (!conn().dialect().isPostgres())
         GTEST_SKIP() << "SQLite reuses the pages of deleted rows itself";
     const QString table = QStringLiteral("tmpOrderInventoryReport");
+    const auto size = [&] { return db::scalar(conn(), "SELECT pg_relation_size(CAST(? AS regclass))", {table.toLower()}).toLongLong(); };
     const auto fill = [&] {
         reports::clearWorkTables(conn(), {table});
         db::exec(conn(),
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                  "INSERT INTO tmpOrderInventoryReport (ItemDescription, SessionID) SELECT 'Item ' || CAST(i AS VARCHAR(10)), ? FROM n",
                  {reports::workSession()});
-        return db::scalar(conn(), "SELECT pg_relation_size(CAST(? AS regclass))", {table.toLower()}).toLongLong();
+        return size();
     };
     // Another session's open snapshot keeps deleted rows (and their space)
     // until it ends, as it would on any server: the runs are judged only
@@ -395,4 +396,10 @@ TEST_F(ReportFrameTest, WorkTableSpaceIsReusedRunAfterRun)
         GTEST_SKIP() << "other sessions of the test database held snapshots during the runs";
     EXPECT_LE(last, first);
     EXPECT_EQ(db::scalar(conn(), "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 3000);
+
+    // Emptied, the table keeps its pages for the next run to write into,
+    // rather than giving them back for that run to add again one by one.
+    reports::clearWorkTables(conn(), {table});
+    EXPECT_EQ(db::scalar(conn(), "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 0);
+    EXPECT_EQ(size(), last);
 }
