@@ -129,13 +129,13 @@ void ReportFrame::clampStart(QDate& startDate) const
 
 namespace {
 
-db::Query executed(const QString& sql, const QVariantList& values)
+db::Query executed(const QString& sql, const QVariantList& values, ReportSort sort = ReportSort::InMemory)
 {
     db::Connection& c = AppState.db();
     db::Query q(c, sql, db::Query::Rows::AllAtOnce);
     for (const QVariant& v : values)
         q.bind(v);
-    const QStringList settings = reportReadSettings(c.dialect());
+    const QStringList settings = reportReadSettings(c.dialect(), sort);
     if (settings.isEmpty()) {
         q.exec();
         return q;
@@ -155,16 +155,18 @@ db::Query executed(const QString& sql, const QVariantList& values)
 
 } // namespace
 
-QStringList reportReadSettings(const db::Dialect& d)
+QStringList reportReadSettings(const db::Dialect& d, ReportSort sort)
 {
     // A report reads a period's documents through the dates' and keys'
     // indexes when the planner counts a page read at random as about what
     // it costs when the business's tables are in memory (its default, four
     // sequential reads, makes a month's sales read every shipment line
     // ever made); and it sorts its rows in memory instead of on disk.
-    if (d.isPostgres())
-        return {u"random_page_cost = 1.1"_s, u"work_mem = '64MB'"_s};
-    return {};
+    if (!d.isPostgres())
+        return {};
+    if (sort == ReportSort::InRuns)
+        return {u"random_page_cost = 1.1"_s};
+    return {u"random_page_cost = 1.1"_s, u"work_mem = '64MB'"_s};
 }
 
 report::DataTable ReportFrame::query(const QString& sql, const QVariantList& values) const
@@ -182,12 +184,13 @@ std::unique_ptr<report::Report> ReportFrame::layout(const report::DataTable& dat
     return r;
 }
 
-std::unique_ptr<report::Report> ReportFrame::open(const QString& sql, const QVariantList& values, const QString& layoutName) const
+std::unique_ptr<report::Report> ReportFrame::open(const QString& sql, const QVariantList& values, const QString& layoutName,
+                                                  ReportSort sort) const
 {
     // Each row is bound as it is read, so a long report never holds its raw rows as well.
     auto r = loadReport(layoutName.isEmpty() ? m_procedure.layouts.value(0) : layoutName);
     step(QStringLiteral("Reading the rows"));
-    db::Query q = executed(sql, values);
+    db::Query q = executed(sql, values, sort);
     r->bind(q);
     fillCompanyHeader(*r);
     return r;

@@ -28,9 +28,14 @@ namespace reports {
 // failure is not noticed.
 void writeFieldDefFile(const report::Report& report, const QString& fileName);
 
+// Where the server sorts a report's rows: in memory as a whole, or in runs
+// of its default working memory merged (faster for tens of thousands of
+// wide rows, whose sort as a whole leaves the processor's caches).
+enum class ReportSort { InMemory, InRuns };
+
 // The planner settings a report's statement is read under on PostgreSQL
 // (none on SQLite), each "name = value".
-QStringList reportReadSettings(const db::Dialect& d);
+QStringList reportReadSettings(const db::Dialect& d, ReportSort sort = ReportSort::InMemory);
 
 // The steps every report procedure runs, with the options its catalogue
 // entry gives it. A procedure is one call of run() holding its own steps:
@@ -70,7 +75,8 @@ public:
     // to the rows, with the company header its layout carries.
     std::unique_ptr<report::Report> layout(const report::DataTable& data, const QString& layoutName = {}) const;
     // query() and layout() in one, each row bound as it is read.
-    std::unique_ptr<report::Report> open(const QString& sql, const QVariantList& values = {}, const QString& layoutName = {}) const;
+    std::unique_ptr<report::Report> open(const QString& sql, const QVariantList& values = {}, const QString& layoutName = {},
+                                         ReportSort sort = ReportSort::InMemory) const;
 
     // The free writeFieldDefFile above, as a step of the frame.
     void writeFieldDefFile(const report::Report& report, const QString& fileName) const { reports::writeFieldDefFile(report, fileName); }
