@@ -66,8 +66,12 @@ QString insertSql(const QString& table, const QStringList& columns, int rows)
 
 int rowsPerInsert(const Connection& c, int columns)
 {
-    const int maxParams = c.dialect().isPostgres() ? 30000 : 999;
-    return std::clamp(maxParams / std::max(1, columns), 1, 1000);
+    // PostgreSQL plans each run of a prepared multi-row statement for its
+    // values, and a thousand rows cost it far more than ten runs of a
+    // hundred (5,000 stock rows counted: 0.6 s against 0.23 s in all).
+    if (c.dialect().isPostgres())
+        return std::clamp(30000 / std::max(1, columns), 1, 100);
+    return std::clamp(999 / std::max(1, columns), 1, 1000);
 }
 
 void insertRows(Connection& c, const QString& table, const QStringList& columns, const QVariantList& values,

@@ -27,8 +27,8 @@ void putWhenFilled(ColumnValues& values, const QString& column, const QString& t
 QString insertSql(const QString& table, const QStringList& columns, int rows = 1);
 
 // The most rows one multi-row insert of `columns` columns may carry: SQLite
-// builds may allow as few as 999 parameters a statement, PostgreSQL takes
-// up to 65535.
+// builds may allow as few as 999 parameters a statement; PostgreSQL takes
+// up to 65535 but runs a hundred rows a statement fastest.
 int rowsPerInsert(const Connection& c, int columns);
 
 // Adds the rows whose values, row after row in the order of `columns`, are
