@@ -270,7 +270,9 @@ int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
         table->viewport(),
         [&] {
             // Read into the plain model apart from the view, which is told
-            // once: no view told of each row as it comes.
+            // once: no view told of each row as it comes. Each shown value
+            // is made its text once, as the program's list keeps it: a view
+            // given dates and numbers would format them at every paint.
             QVariantList values;
             int shownColumns = 0;
             bool first = true;
@@ -286,7 +288,7 @@ int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
                     for (int i = 0; i < cols; ++i) {
                         const QVariant v = q.value(i);
                         if (first && i < shownColumns)
-                            values.append(v);
+                            values.append(v.toString());
                     }
                 }
                 first = false;
