@@ -11,14 +11,22 @@ cmake --build build-test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# Both halves run whatever the first one found, and both are reported before
+# the command fails: a fault on SQLite must not hide the PostgreSQL results.
 unset SELVAGE_TEST_PG
 echo "== Tests on SQLite"
-(cd build-test && ctest -j "$jobs" --output-on-failure --no-tests=error)
+sqlite=passed
+(cd build-test && ctest -j "$jobs" --output-on-failure --no-tests=error) || sqlite=FAILED
 
 echo "== Tests on PostgreSQL"
 pgdir=$(mktemp -d /tmp/selvage-pg.XXXXXX)
 trap './tools/pg-test-server.sh stop "$pgdir"' EXIT
-SELVAGE_TEST_PG=$(./tools/pg-test-server.sh start "$pgdir")
-export SELVAGE_TEST_PG
-(cd build-test && ctest -j "$jobs" --output-on-failure --no-tests=error)
-echo "== All tests passed on SQLite and PostgreSQL (${SECONDS}s in all)"
+postgresql=passed
+if SELVAGE_TEST_PG=$(./tools/pg-test-server.sh start "$pgdir"); then
+  export SELVAGE_TEST_PG
+  (cd build-test && ctest -j "$jobs" --output-on-failure --no-tests=error) || postgresql=FAILED
+else
+  postgresql="FAILED (the test server did not start)"
+fi
+echo "== Tests on SQLite: $sqlite; on PostgreSQL: $postgresql (${SECONDS}s in all)"
+[ "$sqlite" = passed ] && [ "$postgresql" = passed ]

@@ -13,7 +13,8 @@
 # so a dependency the package does not declare fails; there it runs
 # `selvage --version` and an offscreen start on a new SQLite file up to the
 # First Administrator window, then purges it, which keeps that database.
-# Nothing is kept but, when asked, the package.
+# Nothing is kept but, when asked, the package. Every command runs in the
+# environment a fresh root's login gives a new user: PATH and HOME, no LANG.
 #   tools/ci-bare.sh [--keep-package DIR]        (as root)
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, is passed on to the builds.
 set -euo pipefail
@@ -221,6 +222,5 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
   "
   echo "== The installed package started after ${SECONDS}s"
 ' ci-bare "$root" "$work/fresh" "$work/runonly" "$keep" "$SECONDS" \
-  HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL}

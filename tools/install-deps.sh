@@ -66,5 +66,34 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
+# The tests want the PostgreSQL and CUPS programs, not the machine's
+# services: they start servers of their own. A service package this
+# installs is neither started (a policy that refuses every start, unless
+# the machine has a policy of its own) nor left enabled.
+services=(postgresql-common:postgresql cups-daemon:cups)
+fresh=()
+for s in "${services[@]}"; do
+  dpkg-query -W -f='${db:Status-Status}' "${s%%:*}" 2>/dev/null | grep -qx installed || fresh+=("$s")
+done
+policy=/usr/sbin/policy-rc.d
+own_policy=false
+if [ ${#fresh[@]} -gt 0 ] && [ ! -e "$policy" ]; then
+  own_policy=true
+  trap '$sudo rm -f "$policy"' EXIT
+  printf '#!/bin/sh\n# tools/install-deps.sh: packages it installs start no service\nexit 101\n' |
+    $sudo tee "$policy" >/dev/null
+  $sudo chmod 755 "$policy"
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+for s in "${fresh[@]}"; do
+  dpkg-query -W -f='${db:Status-Status}' "${s%%:*}" 2>/dev/null | grep -qx installed || continue
+  $sudo update-rc.d "${s#*:}" disable >/dev/null 2>&1 || true
+  for unit in $(dpkg -L "${s%%:*}" | grep -E '^/lib/systemd/system/[^/]+\.(service|socket|path)$' | grep -v '@'); do
+    $sudo deb-systemd-helper disable "${unit##*/}" >/dev/null 2>&1 || true
+  done
+done
+if $own_policy; then
+  $sudo rm -f "$policy"
+  trap - EXIT
+fi

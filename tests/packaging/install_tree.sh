@@ -28,7 +28,7 @@ share/icons/hicolor/64x64/apps/selvage.png
 share/icons/hicolor/scalable/apps/selvage.svg
 share/man/man1/selvage-scan-recorder.1.gz
 share/man/man1/selvage.1.gz
-share/metainfo/invalid.selvage.selvage.metainfo.xml"
+share/metainfo/org.example.selvage.metainfo.xml"
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$installed" != "$(LC_ALL=C sort <<<"$expected")" ]; then
   echo "FAILED: installed files differ from the expected ones (< installed, > expected):"
