@@ -46,7 +46,7 @@ void sendReport(const report::Report& report, const QString& fileName)
         return;
     const QString path = QDir(setup.folder()).filePath(fileName);
     try {
-        report::writeCsv(report, path);
+        report::writeCsv(report, path, report::CsvHeading::None);
     } catch (const report::Error& e) {
         ui::Messages::exclamation(e.message(), PartnerTransferTitle);
         return;

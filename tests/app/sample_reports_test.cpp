@@ -215,7 +215,7 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
         const QStringList differ = pdfWritersDiffer(std::make_shared<const report::PagedReport>(shown));
         EXPECT_TRUE(differ.isEmpty()) << "the PDF writers differ:\n" << differ.join(u'\n').toStdString();
 
-        const QByteArray csv = report::csvText(*shown);
+        const QByteArray csv = report::csvText(*shown, report::CsvHeading::None);
         const QStringList dates = datesNotShort(*shown, csv);
         EXPECT_TRUE(dates.isEmpty()) << "dates in CSV: " << dates.join(u", "_s).toStdString();
         if (sqlite) {
@@ -224,7 +224,7 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
             const auto onSqlite = runAsTheClerk(*item, mdi(), boxes);
             shell::AppState.DatabaseConnection = postgres;
             if (onSqlite)
-                EXPECT_EQ(firstLineThatDiffers(csv, report::csvText(*onSqlite)), QString()) << "CSV on PostgreSQL | on SQLite";
+                EXPECT_EQ(firstLineThatDiffers(csv, report::csvText(*onSqlite, report::CsvHeading::None)), QString()) << "CSV on PostgreSQL | on SQLite";
         }
     }
 }
@@ -283,7 +283,7 @@ TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
         EXPECT_GT(shown->data().size(), 0u) << shown->name().toStdString();
         const QStringList differ = pdfWritersDiffer(std::make_shared<const report::PagedReport>(shown));
         EXPECT_TRUE(differ.isEmpty()) << "the PDF writers differ:\n" << differ.join(u'\n').toStdString();
-        const QStringList dates = datesNotShort(*shown, report::csvText(*shown));
+        const QStringList dates = datesNotShort(*shown, report::csvText(*shown, report::CsvHeading::None));
         EXPECT_TRUE(dates.isEmpty()) << "dates in CSV: " << dates.join(u", "_s).toStdString();
     }
     EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();

@@ -502,7 +502,7 @@ TEST_F(ReportEngine, CsvHoldsThePrintedRecordsInFieldOrder)
                      {"say \"hi\"", "0", QVariant(), 85.5, "B", 2, QDateTime(QDate(2024, 2, 3), QTime(21, 0)), QDate(2024, 12, 1)},
                      {"two\nlines", QVariant(), "2026-12-31", -1, "hidden", 3, QVariant(), QVariant()},
                      {"2023-03-16 09:00:00", "3", "2026-12-31", 0, "", 4, QVariant(), QVariant()}}));
-    EXPECT_EQ(QString::fromUtf8(report::csvText(r)),
+    EXPECT_EQ(QString::fromUtf8(report::csvText(r, report::CsvHeading::None)),
               QStringLiteral("1,\"A,1\",70,03/05/2026,12.5,plain,3/16/2023,3/5/2026\r\n"
                              "2,B,85.5,,0,\"say \"\"hi\"\"\",2/3/2024,12/1/2024\r\n"
                              "4,,0,12/31/2026,3,2023-03-16 09:00:00,,\r\n"));
@@ -545,7 +545,7 @@ TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
                  {"sumQty", "(5.00)"}};
     for (const auto& s : shown)
         EXPECT_EQ(page.textsOf(QString::fromLatin1(s.object)), QStringList{QString::fromLatin1(s.text)}) << s.object;
-    EXPECT_EQ(QString::fromUtf8(report::csvText(signs)), QStringLiteral("-5,-1234.5,-2\r\n"));
+    EXPECT_EQ(QString::fromUtf8(report::csvText(signs, report::CsvHeading::None)), QStringLiteral("-5,-1234.5,-2\r\n"));
 }
 
 // A line wider than its box is set smaller, down to 7 points, and past that

@@ -121,7 +121,7 @@ TEST(ReportViewer, PagesZoomPrintAndExport)
     ASSERT_TRUE(viewer.exportReport(dir.filePath(QStringLiteral("rolls.csv"))));
     QFile csv(dir.filePath(QStringLiteral("rolls.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(csv.readAll().startsWith("1,10.5\r\n2,10.5\r\n"));
+    EXPECT_TRUE(csv.readAll().startsWith("Roll,Yards\r\n1,10.5\r\n2,10.5\r\n")); // headed, for a spreadsheet
     ASSERT_TRUE(viewer.exportReport(dir.filePath(QStringLiteral("rolls.pdf"))));
     EXPECT_TRUE(testing_support::CapturedPrints::pdfText(dir.filePath(QStringLiteral("rolls.pdf"))).contains(QStringLiteral("1260")));
 

@@ -31,7 +31,7 @@ bool exportReports(const std::vector<std::shared_ptr<const Report>>& reports, co
             // Rows of several layouts make no one table.
             if (reports.size() > 1)
                 throw Error(u"Documents shown together are exported as PDF."_s);
-            writeCsv(*reports.front(), path);
+            writeCsv(*reports.front(), path, CsvHeading::Columns);
         } else {
             writePdf(pages, path);
         }
