@@ -16,6 +16,9 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 // Off unless asked for (QT_LOGGING_RULES="selvage.start.info=true"): says
 // which windows a start left on the screen, and when, for scripts that check
@@ -92,6 +95,79 @@ bool hasGraphicalSession(const QStringList& arguments)
     return arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform"));
 }
 
+// The value after an option of Qt's, given with one dash or two.
+QString qtOptionValue(const QStringList& arguments, const QString& name)
+{
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == u'-' + name || arguments[i] == QStringLiteral("--") + name)
+            return arguments[i + 1];
+    return {};
+}
+
+// The line that says which display or platform could not be opened.
+QString platformFailure(const QStringList& arguments)
+{
+    QString platform = qtOptionValue(arguments, QStringLiteral("platform"));
+    QString from = QStringLiteral("-platform");
+    if (platform.isEmpty()) {
+        platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+        from = QStringLiteral("QT_QPA_PLATFORM");
+    }
+    if (!platform.isEmpty() && !platform.startsWith(QStringLiteral("xcb")) && !platform.startsWith(QStringLiteral("wayland")))
+        return QStringLiteral("cannot start Qt's platform \"%1\" (%2).").arg(platform, from);
+    QString display = qtOptionValue(arguments, QStringLiteral("display"));
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    if (platform.startsWith(QStringLiteral("wayland")) || (platform.isEmpty() && display.isEmpty()))
+        return QStringLiteral("cannot open the Wayland display \"%1\" (WAYLAND_DISPLAY).")
+            .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
+    return QStringLiteral("cannot open the display \"%1\" (DISPLAY): no X server answers there.").arg(display);
+}
+
+// Qt ends a start whose display cannot be opened (a DISPLAY left from an SSH
+// session, a platform it does not have) with a fatal message about
+// reinstalling the program and an abort. While the application is made, a
+// fatal message is the one line and the exit status 2 a start without a
+// graphical session gets; Qt's warnings on the way are held back, and
+// passed on if the start succeeds.
+class PlatformStart {
+public:
+    explicit PlatformStart(const QStringList& arguments) : m_failure(platformFailure(arguments).toLocal8Bit())
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&PlatformStart::message);
+    }
+    ~PlatformStart()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+        for (const Held& h : m_held)
+            qt_message_output(h.type, QMessageLogContext(), h.text);
+    }
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QString text;
+    };
+    static void message(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "selvage: %s\n", s_current->m_failure.constData());
+            std::fflush(stderr);
+            std::_Exit(2);
+        }
+        s_current->m_held.push_back({type, text});
+    }
+
+    static inline PlatformStart* s_current = nullptr;
+    QByteArray m_failure;
+    QtMessageHandler m_previous = nullptr;
+    std::vector<Held> m_held;
+};
+
 QString shownWindows()
 {
     QStringList names;
@@ -147,7 +223,9 @@ int main(int argc, char** argv)
 
     // Every handler a control or a menu reaches runs inside ui::on's guard,
     // which shows what it throws: nothing unwinds through Qt's event delivery.
+    std::optional<PlatformStart> platformStart(std::in_place, arguments);
     QApplication application(argc, argv);
+    platformStart.reset();
     QApplication::setApplicationDisplayName(QStringLiteral("Selvage"));
     // The desktop entry and the icon theme name the program as its binary.
     QGuiApplication::setDesktopFileName(QStringLiteral("selvage"));

@@ -3,7 +3,8 @@
 # start, as a process: --help and --version need no display, arguments that
 # cannot be used are named (exit 2) before the display is asked for, a start
 # without a graphical session says so in one line, and an offscreen start on
-# a new SQLite file reaches the First Administrator window.
+# a new SQLite file reaches the First Administrator window. A display that
+# cannot be opened is said in one line too.
 set -uo pipefail
 selvage=$1
 first_windows=$2
@@ -40,6 +41,21 @@ rc=$?
 [ $rc -eq 2 ] || fail "without a display it exited $rc, not 2"
 [ "$(wc -l <<<"$out")" -eq 1 ] && [[ $out == *"needs a graphical session"* ]] ||
   fail "without a display it printed: $out"
+
+# A display that does not answer, or a platform Qt does not have, is named
+# in one line with the same status, not Qt's abort: "ENVIRONMENT|what the
+# line holds". No X server listens on display 1999.
+while IFS='|' read -r environment said; do
+  read -ra set <<<"$environment"
+  out=$("${nodisplay[@]}" "${set[@]}" "$selvage" 2>&1)
+  rc=$?
+  [ $rc -eq 2 ] || fail "with $environment it exited $rc, not 2"
+  [ "$(wc -l <<<"$out")" -eq 1 ] && [[ $out == *"$said"* ]] || fail "with $environment it printed: $out"
+done <<'CASES'
+DISPLAY=:1999|cannot open the display ":1999"
+QT_QPA_PLATFORM=bogus|cannot start Qt's platform "bogus"
+WAYLAND_DISPLAY=wayland-1999|cannot open the Wayland display "wayland-1999"
+CASES
 
 # A fresh user: no configuration, so the embedded default database is made.
 home=$(mktemp -d)
