@@ -492,3 +492,26 @@ TEST(ConnectionSettings, MessagesNameWhereThePostgreSQLServerIsReached)
 }
 
 } // namespace
+
+// A database's message of several lines reads as one line of sentences in
+// the box, so that a sentence of the program's own can follow it.
+TEST(DbErrorText, TheDatabasesLinesAreSentencesWithTheirFullStops)
+{
+    const struct {
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"database or disk is full", "database or disk is full."},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: Connection refused\n\tIs the server running on that "
+         "host and accepting TCP/IP connections?\n",
+         "connection to server at \"127.0.0.1\", port 5432 failed: Connection refused. Is the server running on that "
+         "host and accepting TCP/IP connections?"},
+        {"ERROR:  value too long for type character varying(50)\n(22001)", "ERROR: value too long for type character varying(50). (22001)."},
+        {"Already a sentence.", "Already a sentence."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::asSentences(QString::fromUtf8(c.given)), QString::fromUtf8(c.shown)) << c.given;
+    // The driver's words where the database gave none, as sentences too.
+    EXPECT_EQ(db::errorText(QSqlError(QStringLiteral("Driver not loaded"), QString())), QStringLiteral("Driver not loaded."));
+}

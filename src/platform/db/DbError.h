@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace db {
@@ -40,13 +41,31 @@ inline constexpr auto BusyMessage = "The database is busy: another workstation i
 // What is shown when the server went away and gave no reason.
 inline constexpr auto ConnectionLostMessage = "The connection to the database was lost.";
 
+// A message of lines (libpq's reason and its indented hint, "Connection
+// refused\n\tIs the server running…") as one line of sentences, each
+// ending with its full stop, so that a sentence of ours can follow it.
+inline QString asSentences(const QString& text)
+{
+    QStringList sentences;
+    for (QString line : text.split(u'\n')) {
+        line = line.simplified();
+        if (line.isEmpty())
+            continue;
+        const QChar last = line.back();
+        if (last != u'.' && last != u'?' && last != u'!')
+            line += u'.';
+        sentences << line;
+    }
+    return sentences.join(u' ');
+}
+
 // The database's own words for a failure, or the driver's where it gave none.
 inline QString errorText(const QSqlError& e)
 {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
-    return t;
+    return asSentences(t);
 }
 
 // True when the engine gave up waiting for another connection's lock:
