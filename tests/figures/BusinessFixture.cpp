@@ -519,6 +519,8 @@ QString refusedScan(shipping::RollScan::Result result)
         return u"scan: roll deleted"_s;
     case Result::NotOnOrder:
         return u"scan: item not on the order"_s;
+    case Result::NoOpenLine:
+        return u"scan: no open line of the item"_s;
     case Result::Recorded:
     case Result::Removed:
         break;

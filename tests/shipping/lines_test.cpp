@@ -242,11 +242,15 @@ TEST(RollRows, ScansLoadInAscendingSerialsDirectlyUnderTheirLineAndOnlyOnce)
                   rollRow("2", "60", u"typed"_s)};
     // As the scans come from the database: highest line, then highest serial, first.
     const QList<ScannedRoll> scans = {
-        {.SN = 1200, .OrderRow = 3, .ItemName = u"Blue Twill"_s, .POID = 77, .Yards = m("61.5")},
-        {.SN = 1100, .OrderRow = 3, .ItemName = u"Blue Twill"_s, .POID = std::nullopt, .Yards = m("59")},
-        {.SN = 1300, .OrderRow = 9, .ItemName = u"Lost Lace"_s, .POID = 1, .Yards = m("10")},
-        {.SN = 1400, .OrderRow = std::nullopt, .ItemName = u"Apple Linen"_s, .POID = 1, .Yards = m("10")},
-        {.SN = 1000, .OrderRow = 1, .ItemName = u"Apple Linen"_s, .POID = 5, .Yards = m("40")},
+        {.SN = 1200, .OrderRow = 3, .LineItem = 103, .ItemName = u"Blue Twill"_s, .POID = 77, .Yards = m("61.5")},
+        {.SN = 1100, .OrderRow = 3, .LineItem = 103, .ItemName = u"Blue Twill"_s, .POID = std::nullopt,
+         .Yards = m("59")},
+        // Of an item no line of the order holds.
+        {.SN = 1300, .OrderRow = 9, .LineItem = std::nullopt, .ItemName = u"Lost Lace"_s, .POID = 1,
+         .Yards = m("10")},
+        {.SN = 1400, .OrderRow = std::nullopt, .LineItem = 101, .ItemName = u"Apple Linen"_s, .POID = 1,
+         .Yards = m("10")},
+        {.SN = 1000, .OrderRow = 1, .LineItem = 101, .ItemName = u"Apple Linen"_s, .POID = 5, .Yards = m("40")},
     };
     lines.serials = {55};
     const ScanLoad first = lines.loadScans(scans);
@@ -272,6 +276,66 @@ TEST(RollRows, ScansLoadInAscendingSerialsDirectlyUnderTheirLineAndOnlyOnce)
     // Rows made afresh take the serials their rolls stood in with them.
     lines.fill({orderLine(1, "2")});
     EXPECT_TRUE(lines.serials.isEmpty());
+}
+
+// Lines 1, 3 and 4 hold item 101, line 2 item 102; lines 1 and 2 are shipped in full.
+QList<ShipmentRow> renumberedLines()
+{
+    QList<ShipmentRow> rows = {orderLine(1, "1"), orderLine(2, "1"), orderLine(3, "1"), orderLine(4, "1")};
+    for (ShipmentRow& row : rows) {
+        row.Quantity = m("100");
+        row.Shipped = m("0");
+    }
+    rows[0].Item = rows[2].Item = rows[3].Item = 101;
+    rows[1].Item = 102;
+    rows[0].Shipped = m("100");
+    rows[1].Shipped = m("120");
+    return rows;
+}
+
+TEST(RollRows, AScanGoesOnlyToALineOfItsItemWhateverItsRecordedNumberNowHolds)
+{
+    ShipmentLines lines;
+    lines.rows = renumberedLines();
+    struct Case {
+        const char* name;
+        std::optional<int> recorded;
+        std::optional<int> item;
+        std::optional<int> line; // the number of the line it goes under; none: not loaded
+    };
+    const Case cases[] = {
+        {"the recorded line still holds the item", 3, 101, 3},
+        {"the recorded line holds it, though shipped in full", 1, 101, 1},
+        {"the recorded number now holds another item: the first open line of the item", 2, 101, 3},
+        {"the recorded line was removed", 9, 101, 3},
+        {"every line of the item shipped in full: its first line", 4, 102, 2},
+        {"the item is on no line", 2, 105, std::nullopt},
+        {"no line takes the roll", 1, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<int> row = lines.lineOfScan({.SN = 1, .OrderRow = c.recorded, .LineItem = c.item});
+        ASSERT_EQ(row.has_value(), c.line.has_value());
+        if (row) {
+            EXPECT_EQ(lines.rows.at(*row).ItemNumber, c.line);
+            EXPECT_EQ(lines.rows.at(*row).Item, c.item);
+        }
+    }
+
+    // Two scans recorded for different numbers meet under line 3 and stand
+    // there in ascending serial order; one of an item no longer on the order
+    // is listed, not loaded.
+    const QList<ScannedRoll> scans = {
+        {.SN = 500, .OrderRow = 3, .LineItem = 101, .Yards = m("40")},
+        {.SN = 700, .OrderRow = 2, .LineItem = 101, .Yards = m("30")},
+        {.SN = 600, .OrderRow = 2, .LineItem = std::nullopt, .ItemName = u"Łódź Linen"_s, .Yards = m("20")},
+    };
+    const ScanLoad load = lines.loadScans(scans);
+    EXPECT_EQ(load.inserted, 2);
+    ASSERT_EQ(load.notFound.size(), 1);
+    EXPECT_EQ(load.notFound.at(0).SN, 600);
+    EXPECT_EQ(shape(lines), (QStringList{u"#1"_s, u"#2"_s, u"#3"_s, u"500"_s, u"700"_s, u"#4"_s}));
+    EXPECT_EQ(lines.serials, (QList<qint64>{500, 700}));
 }
 
 TEST(RollRows, ABlockMovesInOrderAndStopsAtAnOrderLine)

@@ -103,21 +103,21 @@ TEST_F(RollsTest, AddRowUnderARollRowCopiesItsYardsAndDelRowKeepsOrderLines)
     EXPECT_EQ(thisShipment(1), Money());
 }
 
-TEST_F(RollsTest, LoadScansPlacesAscendingSerialsUnderTheirLineOnceAndGoesOnPastAMissingLine)
+TEST_F(RollsTest, LoadScansPlacesAscendingSerialsUnderTheirLineOnceAndGoesOnPastAMissingItem)
 {
     const int r1100 = addRoll(conn(), twill, 59, u"VQP - MS"_s, {{u"POID"_s, 512}});
     const int r1200 = addRoll(conn(), twill, 61.5, u"VQP - MS"_s);
-    const int lost = addRoll(conn(), apple, 40, u"VQP - MS"_s);
+    const int lost = addRoll(conn(), addItem(conn(), u"Ωμέγα Velvet"_s), 40, u"VQP - MS"_s);
     const int gone = addRoll(conn(), apple, 40, u"VQP - MS"_s);
     addScan(order, 2, r1200);
     addScan(order, 2, r1100);
-    addScan(order, 7, lost);             // a line the order does not have
+    addScan(order, 7, lost);             // of an item the order does not have
     addScan(order, 1, gone, 1);          // a scan cleared before
     addScan(order, QVariant(), 999999);  // a scan without a line
     addRollRow(2, u"typed"_s, u"1"_s, u"60"_s);
 
     const QString notFound = u"The Roll Scanned with SN "_s + QString::number(lost)
-                             + u" for Apple Linen was not found on this order."_s;
+                             + u" for Ωμέγα Velvet was not found on this order."_s;
     messages.answerOk(notFound);
     f->btnLoadScans_Click();
     EXPECT_EQ(messages.last().title, u"Item Not Found"_s);

@@ -20,8 +20,9 @@ class Connection;
 namespace shipping {
 
 // The order's undeleted scans with their rolls, highest order line first
-// and, within a line, highest serial first (the order "Load Scans" places
-// them in).
+// and, within a line, highest serial first, each with the item whose lines
+// on the order as it is stored now take its roll (orderItemOfRoll), which
+// "Load Scans" places it by.
 QList<ScannedRoll> loadOrderScans(db::Connection& c, int orderId);
 
 // What "Load Scans" says of the rolls it left out because they were removed

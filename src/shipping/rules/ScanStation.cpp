@@ -49,23 +49,31 @@ qint64 scannedFor(db::Connection& c, qint64 serial)
         .toLongLong();
 }
 
-// The first line that holds the roll's item, else the first whose catalogue
-// description is the roll's (letter case counting); 0 for none.
-int lineOfRoll(const QList<ScanLine>& lines, const std::optional<int>& item, const QString& description)
+// The first line of the item with yards left to ship; 0 for none.
+int firstOpenLine(const QList<ScanLine>& lines, int item)
 {
-    if (item)
-        for (const ScanLine& l : lines)
-            if (l.Item == item)
-                return l.ItemNumber;
-    if (description.isEmpty())
-        return 0;
     for (const ScanLine& l : lines)
-        if (l.Description.trimmed() == description)
+        if (l.Item == item && l.open > Money())
             return l.ItemNumber;
     return 0;
 }
 
 } // namespace
+
+std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::optional<int>& rollItem,
+                                   const QString& rollDescription)
+{
+    if (rollItem)
+        for (const ScanLine& l : lines)
+            if (l.Item == rollItem)
+                return rollItem;
+    if (rollDescription.isEmpty())
+        return std::nullopt;
+    for (const ScanLine& l : lines)
+        if (l.Item && l.Description.trimmed() == rollDescription)
+            return l.Item;
+    return std::nullopt;
+}
 
 RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
                   const QString& user, const QDateTime& now)
@@ -103,9 +111,15 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
         description = roll.text(u"Description"_s);
     }
 
-    const int line = lineOfRoll(lines, item, description);
-    if (!orderId || line == 0)
-        return {Result::NotOnOrder};
+    // The order as it is stored now, not as the grid last showed it: a line
+    // taken off, renumbered or shipped in full since is seen here.
+    const QList<ScanLine> stored = orderId ? loadScanLines(c, *orderId) : QList<ScanLine>();
+    const std::optional<int> lineItem = orderItemOfRoll(stored, item, description);
+    if (!lineItem)
+        return {orderItemOfRoll(lines, item, description) ? Result::NoOpenLine : Result::NotOnOrder};
+    const int line = firstOpenLine(stored, *lineItem);
+    if (line == 0)
+        return {Result::NoOpenLine};
     if (!recordScan(c, *orderId, line, serial, user, now))
         return {Result::OtherOrder, scannedFor(c, serial)};
     tx.commit();
@@ -139,6 +153,8 @@ QString rollScanText(const RollScan& scan)
         return u"This Roll has has been deleted."_s;
     case Result::NotOnOrder:
         return u"The SKU Cannot be found on this Order."_s;
+    case Result::NoOpenLine:
+        return u"The SKU has no open line left on this Order."_s;
     case Result::Recorded:
     case Result::Removed:
         break;
@@ -148,7 +164,8 @@ QString rollScanText(const RollScan& scan)
 
 QString rollScanTitle(const RollScan& scan)
 {
-    return scan.result == RollScan::Result::NotOnOrder ? u"SKU NOT FOUND"_s : u"Invalid Roll"_s;
+    const bool noLine = scan.result == RollScan::Result::NotOnOrder || scan.result == RollScan::Result::NoOpenLine;
+    return noLine ? u"SKU NOT FOUND"_s : u"Invalid Roll"_s;
 }
 
 } // namespace shipping

@@ -46,19 +46,32 @@ struct RollScan {
         Shipped,     // "This Roll has already been shipped."
         Deleted,     // "This Roll has has been deleted."
         NotOnOrder,  // "The SKU Cannot be found on this Order."
+        NoOpenLine,  // "The SKU has no open line left on this Order."
     };
     Result result = Result::Invalid;
     qint64 otherOrder = 0; // OtherOrder: the order the roll is scanned for
     int line = 0;          // Recorded: the order line it was matched to
 };
 
+// The item whose lines on the order take a roll of item `rollItem` with the
+// catalogue description `rollDescription`: the roll's own item when a line
+// holds it, else the item of the first line whose catalogue description is
+// the roll's (exactly, the line's trimmed; an empty one matching nothing);
+// none when no line takes the roll. The scan station and "Load Scans" both
+// place a roll by it, so a roll goes only to lines of this one item.
+std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::optional<int>& rollItem,
+                                   const QString& rollDescription);
+
 // The roll `serial` scanned while order `orderId` is shown with `lines`
 // (none: no order shown). A roll with a live scan is taken off again when it
 // is this order's and refused when it is another's. Otherwise the roll must
-// exist, be received, not shipped and not deleted, and an order line must
-// hold its item or, failing that, its catalogue description (exactly, an
-// empty one matching nothing); the scan is recorded for the first such
-// line, by `user` at `now`.
+// exist, be received, not shipped and not deleted, and the order as it is
+// stored now (it may have been edited since `lines` were read) must have a
+// line of the roll (orderItemOfRoll) with yards left to ship; the scan is
+// recorded for the first such line, by its number now, by `user` at `now`.
+// A roll no line takes now is NoOpenLine when `lines` showed one that took
+// it (its item was taken off the order since) and NotOnOrder otherwise; a
+// roll whose lines are all shipped in full is NoOpenLine.
 // All in one transaction under the roll's lock (ledger::SaveLocks), so the
 // roll is read as the last save of it left it: a roll a count removed or a
 // shipment shipped meanwhile gets its refusal, a split one is scanned as it
@@ -71,7 +84,7 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
 bool recordScan(db::Connection& c, qint64 orderId, int line, qint64 serial, const QString& user,
                 const QDateTime& now);
 
-// The messages of the refusals, titled "Invalid Roll" but the last ("SKU NOT FOUND").
+// The messages of the refusals, titled "Invalid Roll" but the last two ("SKU NOT FOUND").
 QString rollScanText(const RollScan& scan);
 QString rollScanTitle(const RollScan& scan);
 

@@ -6,6 +6,8 @@
 #include "platform/format/Limits.h"
 #include "platform/format/Rounding.h"
 
+#include <algorithm>
+
 namespace shipping {
 
 namespace {
@@ -61,10 +63,32 @@ bool ShipmentLines::showsRoll(qint64 serial) const
     return false;
 }
 
+std::optional<int> ShipmentLines::lineOfScan(const ScannedRoll& scan) const
+{
+    if (!scan.LineItem)
+        return std::nullopt;
+    const auto ofItem = [&](const ShipmentRow& row) { return row.isOrderLine() && row.Item == scan.LineItem; };
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (ofItem(rows.at(i)) && rows.at(i).ItemNumber == scan.OrderRow)
+            return int(i);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (ofItem(rows.at(i)) && orZero(rows.at(i).Quantity) > orZero(rows.at(i).Shipped))
+            return int(i);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (ofItem(rows.at(i)))
+            return int(i);
+    return std::nullopt;
+}
+
 ScanLoad ShipmentLines::loadScans(const QList<ScannedRoll>& scans)
 {
     serials.clear();
     ScanLoad done;
+    // The rolls to place and the number of the line each goes under. They
+    // are placed once every scan is matched, highest serial first, each
+    // directly under its line: scans recorded for other line numbers may
+    // meet under one line, and still stand there in ascending serial order.
+    QList<std::pair<ScannedRoll, int>> placed;
     for (const ScannedRoll& scan : scans) {
         if (!scan.OrderRow)
             continue;
@@ -79,23 +103,29 @@ ScanLoad ShipmentLines::loadScans(const QList<ScannedRoll>& scans)
             done.removed << scan;
             continue;
         }
-        if (!showsRoll(scan.SN)) {
-            qsizetype line = 0;
-            while (line < rows.size() && rows.at(line).ItemNumber != scan.OrderRow)
-                ++line;
-            if (line == rows.size()) {
+        if (!serials.contains(scan.SN) && !showsRoll(scan.SN)) {
+            const std::optional<int> line = lineOfScan(scan);
+            if (!line) {
                 done.notFound << scan;
                 continue;
             }
-            ShipmentRow& roll = rows[insertRollRow(int(line))];
-            roll.Rolls = Money::fromWhole(1);
-            roll.YardsPerRoll = scan.Yards;
-            roll.ItemName = QString::number(scan.SN);
-            roll.VendorPartNumber = scan.POID ? QString::number(*scan.POID) : QString();
-            ++done.inserted;
+            placed.append({scan, *rows.at(*line).ItemNumber});
         }
         if (!serials.contains(scan.SN))
             serials << scan.SN;
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first.SN > b.first.SN; });
+    for (const auto& [scan, number] : placed) {
+        qsizetype line = 0;
+        while (rows.at(line).ItemNumber != number)
+            ++line;
+        ShipmentRow& roll = rows[insertRollRow(int(line))];
+        roll.Rolls = Money::fromWhole(1);
+        roll.YardsPerRoll = scan.Yards;
+        roll.ItemName = QString::number(scan.SN);
+        roll.VendorPartNumber = scan.POID ? QString::number(*scan.POID) : QString();
+        ++done.inserted;
     }
     return done;
 }

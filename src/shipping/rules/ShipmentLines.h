@@ -80,7 +80,11 @@ struct ShipmentRow {
 // with the roll it names.
 struct ScannedRoll {
     qint64 SN = 0;                // the roll's serial number (RollSN.ID)
-    std::optional<int> OrderRow;  // the order line the scan was assigned to
+    std::optional<int> OrderRow;  // the number of the order line the scan was assigned to, when it was
+    // The item whose lines take the roll (shipping::orderItemOfRoll over the
+    // order as stored): its own, or the item it is described as; none when
+    // no line of the order takes it any more.
+    std::optional<int> LineItem;
     QString ItemName;
     std::optional<int> POID;      // the purchase order the roll was received on
     std::optional<Money> Yards;
@@ -104,9 +108,9 @@ struct ShipmentTotals {
     Money total;     // by ledger::invoiceTotal, the figure the save stores
 };
 
-// What "Load Scans" did: the rolls it placed, the scans whose line the
-// grid does not show ("Item Not Found") and the scans of rolls removed from
-// stock, which it left out, each in the order they were met.
+// What "Load Scans" did: the rolls it placed, the scans no line of their
+// item takes ("Item Not Found") and the scans of rolls removed from stock,
+// which it left out, each in the order they were met.
 struct ScanLoad {
     int inserted = 0;
     QList<ScannedRoll> notFound;
@@ -149,14 +153,26 @@ public:
 
     // "Load Scans" of the order's undeleted scans, given highest line and
     // serial first: each roll becomes a roll row (1 roll of its yards, its
-    // serial and vendor PO) directly under its order-line row, so that under
-    // each line the scanned rolls stand in ascending serial order above the
-    // roll rows that were there. A scan without a line is passed over; a
-    // roll that a roll row already shows is not placed again, so loading
-    // twice changes nothing. A roll removed from stock is left out (and
-    // the row of an earlier load that showed it goes). The serial list is
-    // emptied first and then holds each scanned roll the rows show, once.
+    // serial and vendor PO) directly under the order-line row of its item
+    // (lineOfScan), so that under each line the scanned rolls stand in
+    // ascending serial order above the roll rows that were there. A scan
+    // that no line takes is listed in notFound and left out. A scan without
+    // a line is passed over; a roll that a roll row already shows is not
+    // placed again, so loading twice changes nothing. A roll removed from
+    // stock is left out (and the row of an earlier load that showed it
+    // goes). The serial list is emptied first and then holds each scanned
+    // roll the rows show, once.
     ScanLoad loadScans(const QList<ScannedRoll>& scans);
+
+    // The index of the order-line row a scan goes under, if any. Only a line
+    // of the scan's LineItem takes it, whatever became of the line numbers
+    // since the scan was recorded (an edit of the order renumbers its lines).
+    // The order lines keep no identity of their own beyond their number, so
+    // of several lines of the item the choice is: the line of the number
+    // recorded, when it still holds the item; else the first line of the
+    // item with yards left to ship, in line order; else the first line of
+    // the item.
+    std::optional<int> lineOfScan(const ScannedRoll& scan) const;
 
     // The right-button move: rows[top] has been dragged to `drop`, and the
     // rows after it up to rows[bottom] follow it there in order, the block
