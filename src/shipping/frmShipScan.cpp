@@ -6,7 +6,7 @@
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/RefusedScans.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/AppState.h"
 
@@ -57,6 +57,7 @@ frmShipScan::frmShipScan(QWidget* parent) : ui::Form(parent)
     vsfgItems->setSelection(grid::Selection::Row);
     vsfgItems->setEditable(false);
     vsfgItems->setFocusPolicy(Qt::NoFocus);
+    refusedScans = new ui::RefusedScans(this);
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(ui::caption(u"Order ID:"_s, this), 0, 0);
@@ -66,7 +67,8 @@ frmShipScan::frmShipScan(QWidget* parent) : ui::Form(parent)
     boxes->setColumnStretch(2, 1);
     auto* page = new QVBoxLayout(this);
     page->addLayout(boxes);
-    page->addWidget(vsfgItems, 1);
+    page->addWidget(refusedScans, 1);
+    page->addWidget(vsfgItems, 2);
 
     ui::on(txtScan, &QLineEdit::returnPressed, this, [this] { txtScan_KeyPress(Qt::Key_Return); });
 }
@@ -105,7 +107,7 @@ void frmShipScan::scan(const QString& text)
     case ledger::Scan::Kind::Invalid:
         // A roll label that is no serial names no roll; anything else is passed over.
         if (text.trimmed().startsWith(u"SN"_s, Qt::CaseInsensitive))
-            ui::Messages::ok(rollScanText({RollScan::Result::Invalid}), rollScanTitle({RollScan::Result::Invalid}));
+            refuse(text, {RollScan::Result::Invalid});
         return;
     case ledger::Scan::Kind::Other:
         return;
@@ -115,7 +117,12 @@ void frmShipScan::scan(const QString& text)
     if (done.result == RollScan::Result::Recorded || done.result == RollScan::Result::Removed)
         RefreshScanGrid();
     else
-        ui::Messages::ok(rollScanText(done), rollScanTitle(done));
+        refuse(text, done);
+}
+
+void frmShipScan::refuse(const QString& text, const RollScan& refused)
+{
+    refusedScans->refuse(text.trimmed(), rollScanText(refused), core::Clock::now());
 }
 
 void frmShipScan::RefreshScanGrid()

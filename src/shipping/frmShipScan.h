@@ -10,6 +10,9 @@ class QLineEdit;
 namespace grid {
 class Grid;
 }
+namespace ui {
+class RefusedScans;
+}
 
 namespace shipping {
 
@@ -32,6 +35,8 @@ enum Col : int {
 // shows that order's lines, "SN" and a roll's serial records the roll
 // against the line of its item (or takes it off again); anything else is
 // passed over. The window has no default button, so Enter only scans.
+// A refused scan is listed in the window (refusedScans), never put in a
+// message box: the scanner types on, and the scan box keeps the keyboard.
 class frmShipScan : public ui::Form {
     Q_OBJECT
 public:
@@ -40,6 +45,7 @@ public:
     QLineEdit* txtOrderID = nullptr; // the order shown; only a scan changes it
     QLineEdit* txtScan = nullptr;
     grid::Grid* vsfgItems = nullptr;
+    ui::RefusedScans* refusedScans = nullptr; // "RefusedScans"
 
     void Form_Load() override;
     // A key in the scan box: Enter reads the scan, then the box is emptied
@@ -51,6 +57,7 @@ public:
 
 private:
     void scan(const QString& text);
+    void refuse(const QString& text, const RollScan& refused);
     void RefreshScanGrid();
 
     std::optional<qint64> m_orderId;

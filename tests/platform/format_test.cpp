@@ -265,6 +265,9 @@ TEST(Dates, ShortDatesPatternsAndComparison)
     EXPECT_EQ(format::shortDateTime(QDate(2015, 1, 5), QTime(15, 4, 5)), qs("1/5/2015 3:04:05 PM"));
     EXPECT_EQ(format::shortDateTime(QDate(2015, 1, 5), QTime()), qs("1/5/2015"));
     EXPECT_EQ(format::shortDateTime(QDate(), QTime(15, 4, 5)), qs(""));
+    EXPECT_EQ(format::shortTime(QTime(15, 4, 5)), qs("3:04:05 PM"));
+    EXPECT_EQ(format::shortTime(QTime(9, 0)), qs("9:00:00 AM"));
+    EXPECT_EQ(format::shortTime(QTime()), qs(""));
     EXPECT_EQ(format::date(QDate(2015, 1, 5), u"mm/dd/yyyy"), qs("01/05/2015"));
     EXPECT_EQ(format::date(QDate(2015, 1, 5), u"dd-mmm-yyyy"), qs("05-Jan-2015"));
     QString reused = qs("a longer text before");

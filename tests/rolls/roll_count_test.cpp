@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -398,6 +399,53 @@ TEST_F(ScanRecorderTest, StoresEachRollSerialAndReportsOtherLines)
     while (q.next())
         rows << u"%1/%2"_s.arg(q.toInt64(u"SN"_s)).arg(q.toInt(u"Deleted"_s));
     EXPECT_EQ(rows, (QStringList{u"5/0"_s, u"77/0"_s, u"1234/0"_s}));
+}
+
+// The count's scanner types twenty labels into the recorder at once, four
+// of them no roll serial: the sixteen serials are stored, the four lines are
+// named with the time they were refused, and the recorder reads on without
+// waiting for anyone: no scan is lost.
+TEST(ScanRecorder, TwentyQuickScansAreEachStoredOrNamedAsRefused)
+{
+    const SharedDatabase shared;
+    QStringList labels;
+    QStringList serials;
+    for (int i = 1; i <= 16; ++i) {
+        labels << (i % 3 ? u"SN%1"_s : u"sn%1"_s).arg(1000 + i, 8, 10, QChar(u'0'));
+        serials << QString::number(1000 + i);
+    }
+    const QStringList refused = {u"PT00001043"_s, u"SN12x"_s, u"Łódź Textiles"_s, u"Ωμέγα Velvet"_s};
+    labels.insert(2, refused[0]);
+    labels.insert(7, refused[1]);
+    labels.insert(8, refused[2]);
+    labels.insert(19, refused[3]);
+    ASSERT_EQ(labels.size(), 20);
+
+    QProcess recorder;
+    recorder.start(QStringLiteral(SELVAGE_SCAN_RECORDER), {shared.target()});
+    recorder.write((labels.join(u'\n') + u'\n').toUtf8());
+    recorder.closeWriteChannel();
+    ASSERT_TRUE(recorder.waitForFinished(30000));
+    EXPECT_EQ(recorder.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(recorder.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(recorder.readAllStandardOutput()).trimmed(), u"16 scans stored"_s);
+    const QStringList said = QString::fromUtf8(recorder.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(said.size(), refused.size()) << said.join(u'\n').toStdString();
+    static const QRegularExpression time(u"^\\d{1,2}:\\d\\d:\\d\\d [AP]M "_s);
+    for (int i = 0; i < refused.size(); ++i) {
+        const QRegularExpressionMatch at = time.match(said[i]);
+        EXPECT_TRUE(at.hasMatch()) << said[i].toStdString();
+        EXPECT_EQ(said[i].mid(at.capturedLength()),
+                  u"line %1: not a roll label: %2"_s.arg(labels.indexOf(refused[i]) + 1).arg(refused[i]));
+    }
+
+    const std::unique_ptr<db::Connection> c = shared.connect();
+    db::Query q(*c, u"SELECT SN FROM InventoryCountRoll WHERE Deleted = 0 ORDER BY SN"_s);
+    q.exec();
+    QStringList stored;
+    while (q.next())
+        stored << QString::number(q.toInt64(u"SN"_s));
+    EXPECT_EQ(stored, serials);
 }
 
 // The scanner's program given a SQLite file that is not there refuses it and

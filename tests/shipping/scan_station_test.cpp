@@ -1,7 +1,9 @@
 // The scan station: scans typed by a keyboard-wedge scanner into the scan
-// box, what each records or refuses, the grid of the order's lines with the
-// yards scanned, two stations scanning the same rolls at once, and a station
-// scanning the rolls of a shelf while a count of that shelf is saved.
+// box, what each records or refuses (listed in the window, never in a box),
+// a scanner that types twenty labels faster than the window reads them, the
+// grid of the order's lines with the yards scanned, two stations scanning
+// the same rolls at once, and a station scanning the rolls of a shelf while
+// a count of that shelf is saved.
 #include "DocumentTest.h"
 #include "Fixtures.h"
 #include "ShippingFixture.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/RefusedScans.h"
 #include "platform/ui/Workspace.h"
 #include "rolls/rules/RollCount.h"
 #include "shell/AppState.h"
@@ -18,8 +21,12 @@
 #include "shipping/frmShipScan.h"
 #include "shipping/rules/ScanStation.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTreeWidget>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -102,6 +109,17 @@ protected:
         return out;
     }
 
+    // The refusals listed in the window, the latest first: "scan: reason".
+    QStringList refused() const
+    {
+        const QTreeWidget& list = *f->refusedScans->lstRefused;
+        QStringList out;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            out << list.topLevelItem(i)->text(ui::RefusedScans::Scan) + u": "_s
+                       + list.topLevelItem(i)->text(ui::RefusedScans::Reason);
+        return out;
+    }
+
     int order = 0, other = 0;
     qint64 onHand = 0, twillRoll = 0, notReceived = 0, emptyFlags = 0, shipped = 0, deleted = 0, byDescription = 0,
            undescribed = 0, elsewhere = 0;
@@ -114,9 +132,8 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
     EXPECT_TRUE(f->txtOrderID->text().isEmpty());
     EXPECT_TRUE(f->txtOrderID->isReadOnly());
     EXPECT_EQ(f->vsfgItems->rows(), 0);
-    messages.answerOk();
     scan(ledger::rollSerialText(onHand));
-    EXPECT_EQ(messages.last().text, u"The SKU Cannot be found on this Order."_s);
+    EXPECT_EQ(refused(), QStringList{ledger::rollSerialText(onHand) + u": The SKU Cannot be found on this Order."_s});
 
     scan(u"pt%1"_s.arg(order));
     EXPECT_EQ(f->txtOrderID->text(), QString::number(order));
@@ -151,18 +168,18 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text.toStdString());
-        const int shown = int(messages.shown().size());
-        if (!s.message.isEmpty())
-            messages.answerOk();
         const QStringList before = live();
+        const QStringList listed = refused();
         scan(s.text);
         if (s.message.isEmpty()) {
-            EXPECT_EQ(int(messages.shown().size()), shown);
+            EXPECT_EQ(refused(), listed);
         } else {
-            EXPECT_EQ(messages.last().text, s.message);
-            EXPECT_EQ(messages.last().title,
-                      s.message.startsWith(u"The SKU"_s) ? u"SKU NOT FOUND"_s : u"Invalid Roll"_s);
-            EXPECT_EQ(live(), before); // a refusal records nothing
+            // Listed on top, shown prominent at the time it was refused; a
+            // refusal records nothing.
+            EXPECT_EQ(refused(), QStringList{s.text + u": "_s + s.message} + listed);
+            EXPECT_EQ(f->refusedScans->lblLastRefused->text(), u"10:00:00 AM  %1: %2"_s.arg(s.text, s.message));
+            EXPECT_EQ(f->refusedScans->lstRefused->topLevelItem(0)->text(ui::RefusedScans::Time), u"10:00:00 AM"_s);
+            EXPECT_EQ(live(), before);
         }
         if (!s.live.isEmpty()) {
             EXPECT_EQ(live(), s.live);
@@ -173,6 +190,116 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
     // (40 and 30) and, in a row of its own, those only described as it (25).
     EXPECT_TRUE(live().contains(u"%1 %2"_s.arg(byDescription).arg(mine)));
     EXPECT_EQ(grid(), (QStringList{u"1 100 70"_s, u"1 100 25"_s, u"2 50 60"_s}));
+    EXPECT_TRUE(messages.shown().empty()) << "a refusal never takes the keyboard";
+}
+
+// A keyboard-wedge scanner: every key of every label, each label ended by
+// Enter, posted at once, as fast as the scanner types them. The event loop
+// hands each key, when it comes to it, to the control that has the focus
+// then, as the window system does: keys that come while a box holds the
+// focus go into the box.
+class Scanner : public QObject {
+public:
+    void type(const QStringList& labels)
+    {
+        for (const QString& label : labels) {
+            for (const QChar ch : label)
+                post(ch);
+            post(u'\r');
+        }
+    }
+    // Keys not handed to a control yet.
+    int pending() const { return m_pending; }
+    // The controls the keys went to, in order, each once in a row.
+    const QStringList& typedInto() const { return m_into; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != keyType())
+            return QObject::event(e);
+        --m_pending;
+        QWidget* focus = QApplication::focusWidget();
+        const QString into = focus ? focus->objectName() : u"(nothing)"_s;
+        if (m_into.isEmpty() || m_into.last() != into)
+            m_into << into;
+        if (focus) {
+            const QChar ch = static_cast<Key*>(e)->ch;
+            if (ch == u'\r')
+                QTest::keyClick(focus, Qt::Key_Return);
+            else
+                QTest::keyClick(focus, ch.toLatin1());
+        }
+        return true;
+    }
+
+private:
+    static QEvent::Type keyType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    struct Key : QEvent {
+        explicit Key(QChar c) : QEvent(keyType()), ch(c) {}
+        QChar ch;
+    };
+    void post(QChar ch)
+    {
+        ++m_pending;
+        QCoreApplication::postEvent(this, new Key(ch));
+    }
+
+    int m_pending = 0;
+    QStringList m_into;
+};
+
+// Twenty rolls scanned faster than the window reads them, four of them
+// refused on the way: the sixteen others are recorded, the four are listed
+// with their reasons, no scan is lost and the scan box has the keyboard
+// throughout.
+TEST_F(ScanStationTest, TwentyQuickScansAreEachRecordedOrListedAsRefused)
+{
+    scan(u"PT%1"_s.arg(order));
+    QList<qint64> good;
+    for (int i = 0; i < 16; ++i)
+        good << addRoll(conn(), i % 2 ? twill : apple, 20 + i, u"VQP - MS"_s);
+    const auto sn = [](qint64 id) { return ledger::rollSerialText(id); };
+    QStringList labels;
+    for (qint64 roll : good)
+        labels << sn(roll);
+    const QStringList refusedLabels = {sn(notReceived), sn(shipped), sn(deleted), sn(elsewhere)};
+    labels.insert(2, refusedLabels[0]);
+    labels.insert(7, refusedLabels[1]);
+    labels.insert(8, refusedLabels[2]);
+    labels.insert(19, refusedLabels[3]);
+    ASSERT_EQ(labels.size(), 20);
+
+    QApplication::setActiveWindow(f->window());
+    f->txtScan->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f->txtScan);
+    Scanner scanner;
+    scanner.type(labels);
+    while (scanner.pending() > 0)
+        QCoreApplication::processEvents();
+
+    QStringList recorded;
+    db::Query q(conn(), u"SELECT SN FROM BCScanShipment WHERE OrderID = ? AND Deleted = 0 ORDER BY SN"_s);
+    q.exec({order});
+    while (q.next())
+        recorded << sn(q.toInt64(u"SN"_s));
+    QStringList expected;
+    for (qint64 roll : good)
+        expected << sn(roll);
+    EXPECT_EQ(recorded, expected);
+    EXPECT_EQ(refused(), (QStringList{refusedLabels[3] + u": This Roll has already been scanned to another order: "_s
+                                          + QString::number(other),
+                                      refusedLabels[2] + u": This Roll has has been deleted."_s,
+                                      refusedLabels[1] + u": This Roll has already been shipped."_s,
+                                      refusedLabels[0] + u": This Roll has not been received."_s}));
+    EXPECT_TRUE(messages.shown().empty()) << "a refusal took the keyboard: " << messages.last().text.toStdString();
+    EXPECT_EQ(scanner.typedInto(), QStringList{u"txtScan"_s}) << "keys went elsewhere than the scan box";
+    EXPECT_EQ(QApplication::focusWidget(), f->txtScan);
+    EXPECT_TRUE(f->txtScan->text().isEmpty());
 }
 
 TEST_F(ScanStationTest, AnItemOnTwoLinesIsRecordedOnTheFirstAndShownOnBoth)

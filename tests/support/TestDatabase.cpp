@@ -129,6 +129,16 @@ std::unique_ptr<db::Connection> SharedDatabase::connect() const
     return c;
 }
 
+QString SharedDatabase::target() const
+{
+    if (m_settings.driver == db::Driver::SQLite)
+        return m_settings.database;
+    QString text = qEnvironmentVariable("SELVAGE_TEST_PG");
+    if (!text.endsWith(u';'))
+        text += u';';
+    return text + QStringLiteral("Schema=%1;").arg(m_settings.schema);
+}
+
 void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::function<void(db::Connection&)>>& work)
 {
     std::vector<QString> failures(work.size());

@@ -40,6 +40,9 @@ public:
     const db::ConnectionSettings& settings() const { return m_settings; }
     // A new connection to it: one workstation.
     std::unique_ptr<db::Connection> connect() const;
+    // What a program of ours is given on its command line to reach it: the
+    // SQLite file's path, or a connection text that names the schema.
+    QString target() const;
 
 private:
     QTemporaryDir m_dir;

@@ -3,7 +3,10 @@
 // serial, then Enter) into this program's standard input; every roll serial
 // is stored at once as a scan of the count under way (an InventoryCountRoll
 // row, not deleted), which the count window's "Load Scans" reads. A line
-// that is no roll serial is reported and stored nowhere.
+// that is no roll serial is stored nowhere: it is named on standard error
+// with the time it was refused, and a terminal beeps, while the program
+// reads on. Nothing waits for an answer: the scanner is already typing the
+// next label.
 //
 //   selvage-scan-recorder TARGET
 //     TARGET   a connection text ("Driver=PostgreSQL;Server=…;Database=…;UID=…;")
@@ -14,15 +17,18 @@
 // refused ("No database at PATH"): scans are recorded into the program's
 // database, never into a new, empty file.
 
+#include "platform/core/Clock.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/format/Dates.h"
 #include "rolls/rules/RollCount.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,9 +69,16 @@ int main(int argc, char** argv)
         QTextStream in(stdin);
         QTextStream out(stdout);
         int refused = 0;
+        // The beep only where a clerk hears it, not into a file or a pipe.
+        const bool terminal = isatty(STDERR_FILENO) == 1;
         const int stored = rolls::recordCountScans(c, in, [&](int line, const QString& text) {
             ++refused;
-            err << u"line %1: not a roll label: %2"_s.arg(line).arg(text) << Qt::endl;
+            err << u"%1 line %2: not a roll label: %3"_s.arg(format::shortTime(core::Clock::now().time()))
+                       .arg(line)
+                       .arg(text);
+            if (terminal)
+                err << u'\a';
+            err << Qt::endl;
         });
         out << u"%1 scans stored"_s.arg(stored) << Qt::endl;
         return refused == 0 ? 0 : 1;

@@ -41,7 +41,14 @@ QString shortDateTime(const QDate& day, const QTime& time)
         return QString();
     if (!time.isValid() || time == QTime(0, 0))
         return shortDate(day);
-    return shortDate(day) + u' ' + QLocale::c().toString(time, QStringLiteral("h:mm:ss AP"));
+    return shortDate(day) + u' ' + shortTime(time);
+}
+
+QString shortTime(const QTime& time)
+{
+    if (!time.isValid())
+        return QString();
+    return QLocale::c().toString(time, QStringLiteral("h:mm:ss AP"));
 }
 
 namespace {

@@ -14,6 +14,7 @@ namespace format {
 QString shortDate(const QDate& date);         // "1/5/2015"; "" for no date
 QString shortDateTime(const QDateTime& when); // "1/5/2015 3:04:05 PM"; midnight shows the date alone
 QString shortDateTime(const QDate& day, const QTime& time); // the same of a day and its time of day
+QString shortTime(const QTime& time);          // "3:04:05 PM"; "" for no time
 
 // A date typed or stored as text: "M/d/yyyy" (one or two digits), "M/d/yy",
 // "yyyy-MM-dd", each optionally followed by a time. Nothing when it is not a
