@@ -6,15 +6,16 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PartFile.h"
 #include "shell/Config.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
+#include <optional>
 
 namespace app {
 
@@ -86,15 +87,26 @@ int copyDatabase(const db::ConnectionSettings& from, const QString& targetText, 
         say(err, QStringLiteral("selvage: --copy-database: %1").arg(error));
         return CommandBadArguments;
     }
-    // A SQLite file made for the copy goes again with a copy that failed.
+    // A new SQLite file is written under a name of its own and given its
+    // name once the copy is complete: a copy killed half-way leaves no
+    // empty database there, which a start would open without a word.
     const bool newFile = to->isSqliteFile() && !QFileInfo::exists(to->database);
     QElapsedTimer took;
     took.start();
+    std::optional<db::PartFile> part;
+    QString message;
     try {
+        db::ConnectionSettings into = *to;
+        if (newFile) {
+            for (const QString& scrap : db::removeLeftoverPartsOf(to->database))
+                say(err, QStringLiteral("selvage: Removed %1, left by a copy that did not finish.").arg(QDir::toNativeSeparators(scrap)));
+            part.emplace(to->database);
+            into.database = part->partPath();
+        }
         db::Connection source;
         source.open(from);
         db::Connection target;
-        target.open(*to);
+        target.open(into);
         say(err, QStringLiteral("selvage: Copying %1 into %2.").arg(from.describe(), to->describe()));
         db::CopyOptions options;
         options.check = &ledger::figuresDifferingFromRebuild;
@@ -106,22 +118,28 @@ int copyDatabase(const db::ConnectionSettings& from, const QString& targetText, 
             say(err, QStringLiteral("selvage: %1: %2 of %3 rows").arg(table, count(done), count(total)));
         };
         const db::CopyReport report = db::copyDatabase(source, target, app::schema(), app::SchemaVersion, options);
+        // Closed first: SQLite puts what its -wal file holds into the file.
+        target.close();
+        if (part)
+            part->publish();
         if (!report.notCopied.isEmpty())
             say(err, QStringLiteral("selvage: Not the program's, and not copied: %1.").arg(report.notCopied.join(QStringLiteral(", "))));
+        for (const QString& changed : report.changed)
+            say(err, QStringLiteral("selvage: %1").arg(changed));
         say(out, QStringLiteral("Copied %1 tables, %2 rows, from %3 into %4 in %5 s.")
                      .arg(count(report.rows.size()), count(report.totalRows()), from.describe(), to->describe(), seconds(took)));
         say(out, QStringLiteral("Every table holds as many rows in the copy as in %1.").arg(from.describe()));
         say(out, checkedText(report, from.describe()));
         return CommandDone;
     } catch (const db::Error& e) {
-        QString message = e.message();
-        if (!message.contains(QStringLiteral("othing was copied")))
-            message += QStringLiteral(" Nothing was copied.");
-        say(err, QStringLiteral("selvage: %1").arg(message));
+        message = e.message();
     }
-    if (newFile)
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(to->database + QLatin1String(suffix));
+    // The copy's messages name the file by the name it was to have.
+    if (part)
+        message.replace(part->partPath(), to->describe());
+    if (!message.contains(QStringLiteral("othing was copied")))
+        message += QStringLiteral(" Nothing was copied.");
+    say(err, QStringLiteral("selvage: %1").arg(message));
     return CommandNotDone;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/Config.h"
 
+#include "platform/core/SettingsFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,15 +88,14 @@ std::optional<ConfigValues> parseConfigText(const QString& text, QString* error)
 
 std::optional<ConfigValues> readConfigFile(const QString& path, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QString why;
+    const std::optional<QByteArray> bytes = core::readSettingsFile(path, &why);
+    if (!bytes) {
         if (error)
-            *error = QStringLiteral("The configuration file %1 cannot be read: %2").arg(path, f.errorString());
+            *error = QStringLiteral("The configuration file %1 cannot be read: %2.").arg(path, why);
         return std::nullopt;
     }
-    const QString text = QString::fromUtf8(f.readAll());
-    QString why;
-    auto v = parseConfigText(text, &why);
+    auto v = parseConfigText(QString::fromUtf8(*bytes), &why);
     if (!v && error)
         *error = QStringLiteral("The configuration file %1 cannot be used: %2.").arg(path, why);
     return v;

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Schema.h"
+#include "platform/db/WritableFile.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
@@ -103,6 +104,17 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
     const auto settings = configuredDatabase(*config, &error);
     if (!settings)
         return fail(error);
+    if (settings->isSqliteFile()) {
+        // SQLite opens a file it may not write without a word and refuses
+        // the first save: the start stops instead, as for a missing folder.
+        if (const QString why = db::whyNotWritable(settings->database); !why.isEmpty())
+            return fail(QStringLiteral("Cannot open the database %1: %2").arg(settings->describe(), why));
+        // A copy into this file, or one kept before its upgrade, killed
+        // half-way left its part file beside it.
+        for (const QString& scrap : db::removeScrapsBeside(settings->database))
+            std::fprintf(stderr, "selvage: Removed %s, left by a copy that did not finish.\n",
+                         qPrintable(QDir::toNativeSeparators(scrap)));
+    }
     // A SQLite file that is not there yet is made now: say which, so a
     // mistyped path is seen at once rather than as an empty database.
     QString newFile;

@@ -3,21 +3,35 @@
 #include "TestGuards.h"
 #include "app/AppSchema.h"
 #include "app/DatabaseCommands.h"
+#include "gendata/Generator.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The program itself, for what only a process shows.
+constexpr auto Program = SELVAGE_PROGRAM;
 
 // The program's command line with a database option, run as main runs it,
 // on the configuration file of the test's own.
@@ -57,6 +71,11 @@ protected:
     // its connection text.
     QString programDatabase(const QString& customer)
     {
+        return programDatabase([&](db::Connection& c) { addCustomer(c, customer); });
+    }
+    // One holding what `fill` writes.
+    QString programDatabase(const std::function<void(db::Connection&)>& fill)
+    {
         const db::ConnectionSettings settings = blankDatabaseSettings();
         QString text = u"Driver=SQLite;Database=%1;"_s.arg(m_dir.filePath(u"books.db"_s));
         if (settings.driver == db::Driver::PostgreSQL)
@@ -64,8 +83,14 @@ protected:
         db::Connection c;
         c.open(*db::ConnectionSettings::parse(db::withPasswordClause(text)));
         db::ensureSchema(c, app::schema(), app::SchemaVersion);
-        addCustomer(c, customer);
+        fill(c);
         return text;
+    }
+
+    // The files of the test's folder whose names start with `prefix`.
+    QStringList filesStartingWith(const QString& prefix) const
+    {
+        return QDir(m_dir.path()).entryList({prefix + u'*'}, QDir::Files | QDir::Hidden);
     }
 
     // The customers of the database a connection text or a file names.
@@ -73,7 +98,7 @@ protected:
     {
         db::Connection c;
         c.open(*db::targetSettings(target));
-        db::Query q(c, u"SELECT Name FROM Customer ORDER BY Name"_s);
+        db::Query q(c, u"SELECT Name FROM Customer ORDER BY ID"_s);
         q.exec();
         QStringList names;
         while (q.next())
@@ -156,6 +181,37 @@ TEST_F(DatabaseCommand, CopyDatabaseCopiesTheConfiguredDatabaseAndSaysWhatItChec
     EXPECT_EQ(customers(target), copied);
 }
 
+// A NUL character in a SQLite text, which PostgreSQL cannot hold, does not
+// stop a copy into PostgreSQL: the copy holds the text without it and says
+// so on stderr, naming the table, the row and the column. Into a SQLite
+// file it is copied as it is, without a word.
+TEST_F(DatabaseCommand, ANulCharacterInATextIsNamedWhereTheCopyLeavesItOut)
+{
+    const QString books = file(u"books.db"_s);
+    const QString pasted = u"Łódź"_s + QChar(0) + u"Textiles"_s;
+    int customer = 0;
+    {
+        db::Connection c;
+        c.open(*db::targetSettings(books));
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        customer = addCustomer(c, u"Ωμέγα Velvet"_s, {{u"Notes"_s, pasted}});
+    }
+    const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(books));
+    QString target = file(u"moved.db"_s);
+    if (onPostgres())
+        target = qEnvironmentVariable("SELVAGE_TEST_PG") + u"Schema=%1;"_s.arg(blankDatabaseSettings().schema);
+
+    const Run r = run({u"--config"_s, config, u"--copy-database"_s, target});
+    ASSERT_EQ(r.rc, app::CommandDone) << r.err.toStdString();
+    const QString told = u"selvage: Customer, the row with ID %1, column Notes: the text holds a NUL character, which "
+                         "PostgreSQL cannot store; the copy holds the text without it.\n"_s.arg(customer);
+    EXPECT_EQ(r.err.contains(told), onPostgres()) << r.err.toStdString();
+    db::Connection copied;
+    copied.open(*db::targetSettings(target));
+    EXPECT_EQ(db::scalar(copied, u"SELECT Notes FROM Customer WHERE ID = ?"_s, {customer}).toString(),
+              onPostgres() ? u"ŁódźTextiles"_s : pasted);
+}
+
 // A copy that is refused leaves no new file behind; a command line that
 // gives both options, or a connection text that is not one, is wrong (2).
 TEST_F(DatabaseCommand, ARefusedCopyLeavesNoFileAndAWrongCommandLineExitsTwo)
@@ -177,6 +233,8 @@ TEST_F(DatabaseCommand, ARefusedCopyLeavesNoFileAndAWrongCommandLineExitsTwo)
         EXPECT_TRUE(r.err.contains(u"start this program on it once"_s)) << r.err.toStdString();
         for (const char* made : {"new.db", "new.db-wal", "new.db-shm"})
             EXPECT_FALSE(QFileInfo::exists(file(QString::fromLatin1(made)))) << made;
+        // Nor the part file it was written into.
+        EXPECT_EQ(filesStartingWith(u"new.db"_s), QStringList{});
     }
     const Run both = run({u"--config"_s, config, u"--copy-database"_s, file(u"a.db"_s), u"--backup"_s, file(u"b.db"_s)});
     EXPECT_EQ(both.rc, app::CommandBadArguments);
@@ -185,6 +243,132 @@ TEST_F(DatabaseCommand, ARefusedCopyLeavesNoFileAndAWrongCommandLineExitsTwo)
     EXPECT_EQ(bad.rc, app::CommandBadArguments);
     EXPECT_EQ(bad.err, u"selvage: --copy-database: Unknown database driver \"oracle\".\n"_s);
     EXPECT_EQ(QDir(m_dir.path()).entryList({u"a.db*"_s, u"b.db*"_s}, QDir::Files), QStringList{});
+}
+
+// A copy into a new SQLite file, killed (SIGKILL) while it writes the rows:
+// nothing is left under the target's name (a start there would take it for
+// an empty business), only the part file the copy wrote into. The next copy
+// into that name removes it, says so, and copies.
+TEST_F(DatabaseCommand, ACopyKilledHalfWayLeavesNothingUnderTheTargetsNameAndTheNextOneClearsItsScraps)
+{
+    const QString source = programDatabase([](db::Connection& c) {
+        gendata::Options o;
+        o.scale = gendata::Scale().scaled(0.02);
+        gendata::generate(c, o);
+    });
+    const QString config = configure(source);
+    const QString target = file(u"moved.db"_s);
+    const QStringList arguments{u"--config"_s, config, u"--copy-database"_s, target};
+
+    QProcess copy;
+    copy.start(QString::fromUtf8(Program), arguments);
+    ASSERT_TRUE(copy.waitForStarted());
+    // Killed while it copies: once it has said so, and a moment after.
+    QElapsedTimer waited;
+    waited.start();
+    QString said;
+    while (!said.contains(u"selvage: Copying "_s) && copy.state() == QProcess::Running && waited.elapsed() < 60000) {
+        copy.waitForReadyRead(100);
+        said += QString::fromUtf8(copy.readAllStandardError());
+    }
+    QThread::msleep(300);
+    ASSERT_EQ(copy.state(), QProcess::Running) << "the copy ended before it could be killed: " << said.toStdString();
+    const QStringList writing = filesStartingWith(u"moved.db."_s).filter(QRegularExpression(u"\\.part$"_s));
+    ::kill(pid_t(copy.processId()), SIGKILL);
+    ASSERT_TRUE(copy.waitForFinished());
+    ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit);
+
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFileInfo::exists(target + QLatin1String(suffix))) << suffix;
+    // Only the part file the copy was writing, and what SQLite kept beside it.
+    const QStringList scraps = filesStartingWith(u"moved.db."_s);
+    ASSERT_EQ(writing.size(), 1) << writing.join(u", "_s).toStdString();
+    EXPECT_TRUE(scraps.contains(writing.first())) << scraps.join(u", "_s).toStdString();
+
+    QProcess again;
+    again.start(QString::fromUtf8(Program), arguments);
+    ASSERT_TRUE(again.waitForFinished(120000));
+    const QString told = QString::fromUtf8(again.readAllStandardError());
+    ASSERT_EQ(again.exitCode(), 0) << told.toStdString();
+    for (const QString& scrap : scraps)
+        EXPECT_TRUE(told.contains(u"selvage: Removed %1, left by a copy that did not finish.\n"_s.arg(file(scrap))))
+            << told.toStdString();
+    EXPECT_EQ(filesStartingWith(u"moved.db"_s), QStringList{u"moved.db"_s});
+    const QStringList copied = customers(target);
+    EXPECT_GT(copied.size(), 10);
+    EXPECT_EQ(copied, customers(source));
+}
+
+// A SQLite file the user may read but not write, or one in a folder the
+// user may not write (where SQLite keeps its -wal and -shm files): the start
+// says so and stops, before any window, rather than refusing the first save.
+// File modes do not stop root, so as root the program runs as nobody
+// (setpriv), on files that are root's.
+TEST_F(DatabaseCommand, ADatabaseTheUserMayNotWriteStopsTheStartSayingSo)
+{
+    const bool root = ::geteuid() == 0;
+    const QString database = file(u"books.db"_s);
+    {
+        db::Connection c;
+        c.open(*db::targetSettings(database));
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        addCustomer(c, u"Łódź Textiles"_s);
+    }
+    const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(database));
+    const QString folder = m_dir.path();
+    // The modes of the folder and the file: root's files as nobody sees
+    // them, or the user's own with a write bit taken away.
+    struct Case {
+        const char* name;
+        int rootFolder, rootFile, userFolder, userFile;
+        QString says;
+    };
+    const QString user = root ? u"nobody"_s : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    const Case cases[] = {
+        {"the file", 0755, 0644, 0755, 0444, u"may not write to the file, so no work could be saved."_s},
+        {"the folder", 0755, 0666, 0555, 0644,
+         u"may not write in the folder %1, where the database keeps its -wal and -shm files."_s.arg(folder)},
+    };
+    const QStringList held = customers(database);
+    ASSERT_TRUE(held.contains(u"Łódź Textiles"_s));
+    QFile bytes(database);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QByteArray before = bytes.readAll();
+    bytes.close();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(root ? k.rootFolder : k.userFolder)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), mode_t(root ? k.rootFile : k.userFile)), 0);
+        ::chmod(QFile::encodeName(config).constData(), 0644);
+
+        QProcess start;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        start.setProcessEnvironment(env);
+        if (root)
+            start.start(u"setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, u"--"_s,
+                                       QString::fromUtf8(Program), u"--config"_s, config});
+        else
+            start.start(QString::fromUtf8(Program), {u"--config"_s, config});
+        ASSERT_TRUE(start.waitForStarted());
+        // The line comes before the box that says it too, which nobody answers here.
+        QString told;
+        QElapsedTimer waited;
+        waited.start();
+        while (!told.contains(u'\n') && start.state() == QProcess::Running && waited.elapsed() < 60000) {
+            start.waitForReadyRead(200);
+            told += QString::fromUtf8(start.readAllStandardError());
+            told.remove(QRegularExpression(u"^(?!selvage: ).*\n"_s, QRegularExpression::MultilineOption));
+        }
+        start.kill();
+        start.waitForFinished();
+        EXPECT_EQ(told, u"selvage: Cannot open the database %1: the user %2 %3\n"_s.arg(database, user, k.says));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes.readAll(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{u"books.db"_s, u"config.txt"_s}));
+    EXPECT_EQ(customers(database), held);
 }
 
 } // namespace

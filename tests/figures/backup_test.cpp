@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/file.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -156,6 +157,28 @@ TEST_F(BackUp, ACopyTakenWhileALargeOrderAndShipmentAreSavedOpensWithTheRebuilds
     }
     EXPECT_EQ(QFileInfo(after).lastModified(), before.lastModified());
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{u"after.db"_s, u"during.db"_s}));
+}
+
+// A backup killed half-way leaves its part file (and SQLite's journal of
+// it) beside the file it was to write: the next backup to that name removes
+// them, but not a part file another backup still writes (it holds its lock).
+TEST_F(BackUp, TheNextBackupRemovesWhatAKilledOneLeft)
+{
+    if (conn().dialect().isPostgres())
+        return;
+    const QStringList scraps{u"copy.db.a1B2c3.part"_s, u"copy.db.a1B2c3.part-journal"_s, u"copy.db.Zz9Yy8.part-journal"_s};
+    const QStringList kept{u"copy.db.Held01.part"_s, u"other.db.a1B2c3.part"_s};
+    for (const QString& name : scraps + kept) {
+        QFile f(m_dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    }
+    QFile held(m_dir.filePath(u"copy.db.Held01.part"_s));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    db::backUpSqlite(conn(), m_dir.filePath(u"copy.db"_s));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{u"copy.db"_s} + kept));
 }
 
 } // namespace

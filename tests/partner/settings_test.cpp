@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using partner::SettingsState;
@@ -63,6 +64,39 @@ TEST(PartnerSettings, AFileOtherUsersMayReadIsNotUsed)
     r = partner::readPartnerSettings(QString());
     EXPECT_EQ(r.state, SettingsState::Missing);
     EXPECT_EQ(r.settings.folder, partner::defaultPartnerFolder());
+}
+
+// partner.conf is read as config.txt is: a device or a pipe is refused as
+// not a regular file (not for its mode, nor by waiting on it), and so is a
+// file of more than 1 MB.
+TEST(PartnerSettings, OnlyARegularFileOfAtMostOneMegabyteIsRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"partner.conf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = dir.filePath(u"large.conf"_s);
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Url = sftp://host/in/\n");
+        f.write(QByteArray(1024 * 1024, '#'));
+    }
+    ASSERT_TRUE(QFile::setPermissions(large, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const struct {
+        QString path;
+        QString problem;
+    } cases[] = {
+        {u"/dev/zero"_s, u"it is not a regular file"_s},
+        {fifo, u"it is not a regular file"_s},
+        {large, u"it is larger than 1 MB, which no settings file is"_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path.toStdString());
+        const partner::PartnerSettingsRead r = partner::readPartnerSettings(k.path);
+        EXPECT_EQ(r.state, SettingsState::Unreadable);
+        EXPECT_EQ(r.problem, k.problem);
+        EXPECT_TRUE(r.settings.url.isEmpty());
+    }
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
 #include "platform/db/Schema.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +23,10 @@ using namespace testing_support;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The IDs of the rows fillEveryColumn writes: past every row the database
+// must hold.
+constexpr qint64 FullRowIds = 70000;
 
 // The ways a business moves: between the two engines on a PostgreSQL run,
 // from file to file on a SQLite one.
@@ -109,6 +115,84 @@ QStringList identities(db::Connection& c)
     return out;
 }
 
+// A value of `column` for row `n` of a table that no other row of it holds
+// and that is not the column's default: every kind its own, texts beyond
+// Latin-1 that name the table and the column.
+QVariant valueFor(const db::TableDef& t, const db::ColumnDef& c, int n)
+{
+    switch (c.type) {
+    case db::ColumnType::Id: return FullRowIds + n;
+    case db::ColumnType::Int: return 40000 + n;
+    case db::ColumnType::BigInt: return Q_INT64_C(5000000000) + n;
+    case db::ColumnType::Double: return 0.1 + 0.2 + n;
+    case db::ColumnType::Money: return QVariant::fromValue(Money::fromUnits(123456789 + n));
+    case db::ColumnType::Quantity: return QVariant::fromValue(Money::fromUnits(98765 + n));
+    case db::ColumnType::Flag: return c.defaultSql == u"1"_s ? 0 : 1;
+    case db::ColumnType::Date: return QDate(2026, 3, 8).addDays(n);
+    case db::ColumnType::DateTime: return QDateTime(QDate(2026, 3, 9).addDays(n), QTime(14, 5, 9, 250));
+    case db::ColumnType::Blob: {
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            bytes.append(char((b + n) % 256));
+        return bytes;
+    }
+    case db::ColumnType::Text:
+    case db::ColumnType::Memo:
+    case db::ColumnType::Key: break;
+    }
+    return u"Łódź «%1.%2» Ωμέγα #%3"_s.arg(t.name, c.name).arg(n);
+}
+
+// Row `n` of `t`, every column given (the identity too, unless left out).
+db::ColumnValues fullRow(const db::TableDef& t, int n, bool withIdentity)
+{
+    db::ColumnValues values;
+    for (const db::ColumnDef& c : t.columns)
+        if (withIdentity || c.type != db::ColumnType::Id)
+            values << qMakePair(c.name, valueFor(t, c, n));
+    return values;
+}
+
+const db::ColumnDef* identityOf(const db::TableDef& t)
+{
+    for (const db::ColumnDef& c : t.columns)
+        if (c.type == db::ColumnType::Id)
+            return &c;
+    return nullptr;
+}
+
+// Every table of the program with rows 1 and 2 of fullRow beside the rows
+// the database must hold; row 2 of each table with an identity is deleted
+// again, so that each identity has handed out an ID its table no longer
+// holds (FullRowIds + 2): the next is FullRowIds + 3.
+void fillEveryColumn(db::Connection& c)
+{
+    for (const db::TableDef& t : app::schema().tables())
+        for (int n : {1, 2})
+            db::insertRow(c, t.name, fullRow(t, n, true));
+    db::moveIdentitiesPastKeys(c, app::schema());
+    for (const db::TableDef& t : app::schema().tables())
+        if (const db::ColumnDef* id = identityOf(t))
+            db::exec(c, u"DELETE FROM %1 WHERE %2 = ?"_s.arg(db::quoteIdentifier(t.name), db::quoteIdentifier(id->name)),
+                     {FullRowIds + 2});
+}
+
+// Every table.column of the program that no row fills: NULL in every row,
+// or the column's default in every row.
+QStringList emptyColumns(db::Connection& c)
+{
+    QStringList out;
+    for (const db::TableDef* t : programTables())
+        for (const db::ColumnDef& col : t->columns) {
+            QString filled = u"%1 IS NOT NULL"_s.arg(db::quoteIdentifier(col.name));
+            if (!col.defaultSql.isEmpty())
+                filled += u" AND %1 <> %2"_s.arg(db::quoteIdentifier(col.name), col.defaultSql);
+            if (!db::exists(c, u"SELECT 1 FROM %1 WHERE %2"_s.arg(db::quoteIdentifier(t->name), filled)))
+                out << t->name + u'.' + col.name;
+        }
+    return out;
+}
+
 // The tables a database holds, the engine's own left out.
 QStringList tablesOf(db::Connection& c)
 {
@@ -170,8 +254,35 @@ protected:
         EXPECT_EQ(db::storedSchemaStamp(to).version, app::SchemaVersion);
         EXPECT_EQ(db::storedSchemaStamp(to).fingerprint, db::schemaFingerprint(app::schema()));
         EXPECT_EQ(figuresOff(to), figuresOff(from));
+        m_handedOut = saveARowIntoEveryIdentity(from, to);
         return report;
     }
+
+    // A row saved into each table with an identity of the copy, numbered by
+    // the copy's engine itself as every save numbers it: each gets the ID
+    // the source would have handed out next (none a duplicate key, none
+    // one the source already handed out). The IDs given, by table.
+    static QMap<QString, qint64> saveARowIntoEveryIdentity(db::Connection& from, db::Connection& to)
+    {
+        QMap<QString, qint64> given;
+        for (const db::TableDef& t : app::schema().tables()) {
+            const db::ColumnDef* id = identityOf(t);
+            if (!id)
+                continue;
+            SCOPED_TRACE(t.name.toStdString());
+            const qint64 next = db::nextIdentity(from, t.name, id->name);
+            try {
+                given[t.name] = db::insertRowReturningId(to, t.name, fullRow(t, 3, false), id->name);
+                EXPECT_EQ(given[t.name], next);
+            } catch (const db::Error& e) {
+                ADD_FAILURE() << e.message().toStdString();
+            }
+        }
+        return given;
+    }
+
+    // What saveARowIntoEveryIdentity gave, in the last copyAndCompare.
+    QMap<QString, qint64> m_handedOut;
 
 private:
     QTemporaryDir m_dir;
@@ -254,9 +365,62 @@ TEST_F(Copy, AwkwardTextsBytesFiguresAndALongOrderArriveAsTheyWere)
         // The copy compares names as the program does: without regard to case.
         EXPECT_EQ(db::scalar(*to, u"SELECT COUNT(*) FROM Customer WHERE Name = ?"_s, {u"o'brien & \"SONS\""_s}).toInt(), 1);
         // The next order is not given the deleted one's number.
-        const qint64 next = db::insertReturningId(*to, u"INSERT INTO Orders (Customer, Status) VALUES ('Plain', 'Open')"_s);
-        EXPECT_EQ(next, gone + 1);
+        EXPECT_EQ(m_handedOut.value(u"Orders"_s), gone + 1);
         EXPECT_GT(report.totalRows(), 9999);
+    }
+}
+
+// A business in which every column of every table holds a value that is
+// neither NULL nor the column's default (the fixture fills whatever the
+// program declares, and says so should it ever miss one): no table and no
+// column can be left behind unseen. Every identity has handed out an ID its
+// table no longer holds; after the copy, a row saved into each table gets
+// the next one.
+TEST_F(Copy, ABusinessWithEveryColumnFilledArrivesWhole)
+{
+    for (const Direction& d : directions()) {
+        SCOPED_TRACE(d.name());
+        const auto from = newProgramDatabase(d.from);
+        fillEveryColumn(*from);
+        ASSERT_EQ(emptyColumns(*from), QStringList());
+        const auto to = newDatabase(d.to);
+
+        copyAndCompare(*from, *to);
+        EXPECT_EQ(emptyColumns(*to), QStringList());
+        qsizetype identities = 0;
+        for (const db::TableDef& t : app::schema().tables())
+            if (identityOf(t)) {
+                ++identities;
+                EXPECT_EQ(m_handedOut.value(t.name), FullRowIds + 3) << t.name.toStdString();
+            }
+        EXPECT_EQ(m_handedOut.size(), identities);
+    }
+}
+
+// SQLite keeps a NUL character in a text (a paste of binary data), which
+// PostgreSQL cannot hold: a copy to PostgreSQL leaves it out of that text,
+// and tells it, naming the table, the row and the column; a copy to SQLite
+// keeps it.
+TEST_F(Copy, ANulCharacterInATextIsLeftOutOnlyWherePostgreSQLCannotHoldItAndTold)
+{
+    for (const Direction& d : directions()) {
+        if (d.from != db::Driver::SQLite)
+            continue;
+        SCOPED_TRACE(d.name());
+        const auto from = newProgramDatabase(d.from);
+        const QString pasted = u"Łódź"_s + QChar(0) + u"Textiles"_s;
+        const int customer = addCustomer(*from, u"Ωμέγα Velvet"_s, {{u"Notes"_s, pasted}});
+        ASSERT_EQ(db::scalar(*from, u"SELECT Notes FROM Customer WHERE ID = ?"_s, {customer}).toString(), pasted);
+        const auto to = newDatabase(d.to);
+
+        const db::CopyReport report = db::copyDatabase(*from, *to, app::schema(), app::SchemaVersion, withFigureCheck());
+        const bool postgres = d.to == db::Driver::PostgreSQL;
+        EXPECT_EQ(db::scalar(*to, u"SELECT Notes FROM Customer WHERE ID = ?"_s, {customer}).toString(),
+                  postgres ? u"ŁódźTextiles"_s : pasted);
+        const QStringList told{u"Customer, the row with ID %1, column Notes: the text holds a NUL character, which "
+                               "PostgreSQL cannot store; the copy holds the text without it."_s.arg(customer)};
+        EXPECT_EQ(report.changed, postgres ? told : QStringList());
+        EXPECT_EQ(figuresOff(*to), figuresOff(*from));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "TestGuards.h"
+#include "platform/core/SettingsFile.h"
 #include "shell/Config.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace shell;
 
@@ -131,6 +133,54 @@ TEST(ReadConfig, AFileThatCannotBeReadIsNamed)
     QString error;
     EXPECT_FALSE(readConfigFile(QStringLiteral("/no/such/config.txt"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("/no/such/config.txt")));
+}
+
+// A configuration file is a few lines of text: a device that never ends
+// (/dev/zero), a pipe that waits for a writer, a folder and a file of more
+// than 1 MB are refused at once with one line naming the file; a file of
+// 1 MB, and a link to a configuration file, are read.
+TEST(ReadConfig, OnlyARegularFileOfAtMostOneMegabyteIsRead)
+{
+    QTemporaryDir dir;
+    const QString config = QStringLiteral("x\nDatabase\nDriver=SQLite;Database=a.db;\n");
+    const auto write = [&](const QString& name, qint64 size) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(config.toUtf8());
+        f.write(QByteArray(size - config.size(), ' '));
+        return path;
+    };
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString exactly = write(QStringLiteral("exactly.txt"), core::SettingsFileLimit);
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(exactly, link));
+    struct Case {
+        QString path;
+        const char* reason; // empty: read
+    };
+    const Case cases[] = {
+        {QStringLiteral("/dev/zero"), "it is not a regular file"},
+        {fifo, "it is not a regular file"},
+        {dir.path(), "it is not a regular file"},
+        {write(QStringLiteral("large.txt"), core::SettingsFileLimit + 1), "it is larger than 1 MB, which no settings file is"},
+        {dir.filePath(QStringLiteral("missing.txt")), "it does not exist"},
+        {exactly, ""},
+        {link, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.path.toStdString());
+        QString error;
+        const auto v = readConfigFile(k.path, &error);
+        if (*k.reason == 0) {
+            ASSERT_TRUE(v) << error.toStdString();
+            EXPECT_EQ(v->connectionBody, QStringLiteral("Driver=SQLite;Database=a.db;"));
+            continue;
+        }
+        EXPECT_FALSE(v);
+        EXPECT_EQ(error, QStringLiteral("The configuration file %1 cannot be read: %2.").arg(k.path, QLatin1String(k.reason)));
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 using namespace testing_support;
 using namespace shell;
@@ -310,6 +311,87 @@ TEST_F(Startup, AnUpgradeFromTheOldestSchemaKeepsACopyOfASQLiteFileAndSaysWhere)
     EXPECT_FALSE(QString::fromStdString(::testing::internal::GetCapturedStderr()).contains(QStringLiteral("upgraded")));
     const QStringList kept = sqlite ? QStringList{QFileInfo(copy).fileName(), QStringLiteral("selvage.db")} : QStringList();
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.db")}, QDir::Files), kept);
+}
+
+// The bytes of a file, to see it unchanged.
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An upgrade that cannot keep its copy of the SQLite file first (the disk
+// full: no file may grow past 40 KB while it runs, which the database file
+// already is) does not run: the start stops, saying why, and the database
+// file is as it was, byte for byte, with no copy and no part of one beside it.
+TEST_F(Startup, AnUpgradeWhoseCopyCannotBeWrittenLeavesTheDatabaseAsItWas)
+{
+    const QString file = dir.filePath(QStringLiteral("selvage.db"));
+    const db::ConnectionSettings settings = *db::targetSettings(file);
+    {
+        // The version before this one: the whole schema, which fills the file
+        // past what the limit below lets a copy of it grow to.
+        db::Connection older;
+        older.open(settings);
+        db::ensureSchema(older, app::schema(), app::SchemaVersion - 1);
+        db::exec(older, QStringLiteral("INSERT INTO Company (Name) VALUES (?)"), {QStringLiteral("Łódź Textiles")});
+    }
+    writeConfig(QStringLiteral("x\nDatabase\n\"Driver=SQLite;Database=%1;\"\n").arg(file));
+    const QByteArray before = bytesOf(file);
+    ASSERT_GT(before.size(), 80 * 1024);
+
+    messages.answerOk(QStringLiteral("it is to be upgraded, and a copy of it as it is could not be kept first: "));
+    StartResult result;
+    {
+        // SQLite's -shm file takes 32 KB.
+        FileSizeLimit full(40 * 1024);
+        result = start();
+    }
+    EXPECT_EQ(result, StartResult::Failed);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("Nothing was changed."))) << messages.last().text.toStdString();
+    EXPECT_EQ(AppState.DatabaseConnection, nullptr);
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("config.txt"), QStringLiteral("selvage.db")}));
+    db::Connection check;
+    check.open(settings);
+    EXPECT_EQ(db::storedSchemaVersion(check), app::SchemaVersion - 1);
+}
+
+// What copies, backups and upgrades killed half-way left beside the
+// configured SQLite file goes at the next start, which says so: their part
+// files and what SQLite kept beside them. A part file that another run still
+// writes (it holds its lock), and another file's, stay.
+TEST_F(Startup, ScrapsOfACopyKilledHalfWayGoAtTheNextStart)
+{
+    const QString file = dir.filePath(QStringLiteral("selvage.db"));
+    writeConfig(QStringLiteral("x\nDatabase\n\"Driver=SQLite;Database=%1;\"\n").arg(file));
+    const QStringList scraps{QStringLiteral("selvage.db.a1B2c3.part"), QStringLiteral("selvage.db.a1B2c3.part-wal"),
+                             QStringLiteral("selvage.db.Zz9Yy8.part-journal"),
+                             QStringLiteral("selvage-v20-2026-12-14.db.Q1w2E3.part"),
+                             QStringLiteral("selvage-v20-2026-12-14-2.db.Q1w2E3.part-journal")};
+    const QStringList kept{QStringLiteral("books.db.a1B2c3.part"), QStringLiteral("selvage.db.Held01.part"),
+                           QStringLiteral("selvage.db.Held01.part-wal"), QStringLiteral("selvage.db.part")};
+    for (const QString& name : scraps + kept) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    }
+    QFile held(dir.filePath(QStringLiteral("selvage.db.Held01.part")));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    ::testing::internal::CaptureStderr();
+    const StartResult result = start();
+    const QString told = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    ASSERT_EQ(result, StartResult::Running) << told.toStdString();
+    for (const QString& name : scraps) {
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("selvage: Removed %1, left by a copy that did not finish.\n").arg(dir.filePath(name))))
+            << told.toStdString();
+    }
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
 }
 
 // Another workstation's save holds rows of several tables while this one

@@ -45,6 +45,22 @@ private:
     unsigned m_before;
 };
 
+// A disk that is full, for as long as it lives: no file the process writes
+// may grow past `bytes` (the write fails with EFBIG, as with no room left,
+// instead of ending the process). Files already larger may be read and
+// rewritten in place.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    long long m_soft;
+    void (*m_handler)(int);
+};
+
 // The permission bits of a file or folder as the system holds them, in
 // octal as chmod takes them ("600"); "none" when there is no such file.
 QString fileMode(const QString& path);

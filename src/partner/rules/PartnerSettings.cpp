@@ -1,6 +1,7 @@
 #include "partner/rules/PartnerSettings.h"
 
 #include "platform/core/Folders.h"
+#include "platform/core/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,18 +47,18 @@ PartnerSettingsRead readPartnerSettings(const QString& path)
     r.path = path;
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                             | QFileDevice::WriteOther;
-    if (QFile::permissions(path) & others) {
+    // A device or a pipe is refused as what it is, below, not for its mode.
+    if (QFileInfo(path).isFile() && (QFile::permissions(path) & others)) {
         r.state = SettingsState::Exposed;
         return r;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const std::optional<QByteArray> bytes = core::readSettingsFile(path, &r.problem);
+    if (!bytes) {
         r.state = SettingsState::Unreadable;
-        r.problem = file.errorString();
         return r;
     }
     r.state = SettingsState::Found;
-    r.settings = parsePartnerSettings(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
+    r.settings = parsePartnerSettings(QString::fromUtf8(*bytes), QFileInfo(path).absolutePath());
     return r;
 }
 

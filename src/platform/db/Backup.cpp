@@ -2,35 +2,16 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PartFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <QRegularExpression>
 
 namespace db {
-
-namespace {
-
-// Forces what was written to `path` (a file or a folder) onto the disk.
-bool syncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-} // namespace
 
 void backUpSqlite(Connection& c, const QString& path)
 {
@@ -45,21 +26,14 @@ void backUpSqlite(Connection& c, const QString& path)
     if (file.exists() || file.isSymLink())
         throw Error(QStringLiteral("The file %1 exists: nothing was written.").arg(shown));
 
+    // What a backup to the same name killed half-way left beside it goes first.
+    removeLeftoverPartsOf(path);
     // VACUUM INTO reads the database in one read transaction, as any reader
     // in WAL mode does: a consistent state, while the others write on. The
-    // file it writes into must be new or empty; this one is made the
-    // owner's alone, and SQLite keeps that mode.
-    QTemporaryFile part(file.absoluteDir().filePath(file.fileName() + QStringLiteral(".XXXXXX.part")));
-    if (!part.open())
-        throw Error(QStringLiteral("Cannot write the copy %1: %2").arg(shown, part.errorString()));
-    part.close();
-    exec(c, QStringLiteral("VACUUM INTO ?"), {part.fileName()});
-    if (!syncToDisk(part.fileName()))
-        throw Error(QStringLiteral("Cannot write the copy %1 to the disk.").arg(shown));
-    // rename(2) would replace a file made meanwhile; a link is refused.
-    if (::link(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) != 0)
-        throw Error(QStringLiteral("Cannot write the copy %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    syncToDisk(file.absolutePath());
+    // file it writes into must be new or empty, as the part file is.
+    PartFile part(path);
+    exec(c, QStringLiteral("VACUUM INTO ?"), {part.partPath()});
+    part.publish();
 }
 
 QString keepCopyBeforeUpgrade(Connection& c, int version, const QDate& today)
@@ -71,6 +45,7 @@ QString keepCopyBeforeUpgrade(Connection& c, int version, const QDate& today)
         return {};
     const QFileInfo database(c.settings().database);
     const QString stem = QStringLiteral("%1-v%2-%3").arg(database.completeBaseName()).arg(stored).arg(today.toString(Qt::ISODate));
+    // Named as removeScrapsBeside reads it.
     QString path = database.absoluteDir().filePath(stem + QStringLiteral(".db"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = database.absoluteDir().filePath(QStringLiteral("%1-%2.db").arg(stem).arg(n));
@@ -89,6 +64,17 @@ QString keepCopyBeforeUpgrade(Connection& c, int version, const QDate& today)
         }
     }
     return path;
+}
+
+QStringList removeScrapsBeside(const QString& databasePath)
+{
+    const QFileInfo database(databasePath);
+    // The database's own name (a copy into it killed half-way), and the
+    // copies kept before upgrades: "<name>-v<version>-<date>[-<n>].db".
+    const QString own = QRegularExpression::escape(database.fileName());
+    const QString upgradeCopies = QRegularExpression::escape(database.completeBaseName())
+                                  + QStringLiteral("-v\\d+-\\d{4}-\\d{2}-\\d{2}(?:-\\d+)?\\.db");
+    return removeLeftoverParts(database.absolutePath(), own + u'|' + upgradeCopies);
 }
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -27,5 +28,10 @@ void backUpSqlite(Connection& c, const QString& path);
 // not a file) or another workstation upgraded it meanwhile. Throws db::Error
 // when it cannot be kept; the database is then not to be upgraded.
 QString keepCopyBeforeUpgrade(Connection& c, int version, const QDate& today);
+
+// Removes what runs killed half-way left beside the SQLite file at
+// `databasePath` (see PartFile): a copy into it, the copies kept before its
+// upgrades. Answers the paths removed.
+QStringList removeScrapsBeside(const QString& databasePath);
 
 } // namespace db

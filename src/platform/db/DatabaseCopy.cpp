@@ -39,14 +39,22 @@ std::vector<const TableDef*> copiedTables(const Schema& schema)
     return tables;
 }
 
-// The columns whose order is the rows' order: the key, else every column.
-QStringList orderColumns(const TableDef& t)
+// The columns of the key of `t`: none where it has none.
+QStringList keyColumns(const TableDef& t)
 {
     if (!t.primaryKey.isEmpty())
         return t.primaryKey;
     for (const ColumnDef& c : t.columns)
         if (c.type == ColumnType::Id)
             return {c.name};
+    return {};
+}
+
+// The columns whose order is the rows' order: the key, else every column.
+QStringList orderColumns(const TableDef& t)
+{
+    if (const QStringList key = keyColumns(t); !key.isEmpty())
+        return key;
     QStringList all;
     for (const ColumnDef& c : t.columns)
         all << c.name;
@@ -167,8 +175,19 @@ void requireCurrent(Connection& source, const Schema& schema, int version)
                         .arg(stamp.version));
 }
 
-// Every row of `t`, in key order, into the target.
-void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 total, const CopyOptions& options)
+bool isText(ColumnType kind)
+{
+    return kind == ColumnType::Text || kind == ColumnType::Memo || kind == ColumnType::Key;
+}
+
+// Every row of `t`, in key order, into the target. PostgreSQL's texts cannot
+// hold the NUL character, which SQLite's can (a paste of binary data): such
+// a text is copied without it, and each one is told in `changed`, naming the
+// table, the row and the column. Nothing else of a text means anything to
+// the program after a NUL, and refusing the copy would leave the business
+// on SQLite with no way to mend the text from the program.
+void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 total, const CopyOptions& options,
+              QStringList& changed)
 {
     QStringList columns;
     std::vector<ColumnType> kinds;
@@ -176,12 +195,15 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
         columns << c.name;
         kinds.push_back(c.type);
     }
+    // A row is named by its key in a message, by its place where it has none.
+    const QStringList key = keyColumns(t);
     const Driver to = target.driver();
     Query rows(source, selectSql(source.dialect(), t));
     rows.exec();
     QVariantList values;
     values.reserve(qsizetype(RowsAtATime) * columns.size());
     qint64 done = 0;
+    qint64 read = 0;
     const auto write = [&] {
         insertRows(target, t.name, columns, values);
         done += values.size() / columns.size();
@@ -189,9 +211,27 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
         if (options.progress)
             options.progress(t.name, done, total);
     };
+    const auto rowName = [&] {
+        if (key.isEmpty())
+            return QStringLiteral("row %1").arg(read);
+        QStringList parts;
+        for (const QString& k : key)
+            parts << QStringLiteral("%1 %2").arg(k, rows.value(int(columns.indexOf(k))).toString());
+        return QStringLiteral("the row with %1").arg(parts.join(QStringLiteral(", ")));
+    };
     while (rows.next()) {
-        for (int i = 0; i < int(kinds.size()); ++i)
-            values << carried(rows.value(i), kinds[std::size_t(i)], to);
+        ++read;
+        for (int i = 0; i < int(kinds.size()); ++i) {
+            QVariant v = carried(rows.value(i), kinds[std::size_t(i)], to);
+            if (to == Driver::PostgreSQL && isText(kinds[std::size_t(i)]) && v.typeId() == QMetaType::QString
+                && v.toString().contains(QChar(0))) {
+                v = v.toString().remove(QChar(0));
+                changed << QStringLiteral("%1, %2, column %3: the text holds a NUL character, which PostgreSQL cannot "
+                                          "store; the copy holds the text without it.")
+                               .arg(t.name, rowName(), columns[i]);
+            }
+            values << v;
+        }
         if (values.size() == qsizetype(RowsAtATime) * columns.size())
             write();
     }
@@ -233,7 +273,7 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableDef& t = *tables[i];
         try {
-            copyRows(source, target, t, report.rows[qsizetype(i)].second, options);
+            copyRows(source, target, t, report.rows[qsizetype(i)].second, options, report.changed);
         } catch (const Error& e) {
             throw Error(QStringLiteral("Copying the table %1 into %2: %3").arg(t.name, into, e.message()), e.statement(),
                         e.nativeCode());

@@ -29,6 +29,7 @@ struct CopyReport {
     CopyCounts rows;        // every table copied and its rows, in the order copied
     CopyCounts checked;     // the check's counts, the same on both
     QStringList notCopied;  // tables and columns the source holds that are not the program's
+    QStringList changed;    // each value the target's engine could not hold as it was, and what was done, in a sentence
     qint64 totalRows() const;
 };
 
@@ -37,7 +38,9 @@ struct CopyReport {
 // holds no rows: in one transaction on the target, the tables made as the
 // schema declares them, the rows of each table in the order of its key, every
 // value bound as the target's engine reads it exactly (money and yards as
-// exact decimals, dates as their text, pictures as bytes, NULL as NULL); each
+// exact decimals, dates as their text, pictures as bytes, NULL as NULL; a
+// text with a NUL character, which PostgreSQL cannot hold, without it, told
+// in CopyReport::changed); each
 // identity then hands out the ID the source's would have handed out next (one
 // never handed out twice, also one of a row deleted since), and the stamp is
 // the source's. The source is read in one snapshot and not written to, while
