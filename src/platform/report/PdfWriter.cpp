@@ -6,7 +6,6 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -534,17 +533,8 @@ public:
         // The painter puts a line's baseline where the font, sized in points, has its ascent.
         raw.setPixelSize(f.size);
         s.ascent = raw.ascent();
-        // Measured as TextMetrics measures it, on a device of 72 dots per inch
-        // of this thread's own (the page model's metrics belong to the
-        // user-interface thread).
-        static thread_local const QImage pointDevice = [] {
-            QImage img(1, 1, QImage::Format_ARGB32);
-            const int dotsPerMeter = qRound(72.0 / 0.0254);
-            img.setDotsPerMeterX(dotsPerMeter);
-            img.setDotsPerMeterY(dotsPerMeter);
-            return img;
-        }();
-        s.lineHeight = QFontMetricsF(s.qfont, &pointDevice).lineSpacing();
+        // The page was laid out by these measures.
+        s.lineHeight = TextMetrics::lineHeight(f);
         styles.push_back(std::move(s));
         return lastStyle = int(styles.size()) - 1;
     }

@@ -1,6 +1,7 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QRawFont>
 #include <array>
@@ -14,7 +15,8 @@ namespace report {
 
 namespace {
 
-// A device of 72 units per inch: its units are points.
+// A device of 72 units per inch: its units are points. Only its resolution
+// is read, on any thread.
 const QImage& pointDevice()
 {
     static const QImage device = [] {
@@ -27,7 +29,7 @@ const QImage& pointDevice()
     return device;
 }
 
-// Qt's fonts are asked on one thread at a time.
+// Fonts are asked of Qt on one thread at a time.
 std::mutex& fontMutex()
 {
     static std::mutex m;
@@ -39,19 +41,37 @@ bool sameFont(const ResolvedFont& a, const ResolvedFont& b)
     return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
 }
 
-// A font's measures: its line spacing and ascent, and the advance of each
-// character, asked of the font once. A page is measured on the user-interface
-// thread and its numbers where they are written (the PDF writer's thread), by
-// the same measures: a block of 256 advances is asked of the font under a lock
-// and published whole, so that reading it needs none.
-class Measured {
-public:
-    explicit Measured(const ResolvedFont& f)
-        : font(f), metrics(TextMetrics::qfont(f), &pointDevice()), raw(QRawFont::fromFont(TextMetrics::qfont(f)))
+// The Qt objects a font is measured with, made on the thread that measures
+// and let go before it goes on. Qt's font engines are their thread's own (a
+// thread's FreeType faces are freed when it ends), so a font kept and asked
+// later from another thread reads freed memory, or races with the painting
+// of its own thread.
+struct FontHere {
+    explicit FontHere(const ResolvedFont& f)
+        : metrics(TextMetrics::qfont(f), &pointDevice()), raw(QRawFont::fromFont(TextMetrics::qfont(f)))
     {
         raw.setPixelSize(f.size);
-        lineHeight = metrics.lineSpacing();
-        ascent = metrics.ascent();
+    }
+    QFontMetricsF metrics;
+    QRawFont raw;
+};
+
+// A font's measures as plain numbers, asked of the font once and then read
+// by every thread: its line spacing and ascent, the advance of each
+// character in blocks of 256, and of the few characters beyond the Basic
+// Multilingual Plane. A page is measured on the user-interface thread and its
+// numbers where they are written (the PDF writer's thread), by the same
+// measures: a block is measured under a lock and published whole, so that
+// reading it needs none.
+class Measured {
+public:
+    explicit Measured(const ResolvedFont& f) : font(f)
+    {
+        const FontHere here(f);
+        lineHeight = here.metrics.lineSpacing();
+        ascent = here.metrics.ascent();
+        // Nearly every text begins with the first block: measured while the font is at hand.
+        m_advances[0].store(measureBlock(here, 0).release(), std::memory_order_release);
     }
 
     double width(const QString& text)
@@ -64,8 +84,7 @@ public:
             if (QChar::isSurrogate(c)) {
                 // Rare: the pair as the font (or its fallback) sets it.
                 const qsizetype len = QChar::isHighSurrogate(c) && i + 1 < n ? 2 : 1;
-                std::lock_guard lock(fontMutex());
-                w += metrics.horizontalAdvance(QString(chars + i, len));
+                w += pairAdvance(QString(chars + i, len));
                 i += len - 1;
                 continue;
             }
@@ -93,6 +112,13 @@ private:
         std::lock_guard lock(fontMutex());
         if (const Block* done = m_advances[std::size_t(high)].load(std::memory_order_acquire))
             return done;
+        const Block* block = measureBlock(FontHere(font), high).release(); // kept as long as the font: never freed
+        m_advances[std::size_t(high)].store(block, std::memory_order_release);
+        return block;
+    }
+
+    static std::unique_ptr<Block> measureBlock(const FontHere& here, int high)
+    {
         auto block = std::make_unique<Block>();
         for (int low = 0; low < 256; ++low) {
             const char16_t c = char16_t(high << 8 | low);
@@ -102,23 +128,29 @@ private:
             double& a = (*block)[std::size_t(low)];
             if (c < 0x20 || QChar::isSurrogate(c))
                 a = 0; // a control character prints nothing; a pair is measured whole
-            else if (raw.glyphIndexesForChars(&ch, 1, &glyph, &count) && count == 1 && glyph != 0)
-                a = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+            else if (here.raw.glyphIndexesForChars(&ch, 1, &glyph, &count) && count == 1 && glyph != 0)
+                a = here.raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
             else
-                a = metrics.horizontalAdvance(ch); // from the font Qt falls back to
+                a = here.metrics.horizontalAdvance(ch); // from the font Qt falls back to
         }
-        m_advances[std::size_t(high)].store(block.get(), std::memory_order_release);
-        return block.release(); // kept as long as the font: never freed
+        return block;
     }
 
-    QFontMetricsF metrics;
-    QRawFont raw;
+    double pairAdvance(const QString& pair)
+    {
+        std::lock_guard lock(fontMutex());
+        auto known = m_pairs.constFind(pair);
+        if (known == m_pairs.constEnd())
+            known = m_pairs.insert(pair, FontHere(font).metrics.horizontalAdvance(pair));
+        return *known;
+    }
+
     std::array<std::atomic<const Block*>, 256> m_advances{};
+    QHash<QString, double> m_pairs; // under the font lock
 };
 
 // A report uses a handful of fonts: each is looked up and measured once, for
-// every thread. The list is never freed, so no font outlives the application
-// object in a destructor at exit.
+// every thread. The list holds numbers only and is never freed.
 Measured& measured(const ResolvedFont& font)
 {
     thread_local Measured* last = nullptr;

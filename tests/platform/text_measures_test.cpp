@@ -1,0 +1,136 @@
+// Text is measured alike on every thread, for the program's whole life: a
+// font first measured on a thread that has ended (the PDF writer's page
+// thread ends after each file) is measured on from another, and a thread
+// measures on a font the main thread began.
+#include "platform/report/TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRawFont>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+using report::ResolvedFont;
+using report::TextMetrics;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The width of a line as the painter and the PDF writer set it: the font's
+// glyphs side by side, each at its own advance; a character beyond the Basic
+// Multilingual Plane as Qt sets it, on a device whose units are points.
+// Asked here, of fonts of this thread's own.
+double setWidth(const ResolvedFont& font, const QString& text)
+{
+    QRawFont raw = QRawFont::fromFont(TextMetrics::qfont(font));
+    raw.setPixelSize(font.size);
+    QImage points(1, 1, QImage::Format_ARGB32);
+    points.setDotsPerMeterX(qRound(72.0 / 0.0254));
+    points.setDotsPerMeterY(qRound(72.0 / 0.0254));
+    const QFontMetricsF fallback(TextMetrics::qfont(font), &points);
+    double w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate()) {
+            w += fallback.horizontalAdvance(text.mid(i, 2));
+            ++i;
+            continue;
+        }
+        const QList<quint32> glyph = raw.glyphIndexesForString(text.mid(i, 1));
+        EXPECT_NE(glyph.value(0), 0u) << "the font has every letter measured here";
+        w += raw.advancesForGlyphIndexes(glyph).value(0).x();
+    }
+    return w;
+}
+
+enum class Where { Main, StdThread, QtThread };
+
+// Runs `work` where it says, on a thread that has ended when it returns.
+void runOn(Where where, const std::function<void()>& work)
+{
+    switch (where) {
+    case Where::Main:
+        work();
+        break;
+    case Where::StdThread:
+        std::thread(work).join();
+        break;
+    case Where::QtThread: {
+        std::unique_ptr<QThread> thread(QThread::create(work));
+        thread->start();
+        thread->wait();
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// Each case measures a font of a size no other test uses, so that its first
+// measure is the one the case makes, where the case makes it. Each text
+// begins a block of 256 characters of its own: "Łódź" 0x01, "Ωμέγα" 0x03,
+// "Ткань" 0x04, "Ṭ" 0x1e.
+TEST(TextMeasures, AreTheFontsOwnOnEveryThreadAndOutliveTheThreadThatBeganThem)
+{
+    struct Step {
+        Where where;
+        QString text;
+    };
+    const struct {
+        const char* what;
+        double size;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"begun on a thread that ended, then the main thread",
+         10.13,
+         {{Where::StdThread, u"Łódź Textiles"_s}, {Where::Main, u"Ωμέγα Velvet"_s}, {Where::Main, u"Łódź Textiles"_s}}},
+        {"begun on a Qt thread that ended, then the main thread",
+         10.37,
+         {{Where::QtThread, u"Łódź Textiles"_s}, {Where::Main, u"Ωμέγα Velvet"_s}}},
+        {"begun on the main thread, then threads that end one after another",
+         10.63,
+         {{Where::Main, u"Łódź Textiles"_s},
+          {Where::StdThread, u"Ωμέγα Velvet"_s},
+          {Where::QtThread, u"Ткань Ṭweed"_s},
+          {Where::Main, u"Ωμέγα Velvet"_s}}},
+        {"a character beyond the Basic Multilingual Plane",
+         10.87,
+         {{Where::StdThread, u"Łódź \U0001F9F5"_s}, {Where::Main, u"Ωμέγα \U0001F9F5"_s}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResolvedFont font{u"DejaVu Sans"_s, c.size, false, false};
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.text.toStdString());
+            double measured = 0;
+            runOn(step.where, [&] { measured = TextMetrics::width(font, step.text); });
+            EXPECT_NEAR(measured, setWidth(font, step.text), 1e-9);
+        }
+    }
+}
+
+// A line fitted smaller on a thread that has ended leaves its smaller sizes
+// to the main thread, which fits further lines at them. Fitted sizes go by
+// quarter points, which other tests' fonts may have used: a font no report
+// uses.
+TEST(TextMeasures, FittedSmallerOnAThreadThatEndedThenOnTheMainThread)
+{
+    const ResolvedFont font{u"DejaVu Serif"_s, 11.11, true, true};
+    const QString first = u"Łódź Textiles"_s, second = u"Ωμέγα Velvet Ткань"_s;
+    const double box = setWidth(font, first) * 0.8;
+    TextMetrics::Fitted onThread;
+    runOn(Where::StdThread, [&] { onThread = TextMetrics::fit(font, first, box); });
+    const TextMetrics::Fitted onMain = TextMetrics::fit(font, second, setWidth(font, second) * 0.8);
+    for (const auto& [text, fitted] : {std::pair{first, onThread}, std::pair{second, onMain}}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LT(fitted.size, font.size);
+        EXPECT_FALSE(fitted.cut);
+        ResolvedFont set = font;
+        set.size = fitted.size;
+        EXPECT_LE(setWidth(set, text), setWidth(font, text) * 0.8 + 0.01);
+        set.size = fitted.size + 0.25; // the largest quarter point that fits
+        EXPECT_GT(setWidth(set, text), setWidth(font, text) * 0.8 + 0.01);
+    }
+}
