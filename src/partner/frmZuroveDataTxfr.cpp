@@ -212,7 +212,7 @@ void frmZuroveDataTxfr::btnImportOrders_Click()
         ui::WaitCursor wait(u"Importing %1"_s.arg(name));
         outcome = importPartnerOrders(c, orders, imported);
         if (outcome.result == OrderImportResult::Imported)
-            wait.finished(u"%1 imported: %2 orders, %3 lines"_s.arg(name).arg(orders.orders.size()).arg(orders.lineCount()));
+            wait.finished(importedText(name, orders));
     }
     if (outcome.result == OrderImportResult::AlreadyImported)
         ui::Messages::exclamation(alreadyImportedText(outcome.earlier), u"Already Imported"_s);

@@ -54,6 +54,11 @@ void declareSchema(db::Schema& s)
         .dateTime(u"DeletedDate"_s)
         .dateTime(u"WarehouseScannedDate"_s)
         .text(u"WarehouseScannedBy"_s)
+        // The yards the roll put on its purchase order line when a receipt
+        // took it in: what un-receiving takes off that line again, whatever
+        // the roll measures since (a split, a correction that moved no
+        // stock). NULL for a roll no receipt took in.
+        .quantity(u"ReceivedYards"_s)
         .version()
         .index(u"ix_rollsn_item"_s, {u"ItemID"_s, u"Location"_s})
         .index(u"ix_rollsn_poline"_s, {u"POID"_s, u"PORow"_s})
@@ -72,6 +77,12 @@ void declareSchema(db::Schema& s)
     s.upgrade(11, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_rollsn_location"_s); });
     // Version 16: the rolls already stored get the free room too.
     s.upgrade(16, [](db::Connection& c) { db::applyFillFactor(c, u"RollSN"_s, RollPageFill); });
+    // Version 24: the rolls received on a purchase order before kept no
+    // record of what their receipt took in; their yards now are the best
+    // there is, and what un-receiving took off until then.
+    s.upgrade(24, [](db::Connection& c) {
+        c.execDirect(u"UPDATE RollSN SET ReceivedYards = Yards WHERE Received = 1 AND POID IS NOT NULL AND POID <> 0"_s);
+    });
 
     // Serial numbers scanned during a roll count by another program.
     s.table(u"InventoryCountRoll"_s)

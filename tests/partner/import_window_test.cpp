@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -93,6 +96,29 @@ TEST_F(ImportWindow, ImportsTheDaysFileOnceItHasDownloadedAndOnlyOnce)
     f->btnImportOrders_Click();
     EXPECT_EQ(orders(), 2);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM PartnerImport"_s), 2);
+    EXPECT_EQ(messages.pending(), 0);
+}
+
+// A file with empty rows among its orders: every order is imported, and the
+// status bar says how many empty rows were skipped.
+TEST_F(ImportWindow, TheClerkIsToldHowManyEmptyRowsWereSkipped)
+{
+    LoopbackFtpServer server;
+    REQUIRE_SERVER(server);
+    connectTo(server);
+    addItem(conn(), u"BLUE VELVET"_s);
+    server.put(TodaysFile, orderFile(u"P1"_s, 1) + "\r\n,,,\r\n" + orderFile(u"P2"_s, 2).mid(orderFile(u"P2"_s, 0).size()));
+    frmZuroveDataTxfr* f = open();
+    messages.answerOk(Downloading);
+    f->btnImportOrders_Click();
+    EXPECT_EQ(orders(), 2);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM OrderItems WHERE ItemName = 'BLUE VELVET'"_s), 3);
+    const QString said = workspace.window()->statusBar()->currentMessage();
+    EXPECT_TRUE(QRegularExpression(u"^"_s + QRegularExpression::escape(TodaysFile)
+                                   + u" imported: 2 orders, 3 lines, 2 empty rows skipped in \\d+\\.\\d s$"_s)
+                    .match(said)
+                    .hasMatch())
+        << said.toStdString();
     EXPECT_EQ(messages.pending(), 0);
 }
 

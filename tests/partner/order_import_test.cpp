@@ -119,7 +119,7 @@ TEST_F(Import, TheRowsOfAFileBecomeOpenOrdersOfTheContractCustomer)
           .price = u"$1.50"_s},
          {.po = u"P3"_s, .line = u"3"_s, .item = u""_s, .qty = u"1"_s, .price = u"0"_s},
          {.po = u"P4"_s, .line = u"1"_s, .date = u"01/02/15"_s, .item = u"%X"_s, .qty = u"2.12345"_s, .price = u"1.00005"_s}},
-        u",\r\nP9,1,,,,1/1/2015\r\n"_s);
+        u",\r\n"_s);
 
     const auto outcome = import(bytes);
     ASSERT_EQ(outcome.result, OrderImportResult::Imported);
@@ -207,6 +207,10 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
         {"no such day", orderFile({first, first, badDate}),
          u"Line 4: the order date \"31/02/2015\" is not a day/month/year date. Nothing was imported."_s},
         {"two parts", orderFile({shortDate}), u"Line 2: the order date \"12/2015\" is not a day/month/year date. Nothing was imported."_s},
+        {"a row after an empty row, checked as any other", orderFile({first}, u",\r\n\r\nP2,1,,,,99/99/99\r\n"_s),
+         u"Line 5: the order date \"99/99/99\" is not a day/month/year date. Nothing was imported."_s},
+        {"a row with data but no purchase order number", orderFile({first}, u",2,,,,1/2/2015,,,,,,,,,,,X,,,1,,1\r\n"_s),
+         u"Line 3: the row has no purchase order number. Nothing was imported."_s},
     };
     for (const auto& c : cases) {
         const partner::PartnerOrderFile file = partner::readPartnerOrderFile(c.bytes);
@@ -215,11 +219,69 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
         EXPECT_EQ(partner::faultText(file), c.text) << c.what;
     }
 
-    // A line's row that comes before any order is not checked; rows after
-    // the end of the file are not read.
+    // A line's row that comes before any order is not checked.
     Row before = badQty;
     before.line = u"7"_s;
-    EXPECT_TRUE(partner::readPartnerOrderFile(orderFile({before, first}, u",\r\nP2,1,,,,99/99/99\r\n"_s)).ok());
+    EXPECT_TRUE(partner::readPartnerOrderFile(orderFile({before, first})).ok());
+}
+
+// Empty rows anywhere in the file (a blank line, a row of separators and
+// blanks alone) are passed over and counted; every row around them is
+// read, checked and imported, and the clerk is told how many were skipped.
+TEST_F(Import, EmptyRowsArePassedOverAndCountedAndEveryOtherRowIsImported)
+{
+    const int velvet = addItem(conn(), u"Ωμέγα Velvet"_s);
+    auto order = [](const QString& po, int lines) {
+        QString out;
+        for (int i = 1; i <= lines; ++i)
+            out += u"%1,%2,,,,14/03/2026,1 MAIN ST,,TUPELO,MS,38801,,,,,,Ωμέγα VELVET,,,2,,3\r\n"_s.arg(po).arg(i);
+        return out;
+    };
+    const QByteArray bytes = (Headings + u"\r\n"_s + order(u"Łódź 1"_s, 1) + u"\r\n"_s // after the first
+                              + order(u"P2"_s, 2) + u"\r\n\r\n"_s                      // several in a row
+                              + order(u"P3"_s, 1) + u",,,,,,,,,,,,,,,,,,,,,,\r\n"_s      // separators alone
+                              + order(u"P4"_s, 1) + u" , ,'',\t\r\n"_s                  // blanks and apostrophes
+                              + order(u"P5"_s, 1) + order(u"P6"_s, 2) + u"\r\n\r\n"_s) // at the end
+                                 .toUtf8();
+    const partner::PartnerOrderFile file = partner::readPartnerOrderFile(bytes);
+    ASSERT_TRUE(file.ok()) << partner::faultText(file).toStdString();
+    EXPECT_EQ(file.emptyRows, 7);
+    EXPECT_EQ(partner::importedText(u"Zurove_to_vendor_15-Mar-2026.csv"_s, file),
+              u"Zurove_to_vendor_15-Mar-2026.csv imported: 6 orders, 8 lines, 7 empty rows skipped"_s);
+
+    const auto outcome = import(bytes);
+    ASSERT_EQ(outcome.result, OrderImportResult::Imported);
+    EXPECT_EQ(outcome.orderIds.size(), 6);
+    EXPECT_EQ(rows(u"SELECT o.OrderNumber, COUNT(*), SUM(oi.Quantity) FROM Orders o JOIN OrderItems oi ON oi.OrderID = o.ID "
+                   "WHERE oi.Item = "_s + QString::number(velvet) + u" GROUP BY o.ID, o.OrderNumber ORDER BY o.ID"_s),
+              (QStringList{u"Łódź 1|1|2"_s, u"P2|2|4"_s, u"P3|1|2"_s, u"P4|1|2"_s, u"P5|1|2"_s, u"P6|2|4"_s}));
+    EXPECT_EQ(rows(u"SELECT OrderCount, LineCount FROM PartnerImport"_s), QStringList{u"6|8"_s});
+
+    // No empty row: nothing said of them; one: said so.
+    EXPECT_EQ(partner::importedText(u"f.csv"_s, partner::readPartnerOrderFile((Headings + u"\r\n"_s + order(u"P1"_s, 1)).toUtf8())),
+              u"f.csv imported: 1 orders, 1 lines"_s);
+    EXPECT_EQ(partner::importedText(u"f.csv"_s, partner::readPartnerOrderFile((Headings + u"\r\n\r\n"_s + order(u"P1"_s, 1)).toUtf8())),
+              u"f.csv imported: 1 orders, 1 lines, 1 empty row skipped"_s);
+}
+
+// The item text is matched by the end of the item's name, compared as text:
+// a text of any length is looked up like any other, and one no name ends
+// with makes a line of the placeholder item, as any unknown item does.
+TEST_F(Import, AnItemTextOfAnyLengthIsLookedUpWithoutAPattern)
+{
+    const int velvet = addItem(conn(), u"Łódź Velvet 50%_off"_s);
+    addItem(conn(), u"Velvet 50X_off"_s);
+    const QString huge(60000, u'V');
+    const QByteArray bytes = orderFile(
+        {{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = huge, .qty = u"1"_s, .price = u"1"_s},
+         {.po = u"P1"_s, .line = u"2"_s, .item = u"velvet*50%_OFF*"_s, .qty = u"2"_s, .price = u"1"_s},
+         {.po = u"P1"_s, .line = u"3"_s, .item = u"50%"_s, .qty = u"3"_s, .price = u"1"_s}});
+    const auto outcome = import(bytes);
+    ASSERT_EQ(outcome.result, OrderImportResult::Imported);
+    EXPECT_EQ(rows(u"SELECT ItemNumber, Item, ItemName, LENGTH(VendorPartNumber) FROM OrderItems ORDER BY ItemNumber"_s),
+              (QStringList{u"1|3833|Zurove Item Not Found|60000"_s,
+                           u"2|"_s + QString::number(velvet) + u"|Łódź Velvet 50%_off|0"_s,
+                           u"3|3833|Zurove Item Not Found|3"_s}));
 }
 
 // The partner's file in UTF-16 with its byte-order mark, either end first, or

@@ -73,9 +73,10 @@ TEST_F(CommandsTest, CloseOrdersEachLineAsReceivedKeepsTheExtensionsAndSaves)
     EXPECT_TRUE(receiptRows(po).isEmpty());
 }
 
-// Rolls that grew after they came in (a split that measured more) are
-// un-received at their yards now, which leaves the line below 0 received.
-TEST_F(CommandsTest, CloseOrdersALineReceivedBelowNothingAsReceivedSoNothingStaysOnOrder)
+// A line stored received below 0 (un-received, before un-receiving was
+// held to what the receipts put on, at the rolls' yards now): "Close PO"
+// orders nothing of it, never less than nothing, and the order closes.
+TEST_F(CommandsTest, CloseNeverOrdersALineBelowNothing)
 {
     const int po = addOrder(u"Annex"_s, {{apple, 100}, {twill, 50}});
     db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = -3.5 WHERE PO = ? AND ItemNumber = 1"_s, {po});
@@ -90,9 +91,8 @@ TEST_F(CommandsTest, CloseOrdersALineReceivedBelowNothingAsReceivedSoNothingStay
     f->btnClose_Click();
     EXPECT_TRUE(f->isUnloaded()) << qPrintable(messages.last().text);
     EXPECT_EQ(status(po), u"Closed"_s);
-    EXPECT_EQ(lineFigure(po, 1, u"Quantity"_s), Money::fromDouble(-3.5));
+    EXPECT_EQ(lineFigure(po, 1, u"Quantity"_s), Money());
     EXPECT_EQ(lineFigure(po, 2, u"Quantity"_s), Money::fromWhole(20));
-    EXPECT_EQ(stock(apple, u"Annex"_s), u"-3.5/0"_s);
     EXPECT_EQ(stock(twill, u"Annex"_s), u"20/0"_s);
 }
 

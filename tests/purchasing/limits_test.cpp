@@ -101,9 +101,9 @@ TEST_F(PurchaseLimits, TheSaveRefusesEachBadFigureNamingItsFieldAndLine)
     } cases[] = {
         {"quantity", [](PurchaseOrderDocument& d, PurchaseOrderHeader&) { d.lines[0].Quantity = Money::fromWhole(10000000000); },
          u"Qty on line 1 must be a number from 0 to 100,000."_s},
-        {"quantity below 0, other than what was received",
+        {"quantity below 0, even as much as was received",
          [](PurchaseOrderDocument& d, PurchaseOrderHeader&) {
-             d.lines[0].Received = Money::fromWhole(-3);
+             d.lines[0].Received = Money::fromWhole(-5);
              d.lines[0].Quantity = Money::fromWhole(-5);
          },
          u"Qty on line 1 must be a number from 0 to 100,000."_s},

@@ -4,6 +4,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
+#include "rolls/rules/RollSplit.h"
 #include "shell/AppState.h"
 
 #include <QPushButton>
@@ -155,20 +156,102 @@ TEST_F(ReceivingTest, ReceiveRollsAddsTheYardsOfTheNumbersRollsAndTheSaveMarksEx
     EXPECT_EQ(receiptRows(po), QStringList{u"3/15/2026#1 2 55 240.35 13.75 R-1"_s});
     EXPECT_EQ(messages.pending(), 0);
 
-    // Taken off again: the received rolls of R-1, below 0 where they were
-    // never counted; the save marks them not received.
+    // Taken off again: what the receipts of R-1's rolls put on their lines;
+    // the roll received before never reached line 1, which stays at 0 and
+    // never goes below. The save marks the rolls not received.
     f = openOrder(po);
     ASSERT_TRUE(f->cmbReceiverNumber2->choose(u"R-1"_s));
     f->btnUnReceive_Click();
     EXPECT_TRUE(f->document().unreceiveMode);
-    EXPECT_EQ(cell(f, 1, linecol::Received), u"-10"_s);
+    EXPECT_EQ(cell(f, 1, linecol::Received), u"0"_s);
     EXPECT_EQ(cell(f, 2, linecol::Received), u"0"_s);
     EXPECT_EQ(messages.shown().size(), 1u);
     save(f);
     for (int roll : {first, second, earlier})
         EXPECT_EQ(rollState(roll), u"0  "_s) << roll;
     EXPECT_EQ(version(first), 2);
-    EXPECT_EQ(receiptRows(po).mid(1), (QStringList{u"3/15/2026#2 1 -10 -25 -5"_s, u"3/15/2026#2 2 -55 -240.35 -13.75"_s}));
+    EXPECT_EQ(receiptRows(po).mid(1), QStringList{u"3/15/2026#2 2 -55 -240.35 -13.75"_s});
+}
+
+// A roll's yards may change after it came in: raised in the roll navigator
+// with "Don't Adjust Inventory" (no stock moved), or split into a new roll.
+// "UNRECEIVE Rolls" takes off what the receipt put on, never the yards the
+// rolls measure now, so the line is not left received below 0 and "Close
+// PO" then orders nothing less than nothing.
+TEST_F(ReceivingTest, UnreceiveTakesOffWhatTheReceiptPutOnWhateverTheRollsMeasureSince)
+{
+    const int po = addOrder(u"Annex"_s, {{apple, 100}, {twill, 100}});
+    addStock(conn(), apple, u"Annex"_s, {.onOrder = 100});
+    addStock(conn(), twill, u"Annex"_s, {.onOrder = 100});
+    const int raised = roll(po, 2, twill, 36.5, u"R-1"_s);
+    const int split = roll(po, 2, twill, 20, u"R-1"_s);
+    frmPurchaseOrderEntry* f = openOrder(po);
+    ASSERT_TRUE(f->cmbReceiverNumber->choose(u"R-1"_s));
+    f->btnReceiveRolls_Click();
+    EXPECT_EQ(cell(f, 2, linecol::Received), u"56.5"_s);
+    save(f);
+    const auto receivedYards = [&](int id) {
+        return db::scalar(conn(), u"SELECT ReceivedYards FROM RollSN WHERE ID = ?"_s, {id});
+    };
+    EXPECT_EQ(Money::fromVariant(receivedYards(raised)), Money::fromDouble(36.5));
+    EXPECT_EQ(Money::fromVariant(receivedYards(split)), Money::fromWhole(20));
+
+    // As the roll navigator's save with "Don't Adjust Inventory" leaves it.
+    db::exec(conn(), u"UPDATE RollSN SET Yards = 61.75, Version = Version + 1 WHERE ID = ?"_s, {raised});
+    const std::optional<rolls::StoredRoll> scanned = rolls::loadRoll(conn(), split);
+    ASSERT_TRUE(scanned);
+    const rolls::SplitRolls pieces =
+        rolls::saveRollSplit(conn(), {*scanned, {Money::fromWhole(12), u""_s, u"Annex"_s}, {Money::fromWhole(8), u""_s, u"Annex"_s}, {}},
+                             {u"clerk"_s, QDate(2026, 3, 15)}, QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    ASSERT_TRUE(pieces.first);
+
+    f = openOrder(po);
+    ASSERT_TRUE(f->cmbReceiverNumber2->choose(u"R-1"_s));
+    f->btnUnReceive_Click();
+    EXPECT_EQ(cell(f, 2, linecol::Received), u"0"_s); // not 56.5 - 61.75 - 12 - 8
+    save(f);
+    EXPECT_EQ(lineFigure(po, 2, u"Received"_s), Money());
+    EXPECT_EQ(receiptRows(po).mid(1), QStringList{u"3/15/2026#2 2 -56.5 -246.905 -14.125"_s});
+    for (int roll : {raised, split, int(*pieces.first)}) {
+        EXPECT_EQ(rollState(roll), u"0  "_s) << roll;
+        EXPECT_TRUE(receivedYards(roll).isNull()) << roll;
+    }
+    EXPECT_EQ(stock(twill, u"Annex"_s), u"0/100"_s);
+
+    const QString closeQuestion = u"There are items that have been ordered but not received.  Do you want to set the "
+                                  "quantity ordered to the quantity received and close the order?"_s;
+    f = openOrder(po);
+    messages.answerYes(closeQuestion);
+    f->btnClose_Click();
+    EXPECT_TRUE(f->isUnloaded()) << qPrintable(messages.last().text);
+    EXPECT_EQ(status(po), u"Closed"_s);
+    EXPECT_EQ(lineFigure(po, 2, u"Quantity"_s), Money());
+    EXPECT_EQ(stock(twill, u"Annex"_s), u"0/0"_s);
+}
+
+// A line whose received yards were lowered by hand since its rolls came in
+// gives back what it still holds, and no more.
+TEST_F(ReceivingTest, UnreceiveNeverTakesALineBelowNothing)
+{
+    const int po = addOrder(u"Annex"_s, {{apple, 100}});
+    addStock(conn(), apple, u"Annex"_s, {.onOrder = 100});
+    roll(po, 1, apple, 30, u"R-1"_s);
+    roll(po, 1, apple, 25, u"R-1"_s);
+    frmPurchaseOrderEntry* f = openOrder(po);
+    ASSERT_TRUE(f->cmbReceiverNumber->choose(u"R-1"_s));
+    f->btnReceiveRolls_Click();
+    save(f);
+    f = openOrder(po);
+    typeReceived(f, 1, u"40"_s);
+    save(f);
+
+    f = openOrder(po);
+    ASSERT_TRUE(f->cmbReceiverNumber2->choose(u"R-1"_s));
+    f->btnUnReceive_Click();
+    EXPECT_EQ(cell(f, 1, linecol::Received), u"0"_s);
+    save(f);
+    EXPECT_EQ(lineFigure(po, 1, u"Received"_s), Money());
+    EXPECT_EQ(stock(apple, u"Annex"_s), u"0/100"_s);
 }
 
 TEST_F(ReceivingTest, ARollShippedSinceUnreceiveReadItRefusesTheSaveAndKeepsTheWindow)

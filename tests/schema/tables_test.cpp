@@ -48,7 +48,7 @@ TEST_F(Tables, AFreshDatabaseHasEveryTableAndColumnTheProgramUses)
             ++columns;
         }
     }
-    EXPECT_EQ(columns, 578);
+    EXPECT_EQ(columns, 579);
 }
 
 // The other way round: a column declared under a name nothing uses is a

@@ -451,4 +451,28 @@ TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesTheAmountsABalanceReads)
     }
 }
 
+// Rolls received on a purchase order before a roll kept what its receipt
+// took in: un-receiving took their yards as they were, which is the best
+// there is of what came in. Rolls not received, or received without a
+// purchase order, took nothing in on a line.
+TEST(SchemaUpgrade, AVersionTwentyThreeDatabaseKeepsWhatItsReceivedRollsTookIn)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, app::schema(), 23);
+    const int item = addItem(c, u"Łódź Velvet"_s);
+    const int onOrder = addRoll(c, item, 36.5, u"VQP - MS"_s, {{u"POID"_s, 7}, {u"PORow"_s, 1}});
+    const int notYet = addRoll(c, item, 20, u"VQP - MS"_s, {{u"POID"_s, 7}, {u"PORow"_s, 1}, {u"Received"_s, 0}});
+    const int noOrder = addRoll(c, item, 12, u"VQP - MS"_s);
+    c.execDirect(u"ALTER TABLE RollSN DROP COLUMN ReceivedYards"_s);
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+
+    const auto tookIn = [&](int roll) { return db::scalar(c, u"SELECT ReceivedYards FROM RollSN WHERE ID = ?"_s, {roll}); };
+    EXPECT_EQ(Money::fromVariant(tookIn(onOrder)), Money::fromDouble(36.5));
+    EXPECT_TRUE(tookIn(notYet).isNull());
+    EXPECT_TRUE(tookIn(noOrder).isNull());
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt(), 3);
+}
+
 } // namespace

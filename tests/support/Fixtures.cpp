@@ -222,8 +222,7 @@ int addRoll(db::Connection& c, int item, double yards, const QString& location, 
 {
     const ItemRow row = loadItem(c, item);
     db::Transaction tx(c);
-    const int id = db::insertRowReturningId(c, u"RollSN"_s,
-                                     merged({{u"ItemID"_s, item},
+    Columns columns = merged({{u"ItemID"_s, item},
                                              {u"ItemName"_s, row.name},
                                              {u"Description"_s, row.description},
                                              {u"CategoryName"_s, row.category},
@@ -243,7 +242,12 @@ int addRoll(db::Connection& c, int item, double yards, const QString& location, 
                                              {u"ReceivedBy"_s, QString::fromLatin1(FixtureUser)},
                                              {u"Shipped"_s, 0},
                                              {u"Deleted"_s, 0}},
-                                            more));
+                                            more);
+    // Received on a purchase order: its receipt took in its yards.
+    if (stated(columns, u"Received"_s, 0).toInt() == 1 && stated(columns, u"POID"_s, 0).toInt() != 0
+        && !stated(more, u"ReceivedYards"_s, {}).isValid())
+        columns.append({u"ReceivedYards"_s, yards});
+    const int id = db::insertRowReturningId(c, u"RollSN"_s, columns);
     // A roll's ALU is its own serial number as text.
     if (!stated(more, u"ALU"_s, {}).isValid())
         db::exec(c, u"UPDATE RollSN SET ALU = ? WHERE ID = ?"_s, {QString::number(id), id});

@@ -81,7 +81,9 @@ int addOrder(db::Connection& c, const QString& customer, const QList<OrderLine>&
 
 // A roll of the item at the location, received today and on hand (not
 // shipped, not deleted), with the item's name, category, vendor and weight
-// and its landed cost per yard. Returns its serial number (the ID).
+// and its landed cost per yard; received on a purchase order (POID stated),
+// its receipt took in its yards (ReceivedYards) unless stated otherwise.
+// Returns its serial number (the ID).
 int addRoll(db::Connection& c, int item, double yards, const QString& location, const Columns& more = {});
 
 // One line of addShipment: the yards shipped on an order line and the rolls

@@ -674,7 +674,7 @@ void Generator::purchaseOrders()
                       {u"ID"_s, u"ALU"_s, u"ItemID"_s, u"ItemName"_s, u"Description"_s, u"CategoryName"_s, u"Vendor"_s,
                        u"VendorPartNumber"_s, u"Weight"_s, u"CostPerYard"_s, u"Yards"_s, u"ReceiverNumber"_s, u"POID"_s,
                        u"PORow"_s, u"Location"_s, u"PrintedDate"_s, u"PrintedBy"_s, u"Received"_s, u"ReceivedDate"_s,
-                       u"ReceivedBy"_s, u"Shipped"_s, u"ShipmentID"_s, u"ShipDate"_s, u"Deleted"_s});
+                       u"ReceivedBy"_s, u"Shipped"_s, u"ShipmentID"_s, u"ShipDate"_s, u"Deleted"_s, u"ReceivedYards"_s});
 
     std::unordered_map<QString, std::vector<const Item*>> byVendor;
     for (const Item& it : m_items)
@@ -774,7 +774,7 @@ void Generator::purchaseOrders()
                                l.item->category, l.item->vendor, l.item->vendorPart, money(l.item->weight),
                                money(l.item->cost), money(y), receiver, po, int(n) + 1, m_locations[std::size_t(loc)],
                                QDateTime(receiptDay, QTime(8, 0)), by, 1, QDateTime(receiptDay, QTime(9, 0)), by,
-                               place ? 1 : 0, shipment, shipped, 0});
+                               place ? 1 : 0, shipment, shipped, 0, money(y)});
                     ++rollId;
                 }
             }

@@ -78,6 +78,15 @@ std::optional<int> lineNumberOf(const QString& text)
     return whole ? std::optional<int>(n) : std::nullopt;
 }
 
+// A blank line, or one of separators and blanks alone.
+bool isEmptyRow(const format::CsvRecord& row)
+{
+    for (int column = 1; column <= row.fields.size(); ++column)
+        if (!cell(row, column).isEmpty())
+            return false;
+    return true;
+}
+
 PartnerOrderFile fault(PartnerOrderFile file, int line, const QString& what)
 {
     file.orders.clear();
@@ -114,16 +123,24 @@ std::optional<Money> rowFigure(const format::NumberField& field, const QString& 
 QString textOf(const QString& s) { return s.isNull() ? u""_s : s; }
 QVariant text(const QString& s) { return textOf(s); }
 
-// The item whose name ends with the text (letter case aside), the first by
-// name and ID; the placeholder item for no text or no match. Missing
-// values read as "" and 0.
+// The item whose name ends with the text, compared as names are (letter
+// case aside, without trailing blanks), the first by name and ID; the
+// placeholder item for no text or no match. Missing values read as "" and
+// 0. The name's end is compared as text, not matched by a pattern: the
+// partner's text may be of any length, and SQLite refuses a pattern of more
+// than 50,000 characters outright.
 orders::OrderLine itemLine(db::Connection& c, const QString& itemText)
 {
     orders::OrderLine l;
-    if (!itemText.isEmpty()) {
+    const QString key = db::nameKey(itemText);
+    if (!key.isEmpty()) {
+        // Both engines count a text's length and places in characters.
+        const int length = int(key.toUcs4().size());
         db::Query q(c, u"SELECT ID, Name, Category, Weight, VendorPartNumber, Description, LandedCost, YardsPerRoll FROM Item "
-                       "WHERE Name LIKE ?"_s + QLatin1String(db::LikeEscape) + u" ORDER BY Name, ID LIMIT 1"_s);
-        q.exec({db::likeEndsWith(itemText)});
+                       "WHERE LENGTH(RTRIM(Name)) >= ? "
+                       "AND LOWER(SUBSTR(RTRIM(Name), LENGTH(RTRIM(Name)) - ? + 1)) = LOWER(CAST(? AS TEXT)) "
+                       "ORDER BY Name, ID LIMIT 1"_s);
+        q.exec({length, length, key});
         if (q.next()) {
             l.Item = q.toInt(u"ID"_s);
             l.ItemName = textOf(q.text(u"Name"_s));
@@ -253,17 +270,20 @@ PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes)
     // it and its order lost.
     if (csv.records.empty() || lineNumberOf(cell(csv.records.front(), 2)))
         return fault(file, csv.records.empty() ? 1 : csv.records.front().line, u"the file has no heading row"_s);
-    // Row 1 holds the headings; the rows are read up to the first without a
-    // purchase order number.
-    std::size_t end = 1;
-    while (end < csv.records.size() && !cell(csv.records[end], 1).isEmpty())
-        ++end;
-
+    // Row 1 holds the headings. Every row after it is read: an empty one is
+    // passed over and counted, and one with data but no purchase order
+    // number is refused, so that no row is ever left out unsaid.
     QSet<int> numbers; // of the order being read
-    for (std::size_t i = 1; i < end; ++i) {
+    for (std::size_t i = 1; i < csv.records.size(); ++i) {
         const format::CsvRecord& row = csv.records[i];
+        if (isEmptyRow(row)) {
+            ++file.emptyRows;
+            continue;
+        }
         if (int(i) + 1 > LastOrderFileRow)
             return fault(file, row.line, u"the file holds rows after row %1, which an import does not read"_s.arg(LastOrderFileRow));
+        if (cell(row, 1).isEmpty())
+            return fault(file, row.line, u"the row has no purchase order number"_s);
         const QString lineNumber = cell(row, 2);
         if (lineNumber == u"1") {
             PartnerOrder o;
@@ -312,6 +332,16 @@ PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes)
         order.lines << l;
     }
     return file;
+}
+
+QString importedText(const QString& fileName, const PartnerOrderFile& file)
+{
+    QString text = u"%1 imported: %2 orders, %3 lines"_s.arg(fileName).arg(file.orders.size()).arg(file.lineCount());
+    if (file.emptyRows == 1)
+        text += u", 1 empty row skipped"_s;
+    else if (file.emptyRows > 1)
+        text += u", %1 empty rows skipped"_s.arg(file.emptyRows);
+    return text;
 }
 
 QString faultText(const PartnerOrderFile& file)

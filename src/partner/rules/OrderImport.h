@@ -45,6 +45,7 @@ struct PartnerOrderFile {
     QList<PartnerOrder> orders;
     int faultLine = 0; // 0: the file is sound
     QString fault;     // what is wrong on that line
+    int emptyRows = 0; // rows passed over: blank, or separators and blanks alone
 
     bool ok() const { return faultLine == 0; }
     int lineCount() const;
@@ -56,12 +57,13 @@ struct PartnerOrderFile {
 inline constexpr int LastOrderFileRow = 1 + format::limits::DocumentLines;
 
 // Reads the file's rows as the partner writes them: row 1 holds headings;
-// from row 2 on, one order line a row, until the first row whose purchase
-// order number is empty. Every cell is trimmed, then its apostrophes are
-// removed. A row with line number "1" starts an order; rows before the
-// first such row are passed over. Faults, each with the line it stands on:
-// malformed CSV, no heading row (an empty file, or a first row whose line
-// number is a whole number: an order line, which would be passed over), a
+// from row 2 on, one order line a row, to the end of the file; an empty row
+// (every cell empty) is passed over and counted. Every cell is trimmed, then
+// its apostrophes are removed. A row with line number "1" starts an order;
+// rows before the first such row are passed over. Faults, each with the line
+// it stands on: malformed CSV, no heading row (an empty file, or a first row
+// whose line number is a whole number: an order line, which would be passed
+// over), a row with data but no purchase order number, a
 // line number that is not a whole number or repeats one of its order, a
 // quantity or price that is not a number or is beyond the limit of the
 // order window's field (format::fields), an order date that is not a
@@ -69,6 +71,10 @@ inline constexpr int LastOrderFileRow = 1 + format::limits::DocumentLines;
 // UTF-16 or with a byte-order mark is decoded, one holding NUL bytes
 // otherwise is not text (format::CsvReader).
 PartnerOrderFile readPartnerOrderFile(const QByteArray& bytes);
+
+// What the clerk is told of a file stored: "<file> imported: 6 orders, 9
+// lines", and ", 3 empty rows skipped" when there were any.
+QString importedText(const QString& fileName, const PartnerOrderFile& file);
 
 // "Line 7: the quantity "ten" is not a number. Nothing was imported."
 QString faultText(const PartnerOrderFile& file);
@@ -119,7 +125,8 @@ struct OrderImportOutcome {
 // Stores the orders of a sound file and its PartnerImport row in one
 // transaction: per order an "Open" Orders row of the contract customer at
 // the partner's location, and its OrderItems rows, each item found by the
-// end of its name (the placeholder item when none or no text), the totals
+// end of its name (letter case and trailing blanks aside; the placeholder
+// item when none or no text, whatever its length), the totals
 // the lines' extensions, and the stock of its lines reserved at that
 // location as a new order's save reserves it ("Order <ID> Entry", signed by
 // the importing user, on the import's day). No status is recomputed. A

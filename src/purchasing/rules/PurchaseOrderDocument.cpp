@@ -227,7 +227,8 @@ void PurchaseOrderDocument::unreceiveRolls(const QList<OrderRoll>& rolls)
     unreceiveMode = true;
     for (const OrderRoll& roll : rolls) {
         if (PurchaseOrderLine* line = lineOfRoll(lines, roll)) {
-            line->Received -= roll.Yards;
+            // A line lowered since (a typed receipt) gives back what it still holds.
+            line->Received -= std::min(roll.ReceivedYards, std::max(line->Received, Money()));
             rollsTaken << roll;
         }
     }
@@ -272,7 +273,7 @@ void PurchaseOrderDocument::closeOrder()
 {
     status = QString::fromLatin1(StatusClosed);
     for (PurchaseOrderLine& line : lines)
-        line.Quantity = line.Received;
+        line.Quantity = std::max(line.Received, Money());
 }
 
 void PurchaseOrderDocument::voidOrder()

@@ -72,6 +72,7 @@ struct OrderRoll {
     int PORow = 0;  // the number of the line it was made for
     Money Yards;
     qint64 Version = 0; // the roll's version when read
+    Money ReceivedYards; // what its receipt put on its line; 0 when no receipt took it in
 };
 
 // One line whose received yards changed since the order was loaded: a row
@@ -173,8 +174,10 @@ public:
     // above its ordered yards is ordered as received. The item name of that
     // line, once per roll that took it above.
     QStringList receiveRolls(const QList<OrderRoll>& rolls);
-    // "UNRECEIVE Rolls": each roll's yards come off its line (below 0 if so);
-    // the save then marks the rolls not received.
+    // "UNRECEIVE Rolls": what each roll's receipt put on its line comes off
+    // it again (not the roll's yards now, which a split or a correction may
+    // have changed since), never taking the line below 0; the save then
+    // marks the rolls not received.
     void unreceiveRolls(const QList<OrderRoll>& rolls);
     bool receivedBeyondOrdered(int index) const;
     // The line's extended cost and weight from its ordered yards.
@@ -190,7 +193,8 @@ public:
     bool fullyReceived() const;
 
     // The order as a whole
-    // "Close PO": closed, each line ordered as received; the extensions stay.
+    // "Close PO": closed, each line ordered as received (never below 0); the
+    // extensions stay.
     void closeOrder();
     // "Void PO": void, and the lines as loaded (less the stored lines removed
     // since) take the lines' place under the numbers they showed.

@@ -103,13 +103,13 @@ QStringList receiverNumbers(db::Connection& c, int po, bool received)
 
 QList<OrderRoll> loadOrderRolls(db::Connection& c, int po, const QString& receiverNumber, bool received)
 {
-    db::Query q(c, u"SELECT ID, ItemID, PORow, Yards, Version FROM RollSN WHERE POID = ? AND ReceiverNumber = ? "
-                   "AND Received = ? AND Deleted = 0 ORDER BY ItemID, ID"_s);
+    db::Query q(c, u"SELECT ID, ItemID, PORow, Yards, Version, ReceivedYards FROM RollSN WHERE POID = ? "
+                   "AND ReceiverNumber = ? AND Received = ? AND Deleted = 0 ORDER BY ItemID, ID"_s);
     q.exec({po, db::nameKey(receiverNumber), received ? 1 : 0});
     QList<OrderRoll> rolls;
     while (q.next())
         rolls.append({q.toInt(u"ID"_s), q.toInt(u"ItemID"_s), q.toInt(u"PORow"_s), q.money(u"Yards"_s),
-                      q.toInt64(u"Version"_s)});
+                      q.toInt64(u"Version"_s), q.optionalMoney(u"ReceivedYards"_s).value_or(Money())});
     return rolls;
 }
 

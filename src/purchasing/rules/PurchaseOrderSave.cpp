@@ -107,23 +107,25 @@ void checkRollsTaken(ledger::SaveLocks& locks, const PurchaseOrderDocument& doc)
     }
 }
 
-// Marks the rolls the roll action took: received now by the user, or, after
-// "UNRECEIVE Rolls", not received. A roll already in that state (marked
+// Marks the rolls the roll action took: received now by the user, with the
+// yards the action put on the line (the roll's yards as read, which the
+// version check keeps as stored), or, after "UNRECEIVE Rolls", not
+// received, with nothing taken in. A roll already in that state (marked
 // meanwhile) keeps its date and user. A roll marked gets a new version, so a
 // roll window that loaded it before cannot write it back.
 void markRolls(db::Connection& c, const PurchaseOrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now)
 {
     if (doc.unreceiveMode) {
-        db::Query q(c, u"UPDATE RollSN SET Received = 0, ReceivedDate = NULL, ReceivedBy = '', "
+        db::Query q(c, u"UPDATE RollSN SET Received = 0, ReceivedDate = NULL, ReceivedBy = '', ReceivedYards = NULL, "
                        "Version = Version + 1 WHERE ID = ? AND Received = 1"_s);
         for (const OrderRoll& roll : doc.rollsTaken)
             q.exec({roll.ID});
         return;
     }
-    db::Query q(c, u"UPDATE RollSN SET Received = 1, ReceivedDate = ?, ReceivedBy = ?, Version = Version + 1 "
-                   "WHERE ID = ? AND Received = 0"_s);
+    db::Query q(c, u"UPDATE RollSN SET Received = 1, ReceivedDate = ?, ReceivedBy = ?, ReceivedYards = ?, "
+                   "Version = Version + 1 WHERE ID = ? AND Received = 0"_s);
     for (const OrderRoll& roll : doc.rollsTaken)
-        q.exec({now, by.user, roll.ID});
+        q.exec({now, by.user, money(roll.Yards), roll.ID});
 }
 
 } // namespace
@@ -141,14 +143,7 @@ void requirePurchaseOrderFigures(const PurchaseOrderDocument& doc, const Purchas
     if (doc.lines.size() > format::limits::DocumentLines)
         throw format::RangeError(format::tooManyLinesText(u"A purchase order"));
     for (const PurchaseOrderLine& line : doc.lines) {
-        // "UNRECEIVE Rolls" takes off the rolls' yards as they are now, so
-        // rolls that grew since they came in leave the line's received
-        // yards below 0; "Close PO" then orders what was received, so that
-        // nothing stays on order. That quantity is the received one, held to
-        // its limit below: refusing it would keep the order from ever closing.
-        const bool orderedAsReceived = line.Quantity.isNegative() && line.Quantity == line.Received;
-        if (!orderedAsReceived)
-            format::requireAccepted(PurchaseQuantity, line.Quantity, line.ItemNumber);
+        format::requireAccepted(PurchaseQuantity, line.Quantity, line.ItemNumber);
         format::requireAccepted(Cost, line.PriceEach, line.ItemNumber);
         format::requireAccepted(Received, line.Received, line.ItemNumber);
     }

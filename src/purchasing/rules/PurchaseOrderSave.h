@@ -51,9 +51,7 @@ SavedPurchaseOrder SavePurchaseOrder(db::Connection& c, const PurchaseOrderDocum
 
 // The figures the user types, each within its limit (format::fields): at
 // most limits::DocumentLines lines, each line's quantity, cost and received
-// yards, the freight and miscellaneous charges. A line may order less than
-// nothing only as much as it received, below 0 ("Close PO" after rolls were
-// un-received beyond what came in). A stored order holding a
+// yards, the freight and miscellaneous charges. A stored order holding a
 // figure beyond its limit opens as it is; its save is refused until it is
 // corrected. Throws format::RangeError naming the field (and the line).
 void requirePurchaseOrderFigures(const PurchaseOrderDocument& doc, const PurchaseOrderHeader& header);
