@@ -144,6 +144,12 @@ const QMap<QString, ClerksChoice>& clerksChoices()
                      .toString();
              ASSERT_TRUE(dialog->findChild<ui::ComboBox*>(u"cmbState"_s)->choose(state)) << state.toStdString();
          }},
+        // The vendor who sold most lately, not the first of the list ("Other", who never sells).
+        {u"mnuPurchasingReport"_s,
+         [](ui::ReportDialog* dialog, db::Connection& c) {
+             const QString vendor = db::scalar(c, u"SELECT Vendor FROM PurchaseOrder ORDER BY PO DESC LIMIT 1"_s).toString();
+             ASSERT_TRUE(dialog->findChild<ui::ComboBox*>(u"cmbVendor"_s)->choose(vendor)) << vendor.toStdString();
+         }},
         {u"mnuSalesByCategoryAndcustomer"_s,
          [](ui::ReportDialog* dialog, db::Connection&) {
              auto* categories = dialog->findChild<ui::ListBox*>(u"lstCategory"_s);
