@@ -7,7 +7,8 @@
 // the clerk's own choice is made (clerksChoices). Each report shown gives
 // the same text through both PDF writers, writes its dates into CSV as
 // short dates, and (on PostgreSQL) the same CSV as the same business on
-// SQLite.
+// SQLite. Every report and document is written to PDF and painted in the
+// viewer one after the other, both ways round, in one process.
 #include "BothPdfWriters.h"
 #include "FigureCheck.h"
 #include "ProgramScreen.h"
@@ -15,9 +16,13 @@
 #include "platform/format/CsvReader.h"
 #include "platform/report/CsvWriter.h"
 #include "platform/report/PagedReport.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ViewerControl.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ReportDialog.h"
 #include "platform/ui/Workspace.h"
@@ -29,12 +34,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -51,6 +60,27 @@ protected:
         ProgramScreen::SetUp();
         shell::AppState.DefaultLocationName = u"MAIN"_s;
     }
+};
+
+// Answers the export dialog, while it lives, with a new PDF file in a folder
+// of its own each time it is asked.
+class ExportFiles {
+public:
+    ExportFiles()
+        : m_previous(ui::FileDialogs::setAnswerer([this](const ui::FileOpenRequest&) { return m_dir.filePath(u"%1.pdf"_s.arg(++m_asked)); }))
+    {
+    }
+    ~ExportFiles() { ui::FileDialogs::setAnswerer(m_previous); }
+    ExportFiles(const ExportFiles&) = delete;
+    ExportFiles& operator=(const ExportFiles&) = delete;
+
+    int asked() const { return m_asked; }
+    QString last() const { return m_dir.filePath(u"%1.pdf"_s.arg(m_asked)); }
+
+private:
+    QTemporaryDir m_dir;
+    int m_asked = 0;
+    ui::FileDialogs::Answerer m_previous;
 };
 
 // The items of the Reports menu and its submenus that show a report.
@@ -114,6 +144,12 @@ const QMap<QString, ClerksChoice>& clerksChoices()
                      .toString();
              ASSERT_TRUE(dialog->findChild<ui::ComboBox*>(u"cmbState"_s)->choose(state)) << state.toStdString();
          }},
+        // The vendor who sold most lately, not the first of the list ("Other", who never sells).
+        {u"mnuPurchasingReport"_s,
+         [](ui::ReportDialog* dialog, db::Connection& c) {
+             const QString vendor = db::scalar(c, u"SELECT Vendor FROM PurchaseOrder ORDER BY PO DESC LIMIT 1"_s).toString();
+             ASSERT_TRUE(dialog->findChild<ui::ComboBox*>(u"cmbVendor"_s)->choose(vendor)) << vendor.toStdString();
+         }},
         {u"mnuSalesByCategoryAndcustomer"_s,
          [](ui::ReportDialog* dialog, db::Connection&) {
              auto* categories = dialog->findChild<ui::ListBox*>(u"lstCategory"_s);
@@ -123,37 +159,62 @@ const QMap<QString, ClerksChoice>& clerksChoices()
     return choices;
 }
 
-// Runs the menu item as the clerk does and answers the report it shows
-// (nothing, the failure added, when none is shown).
-std::shared_ptr<const report::Report> runAsTheClerk(const shell::MenuEntry& item, shell::MDI& mdi, AnswerEveryBox& boxes)
+enum class Press { Preview, Export };
+
+// Runs the menu item as the clerk does, pressing Preview or Export in its
+// dialog; a report without a dialog runs as it is chosen, its pages kept for
+// the file when exported, as a dialog's Export keeps them. `ran` tells
+// whether the report was shown or written, and so whether the dialog's
+// defaults were refused.
+void runMenuItem(const shell::MenuEntry& item, shell::MDI& mdi, AnswerEveryBox& boxes, Press press,
+                 const std::function<bool()>& ran)
 {
     const QString name = QString::fromLatin1(item.name);
     closeViewer();
     boxes.texts.clear();
+    if (item.kind != shell::MenuKind::Window) {
+        std::optional<report::ReportRoute> toFile;
+        if (press == Press::Export)
+            toFile.emplace(report::ReportRoute::To::File);
+        shell::chooseMenuItem(name);
+        QApplication::sendPostedEvents();
+        if (toFile)
+            toFile->exportKept();
+        return;
+    }
     shell::chooseMenuItem(name);
     QApplication::sendPostedEvents();
-    if (item.kind == shell::MenuKind::Window) {
-        QMdiSubWindow* sub = mdi.workspace()->activeSubWindow();
-        auto* dialog = sub ? qobject_cast<ui::ReportDialog*>(sub->widget()) : nullptr;
-        if (!dialog) {
-            ADD_FAILURE() << "no report dialog";
-            return nullptr;
-        }
-        if (const auto choice = clerksChoices().find(name); choice != clerksChoices().end())
-            (*choice)(dialog, shell::AppState.db());
-        // Without a printer a clerk looks at a printed document in the viewer.
-        auto press = [dialog] { dialog->btnPreview_Click(); };
-        press();
-        QApplication::sendPostedEvents();
-        if (!shownReport() && !boxes.texts.isEmpty()) {
-            if (!asksForAChoice().contains(name))
-                ADD_FAILURE() << "refuses its own defaults: " << boxes.texts.join(u" | "_s).toStdString();
-            giveWhatIsAskedFor(dialog);
-            boxes.texts.clear();
-            press();
-            QApplication::sendPostedEvents();
-        }
+    QMdiSubWindow* sub = mdi.workspace()->activeSubWindow();
+    auto* dialog = sub ? qobject_cast<ui::ReportDialog*>(sub->widget()) : nullptr;
+    if (!dialog) {
+        ADD_FAILURE() << "no report dialog";
+        return;
     }
+    if (const auto choice = clerksChoices().find(name); choice != clerksChoices().end())
+        (*choice)(dialog, shell::AppState.db());
+    auto pressIt = [dialog, press] {
+        if (press == Press::Export)
+            dialog->btnExport_Click();
+        else
+            dialog->btnPreview_Click();
+        QApplication::sendPostedEvents();
+    };
+    pressIt();
+    if (!ran() && !boxes.texts.isEmpty()) {
+        if (!asksForAChoice().contains(name))
+            ADD_FAILURE() << "refuses its own defaults: " << boxes.texts.join(u" | "_s).toStdString();
+        giveWhatIsAskedFor(dialog);
+        boxes.texts.clear();
+        pressIt();
+    }
+}
+
+// Runs the menu item as the clerk does and answers the report it shows
+// (nothing, the failure added, when none is shown). Without a printer a
+// clerk looks at a printed document in the viewer.
+std::shared_ptr<const report::Report> runAsTheClerk(const shell::MenuEntry& item, shell::MDI& mdi, AnswerEveryBox& boxes)
+{
+    runMenuItem(item, mdi, boxes, Press::Preview, [] { return shownReport() != nullptr; });
     const auto shown = shownReport();
     if (!shown)
         ADD_FAILURE() << "no report shown; boxes: " << boxes.texts.join(u" | "_s).toStdString();
@@ -229,15 +290,12 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
     }
 }
 
-// The business documents of the sample show rows: an open order's
-// acknowledgement and pick ticket, a shipment of the day (shipped roll by
-// roll) with its invoice, packing slip and bill of lading, its customer's
-// statement, and the purchase order entered today; each gives the same text
-// through both PDF writers and writes its dates into CSV as short dates.
-TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
+// A document of each kind in the sample, each shown as its window shows it:
+// an open order's acknowledgement and pick ticket, a shipment of the day
+// (shipped roll by roll) with its invoice, packing slip and bill of lading,
+// its customer's statement, and the purchase order entered today.
+QList<QPair<QString, std::function<void()>>> documentsOfTheSample(db::Connection& c)
 {
-    FigureCheck figures(conn());
-    db::Connection& c = conn();
     const QDate today = core::Clock::today();
     const int order = db::scalar(c, u"SELECT ID FROM Orders WHERE Status = 'Open' ORDER BY ID LIMIT 1"_s).toInt();
     const int shipment = db::scalar(c, u"SELECT Shipment.ID FROM Shipment WHERE Shipment.ShipDate = ? AND EXISTS "
@@ -248,31 +306,38 @@ TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
     const int invoice = db::scalar(c, u"SELECT ID FROM Invoice WHERE Shipment = ?"_s, {shipment}).toInt();
     const QString customer = db::scalar(c, u"SELECT Customer FROM Invoice WHERE ID = ?"_s, {invoice}).toString();
     const int po = db::scalar(c, u"SELECT MAX(PO) FROM PurchaseOrder WHERE PODate = ?"_s, {today}).toInt();
-    ASSERT_GT(order, 0);
-    ASSERT_GT(invoice, 0);
-    ASSERT_GT(po, 0);
-
-    const QList<QPair<QString, std::function<void()>>> documents{
+    EXPECT_GT(order, 0);
+    EXPECT_GT(invoice, 0);
+    EXPECT_GT(po, 0);
+    return {
         {u"acknowledgement"_s,
-         [&] {
+         [order] {
              QString title = u"ACKNOWLEDGEMENT"_s;
              reports::PrintSalesOrder(order, 1, true, title);
          }},
-        {u"pick ticket"_s, [&] { reports::PrintPickTicket(order, true, 1); }},
-        {u"invoice"_s, [&] { reports::PrintInvoice(invoice, true, 1); }},
-        {u"packing slip"_s, [&] { reports::PrintPackingSlip(shipment, true, 1); }},
-        {u"bill of lading"_s, [&] { reports::PrintBillOfLading({shipment}, true, 1); }},
+        {u"pick ticket"_s, [order] { reports::PrintPickTicket(order, true, 1); }},
+        {u"invoice"_s, [invoice] { reports::PrintInvoice(invoice, true, 1); }},
+        {u"packing slip"_s, [shipment] { reports::PrintPackingSlip(shipment, true, 1); }},
+        {u"bill of lading"_s, [shipment] { reports::PrintBillOfLading({shipment}, true, 1); }},
         {u"statement"_s,
-         [&] {
+         [customer, today] {
              reports::CustomerStatementOptions o{.customer = customer, .fromDate = today.addDays(-30), .toDate = today};
              reports::PrintCustomerStatements(o);
          }},
         {u"purchase order"_s,
-         [&] {
+         [po] {
              bool hidePrices = false;
              reports::PrintPurchaseOrder(po, 1, true, hidePrices);
          }},
     };
+}
+
+// The business documents of the sample show rows; each gives the same text
+// through both PDF writers and writes its dates into CSV as short dates.
+TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
+{
+    FigureCheck figures(conn());
+    const auto documents = documentsOfTheSample(conn());
     for (const auto& [name, show] : documents) {
         SCOPED_TRACE(name.toStdString());
         closeViewer();
@@ -288,6 +353,145 @@ TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
     }
     EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
     EXPECT_TRUE(figures.unchanged());
+}
+
+// The sample's first customers, items and vendors, named as the world
+// writes them: letters beyond Latin-1, "^ ~ _" and quotes.
+const QStringList& worldNames()
+{
+    static const QStringList names{u"Łódź Textiles"_s, u"Ωμέγα Velvet"_s, u"Ткани Москва"_s,
+                                   u"O'Brien \"Best\" Drapery"_s, u"Toile ^ Jouy ~ No_7"_s};
+    return names;
+}
+
+// What is wrong with the file an export wrote of a report the viewer shows
+// in `pages` pages: none, not a whole PDF file, or another number of pages;
+// empty when nothing is. `text` receives the file's text.
+QString pdfFault(const QString& path, int pages, QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"no file written"_s;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
+        return u"not a whole PDF file (%1 bytes)"_s.arg(bytes.size());
+    const QStringList texts = pdfPageTexts(path);
+    text = texts.join(u'\n');
+    if (texts.size() != pages)
+        return u"%1 pages written, %2 shown"_s.arg(texts.size()).arg(pages);
+    return {};
+}
+
+// Shows each page of the viewer's report and paints it as the viewer does;
+// answers the pages that could not be laid out or whose paper shows no ink.
+QStringList pagesPaintedWrong(report::ViewerControl& viewer)
+{
+    auto* canvas = viewer.findChild<QWidget*>(u"pageCanvas"_s);
+    if (!canvas)
+        return {u"no page canvas"_s};
+    QStringList wrong;
+    for (int page = 1; page <= viewer.pageCount(); ++page) {
+        viewer.showPage(page);
+        const QImage image = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        try {
+            if (!viewer.shownPage())
+                wrong << u"page %1 not laid out"_s.arg(page);
+        } catch (const report::Error& e) {
+            wrong << u"page %1: %2"_s.arg(page).arg(e.message());
+        }
+        // The paper lies on a dark surround 12 pixels wide, with a shadow.
+        const QRect paper = image.rect().adjusted(16, 16, -16, -16);
+        bool ink = false;
+        for (int y = paper.top(); y <= paper.bottom() && !ink; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = paper.left(); x <= paper.right() && !ink; ++x)
+                ink = qGray(line[x]) < 128;
+        }
+        if (!ink)
+            wrong << u"page %1 painted blank"_s.arg(page);
+    }
+    return wrong;
+}
+
+// In one process, as a clerk who exports a report and then looks at it, and
+// one who looks first and then exports: every report of the Reports menu and
+// every document of the sample is written to PDF through Export and then
+// shown and painted page by page as the viewer paints it; then the other way
+// round, shown and painted first, then exported from the viewer. Each file
+// is a whole PDF of the pages the viewer shows, every page painted shows
+// ink, and the sample's names written as the world writes them reach the
+// files.
+TEST_F(SampleReports, EveryReportWrittenToPdfThenShownAndTheOtherWayRound)
+{
+    AnswerEveryBox boxes;
+    ExportFiles files;
+    QString written; // the text of every file
+    auto shownAndPainted = [] {
+        auto* viewer = ui::Workspace::find<shell::Viewer>();
+        if (!viewer || viewer->CRViewer->pageCount() == 0) {
+            ADD_FAILURE() << "no report shown";
+            return 0;
+        }
+        const QStringList wrong = pagesPaintedWrong(*viewer->CRViewer);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u"; "_s).toStdString();
+        return viewer->CRViewer->pageCount();
+    };
+    auto fileWritten = [&](int askedBefore, int pages) {
+        ASSERT_GT(files.asked(), askedBefore) << "no file asked for";
+        QString text;
+        EXPECT_EQ(pdfFault(files.last(), pages, text), QString());
+        written += text;
+    };
+
+    struct Run {
+        QString name;
+        std::function<void()> exportIt; // as the clerk exports it without showing it
+        std::function<void()> show;
+    };
+    QList<Run> runs;
+    for (const shell::MenuEntry* item : reportItems())
+        runs << Run{QString::fromLatin1(item->name),
+                    [&, item] {
+                        const int before = files.asked();
+                        runMenuItem(*item, mdi(), boxes, Press::Export, [&] { return files.asked() > before; });
+                    },
+                    [&, item] { runAsTheClerk(*item, mdi(), boxes); }};
+    for (const auto& document : documentsOfTheSample(conn())) {
+        const std::function<void()> show = document.second;
+        runs << Run{document.first,
+                    [show] {
+                        closeViewer();
+                        report::ReportRoute toFile(report::ReportRoute::To::File);
+                        show();
+                        toFile.exportKept();
+                    },
+                    [show] {
+                        closeViewer();
+                        show();
+                        QApplication::sendPostedEvents();
+                    }};
+    }
+    ASSERT_GT(runs.size(), 50);
+
+    for (const Run& run : runs) {
+        SCOPED_TRACE((run.name + u": written to PDF, then shown"_s).toStdString());
+        const int before = files.asked();
+        run.exportIt();
+        EXPECT_EQ(ui::Workspace::find<shell::Viewer>(), nullptr) << "shown while written";
+        run.show();
+        fileWritten(before, shownAndPainted());
+    }
+    for (const Run& run : runs) {
+        SCOPED_TRACE((run.name + u": shown, then written to PDF"_s).toStdString());
+        run.show();
+        const int pages = shownAndPainted();
+        const int before = files.asked();
+        if (auto* viewer = ui::Workspace::find<shell::Viewer>())
+            viewer->CRViewer->btnExport_Click();
+        fileWritten(before, pages);
+    }
+    for (const QString& name : worldNames())
+        EXPECT_TRUE(written.contains(name)) << name.toStdString() << " is in no report";
 }
 
 } // namespace

@@ -533,6 +533,56 @@ TEST_F(Documents, InvoicePaymentLinesOneTextInEntryOrder)
     EXPECT_EQ(doc->textsOf(u"fldBalanceDue"_s), QStringList({"($1,225.80)"}));
 }
 
+// The invoice prints its memo and the order's invoice memo whenever either
+// holds text: a memo NULL (as generated, copied and imported shipments store
+// it) hides nothing, one empty or blank shows nothing. Read back from the
+// printed file, below the MEMO heading, the invoice's memo first.
+TEST_F(Documents, InvoicePrintsEitherMemoWhateverTheOtherHolds)
+{
+    CapturedPrints prints;
+    FigureCheck figures(conn());
+    const QStringList orderMemo{u"Deliver to the rear dock, door 3"_s, u"Call Zofia Łęcka on arrival"_s,
+                                u"No deliveries on Fridays"_s, u"Invoice copy to accounts"_s};
+    struct Memo {
+        const char* what;
+        QVariant stored; // a null QVariant is stored as NULL
+        QStringList printed;
+    };
+    const Memo memos[] = {{"none", QVariant(), {}},
+                          {"empty", u""_s, {}},
+                          {"blank", u"   "_s, {}},
+                          {"filled", u"Ask for Pat"_s, {u"Ask for Pat"_s}}};
+    const Memo invoiceMemos[] = {{"none", QVariant(), {}},
+                                 {"empty", u""_s, {}},
+                                 {"four lines", orderMemo.join(u'\n'), orderMemo}};
+    auto store = [&](const QString& table, const QString& column, const QVariant& value, int id) {
+        if (value.isNull())
+            db::exec(conn(), u"UPDATE %1 SET %2 = NULL WHERE ID = ?"_s.arg(table, column), {id});
+        else
+            db::exec(conn(), u"UPDATE %1 SET %2 = ? WHERE ID = ?"_s.arg(table, column), {value, id});
+    };
+    for (const Memo& memo : memos)
+        for (const Memo& invoiceMemo : invoiceMemos) {
+            SCOPED_TRACE(std::string("memo ") + memo.what + ", order's invoice memo " + invoiceMemo.what);
+            store(u"Invoice"_s, u"MemoField"_s, memo.stored, invoice);
+            store(u"Orders"_s, u"InvoiceMemo"_s, invoiceMemo.stored, order);
+            reports::PrintInvoice(invoice, false, 1);
+            ASSERT_FALSE(prints.jobs().empty());
+            const QString text = CapturedPrints::pdfText(prints.jobs().back().pdfPath);
+            ASSERT_TRUE(text.contains(u"INVOICE"_s)) << text.toStdString();
+            const QStringList printed = memo.printed + invoiceMemo.printed;
+            qsizetype at = text.indexOf(u"MEMO"_s);
+            EXPECT_EQ(at >= 0, !printed.isEmpty()) << text.toStdString();
+            for (const QString& line : printed) {
+                const qsizetype next = text.indexOf(line, at);
+                EXPECT_GT(next, at) << line.toStdString() << " in\n" << text.toStdString();
+                at = std::max(at, next);
+            }
+        }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(figures.unchanged());
+}
+
 TEST_F(Documents, BillOfLadingCollectsOrderAndInvoiceNumbersAndSkids)
 {
     const int a7 = addOrder(conn(), u"ACME"_s, {{velvet, 10, m("4")}}, {{"OrderNumber", "A7"}});

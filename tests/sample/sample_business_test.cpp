@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Rounding.h"
 
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,45 @@ TEST_F(SampleBusinessTest, EveryStoredTotalIsWhatTheRulesMakeOfItsLines)
         ADD_FAILURE() << differing[i];
     EXPECT_EQ(differing.size(), 0u) << "of " << compared;
     EXPECT_GT(compared, 1000);
+}
+
+// Names and addresses as the world writes them reach the documents: among
+// the customers, items and vendors that trade, names with letters beyond
+// Latin-1, the label language's "^" and "~" with its hex sign "_", and
+// quotes; addresses with a line break stored in them.
+TEST_F(SampleBusinessTest, TradingNamesAndAddressesAreWrittenAsTheWorldWritesThem)
+{
+    struct Kind {
+        const char* what;
+        QString sql; // the names of those that trade, then their addresses
+        QString quotes; // the quotes one name holds together
+        bool labelSigns, lineBreak; // what one of them must hold besides letters beyond Latin-1
+    };
+    const Kind kinds[] = {
+        {"customers", u"SELECT Name, Address1 FROM Customer WHERE EXISTS (SELECT 1 FROM Invoice WHERE Invoice.Customer = Customer.Name) "
+                      "ORDER BY ID"_s, u"'\""_s, true, true},
+        {"items", u"SELECT Name, Description FROM Item WHERE EXISTS (SELECT 1 FROM ShipmentItems WHERE ShipmentItems.Item = Item.ID) "
+                  "ORDER BY ID"_s, u"'"_s, true, false},
+        {"vendors", u"SELECT Name, Address1 FROM Vendor WHERE EXISTS (SELECT 1 FROM PurchaseOrder WHERE PurchaseOrder.Vendor = Vendor.Name) "
+                    "ORDER BY ID"_s, u""_s, false, true},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        bool beyondLatin1 = false, quotes = false, labelSigns = false, lineBreak = false;
+        db::Query q(conn(), k.sql);
+        q.exec();
+        while (q.next()) {
+            const QString name = q.text(0), address = q.text(1);
+            beyondLatin1 = beyondLatin1 || std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0xFF; });
+            quotes = quotes || std::all_of(k.quotes.begin(), k.quotes.end(), [&](QChar c) { return name.contains(c); });
+            labelSigns = labelSigns || (name.contains(u'^') && name.contains(u'~') && name.contains(u'_'));
+            lineBreak = lineBreak || address.contains(u'\n');
+        }
+        EXPECT_TRUE(beyondLatin1);
+        EXPECT_TRUE(quotes);
+        EXPECT_TRUE(labelSigns || !k.labelSigns);
+        EXPECT_TRUE(lineBreak || !k.lineBreak);
+    }
 }
 
 } // namespace

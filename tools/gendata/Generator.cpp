@@ -68,6 +68,39 @@ const char* const ShipMethods[] = {"UPS GROUND", "COMMON CARRIER", "CUSTOMER PIC
 const char* const Colors[] = {"Ivory", "Charcoal", "Navy", "Sage", "Rust", "Blush", "Ochre", "Teal", "Slate", "Linen"};
 const char* const Staff[] = {"jsmith", "mlopez", "tnguyen", "kpatel"};
 
+// The first customers, items and vendors (the busiest: the draws favour the
+// first) carry names as the world writes them, so that every list, report,
+// label and file meets them: letters beyond Latin-1, accents, the label
+// language's "^" and "~" and its hex sign "_", quotes, and an address with a
+// line break stored in it. They replace the made-up names only: every draw
+// stays as it was, so a seed makes the same documents.
+struct WorldName {
+    const char16_t* name;
+    const char16_t* detail; // a customer's street, an item's description, a vendor's first address line
+};
+const WorldName WorldCustomers[] = {
+    {u"Łódź Textiles", u"ul. Piotrkowska 104"},
+    {u"Ωμέγα Interiors", u"Οδός Ερμού 22"},
+    {u"O'Brien \"Best\" Drapery", u"12 Mill St\nSuite 4"},
+    {u"Crème ^ Brûlée ~ Décor_2", u"5 Königstraße"},
+};
+const WorldName WorldItems[] = {
+    {u"Ωμέγα Velvet", u"Βελούδο, 54\" wide"},
+    {u"Łódź Bouclé", u"Bouclé z Łodzi"},
+    {u"Toile ^ Jouy ~ No_7", u"Toile de Jouy, 54\" wide"},
+    {u"Жаккард 'Роза'", u"Jacquard \"Roza\", rose on cream"},
+};
+const WorldName WorldVendors[] = {
+    {u"Ткани Москва", u"ул. Тверская, 7\nофис 12"},
+    {u"Tissage d'Été \"Lyon\"", u"3 rue de l'Épée"},
+    {u"Gdańsk ^ Weaving ~ Co_3", u"ul. Długa 8"},
+};
+template <std::size_t N>
+const WorldName* worldName(const WorldName (&names)[N], int index)
+{
+    return index < int(N) ? &names[index] : nullptr;
+}
+
 struct Term {
     QString name;
     int dueDays, discountDays;
@@ -253,11 +286,13 @@ void Generator::masters()
     const int vendorId = nextId(u"Vendor"_s);
     const int vendorCount = std::max(1, m_s.items / 125);
     std::vector<QString> vendors;
-    BatchInsert vendorRows(m_c, u"Vendor"_s, {u"ID"_s, u"Name"_s, u"City"_s, u"State"_s, u"Country"_s});
+    BatchInsert vendorRows(m_c, u"Vendor"_s, {u"ID"_s, u"Name"_s, u"Address1"_s, u"City"_s, u"State"_s, u"Country"_s});
     for (int i = 0; i < vendorCount; ++i) {
-        vendors.push_back(u"%1 Mills %2"_s.arg(QString::fromLatin1(Words1[i % 16])).arg(i + 1));
-        vendorRows.add({vendorId + i, vendors.back(), QString::fromLatin1(Cities[i % 12][0]),
-                        QString::fromLatin1(Cities[i % 12][1]), u"USA"_s});
+        const WorldName* world = worldName(WorldVendors, i);
+        vendors.push_back(world ? QString::fromUtf16(world->name)
+                                : u"%1 Mills %2"_s.arg(QString::fromLatin1(Words1[i % 16])).arg(i + 1));
+        vendorRows.add({vendorId + i, vendors.back(), world ? QVariant(QString::fromUtf16(world->detail)) : QVariant(),
+                        QString::fromLatin1(Cities[i % 12][0]), QString::fromLatin1(Cities[i % 12][1]), u"USA"_s});
     }
     vendorRows.flush();
 
@@ -296,6 +331,10 @@ void Generator::masters()
         cu.discount = m_rng.chance(0.2) ? Money::fromWhole(m_rng.chance(0.5) ? 2 : 5) : Money();
         cu.retainsPrices = m_rng.chance(0.1);
         cu.street = u"%1 %2 St"_s.arg(m_rng.between(10, 9999)).arg(QString::fromLatin1(Words1[m_rng.below(16)]));
+        if (const WorldName* world = worldName(WorldCustomers, i)) {
+            cu.name = QString::fromUtf16(world->name);
+            cu.street = QString::fromUtf16(world->detail);
+        }
         cu.zip = u"%1"_s.arg(m_rng.between(10000, 99999));
         const QString& street = cu.street;
         customers.add({cu.id, cu.name, street, cu.city, cu.state, cu.zip,
@@ -323,6 +362,10 @@ void Generator::masters()
         it.name = u"%1-%2"_s.arg(it.category.left(3)).arg(i + 1, 5, 10, QChar(u'0'));
         it.vendorPart = u"V%1"_s.arg(m_rng.between(100000, 999999));
         it.description = u"%1 %2"_s.arg(QString::fromLatin1(Colors[m_rng.below(10)]), it.category.toLower());
+        if (const WorldName* world = worldName(WorldItems, i)) {
+            it.name = QString::fromUtf16(world->name);
+            it.description = QString::fromUtf16(world->detail);
+        }
         it.weight = Money::fromUnits(m_rng.between(30, 150) * 100);
         it.ypr = Money::fromWhole(rollSizes[m_rng.below(7)]);
         it.cost = Money::fromCents(m_rng.between(200, 2500));

@@ -58,6 +58,9 @@ struct Summary {
 // (the fewest such; at a small scale the location holding the most): about
 // 95 % of its rolls scanned (a few twice), a few rolls of other locations
 // scanned by mistake, the scans of earlier counts retired.
+// The busiest customers and items and the first vendors are named as the
+// world writes names: letters beyond Latin-1, "^ ~ _", quotes, and an address
+// with a line break stored in it.
 // The same seed and scale give the same rows on either engine.
 Summary generate(db::Connection& c, const Options& options);
 

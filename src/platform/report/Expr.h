@@ -35,6 +35,7 @@ struct Node {
     QString table;        // Field: the table part, empty when none was written
     int index = -1;       // resolved: field index, formula index, aggregate slot, Special, Function
     Op op = Op::Add;      // Unary, Binary
+    bool parenthesized = false; // written inside "( )": the tree alone cannot tell "a or (b and c)" from "a or b and c"
     std::vector<std::unique_ptr<Node>> args;
 };
 

@@ -319,6 +319,7 @@ private:
                 advance();
                 auto n = expression();
                 expectSymbol(")");
+                n->parenthesized = true;
                 return n;
             }
             fail(QStringLiteral("unexpected %1").arg(describe(t)), t.pos);
