@@ -412,6 +412,12 @@ TEST_F(AnotherRecord, NewAndASideListsRowAskBeforeTheShownWorkGoes)
         std::function<bool(ui::Form*)> showsOther;
         std::function<bool()> stored;
     };
+    // What each Save stored is put back for the next way.
+    auto putBack = [this, linen] {
+        db::exec(conn(), u"UPDATE Item SET Description = 'Linen' WHERE ID = ?"_s, {linen});
+        db::exec(conn(), u"UPDATE Kit SET Status = 'Active'"_s);
+        db::exec(conn(), u"UPDATE ShipMethod SET Name = 'Ground' WHERE Name = 'Ground Freight'"_s);
+    };
     const Way ways[] = {
         {"item list row",
          [&] {
@@ -513,6 +519,7 @@ TEST_F(AnotherRecord, NewAndASideListsRowAskBeforeTheShownWorkGoes)
         EXPECT_TRUE(w.showsOther(f)) << "and shows the other";
         EXPECT_EQ(messages.pending(), 0);
         closeEverything();
+        putBack();
     }
 }
 
