@@ -114,6 +114,7 @@ void frmShipMethodEntry::btnNew_Click()
     if (askToKeepWork() == Keep::Kept || isUnloaded())
         return;
     const QSignalBlocker quiet(cmbName);
+    m_selected.reset();
     m_shownIndex = -1;
     cmbName->chooseIndex(-1);
     txtName->clear();
