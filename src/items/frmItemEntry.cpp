@@ -670,6 +670,8 @@ void frmItemEntry::handBack(const QString& name)
 
 void frmItemEntry::btnNew_Click()
 {
+    if (askToKeepWork() == Keep::Kept || isUnloaded())
+        return;
     ClearForm();
 }
 
@@ -783,14 +785,34 @@ void frmItemEntry::txtSearch_Change()
     vsfgItems->scrollToPrefix(txtSearch->text(), itemlistcol::Item);
 }
 
+int frmItemEntry::listRowOf(int itemId) const
+{
+    for (int r = 1; r < vsfgItems->rows(); ++r)
+        if (vsfgItems->value(r, itemlistcol::ID).integer().value_or(0) == itemId)
+            return r;
+    return -1;
+}
+
 void frmItemEntry::vsfgItems_AfterRowColChange()
 {
     const int row = vsfgItems->row();
-    if (row < 1) {
+    const int itemId = row < 1 ? 0 : int(vsfgItems->value(row, itemlistcol::ID).integer().value_or(0));
+    // Another column of the item shown shows no other item.
+    if (itemId != 0 && itemId == m_itemId && heldWork().changed())
+        return;
+    // The typed work is asked about first; kept, the list goes back to the
+    // item shown. A save may rebuild the list: the item chosen is found by
+    // its ID, not by its row.
+    if (askToKeepWork() == Keep::Kept || isUnloaded()) {
+        const QSignalBlocker quiet(vsfgItems);
+        vsfgItems->setCurrentCell(listRowOf(m_itemId), std::max(0, vsfgItems->col()));
+        return;
+    }
+    if (itemId == 0) {
         ClearForm();
         return;
     }
-    showItem(int(vsfgItems->value(row, itemlistcol::ID).integer().value_or(0)));
+    showItem(itemId);
 }
 
 void frmItemEntry::UpdateLocationGrid()

@@ -160,6 +160,8 @@ public:
     void btnContinuityDelete_Click();
 
 private:
+    // The row of the item list that shows this item; -1 when none does.
+    int listRowOf(int itemId) const;
     void buildDetailsTab(QWidget* tab);
     void buildPricingTab(QWidget* tab);
     void buildContinuityTab(QWidget* tab);

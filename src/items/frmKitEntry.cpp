@@ -80,8 +80,8 @@ frmKitEntry::frmKitEntry(QWidget* parent) : ui::Form(parent)
     page->addLayout(lists, 1);
     page->addLayout(buttons);
 
-    ui::on(cmbKitName, &QComboBox::editTextChanged, this, &frmKitEntry::cmbKitName_Change);
     ui::on(cmbKitName, &ui::ComboBox::chosen, this, &frmKitEntry::cmbKitName_Click);
+    ui::commitNameOnEnterOrLeave(*this, cmbKitName, [this] { cmbKitName_LostFocus(); });
     ui::on(btnAdd, &QPushButton::clicked, this, &frmKitEntry::btnAdd_Click);
     ui::on(btnRemove, &QPushButton::clicked, this, &frmKitEntry::btnRemove_Click);
     ui::on(btnNew, &QPushButton::clicked, this, &frmKitEntry::btnNew_Click);
@@ -112,7 +112,8 @@ void frmKitEntry::refillKitNames()
     ui::refillNameBox(cmbKitName, kitNames(AppState.db()));
 }
 
-void frmKitEntry::cmbKitName_Change()
+// Typing loads nothing: the name is looked up when the clerk commits to it.
+void frmKitEntry::cmbKitName_LostFocus()
 {
     LoadKit(false);
 }
@@ -130,7 +131,7 @@ void frmKitEntry::LoadKit(bool chosen)
     std::optional<StoredKit> kit;
     if (!ui::guarded([&] { kit = loadKit(AppState.db(), name); }))
         return;
-    if (ui::beforeAnotherName(*this, cmbKitName, kit.has_value(), chosen) == ui::NameChange::Stay)
+    if (ui::beforeAnotherName(*this, cmbKitName, kit.has_value()) == ui::NameChange::Stay)
         return;
     lstKitItems->clear();
     m_loaded.reset();
@@ -138,10 +139,11 @@ void frmKitEntry::LoadKit(bool chosen)
     if (!kit)
         return;
     m_loaded = kit->loadedRow();
+    ui::showStoredSpelling(cmbKitName, name, kit->KitName, chosen);
     chkInActive->setChecked(kit->Status == QLatin1String(KitInactive));
     for (const KitListEntry& member : kit->members)
         lstKitItems->addEntry(member.text, member.ItemID);
-    heldWork().loaded(u"kit "_s + name);
+    heldWork().loaded(u"kit "_s + kit->KitName);
 }
 
 void frmKitEntry::btnAdd_Click()
@@ -167,6 +169,8 @@ void frmKitEntry::btnRemove_Click()
 
 void frmKitEntry::btnNew_Click()
 {
+    if (askToKeepWork() == Keep::Kept || isUnloaded())
+        return;
     ClearKitForm();
     cmbKitName->setFocus();
 }
@@ -191,6 +195,8 @@ QList<int> frmKitEntry::memberIds() const
 
 void frmKitEntry::btnSave_Click()
 {
+    if (!ui::nameSettled(*this, cmbKitName))
+        return;
     if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
         return;
     KitSaveResult result = KitSaveResult::Saved;
@@ -210,6 +216,8 @@ void frmKitEntry::btnSave_Click()
 
 void frmKitEntry::btnDelete_Click()
 {
+    if (!ui::nameSettled(*this, cmbKitName))
+        return;
     const QString name = cmbKitName->currentText();
     if (name.trimmed().isEmpty()) {
         ui::Messages::ok(u"No Kit selected."_s, u"No Kit Selected"_s);

@@ -32,8 +32,9 @@ public:
     QPushButton* btnExit = nullptr;
 
     void Form_Load() override;
-    void cmbKitName_Change();
     void cmbKitName_Click();
+    // Enter in the name box, or leaving it: the typed name is committed.
+    void cmbKitName_LostFocus();
     void btnAdd_Click();
     void btnRemove_Click();
     void btnNew_Click();
@@ -41,7 +42,7 @@ public:
     void btnDelete_Click();
     void btnExit_Click();
 
-    // The kit whose name is in the name box.
+    // The kit whose name is in the name box (`chosen`: picked from its list).
     void LoadKit(bool chosen);
     // The window empty for a new kit.
     void ClearKitForm();

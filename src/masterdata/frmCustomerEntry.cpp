@@ -122,6 +122,7 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
 
     ui::on(cmbCustomer, &QComboBox::editTextChanged, this, [this] { cmbCustomer_Change(); });
     ui::on(cmbCustomer, &ui::ComboBox::chosen, this, [this] { cmbCustomer_Click(); });
+    ui::commitNameOnEnterOrLeave(*this, cmbCustomer, [this] { cmbCustomer_LostFocus(); });
     ui::on(chkSameBill, &QCheckBox::toggled, this, [this] { chkSameBill_Click(); });
     ui::on(chkSameShip, &QCheckBox::toggled, this, [this] { chkSameShip_Click(); });
     ui::on(txtContact, &QLineEdit::textChanged, this, [this] { txtContact_Change(); });
@@ -265,12 +266,17 @@ void frmCustomerEntry::BindCustomers()
     ui::refillNameBox(cmbCustomer, records::customerNames(shell::AppState.db()));
 }
 
-void frmCustomerEntry::cmbCustomer_Change() { nameChanged(false); }
+// Typing loads nothing: the name is looked up when the clerk commits to it.
+void frmCustomerEntry::cmbCustomer_Change()
+{
+    ui::guardApostrophes(cmbCustomer, u"You cannot use apostrophe in customer names"_s);
+}
+
 void frmCustomerEntry::cmbCustomer_Click() { nameChanged(true); }
+void frmCustomerEntry::cmbCustomer_LostFocus() { nameChanged(false); }
 
 void frmCustomerEntry::nameChanged(bool chosen)
 {
-    ui::guardApostrophes(cmbCustomer, u"You cannot use apostrophe in customer names"_s);
     ui::guarded([&] { LoadCustomerRecord(chosen); });
     showChangeName();
 }
@@ -284,10 +290,11 @@ void frmCustomerEntry::showChangeName()
 
 void frmCustomerEntry::LoadCustomerRecord(bool chosen)
 {
-    if (cmbCustomer->currentText().isEmpty())
+    const QString typed = cmbCustomer->currentText();
+    if (typed.isEmpty())
         return;
-    const std::optional<StoredCustomer> stored = loadCustomer(shell::AppState.db(), cmbCustomer->currentText());
-    if (ui::beforeAnotherName(*this, cmbCustomer, stored.has_value(), chosen) == ui::NameChange::Stay)
+    const std::optional<StoredCustomer> stored = loadCustomer(shell::AppState.db(), typed);
+    if (ui::beforeAnotherName(*this, cmbCustomer, stored.has_value()) == ui::NameChange::Stay)
         return;
     if (!stored) {
         clearForNewCustomer();
@@ -295,6 +302,7 @@ void frmCustomerEntry::LoadCustomerRecord(bool chosen)
     }
     const CustomerFields& f = stored->fields;
     m_loaded = stored->loadedRow();
+    ui::showStoredSpelling(cmbCustomer, typed, f.Name, chosen);
     txtAddress1->setText(f.Address1);
     txtAddress2->setText(f.Address2);
     txtCity->setText(f.City);
@@ -471,6 +479,8 @@ CustomerFields frmCustomerEntry::readFields() const
 
 void frmCustomerEntry::btnSave_Click()
 {
+    if (!ui::nameSettled(*this, cmbCustomer))
+        return;
     if (!shell::requirePermission(QString::fromLatin1(perm::CustomerEntry), shell::Refusal::Save))
         return;
     const CustomerFields f = readFields();
@@ -541,6 +551,8 @@ void frmCustomerEntry::resetForNextCustomer()
 
 void frmCustomerEntry::btnChangeName_Click()
 {
+    if (!ui::nameSettled(*this, cmbCustomer))
+        return;
     if (cmbCustomer->currentText().isEmpty() || !m_loaded)
         return;
     auto [rename, created] = ui::Workspace::open<frmCustomerNameChange>();

@@ -34,6 +34,8 @@ public:
     void Form_UserChanged() override;
     void cmbCustomer_Change();
     void cmbCustomer_Click();
+    // Enter in the name box, or leaving it: the typed name is committed.
+    void cmbCustomer_LostFocus();
     void chkSameBill_Click();
     void chkSameShip_Click();
     void txtContact_Change();

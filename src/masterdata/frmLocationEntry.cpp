@@ -96,6 +96,7 @@ frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
 
     ui::on(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
     ui::on(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    ui::commitNameOnEnterOrLeave(*this, cmbName, [this] { cmbName_LostFocus(); });
     ui::on(txtDescription, &QPlainTextEdit::textChanged, this, [this] { txtDescription_Change(); });
     ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     ui::on(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
@@ -117,12 +118,17 @@ void frmLocationEntry::bindNames()
     ui::refillNameBox(cmbName, records::locationNames(shell::AppState.db()));
 }
 
-void frmLocationEntry::cmbName_Change() { nameChanged(false); }
+// Typing loads nothing: the name is looked up when the clerk commits to it.
+void frmLocationEntry::cmbName_Change()
+{
+    ui::guardApostrophes(cmbName, u"You cannot use apostrophe in location names"_s);
+}
+
 void frmLocationEntry::cmbName_Click() { nameChanged(true); }
+void frmLocationEntry::cmbName_LostFocus() { nameChanged(false); }
 
 void frmLocationEntry::nameChanged(bool chosen)
 {
-    ui::guardApostrophes(cmbName, u"You cannot use apostrophe in location names"_s);
     ui::guarded([&] { LoadLocation(chosen); });
 }
 
@@ -138,10 +144,11 @@ void frmLocationEntry::txtDescription_Change()
 
 void frmLocationEntry::LoadLocation(bool chosen)
 {
+    const QString typed = cmbName->currentText();
     std::optional<StoredLocation> stored;
-    if (!cmbName->currentText().isEmpty())
-        stored = masterdata::loadLocation(shell::AppState.db(), cmbName->currentText());
-    if (ui::beforeAnotherName(*this, cmbName, stored.has_value(), chosen) == ui::NameChange::Stay)
+    if (!typed.isEmpty())
+        stored = masterdata::loadLocation(shell::AppState.db(), typed);
+    if (ui::beforeAnotherName(*this, cmbName, stored.has_value()) == ui::NameChange::Stay)
         return;
     ClearLocationFields();
     m_loaded.reset();
@@ -150,6 +157,7 @@ void frmLocationEntry::LoadLocation(bool chosen)
         return;
     m_loaded = stored->loadedRow();
     const LocationFields& f = stored->fields;
+    ui::showStoredSpelling(cmbName, typed, f.Name, chosen);
     txtDescription->setPlainText(f.Description);
     txtAddress1->setText(f.Address1);
     txtAddress2->setText(f.Address2);
@@ -185,6 +193,8 @@ LocationFields frmLocationEntry::readFields() const
 
 void frmLocationEntry::btnSave_Click()
 {
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     const LocationFields f = readFields();
     if (saveNamedRecord(perm::LocationEntry, f.Name, [&] { saveLocation(shell::AppState.db(), m_loaded, f); })) {
         heldWork().stored();
@@ -194,6 +204,8 @@ void frmLocationEntry::btnSave_Click()
 
 void frmLocationEntry::btnDelete_Click()
 {
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     const QString name = cmbName->currentText();
     deleteConfirmed(perm::DeleteLocation, nullptr,
                     u"Are you sure you want to permanently delete the selected Location? This will change any exiting "

@@ -24,6 +24,8 @@ public:
     void Form_Load() override;
     void cmbName_Change();
     void cmbName_Click();
+    // Enter in the name box, or leaving it: the typed name is committed.
+    void cmbName_LostFocus();
     void txtDescription_Change();
     void btnSave_Click();
     void btnDelete_Click();

@@ -76,11 +76,28 @@ void frmShipMethodEntry::Form_Load()
 void frmShipMethodEntry::FillNameList()
 {
     m_selected.reset();
+    m_shownIndex = -1;
     ui::fill(cmbName, records::shipMethodNames(shell::AppState.db()));
 }
 
 void frmShipMethodEntry::cmbName_Click()
 {
+    // A name typed is asked about before the one chosen replaces it; kept,
+    // the list goes back to the entry shown. A save refills the list: the
+    // entry is chosen again by its name.
+    const QString picked = ui::chosenText(cmbName);
+    const Keep keep = askToKeepWork();
+    if (keep == Keep::Kept || isUnloaded()) {
+        const QSignalBlocker quiet(cmbName);
+        cmbName->setCurrentIndex(m_shownIndex);
+        return;
+    }
+    if (keep == Keep::Saved) {
+        const QSignalBlocker quiet(cmbName);
+        if (!cmbName->choose(picked))
+            cmbName->setCurrentIndex(-1);
+    }
+    m_shownIndex = cmbName->currentIndex();
     const QString chosen = ui::chosenText(cmbName);
     txtName->setText(chosen);
     m_selected.reset();
@@ -94,6 +111,11 @@ void frmShipMethodEntry::cmbName_Click()
 
 void frmShipMethodEntry::btnNew_Click()
 {
+    if (askToKeepWork() == Keep::Kept || isUnloaded())
+        return;
+    const QSignalBlocker quiet(cmbName);
+    m_selected.reset();
+    m_shownIndex = -1;
     cmbName->chooseIndex(-1);
     txtName->clear();
     heldWork().blank(newShipMethod());

@@ -41,6 +41,8 @@ private:
     // The ship method chosen, as it was when chosen (none: a new one is
     // added): Save renames it and Delete removes it over this version.
     std::optional<db::LoadedRow> m_selected;
+    // The list's entry whose ship method the window shows (-1: none).
+    int m_shownIndex = -1;
 };
 
 } // namespace masterdata

@@ -88,6 +88,7 @@ frmTermsEntry::frmTermsEntry(QWidget* parent) : ui::Form(parent)
 
     ui::on(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
     ui::on(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    ui::commitNameOnEnterOrLeave(*this, cmbName, [this] { cmbName_LostFocus(); });
     ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     ui::on(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
     ui::FocusChecks::selectAllOnFocus({txtDueDays, txtDiscountDays, txtDiscountPercent});
@@ -112,13 +113,15 @@ void frmTermsEntry::setNumbers(const QString& due, const QString& days, const QS
     txtDiscountPercent->setText(percent);
 }
 
+// Typing loads nothing: the name is looked up when the clerk commits to it,
+// so every key stays as typed.
 void frmTermsEntry::cmbName_Change()
 {
     ui::guardApostrophes(cmbName, u"You cannot use apostrophe in term names"_s);
-    LoadTerm(false);
 }
 
 void frmTermsEntry::cmbName_Click() { LoadTerm(true); }
+void frmTermsEntry::cmbName_LostFocus() { LoadTerm(false); }
 
 void frmTermsEntry::LoadTerm(bool chosen)
 {
@@ -128,7 +131,7 @@ void frmTermsEntry::LoadTerm(bool chosen)
     std::optional<StoredTerm> stored;
     if (!ui::guarded([&] { stored = masterdata::loadTerm(shell::AppState.db(), typed); }))
         return;
-    if (ui::beforeAnotherName(*this, cmbName, stored.has_value(), chosen) == ui::NameChange::Stay)
+    if (ui::beforeAnotherName(*this, cmbName, stored.has_value()) == ui::NameChange::Stay)
         return;
     if (!stored) {
         m_loaded.reset();
@@ -140,9 +143,7 @@ void frmTermsEntry::LoadTerm(bool chosen)
     }
     m_loaded = stored->loadedRow();
     const TermFields& f = stored->fields;
-    // The stored spelling replaces the typed one.
-    if (f.Name != typed)
-        ui::setQuietly(cmbName, f.Name);
+    ui::showStoredSpelling(cmbName, typed, f.Name, chosen);
     txtDescription->setPlainText(f.Description);
     setNumbers(f.DueDays, f.DiscountDays, f.Discount);
     heldWork().loaded(u"terms "_s + f.Name);
@@ -195,6 +196,8 @@ void frmTermsEntry::btnSave_Click()
     for (QLineEdit* box : {txtDueDays, txtDiscountDays, txtDiscountPercent})
         if (box->hasFocus())
             box->setText(numberOrZero(box->text()));
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     if (!shell::requirePermission(QString::fromLatin1(perm::TermsEntry), shell::Refusal::Save))
         return;
     TermFields f;

@@ -25,6 +25,8 @@ public:
     void Form_Load() override;
     void cmbName_Change();
     void cmbName_Click();
+    // Enter in the name box, or leaving it: the typed name is committed.
+    void cmbName_LostFocus();
     void txtDueDays_LostFocus();
     void txtDiscountDays_LostFocus();
     void txtDiscountPercent_LostFocus();

@@ -105,6 +105,7 @@ frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
 
     ui::on(cmbName, &QComboBox::editTextChanged, this, [this] { cmbName_Change(); });
     ui::on(cmbName, &ui::ComboBox::chosen, this, [this] { cmbName_Click(); });
+    ui::commitNameOnEnterOrLeave(*this, cmbName, [this] { cmbName_LostFocus(); });
     ui::on(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     ui::on(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
     ui::on(btnChangeName, &QPushButton::clicked, this, [this] { btnChangeName_Click(); });
@@ -132,12 +133,17 @@ void frmVendorEntry::BindVendors()
     ui::refillNameBox(cmbName, records::vendorNames(shell::AppState.db()));
 }
 
-void frmVendorEntry::cmbName_Change() { nameChanged(false); }
+// Typing loads nothing: the name is looked up when the clerk commits to it.
+void frmVendorEntry::cmbName_Change()
+{
+    ui::guardApostrophes(cmbName, u"You cannot use apostrophe in vendor names"_s);
+}
+
 void frmVendorEntry::cmbName_Click() { nameChanged(true); }
+void frmVendorEntry::cmbName_LostFocus() { nameChanged(false); }
 
 void frmVendorEntry::nameChanged(bool chosen)
 {
-    ui::guardApostrophes(cmbName, u"You cannot use apostrophe in vendor names"_s);
     ui::guarded([&] { LoadVendorRecord(chosen); });
     showChangeName();
 }
@@ -161,7 +167,7 @@ void frmVendorEntry::LoadVendorRecord(bool chosen)
     if (typed.isEmpty())
         return;
     const std::optional<StoredVendor> stored = loadVendor(shell::AppState.db(), typed);
-    if (ui::beforeAnotherName(*this, cmbName, stored.has_value(), chosen) == ui::NameChange::Stay)
+    if (ui::beforeAnotherName(*this, cmbName, stored.has_value()) == ui::NameChange::Stay)
         return;
     if (!stored) {
         cmbName->deselectKeepText();
@@ -171,13 +177,7 @@ void frmVendorEntry::LoadVendorRecord(bool chosen)
     }
     const VendorFields& f = stored->fields;
     m_loaded = stored->loadedRow();
-    // The stored spelling, unless the typed text differs from it only by
-    // trailing blanks (a blank typed after a stored name's last letter stays).
-    if (db::nameKey(typed) != f.Name) {
-        ui::setQuietly(cmbName, f.Name);
-        if (QLineEdit* edit = cmbName->lineEdit())
-            edit->setCursorPosition(int(f.Name.size()));
-    }
+    ui::showStoredSpelling(cmbName, typed, f.Name, chosen);
     txtEmail->setText(f.Email);
     txtWebsite->setText(f.Website);
     txtAddress1->setText(f.Address1);
@@ -220,6 +220,8 @@ VendorFields frmVendorEntry::readFields() const
 
 void frmVendorEntry::btnSave_Click()
 {
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     const VendorFields f = readFields();
     SavedVendor saved;
     if (!saveNamedRecord(perm::VendorEntry, f.Name, [&] { saved = saveVendor(shell::AppState.db(), m_loaded, f); }))
@@ -232,6 +234,8 @@ void frmVendorEntry::btnSave_Click()
 
 void frmVendorEntry::btnDelete_Click()
 {
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     const QString name = cmbName->currentText();
     // Items and purchase orders of a deleted vendor move to "Other", so it stays.
     auto isOther = [&] {
@@ -257,6 +261,8 @@ void frmVendorEntry::btnDelete_Click()
 
 void frmVendorEntry::btnChangeName_Click()
 {
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     if (cmbName->currentText().isEmpty() || !m_loaded)
         return;
     auto [rename, created] = ui::Workspace::open<frmVendorNameChange>();

@@ -28,6 +28,8 @@ public:
     void Form_Unload() override;
     void cmbName_Change();
     void cmbName_Click();
+    // Enter in the name box, or leaving it: the typed name is committed.
+    void cmbName_LostFocus();
     void btnSave_Click();
     void btnDelete_Click();
     void btnChangeName_Click();

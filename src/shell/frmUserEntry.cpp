@@ -221,7 +221,7 @@ frmUserEntry::frmUserEntry(QWidget* parent) : ui::Form(parent)
         setTabOrder(order[i - 1], order[i]);
 
     ui::FocusChecks::selectAllOnFocus({txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtPhone, txtFax});
-    ui::FocusChecks::onLeave(cmbName, [this] { cmbName_LostFocus(); });
+    ui::commitNameOnEnterOrLeave(*this, cmbName, [this] { cmbName_LostFocus(); });
     ui::FocusChecks::onLeave(txtUsername, [this] { txtUsername_LostFocus(); });
     ui::on(cmbName, &QComboBox::editTextChanged, this, &frmUserEntry::cmbName_Change);
     ui::on(cmbName, &ui::ComboBox::chosen, this, &frmUserEntry::cmbName_Click);
@@ -299,7 +299,7 @@ void frmUserEntry::enterRestrictedMode()
     m_restricted = true;
     if (const std::optional<UserRecord> own = UserEditor::findById(AppState.db(), AppState.CurrentUserID)) {
         cmbName->setEditText(own->Name);
-        LoadUser();
+        LoadUser(true);
     }
     setControlsEnabled(false, {u"Label"_s});
     txtPassword->setEnabled(true);
@@ -332,14 +332,13 @@ void frmUserEntry::ClearUserFields()
     resetAccessDate(core::Clock::today());
 }
 
-void frmUserEntry::LoadUser()
+void frmUserEntry::LoadUser(bool chosen)
 {
     const QString name = cmbName->currentText();
     std::optional<UserRecord> user;
     if (!name.isEmpty())
         user = UserEditor::findByName(AppState.db(), name);
-    // Leaving the name box is the clerk's choice of the name in it.
-    if (ui::beforeAnotherName(*this, cmbName, user.has_value(), true) == ui::NameChange::Stay)
+    if (ui::beforeAnotherName(*this, cmbName, user.has_value()) == ui::NameChange::Stay)
         return;
     ClearUserFields();
     heldWork().blank(newUser());
@@ -353,21 +352,22 @@ void frmUserEntry::LoadUser()
         FillCustomerList();
         return;
     }
-    showUser(*user);
+    showUser(*user, chosen);
 }
 
-void frmUserEntry::showUser(const UserRecord& u)
+void frmUserEntry::showUser(const UserRecord& u, bool chosen)
 {
     db::Connection& c = AppState.db();
     m_loaded = u.loadedRow();
     m_loadedName = u.Name;
-    const int i = cmbName->findText(u.Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i >= 0) {
-        cmbName->setCurrentIndex(i);
-    } else {
-        cmbName->deselectKeepText();
-        cmbName->setEditText(u.Name);
+    const QString typed = cmbName->currentText();
+    {
+        // Its entry in the list chosen, quietly: the user is shown already.
+        const QSignalBlocker block(cmbName);
+        cmbName->setCurrentIndex(cmbName->findText(u.Name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        cmbName->setEditText(typed);
     }
+    ui::showStoredSpelling(cmbName, typed, u.Name, chosen);
     txtUsername->setText(u.Username);
     txtPassword->setText(u.Password);
     txtEmail->setText(u.Email);
@@ -418,9 +418,10 @@ void frmUserEntry::cmbType_Click()
         DisablePermissionLists();
 }
 
+// Typing loads nothing: the name is looked up when the clerk commits to it.
 void frmUserEntry::cmbName_Change() { ui::guardApostrophes(cmbName, u"You cannot use apostrophe in user names"_s); }
 
-void frmUserEntry::cmbName_Click() { cmbName_Change(); }
+void frmUserEntry::cmbName_Click() { LoadUser(true); }
 
 void frmUserEntry::txtUsername_LostFocus()
 {
@@ -476,6 +477,8 @@ bool frmUserEntry::mayEditUsers() const
 
 void frmUserEntry::btnSave_Click()
 {
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     ui::guarded([&] {
         const QString required = u"Name, State, and Type are Required."_s;
         // The window may have been opened by a user who logged off since: the
@@ -521,6 +524,8 @@ void frmUserEntry::btnSave_Click()
 
 void frmUserEntry::btnDelete_Click()
 {
+    if (!ui::nameSettled(*this, cmbName))
+        return;
     ui::guarded([&] {
         if (!requirePermission(QString::fromUtf8(perm::DeleteUser), Refusal::Denied))
             return;

@@ -77,12 +77,14 @@ public:
 
     void Form_Load() override;
     void Form_UserChanged() override;
-    void LoadUser();
+    // The user whose name is in the name box (`chosen`: picked from its list).
+    void LoadUser(bool chosen);
     void ClearUserFields();
     void cmbType_Click();
     void cmbName_Change();
     void cmbName_Click();
-    void cmbName_LostFocus() { LoadUser(); }
+    // Enter in the name box, or leaving it: the typed name is committed.
+    void cmbName_LostFocus() { LoadUser(false); }
     void txtUsername_LostFocus();
     void btnSave_Click();
     void btnDelete_Click();
@@ -117,7 +119,7 @@ private:
     bool mayEditUsers() const;
     void fillNames();
     void enterRestrictedMode();
-    void showUser(const UserRecord& user);
+    void showUser(const UserRecord& user, bool chosen);
     void setPermissionListsEnabled(bool enabled);
     void resetAccessDate(const QDate& date);
     UserEdits edits() const;

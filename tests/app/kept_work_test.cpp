@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
+#include "Typing.h"
 #include "app/Wiring.h"
 #include "items/frmItemEntry.h"
 #include "items/frmKitEntry.h"
@@ -229,7 +230,7 @@ std::vector<EditingWindow> KeptWork::editingWindows()
         {u"frmCustomerEntry"_s,
          [] {
              auto* f = open<frmCustomerEntry>();
-             f->cmbCustomer->setEditText(u"ACME"_s);
+             enterName(f->cmbCustomer, u"ACME"_s);
              return f;
          },
          [](ui::Form* f) { static_cast<frmCustomerEntry*>(f)->txtCity->setText(u"Dallas"_s); },
@@ -247,7 +248,7 @@ std::vector<EditingWindow> KeptWork::editingWindows()
         {u"frmLocationEntry"_s,
          [] {
              auto* f = open<frmLocationEntry>();
-             f->cmbName->setEditText(u"VQP - MS"_s);
+             enterName(f->cmbName, u"VQP - MS"_s);
              return f;
          },
          [](ui::Form* f) { static_cast<frmLocationEntry*>(f)->txtCity->setText(u"Jackson"_s); },
@@ -642,8 +643,8 @@ TEST_F(KeptWork, AStoredRecordLoadedAndClosedAsksNothingAndANewNameTypedAsks)
 {
     // Loading records one after another is no work of the clerk's.
     auto* customers = open<masterdata::frmCustomerEntry>();
-    customers->cmbCustomer->setEditText(u"ACME"_s);
-    customers->cmbCustomer->setEditText(u"Old Mills"_s);
+    enterName(customers->cmbCustomer, u"ACME"_s);
+    enterName(customers->cmbCustomer, u"Old Mills"_s);
     QPointer<ui::Form> f = customers;
     customers->btnExit->click();
     EXPECT_FALSE(isOpen(f));
@@ -651,118 +652,14 @@ TEST_F(KeptWork, AStoredRecordLoadedAndClosedAsksNothingAndANewNameTypedAsks)
     // A name no customer has is a new customer: it is asked about.
     customers = open<masterdata::frmCustomerEntry>();
     f = customers;
-    customers->cmbCustomer->setEditText(u"Bolt & Co"_s);
+    enterName(customers->cmbCustomer, u"Bolt & Co"_s);
     messages.answerCancel(u"Save the new customer?"_s);
     customers->btnExit->click();
     ASSERT_TRUE(isOpen(f));
     // Back to a stored one: nothing changed any more.
-    customers->cmbCustomer->setEditText(u"ACME"_s);
+    enterName(customers->cmbCustomer, u"ACME"_s);
     customers->btnExit->click();
     EXPECT_FALSE(isOpen(f));
-}
-
-// The editors whose name box shows the record it names: another name chosen
-// while the shown record has changes asks first, with the shown record's
-// name back in the box (Cancel keeps both, Discard shows the other, Save
-// stores the changes under the shown name); a new record's work stays while
-// its name is retyped.
-TEST_F(KeptWork, AnotherNameInANameBoxAsksBeforeTheShownWorkGoes)
-{
-    using namespace masterdata;
-    db::exec(conn(), u"INSERT INTO Vendor (Name) VALUES ('Weavers')"_s);
-    db::exec(conn(), u"INSERT INTO Term (Name, DueDays) VALUES ('Net 30', 30)"_s);
-    db::exec(conn(), u"INSERT INTO Term (Name, DueDays) VALUES ('Net 45', 45)"_s);
-    db::exec(conn(), u"INSERT INTO Kit (KitName, Status) VALUES ('Sampler', 'Active'), ('Swatches', 'Active')"_s);
-    db::exec(conn(), u"INSERT INTO KitItems (KitName, ItemID) VALUES ('Sampler', ?), ('Swatches', ?)"_s, {apple, apple});
-    addUser(conn(), u"Sam Stock"_s, {}, u"User"_s, {{u"State"_s, u"TX"_s}});
-    addUser(conn(), u"Una User"_s, {}, u"User"_s, {{u"State"_s, u"TX"_s}});
-    struct NameBoxEditor {
-        std::function<ui::Form*()> open;
-        std::function<ui::ComboBox*(ui::Form*)> nameBox;
-        QString shown, other;
-        std::function<void(ui::Form*)> change;
-        QString question;
-        std::function<bool(const QString& name)> stored;
-        bool loadsOnLeaving = false;
-    };
-    const NameBoxEditor editors[] = {
-        {[] { return open<frmCustomerEntry>(); }, [](ui::Form* f) { return static_cast<frmCustomerEntry*>(f)->cmbCustomer; },
-         u"ACME"_s, u"Old Mills"_s,
-         [](ui::Form* f) { static_cast<frmCustomerEntry*>(f)->txtCity->setText(u"Dallas"_s); },
-         u"Save the changes to customer ACME?"_s,
-         [this](const QString& n) { return exists(u"SELECT 1 FROM Customer WHERE Name = ? AND City = 'Dallas'"_s, {n}); }},
-        {[] { return open<frmVendorEntry>(); }, [](ui::Form* f) { return static_cast<frmVendorEntry*>(f)->cmbName; },
-         u"Old Looms"_s, u"Weavers"_s,
-         [](ui::Form* f) { static_cast<frmVendorEntry*>(f)->txtCity->setText(u"Austin"_s); },
-         u"Save the changes to vendor Old Looms?"_s,
-         [this](const QString& n) { return exists(u"SELECT 1 FROM Vendor WHERE Name = ? AND City = 'Austin'"_s, {n}); }},
-        {[] { return open<frmLocationEntry>(); }, [](ui::Form* f) { return static_cast<frmLocationEntry*>(f)->cmbName; },
-         u"Annex"_s, u"VQP - MS"_s,
-         [](ui::Form* f) { static_cast<frmLocationEntry*>(f)->txtCity->setText(u"Jackson"_s); },
-         u"Save the changes to location Annex?"_s,
-         [this](const QString& n) { return exists(u"SELECT 1 FROM Location WHERE Name = ? AND City = 'Jackson'"_s, {n}); }},
-        {[] { return open<frmTermsEntry>(); }, [](ui::Form* f) { return static_cast<frmTermsEntry*>(f)->cmbName; },
-         u"Net 30"_s, u"Net 45"_s,
-         [](ui::Form* f) { static_cast<frmTermsEntry*>(f)->txtDescription->setPlainText(u"A month"_s); },
-         u"Save the changes to terms Net 30?"_s,
-         [this](const QString& n) { return exists(u"SELECT 1 FROM Term WHERE Name = ? AND Description = 'A month'"_s, {n}); }},
-        {[] { return open<items::frmKitEntry>(); }, [](ui::Form* f) { return static_cast<items::frmKitEntry*>(f)->cmbKitName; },
-         u"Sampler"_s, u"Swatches"_s,
-         [](ui::Form* f) { static_cast<items::frmKitEntry*>(f)->chkInActive->setChecked(true); },
-         u"Save the changes to kit Sampler?"_s,
-         [this](const QString& n) { return exists(u"SELECT 1 FROM Kit WHERE KitName = ? AND Status = 'InActive'"_s, {n}); }},
-        {[] { return open<shell::frmUserEntry>(); }, [](ui::Form* f) { return static_cast<shell::frmUserEntry*>(f)->cmbName; },
-         u"Sam Stock"_s, u"Una User"_s,
-         [](ui::Form* f) { static_cast<shell::frmUserEntry*>(f)->txtCity->setText(u"Tulsa"_s); },
-         u"Save the changes to user Sam Stock?"_s,
-         [this](const QString& n) { return exists(u"SELECT 1 FROM \"user\" WHERE Name = ? AND City = 'Tulsa'"_s, {n}); },
-         true},
-    };
-    for (const NameBoxEditor& e : editors) {
-        SCOPED_TRACE(e.question.toStdString());
-        QPointer<ui::Form> f = e.open();
-        ui::ComboBox* box = e.nameBox(f);
-        auto go = [&](const QString& name, bool fromList) {
-            if (fromList)
-                box->choose(name);
-            else
-                box->setEditText(name);
-            if (e.loadsOnLeaving)
-                static_cast<shell::frmUserEntry*>(f.data())->cmbName_LostFocus();
-        };
-        go(e.shown, true);
-        e.change(f);
-        messages.answerCancel(e.question);
-        go(e.other, true);
-        EXPECT_EQ(box->currentText(), e.shown);
-        EXPECT_TRUE(f->heldWork().changedBesideKey()) << "Cancel keeps the changes";
-        messages.answerDiscard(e.question);
-        go(e.other, false);
-        EXPECT_EQ(box->currentText(), e.other);
-        EXPECT_FALSE(f->heldWork().changed());
-        EXPECT_FALSE(e.stored(e.shown)) << "Discard stores nothing";
-
-        go(e.shown, true);
-        e.change(f);
-        messages.answerSave(e.question);
-        go(e.other, true);
-        EXPECT_TRUE(e.stored(e.shown)) << "Save stores the changes under the shown name";
-        EXPECT_FALSE(e.stored(e.other));
-        if (isOpen(f))
-            EXPECT_EQ(box->currentText(), e.other);
-        EXPECT_EQ(messages.pending(), 0);
-        closeEverything();
-
-        // A new record: what was typed beside its name stays while the name is retyped.
-        f = e.open();
-        box = e.nameBox(f);
-        go(u"Zed"_s, false);
-        e.change(f);
-        go(u"Zed Two"_s, false);
-        EXPECT_TRUE(f->heldWork().changedBesideKey()) << "the new record's work stays";
-        EXPECT_EQ(messages.pending(), 0);
-        closeEverything();
-    }
 }
 
 TEST_F(KeptWork, LeavingTheProgramAsksEachChangedWindowInTurnAndCancelOnTheSecondKeepsEveryOne)

@@ -5,6 +5,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Workspace.h"
+#include "Typing.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -61,6 +62,7 @@ TEST_F(KitEntry, AKitIsNamedFilledSavedAndShownAgain)
     EXPECT_EQ(messages.last().title, u"No Item Selected"_s);
 
     form->cmbKitName->setEditText(u"Bob's Bundle"_s);
+    leaveBox(form->cmbKitName);
     pick(obrien);
     pick(apple);
     pick(obrien);
@@ -79,10 +81,12 @@ TEST_F(KitEntry, AKitIsNamedFilledSavedAndShownAgain)
 
     // Typing the name shows the kit, its members by name.
     form->cmbKitName->setEditText(u"bob's bundle"_s);
+    leaveBox(form->cmbKitName);
     EXPECT_EQ(kitTexts(), QStringList({u"Apple Linen -- green"_s, u"O'Brien Twill -- brown"_s}));
     EXPECT_TRUE(form->chkInActive->isChecked());
     // Another name that matches no kit empties the members.
     form->cmbKitName->setEditText(u"bob's bundle 2"_s);
+    leaveBox(form->cmbKitName);
     EXPECT_TRUE(kitTexts().isEmpty());
 }
 
@@ -105,6 +109,7 @@ TEST_F(KitEntry, ANewNameTypedKeyByKeyIsNotCompletedFromTheStoredKits)
 TEST_F(KitEntry, SaveAndDeleteNeedItemEntryAndANameWithMembers)
 {
     form->cmbKitName->setEditText(u"   "_s);
+    leaveBox(form->cmbKitName);
     pick(apple);
     messages.answerOk(u"Kit Name and one or more items are required."_s);
     form->btnSave_Click();
@@ -112,6 +117,7 @@ TEST_F(KitEntry, SaveAndDeleteNeedItemEntryAndANameWithMembers)
 
     // The members picked stay while the name is corrected.
     form->cmbKitName->setEditText(u"Linens"_s);
+    leaveBox(form->cmbKitName);
     EXPECT_EQ(form->lstKitItems->count(), 1);
     signIn({}, u"viewer"_s);
     messages.answerOk(u"You do not have permission to save this record."_s);

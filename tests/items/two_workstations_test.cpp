@@ -18,6 +18,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Workspace.h"
+#include "Typing.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -145,6 +146,7 @@ TEST_F(TwoWorkstations, AKitChangedOrDeletedElsewhereSinceItWasShownIsNotWritten
     ASSERT_EQ(saveKit(conn(), std::nullopt, u"Linens"_s, false, {velvet}), KitSaveResult::Saved);
     auto* form = ui::Workspace::open<frmKitEntry>().first;
     form->cmbKitName->setEditText(u"Linens"_s);
+    leaveBox(form->cmbKitName);
     ASSERT_EQ(form->lstKitItems->count(), 1);
     form->lstAllItems->setCurrentRow(form->lstAllItems->indexOfKey(apple));
     form->btnAdd_Click();
@@ -166,7 +168,9 @@ TEST_F(TwoWorkstations, AKitChangedOrDeletedElsewhereSinceItWasShownIsNotWritten
 
     // Deleted there: this one's save says so and does not store the kit again.
     form->cmbKitName->setEditText(QString());
+    leaveBox(form->cmbKitName);
     form->cmbKitName->setEditText(u"Linens"_s);
+    leaveBox(form->cmbKitName);
     deleteKit(otherWorkstation(), loadKit(otherWorkstation(), u"Linens"_s)->loadedRow(), u"Linens"_s);
     messages.answerOk(db::recordDeletedText());
     form->btnSave_Click();

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include "Text.h"
+#include "Typing.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,12 @@ protected:
     {
         return openEditor<frmCustomerEntry>(permissions);
     }
-    static void type(frmCustomerEntry* f, const QString& name) { f->cmbCustomer->setEditText(name); }
+    // The name put into the box and the box left: the name is committed.
+    static void type(frmCustomerEntry* f, const QString& name)
+    {
+        f->cmbCustomer->setEditText(name);
+        leaveBox(f->cmbCustomer);
+    }
     // Chooses every list entry a save requires.
     static void chooseRequired(frmCustomerEntry* f)
     {

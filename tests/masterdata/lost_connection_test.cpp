@@ -5,6 +5,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/ComboBox.h"
 #include "shell/PermissionNames.h"
+#include "Typing.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,7 @@ TEST_F(LostConnection, ASaveWhileTheServerIsDownSaysWhyKeepsTheWindowAndTheNextS
 {
     frmCustomerEntry* f = openEditor<frmCustomerEntry>({qs(perm::CustomerEntry)});
     f->cmbCustomer->setEditText(u"Cobb"_s);
+    leaveBox(f->cmbCustomer);
     f->cmbState->choose(u"TX"_s);
     f->cmbTerms->choose(u"Net 30"_s);
     f->cmbSalesRep->choose(u"Rita Rep"_s);

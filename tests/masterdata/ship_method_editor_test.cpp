@@ -129,6 +129,8 @@ TEST_F(ShipMethodEditor, ASaveCannotTakeAnotherMethodsName)
     EXPECT_EQ(orders(u"UPS"_s), 2);
     EXPECT_EQ(f->txtName->text(), u"fedex "_s);
 
+    // The refused name is work of the clerk's: New asks before it goes.
+    messages.answerDiscard(u"Save the changes to ship method UPS?"_s);
     f->btnNew_Click();
     f->txtName->setText(u"Ups"_s);
     messages.answerOk(u"A Shipping Method with this name already exists."_s);

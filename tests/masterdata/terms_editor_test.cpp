@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Workspace.h"
 #include "shell/PermissionNames.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -91,6 +92,7 @@ TEST_F(TermsEditor, AStoredNameFillsTheBoxesAndAnyOtherStartsFromZeros)
     EXPECT_EQ(f->txtDueDays->text(), u"0"_s);
 
     f->cmbName->setEditText(u"2% 10 net 30"_s);
+    leaveBox(f->cmbName);
     EXPECT_EQ(f->cmbName->currentText(), u"2% 10 Net 30"_s) << "the stored spelling";
     EXPECT_EQ(f->txtDescription->toPlainText(), u"Early payment"_s);
     EXPECT_EQ(f->txtDueDays->text(), u"30"_s);
@@ -98,6 +100,7 @@ TEST_F(TermsEditor, AStoredNameFillsTheBoxesAndAnyOtherStartsFromZeros)
     EXPECT_EQ(f->txtDiscountPercent->text(), u"2.5"_s);
 
     f->cmbName->setEditText(u"2% 10 Net 3"_s);
+    leaveBox(f->cmbName);
     EXPECT_EQ(f->cmbName->currentText(), u"2% 10 Net 3"_s);
     EXPECT_TRUE(f->txtDescription->toPlainText().isEmpty());
     EXPECT_EQ(f->txtDueDays->text(), u"0"_s);
@@ -109,6 +112,7 @@ TEST_F(TermsEditor, AStoredNameFillsTheBoxesAndAnyOtherStartsFromZeros)
 
     messages.answerOk(u"You cannot use apostrophe in term names"_s);
     f->cmbName->setEditText(u"COD'"_s);
+    leaveBox(f->cmbName);
     EXPECT_EQ(f->cmbName->currentText(), u"COD"_s);
     EXPECT_EQ(messages.last().title, u"Invalid Input"_s);
 }
@@ -147,6 +151,7 @@ TEST_F(TermsEditor, TheSaveRefusesInTheOrderOfItsChecksAndWritesNothing)
 {
     frmTermsEntry* f = open({});
     f->cmbName->setEditText(u"Net 45"_s);
+    leaveBox(f->cmbName);
     messages.answerOk(u"You do not have permission to save this record."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
@@ -158,6 +163,7 @@ TEST_F(TermsEditor, TheSaveRefusesInTheOrderOfItsChecksAndWritesNothing)
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
 
     f->cmbName->setEditText(u"Net 45"_s);
+    leaveBox(f->cmbName);
     fill(f, u"45"_s, u"0"_s, u"2"_s);
     messages.answerOk(u"Discount(Days) is required if Discount(%) is selected."_s);
     f->btnSave_Click();
@@ -177,6 +183,7 @@ TEST_F(TermsEditor, ANewTermIsStoredTrimmedAndTheWindowCloses)
 {
     frmTermsEntry* f = open({qs(perm::TermsEntry)});
     f->cmbName->setEditText(u"  1% 15 Net 45 "_s);
+    leaveBox(f->cmbName);
     f->txtDescription->setPlainText(u"Discount within 15 days"_s);
     fill(f, u"45"_s, u"15"_s, u"1.25"_s);
     f->btnSave_Click();
@@ -210,6 +217,7 @@ TEST_F(TermsEditor, EnterInsideANumberBoxSavesWithItsLeaveRuleApplied)
     frmTermsEntry* f = open({qs(perm::TermsEntry)});
     f->activateWindow();
     f->cmbName->setEditText(u"Net 10"_s);
+    leaveBox(f->cmbName);
     fill(f, u"10"_s, u"0"_s, u"abc"_s);
     f->txtDiscountPercent->setFocus();
     QApplication::processEvents();

@@ -24,6 +24,7 @@
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 #include "shell/UserEditor.h"
+#include "Typing.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -104,6 +105,7 @@ TEST_F(TwoWorkstations, ACustomerChangedElsewhereSinceItWasShownIsNeitherWritten
         if (n > 1)
             messages.answerDiscard(u"Save the changes to customer Customer %1?"_s.arg(n - 1));
         f->cmbCustomer->setEditText(name);
+        leaveBox(f->cmbCustomer);
         ASSERT_TRUE(f->customerId());
         f->txtPhone->setText(u"555-0199"_s);
 
@@ -120,8 +122,10 @@ TEST_F(TwoWorkstations, ACustomerChangedElsewhereSinceItWasShownIsNeitherWritten
 
     // Opened again, the customer shows what the other workstation stored and saves.
     f->cmbCustomer->setEditText(QString());
+    leaveBox(f->cmbCustomer);
     messages.answerDiscard(u"Save the changes to customer Customer 3?"_s);
     f->cmbCustomer->setEditText(u"Customer 1"_s);
+    leaveBox(f->cmbCustomer);
     EXPECT_EQ(f->txtMemo->text(), u"from A"_s);
     f->txtPhone->setText(u"555-0199"_s);
     f->btnSave_Click();
@@ -136,6 +140,7 @@ TEST_F(TwoWorkstations, ARenameOfACustomerChangedSinceItWasShownIsRefused)
     addSavableCustomer(u"ACME"_s, repId);
     auto* editor = openEditor<frmCustomerEntry>({qs(perm::CustomerEntry), qs(perm::CustomerNameChange)});
     editor->cmbCustomer->setEditText(u"ACME"_s);
+    leaveBox(editor->cmbCustomer);
     editor->btnChangeName_Click();
     auto* rename = ui::Workspace::find<frmCustomerNameChange>();
     ASSERT_TRUE(rename);

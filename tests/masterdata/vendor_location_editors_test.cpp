@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include "Text.h"
+#include "Typing.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ TEST_F(VendorEditor, AStoredNameFillsTheWindowAndANewNameEmptiesIt)
     EXPECT_EQ(f->btnSave->text(), u"Save And Close"_s);
     EXPECT_TRUE(f->btnSave->isDefault());
     f->cmbName->setEditText(u"weaver"_s);
+    leaveBox(f->cmbName);
     EXPECT_EQ(f->cmbName->currentText(), u"Weaver"_s) << "the stored spelling";
     EXPECT_EQ(f->txtPhone->value(), u"(555) 123-4567"_s);
     EXPECT_EQ(f->txtCity->text(), u"Lyon"_s);
@@ -71,8 +73,10 @@ TEST_F(VendorEditor, AStoredNameFillsTheWindowAndANewNameEmptiesIt)
     EXPECT_TRUE(f->btnChangeName->isVisibleTo(f));
 
     f->cmbName->setEditText(u"Weaver "_s); // a blank typed after the name stays
+    leaveBox(f->cmbName);
     EXPECT_EQ(f->cmbName->currentText(), u"Weaver "_s);
     f->cmbName->setEditText(u"Weaver M"_s);
+    leaveBox(f->cmbName);
     EXPECT_FALSE(f->vendorId().has_value());
     EXPECT_TRUE(f->txtCity->text().isEmpty());
     EXPECT_EQ(f->txtPhone->value(), QString());
@@ -81,6 +85,7 @@ TEST_F(VendorEditor, AStoredNameFillsTheWindowAndANewNameEmptiesIt)
 
     messages.answerOk(u"You cannot use apostrophe in vendor names"_s);
     f->cmbName->setEditText(u"Weaver'"_s);
+    leaveBox(f->cmbName);
     EXPECT_EQ(f->cmbName->currentText(), u"Weaver"_s);
     EXPECT_EQ(messages.last().title, u"Invalid Input"_s);
 }
@@ -100,6 +105,7 @@ TEST_F(VendorEditor, TheSaveWritesOnlyFilledBoxesAndCloses)
 
     f = open({qs(perm::VendorEntry)});
     f->cmbName->setEditText(u"  Loom Works  "_s);
+    leaveBox(f->cmbName);
     f->txtFax->setValue(u"5551234567"_s);
     f->btnSave_Click();
     EXPECT_EQ(text(u"SELECT Fax FROM Vendor WHERE Name = 'Loom Works'"_s), u"(555) 123-4567"_s);
@@ -110,12 +116,14 @@ TEST_F(VendorEditor, TheSaveRefusesWithoutPermissionOrName)
 {
     frmVendorEntry* f = open({});
     f->cmbName->setEditText(u"Loom Works"_s);
+    leaveBox(f->cmbName);
     messages.answerOk(u"You do not have permission to save this record."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
 
     f = open({qs(perm::VendorEntry)});
     f->cmbName->setEditText(u"   "_s);
+    leaveBox(f->cmbName);
     messages.answerOk(u"Name is Required."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
@@ -132,6 +140,7 @@ TEST_F(VendorEditor, OpenedFromPurchaseOrderEntryTheSaveHandsTheVendorBack)
     EXPECT_TRUE(shell::AppState.VendorEntryFromPurchaseOrder);
     frmVendorEntry* f = ui::Workspace::find<frmVendorEntry>();
     f->cmbName->setEditText(u" Loom Works "_s);
+    leaveBox(f->cmbName);
     f->btnSave_Click();
     EXPECT_EQ(purchasing.names, QStringList{u"Loom Works"_s});
     EXPECT_FALSE(shell::AppState.VendorEntryFromPurchaseOrder);
@@ -140,6 +149,7 @@ TEST_F(VendorEditor, OpenedFromPurchaseOrderEntryTheSaveHandsTheVendorBack)
     settle();
     f = ui::Workspace::open<frmVendorEntry>().first;
     f->cmbName->setEditText(u"Third"_s);
+    leaveBox(f->cmbName);
     f->btnSave_Click();
     EXPECT_EQ(purchasing.names.size(), 1);
 }
@@ -248,10 +258,12 @@ TEST_F(LocationEditor, AStoredNameFillsTheWindowAndTheSaveWritesFilledBoxesAndTh
     EXPECT_TRUE(f->chkInActive->isChecked());
 
     f->cmbName->setEditText(u"Dock 3"_s);
+    leaveBox(f->cmbName);
     EXPECT_TRUE(f->txtCity->text().isEmpty());
     EXPECT_FALSE(f->chkInActive->isChecked());
 
     f->cmbName->setEditText(u"Dock 2"_s);
+    leaveBox(f->cmbName);
     f->txtCity->clear();
     f->txtZip->setText(u"78701"_s);
     f->chkInActive->setChecked(false);
@@ -263,6 +275,7 @@ TEST_F(LocationEditor, AStoredNameFillsTheWindowAndTheSaveWritesFilledBoxesAndTh
 
     f = open({qs(perm::LocationEntry)});
     f->cmbName->setEditText(u"Dock 3  "_s);
+    leaveBox(f->cmbName);
     f->txtDescription->setPlainText(QString(300, u'x'));
     EXPECT_EQ(f->txtDescription->toPlainText().size(), 255);
     f->btnSave_Click();
@@ -273,6 +286,7 @@ TEST_F(LocationEditor, TheSaveAndDeleteRefuseWithTheirMessages)
 {
     frmLocationEntry* f = open({});
     f->cmbName->setEditText(u"Dock 3"_s);
+    leaveBox(f->cmbName);
     messages.answerOk(u"You do not have permission to save this record."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
@@ -282,12 +296,14 @@ TEST_F(LocationEditor, TheSaveAndDeleteRefuseWithTheirMessages)
 
     f = open({qs(perm::LocationEntry)});
     f->cmbName->setEditText(u"  "_s);
+    leaveBox(f->cmbName);
     messages.answerOk(u"Name is Required."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
 
     messages.answerOk(u"You cannot use apostrophe in location names"_s);
     f->cmbName->setEditText(u"Dock'"_s);
+    leaveBox(f->cmbName);
     EXPECT_EQ(f->cmbName->currentText(), u"Dock"_s);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM Location"_s), 2);
 }

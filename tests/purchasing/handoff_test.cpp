@@ -9,6 +9,7 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -35,6 +36,7 @@ TEST_F(HandOffTest, ANewVendorSavedInTheVendorEditorIsChosenInTheOrder)
     EXPECT_FALSE(f->cmbItem->isEnabled());
 
     editor->cmbName->setEditText(u"Weaver & Sons"_s);
+    leaveBox(editor->cmbName);
     editor->btnSave_Click();
     settle();
     EXPECT_EQ(ui::Workspace::find<masterdata::frmVendorEntry>(), nullptr);

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include "Text.h"
+#include "Typing.h"
 
 #include <gtest/gtest.h>
 
@@ -156,9 +157,12 @@ TEST_F(UserEditorTest, AUserNameAnotherUserHasIsRefusedOnLeavingTheBoxAndAgainAt
     f->txtUsername_LostFocus();
     EXPECT_EQ(messages.shown().size(), 1u);
 
-    // A changed name is a new user: bob's user name, still in the box, is refused at the save.
-    f->txtUsername->setText(qs("bob"));
+    // Another name committed is a new user (bob's emptied user name let go):
+    // bob's user name typed for it is refused at the save.
     f->cmbName->setEditText(qs("Bobby"));
+    messages.answerDiscard(qs("Save the changes to user bob?"));
+    leaveBox(f->cmbName);
+    f->txtUsername->setText(qs("bob"));
     fillRequired(f);
     messages.answerOk(usernameExists);
     f->btnSave_Click();

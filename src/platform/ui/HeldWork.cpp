@@ -175,10 +175,14 @@ QString HeldWork::question() const
     return m_state == State::Loaded ? u"Save the changes to %1?"_s.arg(m_document) : u"Save %1?"_s.arg(m_document);
 }
 
-void HeldWork::save() const
+void HeldWork::save()
 {
-    if (m_save)
-        m_save->click();
+    if (!m_save)
+        return;
+    const bool outer = m_savingForQuestion;
+    m_savingForQuestion = true;
+    m_save->click();
+    m_savingForQuestion = outer;
 }
 
 } // namespace ui

@@ -80,7 +80,10 @@ public:
     // "Save the changes to customer ACME?" or "Save the new customer?".
     QString question() const;
     // Presses the save button (a disabled one saves nothing).
-    void save() const;
+    void save();
+    // Whether the save under way answers the question: it stores the
+    // document the question named, as the window shows it.
+    bool savingForQuestion() const { return m_savingForQuestion; }
 
 private:
     enum class State { None, Loaded, Blank, Discarded };
@@ -98,6 +101,7 @@ private:
     QString m_document;
     QStringList m_snapshot;
     QString m_newKey;
+    bool m_savingForQuestion = false;
 };
 
 } // namespace ui
