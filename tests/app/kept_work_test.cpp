@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/HeldWork.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/NumberBox.h"
@@ -51,6 +52,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -201,6 +204,18 @@ protected:
     }
 
     std::vector<EditingWindow> editingWindows();
+
+    // The roll navigator showing the roll kept for it.
+    rolls::frmRollNavigator* rollInNavigator()
+    {
+        auto* f = open<rolls::frmRollNavigator>();
+        f->chkHasQty->setChecked(false);
+        f->txtSNSearch->setText(QString::number(navigatorRoll));
+        f->SearchRolls();
+        f->vsfgItems->setCurrentCell(1, 0);
+        f->vsfgItems_Click();
+        return f;
+    }
 
     // The ship method window holding a new one, "Courier", typed and not saved.
     static masterdata::frmShipMethodEntry* courierTyped()
@@ -418,16 +433,7 @@ std::vector<EditingWindow> KeptWork::editingWindows()
          u"Save the new invoice adjustment?"_s,
          [this] { return exists(u"SELECT 1 FROM Payments WHERE Invoice = ?"_s, {adjustedInvoice}); }, {},
          [](ui::Form* f) { static_cast<receivables::frmReceivePayment*>(f)->cmbPaymentMethod->chooseIndex(-1); }},
-        {u"frmRollNavigator"_s,
-         [this] {
-             auto* f = open<rolls::frmRollNavigator>();
-             f->chkHasQty->setChecked(false);
-             f->txtSNSearch->setText(QString::number(navigatorRoll));
-             f->SearchRolls();
-             f->vsfgItems->setCurrentCell(1, 0);
-             f->vsfgItems_Click();
-             return f;
-         },
+        {u"frmRollNavigator"_s, [this] { return rollInNavigator(); },
          [](ui::Form* f) { static_cast<rolls::frmRollNavigator*>(f)->txtWarehouseLocation->setText(u"B-12"_s); },
          u"Save the changes to roll %1?"_s.arg(navigatorRoll),
          [this] {
@@ -581,6 +587,201 @@ TEST_F(KeptWork, EveryEditingWindowAsksBeforeItsChangedWorkGoesAndClosesUnchange
 
         closeEverything();
     }
+}
+
+// Opens the editor F showing the record of that name in its name box.
+template <typename F>
+std::function<ui::Form*()> showing(ui::ComboBox* F::*nameBox, const QString& name)
+{
+    return [nameBox, name]() -> ui::Form* {
+        F* f = ui::Workspace::open<F>().first;
+        (f->*nameBox)->setEditText(name);
+        return f;
+    };
+}
+
+// Each kind of control an editing window holds beside its text boxes (tick
+// boxes and option buttons, lists, grids, a picture) counts as changed work
+// by itself: with the window's record shown and only that control changed,
+// closing asks, Cancel keeps the window, Discard closes it.
+TEST_F(KeptWork, EveryKindOfControlAWindowHoldsCountsAsChangedWorkAlone)
+{
+    using namespace masterdata;
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const QString swatch = pictures.filePath(u"Ωμέγα swatch.png"_s);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(swatch));
+    const ui::FileDialogs::Answerer before =
+        ui::FileDialogs::setAnswerer([&](const ui::FileOpenRequest&) { return swatch; });
+    addCustomer(conn(), u"Łódź Textiles"_s);
+
+    const auto user = [] {
+        auto* f = open<shell::frmUserEntry>();
+        f->cmbName->choose(u"Rita Rep"_s);
+        f->cmbName_LostFocus();
+        return f;
+    };
+    const auto newKit = [] {
+        auto* f = open<items::frmKitEntry>();
+        f->cmbKitName->setEditText(u"Sampler"_s);
+        return f;
+    };
+    const auto item = [this] {
+        auto* f = open<items::frmItemEntry>();
+        f->showItem(apple);
+        return f;
+    };
+    const auto newOrder = [] {
+        auto* f = open<orders::frmOrderEntry>();
+        f->cmbCustomer->choose(u"ACME"_s);
+        f->cmbSalesType->choose(u"Regular"_s);
+        f->cmbLocationOE->choose(u"VQP - MS"_s);
+        f->cmbFreight->choose(u"Prepay"_s);
+        return f;
+    };
+    const auto newPurchase = [] {
+        auto* f = open<purchasing::frmPurchaseOrderEntry>();
+        f->cmbVendor->choose(u"Other"_s);
+        f->cmbLocation->choose(u"Annex"_s);
+        return f;
+    };
+    const auto navigatorRollShown = [this] { return rollInNavigator(); };
+    const auto toggle = [](QAbstractButton* b) { b->setChecked(!b->isChecked()); };
+    const struct {
+        const char* kind;
+        std::function<ui::Form*()> open;
+        std::function<void(ui::Form*)> change;
+        QString question;
+    } cases[] = {
+        {"customer: a tick",
+         showing(&frmCustomerEntry::cmbCustomer, u"ACME"_s),
+         [&](ui::Form* f) { toggle(static_cast<frmCustomerEntry*>(f)->chkInActive); },
+         u"Save the changes to customer ACME?"_s},
+        {"location: a tick",
+         showing(&frmLocationEntry::cmbName, u"VQP - MS"_s),
+         [&](ui::Form* f) { toggle(static_cast<frmLocationEntry*>(f)->chkInActive); },
+         u"Save the changes to location VQP - MS?"_s},
+        {"kit: a tick", newKit,
+         [&](ui::Form* f) { toggle(static_cast<items::frmKitEntry*>(f)->chkInActive); }, u"Save the new kit?"_s},
+        {"kit: its list of items", newKit,
+         [](ui::Form* f) {
+             auto* e = static_cast<items::frmKitEntry*>(f);
+             e->lstAllItems->setCurrentRow(0);
+             e->btnAdd_Click();
+         },
+         u"Save the new kit?"_s},
+        {"item: a tick", item, [&](ui::Form* f) { toggle(static_cast<items::frmItemEntry*>(f)->chkDiscontinued); },
+         u"Save the changes to item Apple Linen?"_s},
+        {"item: its picture", item, [](ui::Form* f) { static_cast<items::frmItemEntry*>(f)->btnSelect_Click(); },
+         u"Save the changes to item Apple Linen?"_s},
+        {"user: a tick", user, [&](ui::Form* f) { toggle(static_cast<shell::frmUserEntry*>(f)->chkInActive); },
+         u"Save the changes to user Rita Rep?"_s},
+        {"user: an option", user,
+         [](ui::Form* f) {
+             auto* e = static_cast<shell::frmUserEntry*>(f);
+             e->optWebCustomer->setChecked(true);
+             e->optWebCustomer_Click();
+         },
+         u"Save the changes to user Rita Rep?"_s},
+        {"user: a permission granted", user,
+         [](ui::Form* f) {
+             auto* e = static_cast<shell::frmUserEntry*>(f);
+             ASSERT_GT(e->lstAllPermissions->count(), 0);
+             e->lstAllPermissions->setSelected(0, true);
+             e->btnAdd_Click();
+         },
+         u"Save the changes to user Rita Rep?"_s},
+        {"user: a web customer added", user,
+         [](ui::Form* f) {
+             auto* e = static_cast<shell::frmUserEntry*>(f);
+             ASSERT_GT(e->lstAllCustomers->count(), 0);
+             e->lstAllCustomers->setCurrentRow(0);
+             e->btnAddCustomer_Click();
+         },
+         u"Save the changes to user Rita Rep?"_s},
+        {"receipt: an invoice ticked in the grid",
+         [] {
+             auto* f = open<receivables::frmReceivePayment2>();
+             f->cmbCustomer->choose(u"ACME"_s);
+             f->txtPaymentAmount->setText(u"100"_s);
+             return f;
+         },
+         [](ui::Form* f) {
+             auto* e = static_cast<receivables::frmReceivePayment2*>(f);
+             e->vsfgInvoices->setChecked(1, receivables::receiptcol::Apply, true);
+             e->vsfgInvoices_AfterEdit(1, receivables::receiptcol::Apply);
+         },
+         u"Save the new receipt?"_s},
+        {"shipment: the scans' serial list and lines",
+         [this] {
+             shipping::openShipmentForSavedOrder(order);
+             return ui::Workspace::find<shipping::frmShipmentEntry>();
+         },
+         [](ui::Form* f) { static_cast<shipping::frmShipmentEntry*>(f)->btnLoadScans_Click(); },
+         u"Save the new shipment?"_s},
+        {"order: a tick", newOrder, [&](ui::Form* f) { toggle(static_cast<orders::frmOrderEntry*>(f)->chkDirectSale); },
+         u"Save the new order?"_s},
+        {"order: a line in the grid", newOrder,
+         [](ui::Form* f) {
+             auto* e = static_cast<orders::frmOrderEntry*>(f);
+             e->cmbItem->choose(u"Apple Linen"_s);
+             e->txtQty->setText(u"10"_s);
+             e->txtPriceEach->setText(u"12.50"_s);
+             e->btnInsert_Click();
+         },
+         u"Save the new order?"_s},
+        {"purchase order: a tick", newPurchase,
+         [&](ui::Form* f) { toggle(static_cast<purchasing::frmPurchaseOrderEntry*>(f)->chkSalesOrder); },
+         u"Save the new purchase order?"_s},
+        {"purchase order: a line in the grid", newPurchase,
+         [](ui::Form* f) {
+             auto* e = static_cast<purchasing::frmPurchaseOrderEntry*>(f);
+             e->cmbItem->choose(u"Apple Linen"_s);
+             e->cmbItem_LostFocus();
+             e->txtQty->setText(u"40"_s);
+             e->btnInsert_Click();
+         },
+         u"Save the new purchase order?"_s},
+        {"roll: a tick", navigatorRollShown,
+         [&](ui::Form* f) { toggle(static_cast<rolls::frmRollNavigator*>(f)->chkReceived); },
+         u"Save the changes to roll %1?"_s.arg(navigatorRoll)},
+        {"roll count: a roll ticked in the grid",
+         [] {
+             auto* f = open<rolls::frmInventoryAdjustmentNew>();
+             f->chkPrint->setChecked(false);
+             f->cmbLocation->choose(u"Annex"_s);
+             f->btnLoad_Click();
+             return f;
+         },
+         [](ui::Form* f) {
+             auto* e = static_cast<rolls::frmInventoryAdjustmentNew*>(f);
+             e->vsfgItems->setChecked(1, rolls::rollcountcol::Scanned, !e->vsfgItems->isChecked(1, rolls::rollcountcol::Scanned));
+         },
+         u"Save the roll count of Annex?"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        messages.clear();
+        QPointer<ui::Form> f = c.open();
+        ASSERT_TRUE(f);
+        // What opening it took is the record shown; only the control below changes.
+        f->heldWork().stored();
+        ASSERT_FALSE(f->heldWork().changed());
+        c.change(f);
+        EXPECT_TRUE(f->heldWork().changed());
+        messages.answerCancel(c.question);
+        escapeOrExit(f);
+        ASSERT_TRUE(isOpen(f)) << "Cancel keeps the window";
+        EXPECT_EQ(messages.last().kind, ui::BoxKind::SaveDiscardCancel);
+        messages.answerDiscard(c.question);
+        f->subWindow()->close();
+        EXPECT_FALSE(isOpen(f)) << "Discard closes";
+        EXPECT_EQ(messages.pending(), 0);
+        closeEverything();
+    }
+    ui::FileDialogs::setAnswerer(before);
 }
 
 // A hand-off that shows another record in an open window (the navigators'

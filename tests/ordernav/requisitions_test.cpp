@@ -15,7 +15,10 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -167,6 +170,44 @@ TEST_F(Requisitions, TheLinesFollowTheCursorAndClearEmptiesBothLists)
     EXPECT_EQ(n->cmbStatus->currentIndex(), -1);
     EXPECT_TRUE(n->txtOrderNumber->text().isEmpty());
     EXPECT_EQ(n->dtStartDate->value(), QDate(2026, 1, 1));
+}
+
+// The list's heading marks a column only while the rows stand in its
+// order: a Find lists them by customer and date with no mark, a heading
+// clicked sorts and marks, and the next Find's rows, in the search's order
+// again, carry no mark.
+TEST_F(Requisitions, TheHeadingMarksASortOnlyUntilTheNextFind)
+{
+    const int acme = requisition(u"ACME"_s, u"WEB3"_s, u"Requisition"_s, QDate(2026, 3, 1));
+    const int brill = requisition(u"Brill"_s, u"WEB1"_s, u"Approved"_s, QDate(2026, 3, 2));
+    const int lodz = requisition(u"Łódź Textiles"_s, u"WEB2"_s, u"Denied"_s, QDate(2026, 3, 3));
+    frmOrderReqNavigator* n = openReqNavigator();
+    QHeaderView* heading = n->vsfgOrders->view()->horizontalHeader();
+    const auto mark = [&] { return heading->isSortIndicatorShown() ? heading->sortIndicatorSection() : -1; };
+    const auto click = [&](int col) {
+        QTableView* view = n->vsfgOrders->view();
+        view->scrollTo(view->model()->index(0, col));
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, QPoint(heading->sectionViewportPosition(col) + 5, 5));
+    };
+
+    n->btnFind_Click();
+    EXPECT_EQ(listed(n), (QList<int>{acme, brill, lodz}));
+    EXPECT_EQ(mark(), -1) << "rows in customer order carry no mark";
+
+    click(reqcol::Status);
+    EXPECT_EQ(listed(n), (QList<int>{brill, lodz, acme}));
+    EXPECT_EQ(mark(), int(reqcol::Status));
+    EXPECT_EQ(heading->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    n->btnFind_Click();
+    EXPECT_EQ(listed(n), (QList<int>{acme, brill, lodz}));
+    EXPECT_EQ(mark(), -1) << "found again, the rows are in the search's order";
+
+    click(reqcol::OrderNumber);
+    EXPECT_EQ(listed(n), (QList<int>{brill, lodz, acme}));
+    EXPECT_EQ(mark(), int(reqcol::OrderNumber));
+    n->Refresh();
+    EXPECT_EQ(mark(), -1) << "F5 reads the list again in the search's order";
 }
 
 TEST_F(Requisitions, DenyAndConvertRefuseWithTheirMessagesAndAskFirst)

@@ -14,14 +14,57 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using grid::Grid;
+
+// Ends the run when what it guards is not done within its seconds: a cancel
+// that never reaches the count leaves the grid waiting for a statement that
+// never ends, and the test would otherwise hang until CTest's time-out.
+class Deadline {
+public:
+    Deadline(int seconds, std::string what)
+        : m_watch([this, seconds, what = std::move(what)] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_met; })) {
+                  std::fprintf(stderr, "FAILED: %s took more than %d seconds: the count was not cancelled\n",
+                               what.c_str(), seconds);
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_met = true;
+        }
+        m_done.notify_all();
+        m_watch.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_met = false;
+    std::thread m_watch;
+};
 
 // Bolts read a screen at a time whose count comes only from another
 // connection: the source's own count fails the test. `counting` replaces
@@ -83,12 +126,15 @@ protected:
     {
         if (c->dialect().isPostgres())
             return {u"SELECT COUNT(*) FROM (SELECT pg_sleep(3600)) s"_s, {}};
-        return {u"WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s) SELECT COUNT(*) FROM s"_s, {}};
+        // It reads the list's table, as a count does: its snapshot shows it running.
+        return {u"WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s) "
+                "SELECT COUNT(*) FROM s CROSS JOIN Bolt WHERE Bolt.ID = 1"_s,
+                {}};
     }
 
     // Lets the grid start its count and waits until its statement runs (on
-    // PostgreSQL seen in the server's activity; SQLite shows nothing to
-    // another connection, so it is given a moment).
+    // PostgreSQL seen in the server's activity, on SQLite by the snapshot
+    // its statement holds).
     void whileTheCountRuns()
     {
         QApplication::processEvents();
@@ -96,7 +142,7 @@ protected:
         t.start();
         while (t.elapsed() < 10000) {
             QApplication::processEvents();
-            if (c->dialect().isPostgres() ? countsRunning() > 0 : t.elapsed() > 300)
+            if (c->dialect().isPostgres() ? countsRunning() > 0 : aReaderHoldsTheFile())
                 return;
             QThread::msleep(5);
         }
@@ -112,6 +158,19 @@ protected:
                                "AND wait_event = 'PgSleep' AND datname = current_database() "
                                "AND pid <> pg_backend_pid()"_s)
             .toInt();
+    }
+
+    // SQLite: whether another connection reads the file now (the count's
+    // statement under way). A reader keeps the snapshot it started with: a
+    // row written after it started stays in the write-ahead log, as no
+    // checkpoint may copy it into the file the reader still reads.
+    bool aReaderHoldsTheFile() const
+    {
+        db::exec(*c, u"UPDATE Bolt SET ID = ID WHERE ID = 1"_s);
+        const auto probe = shared.connect();
+        db::Query q(*probe, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+        q.exec();
+        return q.next() && q.value(2).toInt() < q.value(1).toInt();
     }
 
     // The server has stopped the endless count (its cancel takes a moment).
@@ -152,7 +211,10 @@ TEST_F(GridCount, ANewListCancelsTheCountUnderWay)
     g->setPageSource(std::make_shared<Bolts>(*c, endless()));
     whileTheCountRuns();
     db::exec(*c, u"DELETE FROM Bolt WHERE ID > 200"_s);
-    g->setPageSource(std::make_shared<Bolts>(*c));
+    {
+        const Deadline deadline(20, "a new list");
+        g->setPageSource(std::make_shared<Bolts>(*c));
+    }
     expectTheServerStopped();
     ASSERT_TRUE(counted.wait(10000));
     QApplication::processEvents();
@@ -167,9 +229,15 @@ TEST_F(GridCount, TheGridGoingEndsTheCountUnderWay)
 {
     g->setPageSource(std::make_shared<Bolts>(*c, endless()));
     whileTheCountRuns();
-    g.reset();
+    const bool sqlite = !c->dialect().isPostgres();
+    {
+        const Deadline deadline(20, "the grid's end");
+        g.reset();
+    }
     QApplication::processEvents();
     expectTheServerStopped();
+    if (sqlite)
+        EXPECT_FALSE(aReaderHoldsTheFile()) << "the count's statement was left running";
 }
 
 // Emptying the grid ends its list and the count with it; a list read to
@@ -179,7 +247,10 @@ TEST_F(GridCount, AListEndedOrReadWholeNeedsNoCount)
     QSignalSpy counted(g.get(), &Grid::listCounted);
     g->setPageSource(std::make_shared<Bolts>(*c, endless()));
     whileTheCountRuns();
-    g->clear();
+    {
+        const Deadline deadline(20, "emptying the grid");
+        g->clear();
+    }
     expectTheServerStopped();
     EXPECT_EQ(counted.size(), 0);
 

@@ -4,6 +4,7 @@
 #include "platform/grid/GridPrinter.h"
 
 #include <QHeaderView>
+#include <functional>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -154,6 +155,71 @@ TEST_F(GridTest, SortingMovesWholeRowsWithTheirLooks)
     dates.sort(0, Qt::DescendingOrder);
     EXPECT_EQ(dates.text(1, 0), qs("1/5/2015"));
     EXPECT_EQ(dates.text(3, 0), qs("2/1/2014"));
+}
+
+// The header marks a column only while the rows stand in its order: a
+// grid starts without a mark, a sort puts it on, and rows the grid did not
+// sort (a new list, rows added, inserted or moved, a row's sorted cell
+// written afresh) take it off. A further click after that starts ascending.
+TEST_F(GridTest, TheHeaderMarksASortOnlyWhileTheRowsStandInItsOrder)
+{
+    QHeaderView* header = vsfgStock.view()->horizontalHeader();
+    const auto mark = [&] { return header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1; };
+    vsfgStock.setSortOnHeaderClick(true);
+    EXPECT_EQ(mark(), -1) << "no mark before a sort";
+    EXPECT_EQ(vsfgStock.sortCol(), -1);
+
+    const auto click = [&](int col) {
+        const int x = header->sectionViewportPosition(col) + 5;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    };
+    const auto sortedByItem = [&] {
+        click(0);
+        EXPECT_EQ(mark(), 0);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    };
+    const grid::SourceRow satin{{qs("Satin"), qs("Main"), Money::fromWhole(1), Money::fromWhole(0), 11}, {}};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a new list", [&] {
+             vsfgStock.setRows(1);
+             vsfgStock.addCells({qs("Zephyr"), qs("Main"), Money::fromWhole(3), Money::fromWhole(0), 12});
+             vsfgStock.addCells({qs("Alpaca"), qs("Main"), Money::fromWhole(2), Money::fromWhole(0), 13});
+         }},
+        {"a row added", [&] { vsfgStock.addRow(qs("Aida\tMain\t1\t0\t14")); }},
+        {"rows added", [&] { vsfgStock.addRows(QList<QStringList>{{qs("Abaca"), qs("Main")}}); }},
+        {"a row inserted", [&] { vsfgStock.insertRow(1, {qs("Zibeline"), qs("Main")}); }},
+        {"a row moved", [&] { vsfgStock.moveRow(1, vsfgStock.rows() - 1); }},
+        {"a row's item written afresh", [&] { vsfgStock.replaceRow(1, satin); }},
+        {"a list from a source", [&] {
+             vsfgStock.setRows(1);
+             vsfgStock.setRowSource({3, [](int i) {
+                                         return grid::SourceRow{{qs("Row %1").arg(3 - i)}, {}};
+                                     }});
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        sortedByItem();
+        c.change();
+        EXPECT_EQ(mark(), -1);
+        EXPECT_EQ(vsfgStock.sortCol(), -1);
+        // The next round's click starts again, ascending.
+    }
+
+    // What keeps the order keeps the mark: a row written afresh with the
+    // same item, a row removed, a second click reversing.
+    sortedByItem();
+    grid::SourceRow same = satin;
+    same.cells[0] = grid::Cell(vsfgStock.text(1, 0));
+    vsfgStock.replaceRow(1, same);
+    vsfgStock.removeRow(1);
+    EXPECT_EQ(mark(), 0);
+    click(0);
+    EXPECT_EQ(mark(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(GridTest, SubtotalsStandAboveTheirGroupsAndFold)

@@ -361,45 +361,40 @@ TEST_F(ReportFrameTest, FieldDefinitionFileAndWorkSessionRows)
 }
 
 // A work table does not grow run after run: each run's rows leave room the
-// next run fills again, however quickly the runs follow one another.
+// next run fills again, however quickly the runs follow one another. It runs
+// on a database of its own, which no other session reaches: on a database
+// others share, any session's open snapshot would keep the deleted rows
+// (and their room) until it ended, as it would on any server.
 TEST_F(ReportFrameTest, WorkTableSpaceIsReusedRunAfterRun)
 {
-    if (!conn().dialect().isPostgres())
-        GTEST_SKIP() << "SQLite reuses the pages of deleted rows itself";
+    const DatabaseOfItsOwn own;
+    const std::unique_ptr<db::Connection> c = own.connect();
     const QString table = QStringLiteral("tmpOrderInventoryReport");
-    const auto size = [&] { return db::scalar(conn(), "SELECT pg_relation_size(CAST(? AS regclass))", {table.toLower()}).toLongLong(); };
+    // PostgreSQL: the table's file; SQLite: the whole file, whose free pages
+    // the next rows take.
+    const auto size = [&] {
+        if (c->dialect().isPostgres())
+            return db::scalar(*c, "SELECT pg_relation_size(CAST(? AS regclass))", {table.toLower()}).toLongLong();
+        return db::scalar(*c, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()").toLongLong();
+    };
     const auto fill = [&] {
-        reports::clearWorkTables(conn(), {table});
-        db::exec(conn(),
+        reports::clearWorkTables(*c, {table});
+        db::exec(*c,
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                  "INSERT INTO tmpOrderInventoryReport (ItemDescription, SessionID) SELECT 'Item ' || CAST(i AS VARCHAR(10)), ? FROM n",
                  {reports::workSession()});
         return size();
     };
-    // Another session's open snapshot keeps deleted rows (and their space)
-    // until it ends, as it would on any server: the runs are judged only
-    // when no other session of this database held one meanwhile.
-    const auto othersHoldSnapshots = [&] {
-        return db::scalar(conn(), "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                  "AND pid <> pg_backend_pid() AND backend_xmin IS NOT NULL")
-                   .toInt()
-            > 0;
-    };
-    bool shared = othersHoldSnapshots();
     const qint64 first = fill();
-    for (int run = 0; run < 4; ++run) {
+    for (int run = 0; run < 4; ++run)
         fill();
-        shared = shared || othersHoldSnapshots();
-    }
     const qint64 last = fill();
-    if (shared || othersHoldSnapshots())
-        GTEST_SKIP() << "other sessions of the test database held snapshots during the runs";
     EXPECT_LE(last, first);
-    EXPECT_EQ(db::scalar(conn(), "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 3000);
+    EXPECT_EQ(db::scalar(*c, "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 3000);
 
     // Emptied, the table keeps its pages for the next run to write into,
     // rather than giving them back for that run to add again one by one.
-    reports::clearWorkTables(conn(), {table});
-    EXPECT_EQ(db::scalar(conn(), "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 0);
+    reports::clearWorkTables(*c, {table});
+    EXPECT_EQ(db::scalar(*c, "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 0);
     EXPECT_EQ(size(), last);
 }

@@ -357,6 +357,38 @@ TEST_F(TwoCountsTest, ACountAndASplitOfItsRollTakeTurns)
     EXPECT_TRUE(figures.unchanged());
 }
 
+// The count holds the roll first: a split saved on another workstation
+// while the count's save is under way waits for it (on SQLite the count's
+// save holds the whole file, so the split comes after it), then finds the
+// roll removed and stores nothing: the roll written off keeps its yards
+// off the stock and no new roll appears.
+TEST_F(TwoCountsTest, ASplitSavedWhileTheCountHoldsTheRollFindsItRemoved)
+{
+    const ledger::PostedBy by{u"clerk"_s, QDate(2026, 3, 15)};
+    const QDateTime now(QDate(2026, 3, 15), QTime(11, 0));
+    FigureCheck figures(conn());
+    const ScannedRoll scanned = scanRollToSplit(conn(), u"SN%1"_s.arg(a1));
+    ASSERT_TRUE(scanned.roll);
+    const int rolls = scalarInt(u"SELECT COUNT(*) FROM RollSN"_s);
+    const QString onHand = stock(apple, u"Annex"_s);
+    SplitRolls pieces;
+    const bool waited = whileHeldOpen(
+        sharedDatabase(), conn(),
+        [&](db::Connection& c) { EXPECT_EQ(saveRollCount(c, u"Annex"_s, u"Count"_s, by.today, {a1}, by, now).removed, 1); },
+        [&] {
+            pieces = saveRollSplit(conn(),
+                                   {*scanned.roll, {Money::fromWhole(25), {}, u"Annex"_s}, {Money::fromWhole(15), {}, u"Annex"_s}, {}},
+                                   by, now);
+        });
+    EXPECT_EQ(waited, onPostgres()) << "the split waits for the count's lock";
+    EXPECT_EQ(pieces.check, RollScanCheck::Deleted);
+    EXPECT_FALSE(pieces.first);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM RollSN"_s), rolls);
+    EXPECT_EQ(rollColumns(a1, u"Deleted, Yards"_s), u"1|40"_s);
+    EXPECT_EQ(stock(apple, u"Annex"_s).toDouble(), onHand.toDouble() - 40);
+    EXPECT_TRUE(figures.unchanged());
+}
+
 // The roll navigator's edit of a roll the count removed meanwhile is
 // refused (its version rose); a roll the navigator moved to another
 // location meanwhile is not removed by the count of the old one.

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Refused.h"
 #include "platform/ui/Workspace.h"
 #include "rolls/frmRollSplit.h"
 
@@ -47,6 +48,27 @@ protected:
     int roll = 0;
     frmRollSplit* f = nullptr;
 };
+
+// The window tests "Inventory Roll Split" whichever way it is opened, not
+// the permissions of the inventory windows beside it: a clerk who holds
+// those but not this one is refused with the screen text, and a clerk who
+// holds only this one opens it.
+TEST_F(SplitTest, TheWindowTestsInventoryRollSplitItself)
+{
+    ui::Workspace::closeAll();
+    signIn({u"Item Navigator"_s, u"Inventory Adjustment"_s, u"Item Entry"_s}, u"łukasz"_s);
+    messages.answerOk(u"You do not have permission to view this screen."_s);
+    EXPECT_THROW(ui::Workspace::open<frmRollSplit>(), ui::Refused);
+    EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
+    EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
+    EXPECT_EQ(ui::Workspace::find<frmRollSplit>(), nullptr);
+
+    signIn({u"Inventory Roll Split"_s}, u"splitter"_s);
+    const auto [opened, created] = ui::Workspace::open<frmRollSplit>();
+    EXPECT_NE(opened, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(messages.pending(), 0);
+}
 
 TEST_F(SplitTest, ScansThatAreRefusedLeaveTheRollLoadedBefore)
 {

@@ -51,6 +51,130 @@ QString shown(QString caption)
     return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
 }
 
+// Every command item's test, written out from the menus' description (not
+// read from the menu's own table, so that an item asking the wrong
+// permission fails here): the permission name, and the refusal text it shows.
+// "Zurove Data" and "Available Inventory By Customer Cross Reference" test
+// their windows' permissions, as every way into those windows does.
+struct ExpectedTest {
+    const char* name;
+    const char* permission; // nullptr: no test at the menu
+    Refusal refusal;
+};
+constexpr ExpectedTest EveryItemsTest[] = {
+        {"CompanyInfo", "Company Info", Refusal::Screen},
+        {"LogOff", nullptr, Refusal::None},
+        {"Exit", nullptr, Refusal::None},
+        {"OrderNavigator", "Order Navigator", Refusal::Report},
+        {"OrderEntry", "Order Entry", Refusal::Screen},
+        {"ReqNav", "Order Navigator", Refusal::Report},
+        {"mnuZuroveData", "Order Entry", Refusal::Screen}, // the partner exchange imports orders
+        {"mnuAvailInvByCrossRef", "Available Inventory Report", Refusal::Report}, // runs a stock report
+        {"ShipmentNavigator", "Shipment Navigator", Refusal::Screen},
+        {"ShipmentEntry", "Shipment Entry", Refusal::Screen},
+        {"PurhcaseOrderNavigator", "Purchase Order Navigator", Refusal::Screen},
+        {"PurchaseOrderEntry", "Purchase Order Entry", Refusal::Screen},
+        {"InvoiceNavigator", "Invoice Navigator", Refusal::Screen},
+        {"ReceivePayment", "Receive Payment", Refusal::Screen},
+        {"mnuAdjustInvoice", "Receive Payment", Refusal::Screen},
+        {"ItemNavigator", "Item Navigator", Refusal::Screen},
+        {"mnuRollNavigator", "Item Navigator", Refusal::Screen},
+        {"ItemHistoryNavigator", "Item History Navigator", Refusal::Report},
+        {"ItemEntry", "Item Entry", Refusal::Screen},
+        {"mnuItemCustomerCrossReference", "Item Entry", Refusal::Screen},
+        {"KitEntry", "Item Entry", Refusal::Screen},
+        {"AdjustInventory", "Inventory Adjustment", Refusal::Screen},
+        {"mnuAdjustInventoryRoll", "Inventory Adjustment", Refusal::Screen},
+        {"mnuClearPrevInventoryScans", "Inventory Adjustment", Refusal::Screen},
+        {"RebuildInventoryNumbers", "Rebuild Inventory Numbers", Refusal::Screen},
+        {"mnuRollSplit", "Inventory Roll Split", Refusal::Screen},
+        {"mnuShipRollScan", "Inventory Roll Split", Refusal::Screen},
+        {"CategoryEntry", nullptr, Refusal::None},
+        {"CustomerEntry", nullptr, Refusal::None},
+        {"CustomerPriceHistory", nullptr, Refusal::None},
+        {"CustomerTypeEntry", nullptr, Refusal::None},
+        {"LocationEntry", nullptr, Refusal::None},
+        {"mnuOrderTypeEntry", nullptr, Refusal::None},
+        {"PaymentMethodEntry", nullptr, Refusal::None},
+        {"ProductCategory", nullptr, Refusal::None},
+        {"ShipMethodEntry", nullptr, Refusal::None},
+        {"StateEntry", nullptr, Refusal::None},
+        {"TermsEntry", nullptr, Refusal::None},
+        {"TerritoryEntry", nullptr, Refusal::None},
+        {"UserEntry", nullptr, Refusal::None},
+        {"VendorEntry", nullptr, Refusal::None},
+        {"ZoneEntry", nullptr, Refusal::None},
+        {"UpdateWeights", "Update Weights And Yards On Open Orders", Refusal::Screen},
+        {"UpdateInvoiceTotalsMnu", "Shipment Entry", Refusal::Screen},
+        {"mnuUpdateInvoicePayments", "Receive Payment", Refusal::Screen},
+        {"About", nullptr, Refusal::None},
+        {"SalesByCustomer", nullptr, Refusal::None},
+        {"SalesByCustomerLocation", nullptr, Refusal::None},
+        {"SalesByCustomerState", nullptr, Refusal::None},
+        {"mnuSalesByItemSummary", "Sales By Item", Refusal::RunReport},
+        {"SalesByItem", nullptr, Refusal::None},
+        {"SalesByItemOnly", nullptr, Refusal::None},
+        {"SalesByState", nullptr, Refusal::None},
+        {"SalesByRep", nullptr, Refusal::None},
+        {"mnuSalesByCategoryAndcustomer", nullptr, Refusal::None},
+        {"SalesByCat", nullptr, Refusal::None},
+        {"SalesOrderSummary", nullptr, Refusal::None},
+        {"mnuSalesRepSummaryReport", nullptr, Refusal::None},
+        {"SalesReturns", nullptr, Refusal::None},
+        {"InvOrdStatusReport", nullptr, Refusal::None},
+        {"mnuItemOrderShipDetailReport", nullptr, Refusal::None},
+        {"mnuPromiseDateReport", nullptr, Refusal::None},
+        {"mnuPrevYearSalesComparison", nullptr, Refusal::None},
+        {"SalesOrder", nullptr, Refusal::None},
+        {"SalesOrderBO", nullptr, Refusal::None},
+        {"PickTicket", nullptr, Refusal::None},
+        {"mnuOrdersEnteredByUser", nullptr, Refusal::None},
+        {"PackingSlip", nullptr, Refusal::None},
+        {"BOL", nullptr, Refusal::None},
+        {"ShipmentDetailReport", nullptr, Refusal::None},
+        {"mnuShippingReport", nullptr, Refusal::None},
+        {"Invoice", nullptr, Refusal::None},
+        {"OpenInvoices", nullptr, Refusal::None},
+        {"mnuOpenInvoicesByRep", nullptr, Refusal::None},
+        {"Statements", nullptr, Refusal::None},
+        {"CustomerPayments", nullptr, Refusal::None},
+        {"POReport", "Purchase Order Navigator", Refusal::Screen},
+        {"POReceiptReport", "Purchase Order Navigator", Refusal::Screen},
+        {"mnuOpenPOReport", "Purchase Order Navigator", Refusal::Screen},
+        {"mnuPurchasesByVendor", nullptr, Refusal::None},
+        {"mnuPurchasingReport", nullptr, Refusal::None},
+        {"CategoryListing", nullptr, Refusal::None},
+        {"CustomerListing", nullptr, Refusal::None},
+        {"CustomerListingActive", nullptr, Refusal::None},
+        {"CustomerContact", nullptr, Refusal::None},
+        {"mnuCustomerContactInfoActive", nullptr, Refusal::None},
+        {"LocationListing", nullptr, Refusal::None},
+        {"SalesRepListing", nullptr, Refusal::None},
+        {"SalesTypeListing", nullptr, Refusal::None},
+        {"TermsListing", nullptr, Refusal::None},
+        {"UserPrivilegeListing", nullptr, Refusal::None},
+        {"VendorListing", nullptr, Refusal::None},
+        {"ItemPriceList", "Item Price List Report", Refusal::Report},
+        {"ItemListing", "Item Detail Report", Refusal::Report},
+        {"ItemListingDetailReport2", "Item Detail Report - Weight & Yards", Refusal::Report},
+        {"DiscontinuedItemDetailReport", "Discontinued Item Detail Report", Refusal::Report},
+        {"AvailableInventory", "Available Inventory Report", Refusal::Report},
+        {"mnuAvailableInventoryAsOf", "Available Inventory Report", Refusal::Report},
+        {"ReorderReport", "Inventory Re-Order Report", Refusal::Report},
+        {"ItemHistoryReport", "Item History Report", Refusal::Report},
+        {"mnuItemContReport", "Item Entry", Refusal::Screen},
+        {"mnuItemVendorReport", nullptr, Refusal::None},
+        {"mnuRollInventoryByVendor", "Available Inventory Report", Refusal::Report},
+};
+
+const ExpectedTest* expectedTest(const QString& name)
+{
+    for (const ExpectedTest& t : EveryItemsTest)
+        if (name == QLatin1String(t.name))
+            return &t;
+    return nullptr;
+}
+
 class Menu : public ShellTest {
 protected:
     void choose(const QString& name)
@@ -234,12 +358,19 @@ TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdmin
     mdi().unlockMenu();
     const QStringList allowed{refusalText(Refusal::Screen), refusalText(Refusal::Report), refusalText(Refusal::RunReport)};
 
+    // The table covers every command item once.
+    int items = 0;
+    for (const MenuEntry& e : menuTree())
+        if (e.kind != MenuKind::Menu) {
+            ++items;
+            EXPECT_NE(expectedTest(str(e.name)), nullptr) << e.name << " is missing from the expected tests";
+        }
+    EXPECT_EQ(items, int(std::size(EveryItemsTest)));
+
     const int nobody = addUser(conn(), QStringLiteral("nogrants"));
     signInAs(nobody);
     int refused = 0;
-    for (const MenuEntry& e : menuTree()) {
-        if (e.kind == MenuKind::Menu)
-            continue;
+    for (const ExpectedTest& e : EveryItemsTest) {
         const QString name = str(e.name);
         ran.clear();
         messages.clear();
@@ -263,8 +394,9 @@ TEST_F(Menu, EveryItemRefusesAUserWithoutTheGrantAndActsForTheGrantAndForAnAdmin
     }
     EXPECT_EQ(refused, 42);
 
-    // With exactly the item's grant (found by its name in the Permission rows) the item acts.
-    for (const MenuEntry& e : menuTree()) {
+    // With exactly the item's grant (found by its name in the Permission rows)
+    // the item acts: an item asking another permission refuses this user.
+    for (const ExpectedTest& e : EveryItemsTest) {
         if (!e.permission)
             continue;
         const int user = addUser(conn(), QStringLiteral("only_") + str(e.name), {str(e.permission)});

@@ -139,6 +139,44 @@ QString SharedDatabase::target() const
     return text + QStringLiteral("Schema=%1;").arg(m_settings.schema);
 }
 
+DatabaseOfItsOwn::DatabaseOfItsOwn()
+{
+    if (!onPostgres()) {
+        m_settings = sqliteMemorySettings();
+        m_settings.database = m_dir.filePath(QStringLiteral("own.db"));
+    } else {
+        m_settings = postgresSettings({});
+        static int counter = 0;
+        m_name = QStringLiteral("selvage_own_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+        db::Connection server;
+        server.open(m_settings);
+        server.execDirect(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        server.execDirect(QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        m_settings.database = m_name;
+    }
+    db::ensureSchema(*connect(), app::schema(), app::SchemaVersion);
+}
+
+DatabaseOfItsOwn::~DatabaseOfItsOwn()
+{
+    if (m_name.isEmpty())
+        return;
+    try {
+        db::Connection server;
+        server.open(postgresSettings({}));
+        server.execDirect(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the test's own database " << m_name.toStdString() << " was not dropped: " << e.what();
+    }
+}
+
+std::unique_ptr<db::Connection> DatabaseOfItsOwn::connect() const
+{
+    auto c = std::make_unique<db::Connection>();
+    c->open(m_settings);
+    return c;
+}
+
 void runAsWorkstations(const SharedDatabase& shared, const std::vector<std::function<void(db::Connection&)>>& work)
 {
     std::vector<QString> failures(work.size());

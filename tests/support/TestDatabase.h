@@ -49,6 +49,28 @@ private:
     db::ConnectionSettings m_settings;
 };
 
+// A program database no other test's session reaches: on PostgreSQL a
+// database of its own, created on the test server for the object and
+// dropped with it (a schema of the shared database is not enough where a
+// test judges what VACUUM frees: an open snapshot of any session of the
+// same database holds back the rows it would free); on SQLite a file in a
+// folder of its own.
+class DatabaseOfItsOwn {
+public:
+    DatabaseOfItsOwn();
+    ~DatabaseOfItsOwn();
+    DatabaseOfItsOwn(const DatabaseOfItsOwn&) = delete;
+    DatabaseOfItsOwn& operator=(const DatabaseOfItsOwn&) = delete;
+
+    const db::ConnectionSettings& settings() const { return m_settings; }
+    std::unique_ptr<db::Connection> connect() const;
+
+private:
+    QTemporaryDir m_dir;
+    db::ConnectionSettings m_settings;
+    QString m_name; // PostgreSQL: the database made for it
+};
+
 // Runs every piece of work at the same time, each on a thread of its own with
 // a connection of its own to `shared`, and waits for all of them. What a
 // piece throws fails the test, naming the piece.

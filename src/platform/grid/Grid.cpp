@@ -313,6 +313,7 @@ void Grid::setMinimumRowsShown(int rows)
 void Grid::setRows(int n)
 {
     stopCount();
+    forgetSort();
     m_fitShownCols = m_fitShownRows = false;
     m_model->setRows(n);
     updateHeaderVisible();
@@ -327,6 +328,7 @@ void Grid::setPageSource(std::shared_ptr<PageSource> source)
 void Grid::setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> firstScreen)
 {
     stopCount();
+    forgetSort();
     m_model->setSource(std::move(source));
     m_fitShownCols = m_fitShownRows = false;
     m_listCount = -1;
@@ -544,6 +546,7 @@ int Grid::addRow(const QString& tabText)
 int Grid::addRow(const QStringList& cells)
 {
     takeAllRows();
+    forgetSort();
     const int r = m_model->appendRow(cells);
     updateHeaderVisible();
     return r;
@@ -552,6 +555,7 @@ int Grid::addRow(const QStringList& cells)
 int Grid::addCells(const Cells& cells)
 {
     takeAllRows();
+    forgetSort();
     const int r = m_model->appendRow(cells);
     updateHeaderVisible();
     return r;
@@ -561,6 +565,9 @@ void Grid::replaceRow(int row, const SourceRow& source)
 {
     if (row < fixedRows() || row >= rows())
         return;
+    // A row whose sorted cell changes may stand out of the column's order.
+    if (m_sortCol >= 0 && m_sortCol < source.cells.size() && source.cells.at(m_sortCol).text != text(row, m_sortCol))
+        forgetSort();
     for (int c = 0; c < cols() && c < source.cells.size(); ++c)
         m_model->setCell(row, c, source.cells.at(c));
     setRowBackColor(row, source.back);
@@ -569,18 +576,21 @@ void Grid::replaceRow(int row, const SourceRow& source)
 void Grid::addRows(const QList<QStringList>& list)
 {
     takeAllRows();
+    forgetSort();
     m_model->appendRows(list);
 }
 
 void Grid::addRows(const QList<Cells>& list)
 {
     takeAllRows();
+    forgetSort();
     m_model->appendRows(list);
 }
 
 void Grid::insertRow(int at, const QStringList& cells)
 {
     takeAllRows();
+    forgetSort();
     m_model->insertGridRow(at, cells);
 }
 
@@ -602,6 +612,7 @@ void Grid::removeRow(int row)
 
 void Grid::moveRow(int from, int to)
 {
+    forgetSort();
     m_model->moveGridRow(from, to);
 }
 
@@ -997,6 +1008,9 @@ void Grid::mouseReleased(QMouseEvent* event)
 void Grid::setSortOnHeaderClick(bool on)
 {
     m_sortOnHeader = on;
+    // The header's own mark starts on its first column: it shows only
+    // where the grid sorted its rows.
+    m_view->horizontalHeader()->setSortIndicator(m_sortCol, m_sortOrder);
     m_view->horizontalHeader()->setSortIndicatorShown(on);
 }
 
@@ -1093,6 +1107,15 @@ void Grid::sorted(int col, Qt::SortOrder order)
     m_sortOrder = order;
     m_view->horizontalHeader()->setSortIndicator(col, order);
     Q_EMIT afterSort(col, order);
+}
+
+void Grid::forgetSort()
+{
+    if (m_sortCol < 0)
+        return;
+    m_sortCol = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    m_view->horizontalHeader()->setSortIndicator(-1, m_sortOrder);
 }
 
 void Grid::subtotal(const SubtotalRule& rule)

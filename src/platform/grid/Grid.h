@@ -236,8 +236,14 @@ public:
     // Sorting: a header click sorts by its column, a further click reverses;
     // whole rows move with their colours. Numbers compare by value, dates by
     // date, other text without regard to case; empty cells come first.
+    // The header marks the column only while the rows stand in its order:
+    // rows put in by code (a new list, rows added, inserted or moved, a
+    // row's sorted cell written afresh) take the mark away.
     void setSortOnHeaderClick(bool on);
     void sort(int col, Qt::SortOrder order);
+    // The column the rows stand sorted by, -1 when none.
+    int sortCol() const { return m_sortCol; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     // Outline
     void subtotal(const SubtotalRule& rule);
@@ -318,6 +324,8 @@ private:
     // Lazy mode: the view reached the top of what it holds.
     void readAbove();
     void sorted(int col, Qt::SortOrder order);
+    // The rows no longer stand in a sort's order: the header's mark goes.
+    void forgetSort();
 
     GridModel* m_model;
     QTableView* m_view;
