@@ -114,10 +114,13 @@ void frmShipScan::scan(const QString& text)
     }
     const RollScan done =
         scanRoll(AppState.db(), m_orderId, m_lines, read.id, AppState.CurrentUserName, core::Clock::now());
-    if (done.result == RollScan::Result::Recorded || done.result == RollScan::Result::Removed)
-        RefreshScanGrid();
-    else
+    if (done.result != RollScan::Result::Recorded && done.result != RollScan::Result::Removed)
         refuse(text, done);
+    // A roll refused for a line the order no longer has shows that the grid
+    // is behind the stored order: it shows the order as it is now.
+    if (done.result == RollScan::Result::Recorded || done.result == RollScan::Result::Removed ||
+        done.result == RollScan::Result::NoOpenLine)
+        RefreshScanGrid();
 }
 
 void frmShipScan::refuse(const QString& text, const RollScan& refused)

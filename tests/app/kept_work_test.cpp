@@ -595,7 +595,7 @@ std::function<ui::Form*()> showing(ui::ComboBox* F::*nameBox, const QString& nam
 {
     return [nameBox, name]() -> ui::Form* {
         F* f = ui::Workspace::open<F>().first;
-        (f->*nameBox)->setEditText(name);
+        (f->*nameBox)->choose(name); // picked from the list: the record is shown
         return f;
     };
 }

@@ -24,6 +24,8 @@
 #include <QMap>
 #include <QTest>
 #include <functional>
+#include "platform/ui/RefusedScans.h"
+
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -246,7 +248,6 @@ TEST_F(ScansAfterOrderEditTest, TheStationRefusesARollWhoseItemHasNoOpenLineLeft
                   live + (c.result == RollScan::Result::Recorded ? 1 : 0));
     }
     EXPECT_EQ(rollScanText({RollScan::Result::NoOpenLine}), u"The SKU has no open line left on this Order."_s);
-    EXPECT_EQ(rollScanTitle({RollScan::Result::NoOpenLine}), u"SKU NOT FOUND"_s);
     EXPECT_TRUE(figureCheck().unchanged());
 }
 
@@ -286,9 +287,13 @@ TEST_F(ScansAfterOrderEditTest, ThroughTheWindowsEveryRollIsOnItsItemsLineOrList
 
     // The station still shows the order as it was: a velvet roll is refused,
     // an apple roll recorded for apple's line as it is numbered now.
-    messages.answerOk(u"The SKU has no open line left on this Order."_s);
     scan(ledger::rollSerialText(serial(u"velvet 2"_s)));
-    EXPECT_EQ(messages.last().title, u"SKU NOT FOUND"_s);
+    EXPECT_TRUE(messages.shown().empty()); // listed in the window, never a box that takes the keyboard
+    EXPECT_TRUE(station->refusedScans->lblLastRefused->text().endsWith(
+        u"%1: The SKU has no open line left on this Order."_s.arg(ledger::rollSerialText(serial(u"velvet 2"_s)))))
+        << station->refusedScans->lblLastRefused->text().toStdString();
+    // The refusal shows the grid was behind the stored order: it shows the order as it is now.
+    EXPECT_EQ(station->vsfgItems->rows() - 1, 2) << "the order's two lines left";
     scan(ledger::rollSerialText(serial(u"apple 2"_s)));
     EXPECT_EQ(db::scalar(conn(), u"SELECT OrderRow FROM BCScanShipment WHERE SN = ? AND Deleted = 0"_s,
                          {serial(u"apple 2"_s)})

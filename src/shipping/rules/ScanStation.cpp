@@ -162,10 +162,4 @@ QString rollScanText(const RollScan& scan)
     return {};
 }
 
-QString rollScanTitle(const RollScan& scan)
-{
-    const bool noLine = scan.result == RollScan::Result::NotOnOrder || scan.result == RollScan::Result::NoOpenLine;
-    return noLine ? u"SKU NOT FOUND"_s : u"Invalid Roll"_s;
-}
-
 } // namespace shipping

@@ -84,8 +84,7 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
 bool recordScan(db::Connection& c, qint64 orderId, int line, qint64 serial, const QString& user,
                 const QDateTime& now);
 
-// The messages of the refusals, titled "Invalid Roll" but the last two ("SKU NOT FOUND").
+// The messages of the refusals, listed in the station's window.
 QString rollScanText(const RollScan& scan);
-QString rollScanTitle(const RollScan& scan);
 
 } // namespace shipping
