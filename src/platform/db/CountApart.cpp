@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QSqlDriver>
+#include <atomic>
 #include <dlfcn.h>
 #include <mutex>
 
@@ -54,13 +55,22 @@ public:
                 m_pgCancel = getCancel(conn);
         } else {
             m_interrupt = driverFunction<void (*)(void*)>("libsqlite3.so.0", "sqlite3_interrupt");
+            m_progress = driverFunction<Progress>("libsqlite3.so.0", "sqlite3_progress_handler");
             m_sqlite = driverHandle(c.database(), "sqlite3*");
+            // sqlite3_interrupt stops only a statement already running: one
+            // asked for while the count's statement is still being prepared
+            // would be lost, and the count run to its end. The statement
+            // also asks, every thousand steps, whether it is still wanted.
+            if (m_progress && m_sqlite)
+                m_progress(m_sqlite, 1000, &Interrupt::stopAsked, &m_stop);
         }
     }
     ~Interrupt()
     {
         if (m_pgCancel)
             m_free(m_pgCancel);
+        if (m_progress && m_sqlite)
+            m_progress(m_sqlite, 0, nullptr, nullptr);
     }
     Interrupt(const Interrupt&) = delete;
     Interrupt& operator=(const Interrupt&) = delete;
@@ -70,17 +80,24 @@ public:
         if (m_pgCancel) {
             char why[256];
             m_cancel(m_pgCancel, why, int(sizeof why));
-        } else if (m_interrupt && m_sqlite) {
-            m_interrupt(m_sqlite);
+        } else if (m_sqlite) {
+            m_stop.store(true);
+            if (m_interrupt)
+                m_interrupt(m_sqlite);
         }
     }
 
 private:
+    using Progress = void (*)(void*, int, int (*)(void*), void*);
+    static int stopAsked(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+
     void* m_pgCancel = nullptr;
     int (*m_cancel)(void*, char*, int) = nullptr;
     void (*m_free)(void*) = nullptr;
     void (*m_interrupt)(void*) = nullptr;
+    Progress m_progress = nullptr;
     void* m_sqlite = nullptr;
+    mutable std::atomic<bool> m_stop{false};
 };
 
 } // namespace
