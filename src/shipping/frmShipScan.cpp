@@ -69,6 +69,7 @@ frmShipScan::frmShipScan(QWidget* parent) : ui::Form(parent)
     page->addWidget(vsfgItems, 1);
 
     ui::on(txtScan, &QLineEdit::returnPressed, this, [this] { txtScan_KeyPress(Qt::Key_Return); });
+    setEscapeCloses();
 }
 
 void frmShipScan::Form_Load()
