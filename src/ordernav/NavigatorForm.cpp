@@ -45,6 +45,15 @@ void NavigatorForm::layOut(QLayout* criteria)
     page->addWidget(Frame1);
     page->addWidget(Frame2, 1);
     page->addWidget(Frame3, 1);
+    // The criteria were built after the frames of the lists, and so come
+    // after them in the Tab chain: the window opens in the first criterion
+    // all the same, and Tab goes round from the last one to the lists.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (Frame1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->window() == window()) {
+            setOpeningField(w);
+            break;
+        }
+    }
 }
 
 void NavigatorForm::openEmpty()

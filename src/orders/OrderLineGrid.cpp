@@ -106,12 +106,15 @@ void OrderLineGrid::appendLine(const OrderLine& line)
 {
     vsfgItems->addCells(lineColumns().cells(line));
     vsfgItems->autoSizeCols();
+    // The clerk sees the line just entered, however long the order.
+    vsfgItems->showRow(vsfgItems->rows() - 1);
 }
 
 void OrderLineGrid::writeLine(int row, const OrderLine& line)
 {
     lineColumns().write(*vsfgItems, row, line);
     vsfgItems->autoSizeCols();
+    vsfgItems->showRow(row);
 }
 
 void OrderLineGrid::removeLine(int row)

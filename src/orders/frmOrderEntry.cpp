@@ -195,6 +195,9 @@ void frmOrderEntry::connectHandlers()
 
     using ui::FocusChecks;
     FocusChecks::onLeave(cmbCustomer, [this] { cmbCustomer_LostFocus(); });
+    // A pick in the box (the same customer too) is a choice the past-due
+    // question is asked about again.
+    connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { m_pastDueAsked.clear(); });
     FocusChecks::onLeave(cmbItem, [this] { cmbItem_LostFocus(); });
     FocusChecks::onLeave(cmbKit, [this] { cmbKit_LostFocus(); });
     FocusChecks::onLeave(txtQty, [this] { txtQty_LostFocus(); });
@@ -213,8 +216,10 @@ void frmOrderEntry::connectHandlers()
 }
 
 // The clerk reads the window from the customer down: the header's tabs, the
-// line editor and its lines, the charges, the payment, the buttons. Enter in
-// the quantity, the box a line is finished in, inserts it.
+// line editor and its lines, the charges, the payment, the buttons. In the
+// line editor a line is typed as in the purchase order window: the item, its
+// quantity and price, then what else it needs; Enter in the quantity or in
+// the price, the boxes a line is finished in, inserts it.
 void frmOrderEntry::bindKeys()
 {
     setFieldOrder({cmbCustomer,        txtOrderNumber,  cmbTerms,           cmbSalesRep,      cmbSalesType,
@@ -227,15 +232,16 @@ void frmOrderEntry::bindKeys()
                    txtInvoiceMemo,     txtMemo2,        txtTPBillTo,        txtTPBillToA1,    txtTPBillToA2,
                    txtTPBillToCity,    cmbTPBillToState, txtTPBillToZip,    txtTPContact,     txtTPPhone,
                    txtTPFax,           txtShipFrom,     txtShipFromAddress, txtShipFromCity,  cmbShipFromState,
-                   txtShipFromZip,     btnCopyBilling,  cmbItem,            cmbKit,           txtDescription,
-                   cmbItemStatus,      dtPromiseDate,   dtExpectedShipDate, txtQty,           txtPriceEach,
+                   txtShipFromZip,     btnCopyBilling,  cmbItem,            txtQty,           txtPriceEach,
+                   cmbKit,             txtDescription,  cmbItemStatus,      dtPromiseDate,    dtExpectedShipDate,
                    btnInsert,          btnRemove,       btnClear,           vsfgItems,        txtFreight,
                    txtMisc,            txtDiscountPercent, txtTaxPercent,   chkDirectSale,    cmbPaymentType,
                    txtCheckNumber,     txtPayment,      btnCloseOrder,      btnVoid,          btnOpenOrder,
                    btnSaveShip,        btnSave,         btnExit});
     ui::shortcut(btnSave, QKeySequence::Save);
     ui::shortcut(btnExit, QKeySequence::Close);
-    ui::enterPresses(txtQty, btnInsert);
+    for (QWidget* lastBox : std::initializer_list<QWidget*>{txtQty, txtPriceEach})
+        ui::enterPresses(lastBox, btnInsert);
 }
 
 // ---------------------------------------------------------------------------
@@ -680,10 +686,12 @@ void frmOrderEntry::cmbCustomer_LostFocus()
         // The totals never show the reset's "0".
         UpdateTotals();
     }
-    // Asked at every leave, also of the customer the header shows already
-    // (chosen again after a "No", or a stored order's).
-    if (!name.isEmpty())
+    // Asked once for each customer chosen (a stored order's too), not at
+    // every later leave of the box: a line clicked asks nothing.
+    if (!name.isEmpty() && name != m_pastDueAsked) {
+        m_pastDueAsked = name;
         askPastDue(this, name, &frmOrderEntry::ContinueWithOrder);
+    }
 }
 
 void frmOrderEntry::ContinueWithOrder(bool ok)
@@ -798,6 +806,7 @@ void frmOrderEntry::resetToNewOrder()
     ReopenedFromVoid = false;
     m_loadedVersion = 0;
     m_headerCustomer.clear();
+    m_pastDueAsked.clear();
     RefreshGrid();
     ResetLineEntry();
     btnSaveShip->setEnabled(true);
@@ -937,10 +946,12 @@ void frmOrderEntry::SaveOrder()
     case OrderCheck::Required:
         ui::Messages::ok(u"Customer, Freight Terms, Ship From, Line Items, and Freight are required"_s,
                          u"Required Fields"_s);
+        focusMissing(doc);
         return;
     case OrderCheck::DirectSaleRequired:
         ui::Messages::ok(u"Payment amount, payment type, and location are required for Direct Sales."_s,
                          u"Required Fields"_s);
+        focusMissing(doc);
         return;
     case OrderCheck::NotADate:
         ui::Messages::ok(format::notADateText(fieldNotADate(doc.fields).value_or(QString())), format::notADateTitle());
@@ -965,6 +976,23 @@ void frmOrderEntry::SaveOrder()
                               + printing.notPrinted(shell::menuPath(u"Invoice"_s)));
     heldWork().stored();
     unload();
+}
+
+// After the refusal the clerk is where the first missing field is.
+void frmOrderEntry::focusMissing(const OrderDocument& doc)
+{
+    const std::optional<OrderRequirement> missing = firstMissing(doc);
+    if (!missing)
+        return;
+    switch (*missing) {
+    case OrderRequirement::Customer: focusField(cmbCustomer); break;
+    case OrderRequirement::FreightTerms: focusField(cmbFreight); break;
+    case OrderRequirement::ShipFrom: focusField(cmbLocationOE); break;
+    case OrderRequirement::Lines: focusField(cmbItem); break;
+    case OrderRequirement::Freight: focusField(txtFreight); break;
+    case OrderRequirement::PaymentType: focusField(cmbPaymentType); break;
+    case OrderRequirement::PaymentAmount: focusField(txtPayment); break;
+    }
 }
 
 // ---------------------------------------------------------------------------

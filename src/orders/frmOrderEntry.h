@@ -80,8 +80,8 @@ public:
     // sales type kept, the customer's defaults copied in, the account
     // position shown with its warning colours, the partner's order type and
     // line status preset, the totals worked out again, and then the past-due
-    // question asked (the window disabled until it answers through
-    // ContinueWithOrder). "(Add New Customer)" opens the customer editor
+    // question asked once for each customer chosen (the window disabled
+    // until it answers through ContinueWithOrder). "(Add New Customer)" opens the customer editor
     // instead, after the reset. For the same customer the header stays as it
     // is and only the credit limit and the account position are shown again.
     void cmbCustomer_LostFocus();
@@ -214,6 +214,8 @@ private:
     void openingSteps(const QString& status);
     void lockHeaderForShipments(bool orderNumberToo);
     OrderDocument orderDocument() const;
+    // The focus in the first field the save found missing.
+    void focusMissing(const OrderDocument& doc);
     // Asks, then takes the line of `row` out of the order.
     void askToRemoveLine(int row);
 
@@ -223,6 +225,9 @@ private:
     // The customer whose values the header holds: the stored order's, the
     // requisition's or the one last chosen in the customer box ("" for none).
     QString m_headerCustomer;
+    // The customer the past-due question was asked about since the last
+    // pick in the customer box: leaving the box again asks no more.
+    QString m_pastDueAsked;
 
     void createControls();
     void buildLayout();

@@ -329,6 +329,8 @@ void frmReceivePayment2::btnSave_Click()
     ClearReceiptForm();
     cmbCustomer->chooseIndex(-1);
     heldWork().blank(newReceipt());
+    // The next receipt starts where the first did: in the customer box.
+    focusFirstField();
 }
 
 void frmReceivePayment2::btnDelete_Click()
@@ -338,6 +340,8 @@ void frmReceivePayment2::btnDelete_Click()
     ClearReceiptForm();
     cmbCustomer->chooseIndex(-1);
     heldWork().blank(newReceipt());
+    // The next receipt starts where the first did: in the customer box.
+    focusFirstField();
 }
 
 void frmReceivePayment2::LoadPayment(const QString& receiptId)

@@ -221,6 +221,8 @@ void frmRollNavigator::connectHandlers()
     ui::shortcut(btnPrint, QKeySequence::Print);
     ui::shortcut(btnExit, QKeySequence::Close);
     ui::enterPresses(txtSNSearch, btnSearch);
+    // The clerk comes with a serial to look up.
+    setOpeningField(txtSNSearch);
     ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });
 }
 

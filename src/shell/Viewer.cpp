@@ -15,6 +15,7 @@ Viewer::Viewer(QWidget* parent) : ui::Form(parent)
     CRViewer = new report::ViewerControl(this);
     CRViewer->setObjectName(QStringLiteral("CRViewer"));
     resize(900, 700);
+    setEscapeCloses();
 }
 
 Viewer* Viewer::showReport(std::shared_ptr<report::Report> report)

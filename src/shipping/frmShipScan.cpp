@@ -71,6 +71,7 @@ frmShipScan::frmShipScan(QWidget* parent) : ui::Form(parent)
     page->addWidget(vsfgItems, 2);
 
     ui::on(txtScan, &QLineEdit::returnPressed, this, [this] { txtScan_KeyPress(Qt::Key_Return); });
+    setEscapeCloses();
 }
 
 void frmShipScan::Form_Load()

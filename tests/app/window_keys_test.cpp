@@ -8,6 +8,8 @@
 #include "platform/ui/Workspace.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
+#include "shell/Viewer.h"
+#include "shipping/frmShipScan.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -16,11 +18,13 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -161,6 +165,37 @@ TEST_F(WindowKeys, EveryWindowTheMenuOpensAnswersTheStandardKeysOpensInAFieldAnd
     }
     EXPECT_GE(windows.size(), 40) << windows.join(u", "_s).toStdString();
     EXPECT_GE(keysPressed, 40);
+}
+
+// The windows with no button that leaves them close on Escape as every
+// other window does, with the focus wherever the clerk left it.
+TEST_F(WindowKeys, EscapeClosesTheWindowsWithoutAnExit)
+{
+    AnswerEveryBox answers;
+    struct Case {
+        const char* window;
+        std::function<ui::Form*()> open;
+    };
+    const Case cases[] = {
+        {"Ship Scan",
+         [] {
+             shell::chooseMenuItem(u"mnuShipRollScan"_s);
+             return static_cast<ui::Form*>(ui::Workspace::find<shipping::frmShipScan>());
+         }},
+        {"the report viewer",
+         [] { return static_cast<ui::Form*>(ui::Workspace::open<shell::Viewer>().first); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QPointer<ui::Form> form = c.open();
+        ASSERT_FALSE(form.isNull());
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && form->isAncestorOf(focus) ? focus : form.data(), Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull()) << "Escape closed it";
+        EXPECT_TRUE(mdi().workspace()->subWindowList().isEmpty());
+    }
 }
 
 } // namespace

@@ -1,17 +1,28 @@
 // The order window answers a clerk's keys: it opens with the focus in the
 // customer, Tab walks the header as it reads (past the account figures, and
 // on from where it was after the past-due question held the window), Enter
-// in the quantity inserts the line, Ctrl+S saves and closes, Ctrl+W closes,
-// and the buttons' tooltips name their keys.
+// in the quantity or the price inserts the line and brings it into sight,
+// Tab from the item reaches the quantity at once, a refused save puts the
+// clerk in the first field it lacks, the past-due question comes once for
+// each customer chosen, Ctrl+S saves and closes, Ctrl+W closes, and the
+// buttons' tooltips name their keys.
 #include "OrderEntryFixture.h"
 #include "PastDueDouble.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/ui/Workspace.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QApplication>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QCheckBox>
+#include <functional>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,6 +86,147 @@ TEST_F(OrderKeys, EnterInTheQuantityInsertsTheLineAndCtrlSSavesAndCloses)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(f->isUnloaded());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM OrderItems"_s).toInt(), 1);
+}
+
+// Whether the grid shows the whole of the row on screen.
+bool inSight(const grid::Grid* g, int row)
+{
+    const QTableView* view = g->view();
+    const QRect cell = view->visualRect(view->model()->index(g->model()->toView(row), 0));
+    return cell.isValid() && view->viewport()->rect().contains(cell);
+}
+
+TEST_F(OrderKeys, LinesTypedItemQuantityPriceEnterGoInAndStayInSight)
+{
+    PastDueDouble question(true);
+    frmOrderEntry* f = openOrder();
+    ASSERT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
+    for (int line = 1; line <= 11; ++line) {
+        SCOPED_TRACE(line);
+        f->cmbItem->setFocus();
+        QTest::keyClicks(f->cmbItem, line % 2 ? u"Velvet"_s : u"Linen"_s);
+        int steps = 0;
+        while (focused() != u"txtQty"_s && steps < 2) {
+            tab();
+            ++steps;
+        }
+        ASSERT_EQ(focused(), u"txtQty"_s) << "Tab from the item reaches the quantity in at most two steps";
+        QTest::keyClicks(f->txtQty, QString::number(line));
+        tab();
+        ASSERT_EQ(focused(), u"txtPriceEach"_s);
+        f->txtPriceEach->selectAll();
+        QTest::keyClicks(f->txtPriceEach, u"5.25"_s);
+        QTest::keyClick(f->txtPriceEach, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(f->lineCount(), line) << "Enter in the price inserted the line";
+        EXPECT_EQ(f->lineAt(line).Quantity, Money::fromWhole(line));
+        EXPECT_EQ(f->lineAt(line).PriceEach, Money::fromCents(525));
+        EXPECT_TRUE(inSight(f->vsfgItems, f->vsfgItems->rows() - 1)) << "the line inserted is in sight";
+    }
+    EXPECT_FALSE(inSight(f->vsfgItems, f->vsfgItems->fixedRows())) << "the order is longer than the grid shows";
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(OrderKeys, ARefusedSaveGoesToTheFirstFieldItLacks)
+{
+    PastDueDouble question(true);
+    struct Case {
+        const char* lacking;
+        std::function<void(frmOrderEntry*)> arrange;
+        QString field;
+        const char* message;
+    };
+    const auto ready = [](frmOrderEntry* f) {
+        ASSERT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
+        enterLine(f, u"Velvet Blue"_s, u"4"_s);
+    };
+    const char* required = "Customer, Freight Terms, Ship From, Line Items, and Freight are required";
+    const Case cases[] = {
+        {"the customer", [](frmOrderEntry* f) { f->cmbCustomer->chooseIndex(-1); }, u"cmbCustomer"_s, required},
+        {"the freight terms", [](frmOrderEntry*) {}, u"cmbFreight"_s, required},
+        {"the ship-from",
+         [&](frmOrderEntry* f) {
+             ready(f);
+             f->cmbLocationOE->chooseIndex(-1);
+         },
+         u"cmbLocationOE"_s, required},
+        {"the lines", [](frmOrderEntry* f) { ASSERT_TRUE(f->cmbFreight->choose(u"Prepay"_s)); }, u"cmbItem"_s,
+         required},
+        {"the freight",
+         [&](frmOrderEntry* f) {
+             ready(f);
+             f->txtFreight->clear();
+         },
+         u"txtFreight"_s, required},
+        {"the payment type of a direct sale",
+         [&](frmOrderEntry* f) {
+             ready(f);
+             f->chkDirectSale->setChecked(true);
+         },
+         u"cmbPaymentType"_s, "required for Direct Sales"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lacking);
+        frmOrderEntry* f = openOrder();
+        c.arrange(f);
+        // The clerk is elsewhere: on the header's last tab, in the memo.
+        f->tbsInfo->setCurrentIndex(f->tbsInfo->count() - 1);
+        f->txtMemo->setFocus();
+        messages.answerOk(QString::fromLatin1(c.message));
+        f->btnSave_Click();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(messages.last().title, u"Required Fields"_s);
+        EXPECT_FALSE(f->isUnloaded());
+        EXPECT_EQ(focused(), c.field);
+        discardHeldWork();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Orders"_s).toInt(), 0);
+}
+
+TEST_F(OrderKeys, ThePastDueQuestionComesOncePerCustomerChosen)
+{
+    PastDueDouble question(true);
+    // Into the customer box and out to a line of the order, again and again.
+    const auto backAndForth = [](frmOrderEntry* f) {
+        for (int i = 0; i < 3; ++i) {
+            f->cmbCustomer->setFocus();
+            QApplication::processEvents();
+            f->vsfgItems->view()->setFocus();
+            QApplication::processEvents();
+        }
+    };
+    frmOrderEntry* f = openOrder();
+    f->cmbCustomer->setFocus();
+    tab();
+    enterLine(f, u"Velvet Blue"_s, u"4"_s);
+    backAndForth(f);
+    EXPECT_EQ(question.asked, QStringList{u"Plain Buyer"_s});
+    // Another customer chosen is asked about once.
+    f->cmbCustomer->setFocus();
+    ASSERT_TRUE(f->cmbCustomer->choose(u"ACME"_s));
+    tab();
+    backAndForth(f);
+    EXPECT_EQ(question.asked, (QStringList{u"Plain Buyer"_s, u"ACME"_s}));
+    discardHeldWork();
+
+    // A stored order: asked once, not again as its lines are clicked.
+    const int id = saveNewOrder({{u"Velvet Blue"_s, u"4"_s}});
+    question.asked.clear();
+    backAndForth(openStored(id));
+    EXPECT_EQ(question.asked, QStringList{u"Plain Buyer"_s});
+}
+
+TEST_F(OrderKeys, ANoAsksAgainWhenTheCustomerIsChosenAgain)
+{
+    PastDueDouble question(false);
+    frmOrderEntry* f = openOrder();
+    f->cmbCustomer->setFocus();
+    tab();
+    EXPECT_EQ(ui::chosenText(f->cmbCustomer), QString()) << "No cleared the customer";
+    f->cmbCustomer->setFocus();
+    ASSERT_TRUE(f->cmbCustomer->choose(u"Plain Buyer"_s));
+    tab();
+    EXPECT_EQ(question.asked, (QStringList{u"Plain Buyer"_s, u"Plain Buyer"_s}));
 }
 
 TEST_F(OrderKeys, CtrlWClosesAndTheButtonsNameTheirKeys)

@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "receivables/frmReceivePayment2.h"
@@ -17,6 +18,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -229,7 +231,8 @@ TEST_F(ReceivePaymentTest, ASavedReceiptPrintsItsInvoicesInGridOrderOnceStoredAn
     tick(f, third, true);
     tick(f, first, true);
     tick(f, second, true);
-    f->btnSave_Click();
+    // "Save & New" pressed as the clerk presses it: the focus on the button.
+    ui::press(f->btnSave);
 
     EXPECT_EQ(reportCalls, (QStringList{u"invoice %1 print x1"_s.arg(first), u"invoice %1 print x1"_s.arg(second),
                                         u"invoice %1 print x1"_s.arg(third)}));
@@ -256,6 +259,7 @@ TEST_F(ReceivePaymentTest, ASavedReceiptPrintsItsInvoicesInGridOrderOnceStoredAn
     EXPECT_EQ(f->txtCheckNumber->text(), QString());
     EXPECT_EQ(f->dtDate->value(), core::Clock::today());
     EXPECT_FALSE(f->receiptId());
+    EXPECT_EQ(QApplication::focusWidget(), f->cmbCustomer) << "the next receipt starts in the customer";
 
     f->chkPrint->setChecked(false);
     fill(f, u"O'Hara Drapery"_s, u"40"_s);

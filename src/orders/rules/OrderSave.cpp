@@ -223,15 +223,31 @@ void writeChangedOrderLines(db::Connection& c, int orderId, const QList<OrderLin
     db::insertRows(c, u"OrderItems"_s, LineColumns, added);
 }
 
-OrderCheck checkOrder(const OrderDocument& doc)
+std::optional<OrderRequirement> firstMissing(const OrderDocument& doc)
 {
     const OrderFields& f = doc.fields;
-    if (f.Customer.isEmpty() || f.Customer == QLatin1String(AddNewCustomerEntry) || f.FreightTerms.isEmpty()
-        || f.Location.isEmpty() || !f.Freight || doc.lines.isEmpty())
-        return OrderCheck::Required;
-    if (f.DirectSale && (!doc.downPayment.Amount || doc.downPayment.PaymentMethod.isEmpty()))
-        return OrderCheck::DirectSaleRequired;
-    if (fieldNotADate(f))
+    if (f.Customer.isEmpty() || f.Customer == QLatin1String(AddNewCustomerEntry))
+        return OrderRequirement::Customer;
+    if (f.FreightTerms.isEmpty())
+        return OrderRequirement::FreightTerms;
+    if (f.Location.isEmpty())
+        return OrderRequirement::ShipFrom;
+    if (doc.lines.isEmpty())
+        return OrderRequirement::Lines;
+    if (!f.Freight)
+        return OrderRequirement::Freight;
+    if (f.DirectSale && doc.downPayment.PaymentMethod.isEmpty())
+        return OrderRequirement::PaymentType;
+    if (f.DirectSale && !doc.downPayment.Amount)
+        return OrderRequirement::PaymentAmount;
+    return std::nullopt;
+}
+
+OrderCheck checkOrder(const OrderDocument& doc)
+{
+    if (const std::optional<OrderRequirement> missing = firstMissing(doc))
+        return *missing >= OrderRequirement::PaymentType ? OrderCheck::DirectSaleRequired : OrderCheck::Required;
+    if (fieldNotADate(doc.fields))
         return OrderCheck::NotADate;
     return OrderCheck::Ok;
 }

@@ -49,6 +49,12 @@ enum class OrderCheck {
 };
 OrderCheck checkOrder(const OrderDocument& doc);
 
+// The fields those checks require, in the order the window reads them.
+enum class OrderRequirement { Customer, FreightTerms, ShipFrom, Lines, Freight, PaymentType, PaymentAmount };
+// The first one the order lacks (where the clerk goes after the refusal);
+// nothing when checkOrder finds none missing.
+std::optional<OrderRequirement> firstMissing(const OrderDocument& doc);
+
 // The figures the user types, each within its limit (format::fields): at
 // most limits::DocumentLines lines ("An order holds at most 9,999 lines."),
 // each line's quantity and price, the charges, the percents and the

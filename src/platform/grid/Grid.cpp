@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -150,6 +151,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         lastModifiers = event->modifiers();
+        // Enter on a row of a list that opens its rows opens it, by the
+        // double-click's own way, instead of pressing the window's default
+        // button (a navigator's Find would read the list again).
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && state() != EditingState &&
+            m_grid->opensRowOnEnter()) {
+            event->accept();
+            Q_EMIT m_grid->doubleClicked();
+            return;
+        }
         QTableView::keyPressEvent(event);
     }
 
@@ -287,6 +298,12 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     connect(m_view, &QAbstractItemView::clicked, this, [this] { Q_EMIT clicked(); });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { Q_EMIT doubleClicked(); });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
+}
+
+bool Grid::opensRowOnEnter() const
+{
+    return !isEditable() && m_view->currentIndex().isValid() && m_row >= fixedRows() && m_row < rows() &&
+           isSignalConnected(QMetaMethod::fromSignal(&Grid::doubleClicked));
 }
 
 Grid::~Grid()
@@ -902,6 +919,14 @@ void Grid::setTopRow(int row)
     // The scroll range must be current before scrolling (a fill may have just ended).
     m_view->doItemsLayout();
     m_view->scrollTo(m_model->index(m_model->toView(row), 0), QAbstractItemView::PositionAtTop);
+}
+
+void Grid::showRow(int row)
+{
+    if (row < fixedRows() || row >= rows())
+        return;
+    m_view->doItemsLayout();
+    m_view->scrollTo(m_model->index(m_model->toView(row), 0), QAbstractItemView::EnsureVisible);
 }
 
 void Grid::scrollToPrefix(const QString& text, int col)

@@ -66,7 +66,9 @@ struct GridPrint {
 //
 // The events are signals (afterEdit, afterRowColChange, clicked,
 // doubleClicked) or hooks that can cancel (setBeforeEdit, setBeforeMouseDown);
-// forms connect them to their public handlers.
+// forms connect them to their public handlers. Enter on a data row of a
+// read-only grid whose doubleClicked is connected sends doubleClicked, as
+// opening a row by the keyboard.
 class Grid : public QWidget {
     Q_OBJECT
 public:
@@ -211,6 +213,8 @@ public:
     // Scrolls so that `row` is the first one shown under the header, as far as the grid can scroll.
     void setTopRow(int row);
     int topRow() const;
+    // Scrolls as little as brings `row` into sight (a row just added or written).
+    void showRow(int row);
     // A quick search: scrolls to the first data row whose text in `col`
     // begins with `text` (letter case ignored), to the first data row when
     // `text` is empty; stays put when no row matches.
@@ -292,6 +296,9 @@ Q_SIGNALS:
 
 private:
     friend class GridView;
+    // A read-only list whose double-click opens its row, on a data row:
+    // Enter opens it too.
+    bool opensRowOnEnter() const;
     void applyRowVisibility();
     // The same for grid rows first..last only (rows read from a source).
     void applyRowVisibility(int first, int last);

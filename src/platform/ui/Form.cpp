@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -101,6 +102,10 @@ bool Form::takesTab(const QWidget* w) const
 
 void Form::focusFirstField()
 {
+    if (m_opening && takesTab(m_opening)) {
+        m_opening->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (const QPointer<QWidget>& field : std::as_const(m_fields)) {
         if (field && takesTab(field)) {
             field->setFocus(Qt::OtherFocusReason);
@@ -116,6 +121,17 @@ void Form::focusFirstField()
             return;
         }
     }
+}
+
+void Form::focusField(QWidget* field)
+{
+    if (!field || !isAncestorOf(field))
+        return;
+    for (QWidget* w = field; w && w != this; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setPage(QLayout* page, QLayout* commands)
@@ -199,6 +215,8 @@ void Form::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (m_cancel && m_cancel->isVisible() && m_cancel->isEnabled())
             m_cancel->click();
+        else if (!m_cancel && m_escapeCloses)
+            unload();
         event->accept();
         return;
     }

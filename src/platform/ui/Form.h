@@ -28,7 +28,8 @@ class HeldWork;
 //   override the ones they use.
 // - Enter presses the default button (QPushButton::setDefault, or the button
 //   that has the focus); Escape presses the cancel button given to
-//   setCancelButton() and does nothing on a form without one. The standard
+//   setCancelButton(), closes a form that asked so (setEscapeCloses) and
+//   does nothing on another (the login window). The standard
 //   keys of its commands (Ctrl+S, Ctrl+P …) a form binds with ui::shortcut
 //   (Keys.h); Close (Ctrl+W) closes its window as the title bar's × does.
 // - Tab walks the fields in the order the clerk reads them
@@ -63,6 +64,9 @@ public:
 
     // Escape presses it (its tooltip says so).
     void setCancelButton(QAbstractButton* button);
+    // A window with no button that leaves it (a viewer, a scan station)
+    // closes on Escape as on its close box, changed work asked about first.
+    void setEscapeCloses() { m_escapeCloses = true; }
     QAbstractButton* cancelButton() const { return m_cancel; }
 
     // The document the window holds, its name and its save (HeldWork.h).
@@ -84,6 +88,13 @@ public:
     // Tab chain (the order its fields were built in).
     void setFieldOrder(const QList<QWidget*>& fields);
     void focusFirstField();
+    // The field the window opens in where the clerk starts elsewhere than
+    // at the top of the reading order (a search box below a record's
+    // fields); Tab keeps the reading order.
+    void setOpeningField(QWidget* field) { m_opening = field; }
+    // Puts the focus in `field`, showing the tab page that holds it (the
+    // field a refusal names, for the clerk to fill in).
+    void focusField(QWidget* field);
 
     // Lays the form out: `page` (its fields, frames and grids) on a page that
     // scrolls when the window is smaller than the page needs, and
@@ -151,9 +162,11 @@ private:
 
     bool m_unloaded = false;
     bool m_placedItself = false;
+    bool m_escapeCloses = false;
     QPointer<QAbstractButton> m_cancel;
     std::unique_ptr<HeldWork> m_work;
     QList<QPointer<QWidget>> m_fields;
+    QPointer<QWidget> m_opening;
     QWidget* m_page = nullptr;
     bool m_columnsWhole = false;
 };
