@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and starts selvage on its embedded SQLite
-# database (or on the configuration given with --config PATH, a relative
-# PATH taken from the folder it is called from).
+# database (or on the configuration given with --config PATH; a relative
+# PATH, and that of --backup or --copy-database, taken from the folder it is
+# called from).
 #
 # ./run.sh --demo starts it on a sample business of its own instead: on first
 # use a separate SQLite database ($XDG_DATA_HOME/selvage/demo/) is filled with
@@ -19,16 +20,19 @@ caller=$PWD
 cd "$(dirname "$0")"
 demo=false
 args=()
+# The program runs from the checkout: a relative path given to it is taken
+# from the folder ./run.sh was called in, as the user meant it. A copy's
+# target that is a connection text ("Driver=…;") is no path.
 while [ $# -gt 0 ]; do
   case $1 in
     --demo) demo=true ;;
-    --config=?*) set -- --config "${1#--config=}" "${@:2}"; continue ;;
-    --config)
+    --config=?* | --backup=?* | --copy-database=?*) set -- "${1%%=*}" "${1#*=}" "${@:2}"; continue ;;
+    --config | --backup | --copy-database)
       if [ $# -ge 2 ]; then
         path=$2
+        case $path in /* | *=*) ;; *) path=$caller/$path ;; esac
+        args+=("$1" "$path")
         shift
-        case $path in /*) ;; *) path=$caller/$path ;; esac
-        args+=(--config "$path")
       else
         args+=("$1") # the program says that a value is missing
       fi

@@ -160,12 +160,41 @@ QString pgDumpCommand(const db::ConnectionSettings& s, const QString& file)
     return args.join(u' ');
 }
 
+// pg_dump's custom format is no SQLite file: the name it is suggested under
+// says so, as the README's does.
+QString dumpFileName(const QString& file)
+{
+    if (file.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        return file.left(file.size() - 3) + QStringLiteral(".dump");
+    return file;
+}
+
+// The folders missing above a backup's file, made as the data folder is:
+// readable by their owner only, since the backups hold the business and
+// its passwords. An evening's backup into a folder nobody made yet must not
+// fail every evening unseen.
+void makeBackupFolder(const QString& file, QTextStream& err)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return;
+    QStringList missing;
+    for (QString f = folder; !QFileInfo::exists(f) && !f.isEmpty() && f != QStringLiteral("/");
+         f = QFileInfo(f).absolutePath())
+        missing.prepend(f);
+    for (const QString& f : missing)
+        if (!QDir().mkdir(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return; // the backup names the folder it could not write into
+    say(err, QStringLiteral("selvage: Made the folder %1 for the backup, readable by its owner only.")
+                 .arg(QDir::toNativeSeparators(folder)));
+}
+
 int backUp(const db::ConnectionSettings& database, const QString& file, QTextStream& out, QTextStream& err)
 {
     if (database.driver != db::Driver::SQLite || !database.isSqliteFile()) {
         say(err, QStringLiteral("selvage: The database %1 is kept by a PostgreSQL server: back it up there with "
                                 "pg_dump (README, \"Backing up\"), for example: %2")
-                     .arg(database.describe(), pgDumpCommand(database, file)));
+                     .arg(database.describe(), pgDumpCommand(database, dumpFileName(file))));
         return CommandNotDone;
     }
     QElapsedTimer took;
@@ -173,6 +202,7 @@ int backUp(const db::ConnectionSettings& database, const QString& file, QTextStr
     try {
         db::Connection c;
         c.open(database);
+        makeBackupFolder(file, err);
         db::backUpSqlite(c, file);
     } catch (const db::Error& e) {
         say(err, QStringLiteral("selvage: %1").arg(e.message()));

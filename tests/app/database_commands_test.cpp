@@ -138,6 +138,16 @@ TEST_F(DatabaseCommand, BackUpWritesANewFileOfTheConfiguredSQLiteDatabaseAndNoth
     const Run again = run({u"--config"_s, config, u"--backup"_s, file(u"copy.db"_s)});
     EXPECT_EQ(again.rc, app::CommandNotDone);
     EXPECT_EQ(again.err, u"selvage: The file %1 exists: nothing was written.\n"_s.arg(file(u"copy.db"_s)));
+
+    // The evening's backup into a folder nobody made yet: the folders are
+    // made, their owner's only, as the data folder is, and it says so.
+    const QString deep = file(u"backups/2026/copy.db"_s);
+    const Run made = run({u"--config"_s, config, u"--backup"_s, deep});
+    EXPECT_EQ(made.rc, app::CommandDone) << made.err.toStdString();
+    EXPECT_EQ(made.err, u"selvage: Made the folder %1 for the backup, readable by its owner only.\n"_s.arg(file(u"backups/2026"_s)));
+    EXPECT_EQ(customers(deep), customers(file(u"books.db"_s)));
+    EXPECT_EQ(fileMode(file(u"backups"_s)), u"700"_s);
+    EXPECT_EQ(fileMode(file(u"backups/2026"_s)), u"700"_s);
 }
 
 // A server's database is backed up by the server's tools: the command says
@@ -145,13 +155,18 @@ TEST_F(DatabaseCommand, BackUpWritesANewFileOfTheConfiguredSQLiteDatabaseAndNoth
 TEST_F(DatabaseCommand, BackUpOfAPostgreSQLDatabaseNamesThePgDumpCommand)
 {
     const QString config = configure(u"Driver=PostgreSQL;Server=dbhost;Port=5433;Database=books;UID=clerk;Schema=shop;"_s);
-    const Run r = run({u"--config"_s, config, u"--backup"_s, u"books.dump"_s});
-    EXPECT_EQ(r.rc, app::CommandNotDone);
-    EXPECT_TRUE(r.err.contains(u"pg_dump --format=custom --host=dbhost --port=5433 --username=clerk --schema=shop "
-                               "--file=books.dump books"_s))
-        << r.err.toStdString();
-    EXPECT_EQ(r.out, QString());
-    EXPECT_FALSE(QFileInfo::exists(u"books.dump"_s));
+    // pg_dump writes no SQLite file: a name the README gives a SQLite
+    // backup is suggested as a dump's.
+    for (const auto& [given, suggested] : {std::pair{u"books.dump"_s, u"books.dump"_s},
+                                           std::pair{u"selvage-2026-12-15.db"_s, u"selvage-2026-12-15.dump"_s}}) {
+        const Run r = run({u"--config"_s, config, u"--backup"_s, given});
+        EXPECT_EQ(r.rc, app::CommandNotDone);
+        EXPECT_TRUE(r.err.contains(u"pg_dump --format=custom --host=dbhost --port=5433 --username=clerk --schema=shop "
+                                   "--file=%1 books"_s.arg(suggested)))
+            << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+        EXPECT_FALSE(QFileInfo::exists(given));
+    }
 }
 
 // The configured database (of the engine under test) into a new SQLite
