@@ -183,7 +183,7 @@ UserEditor::DeleteResult UserEditor::remove(db::Connection& c, const db::LoadedR
     ledger::SaveLocks locks(c);
     locks.customersWhere(ofTheRep);
     locks.ordersWhere(ofTheRep);
-    for (const QString table : {u"Customer"_s, u"Orders"_s})
+    for (const QString& table : {u"Customer"_s, u"Orders"_s})
         db::exec(c,
                  db::BoundStatement{u"UPDATE %1 SET SalesRep = ?, Version = Version + 1 WHERE "_s.arg(table),
                                     {HouseSalesRep}}

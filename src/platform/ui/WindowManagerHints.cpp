@@ -21,7 +21,7 @@ xcb_atom_t xAtom(xcb_connection_t* c, const char* name)
 {
     const XReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The window manager's own name, as it gives it on the window its
@@ -45,7 +45,7 @@ QByteArray xWindowManagerName(xcb_connection_t* c, xcb_window_t root)
 xcb_window_t xRootOf(xcb_connection_t* c, xcb_window_t window)
 {
     const XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-    return tree ? tree->root : XCB_WINDOW_NONE;
+    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 } // namespace
