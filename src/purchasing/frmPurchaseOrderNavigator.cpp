@@ -69,7 +69,7 @@ const grid::RecordColumns<PurchaseOrderItemListLine>& itemColumns()
 {
     static const auto columns = grid::RecordColumns<PurchaseOrderItemListLine>()
                                     .field(orderitemcol::Number, &PurchaseOrderItemListLine::ItemNumber)
-                                    .field(orderitemcol::Item, &PurchaseOrderItemListLine::Item)
+                                    .field(orderitemcol::Item, &PurchaseOrderItemListLine::ItemName)
                                     .field(orderitemcol::VendorPartNo, &PurchaseOrderItemListLine::VendorPartNumber)
                                     .field(orderitemcol::Quantity, &PurchaseOrderItemListLine::Quantity)
                                     .field(orderitemcol::Received, &PurchaseOrderItemListLine::Received)

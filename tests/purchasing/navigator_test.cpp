@@ -178,12 +178,12 @@ TEST_F(NavigatorTest, TheChosenRowShowsItsLinesWhateverTheSort)
     n->vsfgOrders->setCurrentCell(3, ordercol::Status);
     EXPECT_EQ(n->Frame3->title(), u"PO 112 Line Items"_s);
     ASSERT_EQ(n->vsfgItems->rows(), 4);
-    EXPECT_EQ(n->vsfgItems->rowCells(3).mid(0, 4), (QStringList{u"3"_s, QString::number(apple), u"AL-1"_s, u"5"_s}));
+    EXPECT_EQ(n->vsfgItems->rowCells(3).mid(0, 4), (QStringList{u"3"_s, u"Apple Linen"_s, u"AL-1"_s, u"5"_s}));
 
     choose(n, 12);
     EXPECT_EQ(n->Frame3->title(), u"PO 12 Line Items"_s);
     EXPECT_EQ(n->vsfgItems->rowCells(1),
-              (QStringList{u"1"_s, QString::number(apple), u"AL-1"_s, u"10"_s, u"0"_s, u"2.5"_s, u"25"_s, u"0.5"_s,
+              (QStringList{u"1"_s, u"Apple Linen"_s, u"AL-1"_s, u"10"_s, u"0"_s, u"2.5"_s, u"25"_s, u"0.5"_s,
                            u"5"_s, u""_s, u"rush"_s, u"5/1/2026"_s}));
     EXPECT_FALSE(n->vsfgItems->isColHidden(orderitemcol::PriceExt));
 

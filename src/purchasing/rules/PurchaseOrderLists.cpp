@@ -68,8 +68,10 @@ PurchaseOrderListLine readPurchaseOrderListLine(const db::Query& q)
 
 db::BoundStatement purchaseOrderItemListStatement(int po)
 {
-    return {u"SELECT ItemNumber, Item, VendorPartNumber, Quantity, Received, PriceEach, PriceExt, WeightEach, "
-            "WeightExt, DueDate, Note, DueDate2 FROM PurchaseOrderItems WHERE PO = ? ORDER BY ItemNumber"_s,
+    // The clerk knows an item by its name, not its number.
+    return {u"SELECT p.ItemNumber, i.Name, p.VendorPartNumber, p.Quantity, p.Received, p.PriceEach, p.PriceExt, "
+            "p.WeightEach, p.WeightExt, p.DueDate, p.Note, p.DueDate2 FROM PurchaseOrderItems p "
+            "LEFT JOIN Item i ON i.ID = p.Item WHERE p.PO = ? ORDER BY p.ItemNumber"_s,
             {po}};
 }
 
@@ -79,14 +81,13 @@ QList<PurchaseOrderItemListLine> loadPurchaseOrderItemList(db::Connection& c, in
     db::Query q(c, s.sql);
     bindAll(q, s);
     q.exec();
-    enum Col { ItemNumber, Item, VendorPartNumber, Quantity, Received, PriceEach, PriceExt, WeightEach, WeightExt,
+    enum Col { ItemNumber, ItemName, VendorPartNumber, Quantity, Received, PriceEach, PriceExt, WeightEach, WeightExt,
                DueDate, Note, DueDate2 };
     QList<PurchaseOrderItemListLine> out;
     while (q.next()) {
         PurchaseOrderItemListLine l;
         l.ItemNumber = q.value(ItemNumber).toInt();
-        if (const QVariant item = q.value(Item); !item.isNull())
-            l.Item = item.toInt();
+        l.ItemName = q.text(ItemName);
         l.VendorPartNumber = q.text(VendorPartNumber);
         l.Quantity = q.optionalMoney(Quantity);
         l.Received = q.optionalMoney(Received);

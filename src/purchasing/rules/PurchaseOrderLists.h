@@ -61,7 +61,7 @@ db::BoundStatement purchaseOrderItemListStatement(int po);
 
 struct PurchaseOrderItemListLine {
     int ItemNumber = 0;
-    std::optional<int> Item; // Item.ID
+    QString ItemName; // the line's item, by its name
     QString VendorPartNumber;
     std::optional<Money> Quantity;
     std::optional<Money> Received;
