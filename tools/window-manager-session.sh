@@ -30,15 +30,18 @@ finish() {
 }
 trap finish EXIT
 
-# Xvfb takes the first free display and writes its number once it listens.
+# Xvfb takes the first free display and writes its number, then a line
+# end, once it listens. The number is read whole: with many sessions at once
+# it has two digits, and the first alone names another display.
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
+written() { [ -s "$work/display" ] && [ "$(tail -c 1 "$work/display" | wc -l)" -eq 1 ]; }
 for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
+  written && break
   kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "window-manager-session: Xvfb did not start" >&2; exit 1; }
   sleep 0.1
 done
-[ -s "$work/display" ] || { echo "window-manager-session: Xvfb gave no display" >&2; exit 1; }
+written || { echo "window-manager-session: Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
 # Openbox as installed (its site configuration, not the user's own), told
