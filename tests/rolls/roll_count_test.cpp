@@ -5,6 +5,7 @@
 // recorder that fills the scans.
 #include "CapturedPrints.h"
 #include "RollsFixture.h"
+#include "RunProgram.h"
 #include "ledger/OpenOrderWeights.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -25,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -453,15 +453,12 @@ TEST(ScanRecorder, TwentyQuickScansAreEachStoredOrNamedAsRefused)
     labels.insert(19, refused[3]);
     ASSERT_EQ(labels.size(), 20);
 
-    QProcess recorder;
-    recorder.start(QStringLiteral(SELVAGE_SCAN_RECORDER), {shared.target()});
-    recorder.write((labels.join(u'\n') + u'\n').toUtf8());
-    recorder.closeWriteChannel();
-    ASSERT_TRUE(recorder.waitForFinished(30000));
-    EXPECT_EQ(recorder.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(recorder.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(recorder.readAllStandardOutput()).trimmed(), u"16 scans stored"_s);
-    const QStringList said = QString::fromUtf8(recorder.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    const ProgramRun recorder = runProgram(QStringLiteral(SELVAGE_SCAN_RECORDER), {shared.target()}, 30000, Channels::Apart,
+                                           (labels.join(u'\n') + u'\n').toUtf8());
+    ASSERT_TRUE(recorder.ran()) << recorder.failure.toStdString();
+    EXPECT_EQ(recorder.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(recorder.output).trimmed(), u"16 scans stored"_s);
+    const QStringList said = QString::fromUtf8(recorder.errors).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(said.size(), refused.size()) << said.join(u'\n').toStdString();
     static const QRegularExpression time(u"^\\d{1,2}:\\d\\d:\\d\\d [AP]M "_s);
     for (int i = 0; i < refused.size(); ++i) {
@@ -487,14 +484,10 @@ TEST(ScanRecorder, RefusesASQLiteFileThatDoesNotExistAndCreatesNone)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"missing.db"_s);
-    QProcess recorder;
-    recorder.start(QStringLiteral(SELVAGE_SCAN_RECORDER), {path});
-    recorder.write("SN00001234\n");
-    recorder.closeWriteChannel();
-    ASSERT_TRUE(recorder.waitForFinished(30000));
-    EXPECT_EQ(recorder.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(recorder.exitCode(), 2);
-    EXPECT_EQ(QString::fromUtf8(recorder.readAllStandardError()).trimmed(), u"No database at "_s + path);
+    const ProgramRun recorder = runProgram(QStringLiteral(SELVAGE_SCAN_RECORDER), {path}, 30000, Channels::Apart, "SN00001234\n");
+    ASSERT_TRUE(recorder.ran()) << recorder.failure.toStdString();
+    EXPECT_EQ(recorder.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(recorder.errors).trimmed(), u"No database at "_s + path);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -512,12 +505,9 @@ TEST(ScanRecorder, ArgumentsThatCannotBeUsedAnswerTwo)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.arguments.join(u' ').toStdString());
-        QProcess recorder;
-        recorder.start(QStringLiteral(SELVAGE_SCAN_RECORDER), k.arguments);
-        recorder.closeWriteChannel();
-        ASSERT_TRUE(recorder.waitForFinished(30000));
-        EXPECT_EQ(recorder.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(recorder.exitCode(), k.exitCode);
+        const ProgramRun recorder = runProgram(QStringLiteral(SELVAGE_SCAN_RECORDER), k.arguments, 30000);
+        ASSERT_TRUE(recorder.ran()) << recorder.failure.toStdString();
+        EXPECT_EQ(recorder.exitCode, k.exitCode);
     }
 }
 

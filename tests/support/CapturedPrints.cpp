@@ -1,6 +1,7 @@
 #include "CapturedPrints.h"
 
-#include <QProcess>
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -47,19 +48,17 @@ QString CapturedPrints::pdfText(const QString& pdfPath)
 {
     // A tool that cannot start reads as empty text, which a check for some
     // text would report as a wrong document: say what is missing instead.
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    if (!p.waitForStarted(30000)) {
-        ADD_FAILURE() << "pdftotext could not be started (" << p.errorString().toStdString()
-                      << "): install the Debian package poppler-utils (tools/install-deps.sh)";
+    const ProgramRun p = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")}, 30000);
+    if (!p.ran() && p.failure.contains(QStringLiteral("could not be started"))) {
+        ADD_FAILURE() << p.failure.toStdString() << ": install the Debian package poppler-utils (tools/install-deps.sh)";
         return {};
     }
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed on " << pdfPath.toStdString() << ": "
-                      << QString::fromLocal8Bit(p.readAllStandardError()).trimmed().toStdString();
+    if (!p.ran() || p.exitCode != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << pdfPath.toStdString() << ": " << p.failure.toStdString()
+                      << QString::fromLocal8Bit(p.errors).trimmed().toStdString();
         return {};
     }
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.output);
 }
 
 } // namespace testing_support

@@ -1,11 +1,11 @@
 #include "OwnCupsServer.h"
 
 #include "CapturedPrints.h"
+#include "RunProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QThread>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -122,11 +122,10 @@ QByteArray OwnCupsServer::document(int id) const
 
 QString OwnCupsServer::run(const QStringList& arguments) const
 {
-    QProcess p;
-    p.start(QStringLiteral("bash"), QStringList{Script} + arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw QStringLiteral("%1 %2 failed: %3").arg(Script, arguments.join(u' '), QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const ProgramRun p = runProgram(QStringLiteral("bash"), QStringList{Script} + arguments, 60000);
+    if (!p.ran() || p.exitCode != 0)
+        throw QStringLiteral("%1 %2 failed: %3%4").arg(Script, arguments.join(u' '), p.failure, QString::fromUtf8(p.errors));
+    return QString::fromUtf8(p.output);
 }
 
 } // namespace testing_support

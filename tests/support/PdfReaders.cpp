@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
+#include "RunProgram.h"
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -15,20 +15,15 @@ constexpr int ReadMs = 120000;
 // Runs a reader; `why` says what went wrong with the run itself (empty when it ran to its end).
 QByteArray run(const QString& program, const QStringList& arguments, const QString& package, int& exitCode, QString& why)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForStarted(ReadMs)) {
-        why = QStringLiteral("%1 could not be started (%2): install the Debian package %3 (tools/install-deps.sh)")
-                  .arg(program, p.errorString(), package);
+    const ProgramRun p = runProgram(program, arguments, ReadMs, Channels::Merged);
+    if (!p.ran()) {
+        why = p.failure.contains(QStringLiteral("could not be started"))
+                  ? QStringLiteral("%1: install the Debian package %2 (tools/install-deps.sh)").arg(p.failure, package)
+                  : p.failure;
         return {};
     }
-    if (!p.waitForFinished(ReadMs) || p.exitStatus() != QProcess::NormalExit) {
-        why = QStringLiteral("%1 did not finish").arg(program);
-        return {};
-    }
-    exitCode = p.exitCode();
-    return p.readAll();
+    exitCode = p.exitCode;
+    return p.output;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "RunProgram.h"
+
 #include "app/AppSchema.h"
 #include "platform/core/Clock.h"
 #include "platform/db/DbError.h"
@@ -10,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -284,11 +285,10 @@ namespace {
 QString runTestServerScript(const QString& command, const QString& folder, const QStringList& arguments = {})
 {
     const QString script = QStringLiteral(SELVAGE_SOURCE_DIR "/tools/pg-test-server.sh");
-    QProcess p;
-    p.start(QStringLiteral("bash"), QStringList{script, command, folder} + arguments);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw db::Error(QStringLiteral("%1 %2 failed: %3").arg(script, command, QString::fromUtf8(p.readAllStandardError())));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const testing_support::ProgramRun p = testing_support::runProgram(QStringLiteral("bash"), QStringList{script, command, folder} + arguments, 120000);
+    if (!p.ran() || p.exitCode != 0)
+        throw db::Error(QStringLiteral("%1 %2 failed: %3%4").arg(script, command, p.failure, QString::fromUtf8(p.errors)));
+    return QString::fromUtf8(p.output);
 }
 
 } // namespace
