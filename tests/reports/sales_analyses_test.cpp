@@ -411,8 +411,9 @@ TEST_F(SalesAnalyses, ShippedRowsAddUpToTheirInvoices)
         SCOPED_TRACE(a.what);
         EXPECT_EQ(total(a.run, a.price), invoiced);
         // 17.50 + 28.58 - 17.50 + 0.58 + 0.58 (29.749575 unrounded).
-        if (!a.cost.isEmpty())
+        if (!a.cost.isEmpty()) {
             EXPECT_EQ(shownTexts(a.cost).value(0), u"29.74"_s);
+        }
     }
     EXPECT_TRUE(messages.shown().empty());
 }

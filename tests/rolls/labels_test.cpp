@@ -193,8 +193,9 @@ TEST_F(LabelsTest, AnyItemNamePrintsAsTypedAndTheRestOfTheLabelAsEver)
             const ZplLabel label = readZpl(sent[2 + 2 * int(i) + s]);
             EXPECT_TRUE(label.faults.isEmpty()) << label.faults.join(u"\n"_s).toStdString() << "\n in " << sent[2 + 2 * i + s].constData();
             EXPECT_EQ(label.textAt(nameOrigins(size)), k.name);
-            if (!k.firstLine.isEmpty())
+            if (!k.firstLine.isEmpty()) {
                 EXPECT_EQ(label.textAt({nameOrigins(size)[1]}), k.firstLine);
+            }
             // The plain label's fields with this roll's serial.
             const QString serial = ledger::rollSerialDigits(41 + qint64(i));
             EXPECT_EQ(otherFields(label, size), otherFields(plain[s], size).replaceInStrings(ledger::rollSerialDigits(40), serial));
