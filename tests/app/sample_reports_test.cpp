@@ -1,6 +1,8 @@
 // The sample business fills every report: each item of the Reports menu, run
 // with its dialog's defaults (the day's dates, the clerk's own location) on
-// a business trading up to today, shows rows. A dialog runs as it opens,
+// a business trading up to today, shows rows, and a listing prints its
+// dates, phone numbers and names at their size where its page has room, no
+// text past the page's edge. A dialog runs as it opens,
 // unless it asks which document, item or vendor to report on: then the
 // first one its list offers is taken, and a figure it asks to be typed is
 // given as 1. Where a dialog's defaults show nothing a clerk would look for,
@@ -13,6 +15,7 @@
 #include "FigureCheck.h"
 #include "ProgramScreen.h"
 #include "ShownReport.h"
+#include "UsualValues.h"
 #include "platform/format/CsvReader.h"
 #include "platform/report/CsvWriter.h"
 #include "platform/report/PagedReport.h"
@@ -260,6 +263,7 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
     AnswerEveryBox boxes;
     const QList<const shell::MenuEntry*> items = reportItems();
     ASSERT_GT(items.size(), 40);
+    const QStringList listings = listingLayouts();
     // On PostgreSQL, the same business on SQLite, which each report runs on again.
     std::unique_ptr<db::Connection> sqlite;
     if (onPostgres()) {
@@ -272,6 +276,12 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
         if (!shown)
             continue;
         EXPECT_GT(shown->data().size(), 0u) << shown->name().toStdString();
+        if (const report::Document* doc = shownDocument(); doc && listings.contains(shown->layout().name)) {
+            const QStringList smaller = usualValuesSetSmaller(*doc, shown->layout());
+            EXPECT_TRUE(smaller.isEmpty()) << smaller.join(u'\n').toStdString();
+            const QStringList off = offThePage(*doc);
+            EXPECT_TRUE(off.isEmpty()) << off.join(u'\n').toStdString();
+        }
 
         const QStringList differ = pdfWritersDiffer(std::make_shared<const report::PagedReport>(shown));
         EXPECT_TRUE(differ.isEmpty()) << "the PDF writers differ:\n" << differ.join(u'\n').toStdString();

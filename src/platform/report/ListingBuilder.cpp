@@ -1,10 +1,12 @@
 #include "platform/report/ListingBuilder.h"
 
+#include "platform/format/Phone.h"
 #include "platform/report/FieldFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMetrics.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -166,60 +168,170 @@ QString defaultFormat(FieldType t)
     }
 }
 
+// What a column usually shows, which it is made wide enough for where the
+// page has room: a full date, a phone number, a name of twenty letters.
+enum class Usual { Other, Date, Phone, Name };
+
 // A column with its place on the line and everything defaulted.
 struct PlacedColumn {
     ListingColumn c;
     QString base;
     double x = 0, w = 0;
     FieldType type = FieldType::String; // an expression's: Money
+    Usual usual = Usual::Other;
+    bool perYard = false; // a price or cost of one yard
 };
 
-// The widest figures a column shows: an amount up to a report total of
-// 999,999,999.99 (a credit one digit less, in parentheses), yards up to
-// (99,999.99) a line, a number of seven digits; none for text or dates.
-std::vector<Value> widestFigures(FieldType type)
+bool named(const QString& name, std::initializer_list<const char*> names)
 {
-    switch (type) {
-    case FieldType::Money: return {Value::money(Money::fromUnits(9'999'999'999'900)), Value::money(Money::fromUnits(-999'999'999'900))};
+    for (const char* n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool nameContains(const QString& name, std::initializer_list<const char*> parts)
+{
+    for (const char* part : parts)
+        if (name.contains(QLatin1String(part), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Told by the field: its type, or for a text the name the business gives
+// it. Dates kept as text (a ship date, an ETA) are "M/d/yyyy" as dates are.
+Usual usualOf(const QString& field, FieldType type)
+{
+    if (field.isEmpty())
+        return Usual::Other;
+    if (type == FieldType::Date || type == FieldType::DateTime)
+        return Usual::Date;
+    if (type != FieldType::String)
+        return Usual::Other;
+    if (field.endsWith(QLatin1String("Date"), Qt::CaseInsensitive) || named(field, {"ETA"}))
+        return Usual::Date;
+    if (nameContains(field, {"Phone", "Fax"}))
+        return Usual::Phone;
+    if (named(field, {"Name", "CustomerName", "VendorName", "ItemName", "Customer", "Vendor", "Description", "ItemDescription"}))
+        return Usual::Name;
+    return Usual::Other;
+}
+
+// The width of the usual value at its widest, as the column shows it. A
+// name is twenty capitals of the alphabet's average width: capitals are
+// wider than small letters, so a name of twenty letters typed in either
+// case fits, but for one of mostly the widest capitals (M, W).
+double usualWidth(const PlacedColumn& p, const ResolvedFont& font)
+{
+    switch (p.usual) {
+    case Usual::Date:
+        return TextMetrics::width(
+            font, pageText(Value::date(QDate(2025, 12, 31)), p.type == FieldType::String ? QStringLiteral("m/d/yyyy") : p.c.format));
+    case Usual::Phone: return TextMetrics::width(font, format::widestPhone());
+    case Usual::Name: return TextMetrics::width(font, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) * 20 / 26;
+    case Usual::Other: break;
+    }
+    return 0;
+}
+
+// The widest figures a column shows: an amount up to a report total of
+// 999,999,999.99 (a credit one digit less, in parentheses), a price or
+// cost of a yard up to its limit of 10,000.00 (of either sign), yards up to
+// (99,999.99) a line, a number of seven digits; none for text or dates.
+std::vector<Value> widestFigures(const PlacedColumn& p)
+{
+    switch (p.type) {
+    case FieldType::Money:
+        if (p.perYard)
+            return {Value::money(Money::fromWhole(10'000)), Value::money(Money::fromWhole(-10'000))};
+        return {Value::money(Money::fromUnits(9'999'999'999'900)), Value::money(Money::fromUnits(-999'999'999'900))};
     case FieldType::Number: return {Value::number(-99'999.99)};
     case FieldType::Integer: return {Value::number(9'999'999)};
     default: return {};
     }
 }
 
-// Widens each column that would cut what it must show whole, at the
-// smallest size a line is set to (TextMetrics::fit): a figure column its
-// widest figure, and every column the longest word of its heading (bold),
-// which wraps between words but never inside one. The room is taken from
-// the text columns beyond a narrowest width of their own, in proportion.
-void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double gap)
+// Widens each column short of its `need`, with room taken first from the
+// width the page leaves after the last column, then from the columns wider
+// than they `keep`, in proportion to what each has beyond it. Where the
+// page has not the room for all, each short column gets its share of what
+// there is, in proportion to what it lacks, and its values are set smaller
+// where they are drawn (TextMetrics::fit).
+void widen(std::vector<PlacedColumn>& cols, const std::vector<double>& need, const std::vector<double>& keep, double width,
+           double gap)
 {
-    constexpr double NarrowestText = 36;
-    const ResolvedFont headingFont{layout.font.family, TextMetrics::MinFitSize, true, false};
-    double short_ = 0, spare = 0;
-    std::vector<double> need(cols.size(), 0);
+    double short_ = 0, spare = 0, used = 0;
     for (std::size_t i = 0; i < cols.size(); ++i) {
-        const PlacedColumn& p = cols[i];
-        const bool bold = p.c.sum || p.c.count;
-        const ResolvedFont font{layout.font.family, TextMetrics::MinFitSize, bold, false};
-        for (const Value& figure : widestFigures(p.type))
-            need[i] = std::max(need[i], std::ceil(TextMetrics::width(font, pageText(figure, p.c.format))));
-        for (const QString& word : p.c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            need[i] = std::max(need[i], std::ceil(TextMetrics::width(headingFont, word)));
-        short_ += std::max(0.0, need[i] - p.w);
-        if (p.type == FieldType::String)
-            spare += std::max(0.0, std::min(p.w - NarrowestText, p.w - need[i]));
+        short_ += std::max(0.0, need[i] - cols[i].w);
+        spare += std::max(0.0, cols[i].w - std::max(keep[i], need[i]));
+        used += cols[i].w + gap;
     }
-    if (short_ <= 0 || spare <= 0)
+    if (short_ <= 0)
         return;
-    const double taken = std::min(short_, spare);
-    double x = 0;
+    const double fromPage = std::clamp(width - used, 0.0, short_);
+    const double fromColumns = std::min(short_ - fromPage, spare);
+    const double taken = fromPage + fromColumns;
     for (std::size_t i = 0; i < cols.size(); ++i) {
         PlacedColumn& p = cols[i];
         if (need[i] > p.w)
             p.w += (need[i] - p.w) * taken / short_;
-        else if (p.type == FieldType::String)
-            p.w -= std::max(0.0, std::min(p.w - NarrowestText, p.w - need[i])) * taken / spare;
+        else if (spare > 0)
+            p.w -= std::max(0.0, p.w - std::max(keep[i], need[i])) * fromColumns / spare;
+    }
+}
+
+// Widens the columns in three rounds, each taking only what the rounds
+// before left over. First what a column must show whole at the smallest
+// size a line is set to: its widest figure, and the longest word of its
+// heading (bold), which wraps between words but never inside one; the
+// room comes from the text columns beyond a narrowest width of their own.
+// Then a full date or phone number at the column's own size, then a name
+// of twenty letters; these take the page's spare width, then what the
+// other columns have beyond their own usual width: a text column beyond
+// its narrowest, a figure column beyond its widest figure at the smallest
+// size (a usual amount still prints at its size), never a column whose
+// values wrap.
+void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double width, double gap)
+{
+    constexpr double NarrowestText = 36;
+    const ResolvedFont headingFont{layout.font.family, TextMetrics::MinFitSize, true, false};
+    const ResolvedFont valueFont{layout.font.family, layout.font.size, false, false};
+    const std::size_t n = cols.size();
+    std::vector<double> hard(n, 0), usual(n, 0), keep(n, 0), need(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlacedColumn& p = cols[i];
+        const bool bold = p.c.sum || p.c.count;
+        const ResolvedFont font{layout.font.family, TextMetrics::MinFitSize, bold, false};
+        for (const Value& figure : widestFigures(p))
+            hard[i] = std::max(hard[i], std::ceil(TextMetrics::width(font, pageText(figure, p.c.format))));
+        for (const QString& word : p.c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            hard[i] = std::max(hard[i], std::ceil(TextMetrics::width(headingFont, word)));
+        usual[i] = std::max(hard[i], std::ceil(usualWidth(p, valueFont)));
+    }
+    auto widenTo = [&](auto needOf, auto keepOf) {
+        for (std::size_t i = 0; i < n; ++i) {
+            need[i] = needOf(i);
+            keep[i] = keepOf(i);
+        }
+        widen(cols, need, keep, width, gap);
+    };
+    auto isText = [&](std::size_t i) { return cols[i].type == FieldType::String; };
+    widenTo([&](std::size_t i) { return hard[i]; },
+            [&](std::size_t i) { return isText(i) ? std::max(NarrowestText, hard[i]) : cols[i].w; });
+    // A column of usual values keeps its usual width, a figure column the
+    // room for its widest figure at the smallest size, and a column whose
+    // values wrap (an address) all it has, which would be more lines.
+    auto keepUsual = [&](std::size_t i) {
+        return cols[i].usual != Usual::Other ? usual[i]
+            : cols[i].c.canGrow              ? cols[i].w
+            : isText(i)                      ? std::max(NarrowestText, hard[i])
+                                             : hard[i];
+    };
+    widenTo([&](std::size_t i) { return cols[i].usual == Usual::Date || cols[i].usual == Usual::Phone ? usual[i] : 0.0; },
+            keepUsual);
+    widenTo([&](std::size_t i) { return cols[i].usual == Usual::Name ? usual[i] : 0.0; }, keepUsual);
+    double x = 0;
+    for (PlacedColumn& p : cols) {
         p.x = x;
         x += p.w + gap;
     }
@@ -251,6 +363,12 @@ Layout ListingBuilder::build() const
             : c.format.contains(u'.')         ? FieldType::Money
             : c.format.isEmpty()              ? FieldType::String
                                               : FieldType::Integer;
+        p.usual = usualOf(c.field, p.type);
+        // A price or cost of one yard, as the record names it; not an
+        // extension, a total or a column that sums.
+        const QString source = c.field.isEmpty() ? c.name : c.field;
+        p.perYard = !c.sum && nameContains(source, {"Each", "PerYard", "Cost", "Price"})
+            && !nameContains(source, {"Ext", "Total"});
         if (c.value.isEmpty())
             c.value = QStringLiteral("{%1}").arg(c.field);
         if (c.name.isEmpty())
@@ -275,7 +393,7 @@ Layout ListingBuilder::build() const
         p.w = (p.c.width > 0 ? p.c.width : share) - Gap;
         x += p.w + Gap;
     }
-    widenColumns(cols, layout, Gap);
+    widenColumns(cols, layout, width, Gap);
     const bool anyTotals = std::any_of(cols.begin(), cols.end(), [](const PlacedColumn& p) { return p.c.sum || p.c.count; });
     const double firstTotalX = [&] {
         for (const PlacedColumn& p : cols)

@@ -1,10 +1,12 @@
 #include "platform/ui/PhoneBox.h"
 
+#include "platform/format/Phone.h"
+
 namespace ui {
 
 PhoneBox::PhoneBox(QWidget* parent) : QLineEdit(parent)
 {
-    setInputMask(QStringLiteral("(000) 000-0000;_"));
+    setInputMask(format::phoneMask() + QStringLiteral(";_"));
 }
 
 QString PhoneBox::value() const

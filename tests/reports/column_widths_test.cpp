@@ -1,0 +1,126 @@
+// A listing's columns are as wide as their usual values where the page has
+// room: a full date, a phone number and a name of twenty letters print at
+// the report's own size, not set smaller to fit, and no column runs off
+// the page. Whether a value was set smaller is asked of the measure the
+// painter and the PDF writer draw every line by (TextMetrics::fit).
+#include "platform/report/LayoutJson.h"
+#include "platform/report/Report.h"
+#include "reports/Layouts.h"
+
+#include "UsualValues.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace testing_support;
+
+namespace {
+
+// The layout laid out with one row: the given values, nothing in the other
+// fields (0 in a figure, "" in a text).
+report::Document laidOut(const QString& layoutName, const QMap<QString, QVariant>& values, report::Layout* layout = nullptr)
+{
+    const std::unique_ptr<report::Report> r = reports::loadReport(layoutName);
+    report::DataTable t;
+    QVariantList row;
+    for (const report::FieldDef& f : r->layout().fields) {
+        t.columns << f.columnName();
+        const bool figure = f.type == report::FieldType::Integer || f.type == report::FieldType::Number
+            || f.type == report::FieldType::Money || f.type == report::FieldType::Bool;
+        const bool date = f.type == report::FieldType::Date || f.type == report::FieldType::DateTime;
+        row << values.value(f.name, figure ? QVariant(0) : date ? QVariant() : QVariant(QString()));
+    }
+    t.rows = {row};
+    r->setData(t);
+    if (layout)
+        *layout = r->layout();
+    return r->render();
+}
+
+// The items on the first page showing the given fields that are set
+// smaller, as "field "text""; a field the page does not show is named too.
+QStringList smallerOnes(const report::Document& doc, const report::Layout& layout, const QStringList& fields)
+{
+    QStringList faults;
+    const QMap<QString, QString> objects = detailObjects(layout);
+    for (const QString& field : fields) {
+        const std::vector<const report::TextItem*> items = doc.pages.front().textItems(objects.value(field));
+        if (items.empty() || items.front()->lines().join(u' ').trimmed().isEmpty())
+            faults << u"%1 not shown"_s.arg(field);
+        for (const report::TextItem* t : items)
+            if (setSmaller(*t))
+                faults << u"%1 \"%2\" set smaller in %3 points"_s.arg(field, t->lines().join(u' ')).arg(t->rect.width());
+    }
+    return faults;
+}
+
+// The values the issue found set smaller, each in the report it was found in.
+TEST(ColumnWidths, TheDatesPhonesAndNamesOnceSetSmallerPrintAtTheirSize)
+{
+    const QDate day(2025, 10, 27);
+    const struct {
+        const char* layout;
+        QMap<QString, QVariant> values;
+    } cases[] = {
+        {"crptSalesOrderNavShortReport",
+         {{u"OrderDate"_s, day}, {u"RequestedShipDate"_s, day}, {u"RequestedDeliveryDate"_s, u"10/27/2025"_s},
+          {u"ETA"_s, u"10/27/2025"_s}, {u"ShipDate"_s, day}, {u"Customer"_s, u"Łódź Textiles"_s}}},
+        {"crptCustomerListing", {{u"Phone"_s, u"(336) 555-1234"_s}, {u"Name"_s, u"MONTGOMERY DRAPERIES"_s}}},
+        {"crptItemVendorReport",
+         {{u"Description"_s, u"Charcoal drapery"_s}, {u"Vendor"_s, u"Magnolia Mills 11"_s}, {u"Name"_s, u"Ωμέγα Velvet"_s}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        report::Layout layout;
+        const report::Document doc = laidOut(QString::fromLatin1(c.layout), c.values, &layout);
+        QStringList fields = c.values.keys();
+        fields.removeAll(u"Customer"_s); // the short list's group header
+        const QStringList faults = smallerOnes(doc, layout, fields);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u"\n"_s).toStdString();
+        const QStringList off = offThePage(doc);
+        EXPECT_TRUE(off.isEmpty()) << off.join(u"\n"_s).toStdString();
+    }
+}
+
+// A field's usual value at its widest, by what the business keeps in it:
+// a date (a date field, or a date kept as text), a phone or fax number, a
+// name of twenty letters in capitals; nothing for another field.
+QVariant usualValue(const report::FieldDef& f)
+{
+    const QString& n = f.name;
+    if (f.type == report::FieldType::Date || f.type == report::FieldType::DateTime)
+        return QDate(2025, 12, 28);
+    if (f.type != report::FieldType::String)
+        return {};
+    if (n.endsWith(u"Date"_s) || n == u"ETA"_s)
+        return u"12/28/2025"_s;
+    if (n.contains(u"Phone"_s) || n.contains(u"Fax"_s))
+        return u"(919) 555-0188"_s;
+    if (isNameField(n))
+        return u"MONTGOMERY DRAPERIES"_s;
+    return {};
+}
+
+TEST(ColumnWidths, EveryListingHoldsItsUsualValuesWhereThePageHasRoom)
+{
+    const QStringList layouts = listingLayouts();
+    ASSERT_GT(layouts.size(), 50);
+    for (const QString& name : layouts) {
+        SCOPED_TRACE(name.toStdString());
+        const report::Layout stored = report::loadLayout(name);
+        const QMap<QString, QString> shown = detailObjects(stored);
+        QMap<QString, QVariant> values;
+        for (const report::FieldDef& f : stored.fields)
+            if (const QVariant v = usualValue(f); v.isValid() && shown.contains(f.name))
+                values.insert(f.name, v);
+        report::Layout layout;
+        const report::Document doc = laidOut(name, values, &layout);
+        const QStringList faults = usualValuesSetSmaller(doc, layout);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u"\n"_s).toStdString();
+        const QStringList off = offThePage(doc);
+        EXPECT_TRUE(off.isEmpty()) << off.join(u"\n"_s).toStdString();
+    }
+}
+
+} // namespace
