@@ -122,8 +122,9 @@ TEST_F(WindowKeys, EveryWindowTheMenuOpensAnswersTheStandardKeysOpensInAFieldAnd
         // Tab's whole round from there passes by every figure it only shows.
         if (focus && form->isAncestorOf(focus)) {
             for (QWidget* w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain())
-                if (takesTab(form, w))
+                if (takesTab(form, w)) {
                     EXPECT_FALSE(shownOnly(w)) << "Tab stops on " << w->objectName().toStdString();
+                }
         }
 
         for (const Command& c : Commands) {
@@ -157,8 +158,9 @@ TEST_F(WindowKeys, EveryWindowTheMenuOpensAnswersTheStandardKeysOpensInAFieldAnd
             ASSERT_TRUE(cancel && LeavingButtons.contains(cancel->objectName())) << "Escape presses no Exit";
             EXPECT_TRUE(cancel->toolTip().contains(u"Esc"_s)) << cancel->toolTip().toStdString();
             EXPECT_TRUE(cancel->toolTip().contains(u"Ctrl+W"_s)) << cancel->toolTip().toStdString();
-            if (cancel->isEnabled())
+            if (cancel->isEnabled()) {
                 EXPECT_TRUE(pressesButton(form, cancel, QKeySequence(Qt::Key_Escape)));
+            }
         }
         ui::Workspace::closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
