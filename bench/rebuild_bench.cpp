@@ -17,6 +17,15 @@
 // with a PostgreSQL server on this machine, the server's), beside the load.
 // The goals: the rebuild at most 1.5 s on an idle machine, and within twice
 // its floor, on both engines.
+//
+// Then the rebuild of wiped figures, as many rounds: every stored figure
+// the rebuild writes set to 0 by the bench's own statements, untimed (the
+// shipment lines without rolls keep theirs, which nothing could restore),
+// then the rebuild timed, and whether every figure came back. Beside it
+// its write floor: the same wiped figures written back from copies the
+// bench kept, their values known, one statement a table; the least a
+// rebuild of wiped figures does is the unchanged rebuild's reading and
+// that writing. The goal: at most twice the unchanged rebuild.
 
 #include "gendata/Generator.h"
 #include "BenchTiming.h"
@@ -148,6 +157,52 @@ void afterWiped(db::Connection& c)
     }
 }
 
+// The figures the rebuild writes, kept in tables of the bench's own by the
+// keys of their rows, so that the least a rebuild of wiped figures must do
+// can be timed: every figure written back, its value known, nothing read
+// but the kept rows and the rows they are written to.
+struct KeptFigures {
+    const char* table;
+    const char* keys;    // the row's key columns
+    const char* figures; // the figures
+};
+const KeptFigures Kept[] = {
+    {"ItemLocation", "Item, Location", "Quantity, SpokenFor, OnOrder"},
+    {"OrderItems", "OrderID, ItemNumber", "Shipped"},
+    {"PurchaseOrderItems", "PO, ItemNumber", "Received"},
+    {"ShipmentItems", "ShipmentID, OrderLineItem", "Qty"},
+};
+
+QStringList columns(const char* list) { return QString::fromLatin1(list).split(u", "_s); }
+
+void keepFigures(db::Connection& c)
+{
+    for (const KeptFigures& k : Kept) {
+        c.execDirect(u"DROP TABLE IF EXISTS bench_%1"_s.arg(QLatin1String(k.table)));
+        c.execDirect(u"CREATE TEMPORARY TABLE bench_%1 AS SELECT %2, %3 FROM %1"_s.arg(
+            QLatin1String(k.table), QLatin1String(k.keys), QLatin1String(k.figures)));
+    }
+}
+
+// The write floor: every wiped figure written back from the kept tables,
+// only where it differs, in one transaction.
+void writeKeptFigures(db::Connection& c)
+{
+    db::Transaction tx(c);
+    for (const KeptFigures& k : Kept) {
+        QStringList sets, sameRow, differs;
+        for (const QString& f : columns(k.figures)) {
+            sets << u"%1 = k.%1"_s.arg(f);
+            differs << u"%1.%2 <> k.%2"_s.arg(QLatin1String(k.table), f);
+        }
+        for (const QString& key : columns(k.keys))
+            sameRow << u"%1.%2 = k.%2"_s.arg(QLatin1String(k.table), key);
+        db::exec(c, u"UPDATE %1 SET %2 FROM bench_%1 k WHERE %3 AND (%4)"_s.arg(
+                        QLatin1String(k.table), sets.join(u", "_s), sameRow.join(u" AND "_s), differs.join(u" OR "_s)));
+    }
+    tx.commit();
+}
+
 QString medianLine(const char* what, const std::vector<double>& v)
 {
     return QStringLiteral("%1 median %2 s  best %3 s")
@@ -255,7 +310,12 @@ int main(int argc, char** argv)
             stepStart = now;
         };
         const FigureSums before = figureSums(c);
+        keepFigures(c);
+        std::vector<double> writeFloor;
         for (int r = 0; r < n; ++r) {
+            wipeFigures(c);
+            writeFloor.push_back(bench::timed([&] { writeKeptFigures(c); }));
+            afterWiped(c);
             wipeFigures(c);
             clock.start();
             const auto [w, wc] = timedWithCpu(c, [&] { ledger::RecalculateInventoryNumbers(c, wipedSteps); });
@@ -269,6 +329,11 @@ int main(int argc, char** argv)
                 << Qt::endl;
         out << medianLine("wiped rebuild", wiped) << "   (every stored figure 0 before it)" << Qt::endl;
         out << medianLine("wiped cpu", wipedCpu) << Qt::endl;
+        // The least a rebuild of wiped figures does: what the unchanged one
+        // does, and every figure written once.
+        out << medianLine("write floor", writeFloor) << "   (every wiped figure written back, its value known)" << Qt::endl;
+        out << QStringLiteral("wiped / (unchanged + write floor) %1").arg(median(wiped) / (median(rebuilds) + median(writeFloor)), 0, 'f', 2)
+            << Qt::endl;
         out << QStringLiteral("wiped / unchanged %1  (goal: at most 2); figures restored in %2 of %3 rounds")
                    .arg(median(wiped) / median(rebuilds), 0, 'f', 2)
                    .arg(restored)
