@@ -84,12 +84,27 @@ private:
 };
 
 // SQLite writes into its log and copies the log into the database once the
-// log is long enough, in the commit that makes it so: every timed write
-// starts with the log copied, so that none pays for the writes before it.
+// log is long enough (1,000 pages), in the commit that makes it so: every
+// timed write starts with the log copied, so that none pays for the writes
+// before it (settle), and pays for the copy of its own (timedCommitted).
 inline void settle(db::Connection& c)
 {
     if (!c.dialect().isPostgres())
         c.execDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// The seconds of a save as the clerk waits for it over a day: the save
+// with its commit, and on SQLite the copy of the pages it wrote from the
+// log into the database, which one of the clerk's commits pays for once
+// the log is long enough, every few saves. Timed right after its commit,
+// the log held only this save's pages (settle first): its own share.
+inline double timedCommitted(db::Connection& c, const std::function<void()>& save)
+{
+    return timed([&] {
+        save();
+        if (!c.dialect().isPostgres())
+            c.execDirect(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    });
 }
 
 // A query as the program runs it, beside its floor: the same statement with

@@ -25,6 +25,10 @@
 // floors (BenchTiming.h: twoFloorsLine). The grid fill is timed apart. The
 // goals: each within 1.5 times its mirror, and each save within twice the
 // faster floor, on both engines.
+//
+// Every save and floor is timed as the clerk waits for it: with its commit,
+// and on SQLite the copy of its pages from the log into the database that
+// one of the clerk's commits pays for every few saves (timedCommitted).
 
 #include "BarePostings.h"
 #include "BareStatement.h"
@@ -322,14 +326,14 @@ void timeOrder(db::Connection& c, int lines, int runs)
             [&] {
                 settle(c);
                 const double before = bench::workCpuSeconds(c);
-                save.push_back(timed([&] { id = orders::saveOrder(c, order, By, Now).orderId; }));
+                save.push_back(bench::timedCommitted(c, [&] { id = orders::saveOrder(c, order, By, Now).orderId; }));
                 saveCpu.push_back(bench::workCpuSeconds(c) - before);
             },
             [&] {
                 settle(c);
-                saveFloor.push_back(timed([&] { bareNewSave(c, order); }));
+                saveFloor.push_back(bench::timedCommitted(c, [&] { bareNewSave(c, order); }));
                 settle(c);
-                saveSet.push_back(timed([&] { setNewSave(c, order); }));
+                saveSet.push_back(bench::timedCommitted(c, [&] { setNewSave(c, order); }));
             });
 
         // Opened, and every tenth quantity raised by a yard.
@@ -353,15 +357,15 @@ void timeOrder(db::Connection& c, int lines, int runs)
             [&] {
                 const orders::OrderDocument again = changed();
                 settle(c);
-                resave.push_back(timed([&] { orders::saveOrder(c, again, By, Now); }));
+                resave.push_back(bench::timedCommitted(c, [&] { orders::saveOrder(c, again, By, Now); }));
             },
             [&] {
                 const orders::OrderDocument bare = changed();
                 settle(c);
-                resaveFloor.push_back(timed([&] { bareResave(c, bare, changes); }));
+                resaveFloor.push_back(bench::timedCommitted(c, [&] { bareResave(c, bare, changes); }));
                 const orders::OrderDocument set = changed();
                 settle(c);
-                resaveSet.push_back(timed([&] { setResave(c, set, raised, changes); }));
+                resaveSet.push_back(bench::timedCommitted(c, [&] { setResave(c, set, raised, changes); }));
             });
 
         QList<orders::OrderLine> shown;

@@ -18,6 +18,9 @@
 //     --lines    the orders' sizes, each timed in turn (default 3,100)
 //     --fresh    empty the database and generate again
 //
+// Every save and floor is timed as the clerk waits for it: with its commit,
+// and on SQLite the copy of its pages from the log into the database that
+// one of the clerk's commits pays for every few saves (timedCommitted).
 // The goals: the save within 1.5 times its floor and twice its set-based
 // floor, on both engines.
 
@@ -213,12 +216,12 @@ void compare(db::Connection& c, const QString& name, const purchasing::PurchaseO
     std::vector<double> floors, sets, saves, cpu;
     for (int r = 0; r < runs; ++r) {
         bench::settle(c);
-        floors.push_back(bench::timed([&] { bareSave(c, doc, h); }));
+        floors.push_back(bench::timedCommitted(c, [&] { bareSave(c, doc, h); }));
         bench::settle(c);
-        sets.push_back(bench::timed([&] { setSave(c, doc, h); }));
+        sets.push_back(bench::timedCommitted(c, [&] { setSave(c, doc, h); }));
         bench::settle(c);
         const double before = bench::workCpuSeconds(c);
-        saves.push_back(bench::timed([&] { save(c, doc, h); }));
+        saves.push_back(bench::timedCommitted(c, [&] { save(c, doc, h); }));
         cpu.push_back(bench::workCpuSeconds(c) - before);
     }
     out << name << Qt::endl;

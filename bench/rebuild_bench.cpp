@@ -17,6 +17,15 @@
 // with a PostgreSQL server on this machine, the server's), beside the load.
 // The goals: the rebuild at most 1.5 s on an idle machine, and within twice
 // its floor, on both engines.
+//
+// Then the rebuild of wiped figures, as many rounds: every stored figure
+// the rebuild writes set to 0 by the bench's own statements, untimed (the
+// shipment lines without rolls keep theirs, which nothing could restore),
+// then the rebuild timed, and whether every figure came back. Beside it
+// its write floor: the same wiped figures written back from copies the
+// bench kept, their values known, one statement a table; the least a
+// rebuild of wiped figures does is the unchanged rebuild's reading and
+// that writing. The goal: at most twice the unchanged rebuild.
 
 #include "gendata/Generator.h"
 #include "BenchTiming.h"
@@ -26,8 +35,10 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Money.h"
 
 #include <QCoreApplication>
+#include <QSqlRecord>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
@@ -83,6 +94,113 @@ std::pair<double, double> timedWithCpu(db::Connection& c, const std::function<vo
     const double cpu = bench::workCpuSeconds(c);
     const double s = bench::timed(work);
     return {s, bench::workCpuSeconds(c) - cpu};
+}
+
+// Every stored figure the rebuild writes, each kind's count and sum, as
+// exact text: the same before a wipe and after the rebuild that repairs it.
+using FigureSums = QStringList;
+
+FigureSums figureSums(db::Connection& c)
+{
+    FigureSums sums;
+    for (const char* sql : {"SELECT COUNT(*), SUM(Quantity), SUM(SpokenFor), SUM(OnOrder), "
+                            "SUM(ABS(Quantity)), SUM(ABS(SpokenFor)), SUM(ABS(OnOrder)) FROM ItemLocation",
+                            "SELECT COUNT(*), SUM(Shipped), SUM(ABS(Shipped)) FROM OrderItems",
+                            "SELECT COUNT(*), SUM(Received), SUM(ABS(Received)) FROM PurchaseOrderItems",
+                            "SELECT COUNT(*), SUM(Qty), SUM(ABS(Qty)) FROM ShipmentItems"}) {
+        db::Query q(c, QString::fromLatin1(sql));
+        q.exec();
+        q.next();
+        for (int i = 0; i < q.record().count(); ++i)
+            sums << Money::fromVariant(q.value(i)).toString();
+    }
+    return sums;
+}
+
+// Every stored figure the rebuild computes set to 0, as a clerk's broken
+// database might hold them: the stock rows' three, the order lines'
+// shipped and the purchase order lines' received yards, and the yards of
+// the shipment lines that have rolls (a line without rolls keeps its own,
+// which the rebuild cannot recompute). The wipe's own writes are the
+// bench's, not the rebuild's: SQLite's log is copied into the database
+// after it, and PostgreSQL's tables are vacuumed of the rows it left dead
+// and their statistics read again, as a database in use is.
+void wipeFigures(db::Connection& c)
+{
+    {
+        db::Transaction tx(c);
+        db::exec(c, u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);
+        db::exec(c, u"UPDATE OrderItems SET Shipped = 0"_s);
+        db::exec(c, u"UPDATE PurchaseOrderItems SET Received = 0"_s);
+        db::exec(c, u"UPDATE ShipmentItems SET Qty = 0 WHERE EXISTS (SELECT 1 FROM ShipmentItemsDetail d "
+                    "WHERE d.ShipmentID = ShipmentItems.ShipmentID AND d.OrderLineItem = ShipmentItems.OrderLineItem)"_s);
+        tx.commit();
+    }
+    if (c.dialect().isPostgres())
+        c.execDirect(u"VACUUM ANALYZE ItemLocation, OrderItems, PurchaseOrderItems, ShipmentItems"_s);
+    else
+        c.execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+}
+
+// After a rebuild of wiped figures, every row of those tables is there
+// three times on PostgreSQL, and a vacuum frees the room but keeps the
+// pages, which every later scan would read: the tables are written anew,
+// then vacuumed so that their pages count as visible to all, and the next
+// round starts as the first did.
+void afterWiped(db::Connection& c)
+{
+    if (c.dialect().isPostgres()) {
+        c.execDirect(u"VACUUM FULL ItemLocation, OrderItems, PurchaseOrderItems, ShipmentItems"_s);
+        c.execDirect(u"VACUUM ANALYZE ItemLocation, OrderItems, PurchaseOrderItems, ShipmentItems"_s);
+    } else {
+        c.execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    }
+}
+
+// The figures the rebuild writes, kept in tables of the bench's own by the
+// keys of their rows, so that the least a rebuild of wiped figures must do
+// can be timed: every figure written back, its value known, nothing read
+// but the kept rows and the rows they are written to.
+struct KeptFigures {
+    const char* table;
+    const char* keys;    // the row's key columns
+    const char* figures; // the figures
+};
+const KeptFigures Kept[] = {
+    {"ItemLocation", "Item, Location", "Quantity, SpokenFor, OnOrder"},
+    {"OrderItems", "OrderID, ItemNumber", "Shipped"},
+    {"PurchaseOrderItems", "PO, ItemNumber", "Received"},
+    {"ShipmentItems", "ShipmentID, OrderLineItem", "Qty"},
+};
+
+QStringList columns(const char* list) { return QString::fromLatin1(list).split(u", "_s); }
+
+void keepFigures(db::Connection& c)
+{
+    for (const KeptFigures& k : Kept) {
+        c.execDirect(u"DROP TABLE IF EXISTS bench_%1"_s.arg(QLatin1String(k.table)));
+        c.execDirect(u"CREATE TEMPORARY TABLE bench_%1 AS SELECT %2, %3 FROM %1"_s.arg(
+            QLatin1String(k.table), QLatin1String(k.keys), QLatin1String(k.figures)));
+    }
+}
+
+// The write floor: every wiped figure written back from the kept tables,
+// only where it differs, in one transaction.
+void writeKeptFigures(db::Connection& c)
+{
+    db::Transaction tx(c);
+    for (const KeptFigures& k : Kept) {
+        QStringList sets, sameRow, differs;
+        for (const QString& f : columns(k.figures)) {
+            sets << u"%1 = k.%1"_s.arg(f);
+            differs << u"%1.%2 <> k.%2"_s.arg(QLatin1String(k.table), f);
+        }
+        for (const QString& key : columns(k.keys))
+            sameRow << u"%1.%2 = k.%2"_s.arg(QLatin1String(k.table), key);
+        db::exec(c, u"UPDATE %1 SET %2 FROM bench_%1 k WHERE %3 AND (%4)"_s.arg(
+                        QLatin1String(k.table), sets.join(u", "_s), sameRow.join(u" AND "_s), differs.join(u" OR "_s)));
+    }
+    tx.commit();
 }
 
 QString medianLine(const char* what, const std::vector<double>& v)
@@ -177,20 +295,50 @@ int main(int argc, char** argv)
             out << "   THE FLOOR IS SLOWER THAN THE PROGRAM: a fault of the floor";
         out << Qt::endl;
 
-        // The worst case: every stored figure wrong, so every row is written.
-        db::exec(c, u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);
-        db::exec(c, u"UPDATE OrderItems SET Shipped = 0"_s);
-        db::exec(c, u"UPDATE PurchaseOrderItems SET Received = 0"_s);
-        out << QStringLiteral("rebuild of wiped figures %1 s").arg(rebuildTime(c), 8, 'f', 3) << Qt::endl;
-        // Wiped and written again, every row of those tables is there three
-        // times on PostgreSQL, and a vacuum frees the room but keeps the
-        // pages, which every later scan would read: the tables are written
-        // anew, then vacuumed so that their pages count as visible to all,
-        // and the next run starts as this one did.
-        if (c.dialect().isPostgres()) {
-            c.execDirect(u"VACUUM FULL ItemLocation, OrderItems, PurchaseOrderItems"_s);
-            c.execDirect(u"VACUUM ANALYZE ItemLocation, OrderItems, PurchaseOrderItems"_s);
+        // The worst case, every stored figure wrong, so that every row is
+        // written: as many rounds, each on figures wiped by the bench
+        // itself, untimed.
+        std::vector<double> wiped, wipedCpu, wipedStep(steps.size(), 0.0);
+        int restored = 0;
+        // Each statement's share, told by the progress (the elapsed time
+        // alone: reading the processor times takes time of its own).
+        double stepStart = 0;
+        const ledger::RebuildProgress wipedSteps = [&](int done, int) {
+            const double now = clock.nsecsElapsed() / 1e9;
+            if (done > 0)
+                wipedStep[std::size_t(done - 1)] += now - stepStart;
+            stepStart = now;
+        };
+        const FigureSums before = figureSums(c);
+        keepFigures(c);
+        std::vector<double> writeFloor;
+        for (int r = 0; r < n; ++r) {
+            wipeFigures(c);
+            writeFloor.push_back(bench::timed([&] { writeKeptFigures(c); }));
+            afterWiped(c);
+            wipeFigures(c);
+            clock.start();
+            const auto [w, wc] = timedWithCpu(c, [&] { ledger::RecalculateInventoryNumbers(c, wipedSteps); });
+            wiped.push_back(w);
+            wipedCpu.push_back(wc);
+            restored += figureSums(c) == before ? 1 : 0;
+            afterWiped(c);
         }
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            out << QStringLiteral("  %1 wiped step %2 s (mean)").arg(steps[i].target, -28).arg(wipedStep[i] / n, 7, 'f', 3)
+                << Qt::endl;
+        out << medianLine("wiped rebuild", wiped) << "   (every stored figure 0 before it)" << Qt::endl;
+        out << medianLine("wiped cpu", wipedCpu) << Qt::endl;
+        // The least a rebuild of wiped figures does: what the unchanged one
+        // does, and every figure written once.
+        out << medianLine("write floor", writeFloor) << "   (every wiped figure written back, its value known)" << Qt::endl;
+        out << QStringLiteral("wiped / (unchanged + write floor) %1").arg(median(wiped) / (median(rebuilds) + median(writeFloor)), 0, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("wiped / unchanged %1  (goal: at most 2); figures restored in %2 of %3 rounds")
+                   .arg(median(wiped) / median(rebuilds), 0, 'f', 2)
+                   .arg(restored)
+                   .arg(n)
+            << Qt::endl;
         return 0;
     });
 }

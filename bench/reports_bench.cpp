@@ -20,6 +20,9 @@
 // (b) ShowSalesByItemReport itself (its query, the rows bound to the layout,
 // the pages found and shown in the viewer) and the viewer's export of every
 // page to a PDF file, a page at a time. The goal: (b) within twice (a).
+// Each round runs (a) and (b) each in a fresh process of this program, as
+// the clerk asks for the report: nothing of the report read, laid out or
+// drawn before (the main window opened, as the program's is).
 //
 // Memory: the report at about 250 and about 1,000 pages, each in a fresh
 // process of this program, gives its peak resident size and what the rows
@@ -30,6 +33,7 @@
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
+#include "FreshProcess.h"
 #include "GeneratedBench.h"
 #include "ReportProgram.h"
 #include "WindowBench.h"
@@ -47,7 +51,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -205,16 +208,49 @@ struct Memory {
 
 Memory measureInChild(const QString& target, int days)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {u"--memory-child"_s, QString::number(days), target});
-    child.waitForFinished(-1);
-    for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
-        const QStringList f = line.split(u' ');
-        if (f.size() == 7 && f[0] == u"MEMORY"_s)
-            return {f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble(), f[6].toDouble()};
-    }
-    throw db::Error(u"The memory measurement did not finish (exit code %1)."_s.arg(child.exitCode()));
+    const std::vector<double> f = bench::freshProcessFigures({u"--memory-child"_s, QString::number(days), target}, u"MEMORY"_s);
+    if (f.size() != 6)
+        throw db::Error(u"The memory measurement printed %1 figures."_s.arg(f.size()));
+    return {int(f[0]), int(f[1]), f[2], f[3], f[4], f[5]};
+}
+
+// One timed round in this process, fresh: (a) the bare statement over
+// `days` days, "ROUND seconds processor rows".
+int floorRound(db::Connection& c, int days)
+{
+    const db::BoundStatement statement = reports::salesByItemStatement(Program::period(lastInvoiceDate(c), days), false);
+    const double cpu = bench::cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    const int rows = runBareAsReport(c, statement);
+    const double elapsed = seconds(t);
+    out << "ROUND " << elapsed << ' ' << bench::cpuSeconds() - cpu << ' ' << rows << Qt::endl;
+    return 0;
+}
+
+// One timed round in this process, fresh: (b) the report over `days` days
+// shown in the program's main window, then every page to `pdf`: "ROUND
+// shown-seconds pdf-seconds pdf-processor all-seconds all-processor pages
+// rows pdf-bytes".
+int reportRound(db::Connection& c, int days, const QString& pdf)
+{
+    Program program;
+    QApplication::processEvents();
+    const reports::SalesByItemOptions options = Program::period(lastInvoiceDate(c), days);
+    QElapsedTimer t;
+    t.start();
+    const double cpu = bench::cpuSeconds();
+    const Program::Shown shown = program.show(options);
+    const double query = seconds(t);
+    QElapsedTimer w;
+    w.start();
+    const double pdfStart = bench::cpuSeconds();
+    program.exportPdf(pdf);
+    const double pdfTime = seconds(w), pdfCpu = bench::cpuSeconds() - pdfStart;
+    const double total = seconds(t), totalCpu = bench::cpuSeconds() - cpu;
+    out << "ROUND " << query << ' ' << pdfTime << ' ' << pdfCpu << ' ' << total << ' ' << totalCpu << ' ' << shown.pages
+        << ' ' << shown.rows << ' ' << QFileInfo(pdf).size() << Qt::endl;
+    return 0;
 }
 
 } // namespace
@@ -225,11 +261,20 @@ int main(int argc, char** argv)
     const QCommandLineOption sql(u"sql"_s, u"Print the report's statement and stop."_s);
     const QCommandLineOption keepPdf(u"pdf"_s, u"Keep the last timed PDF as FILE."_s, u"FILE"_s);
     const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
+    const QCommandLineOption round(u"round"_s, u"(internal) One timed round of KIND (floor, report)."_s, u"KIND"_s);
+    const QCommandLineOption roundDays(u"round-days"_s, u"(internal) The timed round's period in days."_s, u"DAYS"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {pages, sql, child, keepPdf}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "3", {pages, sql, child, keepPdf, round, roundDays}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         if (generated.isSet(child))
             return memoryChild(c, generated.value(child).toInt());
+        if (generated.isSet(round)) {
+            const int days = generated.value(roundDays).toInt();
+            if (generated.value(round) == u"floor"_s)
+                return floorRound(c, days);
+            QTemporaryDir dir;
+            return reportRound(c, days, generated.isSet(keepPdf) ? generated.value(keepPdf) : dir.filePath(u"report.pdf"_s));
+        }
         const QDate last = lastInvoiceDate(c);
         if (generated.isSet(sql)) {
             const db::BoundStatement s = reports::salesByItemStatement(Program::period(last, 30), false);
@@ -242,51 +287,50 @@ int main(int argc, char** argv)
         const int wanted = std::max(1, generated.value(pages).toInt());
         const int days = daysFor(program, last, wanted);
         const reports::SalesByItemOptions options = Program::period(last, days);
-        const db::BoundStatement statement = reports::salesByItemStatement(options, false);
         out << QStringLiteral("ShowSalesByItemReport from %1 to %2 (%3 days)")
                    .arg(options.fromDate.toString(Qt::ISODate), options.toDate.toString(Qt::ISODate))
                    .arg(days)
             << Qt::endl;
 
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(u"sales-by-item.pdf"_s);
+        // Each round's floor and report in fresh processes of their own,
+        // in turns: neither always runs on what the other left in the
+        // system's caches.
+        const QStringList common = {u"--round-days"_s, QString::number(days), generated.target()};
+        QStringList reportArguments = QStringList{u"--round"_s, u"report"_s} + common;
+        if (generated.isSet(keepPdf))
+            reportArguments = QStringList{u"--pdf"_s, generated.value(keepPdf)} + reportArguments;
         Program::Shown shown;
-        runBareAsReport(c, statement); // warm the caches for both
         std::vector<double> bare, query, pdfTimes, total, bareCpu, totalCpu, pdfCpu;
         int rows = 0;
-        for (int r = 0, n = generated.runs(); r < n; ++r) {
-            QElapsedTimer t;
-            t.start();
-            double cpu = bench::cpuSeconds();
-            rows = runBareAsReport(c, statement);
-            bare.push_back(seconds(t));
-            bareCpu.push_back(bench::cpuSeconds() - cpu);
-            t.restart();
-            cpu = bench::cpuSeconds();
-            shown = program.show(options);
-            query.push_back(seconds(t));
-            QElapsedTimer w;
-            w.start();
-            const double pdfStart = bench::cpuSeconds();
-            program.exportPdf(pdf);
-            pdfTimes.push_back(seconds(w));
-            pdfCpu.push_back(bench::cpuSeconds() - pdfStart);
-            total.push_back(seconds(t));
-            totalCpu.push_back(bench::cpuSeconds() - cpu);
-            program.close();
-        }
-        if (generated.isSet(keepPdf)) {
-            QFile::remove(generated.value(keepPdf));
-            QFile::copy(pdf, generated.value(keepPdf));
-        }
+        qint64 pdfBytes = 0;
+        for (int r = 0, n = generated.runs(); r < n; ++r)
+            bench::alternating(
+                r,
+                [&] {
+                    const std::vector<double> f = bench::freshProcessFigures(reportArguments, u"ROUND"_s);
+                    query.push_back(f.at(0));
+                    pdfTimes.push_back(f.at(1));
+                    pdfCpu.push_back(f.at(2));
+                    total.push_back(f.at(3));
+                    totalCpu.push_back(f.at(4));
+                    shown = {int(f.at(5)), int(f.at(6))};
+                    pdfBytes = qint64(f.at(7));
+                },
+                [&] {
+                    const std::vector<double> f =
+                        bench::freshProcessFigures(QStringList{u"--round"_s, u"floor"_s} + common, u"ROUND"_s);
+                    bare.push_back(f.at(0));
+                    bareCpu.push_back(f.at(1));
+                    rows = int(f.at(2));
+                });
         const double a = median(bare), b = median(total);
         out << QStringLiteral("pages %1, rows %2 (the bare statement read %3)").arg(shown.pages).arg(shown.rows).arg(rows) << Qt::endl;
         out << QStringLiteral("(a) bare statement            %1 s").arg(a, 8, 'f', 3) << Qt::endl;
         out << QStringLiteral("(b) report shown              %1 s").arg(median(query), 8, 'f', 3) << Qt::endl;
         out << QStringLiteral("    every page to PDF         %1 s  (%2 KiB, %3 bytes a page)")
                    .arg(median(pdfTimes), 8, 'f', 3)
-                   .arg(QFileInfo(pdf).size() / 1024)
-                   .arg(QFileInfo(pdf).size() / std::max(1, shown.pages))
+                   .arg(pdfBytes / 1024)
+                   .arg(pdfBytes / std::max(1, shown.pages))
             << Qt::endl;
         out << QStringLiteral("(b) in all                    %1 s").arg(b, 8, 'f', 3) << Qt::endl;
         out << QStringLiteral("(b) / (a)   %1  (goal: at most 2); the report shown alone / (a)   %2")

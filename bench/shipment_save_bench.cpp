@@ -26,6 +26,9 @@
 // the order's lines by one statement of rows of values), the invoice, down
 // payment and status as before.
 // Between rounds, untimed, the rolls, scans and down payments are put back.
+// Every save and floor is timed as the clerk waits for it: with its commit,
+// and on SQLite the copy of its pages from the log into the database that
+// one of the clerk's commits pays for every few saves (timedCommitted).
 // The goals: within 1.5 times the floor and twice the set-based floor, on
 // both engines.
 
@@ -381,16 +384,16 @@ void timeShipment(db::Connection& c, int order, int rolls, int runs)
             [&] {
                 settle(c);
                 const double before = bench::workCpuSeconds(c);
-                rules.push_back(bench::timed([&] { saveByRules(c, d); }));
+                rules.push_back(bench::timedCommitted(c, [&] { saveByRules(c, d); }));
                 cpu.push_back(bench::workCpuSeconds(c) - before);
                 putBack(c, d);
             },
             [&] {
                 settle(c);
-                floor.push_back(bench::timed([&] { bareSave(c, d); }));
+                floor.push_back(bench::timedCommitted(c, [&] { bareSave(c, d); }));
                 putBack(c, d);
                 settle(c);
-                setBased.push_back(bench::timed([&] { setSave(c, d); }));
+                setBased.push_back(bench::timedCommitted(c, [&] { setSave(c, d); }));
                 putBack(c, d);
             });
     out << bench::twoFloorsLine("save a new shipment", rules, floor, setBased) << Qt::endl;

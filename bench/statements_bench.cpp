@@ -19,9 +19,13 @@
 // (c) PrintCustomerStatements for every customer, zero balances left out:
 // the fill, the read-back, the pages found and the report shown;
 // (d) every page of it written to a PDF file.
+// Each round runs (a), (b) and (c) with (d) each in a fresh process of this
+// program, as the clerk asks for the statements: nothing of them read,
+// laid out or drawn before (the main window opened, as the program's is).
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
+#include "FreshProcess.h"
 #include "GeneratedBench.h"
 #include "ReportProgram.h"
 #include "WindowBench.h"
@@ -36,6 +40,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -92,18 +97,84 @@ int rowsOf(db::Connection& c, const char* table)
     return db::scalar(c, u"SELECT COUNT(*) FROM %1 WHERE SessionID = ?"_s.arg(QLatin1String(table)), {reports::workSession()}).toInt();
 }
 
+const char* const WorkTables[] = {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement"};
+
+// This process's work rows go with it, untimed, so that the next process
+// finds the tables as this one did (a session's rows stay until it fills
+// again, and a new process is a new session).
+void clearWorkRows(db::Connection& c)
+{
+    db::Transaction tx(c);
+    for (const char* table : WorkTables)
+        reports::clearWorkTable(c, QString::fromLatin1(table));
+    tx.commit();
+}
+
+// One timed round in this process, fresh, of `kind`: "floor" (a), "fill"
+// (b), or "shown" (c) and then (d). Prints "ROUND seconds processor
+// server-processor" and, for (a), the rows read; for (c), the pages, the
+// report's rows, the seconds of (d), the PDF's bytes and the three work
+// tables' rows.
+int timedRound(db::Connection& c, const QString& kind, const QDate& from, const QDate& to, const QString& pdf)
+{
+    const qint64 backend = c.dialect().isPostgres() ? db::scalar(c, u"SELECT pg_backend_pid()"_s).toLongLong() : 0;
+    std::optional<bench::ReportProgram> program;
+    if (kind == u"shown"_s) {
+        program.emplace();
+        QApplication::processEvents();
+    }
+    const std::vector<db::BoundStatement> floor = floorStatements(from, to);
+    QElapsedTimer t;
+    t.start();
+    const double cpu = bench::cpuSeconds(), server = serverCpuSeconds(c, backend);
+    QStringList more;
+    if (kind == u"floor"_s) {
+        int rows = 0;
+        for (const auto& s : floor)
+            rows += runBare(c, s);
+        more << QString::number(rows);
+    } else if (kind == u"fill"_s) {
+        reports::fillCustomerStatements(c, from, to);
+    } else {
+        reports::CustomerStatementOptions o;
+        o.fromDate = from;
+        o.toDate = to;
+        reports::PrintCustomerStatements(o);
+        const report::ViewerControl& viewer = bench::ReportProgram::shown();
+        more << QString::number(viewer.pageCount()) << QString::number(viewer.reportSource()->data().size());
+    }
+    const double elapsed = seconds(t), used = bench::cpuSeconds() - cpu, serverUsed = serverCpuSeconds(c, backend) - server;
+    if (program) {
+        QElapsedTimer w;
+        w.start();
+        bench::ReportProgram::exportPdf(pdf);
+        more << QString::number(seconds(w)) << QString::number(QFileInfo(pdf).size());
+        for (const char* table : WorkTables)
+            more << QString::number(rowsOf(c, table));
+        bench::ReportProgram::close();
+    }
+    out << "ROUND " << elapsed << ' ' << used << ' ' << serverUsed << ' ' << more.join(u' ') << Qt::endl;
+    clearWorkRows(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const QCommandLineOption daysOption(u"days"_s, u"The period, up to the last invoice."_s, u"N"_s, u"365"_s);
     const QCommandLineOption pdfOption(u"pdf"_s, u"Keep the last round's PDF in this file."_s, u"FILE"_s);
+    const QCommandLineOption round(u"round"_s, u"(internal) One timed round of KIND (floor, fill, shown)."_s, u"KIND"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {daysOption, pdfOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
-        bench::ReportProgram program;
+    return bench::runOnWindows(argc, argv, "3", {daysOption, pdfOption, round}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         const QDate to = db::toDate(db::scalar(c, u"SELECT MAX(InvoiceDate) FROM Invoice"_s));
         const QDate from = to.addDays(1 - std::max(1, generated.value(daysOption).toInt()));
+        if (generated.isSet(round)) {
+            QTemporaryDir dir;
+            return timedRound(c, generated.value(round), from, to,
+                              generated.isSet(pdfOption) ? generated.value(pdfOption) : dir.filePath(u"statements.pdf"_s));
+        }
         out << QStringLiteral("Statements from %1 to %2: %3 customers, %4 invoices, %5 payment rows in the period")
                    .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Customer"_s).toInt())
@@ -117,76 +188,55 @@ int main(int argc, char** argv)
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID <> ?"_s, {reports::workSession()}).toInt())
             << Qt::endl;
 
-        const std::vector<db::BoundStatement> floor = floorStatements(from, to);
-        QTemporaryDir dir;
-        const QString pdf = generated.isSet(pdfOption) ? generated.value(pdfOption) : dir.filePath(u"statements.pdf"_s);
-        for (const auto& s : floor) // warm the caches for all
-            runBare(c, s);
-        reports::fillCustomerStatements(c, from, to);
-
+        // Each round's three in fresh processes of their own, each round
+        // starting with another: none always runs on what another left in
+        // the system's caches.
+        const QStringList common = {u"--days"_s, generated.value(daysOption), generated.target()};
         std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, bareServer, fillServer, shownServer;
-        const qint64 backend = c.dialect().isPostgres() ? db::scalar(c, u"SELECT pg_backend_pid()"_s).toLongLong() : 0;
-        int floorRows = 0, pages = 0, statementRows = 0;
+        std::vector<double> shownFigures, floorFigures;
+        const bool pg = c.dialect().isPostgres();
         for (int r = 0, n = generated.runs(); r < n; ++r) {
-            QElapsedTimer t;
-            t.start();
-            double cpu = bench::cpuSeconds();
-            double server = serverCpuSeconds(c, backend);
-            floorRows = 0;
-            for (const auto& s : floor)
-                floorRows += runBare(c, s);
-            bare.push_back(seconds(t));
-            bareCpu.push_back(bench::cpuSeconds() - cpu);
-            bareServer.push_back(serverCpuSeconds(c, backend) - server);
-
-            t.restart();
-            cpu = bench::cpuSeconds();
-            server = serverCpuSeconds(c, backend);
-            reports::fillCustomerStatements(c, from, to);
-            fill.push_back(seconds(t));
-            fillCpu.push_back(bench::cpuSeconds() - cpu);
-            fillServer.push_back(serverCpuSeconds(c, backend) - server);
-
-            t.restart();
-            cpu = bench::cpuSeconds();
-            server = serverCpuSeconds(c, backend);
-            reports::CustomerStatementOptions o;
-            o.fromDate = from;
-            o.toDate = to;
-            reports::PrintCustomerStatements(o);
-            const report::ViewerControl& viewer = bench::ReportProgram::shown();
-            pages = viewer.pageCount();
-            statementRows = int(viewer.reportSource()->data().size());
-            shown.push_back(seconds(t));
-            shownCpu.push_back(bench::cpuSeconds() - cpu);
-            shownServer.push_back(serverCpuSeconds(c, backend) - server);
-
-            t.restart();
-            bench::ReportProgram::exportPdf(pdf);
-            pdfTimes.push_back(seconds(t));
-            bench::ReportProgram::close();
-            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  (c) %4 s  (d) %5 s")
+            for (int i = 0; i < 3; ++i) {
+                const int kind = (r + i) % 3;
+                QStringList arguments = QStringList{u"--round"_s, QString::fromLatin1(kind == 0 ? "floor" : kind == 1 ? "fill" : "shown")} + common;
+                if (kind == 2 && generated.isSet(pdfOption))
+                    arguments = QStringList{u"--pdf"_s, generated.value(pdfOption)} + arguments;
+                const std::vector<double> f = bench::freshProcessFigures(arguments, u"ROUND"_s);
+                std::vector<double>* into[3][3] = {{&bare, &bareCpu, &bareServer},
+                                                   {&fill, &fillCpu, &fillServer},
+                                                   {&shown, &shownCpu, &shownServer}};
+                for (int k = 0; k < 3; ++k)
+                    into[kind][k]->push_back(f.at(std::size_t(k)));
+                if (kind == 0)
+                    floorFigures = f;
+                if (kind == 2) {
+                    shownFigures = f;
+                    pdfTimes.push_back(f.at(5));
+                }
+            }
+            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  (c) %4 s  (d) %5 s   (load %6)")
                        .arg(r + 1)
                        .arg(bare.back(), 0, 'f', 3)
                        .arg(fill.back(), 0, 'f', 3)
                        .arg(shown.back(), 0, 'f', 3)
                        .arg(pdfTimes.back(), 0, 'f', 3)
+                       .arg(bench::loadAverage())
                 << Qt::endl;
         }
         out << QStringLiteral("work rows: %1 opening invoiced, %2 opening paid, %3 statement rows; the report read %4 rows, %5 pages "
                               "(the floor read %6 rows)")
-                   .arg(rowsOf(c, "tmpCustomerInvoices"))
-                   .arg(rowsOf(c, "tmpCustomerPayments"))
-                   .arg(rowsOf(c, "tmpCustomerStatement"))
-                   .arg(statementRows)
-                   .arg(pages)
-                   .arg(floorRows)
+                   .arg(qint64(shownFigures.at(7)))
+                   .arg(qint64(shownFigures.at(8)))
+                   .arg(qint64(shownFigures.at(9)))
+                   .arg(qint64(shownFigures.at(4)))
+                   .arg(qint64(shownFigures.at(3)))
+                   .arg(qint64(floorFigures.at(3)))
             << Qt::endl;
         const double a = median(bare), b = median(fill), s = median(shown), d = median(pdfTimes);
         out << QStringLiteral("(a) source rows read bare      %1 s").arg(a, 8, 'f', 3) << Qt::endl;
         out << QStringLiteral("(b) fill of the work rows      %1 s   (b) / (a) %2").arg(b, 8, 'f', 3).arg(b / a, 0, 'f', 2) << Qt::endl;
         out << QStringLiteral("(c) statements shown           %1 s   (c) / (a) %2").arg(s, 8, 'f', 3).arg(s / a, 0, 'f', 2) << Qt::endl;
-        out << QStringLiteral("(d) every page to PDF          %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(QFileInfo(pdf).size() / 1024)
+        out << QStringLiteral("(d) every page to PDF          %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(qint64(shownFigures.at(6)) / 1024)
             << Qt::endl;
         out << QStringLiteral("goals: (b) at most 1 s, (c) at most 2 s") << Qt::endl;
         out << QStringLiteral("this process's processor time: (a) %1 s, (b) %2 s, (c) %3 s (the database server's is not in it)")
@@ -194,7 +244,7 @@ int main(int argc, char** argv)
                    .arg(median(fillCpu), 0, 'f', 3)
                    .arg(median(shownCpu), 0, 'f', 3)
             << Qt::endl;
-        if (backend > 0)
+        if (pg)
             out << QStringLiteral("the server process's processor time (its parallel workers not in it): (a) %1 s, (b) %2 s, (c) %3 s; "
                                   "with this process's: (a) %4 s, (b) %5 s, (c) %6 s")
                        .arg(median(bareServer), 0, 'f', 3)
@@ -204,11 +254,6 @@ int main(int argc, char** argv)
                        .arg(median(fillServer) + median(fillCpu), 0, 'f', 3)
                        .arg(median(shownServer) + median(shownCpu), 0, 'f', 3)
                 << Qt::endl;
-        // This run's rows go with it, so that the next run finds the table as this one did.
-        db::Transaction tx(c);
-        for (const char* table : {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement"})
-            reports::clearWorkTable(c, QString::fromLatin1(table));
-        tx.commit();
         return 0;
     }, "Error");
 }

@@ -14,8 +14,9 @@
 //   sends the program's own statements bare, as many rows a statement as
 //   the program sends, in one transaction.
 //
-// Every save runs inside a transaction that is rolled back, so each round
-// starts from the same data.
+// Every save commits, as the clerk's does, and is timed with its commit;
+// the bench puts the location back afterwards, untimed (KeptLocation), so
+// each round starts from the same data.
 //
 //   selvage-bench-stockcount [--scale F] [--runs N] [--fresh] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -281,23 +282,80 @@ int setQuantityCount(db::Connection& c, const QString& location)
     return int(items.size());
 }
 
-// The seconds of one run inside a transaction that is rolled back, and
-// the processor time it took into `cpu` when one is given. On PostgreSQL a
-// rolled-back run leaves its rows behind, dead, in the tables and their
-// indexes, where the next run steps over them (each round runs the program
-// after its two floors): the tables a count writes are cleared of them
-// first, untimed, so every run starts from the same pages, as a business
-// whose saves were kept does.
-double undone(db::Connection& c, const std::function<int()>& work, int* rows, double* cpu = nullptr)
+// What a count writes, kept before a run and put back after it, untimed,
+// by the bench's own statements: the rolls of the location (a count by roll
+// takes some out), the location's stock rows (both counts post to them, and
+// may add one) and the log rows a run adds. The run itself commits, as the
+// clerk's count does, so its time holds the commit: the rows written to
+// the database's files, and on SQLite the copy of its log into the
+// database that the commit of so many rows brings on.
+class KeptLocation {
+public:
+    KeptLocation(db::Connection& c, const QString& location) : m_c(c), m_location(location)
+    {
+        drop();
+        // Made empty with the columns' own types, then filled: a statement
+        // that makes a table takes no bound values on PostgreSQL.
+        const QString rolls = u"SELECT ID, Deleted, DeletedDate, DeletedBy, Version FROM RollSN"_s;
+        const QString stock = u"SELECT Item, Location, Quantity, SpokenFor, OnOrder FROM ItemLocation"_s;
+        c.execDirect(u"CREATE TEMPORARY TABLE bench_rolls AS %1 WHERE 1 = 0"_s.arg(rolls));
+        c.execDirect(u"CREATE TEMPORARY TABLE bench_stock AS %1 WHERE 1 = 0"_s.arg(stock));
+        db::exec(c, u"INSERT INTO bench_rolls %1 WHERE Location = ?"_s.arg(rolls), {location});
+        db::exec(c, u"INSERT INTO bench_stock %1 WHERE Location = ?"_s.arg(stock), {location});
+        m_lastLog = db::scalar(c, u"SELECT COALESCE(MAX(ID), 0) FROM Adjustments"_s).toLongLong();
+    }
+    ~KeptLocation() { drop(); }
+    KeptLocation(const KeptLocation&) = delete;
+    KeptLocation& operator=(const KeptLocation&) = delete;
+
+    // The location as it was kept, in one transaction; then, on SQLite, the
+    // log copied into the database, so that the next run's commit copies
+    // its own rows and not these.
+    void restore()
+    {
+        db::Transaction tx(m_c);
+        db::exec(m_c, u"DELETE FROM Adjustments WHERE ID > ?"_s, {m_lastLog});
+        db::exec(m_c, u"UPDATE RollSN SET Deleted = k.Deleted, DeletedDate = k.DeletedDate, DeletedBy = k.DeletedBy, "
+                      "Version = k.Version FROM bench_rolls k WHERE RollSN.ID = k.ID AND RollSN.Version IS DISTINCT FROM k.Version"_s);
+        db::exec(m_c, u"DELETE FROM ItemLocation WHERE Location = ? AND NOT EXISTS (SELECT 1 FROM bench_stock k "
+                      "WHERE k.Item = ItemLocation.Item AND k.Location = ItemLocation.Location)"_s,
+                 {m_location});
+        db::exec(m_c, u"UPDATE ItemLocation SET Quantity = k.Quantity, SpokenFor = k.SpokenFor, OnOrder = k.OnOrder "
+                      "FROM bench_stock k WHERE ItemLocation.Item = k.Item AND ItemLocation.Location = k.Location "
+                      "AND (ItemLocation.Quantity <> k.Quantity OR ItemLocation.SpokenFor <> k.SpokenFor "
+                      "OR ItemLocation.OnOrder <> k.OnOrder)"_s);
+        tx.commit();
+        bench::settle(m_c);
+    }
+
+private:
+    void drop()
+    {
+        m_c.execDirect(u"DROP TABLE IF EXISTS bench_rolls"_s);
+        m_c.execDirect(u"DROP TABLE IF EXISTS bench_stock"_s);
+    }
+
+    db::Connection& m_c;
+    QString m_location;
+    qint64 m_lastLog = 0;
+};
+
+// The seconds of one run, committed, and the processor time it took into
+// `cpu` when one is given; the location is put back afterwards, untimed.
+// On PostgreSQL a run and its undoing leave rows behind, dead, in the
+// tables and their indexes, where the next run steps over them: the tables
+// a count writes are cleared of them first, untimed, so every run starts
+// from the same pages, as a business whose saves were kept does.
+double committed(db::Connection& c, KeptLocation& kept, const std::function<int()>& work, int* rows,
+                 double* cpu = nullptr)
 {
-    bench::settle(c);
     if (c.dialect().isPostgres())
         c.execDirect(u"VACUUM RollSN, ItemLocation, Adjustments"_s);
     const double before = cpu ? bench::workCpuSeconds(c) : 0;
-    db::Transaction keepNothing(c);
     const double seconds = bench::timed([&] { *rows = work(); });
     if (cpu)
         *cpu = bench::workCpuSeconds(c) - before;
+    kept.restore();
     return seconds;
 }
 
@@ -337,7 +395,9 @@ int main(int argc, char** argv)
         for (const Case& k : cases) {
             std::vector<double> ours, bare, setBased, cpu, bareCpu, setCpu;
             int rows = 0, bareRows = 0, setRows = 0;
-            undone(c, k.bare, &bareRows); // warm the caches for both
+            KeptLocation kept(c, location);
+            bench::settle(c);
+            committed(c, kept, k.bare, &bareRows); // warm the caches for both
             struct Timed {
                 const std::function<int()>& work;
                 std::vector<double>& seconds;
@@ -353,7 +413,7 @@ int main(int argc, char** argv)
                 for (int i = 0; i < 3; ++i) {
                     const Timed& t = three[(r + i) % 3];
                     double used = 0;
-                    t.seconds.push_back(undone(c, t.work, &t.rows, &used));
+                    t.seconds.push_back(committed(c, kept, t.work, &t.rows, &used));
                     t.processor.push_back(used);
                 }
             out << k.name << QStringLiteral(" (%1 rows written, floor %2)").arg(rows).arg(bareRows) << Qt::endl;

@@ -356,14 +356,31 @@ LineWrites lineUpdate(const QString& table, const QString& column, const QString
 }
 
 // SQLite: writes `column` of every `table` line whose figure differs from
-// `sum`, aggregated over `rows` (the line's own rows, found by their index
-// from the line), rounded. The line's rows are read once for the
-// comparison, and once more for the few lines written.
-LineWrites lineByLineUpdate(const QString& table, const QString& column, const QString& sum, const QString& rows)
+// `sum` over the rows `joined` to it, rounded. The lines are read in the
+// order they are stored, each finding its own rows by their index, and
+// grouped as they come (by their address: no sort); the lines that differ
+// are kept aside and those alone written, found by their address. Kept
+// aside, because SQLite would otherwise fold the grouping into the update
+// and sum each line's rows again for every use of the sum: each line's
+// rows are read once, however many lines differ.
+LineWrites groupedLineUpdate(const QString& table, const QString& column, const QString& joined, const QString& sum)
 {
-    const QString differs = u"(SELECT %1 %2)"_s.arg(differsFromRounded(table + u'.' + column, sum), rows);
-    return {u"UPDATE %1 SET %2 = (SELECT ROUND(%3, 4) %4) WHERE %5"_s.arg(table, column, sum, rows, differs),
-            u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(table, differs)};
+    const QString differing = u"SELECT t.rowid AS Line, ROUND(%1, 4) AS Yards FROM %2 t %3 GROUP BY t.rowid HAVING %4"_s.arg(
+        sum, table, joined, differsFromRounded(u"t."_s + column, sum));
+    return {u"WITH f AS MATERIALIZED (%1) UPDATE %2 SET %3 = f.Yards FROM f WHERE %2.rowid = f.Line"_s.arg(differing, table,
+                                                                                                          column),
+            u"SELECT COUNT(*) FROM (%1) f"_s.arg(differing)};
+}
+
+// The statement that writes the `table` lines' `column` where it differs
+// from `sum` over the rows `joined` to each line (`t`, keyed by `keys`),
+// in each engine's own form.
+LineWrites lineWrites(const db::Dialect& d, const QString& table, const QString& column, const QString& joined,
+                      const QStringList& keys, const QString& sum)
+{
+    if (d.isPostgres())
+        return lineUpdate(table, column, joined, keys, u"ROUND(%1, 4)"_s.arg(sum));
+    return groupedLineUpdate(table, column, joined, sum);
 }
 
 RebuildStep lineStep(const QString& target, const QString& figures, const LineWrites& writes, const QString& caption,
@@ -382,39 +399,29 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
     //
     // A line's figure is written where it differs. SQLite reads each line
     // once and finds its own rolls, shipments or receipts by their index
-    // (lineByLineUpdate), instead of grouping them all and finding each line
-    // again by its key to compare.
+    // (groupedLineUpdate), instead of grouping them all and finding each
+    // line again by its key to compare.
     // PostgreSQL reads the lines and their documents' rows side by side in
     // key order (lineUpdate).
     const bool bySet = d.isPostgres();
     const QStringList lineGroups = bySet ? LinesInKeyOrder : QStringList();
     const QStringList stockGroups = bySet ? StockGroupsByHash : QStringList();
     return {
+        // a line without rolls meets no rows, so no group, and keeps its yards
         lineStep(u"ShipmentItems.Qty"_s, ShipmentLineYards,
-                 // a line without rolls meets no sum (NULL, or no group) and keeps its yards
-                 bySet ? lineUpdate(u"ShipmentItems"_s, u"Qty"_s,
-                                    u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
-                                    {u"ShipmentID"_s, u"OrderLineItem"_s},
-                                    u"ROUND(SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0)), 4)"_s)
-                       : lineByLineUpdate(u"ShipmentItems"_s, u"Qty"_s, u"SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0))"_s,
-                                          u"FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
-                                          "AND d.OrderLineItem = ShipmentItems.OrderLineItem"_s),
+                 lineWrites(d, u"ShipmentItems"_s, u"Qty"_s,
+                            u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
+                            {u"ShipmentID"_s, u"OrderLineItem"_s}, u"SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0))"_s),
                  u"Yards of the shipment lines"_s, lineGroups),
         lineStep(u"OrderItems.Shipped"_s, OrderLineShipped,
-                 bySet ? lineUpdate(u"OrderItems"_s, u"Shipped"_s,
-                                    u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
-                                    {u"OrderID"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(si.Qty), 0), 4)"_s)
-                       : lineByLineUpdate(u"OrderItems"_s, u"Shipped"_s, u"COALESCE(SUM(si.Qty), 0)"_s,
-                                          u"FROM ShipmentItems si WHERE si.OrderID = OrderItems.OrderID "
-                                          "AND si.OrderLineItem = OrderItems.ItemNumber"_s),
+                 lineWrites(d, u"OrderItems"_s, u"Shipped"_s,
+                            u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
+                            {u"OrderID"_s, u"ItemNumber"_s}, u"COALESCE(SUM(si.Qty), 0)"_s),
                  u"Shipped yards of the order lines"_s, lineGroups),
         lineStep(u"PurchaseOrderItems.Received"_s, PurchaseLineReceived,
-                 bySet ? lineUpdate(u"PurchaseOrderItems"_s, u"Received"_s,
-                                    u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
-                                    {u"PO"_s, u"ItemNumber"_s}, u"ROUND(COALESCE(SUM(h.Received), 0), 4)"_s)
-                       : lineByLineUpdate(u"PurchaseOrderItems"_s, u"Received"_s, u"COALESCE(SUM(h.Received), 0)"_s,
-                                          u"FROM PurchaseOrderReceiptHistory h WHERE h.PO = PurchaseOrderItems.PO "
-                                          "AND h.ItemNumber = PurchaseOrderItems.ItemNumber"_s),
+                 lineWrites(d, u"PurchaseOrderItems"_s, u"Received"_s,
+                            u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
+                            {u"PO"_s, u"ItemNumber"_s}, u"COALESCE(SUM(h.Received), 0)"_s),
                  u"Received yards of the purchase order lines"_s, lineGroups),
         bySet ? stockStep(d, stockGroups,
                           {manualMovements(), received(), shippedAtOrders(), shippedElsewhere(), committed(), onOrder()},

@@ -3,6 +3,7 @@
 #include "FigureCheck.h"
 #include "TestDatabase.h"
 #include "gendata/Generator.h"
+#include "ledger/InventoryRebuild.h"
 #include "ledger/InvoiceTotals.h"
 #include "orders/rules/OrderTotals.h"
 #include "platform/db/Query.h"
@@ -37,6 +38,63 @@ TEST_F(SampleBusinessTest, EveryStoredFigureIsTheRebuilds)
         ADD_FAILURE() << differing[i].row.toStdString() << ": stored " << differing[i].stored.toString().toStdString()
                       << ", computed " << differing[i].computed.toString().toStdString();
     EXPECT_EQ(differing.size(), 0u);
+}
+
+// Every kind of stored figure broken at once, on every row, as a clerk's
+// damaged database might hold them: "Rebuild Inventory Numbers" writes each
+// back to what the documents say, computed here apart from the rebuild
+// (FigureCheck), whether a figure is off by the least the column holds or by
+// all of it. The shipment lines without rolls are left alone: their yards
+// are their own, and nothing could restore them.
+TEST_F(SampleBusinessTest, EveryBrokenFigureIsRebuiltFromTheDocuments)
+{
+    struct Breakage {
+        const char* name;
+        QString figure; // what becomes of a figure `%1`
+    };
+    const Breakage breakages[] = {
+        {"wiped", u"0"_s},
+        {"a ten-thousandth off", u"%1 + 0.0001"_s},
+        {"turned about", u"-%1 - 1"_s},
+    };
+    std::map<QString, Money> documents; // each figure's key: what the documents make of it
+    for (const Figure& f : computeFigures(conn()))
+        documents[f.key] = f.computed;
+    const QStringList kinds = {u"ShipmentItems.Qty"_s, u"OrderItems.Shipped"_s, u"PurchaseOrderItems.Received"_s,
+                               u"ItemLocation.Quantity"_s, u"ItemLocation.SpokenFor"_s, u"ItemLocation.OnOrder"_s};
+
+    for (const Breakage& b : breakages) {
+        SCOPED_TRACE(b.name);
+        const auto set = [&](const char* column) { return u"%1 = %2"_s.arg(QLatin1String(column), b.figure.arg(QLatin1String(column))); };
+        db::exec(conn(), u"UPDATE ItemLocation SET %1, %2, %3"_s.arg(set("Quantity"), set("SpokenFor"), set("OnOrder")));
+        db::exec(conn(), u"UPDATE OrderItems SET "_s + set("Shipped"));
+        db::exec(conn(), u"UPDATE PurchaseOrderItems SET "_s + set("Received"));
+        db::exec(conn(), u"UPDATE ShipmentItems SET "_s + set("Qty")
+                             + u" WHERE EXISTS (SELECT 1 FROM ShipmentItemsDetail d WHERE d.ShipmentID = ShipmentItems.ShipmentID "
+                               "AND d.OrderLineItem = ShipmentItems.OrderLineItem)"_s);
+        // Every kind is broken, on many rows.
+        std::map<QString, int> broken;
+        for (const Figure& f : differingFigures(conn()))
+            ++broken[f.row.section(u' ', 0, 0)];
+        for (const QString& kind : kinds)
+            EXPECT_GT(broken[kind], 10) << kind.toStdString();
+
+        ledger::RecalculateInventoryNumbers(conn());
+
+        int compared = 0, wrong = 0;
+        for (const Figure& f : computeFigures(conn())) {
+            ++compared;
+            const auto it = documents.find(f.key);
+            if (it == documents.end() || f.stored != it->second) {
+                if (++wrong <= 20)
+                    ADD_FAILURE() << f.row.toStdString() << ": stored " << f.stored.toString().toStdString()
+                                  << ", from the documents "
+                                  << (it == documents.end() ? std::string("nothing") : it->second.toString().toStdString());
+            }
+        }
+        EXPECT_EQ(compared, int(documents.size()));
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(SampleBusinessTest, OnHandIsTheYardsOfTheRollsOnHand)
