@@ -129,7 +129,7 @@ int runBareAsReport(db::Connection& c, const db::BoundStatement& statement)
 void byPeriod(db::Connection& c, const QDate& last, int runs)
 {
     for (int days : {7, 28, 84, 365}) {
-        const db::BoundStatement statement = reports::salesByItemStatement(Program::period(last, days), false);
+        const db::BoundStatement statement = reports::salesByItemStatement(c.dialect(), Program::period(last, days), false);
         runBareAsReport(c, statement);
         std::vector<double> times;
         int rows = 0;
@@ -232,7 +232,7 @@ int main(int argc, char** argv)
             return memoryChild(c, generated.value(child).toInt());
         const QDate last = lastInvoiceDate(c);
         if (generated.isSet(sql)) {
-            const db::BoundStatement s = reports::salesByItemStatement(Program::period(last, 30), false);
+            const db::BoundStatement s = reports::salesByItemStatement(c.dialect(), Program::period(last, 30), false);
             out << s.sql << ";\n";
             return 0;
         }
@@ -242,7 +242,7 @@ int main(int argc, char** argv)
         const int wanted = std::max(1, generated.value(pages).toInt());
         const int days = daysFor(program, last, wanted);
         const reports::SalesByItemOptions options = Program::period(last, days);
-        const db::BoundStatement statement = reports::salesByItemStatement(options, false);
+        const db::BoundStatement statement = reports::salesByItemStatement(c.dialect(), options, false);
         out << QStringLiteral("ShowSalesByItemReport from %1 to %2 (%3 days)")
                    .arg(options.fromDate.toString(Qt::ISODate), options.toDate.toString(Qt::ISODate))
                    .arg(days)
