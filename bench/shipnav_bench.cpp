@@ -51,8 +51,10 @@ int main(int argc, char** argv)
         const std::vector<db::BoundStatement> firstScreen = bench::keyedScreen(
             c,
             {{u"SELECT ID FROM Shipment WHERE OrderID IS NULL AND ShipDate >= ? ORDER BY ID LIMIT ?"_s, {from, screen}},
-             {u"SELECT Shipment.ID FROM Orders JOIN Shipment ON Shipment.OrderID = Orders.ID "
-              "WHERE Shipment.ShipDate >= ? "
+             // The orders read first, in their index's order (SQLite reads a
+             // CROSS JOIN in the order written), each order's shipments after.
+             {u"SELECT Shipment.ID FROM Orders CROSS JOIN Shipment "
+              "WHERE Shipment.OrderID = Orders.ID AND Shipment.ShipDate >= ? "
               "ORDER BY Orders.Customer NULLS FIRST, Orders.OrderNumber NULLS FIRST, Shipment.ID LIMIT ?"_s,
               {from, screen}}},
             screen,
