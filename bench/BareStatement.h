@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -107,11 +109,41 @@ inline double timedCommitted(db::Connection& c, const std::function<void()>& sav
     });
 }
 
-// A query as the program runs it, beside its floor: the same statement with
-// the same values run bare (runBare).
+// A list's first screen written here, apart from the program, as the least
+// work that shows it: the screen's keys read through an index in the list's
+// order (`keys`: statements answering one key a row, bounded by LIMIT, each
+// part of the list whose rows all come before the next's), then the rows of
+// those keys with the columns the list shows (`rows`: a statement whose "%1"
+// is the keys' placeholders). A floor that is not the program's own
+// statement shows a statement of the program that does more than the
+// screen needs. The keys are read once here, and the timed floor binds
+// those.
+inline std::vector<db::BoundStatement> keyedScreen(db::Connection& c, const std::vector<db::BoundStatement>& keys,
+                                                   int screen, const QString& rows)
+{
+    QVariantList found;
+    for (const db::BoundStatement& k : keys) {
+        db::Query q(c, k);
+        q.exec();
+        while (q.next() && found.size() < screen)
+            found << q.value(0);
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < std::max<qsizetype>(found.size(), 1); ++i)
+        marks << QStringLiteral("?");
+    if (found.isEmpty())
+        found << QVariant(); // a screen of nothing: no row is found by NULL
+    std::vector<db::BoundStatement> floor = keys;
+    floor.push_back({rows.arg(marks.join(QStringLiteral(", "))), found});
+    return floor;
+}
+
+// A query as the program runs it, beside its floor: the least statements
+// that give what it gives, written apart from the program (keyedScreen),
+// run bare (runBare).
 struct FloorCase {
     QString name;
-    db::BoundStatement statement;
+    std::vector<db::BoundStatement> floor;
     std::function<qsizetype()> ours; // the rows it read
 };
 
@@ -125,7 +157,8 @@ inline bool printedStatements(const GeneratedBench& generated, const std::vector
     if (!generated.isSet(PrintStatements))
         return false;
     for (const FloorCase& k : cases)
-        out << "-- " << k.name << "\n" << k.statement.sql << ";\n";
+        for (const db::BoundStatement& s : k.floor)
+            out << "-- " << k.name << "\n" << s.sql << ";\n";
     return true;
 }
 
@@ -139,9 +172,13 @@ struct FloorTimes {
 inline FloorTimes timeAgainstFloor(db::Connection& c, const FloorCase& k, int runs)
 {
     FloorTimes t;
-    runBare(c, k.statement);
+    const auto bare = [&] {
+        for (const db::BoundStatement& s : k.floor)
+            runBare(c, s);
+    };
+    bare();
     for (int r = 0; r < runs; ++r) {
-        t.bare.push_back(timed([&] { runBare(c, k.statement); }));
+        t.bare.push_back(timed(bare));
         t.ours.push_back(timed([&] { t.rows = k.ours(); }));
     }
     return t;

@@ -231,9 +231,9 @@ void timeOpening(int runs, db::Connection& c, const std::vector<db::BoundStateme
 
 // The navigator's "Find" with no filter: the search, the first screen shown
 // and its columns fitted, on an offscreen window, against its floor: the
-// first screen's query run bare.
+// first screen read bare (keyedScreen).
 template <typename Navigator>
-void timeFind(int runs, db::Connection& c, const db::BoundStatement& firstScreen)
+void timeFind(int runs, db::Connection& c, const std::vector<db::BoundStatement>& firstScreen)
 {
     Navigator navigator;
     navigator.resize(1000, 800);
@@ -242,18 +242,18 @@ void timeFind(int runs, db::Connection& c, const db::BoundStatement& firstScreen
     QApplication::processEvents();
     PlainWindow plain(navigator);
     plain.open(nullptr);
-    timeAgainst(QStringLiteral("the window's Find with no filter"), runs, c, {firstScreen},
+    timeAgainst(QStringLiteral("the window's Find with no filter"), runs, c, firstScreen,
                 [&] { navigator.btnFind_Click(); }, {}, {{}, [&] { plain.refill(); }, {}});
     plain.close();
     timeRepaint(runs, c, navigator);
 }
 
 // A navigator's searches against their floors, opening it against its
-// lists' queries, then its Find against the first screen's query (or, with
-// --sql, the searches' statements): the program's exit code.
+// lists' queries, then its Find against the first screen's floor (or, with
+// --sql, the searches' floors): the program's exit code.
 template <typename Navigator>
 int timeNavigator(const GeneratedBench& generated, db::Connection& c, const std::vector<FloorCase>& searches,
-                  const db::BoundStatement& firstScreen, const std::vector<db::BoundStatement>& lists)
+                  const std::vector<db::BoundStatement>& firstScreen, const std::vector<db::BoundStatement>& lists)
 {
     if (printedStatements(generated, searches))
         return 0;
@@ -264,12 +264,6 @@ int timeNavigator(const GeneratedBench& generated, db::Connection& c, const std:
     }
     timeFind<Navigator>(generated.runs(), c, firstScreen);
     return 0;
-}
-
-// The first screen of a list read a screen at a time, as its query.
-inline db::BoundStatement firstScreen(const db::KeysetList& list)
-{
-    return list.query.page(list.order, {}, grid::GridModel::PageRows);
 }
 
 // The rows of a list's first screen read by the rules alone (no window).

@@ -3,19 +3,21 @@
 // on an offscreen window. The floor is the first screen of the search with
 // no filter and the balance query of that screen's customers run bare
 // through the database (prepared, executed, every value of every row read)
-// in the same session; each step is also set against the statements it
-// runs itself, run bare:
+// in the same session; each step is also set against its own floor, the
+// least statements that give what it shows, written here apart from the
+// program's (bench::keyedScreen), run bare:
 //
 //   opening the window ............ its lists' queries
-//   Find, no filter, first screen . the first screen's query and its
-//                                   customers' balance query
-//   Find, no filter, every row .... the whole search and the balance query
-//                                   of every customer in it
-//   Find for one customer ......... the first screen of the search for the
-//                                   customer with the most orders, its balances
+//   Find, no filter, first screen . the screen's orders through the list's
+//                                   index, their rows by key, and the
+//                                   balance query of their customers
+//   Find, no filter, every row .... every order in the list's order and the
+//                                   balance query of every customer in it
+//   Find for one customer ......... the same for the customer with the most
+//                                   orders
 //   one order's lines ............. the line query of the order with the most lines
-//   opening the pick ticket dialog  its list of every order (its floor: that
-//                                   list's query)
+//   opening the pick ticket dialog  its first screen of orders, newest first,
+//                                   through the primary key
 //
 // Each step is timed as the user waits for it, from its start to the window
 // painted and the event loop free (what it leaves on a timer of the
@@ -44,7 +46,6 @@
 #include "ledger/CustomerBalance.h"
 #include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
-#include "ordernav/rules/OrderDocumentLists.h"
 #include "ordernav/rules/OrderLines.h"
 #include "ordernav/rules/OrderSearch.h"
 #include "platform/core/Clock.h"
@@ -82,19 +83,41 @@ struct Case {
     int table = -1;
 };
 
-// A screen of the search (limit 0: every row) and the balance query of its
-// customers, as Find runs them.
+// What the order list shows of each order, by hand.
+const QString OrderRows =
+    u"SELECT Orders.ID, Orders.OrderNumber, Orders.Customer, Orders.OrderDate, Orders.ShipDate, "
+    "Orders.RequestedShipDate, Orders.ShipMethod, Orders.Status, Orders.Total, Orders.Memo, Orders.ShipTo, "
+    "Orders.ShipToAddress1, Orders.ShipToAddress2, Orders.ShipToCity, Orders.ShipToState, Orders.ShipToZip, "
+    "Orders.ShipToPhone, Orders.ShipToFax, Orders.DateAdded, Orders.PickTicketPrinted, Orders.Flagged, "
+    "Customer.CreditLimit FROM Orders LEFT JOIN Customer ON Orders.Customer = Customer.Name"_s;
+
+// A screen of the search (limit 0: every row) by hand, for every customer or
+// one: the screen's orders in the list's order (by customer, number and ID,
+// NULL first, the order of the list's index) read as keys through that
+// index, then their rows by key (every row: read in the order at once), and
+// the balance query of its customers, as Find runs it.
 std::vector<db::BoundStatement> searchFloor(db::Connection& c, const ordernav::OrderSearch& s, int limit)
 {
-    const db::KeysetList list = ordernav::orderSearchList(s);
-    const db::BoundStatement page = list.query.page(list.order, {}, limit);
+    db::BoundStatement where{u" WHERE Orders.OrderDate >= ?"_s, {s.accessDate}};
+    if (!s.customer.isEmpty())
+        where += db::BoundStatement{u" AND Orders.Customer = ?"_s, {s.customer}};
+    const QString order = u" ORDER BY Orders.Customer NULLS FIRST, Orders.OrderNumber NULLS FIRST, Orders.ID"_s;
+    std::vector<db::BoundStatement> floor;
+    if (limit > 0)
+        floor = bench::keyedScreen(c,
+                                   {db::BoundStatement{u"SELECT Orders.ID FROM Orders"_s, {}} + where
+                                    + db::BoundStatement{order + u" LIMIT ?"_s, {limit}}},
+                                   limit, OrderRows + u" WHERE Orders.ID IN (%1)"_s);
+    else
+        floor = {db::BoundStatement{OrderRows, {}} + where + order};
     QList<ordernav::OrderListLine> orders;
-    db::Query q(c, page);
+    db::Query q(c, floor.back());
     q.exec();
     while (q.next())
-        orders.append(ordernav::readOrderListLine(q, s.withPaid));
-    return {page, ledger::customerBalancesStatement(ordernav::orderCustomers(orders), core::Clock::today(),
-                                                    shell::AppState.PastDueDays)};
+        orders.append(ordernav::readOrderListLine(q, false));
+    floor.push_back(ledger::customerBalancesStatement(ordernav::orderCustomers(orders), core::Clock::today(),
+                                                      shell::AppState.PastDueDays));
+    return floor;
 }
 
 void settle() { QApplication::processEvents(); }
@@ -173,8 +196,10 @@ int main(int argc, char** argv)
                  settle();
              },
              Plain::Refill, 1},
+            // The dialog shows the orders' numbers alone: its keys are its screen.
             {u"opening the pick ticket dialog"_s,
-             {ordernav::documentOrdersStatement(shell::AppState.CurrentUserAccessDate, grid::GridModel::PageRows)},
+             {{u"SELECT ID FROM Orders WHERE OrderDate >= ? ORDER BY ID DESC LIMIT ?"_s,
+               {shell::AppState.CurrentUserAccessDate, grid::GridModel::PageRows}}},
              [&] {
                  if (auto* d = ui::Workspace::find<ordernav::frmPickTicketRpt>())
                      d->unload();

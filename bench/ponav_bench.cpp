@@ -1,11 +1,13 @@
 // selvage-bench-ponav: times the purchase order navigator on a generated
 // business (20,000 purchase orders at scale 1): the first screen of its
 // search with no filter, and the line list of the order with the most
-// lines, each against its floor: the same statement with the same values
-// run bare through the database (prepared, executed, every value of every
-// row read) in the same session. The window's whole "Find" (the first
-// screen shown, its columns fitted, on an offscreen window) is timed
-// against the first screen's query bare.
+// lines, each against its floor run bare through the database (prepared,
+// executed, every value of every row read) in the same session: the first
+// screen written here (the screen's orders through the list's index, by
+// vendor and number, as keys; then their rows by key), the line list the
+// program's own statement. The window's whole "Find" (the first screen
+// shown, its columns fitted, on an offscreen window) is timed against the
+// first screen's floor.
 //
 //   selvage-bench-ponav [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -42,15 +44,23 @@ int main(int argc, char** argv)
                                           "ORDER BY COUNT(*) DESC, PO LIMIT 1"_s)
                                 .toInt();
         const db::KeysetList list = purchasing::purchaseOrderSearchList(everything);
+        const int screen = grid::GridModel::PageRows;
+        const std::vector<db::BoundStatement> firstScreen = bench::keyedScreen(
+            c,
+            {{u"SELECT PO FROM PurchaseOrder WHERE PODate >= ? ORDER BY Vendor NULLS FIRST, PO LIMIT ?"_s,
+              {everything.accessDate, screen}}},
+            screen,
+            u"SELECT PO, Vendor, PODate, ShipDate, ETA, TrackNumber, Status, Total, ShipToLocation, TotalCubes, "
+            "TotalWeight FROM PurchaseOrder WHERE PO IN (%1)"_s);
         return bench::timeNavigator<purchasing::frmPurchaseOrderNavigator>(
             generated, c,
-            {{u"first screen with no filter"_s, bench::firstScreen(list),
+            {{u"first screen with no filter"_s, firstScreen,
               [&] {
                   return bench::readFirstScreen<purchasing::PurchaseOrderListLine>(
                       c, list, purchasing::readPurchaseOrderListLine);
               }},
-             {u"line list of order %1"_s.arg(busiest), purchasing::purchaseOrderItemListStatement(busiest),
+             {u"line list of order %1"_s.arg(busiest), {purchasing::purchaseOrderItemListStatement(busiest)},
               [&] { return purchasing::loadPurchaseOrderItemList(c, busiest).size(); }}},
-            bench::firstScreen(list), {{u"SELECT Name FROM Vendor ORDER BY Name"_s, {}}});
+            firstScreen, {{u"SELECT Name FROM Vendor ORDER BY Name"_s, {}}});
     });
 }

@@ -2,11 +2,13 @@
 // Payment window on a generated business: the first screen of the
 // navigator's search with no filter (every invoice since the access date),
 // and the Receive Payment grid of the customer with the most open invoices,
-// each against its floor: the same statements with the same values run bare
-// through the database (prepared, executed, every value of every row read)
-// in the same session. The navigator's whole Find (the first screen shown,
-// its columns fitted, on an offscreen window) is timed against the first
-// screen's query bare, the Receive Payment grid's fill apart.
+// each against its floor run bare through the database (prepared, executed,
+// every value of every row read) in the same session: the first screen
+// written here (the screen's invoices through the list's index, by customer
+// and number, as keys; then their rows by key), the grid the program's own
+// statement. The navigator's whole Find (the first screen shown, its
+// columns fitted, on an offscreen window) is timed against the first
+// screen's floor, the Receive Payment grid's fill apart.
 //
 //   selvage-bench-receivables [--scale F] [--runs N] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
@@ -52,13 +54,21 @@ int main(int argc, char** argv)
                           "GROUP BY Customer ORDER BY COUNT(*) DESC, Customer LIMIT 1"_s)
                 .toString();
         const db::KeysetList list = receivables::invoiceSearchList(everything);
+        const int screen = grid::GridModel::PageRows;
+        const std::vector<db::BoundStatement> firstScreen = bench::keyedScreen(
+            c,
+            {{u"SELECT ID FROM Invoice WHERE InvoiceDate >= ? ORDER BY Customer NULLS FIRST, ID LIMIT ?"_s,
+              {everything.accessDate, screen}}},
+            screen,
+            u"SELECT ID, Customer, InvoiceDate, DueDate, Subtotal, Freight, Miscellaneous, Discount, Tax, Total, "
+            "TermName, Shipment, OrderID, MemoField, Printed, Paid FROM Invoice WHERE ID IN (%1)"_s);
         const std::vector<bench::FloorCase> cases = {
-            {u"navigator first screen with no filter"_s, bench::firstScreen(list),
+            {u"navigator first screen with no filter"_s, firstScreen,
              [&] {
                  return bench::readFirstScreen<receivables::InvoiceListLine>(c, list, receivables::readInvoiceListLine);
              }},
             {u"receipt grid of %1"_s.arg(busiest),
-             receivables::customerInvoicesStatement(busiest),
+             {receivables::customerInvoicesStatement(busiest)},
              [&] { return receivables::loadReceiptInvoices(c, busiest, std::nullopt).size(); }},
         };
         if (bench::printedStatements(generated, cases))
@@ -76,7 +86,7 @@ int main(int argc, char** argv)
                  {u"SELECT ID FROM Invoice WHERE InvoiceDate >= ? ORDER BY ID DESC LIMIT 15000"_s,
                   {shell::AppState.CurrentUserAccessDate}}});
         }
-        bench::timeFind<receivables::frmInvoiceNavigator>(n, c, bench::firstScreen(list));
+        bench::timeFind<receivables::frmInvoiceNavigator>(n, c, firstScreen);
         receivables::frmReceivePayment2 receiving;
         receiving.Form_Load();
         receiving.show();

@@ -132,7 +132,7 @@ int runBareAsReport(db::Connection& c, const db::BoundStatement& statement)
 void byPeriod(db::Connection& c, const QDate& last, int runs)
 {
     for (int days : {7, 28, 84, 365}) {
-        const db::BoundStatement statement = reports::salesByItemStatement(Program::period(last, days), false);
+        const db::BoundStatement statement = reports::salesByItemStatement(c.dialect(), Program::period(last, days), false);
         runBareAsReport(c, statement);
         std::vector<double> times;
         int rows = 0;
@@ -218,7 +218,7 @@ Memory measureInChild(const QString& target, int days)
 // `days` days, "ROUND seconds processor rows".
 int floorRound(db::Connection& c, int days)
 {
-    const db::BoundStatement statement = reports::salesByItemStatement(Program::period(lastInvoiceDate(c), days), false);
+    const db::BoundStatement statement = reports::salesByItemStatement(c.dialect(), Program::period(lastInvoiceDate(c), days), false);
     const double cpu = bench::cpuSeconds();
     QElapsedTimer t;
     t.start();
@@ -277,7 +277,7 @@ int main(int argc, char** argv)
         }
         const QDate last = lastInvoiceDate(c);
         if (generated.isSet(sql)) {
-            const db::BoundStatement s = reports::salesByItemStatement(Program::period(last, 30), false);
+            const db::BoundStatement s = reports::salesByItemStatement(c.dialect(), Program::period(last, 30), false);
             out << s.sql << ";\n";
             return 0;
         }

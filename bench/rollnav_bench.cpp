@@ -1,9 +1,11 @@
 // selvage-bench-rollnav: times the roll navigator's search on a generated
 // business (200,000 rolls at scale 1): the rolls with yards of one location
 // (the one holding the most rolls) and of every location, each against its
-// floor: the first screen's statement with the same values run bare through
-// the database (prepared, executed, every value of every row read) in the
-// same session. The window's Search (the first screen shown, its columns
+// floor: the least statements that give the first screen, written here
+// apart from the program's (the screen's rolls through the list's index as
+// keys, then their rows by key), run bare through the database (prepared,
+// executed, every value of every row read) in the same session. The
+// window's Search (the first screen shown, its columns
 // fitted, on an offscreen window) is timed against the same floor and
 // against the window's own floor (bench::PlainWindow: its controls plain,
 // its grid refilled with the rows on screen, and the query bare), and
@@ -59,10 +61,26 @@ int main(int argc, char** argv)
         searches[0].name = u"rolls with yards at %1"_s.arg(busiest);
         searches[0].filter.location = busiest;
         searches[1].name = u"rolls with yards everywhere"_s;
+        // Each first screen by hand: the screen's rolls through the list's
+        // index (by item, warehouse location and serial number, of one
+        // location or of all), as keys, then their rows by key.
         std::vector<bench::FloorCase> cases;
+        const int screen = grid::GridModel::PageRows;
         for (const Search& s : searches) {
             const db::KeysetList list = rolls::rollSearchList(s.filter);
-            cases.push_back({u"first screen of the "_s + s.name, bench::firstScreen(list), [&c, list] {
+            db::BoundStatement keys{u"SELECT ID FROM RollSN WHERE Deleted = 0 AND Yards > 0 "
+                                    "AND (Shipped = 0 OR Shipped IS NULL)"_s,
+                                    {}};
+            if (!s.filter.location.isEmpty())
+                keys += db::BoundStatement{u" AND Location = ?"_s, {s.filter.location}};
+            keys += db::BoundStatement{u" ORDER BY ItemName NULLS FIRST, WarehouseLocation NULLS FIRST, ID LIMIT ?"_s,
+                                       {screen}};
+            cases.push_back({u"first screen of the "_s + s.name,
+                             bench::keyedScreen(c, {keys}, screen,
+                                                u"SELECT ID, ItemName, Description, CategoryName, Yards, Received, "
+                                                "Shipped, WarehouseLocation, ReceiverNumber, POID, PORow, PrintedBy, "
+                                                "PrintedDate FROM RollSN WHERE ID IN (%1)"_s),
+                             [&c, list] {
                                  return bench::readFirstScreen<rolls::RollListLine>(c, list, rolls::readRollListLine);
                              }});
         }
@@ -94,7 +112,7 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             bench::PlainWindow plain(navigator);
             plain.open(nullptr);
-            bench::timeAgainst(u"the window's Search, "_s + s.name, n, c, {cases[i].statement},
+            bench::timeAgainst(u"the window's Search, "_s + s.name, n, c, cases[i].floor,
                                [&] { navigator.SearchRolls(); }, {}, {{}, [&] { plain.refill(); }, {}});
             plain.close();
             bench::timeRepaint(n, c, navigator);

@@ -29,6 +29,9 @@ const db::Schema& schema()
         reports::declareSchema(s);
         ordernav::declareSchema(s);
         partner::declareSchema(s);
+        // Version 25: the list indexes' columns that hold no NULL take no NULL
+        // order on PostgreSQL, as the lists order by them: made again.
+        s.upgrade(25, [](db::Connection& c) { db::dropNullOrderedKeyIndexes(c, schema()); });
         return s;
     }();
     return all;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Dialect.h"
 #include "reports/SalesFilter.h"
 
 #include <QDate>
@@ -107,7 +108,7 @@ void ShowSalesByItemReport(SalesByItemOptions& options);
 void ShowSalesByCustomerItemReport(SalesByCustomerItemOptions& options);
 // Their statement, for options whose start is already clamped (the
 // benchmark runs it bare).
-db::BoundStatement salesByItemStatement(const SalesByItemOptions& options, bool byCustomer);
+db::BoundStatement salesByItemStatement(const db::Dialect& engine, const SalesByItemOptions& options, bool byCustomer);
 
 // Each customer, bill-to state and the customer's rep with the ordered and
 // shipped quantities and sales of two periods side by side.

@@ -1,9 +1,11 @@
 // Invoiced sales lines by item or by customer and item, and the two-period
 // customer summary.
+#include "platform/db/Connection.h"
 #include "platform/format/Dates.h"
 #include "reports/ReportFrame.h"
 #include "reports/SalesAnalyses.h"
 #include "reports/SalesQueryParts.h"
+#include "shell/AppState.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +20,7 @@ void salesByItem(const char* procedure, SalesByItemOptions& o, bool byCustomer)
 {
     ReportFrame(QString::fromLatin1(procedure)).run([&](ReportFrame& f) {
         f.clampStart(o.fromDate);
-        const BoundStatement sql = salesByItemStatement(o, byCustomer);
+        const BoundStatement sql = salesByItemStatement(shell::AppState.db().dialect(), o, byCustomer);
         auto r = f.open(sql.sql, sql.values);
         setPeriod(*r, o.fromDate, o.toDate);
         f.output(std::move(r));
@@ -27,7 +29,7 @@ void salesByItem(const char* procedure, SalesByItemOptions& o, bool byCustomer)
 
 } // namespace
 
-db::BoundStatement salesByItemStatement(const SalesByItemOptions& o, bool byCustomer)
+db::BoundStatement salesByItemStatement(const db::Dialect& d, const SalesByItemOptions& o, bool byCustomer)
 {
     // Both procedures have the same forms of the clauses.
     const SalesFilter filter(u"ShowSalesByItemReport"_s);
@@ -40,8 +42,13 @@ db::BoundStatement salesByItemStatement(const SalesByItemOptions& o, bool byCust
                             SalesFilter::equals(u"ShipmentItems.ItemName"_s, o.item, AllItems),
                             SalesFilter::invoiceDates(o.fromDate, o.toDate), filter.location(o.location),
                             condition(InvoiceShipmentLine), filter.itemName(o.search), filter.orderType(o.orderType)}));
-    sql += u" ORDER BY "_s + (byCustomer ? u"Invoice.Customer, "_s : QString())
-        + u"ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID, OrderItems.ItemNumber"_s;
+    // By the names folded once a row, as the statements report orders: the
+    // case-blind columns themselves would fold both names at every comparison
+    // on PostgreSQL. The order is the same on both engines.
+    sql += u" ORDER BY "_s
+        + (byCustomer ? d.lowerForOrder(u"Invoice.Customer"_s) + u" NULLS FIRST, "_s : QString())
+        + d.lowerForOrder(u"ShipmentItems.ItemName"_s)
+        + u" NULLS FIRST, Invoice.InvoiceDate, Invoice.ID, OrderItems.ItemNumber"_s;
     return sql;
 }
 

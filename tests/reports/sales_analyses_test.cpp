@@ -334,6 +334,24 @@ TEST_F(SalesAnalyses, ByItemAndByCustomerGiveTheSameLinesInTheirOrders)
     }
 }
 
+// Item names are ordered without regard to letter case, as the database
+// compares them, on both engines: a line whose name was typed in lower case
+// keeps its place among the others (a plain sort would put it last).
+TEST_F(SalesAnalyses, ByItemOrdersItemNamesWithoutRegardToCase)
+{
+    using namespace reports;
+    db::exec(conn(), u"UPDATE ShipmentItems SET ItemName = ? WHERE Item = ?"_s, {u"linen Natural"_s, linen});
+    SalesByItemOptions all;
+    all.fromDate = Jan1;
+    all.toDate = Feb28;
+    ShowSalesByItemReport(all);
+    QStringList groups = shownDocument()->textsOf(u"grpItemName"_s);
+    for (QString& g : groups)
+        g = g.section(u" - "_s, 0, 0).toLower();
+    EXPECT_EQ(groups, (QStringList{u"linen natural"_s, u"o'neil tweed"_s, u"velvet blue"_s}));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 // A shipped row's amount in SQL is the invoice line's amount to the cent on
 // both databases: 0.001 added (taken off below zero), halves to even.
 TEST_F(SalesAnalyses, ShippedAmountIsTheInvoiceLinesAmount)

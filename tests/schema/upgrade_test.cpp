@@ -475,4 +475,33 @@ TEST(SchemaUpgrade, AVersionTwentyThreeDatabaseKeepsWhatItsReceivedRollsTookIn)
     EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt(), 3);
 }
 
+// A list's key is ordered with no word on NULLs, as it holds none, so that
+// PostgreSQL reads the order from an index: a version-24 database's list
+// indexes, made NULL first on every column, key included, are made again
+// NULL first on the columns that may hold NULL alone, and the primary key
+// serves a list newest first.
+TEST(SchemaUpgrade, AVersionTwentyFourDatabaseOrdersItsListIndexesKeysAsTheListsDo)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    if (!c.dialect().isPostgres())
+        GTEST_SKIP() << "SQLite's indexes take no NULL order";
+    db::ensureSchema(c, app::schema(), 24);
+    c.execDirect(u"DROP INDEX ix_orders_list"_s);
+    c.execDirect(u"CREATE INDEX ix_orders_list ON Orders (Customer NULLS FIRST, OrderNumber NULLS FIRST, ID NULLS FIRST)"_s);
+    c.execDirect(u"DROP INDEX ix_purchaseorder_list"_s);
+    c.execDirect(u"CREATE INDEX ix_purchaseorder_list ON PurchaseOrder (Vendor NULLS FIRST, PO NULLS FIRST)"_s);
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+
+    const auto definition = [&](const QString& index) {
+        return db::scalar(c, u"SELECT indexdef FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()"_s,
+                          {index})
+            .toString();
+    };
+    EXPECT_EQ(definition(u"ix_orders_list"_s).section(u'(', 1),
+              u"customer NULLS FIRST, ordernumber NULLS FIRST, id)"_s);
+    EXPECT_EQ(definition(u"ix_purchaseorder_list"_s).section(u'(', 1), u"vendor NULLS FIRST, po)"_s);
+}
+
 } // namespace

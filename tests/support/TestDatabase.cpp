@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -375,7 +376,10 @@ void DbTest::TearDown()
     core::Clock::set({});
 }
 
-QString queryPlan(db::Connection& c, const db::BoundStatement& statement, bool sortLast)
+namespace {
+
+// The statement with its values written in as literals (PostgreSQL prepares no EXPLAIN).
+QString withLiterals(db::Connection& c, const db::BoundStatement& statement)
 {
     QString sql;
     qsizetype value = 0;
@@ -392,19 +396,47 @@ QString queryPlan(db::Connection& c, const db::BoundStatement& statement, bool s
         else
             sql += v.toString();
     }
+    return sql;
+}
+
+// The plan, one step a line; `indented`: SQLite's steps indented by their
+// depth, as PostgreSQL's are.
+QString explained(db::Connection& c, const QString& sql, bool indented)
+{
+    QSqlQuery q(c.database());
+    if (!q.exec((c.dialect().isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
+        return q.lastError().text();
+    QStringList lines;
+    QHash<int, int> depth; // by step: its parent's plus one
+    while (q.next()) {
+        if (c.dialect().isPostgres()) {
+            lines << q.value(0).toString();
+            continue;
+        }
+        const int d = depth.value(q.value(1).toInt(), -1) + 1;
+        depth.insert(q.value(0).toInt(), d);
+        lines << (indented ? QString(2 * d, u' ') : QString()) + q.value(3).toString();
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+QString queryPlan(db::Connection& c, const db::BoundStatement& statement, bool sortLast)
+{
+    const QString sql = withLiterals(c, statement);
     db::Transaction tx(c);
     if (c.dialect().isPostgres()) {
         c.execDirect(QStringLiteral("SET LOCAL enable_seqscan = off"));
         if (sortLast)
             c.execDirect(QStringLiteral("SET LOCAL enable_sort = off"));
     }
-    QSqlQuery q(c.database());
-    if (!q.exec((c.dialect().isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql))
-        return q.lastError().text();
-    QStringList lines;
-    while (q.next())
-        lines << q.value(c.dialect().isPostgres() ? 0 : 3).toString();
-    return lines.join(u'\n');
+    return explained(c, sql, false);
+}
+
+QString chosenPlan(db::Connection& c, const db::BoundStatement& statement)
+{
+    return explained(c, withLiterals(c, statement), true);
 }
 
 } // namespace testing_support

@@ -173,6 +173,10 @@ QString testOutputDir();
 // them whole, whatever indexes the query could use; `sortLast` keeps it from
 // sorting too where an index could give the order.
 QString queryPlan(db::Connection& c, const db::BoundStatement& statement, bool sortLast = false);
+// The same as the engine chooses it, nothing steered (on a business of some
+// size, the plan the program's statement gets), SQLite's steps indented by
+// their depth in its tree.
+QString chosenPlan(db::Connection& c, const db::BoundStatement& statement);
 
 class DbTest : public ::testing::Test {
 protected:

@@ -14,12 +14,6 @@ db::KeysetList documentOrdersList(const QDate& accessDate)
     return {db::Keyset(u"ID"_s, u"Orders"_s, {u"OrderDate >= ?"_s, {accessDate}}), {{u"ID"_s, true}}, {}, u"ID"_s};
 }
 
-db::BoundStatement documentOrdersStatement(const QDate& accessDate, int screen)
-{
-    const db::KeysetList list = documentOrdersList(accessDate);
-    return list.query.page(list.order, {}, screen);
-}
-
 namespace {
 // Newest first: the first one after `after` is the greatest number below it.
 std::optional<int> firstAfter(db::Connection& c, const QDate& accessDate, int after, const db::BoundStatement& is)

@@ -17,8 +17,6 @@ namespace ordernav {
 // The orders the document dialogs offer: the IDs of those dated from
 // `accessDate` on, newest first, as a list read a screen at a time.
 db::KeysetList documentOrdersList(const QDate& accessDate);
-// Its first `screen` orders: what a dialog reads as it opens.
-db::BoundStatement documentOrdersStatement(const QDate& accessDate, int screen);
 // The first order of the list after the one numbered `after` (a dialog
 // holds the list down to it) that is the order `id`, or whose number begins
 // with `digits`; none when no order further down is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
 #include "platform/db/ChangedRows.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/DbError.h"
@@ -7,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace db {
 
@@ -69,6 +71,12 @@ public:
     void beginSnapshot();
     void endSnapshot();
 
+    // Told each statement a db::Query runs on the connection, with its values
+    // as bound, before it runs (tests read the plans of what a window runs);
+    // none: nothing is told.
+    void watchStatements(std::function<void(const BoundStatement&)> watch) { m_watch = std::move(watch); }
+    const std::function<void(const BoundStatement&)>& statementWatch() const { return m_watch; }
+
     // Runs a statement without parameters (DDL, SET, PRAGMA). Throws on failure.
     void execDirect(const QString& sql);
 
@@ -94,6 +102,7 @@ private:
     bool m_opened = false;
     bool m_rollbackOnly = false;
     ChangedRows m_changed;
+    std::function<void(const BoundStatement&)> m_watch;
 };
 
 } // namespace db

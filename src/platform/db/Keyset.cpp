@@ -31,12 +31,32 @@ Condition either(const Condition& a, const Condition& b)
     return u"("_s + *a + u" OR "_s + *b + u")"_s;
 }
 
+// Whether term `i` of a list's order is NULL in no row: declared so, or the
+// last, which tells every row apart.
+bool neverNull(const std::vector<OrderTerm>& order, size_t i)
+{
+    return order[i].neverNull || i + 1 == order.size();
+}
+
+// A term as ORDER BY reads it, `down` (descending) or up: NULL first going up
+// and last going down, on both engines, where it may hold NULL; plainly where
+// it holds none, so that PostgreSQL reads it from an index on a column that
+// holds none (it takes a NULL order written out for one it must sort).
+QString orderedBy(const QString& sql, bool down, bool never)
+{
+    if (never)
+        return down ? sql + u" DESC"_s : sql;
+    return sql + (down ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+}
+
 // The order as one part reads it: each term's direction (`down`: descending,
-// NULL last) and whether the part knows it NULL in every row.
+// NULL last), whether the part knows it NULL in every row, and whether it is
+// NULL in none.
 struct PartOrder {
     const std::vector<OrderTerm>& terms;
     std::vector<bool> down;
     std::vector<bool> null;
+    std::vector<bool> never;
 };
 
 // The rows that come after `values` from term `i` on. Written with plain
@@ -58,7 +78,10 @@ Condition after(const PartOrder& o, const QVariantList& values, size_t i)
         return down ? Condition(BoundStatement{}) : std::nullopt;
     }
     Condition beyond, tie;
-    if (v.isNull()) {
+    if (o.never[i] && !v.isNull()) {
+        beyond = BoundStatement{u"%1 %2 ?"_s.arg(k, down ? u"<"_s : u">"_s), {v}};
+        tie = BoundStatement{u"%1 = ?"_s.arg(k), {v}};
+    } else if (v.isNull()) {
         if (!down) // NULL comes first: every other value follows it
             beyond = BoundStatement{u"%1 IS NOT NULL"_s.arg(k), {}};
         tie = BoundStatement{u"%1 IS NULL"_s.arg(k), {}};
@@ -75,10 +98,11 @@ Condition after(const PartOrder& o, const QVariantList& values, size_t i)
 Condition partRowsAfter(const KeysetPart& part, const std::vector<OrderTerm>& order, bool backward,
                         const QVariantList& values)
 {
-    PartOrder o{order, {}, {}};
-    for (const OrderTerm& t : order) {
-        o.down.push_back(t.descending != backward);
-        o.null.push_back(part.nullTerms.contains(t.sql));
+    PartOrder o{order, {}, {}, {}};
+    for (size_t i = 0; i < order.size(); ++i) {
+        o.down.push_back(order[i].descending != backward);
+        o.null.push_back(part.nullTerms.contains(order[i].sql));
+        o.never.push_back(neverNull(order, i));
     }
     Condition seek = BoundStatement{};
     if (!values.isEmpty() && values.size() == qsizetype(order.size())) {
@@ -87,7 +111,8 @@ Condition partRowsAfter(const KeysetPart& part, const std::vector<OrderTerm>& or
         // on it start at the place instead of at the first row.
         const QVariant& first = values.front();
         if (seek && order.size() > 1 && !first.isNull() && !o.null[0])
-            seek = both(BoundStatement{o.down[0] ? u"(%1 <= ? OR %1 IS NULL)"_s.arg(order[0].sql)
+            seek = both(BoundStatement{o.down[0] ? (o.never[0] ? u"%1 <= ?"_s : u"(%1 <= ? OR %1 IS NULL)"_s)
+                                                       .arg(order[0].sql)
                                                  : u"%1 >= ?"_s.arg(order[0].sql),
                                        {first}},
                         seek);
@@ -103,9 +128,10 @@ std::optional<BoundStatement> partPage(const QString& select, const KeysetPart& 
                                        bool backward, const QVariantList& values, int limit, bool named)
 {
     QStringList terms, selected;
-    for (const OrderTerm& t : order) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        const OrderTerm& t = order[i];
         if (!part.nullTerms.contains(t.sql))
-            terms << t.sql + (t.descending != backward ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+            terms << orderedBy(t.sql, t.descending != backward, neverNull(order, i));
         selected << t.sql + (named ? u" AS keyset%1"_s.arg(selected.size() + 1) : QString());
     }
     const Condition rows = partRowsAfter(part, order, backward, values);
@@ -164,8 +190,7 @@ BoundStatement Keyset::page(const std::vector<OrderTerm>& order, const QVariantL
         s += (i ? u" UNION ALL "_s : QString()) + u"SELECT * FROM ("_s + parts[i] + u") keysetpart%1"_s.arg(i + 1);
     QStringList terms;
     for (size_t i = 0; i < order.size(); ++i)
-        terms << u"keyset%1"_s.arg(i + 1)
-                     + (order[i].descending != backward ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+        terms << orderedBy(u"keyset%1"_s.arg(i + 1), order[i].descending != backward, neverNull(order, i));
     s += u" ORDER BY "_s + terms.join(u", "_s);
     if (limit > 0)
         s += BoundStatement{u" LIMIT ?"_s, {limit}};
@@ -186,12 +211,15 @@ BoundStatement Keyset::count() const
 
 namespace {
 
-// An order's terms as ORDER BY gives them, reversed when `backward`.
-QStringList orderTerms(const std::vector<OrderTerm>& order, bool backward)
+// An order's terms as ORDER BY gives them, reversed when `backward`; `list`:
+// a list's own order, whose last term is NULL in no row (a group's rows'
+// order may end in a column of a table a row has no row of).
+QStringList orderTerms(const std::vector<OrderTerm>& order, bool backward, bool list)
 {
     QStringList terms;
-    for (const OrderTerm& t : order)
-        terms << t.sql + (t.descending != backward ? u" DESC NULLS LAST"_s : u" NULLS FIRST"_s);
+    for (size_t i = 0; i < order.size(); ++i)
+        terms << orderedBy(order[i].sql, order[i].descending != backward,
+                           list ? neverNull(order, i) : order[i].neverNull);
     return terms;
 }
 
@@ -240,7 +268,7 @@ BoundStatement Keyset::groupPage(const std::vector<OrderTerm>& order, const QVar
         s += u" WHERE 1 = 0"_s;
     else if (!where->isEmpty())
         s += u" WHERE "_s + *where;
-    s += u" ORDER BY "_s + (orderTerms(order, backward) + orderTerms(rows.order, backward)).join(u", "_s);
+    s += u" ORDER BY "_s + (orderTerms(order, backward, true) + orderTerms(rows.order, backward, false)).join(u", "_s);
     return s;
 }
 

@@ -16,6 +16,13 @@ namespace db {
 struct OrderTerm {
     QString sql;
     bool descending = false;
+    // NULL in no row of the list (a key, a NOT NULL column of a table every
+    // row has a row of). Such a term is ordered with no word on NULLs: the
+    // NULL order written out is PostgreSQL's reason to sort rather than read
+    // an index whose column holds no NULL (a primary key, say), as it does
+    // not weigh that the column can hold none. A list's last term is always
+    // such a one.
+    bool neverNull = false;
 };
 
 // A part of a list: the rows its own joins and condition find. A list made

@@ -179,6 +179,8 @@ Query& Query::exec()
 {
     m_columns.reset();
     m_indexes.clear();
+    if (const auto& watch = m_connection.statementWatch())
+        watch({m_sql, m_query.boundValues()});
     if (!m_query.exec())
         throw m_connection.failure(m_query.lastError(), m_sql);
     if (!m_query.isForwardOnly()) {

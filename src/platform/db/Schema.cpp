@@ -28,6 +28,12 @@ const ColumnDef* TableDef::column(const QString& name) const
     return nullptr;
 }
 
+bool TableDef::neverNull(const QString& name) const
+{
+    const ColumnDef* c = column(name);
+    return (c && (c->notNull || c->type == ColumnType::Id)) || primaryKey.contains(name, Qt::CaseInsensitive);
+}
+
 TableBuilder Schema::table(const QString& name)
 {
     if (find(name))
@@ -269,13 +275,24 @@ QString createIndexSql(const Dialect& d, const TableDef& t, const IndexDef& ix)
     if (ix.postgresOnly && !d.isPostgres())
         return {};
     // SQLite sorts NULL first always, and its indexes take no NULL order.
-    const QString nulls = ix.nullsFirst && d.isPostgres() ? QStringLiteral(" NULLS FIRST") : QString();
     QStringList cols;
     for (const QString& c : ix.columns)
-        cols << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c)) + nulls;
+        cols << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c))
+                    + (ix.nullsFirst && d.isPostgres() && !t.neverNull(c) ? QStringLiteral(" NULLS FIRST") : QString());
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
         .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name.toLower(), quoteIdentifier(t.name),
              cols.join(QStringLiteral(", ")), ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
+}
+
+void dropNullOrderedKeyIndexes(Connection& c, const Schema& schema)
+{
+    if (!c.dialect().isPostgres())
+        return;
+    for (const TableDef& t : schema.tables())
+        for (const IndexDef& ix : t.indexes)
+            if (ix.nullsFirst
+                && std::any_of(ix.columns.begin(), ix.columns.end(), [&](const QString& col) { return t.neverNull(col); }))
+                c.execDirect(QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name.toLower()));
 }
 
 QStringList existingTables(Connection& c)

@@ -49,7 +49,9 @@ struct IndexDef {
     // Every column ascending with NULL first, as SQLite always sorts and as
     // a list read by keyset orders (db::Keyset): PostgreSQL puts NULL last
     // unless told, and reads an index for an order only when the NULLs fall
-    // alike. Read backwards it serves the reversed order too.
+    // alike. Read backwards it serves the reversed order too. A column that
+    // holds no NULL (TableDef::neverNull) goes without a NULL order, as the
+    // list orders by it (db::OrderTerm::neverNull).
     bool nullsFirst = false;
     // Made on PostgreSQL alone: an index only its plans read, which SQLite
     // would keep up on every write and never use.
@@ -69,6 +71,8 @@ struct TableDef {
     int fillFactor = 0;
 
     const ColumnDef* column(const QString& name) const;
+    // Whether the column can hold no NULL: declared NOT NULL, or the key.
+    bool neverNull(const QString& column) const;
 };
 
 // A row the database must hold. `key` names the columns that find it; the
@@ -177,6 +181,11 @@ private:
 // waiting while holding any, so it never deadlocks a save, and tries again
 // until the busy time-out. A database of a newer version is refused.
 void ensureSchema(Connection& c, const Schema& schema, int version);
+// Drops on PostgreSQL the indexes of `schema` that sort NULL first
+// (IndexDef::nullsFirst) on a column that holds none, as they were made
+// before such a column went without a NULL order; the upgrade that runs it
+// makes them again as declared.
+void dropNullOrderedKeyIndexes(Connection& c, const Schema& schema);
 // The stored schema version, 0 for a database without one.
 int storedSchemaVersion(Connection& c);
 // The version and the tables' fingerprint a database is stamped with, as the

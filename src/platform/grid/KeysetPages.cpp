@@ -22,7 +22,8 @@ bool KeysetPages::orderBy(int col, Qt::SortOrder order)
         if (col >= m_list.columnOrder.size() || m_list.columnOrder.at(col).isEmpty())
             return false;
         const bool down = order == Qt::DescendingOrder;
-        m_order = {{m_list.columnOrder.at(col), down}, {m_list.id, down}};
+        const QString& by = m_list.columnOrder.at(col);
+        m_order = {{by, down, by == m_list.id}, {m_list.id, down}};
     }
     restart();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProgressDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
