@@ -164,14 +164,17 @@ void frmOrderEntry::buildLayout()
         buttons->addWidget(b);
 
     // The lines grid shows six lines at least; a window too small for the
-    // page scrolls it, the order's buttons staying in sight.
+    // page scrolls it, the order's totals, its payment and its buttons
+    // staying in sight below it.
     vsfgItems->setMinimumRowsShown(6);
     auto* page = new QVBoxLayout;
     page->addWidget(tbsInfo, 0);
     page->addWidget(fraItems, 1);
-    page->addWidget(fraTotal, 0);
-    page->addWidget(fraPayment, 0);
-    setPage(page, buttons);
+    auto* below = new QVBoxLayout;
+    below->addWidget(fraTotal);
+    below->addWidget(fraPayment);
+    below->addLayout(buttons);
+    setPage(page, below);
 }
 
 void frmOrderEntry::connectHandlers()

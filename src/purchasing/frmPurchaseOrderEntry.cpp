@@ -176,13 +176,16 @@ void frmPurchaseOrderEntry::buildLayout()
     // The line area takes every change of the window's size; the header
     // stays on top and the bottom bar at the bottom. The lines grid shows six
     // lines at least: a window too small for the page scrolls it, the
-    // order's commands staying in sight below.
+    // bottom bar (the totals) and the order's commands staying in sight
+    // below.
     vsfgItems->setMinimumRowsShown(6);
     auto* page = new QVBoxLayout;
     page->addLayout(top);
     page->addWidget(fraLines, 1);
-    page->addWidget(fraBottomBar);
-    setPage(page, commands);
+    auto* below = new QVBoxLayout;
+    below->addWidget(fraBottomBar);
+    below->addLayout(commands);
+    setPage(page, below);
 }
 
 // The clerk reads the window from the vendor down: the order's details, its

@@ -186,19 +186,24 @@ void frmRollNavigator::buildLayout()
     for (int col : {1, 3, 5})
         fields->setColumnStretch(col, 1);
 
+    // The search and its options on a row of their own, the commands on
+    // the next: on one row they are wider than a screen of 1366 pixels.
+    auto* search = new QHBoxLayout;
+    search->addWidget(ui::caption(u"SN Search:"_s, this));
+    search->addWidget(txtSNSearch);
+    search->addWidget(chkHasQty);
+    search->addWidget(chkDontAdjust);
+    search->addWidget(ui::caption(u"Create Multiple Rolls"_s, this));
+    search->addWidget(txtMultipleRolls);
+    search->addStretch(1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ui::caption(u"SN Search:"_s, this));
-    buttons->addWidget(txtSNSearch);
-    buttons->addWidget(chkHasQty);
-    buttons->addWidget(chkDontAdjust);
-    buttons->addWidget(ui::caption(u"Create Multiple Rolls"_s, this));
-    buttons->addWidget(txtMultipleRolls);
     buttons->addStretch(1);
     for (QPushButton* b : {btnClipboard, btnClear, btnSearch, btnDelete, btnPrint, btnPrintSmall, btnNew, btnSave, btnExit})
         buttons->addWidget(b);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(fields);
+    page->addLayout(search);
     page->addLayout(buttons);
     page->addWidget(vsfgItems, 1);
 }

@@ -233,6 +233,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     setSelection(Selection::Cells);
     setUserResizeCols(true);
     updateHeaderVisible();
+    // However its window is squeezed, a grid shows a few rows beside the
+    // horizontal scroll bar its columns may bring; a form that needs more
+    // room than that scrolls its page.
+    setMinimumRowsShown(3);
     m_countTimer = new QTimer(this);
     m_countTimer->setSingleShot(true);
     m_countTimer->setInterval(0);

@@ -7,6 +7,7 @@
 #include "platform/ui/Workspace.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -142,17 +143,53 @@ void Form::setPage(QLayout* page, QLayout* commands)
     showPage(shown, commands);
 }
 
+namespace {
+
+// A row of command buttons (stretches between them) and nothing else.
+bool onlyButtons(QLayout* row)
+{
+    bool any = false;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* item = row->itemAt(i);
+        if (item->spacerItem())
+            continue;
+        if (!qobject_cast<QPushButton*>(item->widget()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// The row of command buttons a form's own layout ends with, taken out of it;
+// nullptr when it ends otherwise.
+QLayout* takeCommandRow(QLayout* own)
+{
+    auto* column = qobject_cast<QBoxLayout*>(own);
+    if (!column || column->direction() != QBoxLayout::TopToBottom || column->count() < 2)
+        return nullptr;
+    QLayout* last = column->itemAt(column->count() - 1)->layout();
+    if (!last || !onlyButtons(last))
+        return nullptr;
+    column->takeAt(column->count() - 1);
+    last->setParent(nullptr);
+    return last;
+}
+
+} // namespace
+
 void Form::scrollOwnLayout()
 {
     QLayout* own = layout();
     if (m_page || !own)
         return;
     // The page takes the layout off the form, and with it the widgets it
-    // lays out; the form's margins go round the page.
+    // lays out; the form's margins go round the page. The row of buttons
+    // the layout ends with (Save, Exit) stays below the page, in sight.
+    QLayout* commands = takeCommandRow(own);
     auto* shown = new QWidget;
     own->setContentsMargins(0, 0, 0, 0);
     shown->setLayout(own);
-    showPage(shown, nullptr);
+    showPage(shown, commands);
 }
 
 void Form::showPage(QWidget* page, QLayout* commands)
@@ -165,6 +202,10 @@ void Form::showPage(QWidget* page, QLayout* commands)
     outer->addWidget(scroller, 1);
     if (commands)
         outer->addLayout(commands);
+    // A form shown already (its layout grew past the workspace) shows its
+    // page now; one not yet shown shows it with itself.
+    if (isVisible())
+        scroller->show();
 }
 
 QMdiSubWindow* Form::subWindow() const

@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace ui {
 
@@ -74,7 +78,9 @@ private:
 
 // A box opens centred over the window it belongs to (the child window in
 // front), not over the whole main window: it is sized only as it shows. It
-// answers; it is not put aside: no minimise button.
+// answers; it is not put aside: no minimise button. It is as wide as its
+// whole title, which the window manager draws in bold beside the title
+// bar's icon and buttons (a short text under a long title would cut it).
 class CentredBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -83,10 +89,29 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         withoutMinimiseButton(this);
+        keepTitleWhole();
         QMessageBox::showEvent(event);
         Workspace::centreOverOwner(this);
         new QueuedInputDrop(this);
     }
+
+private:
+    // A strut across the box's layout: Qt sizes the box to its layout.
+    void keepTitleWhole()
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid || m_strut)
+            return;
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+        const int width = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * bar - margins;
+        m_strut = new QSpacerItem(std::max(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        grid->addItem(m_strut, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+    QSpacerItem* m_strut = nullptr;
 };
 
 class WidgetMessageHandler final : public MessageHandler {

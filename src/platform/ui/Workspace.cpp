@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -18,6 +19,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTableView>
 #include <QUrl>
 #include <cmath>
 
@@ -87,6 +89,71 @@ void widenForColumns(QMdiSubWindow* sub, const Form* form)
     const int width = std::min(sub->width() + shortfall, room.width());
     sub->setGeometry(std::clamp(sub->x(), 0, room.width() - width), sub->y(), width, sub->height());
 }
+
+// Keeps a child window as large as its form needs once it is open: a form
+// whose layout comes to need more room (a button shown with the record
+// loaded, a list filled) grows its window, as far as the workspace has the
+// room, and scrolls its page beyond that; a navigator whose lists' columns
+// widen (sized to the rows a Find brings) widens with them.
+class SizeKeeper final : public QObject {
+public:
+    SizeKeeper(QMdiSubWindow* sub, QWidget* form, bool columns) : QObject(sub), m_sub(sub), m_form(form)
+    {
+        form->installEventFilter(this);
+        if (!columns)
+            return;
+        for (const QTableView* list : form->findChildren<QTableView*>())
+            connect(list->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+                m_columnsChanged = true;
+                later();
+            });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_form && event->type() == QEvent::LayoutRequest)
+            later();
+        return false;
+    }
+
+private:
+    // Once the layouts have settled: many requests come at once.
+    void later()
+    {
+        if (std::exchange(m_pending, true))
+            return;
+        QMetaObject::invokeMethod(this, [this] { fit(); }, Qt::QueuedConnection);
+    }
+
+    void fit()
+    {
+        m_pending = false;
+        if (!g_area || !m_form || m_sub->isMinimized() || m_sub->isMaximized())
+            return;
+        const QSize room = g_area->viewport()->size();
+        if (room.isEmpty())
+            return;
+        const QSize frame = m_sub->size() - m_sub->contentsRect().size();
+        const QSize least = m_form->minimumSizeHint() + frame;
+        if (least.width() > m_sub->width() || least.height() > m_sub->height()) {
+            auto* f = qobject_cast<Form*>(m_form.data());
+            if (f && !f->page() && (least.width() > room.width() || least.height() > room.height()))
+                f->scrollOwnLayout();
+            const QSize wanted = m_sub->size().expandedTo(m_sub->sizeHint()).boundedTo(room);
+            const int x = std::clamp(m_sub->x(), 0, std::max(0, room.width() - wanted.width()));
+            const int y = std::clamp(m_sub->y(), 0, std::max(0, room.height() - wanted.height()));
+            m_sub->setGeometry(x, y, wanted.width(), wanted.height());
+        }
+        if (const auto* f = qobject_cast<const Form*>(m_form.data()); f && std::exchange(m_columnsChanged, false))
+            widenForColumns(m_sub, f);
+    }
+
+    QMdiSubWindow* m_sub;
+    QPointer<QWidget> m_form;
+    bool m_pending = false;
+    bool m_columnsChanged = false;
+};
 
 // The child window in front takes the focus, also while the main window is
 // not the active one (a report's progress dialog stands over it): once
@@ -236,6 +303,7 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
     sub->show();
     if (const auto* f = qobject_cast<Form*>(form); f && !restored)
         widenForColumns(sub, f);
+    new SizeKeeper(sub, form, !restored);
     toFront(sub);
     if (auto* f = qobject_cast<Form*>(form))
         f->focusFirstField();
