@@ -91,7 +91,7 @@ QString decimalText(double d)
 // exactly. SQLite holds exact decimals (money, yards) as whole numbers or
 // doubles, as the program binds them; PostgreSQL as NUMERIC, read as its
 // exact text. Everything else keeps its form: whole numbers, texts, the
-// dates' text, bytes, NULL.
+// dates' text, bytes (none too), NULL.
 QVariant carried(const QVariant& v, ColumnType kind, Driver to)
 {
     if (!v.isValid() || v.isNull())
@@ -112,6 +112,13 @@ QVariant carried(const QVariant& v, ColumnType kind, Driver to)
         if (v.typeId() == QMetaType::QString)
             if (const std::optional<Money> m = Money::parse(v.toString()))
                 return moneyValue(to, *m);
+        return v;
+    case ColumnType::Blob:
+        // SQLite's driver reads a picture of no bytes as an empty array
+        // that is null, and binds such an array as NULL: an empty picture
+        // stays one.
+        if (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull())
+            return QByteArray("", 0);
         return v;
     default:
         return v;
