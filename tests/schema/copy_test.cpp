@@ -670,4 +670,25 @@ TEST_F(Copy, ACopyStoppedHalfWayThroughATableLeavesNothingAndTheConnectionWorkin
     }
 }
 
+// Two names SQLite's unique index tells apart and PostgreSQL's does not
+// (SQLite folds the case of ASCII letters only): the indexes, built over
+// the copied rows, refuse the copy, naming the index, and nothing is left.
+TEST_F(Copy, NamesOnlyPostgreSQLTakesForTheSameRefuseTheCopyIntoIt)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "two engines: SELVAGE_TEST_PG";
+    const auto from = newProgramDatabase(db::Driver::SQLite);
+    addCustomer(*from, u"ŁÓDŹ TEXTILES"_s);
+    addCustomer(*from, u"łódź textiles"_s);
+    const auto to = newDatabase(db::Driver::PostgreSQL);
+    try {
+        db::copyDatabase(*from, *to, app::schema(), app::SchemaVersion);
+        ADD_FAILURE() << "copied";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(u"Indexing the copy in "_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"unique"_s)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(tablesOf(*to).isEmpty());
+}
+
 } // namespace

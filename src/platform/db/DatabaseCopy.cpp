@@ -322,7 +322,7 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
 
     Transaction tx(target);
     refuseRows(target);
-    createTables(target, schema);
+    createTables(target, schema, Indexes::Later);
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableDef& t = *tables[i];
         try {
@@ -331,6 +331,15 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
             throw Error(QStringLiteral("Copying the table %1 into %2: %3").arg(t.name, into, e.message()), e.statement(),
                         e.nativeCode());
         }
+    }
+    // Built over the rows, as a restore builds them; each sorts its keys in
+    // memory where the server's default would spill a large table's to disk.
+    if (target.dialect().isPostgres())
+        target.execDirect(QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+    try {
+        createIndexes(target, schema);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Indexing the copy in %1: %2").arg(into, e.message()), e.statement(), e.nativeCode());
     }
     for (const TableDef* t : tables)
         for (const ColumnDef& c : t->columns)
