@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QSqlError>
 #include <cmath>
-#include <limits>
 
 namespace db {
 
@@ -124,10 +123,7 @@ void appendCopyValue(QByteArray& line, const QVariant& given)
         line.append("\\\\x", 3);
         line.append(v.toByteArray().toHex());
         return;
-    case QMetaType::QString:
-        appendEscaped(line, v.toString().toUtf8());
-        return;
-    default:
+    default: // texts, and money and dates as their text
         appendEscaped(line, v.toString().toUtf8());
         return;
     }
