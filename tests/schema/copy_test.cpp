@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -370,6 +371,95 @@ TEST_F(Copy, AwkwardTextsBytesFiguresAndALongOrderArriveAsTheyWere)
     }
 }
 
+// What COPY's text form reads as something else unless it is escaped: a
+// tab (the next field), a line feed or a carriage return (the next row), a
+// backslash (an escape), "\N" (NULL), "\." (the end of the rows); an empty
+// text beside NULL; letters beyond Latin-1 and emoji; money large, small
+// and negative; dates and moments; bytes that are those characters, no
+// bytes, and NULL. Each arrives as written here, and every row of every
+// table as the source holds it.
+TEST_F(Copy, ValuesCopysTextFormWouldMisreadArriveAsWritten)
+{
+    const QList<QVariant> texts = {u"a\tb"_s,
+                                   u"\t"_s,
+                                   u"line\nbreak\n"_s,
+                                   u"carriage\rreturn"_s,
+                                   u"\r\n"_s,
+                                   u"\\"_s,
+                                   u"C:\\temp\\"_s,
+                                   u"\\N"_s,
+                                   u"\\."_s,
+                                   u"\\.\n\\N\tafter"_s,
+                                   u"\\t is no tab, \\n no line"_s,
+                                   u"N"_s,
+                                   u""_s,
+                                   QVariant(),
+                                   u" "_s,
+                                   u"Łódź Textiles"_s,
+                                   u"Ωμέγα Velvet"_s,
+                                   u"絹の店 «Kyōto»"_s,
+                                   u"🧵🪡 emoji 👩🏽‍🔧"_s};
+    const QList<Money> moneys = {Money::fromUnits(0),
+                                 Money::fromUnits(1),
+                                 Money::fromUnits(-1),
+                                 Money::fromUnits(-12345678),
+                                 Money::fromUnits(99999999999),
+                                 Money::fromUnits(-123456789012345),
+                                 Money::fromWhole(900000000000000),
+                                 Money::fromWhole(-900000000000000)};
+    const QList<QVariant> moments = {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)),
+                                     QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                                     QDateTime(QDate(2026, 3, 8), QTime(2, 30, 15)), QVariant()};
+    const QList<QVariant> days = {QDate(2024, 2, 29), QDate(1899, 12, 30), QDate(9999, 12, 31), QVariant()};
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte.append(char(b));
+    const QList<QVariant> blobs = {everyByte, QByteArray("\\\t\n\r\\N\\."), QByteArray("\\x41"), QByteArray(""), QVariant()};
+
+    for (const Direction& d : directions()) {
+        SCOPED_TRACE(d.name());
+        const auto from = newProgramDatabase(d.from);
+        QList<int> customers, items;
+        for (int i = 0; i < int(texts.size()); ++i)
+            customers << addCustomer(*from, u"Ωμέγα Velvet %1"_s.arg(i),
+                                     {{u"City"_s, texts[i]},
+                                      {u"Notes"_s, texts[i]},
+                                      {u"CreditLimit"_s, QVariant::fromValue(moneys[i % moneys.size()])},
+                                      {u"DateEntered"_s, moments[i % moments.size()]}});
+        for (int i = 0; i < int(std::max(blobs.size(), moneys.size())); ++i)
+            items << addItem(*from, u"Łódź Textiles %1"_s.arg(i),
+                             {{u"ImageBlob"_s, blobs[i % blobs.size()]},
+                              {u"WarehousePrice"_s, QVariant::fromValue(moneys[i % moneys.size()])},
+                              {u"DateEntered"_s, days[i % days.size()]}});
+        const auto to = newDatabase(d.to);
+
+        copyAndCompare(*from, *to);
+        for (int i = 0; i < int(customers.size()); ++i) {
+            SCOPED_TRACE(u"customer %1"_s.arg(i).toStdString());
+            db::Query q(*to, u"SELECT City, Notes, CreditLimit, DateEntered FROM Customer WHERE ID = ?"_s);
+            q.exec({customers[i]});
+            ASSERT_TRUE(q.next());
+            for (int column : {0, 1}) {
+                EXPECT_EQ(q.value(column).isNull(), texts[i].isNull());
+                EXPECT_EQ(q.value(column).toString(), texts[i].toString());
+            }
+            EXPECT_EQ(Money::fromVariant(q.value(2)), moneys[i % moneys.size()]);
+            EXPECT_EQ(db::toDateTime(q.value(3)), moments[i % moments.size()].toDateTime());
+        }
+        for (int i = 0; i < int(items.size()); ++i) {
+            SCOPED_TRACE(u"item %1"_s.arg(i).toStdString());
+            db::Query q(*to, u"SELECT ImageBlob, WarehousePrice, DateEntered FROM Item WHERE ID = ?"_s);
+            q.exec({items[i]});
+            ASSERT_TRUE(q.next());
+            const QVariant blob = blobs[i % blobs.size()];
+            EXPECT_EQ(q.value(0).isNull(), blob.isNull());
+            EXPECT_EQ(q.value(0).toByteArray().toHex(), blob.toByteArray().toHex());
+            EXPECT_EQ(Money::fromVariant(q.value(1)), moneys[i % moneys.size()]);
+            EXPECT_EQ(db::toDate(q.value(2)), days[i % days.size()].toDate());
+        }
+    }
+}
+
 // A business in which every column of every table holds a value that is
 // neither NULL nor the column's default (the fixture fills whatever the
 // program declares, and says so should it ever miss one): no table and no
@@ -521,6 +611,84 @@ TEST_F(Copy, ACopyThatDoesNotCheckOutIsRolledBack)
         EXPECT_EQ(tablesOf(t), QStringList{f.table.toLower()});
         EXPECT_FALSE(db::exists(t, u"SELECT 1 FROM %1"_s.arg(f.table)));
     }
+}
+
+
+// A row the target refuses half-way through a table (a trigger of the
+// target's), and a copy stopped half-way by its caller: the copy throws,
+// naming the table and the target's reason, nothing of it is left in the
+// target, and the target's connection goes on taking statements.
+TEST_F(Copy, ACopyStoppedHalfWayThroughATableLeavesNothingAndTheConnectionWorking)
+{
+    const Direction d = directions().front();
+    const auto from = newProgramDatabase(d.from);
+    {
+        db::Transaction tx(*from);
+        for (int i = 0; i < 12000; ++i)
+            addCustomer(*from, i == 7000 ? u"Refused Łódź"_s : u"Ωμέγα Velvet %1"_s.arg(i));
+        tx.commit();
+    }
+    const struct {
+        const char* name;
+        bool refusedByTarget;
+        QString says;
+    } stops[] = {{"the target refuses a row", true, u"no refused customers"_s},
+                 {"the caller stops", false, u"stopped by the caller"_s}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        const auto to = newDatabase(d.to);
+        db::Connection& t = *to;
+        db::CopyOptions options;
+        if (stop.refusedByTarget) {
+            t.execDirect(db::createTableSql(t.dialect(), *app::schema().find(u"Customer"_s)));
+            if (t.dialect().isPostgres()) {
+                t.execDirect(u"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.Name LIKE 'Refused%' THEN "
+                             "RAISE EXCEPTION 'no refused customers'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"_s);
+                t.execDirect(u"CREATE TRIGGER refuse BEFORE INSERT ON Customer FOR EACH ROW EXECUTE FUNCTION refuse()"_s);
+            } else {
+                t.execDirect(u"CREATE TRIGGER refuse BEFORE INSERT ON Customer WHEN NEW.Name LIKE 'Refused%' BEGIN "
+                             "SELECT RAISE(ABORT, 'no refused customers'); END"_s);
+            }
+        } else {
+            options.progress = [](const QString& table, qint64 done, qint64) {
+                if (table == u"Customer"_s && done > 0)
+                    throw db::Error(u"The copy was stopped by the caller."_s);
+            };
+        }
+        try {
+            db::copyDatabase(*from, t, app::schema(), app::SchemaVersion, options);
+            ADD_FAILURE() << "copied";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(stop.says)) << e.message().toStdString();
+            if (stop.refusedByTarget)
+                EXPECT_TRUE(e.message().startsWith(u"Copying the table Customer into "_s)) << e.message().toStdString();
+        }
+        EXPECT_EQ(tablesOf(t), stop.refusedByTarget ? QStringList{u"customer"_s} : QStringList{});
+        if (stop.refusedByTarget)
+            EXPECT_EQ(db::scalar(t, u"SELECT COUNT(*) FROM Customer"_s).toInt(), 0);
+        EXPECT_EQ(db::scalar(t, u"SELECT 1 + 1"_s).toInt(), 2);
+    }
+}
+
+// Two names SQLite's unique index tells apart and PostgreSQL's does not
+// (SQLite folds the case of ASCII letters only): the indexes, built over
+// the copied rows, refuse the copy, naming the index, and nothing is left.
+TEST_F(Copy, NamesOnlyPostgreSQLTakesForTheSameRefuseTheCopyIntoIt)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "two engines: SELVAGE_TEST_PG";
+    const auto from = newProgramDatabase(db::Driver::SQLite);
+    addCustomer(*from, u"ŁÓDŹ TEXTILES"_s);
+    addCustomer(*from, u"łódź textiles"_s);
+    const auto to = newDatabase(db::Driver::PostgreSQL);
+    try {
+        db::copyDatabase(*from, *to, app::schema(), app::SchemaVersion);
+        ADD_FAILURE() << "copied";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(u"Indexing the copy in "_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"unique"_s)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(tablesOf(*to).isEmpty());
 }
 
 } // namespace

@@ -1,42 +1,16 @@
 #include "platform/db/CountApart.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DriverLibrary.h"
 #include "platform/db/Query.h"
 
 #include <QMetaObject>
-#include <QSqlDriver>
 #include <atomic>
-#include <dlfcn.h>
 #include <mutex>
 
 namespace db {
 
 namespace {
-
-// A function of the library a database driver loaded, looked up there and
-// never loaded here: the program links neither SQLite's library nor
-// PostgreSQL's (the PostgreSQL driver is optional), and a driver that is
-// open has loaded its library already.
-template <typename F>
-F driverFunction(const char* library, const char* name)
-{
-    void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
-    if (!lib)
-        return nullptr;
-    void* f = dlsym(lib, name);
-    dlclose(lib); // the driver keeps it loaded
-    return reinterpret_cast<F>(f);
-}
-
-// The driver's own handle of an open connection, by the name of its pointer
-// type ("sqlite3*"; libpq's PGconn is known by its struct, "pg_conn*").
-void* driverHandle(const QSqlDatabase& db, const char* type)
-{
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), type) != 0)
-        return nullptr;
-    return *static_cast<void* const*>(h.constData());
-}
 
 // Stops the statement running on a connection from another thread: SQLite's
 // sqlite3_interrupt on the connection, PostgreSQL's cancel request (made

@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseCopy.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/CopyIn.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -89,7 +91,7 @@ QString decimalText(double d)
 // exactly. SQLite holds exact decimals (money, yards) as whole numbers or
 // doubles, as the program binds them; PostgreSQL as NUMERIC, read as its
 // exact text. Everything else keeps its form: whole numbers, texts, the
-// dates' text, bytes, NULL.
+// dates' text, bytes (none too), NULL.
 QVariant carried(const QVariant& v, ColumnType kind, Driver to)
 {
     if (!v.isValid() || v.isNull())
@@ -110,6 +112,13 @@ QVariant carried(const QVariant& v, ColumnType kind, Driver to)
         if (v.typeId() == QMetaType::QString)
             if (const std::optional<Money> m = Money::parse(v.toString()))
                 return moneyValue(to, *m);
+        return v;
+    case ColumnType::Blob:
+        // SQLite's driver reads a picture of no bytes as an empty array
+        // that is null, and binds such an array as NULL: an empty picture
+        // stays one.
+        if (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull())
+            return QByteArray("", 0);
         return v;
     default:
         return v;
@@ -200,12 +209,20 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
     const Driver to = target.driver();
     Query rows(source, selectSql(source.dialect(), t));
     rows.exec();
+    // PostgreSQL reads the rows as one stream; SQLite takes bound inserts,
+    // which it runs as quickly.
+    std::optional<CopyIn> copyIn;
+    if (to == Driver::PostgreSQL)
+        copyIn.emplace(target, t.name, columns);
     QVariantList values;
     values.reserve(qsizetype(RowsAtATime) * columns.size());
     qint64 done = 0;
     qint64 read = 0;
     const auto write = [&] {
-        insertRows(target, t.name, columns, values);
+        if (copyIn)
+            copyIn->write(values);
+        else
+            insertRows(target, t.name, columns, values);
         done += values.size() / columns.size();
         values.clear();
         if (options.progress)
@@ -237,7 +254,41 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
     }
     if (!values.isEmpty())
         write();
+    if (copyIn)
+        copyIn->finish();
 }
+
+// A SQLite file read without its mapping while the copy runs: through the
+// mapping every page read would stay in the program's memory, and a copy
+// reads every page of the business (and the checks read the copy's again).
+// SQLite's own cache keeps a bounded part. The connection's setting is put
+// back after.
+class UnmappedFile {
+public:
+    explicit UnmappedFile(Connection& c) : m_c(c)
+    {
+        if (!c.settings().isSqliteFile() || c.dialect().isPostgres())
+            return;
+        m_was = scalar(c, QStringLiteral("PRAGMA mmap_size"));
+        c.execDirect(QStringLiteral("PRAGMA mmap_size = 0"));
+    }
+    ~UnmappedFile()
+    {
+        if (!m_was.isValid())
+            return;
+        try {
+            m_c.execDirect(QStringLiteral("PRAGMA mmap_size = %1").arg(m_was.toLongLong()));
+        } catch (const Error&) {
+            // A connection that went away took the setting with it.
+        }
+    }
+    UnmappedFile(const UnmappedFile&) = delete;
+    UnmappedFile& operator=(const UnmappedFile&) = delete;
+
+private:
+    Connection& m_c;
+    QVariant m_was;
+};
 
 QString countsText(const CopyCounts& counts)
 {
@@ -257,6 +308,8 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     if (isNamed(target.settings()) && source.settings().identity() == target.settings().identity())
         throw Error(QStringLiteral("The database %1 is the one to copy: nothing was copied.").arg(into));
 
+    const UnmappedFile sourceFile(source);
+    const UnmappedFile targetFile(target);
     // One state of the source, however long the copy takes, while other
     // workstations go on with it.
     Snapshot snapshot(source);
@@ -269,7 +322,7 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
 
     Transaction tx(target);
     refuseRows(target);
-    createTables(target, schema);
+    createTables(target, schema, Indexes::Later);
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableDef& t = *tables[i];
         try {
@@ -278,6 +331,15 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
             throw Error(QStringLiteral("Copying the table %1 into %2: %3").arg(t.name, into, e.message()), e.statement(),
                         e.nativeCode());
         }
+    }
+    // Built over the rows, as a restore builds them; each sorts its keys in
+    // memory where the server's default would spill a large table's to disk.
+    if (target.dialect().isPostgres())
+        target.execDirect(QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+    try {
+        createIndexes(target, schema);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Indexing the copy in %1: %2").arg(into, e.message()), e.statement(), e.nativeCode());
     }
     for (const TableDef* t : tables)
         for (const ColumnDef& c : t->columns)

@@ -811,7 +811,7 @@ void ensureSchema(Connection& c, const Schema& schema, int version)
     ensureSeeds(c, schema);
 }
 
-void createTables(Connection& c, const Schema& schema)
+void createTables(Connection& c, const Schema& schema, Indexes indexes)
 {
     if (c.dialect().isPostgres())
         ensureCitext(c);
@@ -819,6 +819,12 @@ void createTables(Connection& c, const Schema& schema)
     if (!tables.contains(QStringLiteral("schemaversion")))
         c.execDirect(createTableSql(c.dialect(), stampTable()));
     addMissingTables(c, schema, tables);
+    if (indexes == Indexes::WithTables)
+        addMissingIndexes(c, schema);
+}
+
+void createIndexes(Connection& c, const Schema& schema)
+{
     addMissingIndexes(c, schema);
 }
 

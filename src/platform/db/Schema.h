@@ -203,7 +203,13 @@ const TableDef& stampTable();
 // database must hold nor a stamp (a copy of another database brings its
 // own), and nothing of what is there changed. On PostgreSQL the citext
 // extension too. Runs in the caller's transaction, if it has one.
-void createTables(Connection& c, const Schema& schema);
+// IndexesLater leaves the declared indexes (not the keys) to createIndexes:
+// an index built once over rows written in bulk costs a fraction of one
+// kept up row by row.
+enum class Indexes { WithTables, Later };
+void createTables(Connection& c, const Schema& schema, Indexes indexes = Indexes::WithTables);
+// Makes the declared indexes the database lacks.
+void createIndexes(Connection& c, const Schema& schema);
 // The ID the identity column `column` of `table` hands out next: past the
 // highest key the table holds and past every ID it handed out before
 // (SQLite's AUTOINCREMENT record, PostgreSQL's sequence), since documents

@@ -1,0 +1,228 @@
+#include "platform/db/CopyIn.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DriverLibrary.h"
+#include "platform/db/Identifiers.h"
+#include "platform/db/Query.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+// What the rows are handed to libpq in: large enough that a call carries
+// many rows, small enough that the server works on one part while the next
+// is read from the source.
+constexpr qsizetype SendAt = 256 * 1024;
+
+// libpq's result states (ExecStatusType) and the error field of the SQLSTATE.
+constexpr int CommandOk = 1;
+constexpr int CopyInState = 4;
+constexpr int SqlStateField = 'C';
+
+// The functions of libpq a COPY needs, from the library PostgreSQL's driver
+// loaded (see driverFunction).
+struct LibPq {
+    void* (*exec)(void*, const char*) = nullptr;
+    void* (*getResult)(void*) = nullptr;
+    int (*resultStatus)(const void*) = nullptr;
+    char* (*resultErrorMessage)(const void*) = nullptr;
+    char* (*resultErrorField)(const void*, int) = nullptr;
+    void (*clear)(void*) = nullptr;
+    int (*putCopyData)(void*, const char*, int) = nullptr;
+    int (*putCopyEnd)(void*, const char*) = nullptr;
+    char* (*errorMessage)(const void*) = nullptr;
+
+    bool complete() const
+    {
+        return exec && getResult && resultStatus && resultErrorMessage && resultErrorField && clear && putCopyData
+            && putCopyEnd && errorMessage;
+    }
+};
+
+const LibPq& libpq()
+{
+    static const LibPq f = [] {
+        constexpr const char* lib = "libpq.so.5";
+        LibPq p;
+        p.exec = driverFunction<decltype(p.exec)>(lib, "PQexec");
+        p.getResult = driverFunction<decltype(p.getResult)>(lib, "PQgetResult");
+        p.resultStatus = driverFunction<decltype(p.resultStatus)>(lib, "PQresultStatus");
+        p.resultErrorMessage = driverFunction<decltype(p.resultErrorMessage)>(lib, "PQresultErrorMessage");
+        p.resultErrorField = driverFunction<decltype(p.resultErrorField)>(lib, "PQresultErrorField");
+        p.clear = driverFunction<decltype(p.clear)>(lib, "PQclear");
+        p.putCopyData = driverFunction<decltype(p.putCopyData)>(lib, "PQputCopyData");
+        p.putCopyEnd = driverFunction<decltype(p.putCopyEnd)>(lib, "PQputCopyEnd");
+        p.errorMessage = driverFunction<decltype(p.errorMessage)>(lib, "PQerrorMessage");
+        return p;
+    }();
+    return f;
+}
+
+// `bytes` as a field of COPY's text form.
+void appendEscaped(QByteArray& line, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char* plain = p;
+        while (p < end && *p != '\\' && *p != '\t' && *p != '\n' && *p != '\r')
+            ++p;
+        line.append(plain, p - plain);
+        if (p == end)
+            break;
+        switch (*p) {
+        case '\\': line.append("\\\\", 2); break;
+        case '\t': line.append("\\t", 2); break;
+        case '\n': line.append("\\n", 2); break;
+        default: line.append("\\r", 2); break;
+        }
+        ++p;
+    }
+}
+
+} // namespace
+
+void appendCopyValue(QByteArray& line, const QVariant& given)
+{
+    const QVariant v = bindable(Driver::PostgreSQL, given);
+    if (!v.isValid() || v.isNull()) {
+        line.append("\\N", 2);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        line.append(QByteArray::number(v.toLongLong()));
+        return;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        line.append(QByteArray::number(v.toULongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isinf(d))
+            line.append(d > 0 ? "Infinity" : "-Infinity");
+        else if (std::isnan(d))
+            line.append("NaN");
+        else
+            line.append(QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1());
+        return;
+    }
+    case QMetaType::QByteArray:
+        // bytea's hex form, its backslash escaped as COPY reads it.
+        line.append("\\\\x", 3);
+        line.append(v.toByteArray().toHex());
+        return;
+    default: // texts, and money and dates as their text
+        appendEscaped(line, v.toString().toUtf8());
+        return;
+    }
+}
+
+CopyIn::CopyIn(Connection& c, const QString& table, const QStringList& columns) : m_c(c), m_width(columns.size())
+{
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << quoteIdentifier(column);
+    m_sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(table), quoted.join(QStringLiteral(", ")));
+    if (!c.dialect().isPostgres() || m_width == 0)
+        throw Error(QStringLiteral("COPY writes rows into a PostgreSQL table of at least one column."), m_sql);
+    m_conn = driverHandle(c.liveDatabase(), "pg_conn*");
+    if (!m_conn || !libpq().complete())
+        throw Error(QStringLiteral("PostgreSQL's library libpq.so.5, which Qt's PostgreSQL driver uses, was not found "
+                                   "in the program: the rows cannot be written."),
+                    m_sql);
+    void* result = libpq().exec(m_conn, m_sql.toUtf8().constData());
+    if (!result || libpq().resultStatus(result) != CopyInState)
+        fail(result);
+    libpq().clear(result);
+    m_open = true;
+    m_pending.reserve(SendAt + 64 * 1024);
+}
+
+CopyIn::~CopyIn()
+{
+    if (!m_open)
+        return;
+    // Refused by the server, so that none of the rows sent is kept; its
+    // answer is read, so that the connection takes statements again (the
+    // transaction's rollback first).
+    libpq().putCopyEnd(m_conn, "The copy was abandoned.");
+    while (void* result = libpq().getResult(m_conn))
+        libpq().clear(result);
+}
+
+void CopyIn::write(const QVariantList& values)
+{
+    if (values.size() % m_width != 0)
+        throw Error(QStringLiteral("%1 values for rows of %2 columns.").arg(values.size()).arg(m_width), m_sql);
+    qsizetype column = 0;
+    for (const QVariant& v : values) {
+        appendCopyValue(m_pending, v);
+        if (++column < m_width) {
+            m_pending.append('\t');
+            continue;
+        }
+        m_pending.append('\n');
+        column = 0;
+        if (m_pending.size() >= SendAt)
+            send();
+    }
+}
+
+void CopyIn::send()
+{
+    if (m_pending.isEmpty())
+        return;
+    if (libpq().putCopyData(m_conn, m_pending.constData(), int(m_pending.size())) != 1)
+        fail(nullptr);
+    m_pending.clear();
+}
+
+void CopyIn::finish()
+{
+    send();
+    m_open = false;
+    if (libpq().putCopyEnd(m_conn, nullptr) != 1)
+        fail(nullptr);
+    // Every result is read, the refusal kept: the connection then takes
+    // statements again.
+    void* refused = nullptr;
+    while (void* result = libpq().getResult(m_conn)) {
+        if (!refused && libpq().resultStatus(result) != CommandOk)
+            refused = result;
+        else
+            libpq().clear(result);
+    }
+    if (refused)
+        fail(refused);
+}
+
+void CopyIn::fail(void* result)
+{
+    // In the words and with the code the driver gives for a statement it
+    // refuses, so that they read as every other refusal.
+    QString text, code;
+    if (result) {
+        text = QString::fromUtf8(libpq().resultErrorMessage(result));
+        code = QString::fromLatin1(libpq().resultErrorField(result, SqlStateField));
+        libpq().clear(result);
+    }
+    if (text.trimmed().isEmpty())
+        text = QString::fromUtf8(libpq().errorMessage(m_conn));
+    if (!code.isEmpty())
+        text += QStringLiteral("(%1)").arg(code);
+    throw m_c.failure(QSqlError(QStringLiteral("QPSQL: Unable to copy rows"), text, QSqlError::StatementError, code), m_sql);
+}
+
+} // namespace db

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+class Connection;
+
+// One value as PostgreSQL's COPY ... FROM STDIN reads it in its text form,
+// appended to `line`: NULL as \N; a text as its UTF-8 bytes with the
+// backslash, the tab, the line feed and the carriage return written as
+// backslash escapes (a tab or a line break of its own would end the field or
+// the row, and "\N" typed by a clerk would read as NULL); bytes as bytea's
+// hex text; every other value in the form a bound parameter gives it (money
+// as its exact decimal, dates as ISO text, flags as 0/1).
+void appendCopyValue(QByteArray& line, const QVariant& value);
+
+// Rows written into one table of a PostgreSQL database by COPY ... FROM
+// STDIN, on the connection's own libpq connection and in its transaction:
+// the server reads them as one stream, without a statement or a round trip
+// for each. A CopyIn that is not finished (an error on the way) is
+// abandoned: the server refuses the rows sent, and the transaction with them.
+class CopyIn {
+public:
+    // Starts the COPY of `columns` into `table`. Throws db::Error.
+    CopyIn(Connection& c, const QString& table, const QStringList& columns);
+    ~CopyIn();
+    CopyIn(const CopyIn&) = delete;
+    CopyIn& operator=(const CopyIn&) = delete;
+
+    // Rows of values, one after the other, as many values each as columns.
+    void write(const QVariantList& values);
+    // The last row was written: the server's answer. Throws db::Error with
+    // the server's reason where it refused a row.
+    void finish();
+
+private:
+    void send();
+    [[noreturn]] void fail(void* result);
+
+    Connection& m_c;
+    void* m_conn = nullptr;
+    qsizetype m_width = 0;
+    QString m_sql;
+    QByteArray m_pending;
+    bool m_open = false;
+};
+
+} // namespace db
