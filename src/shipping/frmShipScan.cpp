@@ -11,6 +11,7 @@
 #include "shell/AppState.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 

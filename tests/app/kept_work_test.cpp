@@ -53,6 +53,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiSubWindow>

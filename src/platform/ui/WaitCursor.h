@@ -2,9 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QString>
-
-class QProgressDialog;
 
 namespace ui {
 
