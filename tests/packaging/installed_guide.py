@@ -89,8 +89,8 @@ def main():
         # The shell lines of the ```sh blocks; the text outside every block.
         prose, fence = [], None
         for number, line in enumerate(guide.splitlines(), 1):
-            if line.startswith("```"):
-                fence = None if fence is not None else line[3:].strip()
+            if line.lstrip().startswith("```"):  # also a list item's block, indented
+                fence = None if fence is not None else line.lstrip()[3:].strip()
                 continue
             where = f"line {number} ({line.strip()})"
             if fence is None:
