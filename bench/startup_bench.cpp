@@ -27,10 +27,9 @@
 
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
-#include "gendata/Target.h"
+#include "ProgramProcess.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "shell/FirstAdministrator.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -48,13 +47,12 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using bench::loadAverage;
 using bench::median;
 using bench::out;
+using bench::ShownLine;
 
 namespace {
-
-// What the program writes once its windows are on the screen, and the floor the same.
-constexpr auto ShownLine = "selvage.start: shown after";
 
 // --floor: a bare application showing one dialog, saying so as the program does.
 int floorProcess(int& argc, char** argv)
@@ -137,14 +135,8 @@ bool timeStart(Start& s)
     QElapsedTimer launched;
     launched.start();
     p.start(s.program, s.arguments);
-    QString said, shown;
-    while (shown.isEmpty() && (p.canReadLine() || p.waitForReadyRead(60000)))
-        while (shown.isEmpty() && p.canReadLine()) {
-            const QString line = QString::fromUtf8(p.readLine());
-            said += line;
-            if (line.startsWith(QLatin1String(ShownLine)))
-                shown = line.section(u':', 2).trimmed();
-        }
+    QString said;
+    const QString shown = bench::waitUntilShown(p, &said);
     const double wall = bench::seconds(launched);
     const double cpu = cpuSecondsOf(p.processId());
     const std::optional<double> serverCpu = s.server ? s.server->startedSessionCpu() : std::nullopt;
@@ -166,36 +158,13 @@ bool timeStart(Start& s)
     return true;
 }
 
-// The program's start on a target: its configuration file, and the
-// administrator the login window needs.
+// The program's start on a target, with the administrator the login window needs.
 Start programStart(const bench::GeneratedBench& generated, const QString& target, const QString& folder)
 {
-    QString error;
-    const auto settings = db::targetSettings(target, &error);
-    if (!settings)
-        throw db::Error(error);
-    {
-        db::Connection c;
-        generated.open(c, *settings);
-        if (shell::FirstAdministrator::needed(c))
-            shell::FirstAdministrator::create(c, u"bench"_s, u"bench"_s, u"bench"_s);
-    }
-    const bool sqlite = settings->driver == db::Driver::SQLite;
-    const QString name = sqlite ? u"SQLite"_s : u"PostgreSQL"_s;
-    const QString body = sqlite ? u"Driver=SQLite;Database=%1;"_s.arg(QFileInfo(settings->database).absoluteFilePath()) : target;
-    const QString config = QDir(folder).filePath(name + u".txt"_s);
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw db::Error(u"Cannot write "_s + config);
-    f.write(u"Start-up bench\nDatabase\n\"%1\"\n"_s.arg(body).toUtf8());
-    return {name, QString::fromUtf8(SELVAGE_PROGRAM), {u"--config"_s, config},
-            sqlite ? nullptr : std::make_shared<ServerSessions>(*settings), {}, {}, {}};
-}
-
-QString loadAverage()
-{
-    QFile f(u"/proc/loadavg"_s);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : u"unknown"_s;
+    bool sqlite = true;
+    const QStringList arguments = bench::programArguments(generated, target, folder, &sqlite);
+    return {sqlite ? u"SQLite"_s : u"PostgreSQL"_s, QString::fromUtf8(SELVAGE_PROGRAM), arguments,
+            sqlite ? nullptr : std::make_shared<ServerSessions>(*db::targetSettings(target)), {}, {}, {}};
 }
 
 QString difference(const Start& s, const Start& base)
@@ -220,12 +189,7 @@ int main(int argc, char** argv)
     // The started programs keep their files (window places, the instance
     // lock) here, say when their windows showed, and show them offscreen.
     QTemporaryDir home;
-    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = home.filePath(QString::fromLatin1(folder).toLower());
-        QDir().mkpath(path);
-        qputenv(folder, path.toUtf8());
-    }
-    qputenv("QT_LOGGING_RULES", "selvage.start.info=true");
+    bench::keepProgramFilesIn(home);
     bench::showOffscreen();
 
     std::vector<Start> starts{{u"floor"_s, QCoreApplication::applicationFilePath(), {u"--floor"_s}, nullptr, {}, {}, {}}};

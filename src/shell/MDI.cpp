@@ -1,8 +1,8 @@
 #include "shell/MDI.h"
 
 #include "platform/ui/Guarded.h"
+#include "platform/ui/PlacesFile.h"
 #include "platform/ui/Workspace.h"
-#include "platform/core/Folders.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
 #include "shell/frmLogin.h"
@@ -159,11 +159,7 @@ void MDI::Window_AboutToShow()
     }
 }
 
-void MDI::keepPlace()
-{
-    core::makePrivateFolder(core::userConfigFolder());
-    QSettings(placementFile(), QSettings::IniFormat).setValue(PlacementKey, saveGeometry());
-}
+void MDI::keepPlace() { ui::keepInPlacesFile({{PlacementKey, saveGeometry()}}); }
 
 void MDI::lockMenu()
 {

@@ -11,6 +11,7 @@
 #include "platform/ui/Workspace.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <sys/stat.h>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -334,6 +336,34 @@ TEST_F(WorkspaceTest, AWindowOpensWhereItsUserLeftIt)
     EXPECT_TRUE(room().contains(sub->geometry())) << "within the workspace";
     sub->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window closed where it was kept leaves the places file as it is: each
+// write of it waits for the disk, which a busy one makes take seconds.
+TEST_F(WorkspaceTest, APlaceKeptAlreadyIsNotWrittenAgain)
+{
+    ui::Workspace::keepPlacesFor([] { return QStringLiteral("Łucja Ωmega"); });
+    const auto forget = qScopeGuard([] { ui::Workspace::keepPlacesFor({}); });
+    // The file is saved anew (under another inode) whenever it is written.
+    const auto written = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ui::Workspace::placesFile()).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto closeAt = [](const QRect& place) {
+        frmSplitScreen* f = ui::Workspace::open<frmSplitScreen>().first;
+        if (place.isValid())
+            f->subWindow()->setGeometry(place);
+        f->subWindow()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    closeAt(QRect(40, 30, 520, 380));
+    const ino_t first = written();
+    ASSERT_NE(first, 0u);
+    closeAt({});
+    EXPECT_EQ(written(), first) << "closed where it was kept";
+    closeAt(QRect(60, 30, 520, 380));
+    EXPECT_NE(written(), first) << "moved, its place is written";
 }
 
 #include "workspace_test.moc"

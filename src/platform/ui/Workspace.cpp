@@ -1,4 +1,5 @@
 #include "platform/ui/Workspace.h"
+#include "platform/ui/PlacesFile.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
@@ -333,15 +334,33 @@ void Workspace::keepPlace(const QWidget* form)
     const auto* sub = qobject_cast<const QMdiSubWindow*>(form ? form->parentWidget() : nullptr);
     if (!placeOwner() || placeOwner()().isEmpty() || !sub || !g_area)
         return;
-    core::makePrivateFolder(core::userConfigFolder());
-    QSettings settings(placesFile(), QSettings::IniFormat);
     const QString group = placeGroup(form);
+    QList<std::pair<QString, QVariant>> values;
     // A window left minimised or maximised keeps the place it had before.
     if (!sub->isMinimized() && !sub->isMaximized())
-        settings.setValue(group + u"/Geometry"_s, sub->geometry());
+        values.append({group + u"/Geometry"_s, sub->geometry()});
     for (const QSplitter* splitter : form->findChildren<QSplitter*>())
         if (!splitter->objectName().isEmpty())
-            settings.setValue(group + u"/Splitters/"_s + splitter->objectName(), splitter->saveState());
+            values.append({group + u"/Splitters/"_s + splitter->objectName(), splitter->saveState()});
+    keepInPlacesFile(values);
+}
+
+void keepInPlacesFile(const QList<std::pair<QString, QVariant>>& values)
+{
+    // A place the file holds already is not written again: a write has
+    // QSettings lock the file and save it anew, each waiting until the disk
+    // has it, and on a busy disk that was the longest part of the program's
+    // end (which keeps the main window's place), mostly for a place that had
+    // not changed.
+    QSettings settings(Workspace::placesFile(), QSettings::IniFormat);
+    bool folderMade = false;
+    for (const auto& [key, value] : values) {
+        if (settings.value(key) == value)
+            continue;
+        if (!std::exchange(folderMade, true))
+            core::makePrivateFolder(core::userConfigFolder());
+        settings.setValue(key, value);
+    }
 }
 
 Workspace::MenuChoice::MenuChoice() { ++g_menuChoices; }
