@@ -4,11 +4,12 @@
 #include "platform/format/Limits.h"
 #include "platform/ui/ListBox.h"
 
+// Whole, not declared: its callers put the captions it makes in layouts.
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Workspace.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <initializer_list>
 #include <memory>
 
-class QAbstractButton;
 class QLayout;
 class QMdiSubWindow;
 

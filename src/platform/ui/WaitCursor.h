@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QProgressDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-
-class QProgressDialog;
 
 namespace ui {
 
