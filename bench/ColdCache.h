@@ -59,7 +59,7 @@ public:
         }
         // The cluster folder of tools/pg-test-server.sh holds the data folder
         // and the port the server was made with.
-        const QDir data(db::scalar(c, QStringLiteral("SHOW data_directory")).toString());
+        const QDir data(db::scalar(c, QStringLiteral("SELECT current_setting('data_directory')")).toString());
         QDir cluster = data;
         if (!data.exists() || !cluster.cdUp() || !QFileInfo::exists(cluster.filePath(QStringLiteral("port")))
             || !QFileInfo::exists(serverScript)) {
