@@ -41,7 +41,8 @@
 // Each run's time is printed with the load average before it.
 //
 // With --child NAME the program is one such process (--floor: the floor's,
-// --screen W,H,COLUMNS: the program's list) and prints one line: "answered
+// --screen W,H,COLUMNS: the program's list; --cold: the floor's statements
+// made, the database dropped from the cache again) and prints one line: "answered
 // MS counted MS ROWS peak KB screen W,H,COLUMNS window MS", the last the
 // processor time of the window's thread from the press to the answer: a
 // figure other work on a shared machine disturbs less than the time
@@ -235,11 +236,26 @@ int findProcess(db::Connection& c, const Navigator& n)
 // in a plain table painted in the workspace, a table the size of the
 // program's list showing as many columns (`screen`: "W,H,COLUMNS" of its
 // view, as its process printed them; none: a large table, every column).
-int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
+int floorProcess(db::Connection& c, const Navigator& n, const QString& screen, bool cold)
 {
     const QStringList shown = screen.split(u',');
     const int columns = shown.size() == 3 ? shown[2].toInt() : 0;
     const std::vector<db::BoundStatement> statements = n.firstScreen(c);
+    if (cold) {
+        // The orders' statements are made by reading their first screen (its
+        // customers): the pages it read go out of the cache again, the
+        // connection's own with it, or the floor would find them there.
+        QString why;
+        const std::optional<bench::ColdCache> again =
+            bench::ColdCache::of(c, QStringLiteral(SELVAGE_PG_SERVER_SCRIPT), &why);
+        const db::ConnectionSettings settings = c.settings();
+        c.close();
+        if (!again || !again->drop(&why)) {
+            out << "the database could not be dropped from the cache: " << why << Qt::endl;
+            return 1;
+        }
+        c.open(settings);
+    }
     QMainWindow main;
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
@@ -331,6 +347,8 @@ bool runChild(const QString& target, const Navigator& n, bool floor, Figures& in
     QStringList args{u"--child"_s, n.name};
     if (floor)
         args << u"--floor"_s << u"--screen"_s << screen;
+    if (floor && cold)
+        args << u"--cold"_s;
     args << target;
     p.start(QCoreApplication::applicationFilePath(), args);
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
@@ -380,7 +398,9 @@ int main(int argc, char** argv)
             try {
                 db::Connection c;
                 c.open(*settings);
-                return generated.isSet(floor) ? floorProcess(c, n, generated.value(screen)) : findProcess(c, n);
+                return generated.isSet(floor)
+                           ? floorProcess(c, n, generated.value(screen), generated.isSet(coldOption))
+                           : findProcess(c, n);
             } catch (const db::Error& e) {
                 out << "Database error: " << e.message() << Qt::endl;
                 return 1;
