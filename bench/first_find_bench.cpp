@@ -21,8 +21,14 @@
 // 0.3 s at scale 1, at most 0.05 s more than at scale 0.1), the floor shows
 // how much of it the database and a plain paint take.
 //
+// Warm, the database's files are in the system's cache as the earlier
+// processes left them. With --cold each process (the program's and the
+// floor's alike) starts as the first clerk of the morning does: the
+// database dropped from the cache before it (ColdCache.h; a PostgreSQL
+// server of tools/pg-test-server.sh stopped and started again around it).
+//
 //   selvage-bench-firstfind [--scale F] [--runs N] [--fresh] [--small TARGET]
-//                           [--only NAME] [TARGET]
+//                           [--only NAME] [--cold] [TARGET]
 //     TARGET          a connection text or a SQLite file (GeneratedBench.h),
 //                     generated at --scale when it holds no documents
 //     --small TARGET  a second business, generated at scale 0.1: each run
@@ -30,9 +36,13 @@
 //                     "at most 0.05 s more than at scale 0.1" is judged
 //     --runs N        new processes per navigator and target (default 7)
 //     --only NAME     only the navigators whose name contains NAME
+//     --cold          each process with the database out of the cache
+//
+// Each run's time is printed with the load average before it.
 //
 // With --child NAME the program is one such process (--floor: the floor's,
-// --screen W,H,COLUMNS: the program's list) and prints one line: "answered
+// --screen W,H,COLUMNS: the program's list; --cold: the floor's statements
+// made, the database dropped from the cache again) and prints one line: "answered
 // MS counted MS ROWS peak KB screen W,H,COLUMNS window MS", the last the
 // processor time of the window's thread from the press to the answer: a
 // figure other work on a shared machine disturbs less than the time
@@ -42,6 +52,7 @@
 #include "Answered.h"
 #include "BareStatement.h"
 #include "BenchTiming.h"
+#include "ColdCache.h"
 #include "GeneratedBench.h"
 #include "app/Wiring.h"
 #include "gendata/Target.h"
@@ -225,11 +236,26 @@ int findProcess(db::Connection& c, const Navigator& n)
 // in a plain table painted in the workspace, a table the size of the
 // program's list showing as many columns (`screen`: "W,H,COLUMNS" of its
 // view, as its process printed them; none: a large table, every column).
-int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
+int floorProcess(db::Connection& c, const Navigator& n, const QString& screen, bool cold)
 {
     const QStringList shown = screen.split(u',');
     const int columns = shown.size() == 3 ? shown[2].toInt() : 0;
     const std::vector<db::BoundStatement> statements = n.firstScreen(c);
+    if (cold) {
+        // The orders' statements are made by reading their first screen (its
+        // customers): the pages it read go out of the cache again, the
+        // connection's own with it, or the floor would find them there.
+        QString why;
+        const std::optional<bench::ColdCache> again =
+            bench::ColdCache::of(c, QStringLiteral(SELVAGE_PG_SERVER_SCRIPT), &why);
+        const db::ConnectionSettings settings = c.settings();
+        c.close();
+        if (!again || !again->drop(&why)) {
+            out << "the database could not be dropped from the cache: " << why << Qt::endl;
+            return 1;
+        }
+        c.open(settings);
+    }
     QMainWindow main;
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
@@ -303,16 +329,26 @@ int floorProcess(db::Connection& c, const Navigator& n, const QString& screen)
 
 struct Figures {
     std::vector<double> answered, counted, peakMb, windowCpu;
+    QStringList runs; // each run's time, with the load before it
     QString screen; // the program's list as its last process printed it: "W,H,COLUMNS"
 };
 
 // One process of this program on `target`; its line read into `into`.
-bool runChild(const QString& target, const Navigator& n, bool floor, Figures& into, const QString& screen = {})
+bool runChild(const QString& target, const Navigator& n, bool floor, Figures& into, const QString& screen,
+              const std::optional<bench::ColdCache>& cold)
 {
+    QString why;
+    if (cold && !cold->drop(&why)) {
+        out << "  the database could not be dropped from the cache: " << why << Qt::endl;
+        return false;
+    }
+    const QString load = bench::loadAverage().section(u' ', 0, 0);
     QProcess p;
     QStringList args{u"--child"_s, n.name};
     if (floor)
         args << u"--floor"_s << u"--screen"_s << screen;
+    if (floor && cold)
+        args << u"--cold"_s;
     args << target;
     p.start(QCoreApplication::applicationFilePath(), args);
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
@@ -330,6 +366,7 @@ bool runChild(const QString& target, const Navigator& n, bool floor, Figures& in
     into.peakMb.push_back(f[6].toDouble() / 1024);
     into.screen = f.value(8);
     into.windowCpu.push_back(f.value(10).toDouble() / 1000);
+    into.runs << u"%1 (load %2)"_s.arg(f[1].toDouble(), 0, 'f', 1).arg(load);
     return true;
 }
 
@@ -346,7 +383,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screen(u"screen"_s, u"With --floor: the program's list, W,H,COLUMNS."_s, u"SCREEN"_s);
     const QCommandLineOption small(u"small"_s, u"A business at scale 0.1 to compare with."_s, u"TARGET"_s);
     const QCommandLineOption only(u"only"_s, u"Only the navigators whose name contains NAME."_s, u"NAME"_s);
-    const bench::GeneratedBench generated(app, "7", {child, floor, screen, small, only});
+    const QCommandLineOption coldOption(u"cold"_s, u"Each process with the database out of the system's cache."_s);
+    const bench::GeneratedBench generated(app, "7", {child, floor, screen, small, only, coldOption});
     ui::ReportDialog::setServices(shell::reportDialogServices());
 
     if (generated.isSet(child)) {
@@ -360,7 +398,9 @@ int main(int argc, char** argv)
             try {
                 db::Connection c;
                 c.open(*settings);
-                return generated.isSet(floor) ? floorProcess(c, n, generated.value(screen)) : findProcess(c, n);
+                return generated.isSet(floor)
+                           ? floorProcess(c, n, generated.value(screen), generated.isSet(coldOption))
+                           : findProcess(c, n);
             } catch (const db::Error& e) {
                 out << "Database error: " << e.message() << Qt::endl;
                 return 1;
@@ -372,6 +412,14 @@ int main(int argc, char** argv)
     return generated.run([&](db::Connection& c) {
         const QString target = generated.target();
         QString smallTarget;
+        std::optional<bench::ColdCache> cold, smallCold;
+        const auto coldOf = [&](db::Connection& on) {
+            QString why;
+            std::optional<bench::ColdCache> made = bench::ColdCache::of(on, QStringLiteral(SELVAGE_PG_SERVER_SCRIPT), &why);
+            if (!made)
+                out << "--cold: " << on.settings().describe() << ": " << why << Qt::endl;
+            return made;
+        };
         if (generated.isSet(small)) {
             smallTarget = generated.value(small);
             const auto settings = db::targetSettings(smallTarget);
@@ -380,7 +428,11 @@ int main(int argc, char** argv)
             db::Connection s;
             gendata::openGenerated(s, *settings, gendata::Scale().scaled(0.1), false,
                                    [](const QString& line) { out << line << Qt::endl; });
+            if (generated.isSet(coldOption) && !(smallCold = coldOf(s)))
+                return 2;
         }
+        if (generated.isSet(coldOption) && !(cold = coldOf(c)))
+            return 2;
         out << QStringLiteral("orders %1, shipments %2, invoices %3, purchase orders %4, rolls %5")
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM Shipment"_s).toInt())
@@ -388,7 +440,16 @@ int main(int argc, char** argv)
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM PurchaseOrder"_s).toInt())
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM RollSN"_s).toInt())
             << Qt::endl;
-        out << "A Find as the clerk feels it, each in a new process: the press to the list painted and the "
+        // A page this process mapped stays in the cache whatever is asked:
+        // with --cold it holds nothing open while the processes run.
+        if (cold)
+            c.close();
+        out << (cold ? (cold->restartsServer() ? "Cold: before each process the server is stopped, its files dropped "
+                                                 "from the system's cache and the server started again. "
+                                               : "Cold: before each process the database's files are dropped from the "
+                                                 "system's cache. ")
+                     : "Warm: the database's files in the system's cache as earlier processes left them. ")
+            << "A Find as the clerk feels it, each in a new process: the press to the list painted and the "
                "window free; the floor: the first screen's statements bare and the values shown put into a plain "
                "model, one screen painted in a plain table the size of the list, in a new process too. Goals: at most 300 ms"
             << (smallTarget.isEmpty() ? "" : ", and at most 50 ms more than at scale 0.1") << "." << Qt::endl;
@@ -399,8 +460,8 @@ int main(int argc, char** argv)
             Figures ours, floors, smaller;
             const QString loadBefore = bench::loadAverage();
             for (int r = 0; r < generated.runs(); ++r) {
-                if (!runChild(target, n, false, ours) || !runChild(target, n, true, floors, ours.screen)
-                    || (!smallTarget.isEmpty() && !runChild(smallTarget, n, false, smaller))) {
+                if (!runChild(target, n, false, ours, {}, cold) || !runChild(target, n, true, floors, ours.screen, cold)
+                    || (!smallTarget.isEmpty() && !runChild(smallTarget, n, false, smaller, {}, smallCold))) {
                     ++failures;
                     break;
                 }
@@ -436,6 +497,10 @@ int main(int argc, char** argv)
                        .arg(*std::max_element(ours.peakMb.begin(), ours.peakMb.end()), 0, 'f', 1)
                        .arg(median(floors.peakMb), 0, 'f', 1)
                 << Qt::endl;
+            out << QStringLiteral("  runs (ms): %1").arg(ours.runs.join(u", "_s)) << Qt::endl;
+            out << QStringLiteral("  floor runs (ms): %1").arg(floors.runs.join(u", "_s)) << Qt::endl;
+            if (!smaller.runs.isEmpty())
+                out << QStringLiteral("  runs at scale 0.1 (ms): %1").arg(smaller.runs.join(u", "_s)) << Qt::endl;
             out << QStringLiteral("  load %1 before, %2 after").arg(loadBefore, bench::loadAverage()) << Qt::endl;
         }
         return failures ? 1 : 0;

@@ -3,6 +3,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -86,6 +88,42 @@ TEST(SharedDatabaseTest, ALostConnectionIsMadeAgainOnlyOutsideATransaction)
     EXPECT_EQ(zones(*c), 1);
     const auto other = shared.connect();
     EXPECT_EQ(zones(*other), 1);
+}
+
+// The files this process has mapped into its memory (/proc/self/maps).
+QStringList mappedFiles()
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (const qsizetype at = line.indexOf('/'); at >= 0)
+            files << QString::fromLocal8Bit(line.mid(at));
+    return files;
+}
+
+// A page missed through a mapping is read with the pages around it, as much
+// as the disk reads ahead: the first Find of the morning read a good part of
+// a large file. Rows are read page by page: nothing of the file itself is
+// mapped, while a workstation reads and writes (SQLite's shared index of the
+// log, the -shm file, is mapped as it must be).
+TEST(SharedDatabaseTest, ASqliteFileIsReadPageByPageNeverThroughAMapping)
+{
+    if (onPostgres())
+        GTEST_SKIP() << "the PostgreSQL server reads its own files";
+    const SharedDatabase shared;
+    const auto a = shared.connect();
+    for (const QString& name : {u"Łódź"_s, u"Ωμέγα"_s, u"NORTH"_s})
+        addZone(*a, name);
+    // Into the file itself: rows still in the log are read from there.
+    a->execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    const auto b = shared.connect();
+    EXPECT_EQ(zones(*b), 3);
+    const QString file = QFileInfo(shared.settings().database).canonicalFilePath();
+    const QStringList mapped = mappedFiles();
+    EXPECT_TRUE(mapped.contains(file + u"-shm"_s)) << "the maps were not read";
+    EXPECT_FALSE(mapped.contains(file)) << "the database file is mapped into memory";
 }
 
 // The PostgreSQL server stops in the middle of a session and starts again.

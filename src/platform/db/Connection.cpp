@@ -168,13 +168,15 @@ void Connection::openSession()
         // wait for a writer, and a writer waits its busy time-out for another.
         if (m_settings.isSqliteFile()) {
             setUp(QStringLiteral("PRAGMA journal_mode = WAL"));
-            // Reports and rebuilds read hundreds of thousands of rows. Read
-            // through a mapping of the file they come from the system's cache
-            // without a call and a copy each; and another workstation's commit,
-            // which empties this connection's own page cache, leaves the
-            // mapping as it is. The cache keeps what the log holds and what
-            // this connection writes.
-            setUp(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+            // Read page by page, never through a mapping of the file: a page
+            // missed in a mapping is read with the pages around it (as much
+            // as the disk's read-ahead, megabytes), and the first Find of the
+            // morning, a hundred rows spread over the file, read a good part
+            // of the whole file before its list showed. Reports read from the
+            // system's cache as well, a call and a copy a page, and the
+            // connection's own cache keeps what it read last. Said, whatever
+            // the library was built to do.
+            setUp(QStringLiteral("PRAGMA mmap_size = 0"));
             setUp(QStringLiteral("PRAGMA cache_size = -32768"));
         }
         setUp(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeout));

@@ -96,8 +96,6 @@ void count(const std::shared_ptr<CountApart::State>& s, const ConnectionSettings
     try {
         Connection c;
         c.open(settings);
-        if (!c.dialect().isPostgres())
-            c.execDirect(QStringLiteral("PRAGMA mmap_size = 0"));
         const Interrupt interrupt(c);
         {
             const std::lock_guard lock(s->mutex);

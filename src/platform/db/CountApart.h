@@ -12,10 +12,7 @@ namespace db {
 
 // A count that may take long (every row a long list finds), run on a thread
 // and a connection of its own, so that the window's thread, and the
-// connection it works on, go on while the database counts. The count
-// connection maps nothing of a SQLite file into memory: a count reads a whole
-// index or table once, and through a mapping every page it read would stay in
-// the program's memory.
+// connection it works on, go on while the database counts.
 //
 // A count is abandoned by cancel() or by its end (a new list, the window
 // closed): the statement under way is interrupted (SQLite's interrupt,
