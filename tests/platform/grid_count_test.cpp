@@ -236,8 +236,9 @@ TEST_F(GridCount, TheGridGoingEndsTheCountUnderWay)
     }
     QApplication::processEvents();
     expectTheServerStopped();
-    if (sqlite)
+    if (sqlite) {
         EXPECT_FALSE(aReaderHoldsTheFile()) << "the count's statement was left running";
+    }
 }
 
 // Emptying the grid ends its list and the count with it; a list read to

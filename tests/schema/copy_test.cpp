@@ -660,12 +660,14 @@ TEST_F(Copy, ACopyStoppedHalfWayThroughATableLeavesNothingAndTheConnectionWorkin
             ADD_FAILURE() << "copied";
         } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().contains(stop.says)) << e.message().toStdString();
-            if (stop.refusedByTarget)
+            if (stop.refusedByTarget) {
                 EXPECT_TRUE(e.message().startsWith(u"Copying the table Customer into "_s)) << e.message().toStdString();
+            }
         }
         EXPECT_EQ(tablesOf(t), stop.refusedByTarget ? QStringList{u"customer"_s} : QStringList{});
-        if (stop.refusedByTarget)
+        if (stop.refusedByTarget) {
             EXPECT_EQ(db::scalar(t, u"SELECT COUNT(*) FROM Customer"_s).toInt(), 0);
+        }
         EXPECT_EQ(db::scalar(t, u"SELECT 1 + 1"_s).toInt(), 2);
     }
 }
