@@ -16,6 +16,7 @@
 #include "rolls/rules/RollLabels.h"
 #include "shell/AppState.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>

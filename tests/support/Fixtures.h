@@ -5,6 +5,7 @@
 #include "platform/db/RowWrites.h"
 #include "platform/format/Money.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -12,6 +12,7 @@
 #include "platform/ui/Workspace.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

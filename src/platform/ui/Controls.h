@@ -4,11 +4,12 @@
 #include "platform/format/Limits.h"
 #include "platform/ui/ListBox.h"
 
+// Its makers answer labels that every caller places in a layout.
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;

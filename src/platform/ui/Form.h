@@ -2,6 +2,7 @@
 
 #include "platform/ui/Workspace.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QList>
 #include <QPointer>

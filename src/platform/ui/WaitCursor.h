@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QPointer>
 #include <QString>
 
