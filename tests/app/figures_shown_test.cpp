@@ -4,8 +4,12 @@
 // window gives it (its display format); the lists are filled as the clerk
 // fills them (Find, then the first row of each list), and each figure column
 // is shown a value with no, one and two decimals as well.
+#include "CapturedPrints.h"
 #include "ProgramScreen.h"
+#include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/ComboBox.h"
+#include "receivables/frmInvoiceNavigator.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MenuCommands.h"
@@ -13,8 +17,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -212,6 +220,52 @@ TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
     EXPECT_GE(seen.percent, 2);
     EXPECT_GE(seen.quantity, 10);
     EXPECT_GE(seen.figuresRead, 200) << "figures the generated business put in the lists";
+}
+
+// Printing or showing an invoice marks it printed, and the navigator's row
+// says so at once, as it follows a save: no Find, no F5. Ctrl+P prints.
+TEST_F(FiguresShown, AnInvoicePrintedFromTheNavigatorShowsPrintedAtOnce)
+{
+    using receivables::frmInvoiceNavigator;
+    namespace col = receivables::invoicenavcol;
+    AnswerEveryBox answers;
+    CapturedPrints prints;
+    db::exec(conn(), u"UPDATE Invoice SET Printed = 0"_s);
+    shell::chooseMenuItem(u"InvoiceNavigator"_s);
+    auto* f = ui::Workspace::find<frmInvoiceNavigator>();
+    ASSERT_NE(f, nullptr);
+    f->btnFind_Click();
+    ASSERT_GE(f->vsfgInvoices->rows(), 3) << "the generated business has invoices";
+
+    struct Way {
+        const char* name;
+        std::function<void()> print;
+    };
+    const Way ways[] = {
+        {"Ctrl+P", [&] { QTest::keyClick(f->vsfgInvoices->view(), Qt::Key_P, Qt::ControlModifier); }},
+        {"Preview Invoice", [&] { f->btnPreviewInvoice->click(); }},
+    };
+    int row = f->vsfgInvoices->fixedRows();
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        f->vsfgInvoices->setCurrentCell(row, col::Customer);
+        f->vsfgInvoices->view()->setFocus();
+        const qint64 invoice = f->vsfgInvoices->value(row, col::ID).integer().value_or(0);
+        const QString customer = f->vsfgInvoices->text(row, col::Customer);
+        ASSERT_EQ(f->vsfgInvoices->shownText(row, col::Printed), u"0"_s);
+        w.print();
+        QApplication::processEvents();
+        ASSERT_EQ(db::scalar(conn(), u"SELECT Printed FROM Invoice WHERE ID = ?"_s, {invoice}).toInt(), 1)
+            << answers.texts.join(u" | "_s).toStdString() << " focus "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(f->vsfgInvoices->shownText(row, col::Printed), u"1"_s) << "the row follows the print";
+        EXPECT_EQ(f->vsfgInvoices->value(row, col::ID).integer(), invoice) << "in its place";
+        EXPECT_EQ(f->vsfgInvoices->text(row, col::Customer), customer);
+        EXPECT_EQ(f->vsfgInvoices->shownText(row + 1, col::Printed), u"0"_s) << "the next is not printed";
+        ++row;
+    }
+    EXPECT_EQ(prints.jobs().size(), 1u) << "Ctrl+P printed, the preview did not";
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u" | "_s).toStdString();
 }
 
 } // namespace
