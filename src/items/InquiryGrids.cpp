@@ -100,7 +100,7 @@ void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch&
     for (int c = stockcol::FactoryCost; c <= stockcol::WarehousePrice; ++c)
         g->setColFormat(c, QString::fromUtf16(format::GridMoneyFormat));
     if (navigator)
-        g->setColFormat(stockcol::RollQty, u"#,###.##"_s);
+        g->setColFormat(stockcol::RollQty, QString::fromUtf16(format::GridQuantityFormat));
     for (int c = 0; c < cols; ++c) {
         bool hide = c == stockcol::CommittedAgain || c == stockcol::ID;
         if (c == stockcol::FactoryCost || c == stockcol::LandedCost)

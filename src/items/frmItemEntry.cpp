@@ -337,6 +337,9 @@ void frmItemEntry::connectHandlers()
     ui::shortcut(btnSave, QKeySequence::Save);
     ui::shortcut(btnRefresh, QKeySequence::Refresh);
     ui::shortcut(btnExit, QKeySequence::Close);
+    // The clerk comes to find an item: the window opens in its quick search,
+    // the first box that takes typing (not the tick box beside the list).
+    setOpeningField(txtSearch);
     ui::on(btnChangeName, &QPushButton::clicked, this, &frmItemEntry::btnChangeName_Click);
     ui::on(btnRefresh, &QPushButton::clicked, this, &frmItemEntry::btnRefresh_Click);
     ui::on(btnSelect, &QPushButton::clicked, this, &frmItemEntry::btnSelect_Click);
@@ -775,7 +778,7 @@ void frmItemEntry::UpdateItemGrid()
         vsfgItems->setColsAlignment(itemlistcol::ID, itemlistcol::Weight, Qt::AlignCenter);
         for (int col = itemlistcol::FactoryCost; col <= itemlistcol::WarehousePrice; ++col)
             vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
-        vsfgItems->setColFormat(itemlistcol::Weight, u"#,###.##"_s);
+        vsfgItems->setColFormat(itemlistcol::Weight, QString::fromUtf16(format::GridQuantityFormat));
         finishGrid(vsfgItems);
     });
 }

@@ -1,6 +1,7 @@
 #include "ledger/InvoiceTotals.h"
 
 #include "ledger/SaveLocks.h"
+#include "platform/db/ChangedRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Rounding.h"
@@ -152,6 +153,8 @@ void RecalculateInvoiceTotal(db::Connection& c, int invoiceId)
 void MarkInvoicePrinted(db::Connection& c, int invoiceId)
 {
     db::exec(c, u"UPDATE Invoice SET Printed = 1 WHERE ID = ?"_s, {invoiceId});
+    // The lists that show the invoice follow the flag as they follow a save.
+    db::noteChanged(c, u"Invoice"_s, invoiceId);
 }
 
 void UpdateInvoiceTotals(db::Connection& c)

@@ -1,5 +1,6 @@
 #include "ledger/OrderStatus.h"
 
+#include "platform/db/ChangedRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -68,6 +69,8 @@ void UpdateOrderStatusByInvoice(db::Connection& c, int& orderId, int invoiceId)
 void MarkPickTicketPrinted(db::Connection& c, int orderId)
 {
     db::exec(c, u"UPDATE Orders SET PickTicketPrinted = 1 WHERE ID = ?"_s, {orderId});
+    // The lists that show the order follow the flag as they follow a save.
+    db::noteChanged(c, u"Orders"_s, orderId);
 }
 
 void ToggleOrderFlag(db::Connection& c, int orderId)

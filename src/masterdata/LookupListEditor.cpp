@@ -1,5 +1,6 @@
 #include "masterdata/LookupListEditor.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
@@ -13,8 +14,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -100,12 +103,9 @@ LookupListEditor::LookupListEditor(LookupKind kind, QWidget* parent) : ui::Form(
     ui::shortcut(btnExit, QKeySequence::Close);
     // A name of the list chosen is nothing to keep; one typed that the list
     // lacks is what Save would add.
-    heldWork()
-        .hold([this] {
-            const QString typed = box->currentText().trimmed();
-            return box->findText(typed, Qt::MatchFixedString) >= 0 ? QString() : typed;
-        })
-        .saveWith(btnSave);
+    heldWork().hold([this] { return newNameTyped(box->currentText()); }).saveWith(btnSave);
+    ui::on(box->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
+    ui::on(box, &ui::ComboBox::chosen, this, [this] { box_Click(); });
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
     page->addLayout(buttons);
@@ -143,6 +143,37 @@ bool LookupListEditor::refusedAsTooLong()
 }
 
 void LookupListEditor::box_LostFocus() { refusedAsTooLong(); }
+
+QString LookupListEditor::newNameTyped(const QString& text) const
+{
+    const QString typed = text.trimmed();
+    return box->findText(typed, Qt::MatchFixedString) >= 0 ? QString() : typed;
+}
+
+// A pick replaces the box's text, and with it a new name typed and not
+// saved: it is asked about as closing asks about it, the typed name shown
+// again while the question is open. Cancel keeps it in the box; Save adds
+// it (the save empties the box) and Discard lets it go, and the name
+// picked shows.
+void LookupListEditor::box_Click()
+{
+    const QString typed = std::exchange(m_typed, QString());
+    const QString picked = box->currentText();
+    if (newNameTyped(typed).isEmpty() || db::sameName(typed, picked))
+        return;
+    box->deselectKeepText();
+    ui::setQuietly(box, typed);
+    const Keep keep = askToKeepWork();
+    if (isUnloaded())
+        return;
+    if (keep == Keep::Kept) {
+        m_typed = typed;
+        return;
+    }
+    const QSignalBlocker quiet(box);
+    if (!box->choose(picked))
+        emptyBox();
+}
 
 void LookupListEditor::btnSave_Click()
 {

@@ -24,6 +24,8 @@ public:
     void btnExit_Click();
     // The state window's length check when its box is left.
     void box_LostFocus();
+    // A name picked from the list: a new name typed before it is asked about first.
+    void box_Click();
 
     void FillNameList();
 
@@ -40,8 +42,12 @@ protected:
 private:
     bool refusedAsTooLong();
     void emptyBox();
+    // The name typed that the list lacks: what Save would add.
+    QString newNameTyped(const QString& text) const;
 
     const LookupList& m_list;
+    // The box's text as the clerk last typed it (not as a pick or the window set it).
+    QString m_typed;
 };
 
 class frmCategoryEntry : public LookupListEditor {

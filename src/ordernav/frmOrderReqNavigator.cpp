@@ -227,7 +227,7 @@ void frmOrderReqNavigator::ShowRequisitionLineItems(int newRow)
     vsfgItems->setColFormat(reqlinecol::PriceEach, QString::fromUtf16(format::GridMoneyFormat));
     vsfgItems->setColFormat(reqlinecol::PriceExt, QString::fromUtf16(format::GridMoneyFormat));
     for (int col = reqlinecol::WeightEach; col <= reqlinecol::CubesExt; ++col)
-        vsfgItems->setColFormat(col, u"#,###.##"_s);
+        vsfgItems->setColFormat(col, QString::fromUtf16(format::GridQuantityFormat));
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
 }

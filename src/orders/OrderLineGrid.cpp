@@ -55,8 +55,8 @@ void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines)
         g.setColHidden(col, true);
     g.setColsAlignment(ItemNumber, CostExt, Qt::AlignCenter, true);
     const QString money = QString::fromUtf16(format::GridMoneyFormat);
-    g.setColFormat(PriceEach, money);
-    g.setColFormat(PriceExt, money);
+    for (int col : {PriceEach, PriceExt, CostEach, CostExt})
+        g.setColFormat(col, money);
     g.autoSizeCols();
     g.setRedraw(true);
 }

@@ -257,8 +257,11 @@ void frmInvoiceNavigator::showInvoices(const InvoiceFilter& filter)
     vsfgInvoices->setRedraw(false);
     invoiceColumns().refill(*vsfgInvoices, invoiceHeaders, std::move(source), std::move(first));
     vsfgInvoices->setColsAlignment(ID, Memo, Qt::AlignCenter);
-    for (int col : {int(Subtotal), int(Freight), int(Misc), int(Discount), int(Tax), int(Total), int(Paid)})
+    for (int col : {int(Subtotal), int(Freight), int(Misc), int(Total), int(Paid)})
         vsfgInvoices->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
+    // The invoice's discount and tax are the percents the total was worked out with.
+    for (int col : {int(Discount), int(Tax)})
+        vsfgInvoices->setColFormat(col, QString::fromUtf16(format::GridPercentFormat));
     vsfgInvoices->autoSizeCols();
     vsfgInvoices->setRedraw(true);
     m_payments.clear();

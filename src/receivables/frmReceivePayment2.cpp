@@ -52,7 +52,6 @@ const QStringList receiptHeaders = {QString(),          u"Invoice"_s,    u"Invoi
 // The grid shows every column and a good many invoices from the start.
 constexpr int StartWidthTwips = 14400;
 constexpr int StartHeightTwips = 8700;
-constexpr auto ReceiptMoneyFormat = u"$#,##0.00";
 constexpr auto ReceiptDateFormat = u"mm/dd/yyyy";
 
 grid::Cell receiptDate(const QDate& d) { return grid::Cell(grid::Value(d), format::date(d, ReceiptDateFormat)); }
@@ -208,7 +207,7 @@ void frmReceivePayment2::FillInvoiceGrid()
     vsfgInvoices->setColsAlignment(Apply, Balance, Qt::AlignCenter);
     vsfgInvoices->setColsAlignment(OriginalAmount, Balance, Qt::AlignRight | Qt::AlignVCenter, false);
     for (int col = OriginalAmount; col <= Balance; ++col)
-        vsfgInvoices->setColFormat(col, QString::fromUtf16(ReceiptMoneyFormat));
+        vsfgInvoices->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
     vsfgInvoices->setColCheckBox(Apply, true);
     vsfgInvoices->autoSizeCols();
     vsfgInvoices->setRedraw(true);

@@ -226,7 +226,11 @@ void frmRollNavigator::connectHandlers()
     ui::shortcut(btnSave, QKeySequence::Save);
     ui::shortcut(btnPrint, QKeySequence::Print);
     ui::shortcut(btnExit, QKeySequence::Close);
-    ui::enterPresses(txtSNSearch, btnSearch);
+    // Enter in any box the search reads runs it, as Find does in every navigator.
+    for (QWidget* criterion : std::initializer_list<QWidget*>{txtSNSearch, chkHasQty, cmbItem, chkCategory, cmbCategory,
+                                                              cmbLocation, txtReceiverNumber, txtPO, txtShipmentID,
+                                                              chkShipped, txtWarehouseLocation})
+        ui::enterPresses(criterion, btnSearch);
     // The clerk comes with a serial to look up.
     setOpeningField(txtSNSearch);
     ui::shortcut(this, QKeySequence::Refresh, [this] { Refresh(); });

@@ -25,6 +25,7 @@
 #include "shell/frmUserEntry.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +35,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace testing_support;
 using namespace Qt::StringLiterals;
@@ -387,6 +390,26 @@ TEST_F(AnotherRecord, NewAndASideListsRowAskBeforeTheShownWorkGoes)
     db::exec(conn(), u"INSERT INTO Kit (KitName, Status) VALUES ('Sampler', 'Active')"_s);
     db::exec(conn(), u"INSERT INTO KitItems (KitName, ItemID) VALUES ('Sampler', ?)"_s, {linen});
     db::exec(conn(), u"INSERT INTO ShipMethod (Name) VALUES ('Ground'), ('Łódź Freight')"_s);
+    // The lookup lists, each with a name to pick, and the new name typed over it.
+    using masterdata::LookupListEditor;
+    const QString typedName = u"Łódź Typed"_s;
+    const QString pickedName = u"Ωμέγα Pick"_s;
+    const std::function<LookupListEditor*()> listWindows[] = {
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmCategoryEntry>()); },
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmCustomerTypeEntry>()); },
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmOrderTypeEntry>()); },
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmPaymentMethodEntry>()); },
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmProductCategoryForContainerEntry>()); },
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmStateEntry>()); },
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmZoneEntry>()); },
+        [] { return static_cast<LookupListEditor*>(open<masterdata::frmTerritoryEntry>()); },
+    };
+    std::vector<const masterdata::LookupList*> lookupLists;
+    for (const auto& openList : listWindows) {
+        lookupLists.push_back(&openList()->list());
+        masterdata::addLookupName(conn(), *lookupLists.back(), pickedName);
+        closeEverything();
+    }
 
     using items::frmItemEntry;
     auto itemRow = [](ui::Form* f, int id) {
@@ -405,7 +428,7 @@ TEST_F(AnotherRecord, NewAndASideListsRowAskBeforeTheShownWorkGoes)
     };
 
     struct Way {
-        const char* name;
+        std::string name;
         std::function<ui::Form*()> open;   // the record shown, its changes made
         std::function<void(ui::Form*)> go; // to the other record or a blank one
         QString question;
@@ -414,12 +437,14 @@ TEST_F(AnotherRecord, NewAndASideListsRowAskBeforeTheShownWorkGoes)
         std::function<bool()> stored;
     };
     // What each Save stored is put back for the next way.
-    auto putBack = [this, linen] {
+    auto putBack = [this, linen, &lookupLists, typedName] {
         db::exec(conn(), u"UPDATE Item SET Description = 'Linen' WHERE ID = ?"_s, {linen});
         db::exec(conn(), u"UPDATE Kit SET Status = 'Active'"_s);
         db::exec(conn(), u"UPDATE ShipMethod SET Name = 'Ground' WHERE Name = 'Ground Freight'"_s);
+        for (const masterdata::LookupList* list : lookupLists)
+            db::exec(conn(), u"DELETE FROM %1 WHERE %2 = ?"_s.arg(list->table, list->column), {typedName});
     };
-    const Way ways[] = {
+    std::vector<Way> ways = {
         {"item list row",
          [&] {
              auto* f = open<frmItemEntry>();
@@ -498,6 +523,29 @@ TEST_F(AnotherRecord, NewAndASideListsRowAskBeforeTheShownWorkGoes)
          },
          [this] { return db::exists(conn(), u"SELECT 1 FROM ShipMethod WHERE Name = 'Ground Freight'"_s); }},
     };
+    // A pick from a lookup list over a new name typed and not saved asks
+    // about the typed name, as closing the window does.
+    for (size_t i = 0; i < lookupLists.size(); ++i) {
+        const masterdata::LookupList* list = lookupLists[i];
+        auto box = [](ui::Form* f) { return static_cast<LookupListEditor*>(f)->box; };
+        LookupListEditor* probe = listWindows[i]();
+        const QString question = probe->heldWork().question();
+        const std::string window = probe->objectName().toStdString();
+        closeEverything();
+        ways.push_back({window + " list pick over a typed name",
+                        [open = listWindows[i], typedName] {
+                            LookupListEditor* f = open();
+                            typeInNameBox(f->box, typedName);
+                            return static_cast<ui::Form*>(f);
+                        },
+                        [box, pickedName](ui::Form* f) { box(f)->choose(pickedName); }, question,
+                        [box, typedName](ui::Form* f) { return box(f)->currentText() == typedName; },
+                        [box, pickedName](ui::Form* f) { return box(f)->currentText() == pickedName; },
+                        [this, list, typedName] {
+                            return db::exists(conn(), u"SELECT 1 FROM %1 WHERE %2 = ?"_s.arg(list->table, list->column),
+                                              {typedName});
+                        }});
+    }
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
         QPointer<ui::Form> f = w.open();

@@ -51,6 +51,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>

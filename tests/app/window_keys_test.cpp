@@ -200,4 +200,47 @@ TEST_F(WindowKeys, EscapeClosesTheWindowsWithoutAnExit)
     }
 }
 
+// Where the clerk starts: the windows whose first field is not at the top
+// of their reading order open in it, and Enter in every criterion of a
+// navigator runs its search (also where the criteria are the record's
+// fields as well, as in the Roll Navigator).
+TEST_F(WindowKeys, WindowsOpenWhereTheClerkStartsAndEnterInACriterionSearches)
+{
+    AnswerEveryBox answers;
+    struct Case {
+        const char* menuItem;
+        const char* opensIn;
+        const char* search;     // the button Enter presses in each criterion
+        QStringList criteria;   // "" for none
+    };
+    const Case cases[] = {
+        {"ItemEntry", "txtSearch", "", {}},
+        {"mnuRollNavigator", "txtSNSearch", "btnSearch",
+         {u"txtSNSearch"_s, u"chkHasQty"_s, u"cmbItem"_s, u"chkCategory"_s, u"cmbCategory"_s, u"cmbLocation"_s,
+          u"txtReceiverNumber"_s, u"txtPO"_s, u"txtShipmentID"_s, u"chkShipped"_s, u"txtWarehouseLocation"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuItem);
+        shell::chooseMenuItem(QString::fromLatin1(c.menuItem));
+        QApplication::processEvents();
+        QMdiSubWindow* sub = mdi().workspace()->currentSubWindow();
+        auto* form = sub ? qobject_cast<ui::Form*>(sub->widget()) : nullptr;
+        ASSERT_TRUE(form);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->objectName(), QString::fromLatin1(c.opensIn));
+        for (const QString& name : c.criteria) {
+            SCOPED_TRACE(name.toStdString());
+            auto* criterion = form->findChild<QWidget*>(name);
+            ASSERT_TRUE(criterion && takesTab(form, criterion));
+            criterion->setFocus();
+            QAbstractButton* search = shownButton(form, QString::fromLatin1(c.search));
+            ASSERT_TRUE(search);
+            EXPECT_TRUE(pressesButton(criterion, search, QKeySequence(Qt::Key_Return))) << "Enter searches";
+        }
+        ui::Workspace::closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

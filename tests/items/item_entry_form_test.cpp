@@ -155,7 +155,7 @@ TEST_F(ItemEditor, OpensEmptyWithTheListsFilled)
     ASSERT_EQ(f->vsfgItems->rows(), 3);
     EXPECT_EQ(f->vsfgItems->text(1, 1), u"Apple Linen"_s);
     EXPECT_EQ(f->vsfgItems->text(2, 1), u"Zurove Item Not Found"_s);
-    EXPECT_EQ(f->vsfgItems->shownText(1, 10), u"$4.5"_s);
+    EXPECT_EQ(f->vsfgItems->shownText(1, 10), u"$4.50"_s);
     // The stock grid of the unsaved item: the header and a total row of zeros.
     ASSERT_EQ(f->vsfgLocations->rows(), 2);
     EXPECT_EQ(f->vsfgLocations->rowCells(1), QStringList({u"Total"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));

@@ -384,7 +384,7 @@ TEST_F(ItemInquiryWindows, MovingInTheStockGridFillsTheListsOfItsItemFromTheAcce
     EXPECT_EQ(nav->vsfgSalesOrders->text(1, 1), u"PO-200"_s);
     EXPECT_EQ(nav->vsfgSalesOrders->text(2, 1), u"PO-100"_s);
     EXPECT_EQ(nav->vsfgSalesOrders->text(2, 7), u"20"_s);
-    EXPECT_EQ(nav->vsfgSalesOrders->shownText(2, salesordercol::Total), u"$160"_s);
+    EXPECT_EQ(nav->vsfgSalesOrders->shownText(2, salesordercol::Total), u"$160.00"_s);
     EXPECT_TRUE(nav->vsfgSalesOrders->isColHidden(salesordercol::Memo));
     EXPECT_TRUE(nav->vsfgSalesOrders->isColHidden(salesordercol::OrderID));
     EXPECT_EQ(nav->vsfgPurchaseOrders->rows(), 2);

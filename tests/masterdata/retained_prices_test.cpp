@@ -106,7 +106,7 @@ TEST_F(RetainedPrices, ACustomersGridShowsItsPricesBesideTheItemsInNameOrder)
     EXPECT_EQ(g->text(1, PriceCol::ColCustomerFactory), QString()) << "NULL shows empty";
     EXPECT_EQ(g->text(2, PriceCol::ColItemID), QString::number(velvet));
     EXPECT_EQ(g->text(2, PriceCol::ColDescription), u"Cotton velvet"_s);
-    EXPECT_EQ(g->shownText(2, PriceCol::ColFOB), u"$8.5"_s);
+    EXPECT_EQ(g->shownText(2, PriceCol::ColFOB), u"$8.50"_s);
     EXPECT_EQ(g->text(2, PriceCol::ColFactory), u"7.25"_s);
     EXPECT_EQ(g->text(2, PriceCol::ColModified), u"1/2/2025 9:00:00 AM"_s);
     EXPECT_EQ(g->cellBackColor(1, PriceCol::ColCustomerFOB), grid::EditableShade);

@@ -239,7 +239,7 @@ TEST_F(NavigatorSearch, TheListShowsFifteenColumnsOrSixteenWithThePaidAmount)
     EXPECT_EQ(g->text(0, 14), u"Pict Ticket Printed"_s);
     const int r = rowOf(n, paid);
     const QStringList shown{u"P-1"_s,       u"ACME"_s,  u"3/1/2026"_s,  u"3/4/2026"_s,
-                            u"3/15/2026"_s, u"UPS"_s,   u"Partially Paid"_s, u"$1,234.5"_s,
+                            u"3/15/2026"_s, u"UPS"_s,   u"Partially Paid"_s, u"$1,234.50"_s,
                             u"rush"_s,      u"ACME Dock, 1 Main St, Door 4, Austin, TX 73301"_s,
                             u"555-1000"_s,  u""_s,      u"3/15/2026"_s, QString::number(paid), u"0"_s};
     for (int col = 0; col < 15; ++col)
@@ -254,7 +254,7 @@ TEST_F(NavigatorSearch, TheListShowsFifteenColumnsOrSixteenWithThePaidAmount)
     ASSERT_EQ(g->cols(), 16);
     EXPECT_EQ(g->text(0, ordercol::AmountPaid), u"Amount Paid"_s);
     EXPECT_EQ(g->text(0, 14), u"OrderID"_s);
-    EXPECT_EQ(g->shownText(rowOf(n, paid), ordercol::AmountPaid), u"$32.5"_s);
+    EXPECT_EQ(g->shownText(rowOf(n, paid), ordercol::AmountPaid), u"$32.50"_s);
     EXPECT_EQ(g->text(rowOf(n, unpaid), ordercol::AmountPaid), u""_s);
     EXPECT_EQ(g->text(rowOf(n, paid), 14), QString::number(paid));
 }

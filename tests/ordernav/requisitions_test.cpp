@@ -126,7 +126,7 @@ TEST_F(Requisitions, TheSearchFindsByItsFiveFiltersWithoutTheAccessDate)
     n->btnClear_Click();
     n->btnFind_Click();
     const int r = rowOf(n, waiting);
-    const QStringList shown{u"WEB120"_s, u"ACME"_s, u"3/15/2026"_s, u"3/25/2026"_s, u"Requisition"_s, u"$80"_s,
+    const QStringList shown{u"WEB120"_s, u"ACME"_s, u"3/15/2026"_s, u"3/25/2026"_s, u"Requisition"_s, u"$80.00"_s,
                             u"Regular"_s, u""_s, u""_s, QString::number(waiting), u"web"_s};
     for (int col = 0; col < reqcol::Count; ++col)
         EXPECT_EQ(n->vsfgOrders->shownText(r, col), shown[col]) << "column " << col;

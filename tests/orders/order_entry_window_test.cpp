@@ -166,8 +166,8 @@ TEST_F(OrderEntryWindow, TheGridHasItsEighteenColumnsAndWorksOutTheExtensions)
     EXPECT_EQ(g->text(0, 17), u"Exp Ship"_s);
     for (int col = 0; col < 18; ++col)
         EXPECT_EQ(g->isColHidden(col), QList<int>({2, 10, 11, 12, 13, 14}).contains(col)) << col;
-    EXPECT_EQ(g->colFormat(6), u"$#,###.##"_s);
-    EXPECT_EQ(g->colFormat(7), u"$#,###.##"_s);
+    EXPECT_EQ(g->colFormat(6), u"$#,##0.00"_s);
+    EXPECT_EQ(g->colFormat(7), u"$#,##0.00"_s);
     EXPECT_EQ(g->fixedRows(), 1);
 
     // The stored extensions are not read: 10 x 2.125 and 10 x 0.75.

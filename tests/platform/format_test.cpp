@@ -75,8 +75,30 @@ TEST(NumberFormat, MoneyIsFormattedFromItsExactDigits)
 {
     EXPECT_EQ(format::number(Money::fromUnits(26750), u"#,##0.00"), qs("2.68"));
     EXPECT_EQ(format::number(Money::fromUnits(-120000), format::MoneyBoxFormat), qs("($12.00)"));
-    EXPECT_EQ(format::number(Money::fromCents(123450), format::GridMoneyFormat), qs("$1,234.5"));
-    EXPECT_EQ(format::number(Money(), format::GridMoneyFormat), qs("$0"));
+}
+
+// Money in the lists shows its cents whatever places the figure has; a
+// percent shows the places it has, and its sign.
+TEST(NumberFormat, ListsShowMoneyWithItsCentsAndPercentsAsPercents)
+{
+    struct Case {
+        Money value;
+        const char* money;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {Money::fromWhole(24), "$24.00", "24%"},
+        {Money::fromCents(140680), "$1,406.80", "1406.8%"},
+        {Money::fromCents(1234), "$12.34", "12.34%"},
+        {Money::fromUnits(88750), "$8.88", "8.875%"},
+        {Money(), "$0.00", "0%"},
+        {Money::fromCents(-550), "-$5.50", "-5.5%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        EXPECT_EQ(format::number(c.value, format::GridMoneyFormat), qs(c.money));
+        EXPECT_EQ(format::number(c.value, format::GridPercentFormat), qs(c.percent));
+    }
 }
 
 // number() takes a short way for the common patterns: it must give what the
@@ -113,7 +135,7 @@ TEST(NumberFormat, TheShortWayGivesWhatTheLongWayGives)
 
 TEST(NumberFormat, DisplayTextFormatsNumbersAndLeavesOtherText)
 {
-    EXPECT_EQ(format::displayText(qs("12.5"), format::GridMoneyFormat), qs("$12.5"));
+    EXPECT_EQ(format::displayText(qs("12.5"), format::GridMoneyFormat), qs("$12.50"));
     EXPECT_EQ(format::displayText(qs("$5,000."), format::MoneyBoxFormat), qs("$5,000.00"));
     EXPECT_EQ(format::displayText(qs("($1,234.50)"), format::MoneyBoxFormat), qs("($1,234.50)"));
     EXPECT_EQ(format::displayText(qs("abc"), format::MoneyBoxFormat), qs("abc"));

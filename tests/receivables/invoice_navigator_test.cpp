@@ -132,7 +132,7 @@ TEST_F(InvoiceNavigatorTest, FindListsNothingBeforeTheAccessDate)
     f->btnFind_Click();
     const int row = rowOf(f, ohara);
     EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::InvoiceDate), u"01/01/2026"_s);
-    EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Total), u"$100"_s);
+    EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Total), u"$100.00"_s);
     EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Printed), u"1"_s);
 }
 
@@ -147,7 +147,7 @@ TEST_F(InvoiceNavigatorTest, SelectingAnInvoiceListsItsPayments)
     ASSERT_EQ(f->vsfgPayments->rows(), 3);
     EXPECT_EQ(f->vsfgPayments->value(1, paymentcol::PaymentID).integer(), r);
     EXPECT_EQ(f->vsfgPayments->shownText(1, paymentcol::Date), u"03/02/2026"_s);
-    EXPECT_EQ(f->vsfgPayments->shownText(1, paymentcol::PmtAmount), u"$60"_s);
+    EXPECT_EQ(f->vsfgPayments->shownText(1, paymentcol::PmtAmount), u"$60.00"_s);
     EXPECT_EQ(f->vsfgPayments->text(1, paymentcol::CheckNo), u"CK-9"_s);
     EXPECT_EQ(f->vsfgPayments->text(1, paymentcol::EnteredBy), u"boss"_s);
     EXPECT_EQ(f->vsfgPayments->text(2, paymentcol::PaymentID), QString()) << "a direct sale's has no receipt";

@@ -40,7 +40,7 @@ protected:
         navigator = ui::Workspace::open<frmInvoiceNavigator>().first;
         ASSERT_TRUE(navigator->cmbCustomer->choose(u"ACME"_s));
         navigator->btnFind_Click();
-        ASSERT_EQ(shown(invoicenavcol::Total), u"$160"_s);
+        ASSERT_EQ(shown(invoicenavcol::Total), u"$160.00"_s);
         ASSERT_EQ(shown(invoicenavcol::Customer), u"ACME"_s);
     }
 
@@ -67,8 +67,8 @@ TEST_F(InvoicesFollow, AnEditOfItsShipmentShowsTheNewTotal)
     ShipmentLines edited = opened;
     own(edited, 1, 1, 20);
     save(edit(shipment, opened, edited));
-    EXPECT_EQ(shown(invoicenavcol::Subtotal), u"$200"_s);
-    EXPECT_EQ(shown(invoicenavcol::Total), u"$200"_s);
+    EXPECT_EQ(shown(invoicenavcol::Subtotal), u"$200.00"_s);
+    EXPECT_EQ(shown(invoicenavcol::Total), u"$200.00"_s);
     EXPECT_TRUE(figures.unchanged());
 }
 
@@ -78,7 +78,7 @@ TEST_F(InvoicesFollow, RemoveTheseRollsShowsTheNewTotal)
     RollRemoval removal(conn(), loaded(conn(), u"Shipment"_s, shipment), r1, by, core::Clock::now());
     ASSERT_EQ(removal.run(), RollRemoval::Result::Removed);
     EXPECT_EQ(removal.invoiceId(), invoice);
-    EXPECT_EQ(shown(invoicenavcol::Total), u"$80"_s);
+    EXPECT_EQ(shown(invoicenavcol::Total), u"$80.00"_s);
     EXPECT_TRUE(figures.unchanged());
 }
 

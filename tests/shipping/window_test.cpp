@@ -182,13 +182,13 @@ TEST_F(WindowTest, AnOrderFillsTheHeaderTheChargesStillToBillAndTheGrid)
     EXPECT_EQ(g->value(1, shipcol::Rolls).money(), Money());
     EXPECT_EQ(g->value(1, shipcol::YardsPerRoll).money(), Money::fromWhole(40));
     EXPECT_EQ(g->value(1, shipcol::ThisShipment).money(), Money());
-    EXPECT_EQ(g->shownText(1, shipcol::PriceEach), u"$2"_s);
+    EXPECT_EQ(g->shownText(1, shipcol::PriceEach), u"$2.00"_s);
     EXPECT_EQ(g->value(1, shipcol::ID), grid::Value(apple));
     EXPECT_EQ(g->text(1, shipcol::Description), u"Linen, apple green"_s);
     EXPECT_EQ(g->value(1, shipcol::CostEach).money(), Money::fromCents(125));
     EXPECT_EQ(g->text(1, shipcol::MainRow), u"YES"_s);
     EXPECT_EQ(g->value(2, shipcol::TotalShipped).money(), Money::fromWhole(50));
-    EXPECT_EQ(g->shownText(2, shipcol::PriceEach), u"$4.5"_s);
+    EXPECT_EQ(g->shownText(2, shipcol::PriceEach), u"$4.50"_s);
     // Nothing is shipped yet: the extensions are this shipment's, 0.
     EXPECT_EQ(g->value(2, shipcol::PriceExt).money(), Money());
     EXPECT_EQ(g->value(2, shipcol::WeightExt).money(), Money());

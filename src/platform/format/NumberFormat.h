@@ -48,7 +48,15 @@ QString counted(qint64 n, QStringView one, QStringView many);
 
 // "$#,##0.00;($#,##0.00)": the money boxes' display.
 inline constexpr auto MoneyBoxFormat = u"$#,##0.00;($#,##0.00)";
-// "$#,###.##": money in grids.
-inline constexpr auto GridMoneyFormat = u"$#,###.##";
+// "$#,##0.00": money in grids and in the boxes that show a figure, its cents
+// always shown ("$24.00", "$1,406.80", "$0.00"). The screens were drawn with
+// "$#,###.##", which drops the cents a figure does not need ("$24", "$1,406.8").
+inline constexpr auto GridMoneyFormat = u"$#,##0.00";
+// A percent stored as its number of hundredths (Tax 7 is 7 %), shown as a
+// percent with the places it has: "7%", "7.5%", "8.875%".
+inline constexpr auto GridPercentFormat = u"0.####\"%\"";
+// "#,##0.##": weights, yards and other quantities in grids, with the places
+// they have ("1,406.8", "0.93"). The screens' "#,###.##" shows ".93".
+inline constexpr auto GridQuantityFormat = u"#,##0.##";
 
 } // namespace format

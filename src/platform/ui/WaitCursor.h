@@ -2,6 +2,7 @@
 
 #include <QProgressDialog>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
