@@ -148,8 +148,9 @@ void checkList(grid::Grid* g, Seen& seen)
         SCOPED_TRACE(("column " + QString::number(col) + " \"" + header + "\"").toStdString());
         ++seen.columns;
         const Figure figure = figureOf(g, col);
-        if (const Figure said = namedBy(header); said != Figure::None)
+        if (const Figure said = namedBy(header); said != Figure::None) {
             EXPECT_EQ(named(figure), std::string(named(said))) << "the header names its kind";
+        }
         if (figure == Figure::None)
             continue;
         (figure == Figure::Money ? seen.money : figure == Figure::Percent ? seen.percent : seen.quantity)++;

@@ -294,8 +294,9 @@ TEST_F(SampleReports, EveryReportShowsRowsUnderItsDialogsDefaults)
             shell::AppState.DatabaseConnection = sqlite.get();
             const auto onSqlite = runAsTheClerk(*item, mdi(), boxes);
             shell::AppState.DatabaseConnection = postgres;
-            if (onSqlite)
+            if (onSqlite) {
                 EXPECT_EQ(firstLineThatDiffers(csv, report::csvText(*onSqlite, report::CsvHeading::None)), QString()) << "CSV on PostgreSQL | on SQLite";
+            }
         }
     }
 }

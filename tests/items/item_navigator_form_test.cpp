@@ -301,8 +301,9 @@ TEST_F(ItemInquiryWindows, ALongSearchReadsAScreenOfItemsAtATimeAndEndsWithEvery
     for (const Case& k : cases) {
         SCOPED_TRACE(k.search);
         f->cmbLocation->chooseIndex(-1);
-        if (!k.criteria.location.isEmpty())
+        if (!k.criteria.location.isEmpty()) {
             ASSERT_TRUE(f->cmbLocation->choose(k.criteria.location));
+        }
         f->txtPartNumber->setText(k.criteria.partText);
         f->btnFind_Click();
         const QList<grid::Cells> lines = stockLines(conn(), k.criteria, StockGrid::Navigator);
