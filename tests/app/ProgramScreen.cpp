@@ -8,11 +8,16 @@
 #include "platform/db/Query.h"
 #include "shell/AppState.h"
 #include "shell/MenuCommands.h"
+#include "shell/MenuTree.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Workspace.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +39,26 @@ void ProgramScreen::SetUp()
     m_mdi->showAtLastPlace();
     QApplication::setActiveWindow(m_mdi.get());
     (void)QTest::qWaitForWindowExposed(m_mdi.get());
+}
+
+int ProgramScreen::forEachMenuWindow(const std::function<void(ui::Form&)>& visit)
+{
+    int visited = 0;
+    for (const shell::MenuEntry& e : shell::menuTree()) {
+        if (e.kind != shell::MenuKind::Window)
+            continue;
+        shell::chooseMenuItem(QString::fromLatin1(e.name));
+        QApplication::processEvents();
+        QMdiSubWindow* sub = mdi().workspace()->currentSubWindow();
+        if (auto* form = sub ? qobject_cast<ui::Form*>(sub->widget()) : nullptr) {
+            SCOPED_TRACE(form->objectName().toStdString());
+            visit(*form);
+            ++visited;
+        }
+        ui::Workspace::closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return visited;
 }
 
 int ProgramScreen::fillBusiness(db::Connection& c) const

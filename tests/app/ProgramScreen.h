@@ -7,7 +7,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+namespace ui {
+class Form;
+}
 
 namespace testing_support {
 
@@ -52,6 +57,9 @@ protected:
     static gendata::Options sampleOfTheDay();
 
     shell::MDI& mdi() { return *m_mdi; }
+    // Opens each window the menu opens, one at a time, hands it to `visit`
+    // (its name traced), and closes it again; answers how many it visited.
+    int forEachMenuWindow(const std::function<void(ui::Form&)>& visit);
     // Saves a picture of the widget for review: <test output>/screens/<name>.png.
     static void saveForReview(QWidget* widget, const QString& name);
 

@@ -186,18 +186,8 @@ TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
     AnswerEveryBox answers;
     Seen seen;
     QStringList lists;
-    for (const shell::MenuEntry& e : shell::menuTree()) {
-        if (e.kind != shell::MenuKind::Window)
-            continue;
-        shell::chooseMenuItem(QString::fromLatin1(e.name));
-        QApplication::processEvents();
-        QMdiSubWindow* sub = mdi().workspace()->currentSubWindow();
-        auto* form = sub ? qobject_cast<ui::Form*>(sub->widget()) : nullptr;
-        if (!form) {
-            ui::Workspace::closeAll();
-            continue;
-        }
-        SCOPED_TRACE(form->objectName().toStdString());
+    forEachMenuWindow([&](ui::Form& shown) {
+        ui::Form* form = &shown;
         // The lists filled as the clerk fills them: a search, then the first
         // row of each list, which fills the lists that follow it.
         for (const QString& find : {u"btnFind"_s, u"btnSearch"_s})
@@ -212,9 +202,7 @@ TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
             lists << form->objectName() + u"."_s + g->objectName();
             checkList(g, seen);
         }
-        ui::Workspace::closeAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
     // The walk reached the lists: the navigators' and the documents' grids.
     EXPECT_GE(lists.size(), 20) << lists.join(u", "_s).toStdString();
     EXPECT_GE(seen.money, 30);

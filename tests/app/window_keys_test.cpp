@@ -93,20 +93,9 @@ TEST_F(WindowKeys, EveryWindowTheMenuOpensAnswersTheStandardKeysOpensInAFieldAnd
     AnswerEveryBox answers;
     QStringList windows;
     int keysPressed = 0;
-    for (const shell::MenuEntry& e : shell::menuTree()) {
-        if (e.kind != shell::MenuKind::Window)
-            continue;
-        shell::chooseMenuItem(QString::fromLatin1(e.name));
-        QApplication::processEvents();
-        QMdiSubWindow* sub = mdi().workspace()->currentSubWindow();
-        auto* form = sub ? qobject_cast<ui::Form*>(sub->widget()) : nullptr;
-        if (!form) {
-            ui::Workspace::closeAll();
-            continue;
-        }
-        const QString window = form->objectName();
-        SCOPED_TRACE(window.toStdString());
-        windows << window;
+    forEachMenuWindow([&](ui::Form& shown) {
+        ui::Form* form = &shown;
+        windows << form->objectName();
 
         // The focus opens in a field where the window has one.
         QWidget* first = nullptr;
@@ -162,9 +151,7 @@ TEST_F(WindowKeys, EveryWindowTheMenuOpensAnswersTheStandardKeysOpensInAFieldAnd
                 EXPECT_TRUE(pressesButton(form, cancel, QKeySequence(Qt::Key_Escape)));
             }
         }
-        ui::Workspace::closeAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
     EXPECT_GE(windows.size(), 40) << windows.join(u", "_s).toStdString();
     EXPECT_GE(keysPressed, 40);
 }
