@@ -152,9 +152,12 @@ void RecalculateInvoiceTotal(db::Connection& c, int invoiceId)
 
 void MarkInvoicePrinted(db::Connection& c, int invoiceId)
 {
+    // The flag and its change note go together: the lists that show the
+    // invoice follow the flag as they follow a save.
+    db::Transaction tx(c);
     db::exec(c, u"UPDATE Invoice SET Printed = 1 WHERE ID = ?"_s, {invoiceId});
-    // The lists that show the invoice follow the flag as they follow a save.
     db::noteChanged(c, u"Invoice"_s, invoiceId);
+    tx.commit();
 }
 
 void UpdateInvoiceTotals(db::Connection& c)

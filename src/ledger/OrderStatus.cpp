@@ -68,9 +68,12 @@ void UpdateOrderStatusByInvoice(db::Connection& c, int& orderId, int invoiceId)
 
 void MarkPickTicketPrinted(db::Connection& c, int orderId)
 {
+    // The flag and its change note go together: the lists that show the
+    // order follow the flag as they follow a save.
+    db::Transaction tx(c);
     db::exec(c, u"UPDATE Orders SET PickTicketPrinted = 1 WHERE ID = ?"_s, {orderId});
-    // The lists that show the order follow the flag as they follow a save.
     db::noteChanged(c, u"Orders"_s, orderId);
+    tx.commit();
 }
 
 void ToggleOrderFlag(db::Connection& c, int orderId)
