@@ -65,7 +65,7 @@ cmake --build build-tsan -j "$jobs" --target "${selected[@]%%=*}"
 
 # Qt is not built with ThreadSanitizer: the suppressions name the reports
 # that lie wholly inside it (each is explained in the file).
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=7:suppressions=$PWD/tools/tsan-suppressions.txt"
 
 # The binaries run side by side, `jobs` at a time, each with its filter; any
 # that fails fails the run.
