@@ -35,10 +35,15 @@ inline double threadCpuSeconds()
 
 // Notes a paint of `watched` or of a widget inside it (any widget's with
 // none): watching the whole application sees the paints of windows the
-// work makes, which do not exist before it.
+// work makes, which do not exist before it. Or of a widget `isWatched`
+// names: one of a window the work makes, named before it exists.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(const QWidget* watched) : m_watched(watched) { qApp->installEventFilter(this); }
+    explicit PaintWatch(const QWidget* watched) : m_watched(watched), m_any(!watched) { qApp->installEventFilter(this); }
+    explicit PaintWatch(std::function<bool(const QWidget*)> isWatched) : m_isWatched(std::move(isWatched))
+    {
+        qApp->installEventFilter(this);
+    }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
     bool painted = false;
 
@@ -47,23 +52,25 @@ protected:
     {
         if (e->type() == QEvent::Paint && !painted && o->isWidgetType()) {
             const auto* w = static_cast<const QWidget*>(o);
-            painted = !m_watched || w == m_watched || m_watched->isAncestorOf(w);
+            painted = m_isWatched ? m_isWatched(w) : m_any || w == m_watched || (m_watched && m_watched->isAncestorOf(w));
         }
         return false;
     }
 
 private:
     QPointer<const QWidget> m_watched;
+    bool m_any = false;
+    std::function<bool(const QWidget*)> m_isWatched;
 };
 
 // Seconds from `press` to the event loop about to wait (nothing posted or
-// due left to handle), `painted` (any widget, with none) having been
-// painted since unless `needsPaint` is false; -1 after a minute. `cpu`: the
-// processor time the thread used meanwhile.
-inline double untilAnswered(const QWidget* painted, const std::function<void()>& press, double* cpu = nullptr,
+// due left to handle), `watch` having seen its paint since unless
+// `needsPaint` is false; -1 after a minute. `cpu`: the processor time the
+// thread used meanwhile.
+inline double untilAnswered(PaintWatch& watch, const std::function<void()>& press, double* cpu = nullptr,
                             bool needsPaint = true)
 {
-    PaintWatch watch(painted);
+    watch.painted = false;
     QEventLoop loop;
     double at = -1;
     QElapsedTimer t;
@@ -85,6 +92,14 @@ inline double untilAnswered(const QWidget* painted, const std::function<void()>&
         loop.exec();
     QObject::disconnect(idle);
     return at;
+}
+
+// The same, `painted` (any widget, with none) having been painted.
+inline double untilAnswered(const QWidget* painted, const std::function<void()>& press, double* cpu = nullptr,
+                            bool needsPaint = true)
+{
+    PaintWatch watch(painted);
+    return untilAnswered(watch, press, cpu, needsPaint);
 }
 
 // Lets what earlier work left posted or due (layouts, paints, timers) run

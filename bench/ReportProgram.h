@@ -2,8 +2,11 @@
 
 // The program as far as a report procedure needs it in a timing program,
 // beside the user runOnWindows signs in: the company header, and a
-// workspace for the report viewer window.
+// workspace for the report viewer window. A report is timed as the clerk
+// waits for it: from the request (the call its dialog's OK makes) to the
+// viewer's page painted and the event loop free again.
 
+#include "Answered.h"
 #include "WindowBench.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -13,6 +16,9 @@
 #include "shell/Viewer.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QSize>
+#include <functional>
 
 namespace bench {
 
@@ -36,6 +42,27 @@ public:
         if (!viewer || !viewer->CRViewer->reportSource())
             throw db::Error(QStringLiteral("The report was not shown."));
         return *viewer->CRViewer;
+    }
+    // Seconds from `request` to the report's page painted in the viewer
+    // and the loop free (the first page is laid out when it is painted);
+    // `cpu`: the processor time of the window's thread meanwhile. Throws
+    // when no report is shown.
+    static double answered(const std::function<void()>& request, double* cpu = nullptr)
+    {
+        QApplication::processEvents();
+        bench::settleWindows();
+        bench::PaintWatch pagePainted([](const QWidget* w) { return w->objectName() == QLatin1String("pageCanvas"); });
+        const double seconds = bench::untilAnswered(pagePainted, request, cpu);
+        shown();
+        if (seconds < 0)
+            throw db::Error(QStringLiteral("The report's page was not painted within a minute."));
+        return seconds;
+    }
+    // The size of the viewer's page area, where a floor shows its rows.
+    static QSize pageArea()
+    {
+        const auto* area = shown().findChild<QScrollArea*>(QStringLiteral("pageArea"));
+        return area ? area->viewport()->size() : QSize(1200, 800);
     }
     // Every page of the shown report to a PDF file, a page at a time.
     static void exportPdf(const QString& path)

@@ -13,16 +13,21 @@
 //     --sql      print the report's statement (for EXPLAIN) and stop
 //     --pdf FILE keep the last timed PDF as FILE (to compare its text)
 //
-// (a) the floor: the report's own statement with the same values, prepared,
-// run (under the planner settings the report reads under) and every value
-// of every row read, nothing converted or kept; before it, that statement
-// over 7, 28, 84 and 365 days, whose time must grow with the period;
-// (b) ShowSalesByItemReport itself (its query, the rows bound to the layout,
-// the pages found and shown in the viewer) and the viewer's export of every
-// page to a PDF file, a page at a time. The goal: (b) within twice (a).
-// Each round runs (a) and (b) each in a fresh process of this program, as
-// the clerk asks for the report: nothing of the report read, laid out or
-// drawn before (the main window opened, as the program's is).
+// (a) the floor, written here apart from the program: the least statement
+// that gives the report's rows (the period's invoiced lines with the
+// columns the layout prints, in its order), run bare and its rows kept,
+// then shown as plainly as rows are (PlainPreview.h): a plain table the
+// size of the viewer's page area, painted;
+// (b) ShowSalesByItemReport itself, as the clerk waits for it: from the
+// call its dialog's OK makes to the viewer's first page painted and the
+// event loop free (its query, the rows bound to the layout, the pages found,
+// the first laid out and painted). The goal: (b) within twice (a). Then,
+// timed apart, the viewer's export of every page to a PDF file, a page at a
+// time. Each round runs (a) and (b) each in a fresh process of this
+// program, as the clerk asks for the report: nothing of the report read,
+// laid out or drawn before (the main window opened, as the program's is).
+// Before them, the program's own statement run bare over 7, 28, 84 and 365
+// days, whose time must grow with the period, not with the years before it.
 //
 // Memory: the report at about 250 and about 1,000 pages, each in a fresh
 // process of this program, gives its peak resident size and what the rows
@@ -35,6 +40,7 @@
 #include "BenchTiming.h"
 #include "FreshProcess.h"
 #include "GeneratedBench.h"
+#include "PlainPreview.h"
 #include "ReportProgram.h"
 #include "WindowBench.h"
 #include "platform/db/Connection.h"
@@ -214,42 +220,60 @@ Memory measureInChild(const QString& target, int days)
     return {int(f[0]), int(f[1]), f[2], f[3], f[4], f[5]};
 }
 
-// One timed round in this process, fresh: (a) the bare statement over
-// `days` days, "ROUND seconds processor rows".
-int floorRound(db::Connection& c, int days)
+// The floor's statement: the invoiced lines of the period, each with its
+// invoice, order, item and the figures the layout prints, ordered as the
+// report lists them (by the item's name folded to lower case, then date,
+// invoice and line). Written apart from the program's, so that a statement
+// of the program that does more than the report needs shows against it.
+db::BoundStatement floorStatement(const db::Dialect& d, const QDate& from, const QDate& to)
 {
-    const db::BoundStatement statement = reports::salesByItemStatement(c.dialect(), Program::period(lastInvoiceDate(c), days), false);
-    const double cpu = bench::cpuSeconds();
-    QElapsedTimer t;
-    t.start();
-    const int rows = runBareAsReport(c, statement);
-    const double elapsed = seconds(t);
-    out << "ROUND " << elapsed << ' ' << bench::cpuSeconds() - cpu << ' ' << rows << Qt::endl;
-    return 0;
+    const QString folded = d.isPostgres() ? u"LOWER(ShipmentItems.ItemName) COLLATE \"C\""_s : u"LOWER(ShipmentItems.ItemName)"_s;
+    return {u"SELECT Invoice.Customer, Orders.BillToState, Invoice.ID, Invoice.InvoiceDate, Invoice.OrderID, "
+            "Orders.OrderNumber, OrderItems.Quantity, ShipmentItems.Qty, OrderItems.PriceEach, "
+            "ShipmentItems.Qty * OrderItems.PriceEach, OrderItems.CostEach, ShipmentItems.Qty * OrderItems.CostEach, "
+            "ShipmentItems.ItemName, Item.Description, Item.Vendor "
+            "FROM Invoice JOIN Orders ON Orders.ID = Invoice.OrderID "
+            "JOIN ShipmentItems ON ShipmentItems.ShipmentID = Invoice.Shipment AND ShipmentItems.OrderID = Invoice.OrderID "
+            "JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID AND OrderItems.ItemNumber = ShipmentItems.OrderLineItem "
+            "LEFT JOIN Item ON Item.ID = ShipmentItems.Item "
+            "WHERE Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate <= ? ORDER BY "_s
+                + folded + u", Invoice.InvoiceDate, Invoice.ID, OrderItems.ItemNumber"_s,
+            {from, to}};
+}
+
+// One timed round in this process, fresh: (a) over `days` days, its rows
+// shown in a table `area` large: "ROUND seconds processor rows".
+int floorRound(db::Connection& c, int days, QSize area)
+{
+    const reports::SalesByItemOptions o = Program::period(lastInvoiceDate(c), days);
+    // The planner settings the program's reports read under, for the same plans.
+    const QStringList settings = {u"random_page_cost = 1.1"_s, u"work_mem = '64MB'"_s};
+    bench::PlainPreview preview;
+    int rows = 0;
+    double cpu = 0;
+    const double elapsed = preview.answered(c, {floorStatement(c.dialect(), o.fromDate, o.toDate)}, settings, area, &rows, &cpu);
+    out << "ROUND " << elapsed << ' ' << cpu << ' ' << rows << Qt::endl;
+    return elapsed < 0 ? 1 : 0;
 }
 
 // One timed round in this process, fresh: (b) the report over `days` days
 // shown in the program's main window, then every page to `pdf`: "ROUND
-// shown-seconds pdf-seconds pdf-processor all-seconds all-processor pages
-// rows pdf-bytes".
+// shown-seconds shown-processor pdf-seconds pdf-processor pages rows
+// pdf-bytes".
 int reportRound(db::Connection& c, int days, const QString& pdf)
 {
     Program program;
-    QApplication::processEvents();
     const reports::SalesByItemOptions options = Program::period(lastInvoiceDate(c), days);
-    QElapsedTimer t;
-    t.start();
-    const double cpu = bench::cpuSeconds();
-    const Program::Shown shown = program.show(options);
-    const double query = seconds(t);
+    Program::Shown shown;
+    double cpu = 0;
+    const double answered = Program::answered([&] { shown = program.show(options); }, &cpu);
     QElapsedTimer w;
     w.start();
     const double pdfStart = bench::cpuSeconds();
     program.exportPdf(pdf);
     const double pdfTime = seconds(w), pdfCpu = bench::cpuSeconds() - pdfStart;
-    const double total = seconds(t), totalCpu = bench::cpuSeconds() - cpu;
-    out << "ROUND " << query << ' ' << pdfTime << ' ' << pdfCpu << ' ' << total << ' ' << totalCpu << ' ' << shown.pages
-        << ' ' << shown.rows << ' ' << QFileInfo(pdf).size() << Qt::endl;
+    out << "ROUND " << answered << ' ' << cpu << ' ' << pdfTime << ' ' << pdfCpu << ' ' << shown.pages << ' ' << shown.rows
+        << ' ' << QFileInfo(pdf).size() << Qt::endl;
     return 0;
 }
 
@@ -263,15 +287,18 @@ int main(int argc, char** argv)
     const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
     const QCommandLineOption round(u"round"_s, u"(internal) One timed round of KIND (floor, report)."_s, u"KIND"_s);
     const QCommandLineOption roundDays(u"round-days"_s, u"(internal) The timed round's period in days."_s, u"DAYS"_s);
+    const QCommandLineOption areaOption(u"area"_s, u"(internal) The floor's table, W,H as the viewer's page area."_s, u"SIZE"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {pages, sql, child, keepPdf, round, roundDays}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "3", {pages, sql, child, keepPdf, round, roundDays, areaOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         if (generated.isSet(child))
             return memoryChild(c, generated.value(child).toInt());
         if (generated.isSet(round)) {
             const int days = generated.value(roundDays).toInt();
-            if (generated.value(round) == u"floor"_s)
-                return floorRound(c, days);
+            if (generated.value(round) == u"floor"_s) {
+                const QStringList size = generated.value(areaOption).split(u',');
+                return floorRound(c, days, QSize(size.value(0).toInt(), size.value(1).toInt()));
+            }
             QTemporaryDir dir;
             return reportRound(c, days, generated.isSet(keepPdf) ? generated.value(keepPdf) : dir.filePath(u"report.pdf"_s));
         }
@@ -292,6 +319,11 @@ int main(int argc, char** argv)
                    .arg(days)
             << Qt::endl;
 
+        // The viewer's page area, where the floor shows its rows.
+        program.show(options);
+        const QSize area = Program::pageArea();
+        program.close();
+
         // Each round's floor and report in fresh processes of their own,
         // in turns: neither always runs on what the other left in the
         // system's caches.
@@ -299,50 +331,63 @@ int main(int argc, char** argv)
         QStringList reportArguments = QStringList{u"--round"_s, u"report"_s} + common;
         if (generated.isSet(keepPdf))
             reportArguments = QStringList{u"--pdf"_s, generated.value(keepPdf)} + reportArguments;
+        const QStringList floorArguments = QStringList{u"--round"_s, u"floor"_s, u"--area"_s,
+                                                       u"%1,%2"_s.arg(area.width()).arg(area.height())} + common;
         Program::Shown shown;
-        std::vector<double> bare, query, pdfTimes, total, bareCpu, totalCpu, pdfCpu;
+        std::vector<double> floor, answered, pdfTimes, floorCpu, answeredCpu, pdfCpu;
         int rows = 0;
         qint64 pdfBytes = 0;
-        for (int r = 0, n = generated.runs(); r < n; ++r)
+        for (int r = 0, n = generated.runs(); r < n; ++r) {
+            const QString load = bench::loadAverage();
             bench::alternating(
                 r,
                 [&] {
                     const std::vector<double> f = bench::freshProcessFigures(reportArguments, u"ROUND"_s);
-                    query.push_back(f.at(0));
-                    pdfTimes.push_back(f.at(1));
-                    pdfCpu.push_back(f.at(2));
-                    total.push_back(f.at(3));
-                    totalCpu.push_back(f.at(4));
-                    shown = {int(f.at(5)), int(f.at(6))};
-                    pdfBytes = qint64(f.at(7));
+                    answered.push_back(f.at(0));
+                    answeredCpu.push_back(f.at(1));
+                    pdfTimes.push_back(f.at(2));
+                    pdfCpu.push_back(f.at(3));
+                    shown = {int(f.at(4)), int(f.at(5))};
+                    pdfBytes = qint64(f.at(6));
                 },
                 [&] {
-                    const std::vector<double> f =
-                        bench::freshProcessFigures(QStringList{u"--round"_s, u"floor"_s} + common, u"ROUND"_s);
-                    bare.push_back(f.at(0));
-                    bareCpu.push_back(f.at(1));
+                    const std::vector<double> f = bench::freshProcessFigures(floorArguments, u"ROUND"_s);
+                    floor.push_back(f.at(0));
+                    floorCpu.push_back(f.at(1));
                     rows = int(f.at(2));
                 });
-        const double a = median(bare), b = median(total);
-        out << QStringLiteral("pages %1, rows %2 (the bare statement read %3)").arg(shown.pages).arg(shown.rows).arg(rows) << Qt::endl;
-        out << QStringLiteral("(a) bare statement            %1 s").arg(a, 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("(b) report shown              %1 s").arg(median(query), 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("    every page to PDF         %1 s  (%2 KiB, %3 bytes a page)")
+            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  PDF %4 s   (load %5)")
+                       .arg(r + 1)
+                       .arg(floor.back(), 0, 'f', 3)
+                       .arg(answered.back(), 0, 'f', 3)
+                       .arg(pdfTimes.back(), 0, 'f', 3)
+                       .arg(load)
+                << Qt::endl;
+        }
+        const double a = median(floor), b = median(answered);
+        out << QStringLiteral("pages %1, rows %2 (the floor read %3%4)")
+                   .arg(shown.pages)
+                   .arg(shown.rows)
+                   .arg(rows)
+                   .arg(rows == shown.rows ? QString() : u": NOT THE REPORT'S ROWS, a fault of the floor"_s)
+            << Qt::endl;
+        out << QStringLiteral("(a) floor: least statement, plain table  %1 s").arg(a, 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(b, 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("    then every page to PDF               %1 s  (%2 KiB, %3 bytes a page)")
                    .arg(median(pdfTimes), 8, 'f', 3)
                    .arg(pdfBytes / 1024)
                    .arg(pdfBytes / std::max(1, shown.pages))
             << Qt::endl;
-        out << QStringLiteral("(b) in all                    %1 s").arg(b, 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("(b) / (a)   %1  (goal: at most 2); the report shown alone / (a)   %2")
+        out << QStringLiteral("(b) / (a)   %1  (goal: at most 2)%2")
                    .arg(b / a, 0, 'f', 2)
-                   .arg(median(query) / a, 0, 'f', 2)
+                   .arg(bench::slowerFloorNote(answered, floor))
             << Qt::endl;
-        out << QStringLiteral("this process's processor time: (a) %1 s, (b) %2 s of which the PDF %3 s; (b) / (a) %4 "
+        out << QStringLiteral("the window thread's processor time: (a) %1 s, (b) %2 s, (b) / (a) %3; the PDF's %4 s "
                               "(the database server's is not in it)")
-                   .arg(median(bareCpu), 0, 'f', 3)
-                   .arg(median(totalCpu), 0, 'f', 3)
+                   .arg(median(floorCpu), 0, 'f', 3)
+                   .arg(median(answeredCpu), 0, 'f', 3)
+                   .arg(median(answeredCpu) / median(floorCpu), 0, 'f', 2)
                    .arg(median(pdfCpu), 0, 'f', 3)
-                   .arg(median(totalCpu) / median(bareCpu), 0, 'f', 2)
             << Qt::endl;
 
         // Memory, each size in a process of its own.

@@ -11,14 +11,19 @@
 //     --fresh    empty the database and generate again
 //     --pdf FILE keep the last round's PDF there (to compare a change's pages by their text)
 //
-// (a) the floor: the rows the statements are made of, read bare: the
-// openings per customer before the period and the period's invoices,
-// payments and adjustments with their customers' bill-to blocks;
+// (a) the floor, written here apart from the program: the rows the
+// statements are made of, read bare and kept: the period's invoices and
+// payments with their customers' bill-to blocks, by customer, and the
+// openings per customer before the period; the invoices then shown as
+// plainly as rows are (PlainPreview.h): a plain table the size of the
+// viewer's page area, painted;
 // (b) the fill: this run's rows of the three work tables written from them
 // in one transaction (fillCustomerStatements);
-// (c) PrintCustomerStatements for every customer, zero balances left out:
-// the fill, the read-back, the pages found and the report shown;
-// (d) every page of it written to a PDF file.
+// (c) PrintCustomerStatements for every customer, zero balances left out,
+// as the clerk waits for it: from the call its dialog's OK makes to the
+// viewer's first page painted and the event loop free (the fill, the
+// read-back, the pages found, the first laid out and painted);
+// (d) then, timed apart, every page of it written to a PDF file.
 // Each round runs (a), (b) and (c) with (d) each in a fresh process of this
 // program, as the clerk asks for the statements: nothing of them read,
 // laid out or drawn before (the main window opened, as the program's is).
@@ -27,6 +32,7 @@
 #include "BenchTiming.h"
 #include "FreshProcess.h"
 #include "GeneratedBench.h"
+#include "PlainPreview.h"
 #include "ReportProgram.h"
 #include "WindowBench.h"
 #include "platform/db/Query.h"
@@ -52,25 +58,31 @@ using bench::seconds;
 
 namespace {
 
-// The source rows of the statements, as the fill selects them, without writing.
-std::vector<db::BoundStatement> floorStatements(const QDate& from, const QDate& to)
+// The source rows of the statements, as the fill selects them, without
+// writing; the period's rows by customer (its name folded to lower case, as
+// the statements list them) and date, the invoices first: they are shown.
+std::vector<db::BoundStatement> floorStatements(const db::Dialect& d, const QDate& from, const QDate& to)
 {
     const QString bill = u"Invoice.Customer, Customer.BillTo, Customer.BillAddress1, Customer.BillAddress2, Customer.BillCity, "
                          "Customer.BillState, Customer.BillZip, Customer.BillPhone, Customer.BillContact, "_s;
     const QString customer = u" LEFT JOIN Customer ON Invoice.Customer = Customer.Name"_s;
+    const QString byCustomer =
+        u" ORDER BY "_s + (d.isPostgres() ? u"LOWER(Invoice.Customer) COLLATE \"C\""_s : u"LOWER(Invoice.Customer)"_s);
     return {
-        {u"SELECT Customer, SUM(Total) FROM Invoice WHERE InvoiceDate < ? GROUP BY Customer"_s, {from}},
-        {u"SELECT Customer, SUM(Amount) + SUM(Adjustment) FROM Payments WHERE EntryDate < ? GROUP BY Customer"_s, {from}},
         {u"SELECT "_s + bill
              + u"Invoice.ID, Orders.OrderNumber, Invoice.InvoiceDate, Invoice.DueDate, Invoice.TermName, Invoice.Total, "
                "Invoice.MemoField FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"_s
-             + customer + u" WHERE Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate <= ?"_s,
+             + customer + u" WHERE Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate <= ?"_s + byCustomer
+             + u", Invoice.InvoiceDate"_s,
          {from, to}},
         {u"SELECT "_s + bill
              + u"Payments.EntryDate, Payments.Method, Payments.CheckNum, Payments.Amount, Payments.Adjustment, Payments.Invoice "
                "FROM Payments JOIN Invoice ON Invoice.ID = Payments.Invoice"_s
-             + customer + u" WHERE Payments.EntryDate >= ? AND Payments.EntryDate <= ?"_s,
+             + customer + u" WHERE Payments.EntryDate >= ? AND Payments.EntryDate <= ?"_s + byCustomer
+             + u", Payments.EntryDate"_s,
          {from, to}},
+        {u"SELECT Customer, SUM(Total) FROM Invoice WHERE InvoiceDate < ? GROUP BY Customer"_s, {from}},
+        {u"SELECT Customer, SUM(Amount) + SUM(Adjustment) FROM Payments WHERE EntryDate < ? GROUP BY Customer"_s, {from}},
     };
 }
 
@@ -110,52 +122,54 @@ void clearWorkRows(db::Connection& c)
     tx.commit();
 }
 
-// One timed round in this process, fresh, of `kind`: "floor" (a), "fill"
-// (b), or "shown" (c) and then (d). Prints "ROUND seconds processor
-// server-processor" and, for (a), the rows read; for (c), the pages, the
-// report's rows, the seconds of (d), the PDF's bytes and the three work
-// tables' rows.
-int timedRound(db::Connection& c, const QString& kind, const QDate& from, const QDate& to, const QString& pdf)
+// One timed round in this process, fresh, of `kind`: "floor" (a), its
+// table `area` large, "fill" (b), or "shown" (c) and then (d). Prints
+// "ROUND seconds processor server-processor" and, for (a), the rows read;
+// for (c), the pages, the report's rows, the seconds of (d), the PDF's
+// bytes, the three work tables' rows and the viewer's page area.
+int timedRound(db::Connection& c, const QString& kind, const QDate& from, const QDate& to, const QString& pdf, QSize area)
 {
     const qint64 backend = c.dialect().isPostgres() ? db::scalar(c, u"SELECT pg_backend_pid()"_s).toLongLong() : 0;
     std::optional<bench::ReportProgram> program;
-    if (kind == u"shown"_s) {
+    std::optional<bench::PlainPreview> preview;
+    if (kind == u"shown"_s)
         program.emplace();
-        QApplication::processEvents();
-    }
-    const std::vector<db::BoundStatement> floor = floorStatements(from, to);
-    QElapsedTimer t;
-    t.start();
-    const double cpu = bench::cpuSeconds(), server = serverCpuSeconds(c, backend);
+    else if (kind == u"floor"_s)
+        preview.emplace();
+    const double server = serverCpuSeconds(c, backend);
+    double elapsed = 0, used = 0;
     QStringList more;
-    if (kind == u"floor"_s) {
+    if (preview) {
         int rows = 0;
-        for (const auto& s : floor)
-            rows += runBare(c, s);
+        elapsed = preview->answered(c, floorStatements(c.dialect(), from, to), {}, area, &rows, &used);
         more << QString::number(rows);
-    } else if (kind == u"fill"_s) {
-        reports::fillCustomerStatements(c, from, to);
-    } else {
+    } else if (program) {
         reports::CustomerStatementOptions o;
         o.fromDate = from;
         o.toDate = to;
-        reports::PrintCustomerStatements(o);
+        elapsed = bench::ReportProgram::answered([&] { reports::PrintCustomerStatements(o); }, &used);
         const report::ViewerControl& viewer = bench::ReportProgram::shown();
         more << QString::number(viewer.pageCount()) << QString::number(viewer.reportSource()->data().size());
+    } else {
+        const double cpu = bench::cpuSeconds();
+        elapsed = bench::timed([&] { reports::fillCustomerStatements(c, from, to); });
+        used = bench::cpuSeconds() - cpu;
     }
-    const double elapsed = seconds(t), used = bench::cpuSeconds() - cpu, serverUsed = serverCpuSeconds(c, backend) - server;
+    const double serverUsed = serverCpuSeconds(c, backend) - server;
     if (program) {
+        const QSize shownArea = bench::ReportProgram::pageArea();
         QElapsedTimer w;
         w.start();
         bench::ReportProgram::exportPdf(pdf);
         more << QString::number(seconds(w)) << QString::number(QFileInfo(pdf).size());
         for (const char* table : WorkTables)
             more << QString::number(rowsOf(c, table));
+        more << QString::number(shownArea.width()) << QString::number(shownArea.height());
         bench::ReportProgram::close();
     }
     out << "ROUND " << elapsed << ' ' << used << ' ' << serverUsed << ' ' << more.join(u' ') << Qt::endl;
     clearWorkRows(c);
-    return 0;
+    return elapsed < 0 ? 1 : 0;
 }
 
 } // namespace
@@ -165,15 +179,18 @@ int main(int argc, char** argv)
     const QCommandLineOption daysOption(u"days"_s, u"The period, up to the last invoice."_s, u"N"_s, u"365"_s);
     const QCommandLineOption pdfOption(u"pdf"_s, u"Keep the last round's PDF in this file."_s, u"FILE"_s);
     const QCommandLineOption round(u"round"_s, u"(internal) One timed round of KIND (floor, fill, shown)."_s, u"KIND"_s);
+    const QCommandLineOption areaOption(u"area"_s, u"(internal) The floor's table, W,H as the viewer's page area."_s, u"SIZE"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {daysOption, pdfOption, round}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "3", {daysOption, pdfOption, round, areaOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         const QDate to = db::toDate(db::scalar(c, u"SELECT MAX(InvoiceDate) FROM Invoice"_s));
         const QDate from = to.addDays(1 - std::max(1, generated.value(daysOption).toInt()));
         if (generated.isSet(round)) {
             QTemporaryDir dir;
+            const QStringList area = generated.value(areaOption).split(u',');
             return timedRound(c, generated.value(round), from, to,
-                              generated.isSet(pdfOption) ? generated.value(pdfOption) : dir.filePath(u"statements.pdf"_s));
+                              generated.isSet(pdfOption) ? generated.value(pdfOption) : dir.filePath(u"statements.pdf"_s),
+                              QSize(area.value(0).toInt(), area.value(1).toInt()));
         }
         out << QStringLiteral("Statements from %1 to %2: %3 customers, %4 invoices, %5 payment rows in the period")
                    .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
@@ -188,14 +205,30 @@ int main(int argc, char** argv)
                    .arg(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID <> ?"_s, {reports::workSession()}).toInt())
             << Qt::endl;
 
+        // The viewer's page area, where the floor shows its rows: the
+        // statements shown once in this process, untimed.
+        QSize area;
+        {
+            bench::ReportProgram program;
+            reports::CustomerStatementOptions o;
+            o.fromDate = from;
+            o.toDate = to;
+            reports::PrintCustomerStatements(o);
+            area = bench::ReportProgram::pageArea();
+            bench::ReportProgram::close();
+            clearWorkRows(c);
+        }
+
         // Each round's three in fresh processes of their own, each round
         // starting with another: none always runs on what another left in
         // the system's caches.
-        const QStringList common = {u"--days"_s, generated.value(daysOption), generated.target()};
+        const QStringList common = {u"--days"_s, generated.value(daysOption), u"--area"_s,
+                                    u"%1,%2"_s.arg(area.width()).arg(area.height()), generated.target()};
         std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, bareServer, fillServer, shownServer;
         std::vector<double> shownFigures, floorFigures;
         const bool pg = c.dialect().isPostgres();
         for (int r = 0, n = generated.runs(); r < n; ++r) {
+            const QString load = bench::loadAverage();
             for (int i = 0; i < 3; ++i) {
                 const int kind = (r + i) % 3;
                 QStringList arguments = QStringList{u"--round"_s, QString::fromLatin1(kind == 0 ? "floor" : kind == 1 ? "fill" : "shown")} + common;
@@ -220,7 +253,7 @@ int main(int argc, char** argv)
                        .arg(fill.back(), 0, 'f', 3)
                        .arg(shown.back(), 0, 'f', 3)
                        .arg(pdfTimes.back(), 0, 'f', 3)
-                       .arg(bench::loadAverage())
+                       .arg(load)
                 << Qt::endl;
         }
         out << QStringLiteral("work rows: %1 opening invoiced, %2 opening paid, %3 statement rows; the report read %4 rows, %5 pages "
@@ -233,13 +266,18 @@ int main(int argc, char** argv)
                    .arg(qint64(floorFigures.at(3)))
             << Qt::endl;
         const double a = median(bare), b = median(fill), s = median(shown), d = median(pdfTimes);
-        out << QStringLiteral("(a) source rows read bare      %1 s").arg(a, 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("(b) fill of the work rows      %1 s   (b) / (a) %2").arg(b, 8, 'f', 3).arg(b / a, 0, 'f', 2) << Qt::endl;
-        out << QStringLiteral("(c) statements shown           %1 s   (c) / (a) %2").arg(s, 8, 'f', 3).arg(s / a, 0, 'f', 2) << Qt::endl;
-        out << QStringLiteral("(d) every page to PDF          %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(qint64(shownFigures.at(6)) / 1024)
+        out << QStringLiteral("(a) floor: source rows, plain table  %1 s").arg(a, 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("(b) fill of the work rows            %1 s   (b) / (a) %2").arg(b, 8, 'f', 3).arg(b / a, 0, 'f', 2) << Qt::endl;
+        out << QStringLiteral("(c) statements shown, page painted   %1 s   (c) / (a) %2%3")
+                   .arg(s, 8, 'f', 3)
+                   .arg(s / a, 0, 'f', 2)
+                   .arg(bench::slowerFloorNote(shown, bare))
+            << Qt::endl;
+        out << QStringLiteral("(d) then every page to PDF           %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(qint64(shownFigures.at(6)) / 1024)
             << Qt::endl;
         out << QStringLiteral("goals: (b) at most 1 s, (c) at most 2 s") << Qt::endl;
-        out << QStringLiteral("this process's processor time: (a) %1 s, (b) %2 s, (c) %3 s (the database server's is not in it)")
+        out << QStringLiteral("this process's processor time (of its window thread for (a) and (c)): (a) %1 s, (b) %2 s, (c) %3 s "
+                              "(the database server's is not in it)")
                    .arg(median(bareCpu), 0, 'f', 3)
                    .arg(median(fillCpu), 0, 'f', 3)
                    .arg(median(shownCpu), 0, 'f', 3)
