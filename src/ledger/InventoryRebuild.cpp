@@ -109,9 +109,9 @@ StockTerm received()
 }
 
 // What left on hand and what is still committed, on orders that are not
-// void. The two engines count what left differently, each by what it does
-// cheaply; both count the committed yards from the open lines alone, read
-// through their index (ix_orderitems_open).
+// void. The two engines count both differently, each by what it does
+// cheaply. No index holds the lines' shipped yards: the rebuild and every
+// shipment posting write them in place (db::FigurePageFill).
 //
 // SQLite: every shipment line joined to its order line, order and
 // shipment, at the location it left from (the shipment's, else the
@@ -127,6 +127,8 @@ StockTerm shipped()
             {}};
 }
 
+// The committed yards of the open lines (SQLite's stock step, and the
+// committed figure alone on both engines).
 StockTerm committed()
 {
     const QString held = lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s);
@@ -144,22 +146,22 @@ StockTerm committed()
 // PostgreSQL, where joining and grouping every shipment line costs most:
 // what the order lines shipped (their Shipped, which the rebuild has just
 // recomputed from the same shipment lines) at their order's location, read
-// beside the orders in the order of their IDs (ix_orderitems_keyshippeditem
-// holds all it needs); a line that shipped nothing adds nothing. Then
-// shippedElsewhere() moves the yards of the few lines that left from
-// another location.
-StockTerm shippedAtOrders()
+// beside the orders in the order of their IDs. Then shippedElsewhere()
+// moves the yards of the few lines that left from another location. The
+// same rows give what each line still holds (`Held`): a line that is not
+// open holds nothing, so every line is read, once, for both figures.
+StockTerm linesAtOrders()
 {
     return {u"lines"_s, {},
-            u"SELECT oi.Item, CAST(o.Location AS TEXT) AS Loc, oi.Shipped AS v FROM OrderItems oi "
-            "JOIN Orders o ON o.ID = oi.OrderID WHERE "_s
-                + notVoid(u"o.Status"_s) + u" AND oi.Shipped <> 0"_s};
+            u"SELECT oi.Item, CAST(o.Location AS TEXT) AS Loc, oi.Shipped AS v, "_s
+                + lineCommitmentSql(u"oi.Quantity"_s, u"oi.Shipped"_s)
+                + u" AS Held FROM OrderItems oi JOIN Orders o ON o.ID = oi.OrderID WHERE "_s + notVoid(u"o.Status"_s)};
 }
 
 // The shipment lines of orders that are not void that left from another
 // location than the order's (the shipment names one, and not the order's;
 // one that names none, empty or NULL, left from the order's):
-// shippedAtOrders() counted their yards at the order's location, and they
+// linesAtOrders() counted their yards at the order's location, and they
 // belong where they left. So this is what left there less what left the
 // order's location.
 // A shipment's lines mostly belong to one order: each order's shipments
@@ -332,9 +334,8 @@ const QStringList StockGroupsByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET
 
 // PostgreSQL: writes `column` of the `table` lines (`t`, grouped by their
 // key `keys`) whose figure differs from `yards`, summed over the rows
-// `joined` to each line. The lines are read by the key and the figure
-// alone, so an index holding both (ix_shipmentitems_keyqty,
-// ix_orderitems_keyshippeditem) answers without visiting the wide rows.
+// `joined` to each line, read in the order of their key: no index holds
+// the figure, which is written in place (db::FigurePageFill).
 // A line step's statement, and the count of the lines it would write.
 struct LineWrites {
     QString update;
@@ -423,11 +424,10 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
                             u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
                             {u"PO"_s, u"ItemNumber"_s}, u"COALESCE(SUM(h.Received), 0)"_s),
                  u"Received yards of the purchase order lines"_s, lineGroups),
-        bySet ? stockStep(d, stockGroups,
-                          {manualMovements(), received(), shippedAtOrders(), shippedElsewhere(), committed(), onOrder()},
+        bySet ? stockStep(d, stockGroups, {manualMovements(), received(), linesAtOrders(), shippedElsewhere(), onOrder()},
                           {{u"Quantity"_s,
                             {{u'+', u"manual.v"_s}, {u'+', u"received.v"_s}, {u'-', u"lines.v"_s}, {u'-', u"elsewhere.v"_s}}},
-                           {u"SpokenFor"_s, {{u'+', u"committed.Held"_s}}},
+                           {u"SpokenFor"_s, {{u'+', u"lines.Held"_s}}},
                            {u"OnOrder"_s, {{u'+', u"ordered.v"_s}}}},
                           StockCaption)
               : stockStep(d, stockGroups, {manualMovements(), received(), shipped(), committed(), onOrder()},

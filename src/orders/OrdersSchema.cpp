@@ -1,6 +1,5 @@
 #include "orders/OrdersSchema.h"
 
-#include "ledger/OrderCommitment.h"
 #include "platform/db/Schema.h"
 #include "shell/ShellSchema.h"
 
@@ -114,21 +113,23 @@ void declareSchema(db::Schema& s)
         .text(u"ItemStatus"_s)
         .date(u"ExpectedShipDate"_s)
         .primaryKey({u"OrderID"_s, u"ItemNumber"_s})
-        .index(u"ix_orderitems_item"_s, {u"Item"_s})
-        // By key, with the shipped yards and the item: the rebuild compares
-        // each line's yards with its shipments', and counts them at their
-        // order's location, without reading the wide rows.
-        .index(u"ix_orderitems_keyshippeditem"_s, {u"OrderID"_s, u"ItemNumber"_s, u"Shipped"_s, u"Item"_s})
-        .postgresOnly()
-        // The lines with yards still to ship (one in ten on a business of some
-        // years): the stock rebuild sums what they hold without reading the
-        // others, under the same condition.
-        .index(u"ix_orderitems_open"_s, {u"OrderID"_s, u"Item"_s, u"Quantity"_s, u"Shipped"_s})
-        .where(ledger::openLineCondition(u"Quantity"_s, u"Shipped"_s));
+        // Shipment postings and the rebuild write the shipped yards in
+        // place: no index holds them, and each page keeps room for a new
+        // version of every row it holds (FigurePageFill).
+        .fillFactor(db::FigurePageFill)
+        .index(u"ix_orderitems_item"_s, {u"Item"_s});
 
     // Version 21: the index by key with the shipped yards carries the item
     // too and takes the place of the one without it.
     s.upgrade(21, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_orderitems_keyshipped"_s); });
+    // Version 26: the indexes that held the shipped yards go (one by key for
+    // the rebuild on PostgreSQL, one of the open lines), and the lines'
+    // pages gain their room.
+    s.upgrade(26, [](db::Connection& c) {
+        c.execDirect(u"DROP INDEX IF EXISTS ix_orderitems_keyshippeditem"_s);
+        c.execDirect(u"DROP INDEX IF EXISTS ix_orderitems_open"_s);
+        db::applyFillFactor(c, u"OrderItems"_s, db::FigurePageFill);
+    });
 
     // A shipment save turns one pending down payment (MovedToPayment = 0) of
     // the order into a received payment, so an order may have several rows.

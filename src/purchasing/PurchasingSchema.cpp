@@ -56,7 +56,10 @@ void declareSchema(db::Schema& s)
         .text(u"Note"_s, 250)
         .date(u"DueDate2"_s)
         .primaryKey({u"PO"_s, u"ItemNumber"_s})
+        .fillFactor(db::FigurePageFill)
         .index(u"ix_purchaseorderitems_item"_s, {u"Item"_s});
+    // Version 26: the purchase order lines' pages gain their room.
+    s.upgrade(26, [](db::Connection& c) { db::applyFillFactor(c, u"PurchaseOrderItems"_s, db::FigurePageFill); });
 
     // One row per line and receipt; PODateCount numbers the receipts of one day.
     s.table(u"PurchaseOrderReceiptHistory"_s)

@@ -144,7 +144,10 @@ void declareStockLedger(db::Schema& s)
         .figure(u"SpokenFor"_s)
         .figure(u"OnOrder"_s)
         .primaryKey({u"Item"_s, u"Location"_s})
+        .fillFactor(db::FigurePageFill)
         .index(u"ix_itemlocation_location"_s, {u"Location"_s});
+    // Version 26: the stock rows' pages gain their room.
+    s.upgrade(26, [](db::Connection& c) { db::applyFillFactor(c, u"ItemLocation"_s, db::FigurePageFill); });
 
     // Version 9: an order line shipped beyond its quantity commits nothing
     // (it used to commit the negative difference, making other orders'

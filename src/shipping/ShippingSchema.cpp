@@ -65,12 +65,15 @@ void declareShipments(db::Schema& s)
         .figure(u"Qty"_s)
         .money(u"CostExt"_s)
         .primaryKey({u"ShipmentID"_s, u"OrderLineItem"_s})
-        // By order line, with the yards: the stock rebuild sums each line's
+        // The rebuild writes the yards in place on PostgreSQL, where no
+        // index holds them (FigurePageFill).
+        .fillFactor(db::FigurePageFill)
+        // By order line, with the yards: SQLite's rebuild sums each line's
         // shipped yards from the index alone.
         .index(u"ix_shipmentitems_lineqty"_s, {u"OrderID"_s, u"OrderLineItem"_s, u"Qty"_s})
-        // By key, with the yards: the rebuild compares each line's yards
-        // with its rolls' without reading the lines' rows.
-        .index(u"ix_shipmentitems_keyqty"_s, {u"ShipmentID"_s, u"OrderLineItem"_s, u"Qty"_s})
+        .sqliteOnly()
+        // By order line, without them on PostgreSQL.
+        .index(u"ix_shipmentitems_line"_s, {u"OrderID"_s, u"OrderLineItem"_s})
         .postgresOnly()
         // Each order's shipments, one entry a line: the rebuild reads which
         // shipments each order's lines left in, in order of the orders, to
@@ -99,6 +102,15 @@ void declareShipments(db::Schema& s)
     s.upgrade(13, [](db::Connection& c) {
         c.execDirect(u"DROP INDEX IF EXISTS ix_shipmentitems_orderline"_s);
         c.execDirect(u"DROP INDEX IF EXISTS ix_shipmentitemsdetail_line"_s);
+    });
+    // Version 26: on PostgreSQL the shipment lines' indexes hold no yards
+    // (ix_shipmentitems_line takes the place of the one with them), and
+    // their pages gain their room.
+    s.upgrade(26, [](db::Connection& c) {
+        c.execDirect(u"DROP INDEX IF EXISTS ix_shipmentitems_keyqty"_s);
+        if (c.dialect().isPostgres())
+            c.execDirect(u"DROP INDEX IF EXISTS ix_shipmentitems_lineqty"_s);
+        db::applyFillFactor(c, u"ShipmentItems"_s, db::FigurePageFill);
     });
 
     // Rolls scanned at the scan station for an order, until a shipment takes them.

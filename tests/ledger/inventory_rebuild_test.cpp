@@ -348,18 +348,59 @@ TEST_F(RebuildTest, TakesShippedStockOutOnlyForTheOrdersThatCount)
     EXPECT_EQ(readLedger(conn()), expected);
 }
 
-TEST_F(RebuildTest, ReadsTheManualMovementsAndTheOpenLinesThroughTheirIndexes)
+TEST_F(RebuildTest, ReadsTheManualMovementsThroughTheirIndex)
 {
     trade();
     // An index with a condition serves a query only when the query's own
-    // conditions imply it: the stock step must say them as the indexes do.
+    // conditions imply it: the stock step must say them as the index does.
     const std::vector<ledger::RebuildStep> steps = ledger::rebuildSteps(conn().dialect());
     const auto stock = std::find_if(steps.begin(), steps.end(),
                                     [](const ledger::RebuildStep& s) { return s.target.startsWith(u"ItemLocation."_s); });
     ASSERT_NE(stock, steps.end());
     const QString shown = queryPlan(conn(), {stock->update, {}});
-    for (const QString& index : {u"ix_adjustments_manual"_s, u"ix_orderitems_open"_s})
-        EXPECT_TRUE(shown.contains(index)) << index.toStdString() << ":\n" << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"ix_adjustments_manual"_s)) << shown.toStdString();
+}
+
+// Every stored figure wrong: on PostgreSQL each row the rebuild writes gets
+// its new version on its own page and no new index entry (a "heap-only"
+// update), so that writing them all costs little more than reading them.
+TEST_F(RebuildTest, WritesEveryFigureInItsRowsPlaceOnPostgreSQL)
+{
+    if (!conn().dialect().isPostgres())
+        GTEST_SKIP() << "SQLite changes a row where it is, and only the indexes of the columns it changes";
+    trade();
+    const Ledger posted = readLedger(conn());
+    db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);
+    db::exec(conn(), u"UPDATE OrderItems SET Shipped = 0"_s);
+    db::exec(conn(), u"UPDATE PurchaseOrderItems SET Received = 0"_s);
+    db::exec(conn(), u"UPDATE ShipmentItems SET Qty = 0 WHERE Item <> ?"_s, {item['E']});
+
+    // The rows written in this transaction so far, and how many of them in
+    // place, table by table, as the server counts them.
+    db::Transaction tx(conn());
+    const auto written = [&] {
+        std::map<QString, std::pair<qint64, qint64>> out;
+        db::Query q(conn(), u"SELECT relname, n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables "
+                            "WHERE schemaname = current_schema()"_s);
+        q.exec();
+        while (q.next())
+            out[q.text(u"relname"_s)] = {q.toInt64(u"n_tup_upd"_s), q.toInt64(u"n_tup_hot_upd"_s)};
+        return out;
+    };
+    const auto before = written();
+    ledger::RecalculateInventoryNumbers(conn());
+    QStringList tables;
+    for (const auto& [table, counts] : written()) {
+        const auto [rows, inPlace] = counts;
+        const auto [rowsBefore, inPlaceBefore] = before.count(table) ? before.at(table) : std::pair<qint64, qint64>();
+        if (rows == rowsBefore)
+            continue;
+        tables << table;
+        EXPECT_EQ(inPlace - inPlaceBefore, rows - rowsBefore) << table.toStdString();
+    }
+    EXPECT_EQ(tables, (QStringList{u"itemlocation"_s, u"orderitems"_s, u"purchaseorderitems"_s, u"shipmentitems"_s}));
+    tx.commit();
+    EXPECT_EQ(readLedger(conn()), posted);
 }
 
 TEST_F(RebuildTest, FiguresAreExactToTheFourthPlace)

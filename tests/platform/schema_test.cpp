@@ -80,6 +80,7 @@ TEST(Schema, TheFingerprintFollowsWhatTheTablesMakeInADatabase)
         {"an index's condition", [vendor](db::Schema& s) { vendor(s).indexes.back().where = QStringLiteral("Balance > 0"); }, true},
         {"an index compared by name", [vendor](db::Schema& s) { vendor(s).indexes.back().nameKey = false; }, true},
         {"an index made on PostgreSQL alone", [vendor](db::Schema& s) { vendor(s).indexes.back().postgresOnly = true; }, true},
+        {"an index made on SQLite alone", [vendor](db::Schema& s) { vendor(s).indexes.back().sqliteOnly = true; }, true},
         {"the letter case of names", [vendor](db::Schema& s) { vendor(s).name = QStringLiteral("VENDOR"); }, false},
         {"a column's length", [balance](db::Schema& s) { balance(s).length = 12; }, false},
         {"a row the database must hold", [](db::Schema& s) { s.seed(QStringLiteral("Vendor"), {QStringLiteral("Name")}, {{QStringLiteral("Name"), QStringLiteral("Mill")}}); }, false},

@@ -351,11 +351,10 @@ TEST(SchemaUpgrade, AVersionSixteenDatabaseLeavesRoomOnItsRollPagesAndIndexesThe
     EXPECT_FALSE(db::exists(c, u"SELECT 1 FROM pg_index WHERE indrelid = CAST('rollsn' AS regclass) AND indisclustered"_s));
 }
 
-// The rebuild's indexes of the lines by key and figure, of each order's
-// shipments, and of the orders and shipments by ID with their locations,
-// are read by PostgreSQL's plans alone: SQLite, which would only keep them
-// up, has none. The order lines' index by key and shipped yards without
-// the item gives way to the one with it.
+// The rebuild's indexes of each order's shipments, and of the orders and
+// shipments by ID with their locations, are read by PostgreSQL's plans
+// alone: SQLite, which would only keep them up, has none. The order lines'
+// index by key and shipped yards goes.
 TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheRebuildIndexesOnPostgreSQLAlone)
 {
     db::Connection c;
@@ -364,9 +363,7 @@ TEST(SchemaUpgrade, AVersionSeventeenDatabaseGainsTheRebuildIndexesOnPostgreSQLA
     const bool pg = c.dialect().isPostgres();
     const struct {
         QString table, index;
-    } lines[] = {{u"ShipmentItems"_s, u"ix_shipmentitems_keyqty"_s},
-                 {u"ShipmentItems"_s, u"ix_shipmentitems_ordershipment"_s},
-                 {u"OrderItems"_s, u"ix_orderitems_keyshippeditem"_s},
+    } lines[] = {{u"ShipmentItems"_s, u"ix_shipmentitems_ordershipment"_s},
                  {u"Orders"_s, u"ix_orders_idstatuslocation"_s},
                  {u"Shipment"_s, u"ix_shipment_idlocation"_s}};
     if (pg) {
@@ -502,6 +499,66 @@ TEST(SchemaUpgrade, AVersionTwentyFourDatabaseOrdersItsListIndexesKeysAsTheLists
     EXPECT_EQ(definition(u"ix_orders_list"_s).section(u'(', 1),
               u"customer NULLS FIRST, ordernumber NULLS FIRST, id)"_s);
     EXPECT_EQ(definition(u"ix_purchaseorder_list"_s).section(u'(', 1), u"vendor NULLS FIRST, po)"_s);
+}
+
+// On PostgreSQL no index holds a figure that the postings and the rebuild
+// write (each such write would be a new row version in every index of its
+// table, on another page), and the tables of those figures leave half of
+// each page free for their rows' new versions. SQLite, where a write
+// changes only the indexes of the columns it changes, keeps reading the
+// shipped yards of the shipment lines from their index by line.
+TEST(SchemaUpgrade, AVersionTwentyFiveDatabaseWritesItsFiguresInPlace)
+{
+    db::Connection c;
+    c.open(blankDatabaseSettings());
+    db::ensureSchema(c, app::schema(), 25);
+    const bool pg = c.dialect().isPostgres();
+    // What version 25 had.
+    if (pg) {
+        c.execDirect(u"DROP INDEX ix_shipmentitems_line"_s);
+        c.execDirect(u"CREATE INDEX ix_shipmentitems_lineqty ON ShipmentItems (OrderID, OrderLineItem, Qty)"_s);
+        c.execDirect(u"CREATE INDEX ix_shipmentitems_keyqty ON ShipmentItems (ShipmentID, OrderLineItem, Qty)"_s);
+        c.execDirect(u"CREATE INDEX ix_orderitems_keyshippeditem ON OrderItems (OrderID, ItemNumber, Shipped, Item)"_s);
+        for (const QString table : {u"ItemLocation"_s, u"OrderItems"_s, u"PurchaseOrderItems"_s, u"ShipmentItems"_s})
+            c.execDirect(u"ALTER TABLE %1 RESET (fillfactor)"_s.arg(table));
+    }
+    c.execDirect(u"CREATE INDEX ix_orderitems_open ON OrderItems (OrderID, Item, Quantity, Shipped) "
+                 "WHERE COALESCE(Quantity, 0) <> COALESCE(Shipped, 0)"_s);
+    addCustomer(c, u"Łódź Textiles"_s);
+    const int velvet = addItem(c, u"Ωμέγα Velvet"_s);
+    const int order = addOrder(c, u"Łódź Textiles"_s, {{.item = velvet, .quantity = 5, .priceEach = Money::fromWhole(2)}});
+    db::exec(c, u"UPDATE OrderItems SET Shipped = 3 WHERE OrderID = ?"_s, {order});
+
+    db::ensureSchema(c, app::schema(), app::SchemaVersion);
+
+    EXPECT_EQ(Money::fromVariant(db::scalar(c, u"SELECT Shipped FROM OrderItems WHERE OrderID = ?"_s, {order})),
+              Money::fromWhole(3));
+    const QStringList orderLines = indexNames(c, u"OrderItems"_s), shipmentLines = indexNames(c, u"ShipmentItems"_s);
+    for (const QString& gone : {u"ix_orderitems_open"_s, u"ix_orderitems_keyshippeditem"_s})
+        EXPECT_FALSE(orderLines.contains(gone)) << gone.toStdString();
+    EXPECT_FALSE(shipmentLines.contains(u"ix_shipmentitems_keyqty"_s));
+    EXPECT_EQ(shipmentLines.contains(u"ix_shipmentitems_lineqty"_s), !pg);
+    EXPECT_EQ(shipmentLines.contains(u"ix_shipmentitems_line"_s), pg);
+    if (!pg)
+        return;
+    // Every column of every index of the figures' tables, the columns of
+    // their conditions too, as the server reads them.
+    const QString figureInAnIndex = db::scalar(c, u"SELECT string_agg(i.relname || ': ' || a.attname, ', ') "
+        "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
+        "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 "
+        "WHERE t.relnamespace = CAST(current_schema() AS regnamespace) "
+        "AND (t.relname, a.attname) IN (('itemlocation', 'quantity'), ('itemlocation', 'spokenfor'), "
+        "('itemlocation', 'onorder'), ('orderitems', 'shipped'), ('purchaseorderitems', 'received'), "
+        "('shipmentitems', 'qty')) "
+        "AND (a.attnum = ANY (CAST(x.indkey AS int2[])) "
+        "OR pg_get_expr(x.indpred, x.indrelid) ILIKE '%' || a.attname || '%')"_s).toString();
+    EXPECT_EQ(figureInAnIndex, QString());
+    for (const QString table : {u"itemlocation"_s, u"orderitems"_s, u"purchaseorderitems"_s, u"shipmentitems"_s})
+        EXPECT_EQ(db::scalar(c, u"SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = CAST(? AS regclass)"_s,
+                             {table})
+                      .toString(),
+                  u"fillfactor=50"_s)
+            << table.toStdString();
 }
 
 } // namespace

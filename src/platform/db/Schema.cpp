@@ -168,6 +168,14 @@ TableBuilder& TableBuilder::postgresOnly()
     return *this;
 }
 
+TableBuilder& TableBuilder::sqliteOnly()
+{
+    if (def().indexes.empty())
+        throw Error(QStringLiteral("Table %1 declares an engine before any index.").arg(def().name));
+    def().indexes.back().sqliteOnly = true;
+    return *this;
+}
+
 TableBuilder& TableBuilder::uniqueName(const QString& column, const QString& indexName)
 {
     return uniqueNames(indexName.isEmpty() ? QStringLiteral("ux_%1_%2").arg(def().name, column).toLower() : indexName,
@@ -272,7 +280,7 @@ void applyFillFactor(Connection& c, const QString& table, int percent)
 
 QString createIndexSql(const Dialect& d, const TableDef& t, const IndexDef& ix)
 {
-    if (ix.postgresOnly && !d.isPostgres())
+    if ((ix.postgresOnly && !d.isPostgres()) || (ix.sqliteOnly && d.isPostgres()))
         return {};
     // SQLite sorts NULL first always, and its indexes take no NULL order.
     QStringList cols;
@@ -468,7 +476,8 @@ QString schemaFingerprint(const Schema& schema)
                               ix.unique ? QStringLiteral(" unique") : QString(),
                               ix.nameKey ? QStringLiteral(" by name") : QString(), ix.where,
                               ix.nullsFirst ? QStringLiteral(" nulls first") : QString())
-                     + (ix.postgresOnly ? QStringLiteral(" postgres only") : QString());
+                     + (ix.postgresOnly ? QStringLiteral(" postgres only") : QString())
+                     + (ix.sqliteOnly ? QStringLiteral(" sqlite only") : QString());
     }
     const QByteArray digest = QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex().left(16));

@@ -56,6 +56,10 @@ struct IndexDef {
     // Made on PostgreSQL alone: an index only its plans read, which SQLite
     // would keep up on every write and never use.
     bool postgresOnly = false;
+    // Made on SQLite alone: an index that holds a figure SQLite's plans read
+    // from it, which on PostgreSQL would keep every write of that figure
+    // from staying on its row's page (TableDef::fillFactor).
+    bool sqliteOnly = false;
 };
 
 struct TableDef {
@@ -91,6 +95,14 @@ struct UpgradeStep {
 };
 
 class TableBuilder;
+
+// The fill of the pages of a table whose figures (TableBuilder::figure) are
+// written back all at once, as "Rebuild Inventory Numbers" does when every
+// stored figure is wrong: half of each page is left free, room for a new
+// version of every row on it, so that PostgreSQL writes each in place
+// (where no index holds the figure) instead of in a new page and in
+// every index of the table.
+inline constexpr int FigurePageFill = 50;
 
 // What a subsystem declares: its tables, their rows the database must hold,
 // and its upgrade steps.
@@ -156,6 +168,8 @@ public:
     TableBuilder& nullsFirst();
     // Makes the last declared index PostgreSQL's alone (IndexDef::postgresOnly).
     TableBuilder& postgresOnly();
+    // Makes the last declared index SQLite's alone (IndexDef::sqliteOnly).
+    TableBuilder& sqliteOnly();
     // Unique without regard to case and trailing blanks: backs an "already exists" check.
     TableBuilder& uniqueName(const QString& column, const QString& indexName = {});
     TableBuilder& uniqueNames(const QString& indexName, const QStringList& columns);
