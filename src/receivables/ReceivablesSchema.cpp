@@ -44,11 +44,16 @@ void declareSchema(db::Schema& s)
         .index(u"ix_payments_invoiceamount"_s, {u"Invoice"_s, u"Amount"_s, u"Adjustment"_s})
         .index(u"ix_payments_receivepaymentid"_s, {u"ReceivePaymentID"_s})
         .index(u"ix_payments_entrydate"_s, {u"EntryDate"_s})
-        .index(u"ix_payments_customer"_s, {u"Customer"_s, u"EntryDate"_s});
+        // By customer and date, with the amounts: what a customer paid before
+        // a statement's period is summed from the index alone.
+        .index(u"ix_payments_customeramount"_s, {u"Customer"_s, u"EntryDate"_s, u"Amount"_s, u"Adjustment"_s});
 
     // Version 23: the index by invoice carries the amounts and takes the
     // place of the one without them.
     s.upgrade(23, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_payments_invoice"_s); });
+    // Version 27: the index by customer and date carries the amounts and
+    // takes the place of the one without them.
+    s.upgrade(27, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_payments_customer"_s); });
 }
 
 } // namespace receivables

@@ -168,7 +168,10 @@ void declareInvoices(db::Schema& s)
         .figure(u"Paid"_s, db::ColumnType::Money) // receipts add and remove amounts
         .unique(u"ux_invoice_shipment"_s, {u"Shipment"_s})
         .index(u"ix_invoice_orderid"_s, {u"OrderID"_s})
-        .index(u"ix_invoice_customer"_s, {u"Customer"_s, u"InvoiceDate"_s})
+        // By customer and date, with the total: what a customer was invoiced
+        // before a statement's period is summed from the index alone, not
+        // from a row read for each of its invoices.
+        .index(u"ix_invoice_customertotal"_s, {u"Customer"_s, u"InvoiceDate"_s, u"Total"_s})
         // The navigator's list order, read a screen at a time; with the due
         // date and the total, a customer's balance (summed over every invoice
         // it ever had, at each Find for the customers of the screen) is read
@@ -181,6 +184,9 @@ void declareInvoices(db::Schema& s)
     // Version 23: the list order's index carries what a balance reads and
     // takes the place of the one without it.
     s.upgrade(23, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_invoice_list"_s); });
+    // Version 27: the index by customer and date carries the total and takes
+    // the place of the one without it.
+    s.upgrade(27, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_invoice_customer"_s); });
 }
 
 } // namespace

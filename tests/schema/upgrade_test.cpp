@@ -422,10 +422,11 @@ TEST(SchemaUpgrade, AVersionTwentyOneDatabaseKeepsTheReportWorkRowsOutOfPostgreS
               u"Bolt & Bobbin"_s);
 }
 
-// A customer's balance reads its invoices and their payments from indexes
-// that carry the amounts: a version-22 database's indexes by invoice and by
-// customer without them give way to those with them, on both engines.
-TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesTheAmountsABalanceReads)
+// A customer's balance, and what it was invoiced and paid before a
+// statement's period, read the invoices and payments from indexes that carry
+// the amounts: a version-22 database's indexes by invoice and by customer
+// without them give way to those with them, on both engines.
+TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesTheAmountsBalancesAndStatementsRead)
 {
     db::Connection c;
     c.open(blankDatabaseSettings());
@@ -433,7 +434,9 @@ TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesTheAmountsABalanceReads)
     const struct {
         QString table, index, before;
     } replaced[] = {{u"Invoice"_s, u"ix_invoice_listbalance"_s, u"ix_invoice_list ON Invoice (Customer, ID)"_s},
-                    {u"Payments"_s, u"ix_payments_invoiceamount"_s, u"ix_payments_invoice ON Payments (Invoice)"_s}};
+                    {u"Payments"_s, u"ix_payments_invoiceamount"_s, u"ix_payments_invoice ON Payments (Invoice)"_s},
+                    {u"Invoice"_s, u"ix_invoice_customertotal"_s, u"ix_invoice_customer ON Invoice (Customer, InvoiceDate)"_s},
+                    {u"Payments"_s, u"ix_payments_customeramount"_s, u"ix_payments_customer ON Payments (Customer, EntryDate)"_s}};
     for (const auto& r : replaced) {
         c.execDirect(u"DROP INDEX "_s + r.index);
         c.execDirect(u"CREATE INDEX "_s + r.before);
