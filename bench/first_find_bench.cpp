@@ -111,7 +111,7 @@ struct Navigator {
 
 db::BoundStatement firstPage(const db::KeysetList& list)
 {
-    return list.query.page(list.order, {}, grid::GridModel::PageRows);
+    return list.query.page(list.order, {}, grid::GridModel::FirstScreenRows);
 }
 
 std::vector<Navigator> navigators()

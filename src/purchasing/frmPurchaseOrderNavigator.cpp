@@ -258,7 +258,7 @@ void frmPurchaseOrderNavigator::showOrders(const PurchaseOrderFilter& filter)
     auto source = std::make_shared<grid::RecordPages<PurchaseOrderListLine>>(
         AppState.db(), purchaseOrderSearchList(filter), readPurchaseOrderListLine,
         [](const PurchaseOrderListLine& o) { return orderColumns().row(o); });
-    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
+    QList<grid::SourceRow> first = source->next(grid::GridModel::FirstScreenRows);
 
     vsfgOrders->setRedraw(false);
     orderColumns().refill(*vsfgOrders, orderHeaders, std::move(source), std::move(first));

@@ -251,7 +251,7 @@ void frmInvoiceNavigator::showInvoices(const InvoiceFilter& filter)
     const ui::WaitCursor wait;
     // The list shows its first screen at once and reads on as the view scrolls.
     std::shared_ptr<grid::PageSource> source = invoicePages(filter);
-    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
+    QList<grid::SourceRow> first = source->next(grid::GridModel::FirstScreenRows);
 
     using namespace invoicenavcol;
     vsfgInvoices->setRedraw(false);

@@ -331,7 +331,7 @@ void frmRollNavigator::showRolls(const RollFilter& filter)
     auto source = std::make_shared<grid::RecordPages<RollListLine>>(
         AppState.db(), std::move(*list), readRollListLine,
         [](const RollListLine& r) { return rollColumns().row(r); });
-    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
+    QList<grid::SourceRow> first = source->next(grid::GridModel::FirstScreenRows);
 
     vsfgItems->setRedraw(false);
     rollColumns().refill(*vsfgItems, rollHeaders, std::move(source), std::move(first));

@@ -295,7 +295,7 @@ void frmShipmentNavigator::showShipments(const ShipmentFilter& filter)
     auto source = std::make_shared<grid::RecordPages<ShipmentListLine>>(
         AppState.db(), shipmentSearchList(filter), readShipmentListLine,
         [](const ShipmentListLine& l) { return shipmentListColumns().row(l); });
-    QList<grid::SourceRow> first = source->next(grid::GridModel::PageRows);
+    QList<grid::SourceRow> first = source->next(grid::GridModel::FirstScreenRows);
     // Nothing found: the lists keep what they showed.
     if (first.isEmpty())
         return;

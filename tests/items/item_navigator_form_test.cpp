@@ -313,7 +313,7 @@ TEST_F(ItemInquiryWindows, ALongSearchReadsAScreenOfItemsAtATimeAndEndsWithEvery
         int firstScreen = 0;
         for (int r = 1; r < g->rows(); ++r)
             firstScreen += g->isSummaryRow(r) ? 1 : 0;
-        EXPECT_EQ(firstScreen, grid::OutlinePages::groupsFor(grid::GridModel::PageRows)) << "the first screen: a screen of items";
+        EXPECT_EQ(firstScreen, grid::OutlinePages::groupsFor(grid::GridModel::FirstScreenRows)) << "the first screen: a screen of items";
         ASSERT_LT(firstScreen, items.size());
 
         g->takeAllRows();

@@ -320,7 +320,7 @@ TEST_F(NavigatorSearch, ALongListIsReadAScreenAtATimeEveryOrderOnce)
     frmOrderNavigator* n = openNavigator();
     QSignalSpy counted(n->vsfgOrders, &grid::Grid::listCounted);
     n->btnFind_Click();
-    EXPECT_EQ(n->vsfgOrders->rows(), 101) << "the first screen";
+    EXPECT_EQ(n->vsfgOrders->rows(), 1 + grid::GridModel::FirstScreenRows) << "the first screen";
     EXPECT_EQ(n->vsfgOrders->listCount(), -1) << "counted a moment later";
     ASSERT_TRUE(counted.wait(10000));
     EXPECT_EQ(n->vsfgOrders->listCount(), int(expected.size()));

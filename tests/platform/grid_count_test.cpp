@@ -194,13 +194,13 @@ TEST_F(GridCount, ArrivesFromAConnectionOfItsOwn)
 {
     QSignalSpy counted(g.get(), &Grid::listCounted);
     g->setPageSource(std::make_shared<Bolts>(*c));
-    EXPECT_EQ(g->rows(), 1 + grid::GridModel::PageRows) << "the first screen";
+    EXPECT_EQ(g->rows(), 1 + grid::GridModel::FirstScreenRows) << "the first screen";
     EXPECT_EQ(g->listCount(), -1) << "not counted before the window answers";
     ASSERT_TRUE(counted.wait(10000));
     EXPECT_EQ(counted.size(), 1);
     EXPECT_EQ(counted.front().front().toInt(), Count);
     EXPECT_EQ(g->listCount(), Count);
-    EXPECT_EQ(g->pendingRows(), Count - grid::GridModel::PageRows);
+    EXPECT_EQ(g->pendingRows(), Count - grid::GridModel::FirstScreenRows);
 }
 
 // The first list's count would never end: the second list cancels it, and

@@ -9,6 +9,7 @@
 #include "platform/grid/KeysetPages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,11 +131,29 @@ protected:
 
 TEST_P(KeysetGrid, ReadsEveryRowOnceInTheListOrderAScreenAtATime)
 {
-    EXPECT_EQ(g.rows(), 1 + grid::GridModel::PageRows) << "the first screen alone";
-    EXPECT_EQ(shown, grid::GridModel::PageRows) << "rows made only for the rows read";
+    EXPECT_EQ(g.rows(), 1 + grid::GridModel::FirstScreenRows) << "the first screen alone";
+    EXPECT_EQ(shown, grid::GridModel::FirstScreenRows) << "rows made only for the rows read";
     scrollToTheEnd();
     EXPECT_EQ(held(), ownOrder()) << "no row repeated or skipped";
-    EXPECT_EQ(pages, (std::vector<int>{100, 100, 50})) << "each screen completed once";
+    // The last page full, only a read that finds nothing shows the end.
+    EXPECT_EQ(pages, (std::vector<int>{50, 100, 100, 0})) << "the first screen, then each page completed once";
+}
+
+// A view taller than the first screen reads on until it is full, a page at
+// a time, as a scroll down would.
+TEST_P(KeysetGrid, AViewTallerThanTheFirstScreenReadsOnUntilItIsFull)
+{
+    g.resize(400, 2400); // more rows than the first screen, at any row height
+    QElapsedTimer waited;
+    waited.start();
+    while (g.rows() - 1 == grid::GridModel::FirstScreenRows && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pages[0], grid::GridModel::FirstScreenRows);
+    EXPECT_EQ(pages[1], grid::GridModel::PageRows);
+    const std::vector<int> own = ownOrder(), read = held();
+    ASSERT_LE(read.size(), own.size());
+    EXPECT_EQ(read, std::vector<int>(own.begin(), own.begin() + std::ptrdiff_t(read.size())));
 }
 
 TEST_P(KeysetGrid, TheCountComesJustAfterTheFirstScreen)
@@ -145,7 +164,7 @@ TEST_P(KeysetGrid, TheCountComesJustAfterTheFirstScreen)
     ASSERT_EQ(counted.size(), 1);
     EXPECT_EQ(counted.front().front().toInt(), Count - 7);
     EXPECT_EQ(g.listCount(), Count - 7);
-    EXPECT_EQ(g.pendingRows(), Count - 7 - grid::GridModel::PageRows);
+    EXPECT_EQ(g.pendingRows(), Count - 7 - grid::GridModel::FirstScreenRows);
 }
 
 // Ctrl+End reads the last screen by the reverse order; the rows above come
@@ -320,7 +339,7 @@ TEST_F(OutlineGrid, ReadsEveryGroupWholeOnceWithItsSummaryLineForwardAndBackward
     int summaries = 0;
     for (int r = 1; r < g.rows(); ++r)
         summaries += g.isSummaryRow(r) ? 1 : 0;
-    EXPECT_EQ(summaries, grid::OutlinePages::groupsFor(grid::GridModel::PageRows)) << "the first screen: a page of groups";
+    EXPECT_EQ(summaries, grid::OutlinePages::groupsFor(grid::GridModel::FirstScreenRows)) << "the first screen: a screen of groups";
     EXPECT_LT(g.rows() - 1, int(all.size()));
     QSignalSpy counted(&g, &Grid::listCounted);
     if (g.listCount() < 0) {

@@ -167,7 +167,7 @@ TEST_F(NavigatorSearchTest, ALongListIsReadAScreenAtATimeEveryRollOnce)
     f->cmbLocation->chooseIndex(-1);
     QSignalSpy counted(f->vsfgItems, &grid::Grid::listCounted);
     f->SearchRolls();
-    EXPECT_EQ(f->vsfgItems->rows(), 101) << "the first screen";
+    EXPECT_EQ(f->vsfgItems->rows(), 1 + grid::GridModel::FirstScreenRows) << "the first screen";
     EXPECT_EQ(f->vsfgItems->listCount(), -1) << "counted a moment later";
     ASSERT_TRUE(counted.wait(10000));
     EXPECT_EQ(f->vsfgItems->listCount(), 244);

@@ -2,6 +2,7 @@
 
 #include "app/AppSchema.h"
 #include "gendata/BatchInsert.h"
+#include "gendata/BulkWriting.h"
 #include "ledger/InvoiceTotals.h"
 #include "ledger/OrderCommitment.h"
 #include "ledger/StockLedger.h"
@@ -1141,8 +1142,7 @@ Summary Generator::run()
     m_span = int(m_start.daysTo(m_o.today));
     if (db::exists(m_c, u"SELECT 1 FROM Orders"_s) || db::exists(m_c, u"SELECT 1 FROM Adjustments"_s))
         throw db::Error(u"The database already holds documents; generate into an empty one."_s);
-    if (m_c.dialect().isPostgres())
-        m_c.execDirect(u"SET synchronous_commit TO OFF"_s);
+    const BulkWriting bulk(m_c);
     {
         db::Transaction tx(m_c);
         m_adjustments = std::make_unique<BatchInsert>(

@@ -343,7 +343,7 @@ void Grid::setRows(int n)
 void Grid::setPageSource(std::shared_ptr<PageSource> source)
 {
     PageSource* s = source.get();
-    setPageSource(std::move(source), s ? s->next(GridModel::PageRows) : QList<SourceRow>());
+    setPageSource(std::move(source), s ? s->next(GridModel::FirstScreenRows) : QList<SourceRow>());
 }
 
 void Grid::setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> firstScreen)
@@ -354,7 +354,7 @@ void Grid::setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> fi
     m_fitShownCols = m_fitShownRows = false;
     m_listCount = -1;
     if (m_model->source())
-        m_model->appendRead(std::move(firstScreen), GridModel::PageRows);
+        m_model->appendRead(std::move(firstScreen), GridModel::FirstScreenRows);
     updateHeaderVisible();
     countLater();
 }

@@ -120,7 +120,7 @@ public:
     // from `source`; the first screen is read at once. Setting the number of
     // rows (clear()) ends it.
     void setPageSource(std::shared_ptr<PageSource> source);
-    // The same with the first screen read already (source->next(PageRows)),
+    // The same with the first screen read already (source->next(FirstScreenRows)),
     // as a screen that keeps its list when nothing is found reads it.
     void setPageSource(std::shared_ptr<PageSource> source, QList<SourceRow> firstScreen);
     // The same for a list held in memory.

@@ -127,6 +127,12 @@ public:
     int held() const { return rows() - m_sourceTop; }
     // The rows the view asks for at a time.
     static constexpr int PageRows = 100;
+    // The rows a new list reads first: what the tallest list shows on a
+    // large screen, and no more. In the morning, the database out of the
+    // system's cache, each row of a list read is a read of the disk or
+    // several (its rows lie all over the file); the rest of the page comes
+    // as the view scrolls, or at once when the view is taller.
+    static constexpr int FirstScreenRows = 50;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
