@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverLibrary.h"
+#include "platform/db/LibPq.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
 
@@ -18,50 +19,6 @@ namespace {
 // many rows, small enough that the server works on one part while the next
 // is read from the source.
 constexpr qsizetype SendAt = 256 * 1024;
-
-// libpq's result states (ExecStatusType) and the error field of the SQLSTATE.
-constexpr int CommandOk = 1;
-constexpr int CopyInState = 4;
-constexpr int SqlStateField = 'C';
-
-// The functions of libpq a COPY needs, from the library PostgreSQL's driver
-// loaded (see driverFunction).
-struct LibPq {
-    void* (*exec)(void*, const char*) = nullptr;
-    void* (*getResult)(void*) = nullptr;
-    int (*resultStatus)(const void*) = nullptr;
-    char* (*resultErrorMessage)(const void*) = nullptr;
-    char* (*resultErrorField)(const void*, int) = nullptr;
-    void (*clear)(void*) = nullptr;
-    int (*putCopyData)(void*, const char*, int) = nullptr;
-    int (*putCopyEnd)(void*, const char*) = nullptr;
-    char* (*errorMessage)(const void*) = nullptr;
-
-    bool complete() const
-    {
-        return exec && getResult && resultStatus && resultErrorMessage && resultErrorField && clear && putCopyData
-            && putCopyEnd && errorMessage;
-    }
-};
-
-const LibPq& libpq()
-{
-    static const LibPq f = [] {
-        constexpr const char* lib = "libpq.so.5";
-        LibPq p;
-        p.exec = driverFunction<decltype(p.exec)>(lib, "PQexec");
-        p.getResult = driverFunction<decltype(p.getResult)>(lib, "PQgetResult");
-        p.resultStatus = driverFunction<decltype(p.resultStatus)>(lib, "PQresultStatus");
-        p.resultErrorMessage = driverFunction<decltype(p.resultErrorMessage)>(lib, "PQresultErrorMessage");
-        p.resultErrorField = driverFunction<decltype(p.resultErrorField)>(lib, "PQresultErrorField");
-        p.clear = driverFunction<decltype(p.clear)>(lib, "PQclear");
-        p.putCopyData = driverFunction<decltype(p.putCopyData)>(lib, "PQputCopyData");
-        p.putCopyEnd = driverFunction<decltype(p.putCopyEnd)>(lib, "PQputCopyEnd");
-        p.errorMessage = driverFunction<decltype(p.errorMessage)>(lib, "PQerrorMessage");
-        return p;
-    }();
-    return f;
-}
 
 // `bytes` as a field of COPY's text form.
 void appendEscaped(QByteArray& line, const QByteArray& bytes)
@@ -89,6 +46,20 @@ void appendEscaped(QByteArray& line, const QByteArray& bytes)
 
 void appendCopyValue(QByteArray& line, const QVariant& given)
 {
+    // The texts and whole numbers of a copy, most of its values, as they are:
+    // without the copies a conversion would make of them.
+    if (!given.isValid() || given.isNull()) {
+        line.append("\\N", 2);
+        return;
+    }
+    if (given.typeId() == QMetaType::QString) {
+        appendEscaped(line, static_cast<const QString*>(given.constData())->toUtf8());
+        return;
+    }
+    if (given.typeId() == QMetaType::LongLong) {
+        line.append(QByteArray::number(*static_cast<const qlonglong*>(given.constData())));
+        return;
+    }
     const QVariant v = bindable(Driver::PostgreSQL, given);
     if (!v.isValid() || v.isNull()) {
         line.append("\\N", 2);
@@ -143,7 +114,7 @@ CopyIn::CopyIn(Connection& c, const QString& table, const QStringList& columns) 
                                    "in the program: the rows cannot be written."),
                     m_sql);
     void* result = libpq().exec(m_conn, m_sql.toUtf8().constData());
-    if (!result || libpq().resultStatus(result) != CopyInState)
+    if (!result || libpq().resultStatus(result) != LibPq::CopyInState)
         fail(result);
     libpq().clear(result);
     m_open = true;
@@ -199,7 +170,7 @@ void CopyIn::finish()
     // statements again.
     void* refused = nullptr;
     while (void* result = libpq().getResult(m_conn)) {
-        if (!refused && libpq().resultStatus(result) != CommandOk)
+        if (!refused && libpq().resultStatus(result) != LibPq::CommandOk)
             refused = result;
         else
             libpq().clear(result);
@@ -215,7 +186,7 @@ void CopyIn::fail(void* result)
     QString text, code;
     if (result) {
         text = QString::fromUtf8(libpq().resultErrorMessage(result));
-        code = QString::fromLatin1(libpq().resultErrorField(result, SqlStateField));
+        code = QString::fromLatin1(libpq().resultErrorField(result, LibPq::SqlStateField));
         libpq().clear(result);
     }
     if (text.trimmed().isEmpty())
