@@ -20,6 +20,10 @@ namespace {
 // is read from the source.
 constexpr qsizetype SendAt = 256 * 1024;
 
+// The lists of rows written and not yet taken by the sending thread: the
+// reading waits beyond, so that memory stays flat.
+constexpr std::size_t InFlight = 2;
+
 // `bytes` as a field of COPY's text form.
 void appendEscaped(QByteArray& line, const QByteArray& bytes)
 {
@@ -119,10 +123,12 @@ CopyIn::CopyIn(Connection& c, const QString& table, const QStringList& columns) 
     libpq().clear(result);
     m_open = true;
     m_pending.reserve(SendAt + 64 * 1024);
+    m_worker = std::thread([this] { work(); });
 }
 
 CopyIn::~CopyIn()
 {
+    stopWorking(true);
     if (!m_open)
         return;
     // Refused by the server, so that none of the rows sent is kept; its
@@ -133,36 +139,82 @@ CopyIn::~CopyIn()
         libpq().clear(result);
 }
 
-void CopyIn::write(const QVariantList& values)
+void CopyIn::write(QVariantList values)
 {
     if (values.size() % m_width != 0)
         throw Error(QStringLiteral("%1 values for rows of %2 columns.").arg(values.size()).arg(m_width), m_sql);
-    qsizetype column = 0;
-    for (const QVariant& v : values) {
-        appendCopyValue(m_pending, v);
-        if (++column < m_width) {
-            m_pending.append('\t');
-            continue;
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return m_rows.size() < InFlight || m_sendFailed; });
+    if (m_sendFailed) {
+        lock.unlock();
+        stopWorking(true);
+        fail(nullptr);
+    }
+    m_rows.push_back(std::move(values));
+    m_changed.notify_all();
+}
+
+void CopyIn::work()
+{
+    for (;;) {
+        QVariantList values;
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait(lock, [&] { return !m_rows.empty() || m_ending; });
+            if (m_rows.empty())
+                return;
+            values = std::move(m_rows.front());
+            m_rows.pop_front();
         }
-        m_pending.append('\n');
-        column = 0;
-        if (m_pending.size() >= SendAt)
-            send();
+        m_changed.notify_all();
+        qsizetype column = 0;
+        for (const QVariant& v : std::as_const(values)) {
+            appendCopyValue(m_pending, v);
+            if (++column < m_width) {
+                m_pending.append('\t');
+                continue;
+            }
+            m_pending.append('\n');
+            column = 0;
+            if (m_pending.size() >= SendAt && !send()) {
+                const std::lock_guard lock(m_lock);
+                m_sendFailed = true;
+                m_rows.clear();
+                m_changed.notify_all();
+                return;
+            }
+        }
     }
 }
 
-void CopyIn::send()
+void CopyIn::stopWorking(bool discard)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_ending = true;
+        if (discard)
+            m_rows.clear();
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+bool CopyIn::send()
 {
     if (m_pending.isEmpty())
-        return;
+        return true;
     if (libpq().putCopyData(m_conn, m_pending.constData(), int(m_pending.size())) != 1)
-        fail(nullptr);
+        return false;
     m_pending.clear();
+    return true;
 }
 
 void CopyIn::finish()
 {
-    send();
+    stopWorking(false);
+    if (m_sendFailed || !send())
+        fail(nullptr);
     m_open = false;
     if (libpq().putCopyEnd(m_conn, nullptr) != 1)
         fail(nullptr);

@@ -209,12 +209,14 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
     qint64 done = 0;
     qint64 read = 0;
     const auto write = [&] {
-        if (copyIn)
-            copyIn->write(values);
-        else
-            insertRows(target, t.name, columns, values);
         done += values.size() / columns.size();
-        values.clear();
+        if (copyIn) {
+            copyIn->write(std::exchange(values, {}));
+            values.reserve(qsizetype(RowsAtATime) * columns.size());
+        } else {
+            insertRows(target, t.name, columns, values);
+            values.clear();
+        }
         if (options.progress)
             options.progress(t.name, done, total);
     };

@@ -20,7 +20,12 @@ namespace {
 // share is the whole wait, and other workstations want the server too.
 constexpr int Together = 4;
 
-// The tables in shares of about the same rows, the largest tables first.
+// ANALYZE reads a sample of at most this many rows of a table (300 times
+// the server's default statistics target): a larger table costs it little
+// more than one of this size.
+constexpr qint64 SampleRows = 30000;
+
+// The tables in shares of about the same work, the largest tables first.
 std::vector<QStringList> shares(QList<QPair<QString, qint64>> tables, int count)
 {
     std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -29,7 +34,8 @@ std::vector<QStringList> shares(QList<QPair<QString, qint64>> tables, int count)
     for (const auto& [table, n] : tables) {
         const auto least = std::size_t(std::min_element(rows.begin(), rows.end()) - rows.begin());
         out[least] << quoteIdentifier(table);
-        rows[least] += std::max<qint64>(n, 1);
+        // Besides its sample, each table costs the statement a little.
+        rows[least] += std::min(n, SampleRows) + SampleRows / 30;
     }
     return out;
 }
