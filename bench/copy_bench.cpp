@@ -17,8 +17,10 @@
 // round then copies with the program built beside this bench and restores
 // the dump, each into a database made new for it, the order alternating
 // between rounds. Both are processes of their own, timed from their start to
-// their end as the one who runs them waits; the copy's peak memory is its
-// largest resident set (wait4's ru_maxrss).
+// their end as the one who runs them waits: the copy's time holds what it
+// does beyond the restore (its checks before it commits, the planner's
+// statistics it makes after). Its peak memory is its largest resident set
+// (wait4's ru_maxrss).
 //
 // The goals: the copy within 1.5 × pg_restore; its peak memory at most
 // 200 MB at scale 1.

@@ -126,6 +126,10 @@ int copyDatabase(const db::ConnectionSettings& from, const QString& targetText, 
             say(err, QStringLiteral("selvage: Not the program's, and not copied: %1.").arg(report.notCopied.join(QStringLiteral(", "))));
         for (const QString& changed : report.changed)
             say(err, QStringLiteral("selvage: %1").arg(changed));
+        if (!report.notAnalyzed.isEmpty())
+            say(err, QStringLiteral("selvage: The copy is complete, but the planner's statistics of it were not made (%1): "
+                                    "run ANALYZE on it before the workstations use it.")
+                         .arg(report.notAnalyzed));
         say(out, QStringLiteral("Copied %1 tables, %2 rows, from %3 into %4 in %5 s.")
                      .arg(count(report.rows.size()), count(report.totalRows()), from.describe(), to->describe(), seconds(took)));
         say(out, QStringLiteral("Every table holds as many rows in the copy as in %1.").arg(from.describe()));

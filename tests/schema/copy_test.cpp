@@ -116,6 +116,53 @@ QStringList identities(db::Connection& c)
     return out;
 }
 
+// Each table's primary key, as the database holds it ("table: a, b"),
+// against the declared one.
+QStringList primaryKeys(db::Connection& c)
+{
+    db::Query q(c, c.dialect().isPostgres()
+                       ? u"SELECT c.relname, a.attname FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid "
+                         "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(x.indkey) "
+                         "WHERE x.indisprimary AND c.relnamespace = CAST(current_schema() AS regnamespace) "
+                         "ORDER BY c.relname, array_position(CAST(x.indkey AS int2[]), a.attnum)"_s
+                       : u"SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                         "WHERE m.type = 'table' AND p.pk > 0 ORDER BY m.name, p.pk"_s);
+    q.exec();
+    QMap<QString, QStringList> keys;
+    while (q.next())
+        keys[q.value(0).toString().toLower()] << q.value(1).toString().toLower();
+    QStringList out;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        out << u"%1: %2"_s.arg(it.key(), it.value().join(u", "_s));
+    return out;
+}
+
+QStringList declaredKeys()
+{
+    QMap<QString, QStringList> keys;
+    for (const db::TableDef* t : programTables())
+        if (!t->key().isEmpty())
+            keys[t->name.toLower()] = t->key();
+    QStringList out;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        out << u"%1: %2"_s.arg(it.key(), it.value().join(u", "_s).toLower());
+    return out;
+}
+
+// The program's tables PostgreSQL holds no planner statistics of (never
+// analyzed); none on SQLite, which keeps them for the whole file.
+QStringList notAnalyzed(db::Connection& c)
+{
+    QStringList out;
+    if (!c.dialect().isPostgres())
+        return out;
+    db::Query q(c, u"SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() AND last_analyze IS NULL"_s);
+    q.exec();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 // A value of `column` for row `n` of a table that no other row of it holds
 // and that is not the column's default: every kind its own, texts beyond
 // Latin-1 that name the table and the column.
@@ -255,6 +302,11 @@ protected:
         EXPECT_EQ(db::storedSchemaStamp(to).version, app::SchemaVersion);
         EXPECT_EQ(db::storedSchemaStamp(to).fingerprint, db::schemaFingerprint(app::schema()));
         EXPECT_EQ(figuresOff(to), figuresOff(from));
+        // Every key made, those PostgreSQL builds over the rows too, and the
+        // planner's statistics of every table before the copy returns.
+        EXPECT_EQ(primaryKeys(to), declaredKeys());
+        EXPECT_TRUE(report.notAnalyzed.isEmpty()) << report.notAnalyzed.toStdString();
+        EXPECT_EQ(notAnalyzed(to), QStringList());
         m_handedOut = saveARowIntoEveryIdentity(from, to);
         return report;
     }

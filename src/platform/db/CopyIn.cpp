@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverLibrary.h"
+#include "platform/db/LibPq.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
 
@@ -19,49 +20,9 @@ namespace {
 // is read from the source.
 constexpr qsizetype SendAt = 256 * 1024;
 
-// libpq's result states (ExecStatusType) and the error field of the SQLSTATE.
-constexpr int CommandOk = 1;
-constexpr int CopyInState = 4;
-constexpr int SqlStateField = 'C';
-
-// The functions of libpq a COPY needs, from the library PostgreSQL's driver
-// loaded (see driverFunction).
-struct LibPq {
-    void* (*exec)(void*, const char*) = nullptr;
-    void* (*getResult)(void*) = nullptr;
-    int (*resultStatus)(const void*) = nullptr;
-    char* (*resultErrorMessage)(const void*) = nullptr;
-    char* (*resultErrorField)(const void*, int) = nullptr;
-    void (*clear)(void*) = nullptr;
-    int (*putCopyData)(void*, const char*, int) = nullptr;
-    int (*putCopyEnd)(void*, const char*) = nullptr;
-    char* (*errorMessage)(const void*) = nullptr;
-
-    bool complete() const
-    {
-        return exec && getResult && resultStatus && resultErrorMessage && resultErrorField && clear && putCopyData
-            && putCopyEnd && errorMessage;
-    }
-};
-
-const LibPq& libpq()
-{
-    static const LibPq f = [] {
-        constexpr const char* lib = "libpq.so.5";
-        LibPq p;
-        p.exec = driverFunction<decltype(p.exec)>(lib, "PQexec");
-        p.getResult = driverFunction<decltype(p.getResult)>(lib, "PQgetResult");
-        p.resultStatus = driverFunction<decltype(p.resultStatus)>(lib, "PQresultStatus");
-        p.resultErrorMessage = driverFunction<decltype(p.resultErrorMessage)>(lib, "PQresultErrorMessage");
-        p.resultErrorField = driverFunction<decltype(p.resultErrorField)>(lib, "PQresultErrorField");
-        p.clear = driverFunction<decltype(p.clear)>(lib, "PQclear");
-        p.putCopyData = driverFunction<decltype(p.putCopyData)>(lib, "PQputCopyData");
-        p.putCopyEnd = driverFunction<decltype(p.putCopyEnd)>(lib, "PQputCopyEnd");
-        p.errorMessage = driverFunction<decltype(p.errorMessage)>(lib, "PQerrorMessage");
-        return p;
-    }();
-    return f;
-}
+// The lists of rows written and not yet taken by the sending thread: the
+// reading waits beyond, so that memory stays flat.
+constexpr std::size_t InFlight = 2;
 
 // `bytes` as a field of COPY's text form.
 void appendEscaped(QByteArray& line, const QByteArray& bytes)
@@ -89,6 +50,20 @@ void appendEscaped(QByteArray& line, const QByteArray& bytes)
 
 void appendCopyValue(QByteArray& line, const QVariant& given)
 {
+    // The texts and whole numbers of a copy, most of its values, as they are:
+    // without the copies a conversion would make of them.
+    if (!given.isValid() || given.isNull()) {
+        line.append("\\N", 2);
+        return;
+    }
+    if (given.typeId() == QMetaType::QString) {
+        appendEscaped(line, static_cast<const QString*>(given.constData())->toUtf8());
+        return;
+    }
+    if (given.typeId() == QMetaType::LongLong) {
+        line.append(QByteArray::number(*static_cast<const qlonglong*>(given.constData())));
+        return;
+    }
     const QVariant v = bindable(Driver::PostgreSQL, given);
     if (!v.isValid() || v.isNull()) {
         line.append("\\N", 2);
@@ -143,15 +118,17 @@ CopyIn::CopyIn(Connection& c, const QString& table, const QStringList& columns) 
                                    "in the program: the rows cannot be written."),
                     m_sql);
     void* result = libpq().exec(m_conn, m_sql.toUtf8().constData());
-    if (!result || libpq().resultStatus(result) != CopyInState)
+    if (!result || libpq().resultStatus(result) != LibPq::CopyInState)
         fail(result);
     libpq().clear(result);
     m_open = true;
     m_pending.reserve(SendAt + 64 * 1024);
+    m_worker = std::thread([this] { work(); });
 }
 
 CopyIn::~CopyIn()
 {
+    stopWorking(true);
     if (!m_open)
         return;
     // Refused by the server, so that none of the rows sent is kept; its
@@ -162,36 +139,82 @@ CopyIn::~CopyIn()
         libpq().clear(result);
 }
 
-void CopyIn::write(const QVariantList& values)
+void CopyIn::write(QVariantList values)
 {
     if (values.size() % m_width != 0)
         throw Error(QStringLiteral("%1 values for rows of %2 columns.").arg(values.size()).arg(m_width), m_sql);
-    qsizetype column = 0;
-    for (const QVariant& v : values) {
-        appendCopyValue(m_pending, v);
-        if (++column < m_width) {
-            m_pending.append('\t');
-            continue;
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return m_rows.size() < InFlight || m_sendFailed; });
+    if (m_sendFailed) {
+        lock.unlock();
+        stopWorking(true);
+        fail(nullptr);
+    }
+    m_rows.push_back(std::move(values));
+    m_changed.notify_all();
+}
+
+void CopyIn::work()
+{
+    for (;;) {
+        QVariantList values;
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait(lock, [&] { return !m_rows.empty() || m_ending; });
+            if (m_rows.empty())
+                return;
+            values = std::move(m_rows.front());
+            m_rows.pop_front();
         }
-        m_pending.append('\n');
-        column = 0;
-        if (m_pending.size() >= SendAt)
-            send();
+        m_changed.notify_all();
+        qsizetype column = 0;
+        for (const QVariant& v : std::as_const(values)) {
+            appendCopyValue(m_pending, v);
+            if (++column < m_width) {
+                m_pending.append('\t');
+                continue;
+            }
+            m_pending.append('\n');
+            column = 0;
+            if (m_pending.size() >= SendAt && !send()) {
+                const std::lock_guard lock(m_lock);
+                m_sendFailed = true;
+                m_rows.clear();
+                m_changed.notify_all();
+                return;
+            }
+        }
     }
 }
 
-void CopyIn::send()
+void CopyIn::stopWorking(bool discard)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_ending = true;
+        if (discard)
+            m_rows.clear();
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+bool CopyIn::send()
 {
     if (m_pending.isEmpty())
-        return;
+        return true;
     if (libpq().putCopyData(m_conn, m_pending.constData(), int(m_pending.size())) != 1)
-        fail(nullptr);
+        return false;
     m_pending.clear();
+    return true;
 }
 
 void CopyIn::finish()
 {
-    send();
+    stopWorking(false);
+    if (m_sendFailed || !send())
+        fail(nullptr);
     m_open = false;
     if (libpq().putCopyEnd(m_conn, nullptr) != 1)
         fail(nullptr);
@@ -199,7 +222,7 @@ void CopyIn::finish()
     // statements again.
     void* refused = nullptr;
     while (void* result = libpq().getResult(m_conn)) {
-        if (!refused && libpq().resultStatus(result) != CommandOk)
+        if (!refused && libpq().resultStatus(result) != LibPq::CommandOk)
             refused = result;
         else
             libpq().clear(result);
@@ -215,7 +238,7 @@ void CopyIn::fail(void* result)
     QString text, code;
     if (result) {
         text = QString::fromUtf8(libpq().resultErrorMessage(result));
-        code = QString::fromLatin1(libpq().resultErrorField(result, SqlStateField));
+        code = QString::fromLatin1(libpq().resultErrorField(result, LibPq::SqlStateField));
         libpq().clear(result);
     }
     if (text.trimmed().isEmpty())

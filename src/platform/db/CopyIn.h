@@ -4,6 +4,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace db {
 
 class Connection;
@@ -20,8 +25,11 @@ void appendCopyValue(QByteArray& line, const QVariant& value);
 // Rows written into one table of a PostgreSQL database by COPY ... FROM
 // STDIN, on the connection's own libpq connection and in its transaction:
 // the server reads them as one stream, without a statement or a round trip
-// for each. A CopyIn that is not finished (an error on the way) is
-// abandoned: the server refuses the rows sent, and the transaction with them.
+// for each. The rows are put into COPY's text and sent by a thread of the
+// CopyIn's own while the caller reads the next ones (the connection is not
+// to be used meanwhile). A CopyIn that is not finished (an error on the way)
+// is abandoned: the server refuses the rows sent, and the transaction with
+// them.
 class CopyIn {
 public:
     // Starts the COPY of `columns` into `table`. Throws db::Error.
@@ -30,14 +38,18 @@ public:
     CopyIn(const CopyIn&) = delete;
     CopyIn& operator=(const CopyIn&) = delete;
 
-    // Rows of values, one after the other, as many values each as columns.
-    void write(const QVariantList& values);
+    // Rows of values, one after the other, as many values each as columns:
+    // handed to the sending thread, which holds at most a few such lists.
+    void write(QVariantList values);
     // The last row was written: the server's answer. Throws db::Error with
     // the server's reason where it refused a row.
     void finish();
 
 private:
-    void send();
+    void work();
+    bool send();
+    // Waits for the worker to end, with the rows it holds sent or not.
+    void stopWorking(bool discard);
     [[noreturn]] void fail(void* result);
 
     Connection& m_c;
@@ -46,6 +58,13 @@ private:
     QString m_sql;
     QByteArray m_pending;
     bool m_open = false;
+
+    std::thread m_worker;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<QVariantList> m_rows; // written, not yet taken by the worker
+    bool m_ending = false;           // no more rows come
+    bool m_sendFailed = false;       // libpq could not send: the reason is the connection's
 };
 
 } // namespace db

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Money.h"
 
@@ -41,21 +42,10 @@ std::vector<const TableDef*> copiedTables(const Schema& schema)
     return tables;
 }
 
-// The columns of the key of `t`: none where it has none.
-QStringList keyColumns(const TableDef& t)
-{
-    if (!t.primaryKey.isEmpty())
-        return t.primaryKey;
-    for (const ColumnDef& c : t.columns)
-        if (c.type == ColumnType::Id)
-            return {c.name};
-    return {};
-}
-
 // The columns whose order is the rows' order: the key, else every column.
 QStringList orderColumns(const TableDef& t)
 {
-    if (const QStringList key = keyColumns(t); !key.isEmpty())
+    if (const QStringList key = t.key(); !key.isEmpty())
         return key;
     QStringList all;
     for (const ColumnDef& c : t.columns)
@@ -92,7 +82,7 @@ QString decimalText(double d)
 // doubles, as the program binds them; PostgreSQL as NUMERIC, read as its
 // exact text. Everything else keeps its form: whole numbers, texts, the
 // dates' text, bytes (none too), NULL.
-QVariant carried(const QVariant& v, ColumnType kind, Driver to)
+QVariant carried(QVariant v, ColumnType kind, Driver to)
 {
     if (!v.isValid() || v.isNull())
         return {};
@@ -205,7 +195,7 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
         kinds.push_back(c.type);
     }
     // A row is named by its key in a message, by its place where it has none.
-    const QStringList key = keyColumns(t);
+    const QStringList key = t.key();
     const Driver to = target.driver();
     Query rows(source, selectSql(source.dialect(), t));
     rows.exec();
@@ -219,12 +209,14 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
     qint64 done = 0;
     qint64 read = 0;
     const auto write = [&] {
-        if (copyIn)
-            copyIn->write(values);
-        else
-            insertRows(target, t.name, columns, values);
         done += values.size() / columns.size();
-        values.clear();
+        if (copyIn) {
+            copyIn->write(std::exchange(values, {}));
+            values.reserve(qsizetype(RowsAtATime) * columns.size());
+        } else {
+            insertRows(target, t.name, columns, values);
+            values.clear();
+        }
         if (options.progress)
             options.progress(t.name, done, total);
     };
@@ -240,14 +232,14 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
         ++read;
         for (int i = 0; i < int(kinds.size()); ++i) {
             QVariant v = carried(rows.value(i), kinds[std::size_t(i)], to);
-            if (to == Driver::PostgreSQL && isText(kinds[std::size_t(i)]) && v.typeId() == QMetaType::QString
-                && v.toString().contains(QChar(0))) {
+            const auto* text = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+            if (to == Driver::PostgreSQL && isText(kinds[std::size_t(i)]) && text && text->contains(QChar(0))) {
                 v = v.toString().remove(QChar(0));
                 changed << QStringLiteral("%1, %2, column %3: the text holds a NUL character, which PostgreSQL cannot "
                                           "store; the copy holds the text without it.")
                                .arg(t.name, rowName(), columns[i]);
             }
-            values << v;
+            values << std::move(v);
         }
         if (values.size() == qsizetype(RowsAtATime) * columns.size())
             write();
@@ -345,15 +337,14 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
         for (const ColumnDef& c : t->columns)
             if (c.type == ColumnType::Id)
                 moveIdentity(target, t->name, c.name, nextIdentity(source, t->name, c.name));
-    // The planner's statistics of the new rows, which the checks below and
-    // the first days' work are planned by.
-    QStringList names;
-    for (const TableDef* t : tables)
-        names << quoteIdentifier(t->name);
-    if (target.dialect().isPostgres())
-        target.execDirect(QStringLiteral("ANALYZE %1").arg(names.join(QStringLiteral(", "))));
-    else
-        target.execDirect(QStringLiteral("ANALYZE"));
+    // The planner's statistics of the new rows, which the first days' work
+    // is planned by. SQLite's are made in the copy's transaction. PostgreSQL's
+    // once it has committed, on several connections at once (see
+    // analyzeTables), before the copy is said to be done: the checks below
+    // need none, the server planning a new table by its size on disk.
+    const bool analyzeAfter = target.dialect().isPostgres();
+    if (!analyzeAfter)
+        analyzeTables(target, report.rows);
 
     for (const auto& [table, rows] : report.rows) {
         const qint64 copied = rowCount(target, table);
@@ -372,6 +363,13 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
                             .arg(into, from, countsText(copied), countsText(report.checked)));
     }
     tx.commit();
+    if (analyzeAfter) {
+        try {
+            analyzeTables(target, report.rows);
+        } catch (const Error& e) {
+            report.notAnalyzed = e.message();
+        }
+    }
     return report;
 }
 

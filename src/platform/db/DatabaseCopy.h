@@ -30,6 +30,9 @@ struct CopyReport {
     CopyCounts checked;     // the check's counts, the same on both
     QStringList notCopied;  // tables and columns the source holds that are not the program's
     QStringList changed;    // each value the target's engine could not hold as it was, and what was done, in a sentence
+    // Why the planner's statistics of a copy into PostgreSQL, made after it
+    // committed, were not made; empty when they were.
+    QString notAnalyzed;
     qint64 totalRows() const;
 };
 
@@ -46,7 +49,10 @@ struct CopyReport {
 // the source's. The source is read in one snapshot and not written to, while
 // other workstations may go on. Before the target commits, every table's rows
 // are counted on both, and the check's counts compared; the first that
-// differs throws db::Error, and nothing is copied. A target that holds rows,
+// differs throws db::Error, and nothing is copied. The planner's statistics
+// of the copy are made before this returns: in its transaction on SQLite, on
+// PostgreSQL once it has committed (CopyReport::notAnalyzed says why they
+// were not, where they could not be). A target that holds rows,
 // a source of another version or another schema, and the source itself as
 // the target, are refused with db::Error before anything is written.
 CopyReport copyDatabase(Connection& source, Connection& target, const Schema& schema, int version,

@@ -47,7 +47,9 @@ public:
     QString rowAddress() const { return isPostgres() ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
     // Case-insensitive text column type and its declaration suffix.
     QString textType(int length) const;
-    QString identityColumn() const;
+    // An identity column's type; `keyed`: the table's primary key too
+    // (SQLite's always is).
+    QString identityColumn(bool keyed = true) const;
 
 private:
     Driver m_driver;

@@ -28,6 +28,16 @@ const ColumnDef* TableDef::column(const QString& name) const
     return nullptr;
 }
 
+QStringList TableDef::key() const
+{
+    if (!primaryKey.isEmpty())
+        return primaryKey;
+    for (const ColumnDef& c : columns)
+        if (c.type == ColumnType::Id)
+            return {c.name};
+    return {};
+}
+
 bool TableDef::neverNull(const QString& name) const
 {
     const ColumnDef* c = column(name);
@@ -205,14 +215,14 @@ TableBuilder& TableBuilder::fillFactor(int percent)
 
 // ---------------------------------------------------------------------------
 
-QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate)
+QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate, bool keyed)
 {
     const bool pg = d.isPostgres();
     QString type;
     switch (c.type) {
     case ColumnType::Id:
         // An identity column can only be added together with its table.
-        type = inCreate ? d.identityColumn() : QStringLiteral("INTEGER");
+        type = inCreate ? d.identityColumn(keyed) : QStringLiteral("INTEGER");
         break;
     case ColumnType::Int: type = QStringLiteral("INTEGER"); break;
     case ColumnType::BigInt: type = QStringLiteral("BIGINT"); break;
@@ -236,12 +246,13 @@ QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate)
     return sql;
 }
 
-QString createTableSql(const Dialect& d, const TableDef& t)
+QString createTableSql(const Dialect& d, const TableDef& t, Indexes keys)
 {
+    const bool keyed = keys == Indexes::WithTables || !d.isPostgres();
     QStringList parts;
     for (const ColumnDef& c : t.columns)
-        parts << columnSql(d, c, true);
-    if (!t.primaryKey.isEmpty()) {
+        parts << columnSql(d, c, true, keyed);
+    if (keyed && !t.primaryKey.isEmpty()) {
         QStringList cols;
         for (const QString& k : t.primaryKey)
             cols << quoteIdentifier(k);
@@ -705,7 +716,7 @@ void ensureCitext(Connection& c)
 // The declared tables and columns the database lacks, and the columns its
 // stamp's table lacks (one made before the fingerprint was kept), added
 // empty. `tables` are the tables it has, the stamp's among them.
-void addMissingTables(Connection& c, const Schema& schema, const QStringList& tables)
+void addMissingTables(Connection& c, const Schema& schema, const QStringList& tables, Indexes keys = Indexes::WithTables)
 {
     const Dialect& d = c.dialect();
     const QHash<QString, QStringList> columns = allColumns(c);
@@ -715,13 +726,35 @@ void addMissingTables(Connection& c, const Schema& schema, const QStringList& ta
             c.execDirect(QStringLiteral("ALTER TABLE SchemaVersion ADD COLUMN %1").arg(columnSql(d, col, false)));
     for (const TableDef& t : schema.tables()) {
         if (!tables.contains(t.name.toLower())) {
-            c.execDirect(createTableSql(d, t));
+            c.execDirect(createTableSql(d, t, keys));
             continue;
         }
         const QStringList have = columns.value(t.name.toLower());
         for (const ColumnDef& col : t.columns)
             if (!have.contains(col.name.toLower()))
                 c.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(t.name), columnSql(d, col, false)));
+    }
+}
+
+// The primary keys of PostgreSQL's tables made without theirs (Indexes::Later).
+void addMissingKeys(Connection& c, const Schema& schema)
+{
+    if (!c.dialect().isPostgres())
+        return;
+    Query q(c, QStringLiteral("SELECT t.relname FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
+                              "WHERE x.indisprimary AND t.relnamespace = CAST(current_schema() AS regnamespace)"));
+    q.exec();
+    QSet<QString> keyed;
+    while (q.next())
+        keyed.insert(q.value(0).toString().toLower());
+    for (const TableDef& t : schema.tables()) {
+        const QStringList key = t.key();
+        if (key.isEmpty() || keyed.contains(t.name.toLower()))
+            continue;
+        QStringList cols;
+        for (const QString& k : key)
+            cols << quoteIdentifier(k);
+        c.execDirect(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (%2)").arg(quoteIdentifier(t.name), cols.join(QStringLiteral(", "))));
     }
 }
 
@@ -827,13 +860,14 @@ void createTables(Connection& c, const Schema& schema, Indexes indexes)
     const QStringList tables = existingTables(c);
     if (!tables.contains(QStringLiteral("schemaversion")))
         c.execDirect(createTableSql(c.dialect(), stampTable()));
-    addMissingTables(c, schema, tables);
+    addMissingTables(c, schema, tables, indexes);
     if (indexes == Indexes::WithTables)
         addMissingIndexes(c, schema);
 }
 
 void createIndexes(Connection& c, const Schema& schema)
 {
+    addMissingKeys(c, schema);
     addMissingIndexes(c, schema);
 }
 

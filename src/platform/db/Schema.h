@@ -75,6 +75,9 @@ struct TableDef {
     int fillFactor = 0;
 
     const ColumnDef* column(const QString& name) const;
+    // The columns of its primary key: primaryKey, else the Id column; none
+    // where it has neither.
+    QStringList key() const;
     // Whether the column can hold no NULL: declared NOT NULL, or the key.
     bool neverNull(const QString& column) const;
 };
@@ -217,12 +220,13 @@ const TableDef& stampTable();
 // database must hold nor a stamp (a copy of another database brings its
 // own), and nothing of what is there changed. On PostgreSQL the citext
 // extension too. Runs in the caller's transaction, if it has one.
-// IndexesLater leaves the declared indexes (not the keys) to createIndexes:
-// an index built once over rows written in bulk costs a fraction of one
-// kept up row by row.
+// Indexes::Later leaves the declared indexes, and on PostgreSQL the primary
+// keys too, to createIndexes: an index built once over rows written in bulk
+// costs a fraction of one kept up row by row. (SQLite's keys are made with
+// their tables: it cannot add one to a table.)
 enum class Indexes { WithTables, Later };
 void createTables(Connection& c, const Schema& schema, Indexes indexes = Indexes::WithTables);
-// Makes the declared indexes the database lacks.
+// Makes the primary keys and the declared indexes the database lacks.
 void createIndexes(Connection& c, const Schema& schema);
 // The ID the identity column `column` of `table` hands out next: past the
 // highest key the table holds and past every ID it handed out before
@@ -243,8 +247,9 @@ void moveIdentitiesPastKeys(Connection& c, const Schema& schema, const QSet<QStr
 QString schemaFingerprint(const Schema& schema);
 
 // The DDL of one table for the connection's engine (exposed for tests and tools).
-QString createTableSql(const Dialect& d, const TableDef& t);
-QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate);
+// With Indexes::Later, on PostgreSQL, without its primary key.
+QString createTableSql(const Dialect& d, const TableDef& t, Indexes keys = Indexes::WithTables);
+QString columnSql(const Dialect& d, const ColumnDef& c, bool inCreate, bool keyed = true);
 // One of its indexes; empty where the index is not made on this engine.
 QString createIndexSql(const Dialect& d, const TableDef& t, const IndexDef& ix);
 // Gives an existing table a fill factor (TableDef::fillFactor, 0: the
