@@ -64,11 +64,8 @@ void appendCopyValue(QByteArray& line, const QVariant& given)
         line.append(QByteArray::number(*static_cast<const qlonglong*>(given.constData())));
         return;
     }
+    // Not NULL: bindable() keeps a value a value.
     const QVariant v = bindable(Driver::PostgreSQL, given);
-    if (!v.isValid() || v.isNull()) {
-        line.append("\\N", 2);
-        return;
-    }
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::Short:
