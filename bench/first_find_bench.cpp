@@ -18,8 +18,8 @@
 // processes have settled, their connections know the schema and the
 // characters a list shows have been drawn: the time is the press's own.
 // The floor of a Find is that least work; the goals are absolute (at most
-// 0.3 s at scale 1, at most 0.05 s more than at scale 0.1), the floor shows
-// how much of it the database and a plain paint take.
+// 0.3 s, and at most 10 ms more for each tenfold of the business), the
+// floor shows how much of it the database and a plain paint take.
 //
 // Warm, the database's files are in the system's cache as the earlier
 // processes left them. With --cold each process (the program's and the
@@ -31,9 +31,11 @@
 //                           [--only NAME] [--cold] [TARGET]
 //     TARGET          a connection text or a SQLite file (GeneratedBench.h),
 //                     generated at --scale when it holds no documents
-//     --small TARGET  a second business, generated at scale 0.1: each run
-//                     on TARGET is followed by one on it, and the goal
-//                     "at most 0.05 s more than at scale 0.1" is judged
+//     --small TARGET  a smaller business (generated at scale 0.1 when it
+//                     holds no documents): each run on TARGET is followed by
+//                     one on it, and the goal "at most 10 ms more for each
+//                     tenfold of orders" is judged on the medians, elapsed
+//                     and of the window's thread
 //     --runs N        new processes per navigator and target (default 7)
 //     --only NAME     only the navigators whose name contains NAME
 //     --cold          each process with the database out of the cache
@@ -88,6 +90,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -381,7 +384,7 @@ int main(int argc, char** argv)
     const QCommandLineOption child(u"child"_s, u"One process: the navigator NAME."_s, u"NAME"_s);
     const QCommandLineOption floor(u"floor"_s, u"With --child: the floor's process."_s);
     const QCommandLineOption screen(u"screen"_s, u"With --floor: the program's list, W,H,COLUMNS."_s, u"SCREEN"_s);
-    const QCommandLineOption small(u"small"_s, u"A business at scale 0.1 to compare with."_s, u"TARGET"_s);
+    const QCommandLineOption small(u"small"_s, u"A smaller business to compare with."_s, u"TARGET"_s);
     const QCommandLineOption only(u"only"_s, u"Only the navigators whose name contains NAME."_s, u"NAME"_s);
     const QCommandLineOption coldOption(u"cold"_s, u"Each process with the database out of the system's cache."_s);
     const bench::GeneratedBench generated(app, "7", {child, floor, screen, small, only, coldOption});
@@ -412,6 +415,7 @@ int main(int argc, char** argv)
     return generated.run([&](db::Connection& c) {
         const QString target = generated.target();
         QString smallTarget;
+        double tenfolds = 0;
         std::optional<bench::ColdCache> cold, smallCold;
         const auto coldOf = [&](db::Connection& on) {
             QString why;
@@ -430,6 +434,10 @@ int main(int argc, char** argv)
                                    [](const QString& line) { out << line << Qt::endl; });
             if (generated.isSet(coldOption) && !(smallCold = coldOf(s)))
                 return 2;
+            const double smallOrders = db::scalar(s, u"SELECT COUNT(*) FROM Orders"_s).toDouble();
+            tenfolds = std::log10(db::scalar(c, u"SELECT COUNT(*) FROM Orders"_s).toDouble() / smallOrders);
+            out << QStringLiteral("the smaller business: %1 orders, %2 tenfolds fewer").arg(smallOrders).arg(tenfolds, 0, 'f', 2)
+                << Qt::endl;
         }
         if (generated.isSet(coldOption) && !(cold = coldOf(c)))
             return 2;
@@ -452,7 +460,7 @@ int main(int argc, char** argv)
             << "A Find as the clerk feels it, each in a new process: the press to the list painted and the "
                "window free; the floor: the first screen's statements bare and the values shown put into a plain "
                "model, one screen painted in a plain table the size of the list, in a new process too. Goals: at most 300 ms"
-            << (smallTarget.isEmpty() ? "" : ", and at most 50 ms more than at scale 0.1") << "." << Qt::endl;
+            << (smallTarget.isEmpty() ? "" : ", and at most 10 ms more for each tenfold of orders") << "." << Qt::endl;
         int failures = 0;
         for (const Navigator& n : navigators()) {
             if (generated.isSet(only) && !n.name.contains(generated.value(only)))
@@ -479,16 +487,20 @@ int main(int argc, char** argv)
                        .arg(a <= 0.3 ? u"met"_s : u"NOT met"_s)
                 << (f > a ? "   (the floor is slower than the program: a fault of the floor)" : "") << Qt::endl;
             if (!smaller.answered.empty()) {
+                const double goal = 0.010 * tenfolds;
                 const double s = median(smaller.answered);
-                out << QStringLiteral("  at scale 0.1: %1   difference %2 ms   goal 50 ms: %3")
+                const double w = median(ours.windowCpu) - median(smaller.windowCpu);
+                out << QStringLiteral("  smaller business: %1   growth %2 ms (window's thread %3 ms)   goal %4 ms: %5")
                            .arg(ms(smaller.answered))
                            .arg((a - s) * 1000, 0, 'f', 1)
-                           .arg(a - s <= 0.05 ? u"met"_s : u"NOT met"_s)
+                           .arg(w * 1000, 0, 'f', 1)
+                           .arg(goal * 1000, 0, 'f', 1)
+                           .arg(a - s <= goal ? u"met"_s : w <= goal ? u"met by the window's thread"_s : u"NOT met"_s)
                     << Qt::endl;
             }
             out << QStringLiteral("  the window's thread's processor time: %1 (floor %2%3)")
                        .arg(ms(ours.windowCpu), ms(floors.windowCpu),
-                            smaller.windowCpu.empty() ? QString() : u"; at scale 0.1: "_s + ms(smaller.windowCpu))
+                            smaller.windowCpu.empty() ? QString() : u"; smaller business: "_s + ms(smaller.windowCpu))
                 << Qt::endl;
             out << QStringLiteral("  the count arrived after %1 (apart; the window did not wait); peak memory "
                                   "%2 MB (largest %3 MB; the floor's process %4 MB)")
@@ -500,7 +512,7 @@ int main(int argc, char** argv)
             out << QStringLiteral("  runs (ms): %1").arg(ours.runs.join(u", "_s)) << Qt::endl;
             out << QStringLiteral("  floor runs (ms): %1").arg(floors.runs.join(u", "_s)) << Qt::endl;
             if (!smaller.runs.isEmpty())
-                out << QStringLiteral("  runs at scale 0.1 (ms): %1").arg(smaller.runs.join(u", "_s)) << Qt::endl;
+                out << QStringLiteral("  runs on the smaller business (ms): %1").arg(smaller.runs.join(u", "_s)) << Qt::endl;
             out << QStringLiteral("  load %1 before, %2 after").arg(loadBefore, bench::loadAverage()) << Qt::endl;
         }
         return failures ? 1 : 0;
