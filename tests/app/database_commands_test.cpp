@@ -227,6 +227,50 @@ TEST_F(DatabaseCommand, ANulCharacterInATextIsNamedWhereTheCopyLeavesItOut)
               onPostgres() ? u"ŁódźTextiles"_s : pasted);
 }
 
+// The copy into PostgreSQL is committed before the planner's statistics of
+// it are made: where the server cannot make them (here an index of the
+// target's that refuses the rows ANALYZE samples), the copy stays whole,
+// and the command says what was not done and what to do.
+TEST_F(DatabaseCommand, StatisticsNotMadeAfterTheCopyAreNamedWithWhatToDo)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "PostgreSQL's statistics: SELVAGE_TEST_PG";
+    const QString books = file(u"books.db"_s);
+    {
+        db::Connection c;
+        c.open(*db::targetSettings(books));
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        addCustomer(c, u"Łódź Textiles"_s);
+    }
+    const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(books));
+    const QString target = qEnvironmentVariable("SELVAGE_TEST_PG") + u"Schema=%1;"_s.arg(blankDatabaseSettings().schema);
+    {
+        db::Connection t;
+        t.open(*db::targetSettings(target));
+        t.execDirect(db::createTableSql(t.dialect(), *app::schema().find(u"Customer"_s)));
+        t.execDirect(u"CREATE FUNCTION unsampled(id BIGINT) RETURNS BIGINT IMMUTABLE LANGUAGE plpgsql AS $$ BEGIN "
+                     "IF current_query() ILIKE 'ANALYZE%' THEN RAISE EXCEPTION 'no sample of customers'; END IF; "
+                     "RETURN id; END $$"_s);
+        t.execDirect(u"CREATE INDEX Unsampled ON Customer (unsampled(ID))"_s);
+    }
+
+    const Run r = run({u"--config"_s, config, u"--copy-database"_s, target});
+    {
+        // The index would refuse every later ANALYZE of the server's, which
+        // other tests of this run make.
+        db::Connection t;
+        t.open(*db::targetSettings(target));
+        t.execDirect(u"DROP INDEX Unsampled"_s);
+    }
+    ASSERT_EQ(r.rc, app::CommandDone) << r.err.toStdString();
+    const QRegularExpression told(u"selvage: The copy is complete, but the planner's statistics of it were not made "
+                                  "\\(.*no sample of customers.*\\): run ANALYZE on it before the workstations use it\\.\n"_s);
+    EXPECT_TRUE(told.match(r.err).hasMatch()) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(u"Copied "_s)) << r.out.toStdString();
+    EXPECT_EQ(customers(target), customers(u"Driver=SQLite;Database=%1;"_s.arg(books)));
+    EXPECT_TRUE(customers(target).contains(u"Łódź Textiles"_s));
+}
+
 // A copy that is refused leaves no new file behind; a command line that
 // gives both options, or a connection text that is not one, is wrong (2).
 TEST_F(DatabaseCommand, ARefusedCopyLeavesNoFileAndAWrongCommandLineExitsTwo)

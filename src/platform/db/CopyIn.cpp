@@ -8,7 +8,6 @@
 #include "platform/db/Query.h"
 
 #include <QLocale>
-#include <QSqlError>
 #include <cmath>
 
 namespace db {
@@ -24,8 +23,10 @@ constexpr qsizetype SendAt = 256 * 1024;
 // reading waits beyond, so that memory stays flat.
 constexpr std::size_t InFlight = 2;
 
+} // namespace
+
 // `bytes` as a field of COPY's text form.
-void appendEscaped(QByteArray& line, const QByteArray& bytes)
+void appendCopyText(QByteArray& line, QByteArrayView bytes)
 {
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
@@ -46,8 +47,6 @@ void appendEscaped(QByteArray& line, const QByteArray& bytes)
     }
 }
 
-} // namespace
-
 void appendCopyValue(QByteArray& line, const QVariant& given)
 {
     // The texts and whole numbers of a copy, most of its values, as they are:
@@ -57,7 +56,7 @@ void appendCopyValue(QByteArray& line, const QVariant& given)
         return;
     }
     if (given.typeId() == QMetaType::QString) {
-        appendEscaped(line, static_cast<const QString*>(given.constData())->toUtf8());
+        appendCopyText(line, static_cast<const QString*>(given.constData())->toUtf8());
         return;
     }
     if (given.typeId() == QMetaType::LongLong) {
@@ -96,7 +95,7 @@ void appendCopyValue(QByteArray& line, const QVariant& given)
         line.append(v.toByteArray().toHex());
         return;
     default: // texts, and money and dates as their text
-        appendEscaped(line, v.toString().toUtf8());
+        appendCopyText(line, v.toString().toUtf8());
         return;
     }
 }
@@ -140,6 +139,17 @@ void CopyIn::write(QVariantList values)
 {
     if (values.size() % m_width != 0)
         throw Error(QStringLiteral("%1 values for rows of %2 columns.").arg(values.size()).arg(m_width), m_sql);
+    hand({std::move(values), {}});
+}
+
+void CopyIn::writeText(QByteArray lines)
+{
+    if (!lines.isEmpty())
+        hand({{}, std::move(lines)});
+}
+
+void CopyIn::hand(Rows rows)
+{
     std::unique_lock lock(m_lock);
     m_changed.wait(lock, [&] { return m_rows.size() < InFlight || m_sendFailed; });
     if (m_sendFailed) {
@@ -147,25 +157,43 @@ void CopyIn::write(QVariantList values)
         stopWorking(true);
         fail(nullptr);
     }
-    m_rows.push_back(std::move(values));
+    m_rows.push_back(std::move(rows));
     m_changed.notify_all();
 }
 
 void CopyIn::work()
 {
+    const auto sent = [&] {
+        if (m_pending.size() < SendAt || send())
+            return true;
+        const std::lock_guard lock(m_lock);
+        m_sendFailed = true;
+        m_rows.clear();
+        m_changed.notify_all();
+        return false;
+    };
     for (;;) {
-        QVariantList values;
+        Rows rows;
         {
             std::unique_lock lock(m_lock);
             m_changed.wait(lock, [&] { return !m_rows.empty() || m_ending; });
             if (m_rows.empty())
                 return;
-            values = std::move(m_rows.front());
+            rows = std::move(m_rows.front());
             m_rows.pop_front();
         }
         m_changed.notify_all();
+        if (!rows.text.isEmpty()) {
+            if (m_pending.isEmpty())
+                m_pending = std::move(rows.text);
+            else
+                m_pending.append(rows.text);
+            if (!sent())
+                return;
+            continue;
+        }
         qsizetype column = 0;
-        for (const QVariant& v : std::as_const(values)) {
+        for (const QVariant& v : std::as_const(rows.values)) {
             appendCopyValue(m_pending, v);
             if (++column < m_width) {
                 m_pending.append('\t');
@@ -173,13 +201,8 @@ void CopyIn::work()
             }
             m_pending.append('\n');
             column = 0;
-            if (m_pending.size() >= SendAt && !send()) {
-                const std::lock_guard lock(m_lock);
-                m_sendFailed = true;
-                m_rows.clear();
-                m_changed.notify_all();
+            if (!sent())
                 return;
-            }
         }
     }
 }
@@ -230,19 +253,7 @@ void CopyIn::finish()
 
 void CopyIn::fail(void* result)
 {
-    // In the words and with the code the driver gives for a statement it
-    // refuses, so that they read as every other refusal.
-    QString text, code;
-    if (result) {
-        text = QString::fromUtf8(libpq().resultErrorMessage(result));
-        code = QString::fromLatin1(libpq().resultErrorField(result, LibPq::SqlStateField));
-        libpq().clear(result);
-    }
-    if (text.trimmed().isEmpty())
-        text = QString::fromUtf8(libpq().errorMessage(m_conn));
-    if (!code.isEmpty())
-        text += QStringLiteral("(%1)").arg(code);
-    throw m_c.failure(QSqlError(QStringLiteral("QPSQL: Unable to copy rows"), text, QSqlError::StatementError, code), m_sql);
+    throw libpqFailure(m_c, m_conn, result, m_sql, QStringLiteral("QPSQL: Unable to copy rows"));
 }
 
 } // namespace db

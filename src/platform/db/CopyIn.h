@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
 #include <QVariant>
 
@@ -21,6 +22,8 @@ class Connection;
 // hex text; every other value in the form a bound parameter gives it (money
 // as its exact decimal, dates as ISO text, flags as 0/1).
 void appendCopyValue(QByteArray& line, const QVariant& value);
+// A text's UTF-8 bytes, written as appendCopyValue writes a text.
+void appendCopyText(QByteArray& line, QByteArrayView utf8);
 
 // Rows written into one table of a PostgreSQL database by COPY ... FROM
 // STDIN, on the connection's own libpq connection and in its transaction:
@@ -41,11 +44,20 @@ public:
     // Rows of values, one after the other, as many values each as columns:
     // handed to the sending thread, which holds at most a few such lists.
     void write(QVariantList values);
+    // Whole rows already in COPY's text form (appendCopyValue's values, a
+    // tab between two, a line feed after each row), sent as they are.
+    void writeText(QByteArray lines);
     // The last row was written: the server's answer. Throws db::Error with
     // the server's reason where it refused a row.
     void finish();
 
 private:
+    // Rows written: values, or their text.
+    struct Rows {
+        QVariantList values;
+        QByteArray text;
+    };
+    void hand(Rows rows);
     void work();
     bool send();
     // Waits for the worker to end, with the rows it holds sent or not.
@@ -62,7 +74,7 @@ private:
     std::thread m_worker;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    std::deque<QVariantList> m_rows; // written, not yet taken by the worker
+    std::deque<Rows> m_rows;         // written, not yet taken by the worker
     bool m_ending = false;           // no more rows come
     bool m_sendFailed = false;       // libpq could not send: the reason is the connection's
 };

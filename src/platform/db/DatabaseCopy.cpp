@@ -7,6 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowWrites.h"
 #include "platform/db/Schema.h"
+#include "platform/db/SentStatements.h"
+#include "platform/db/SqliteRows.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Money.h"
@@ -15,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -179,6 +182,98 @@ bool isText(ColumnType kind)
     return kind == ColumnType::Text || kind == ColumnType::Memo || kind == ColumnType::Key;
 }
 
+// A value read from the source, without the NUL character where PostgreSQL
+// cannot hold it (see copyRows), which is told in `changed`.
+template <typename Where>
+QVariant holdable(QVariant v, ColumnType kind, Driver to, const Where& where, QStringList& changed)
+{
+    const auto* text = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+    if (to != Driver::PostgreSQL || !isText(kind) || !text || !text->contains(QChar(0)))
+        return v;
+    changed << QStringLiteral("%1: the text holds a NUL character, which PostgreSQL cannot store; the copy holds the "
+                              "text without it.")
+                   .arg(where());
+    return v.toString().remove(QChar(0));
+}
+
+// How a row is named in a message: by its key, by its place where it has
+// none. `value` reads the row's values by column.
+template <typename Value>
+QString rowName(const QStringList& key, const QStringList& columns, qint64 place, const Value& value)
+{
+    if (key.isEmpty())
+        return QStringLiteral("row %1").arg(place);
+    QStringList parts;
+    for (const QString& k : key)
+        parts << QStringLiteral("%1 %2").arg(k, value(int(columns.indexOf(k))).toString());
+    return QStringLiteral("the row with %1").arg(parts.join(QStringLiteral(", ")));
+}
+
+// The rows of a SQLite source into PostgreSQL: each value put into COPY's
+// text from SQLite's own, the whole numbers and texts (most of a business)
+// without a QVariant or a UTF-16 copy between; every other value carried as
+// copyRows carries it.
+void copySqliteRows(Connection& source, Connection& target, const TableDef& t, const QStringList& columns,
+                    qint64 total, const CopyOptions& options, QStringList& changed)
+{
+    SqliteRows rows(source, selectSql(source.dialect(), t));
+    CopyIn copyIn(target, t.name, columns);
+    const int width = int(columns.size());
+    // Each part of the rows is handed to the sending thread whole.
+    constexpr qsizetype PartSize = 512 * 1024;
+    QByteArray lines;
+    lines.reserve(PartSize);
+    qint64 done = 0;
+    const auto write = [&] {
+        copyIn.writeText(std::exchange(lines, {}));
+        lines.reserve(PartSize);
+        if (options.progress)
+            options.progress(t.name, done, total);
+    };
+    while (rows.next()) {
+        ++done;
+        for (int i = 0; i < width; ++i) {
+            if (i > 0)
+                lines.append('\t');
+            const ColumnType kind = t.columns[std::size_t(i)].type;
+            switch (rows.storage(i)) {
+            case SqliteRows::Null:
+                lines.append("\\N", 2);
+                continue;
+            case SqliteRows::Integer:
+                if (kind != ColumnType::Double) {
+                    lines.append(QByteArray::number(rows.integer(i)));
+                    continue;
+                }
+                break;
+            case SqliteRows::Text:
+                // A text is carried as it is into every kind of column but
+                // a double's; one holding a NUL goes by holdable.
+                if (const QByteArrayView text = rows.bytes(i);
+                    kind != ColumnType::Double && (!isText(kind) || !memchr(text.data(), 0, std::size_t(text.size())))) {
+                    appendCopyText(lines, text);
+                    continue;
+                }
+                break;
+            default:
+                break;
+            }
+            const auto where = [&] {
+                return QStringLiteral("%1, %2, column %3")
+                    .arg(t.name, rowName(t.key(), columns, done, [&](int c) { return rows.value(c); }), columns[i]);
+            };
+            appendCopyValue(lines, holdable(carried(rows.value(i), kind, Driver::PostgreSQL), kind, Driver::PostgreSQL,
+                                            where, changed));
+        }
+        lines.append('\n');
+        if (done % RowsAtATime == 0)
+            write();
+    }
+    if (!lines.isEmpty())
+        write();
+    copyIn.finish();
+}
+
 // Every row of `t`, in key order, into the target. PostgreSQL's texts cannot
 // hold the NUL character, which SQLite's can (a paste of binary data): such
 // a text is copied without it, and each one is told in `changed`, naming the
@@ -194,9 +289,10 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
         columns << c.name;
         kinds.push_back(c.type);
     }
-    // A row is named by its key in a message, by its place where it has none.
-    const QStringList key = t.key();
     const Driver to = target.driver();
+    if (to == Driver::PostgreSQL && SqliteRows::available(source))
+        return copySqliteRows(source, target, t, columns, total, options, changed);
+    const QStringList key = t.key();
     Query rows(source, selectSql(source.dialect(), t));
     rows.exec();
     // PostgreSQL reads the rows as one stream; SQLite takes bound inserts,
@@ -220,26 +316,15 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
         if (options.progress)
             options.progress(t.name, done, total);
     };
-    const auto rowName = [&] {
-        if (key.isEmpty())
-            return QStringLiteral("row %1").arg(read);
-        QStringList parts;
-        for (const QString& k : key)
-            parts << QStringLiteral("%1 %2").arg(k, rows.value(int(columns.indexOf(k))).toString());
-        return QStringLiteral("the row with %1").arg(parts.join(QStringLiteral(", ")));
-    };
     while (rows.next()) {
         ++read;
         for (int i = 0; i < int(kinds.size()); ++i) {
-            QVariant v = carried(rows.value(i), kinds[std::size_t(i)], to);
-            const auto* text = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
-            if (to == Driver::PostgreSQL && isText(kinds[std::size_t(i)]) && text && text->contains(QChar(0))) {
-                v = v.toString().remove(QChar(0));
-                changed << QStringLiteral("%1, %2, column %3: the text holds a NUL character, which PostgreSQL cannot "
-                                          "store; the copy holds the text without it.")
-                               .arg(t.name, rowName(), columns[i]);
-            }
-            values << std::move(v);
+            const ColumnType kind = kinds[std::size_t(i)];
+            const auto where = [&] {
+                return QStringLiteral("%1, %2, column %3")
+                    .arg(t.name, rowName(key, columns, read, [&](int c) { return rows.value(c); }), columns[i]);
+            };
+            values << holdable(carried(rows.value(i), kind, to), kind, to, where, changed);
         }
         if (values.size() == qsizetype(RowsAtATime) * columns.size())
             write();
@@ -328,10 +413,25 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     // memory where the server's default would spill a large table's to disk.
     if (target.dialect().isPostgres())
         target.execDirect(QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+    const auto indexingFailed = [&](const Error& e) {
+        return Error(QStringLiteral("Indexing the copy in %1: %2").arg(into, e.message()), e.statement(), e.nativeCode());
+    };
+    std::optional<SentStatements> indexing;
     try {
-        createIndexes(target, schema);
+        indexing.emplace(target, indexStatements(target, schema));
     } catch (const Error& e) {
-        throw Error(QStringLiteral("Indexing the copy in %1: %2").arg(into, e.message()), e.statement(), e.nativeCode());
+        throw indexingFailed(e);
+    }
+    // The source's side of the check is worked out while a PostgreSQL
+    // server builds the keys and indexes: the one waits for the disk and
+    // the processor of the other. The copy's side is worked out below, over
+    // the rows as the target holds them once they are indexed.
+    if (options.check)
+        report.checked = options.check(source);
+    try {
+        indexing->wait();
+    } catch (const Error& e) {
+        throw indexingFailed(e);
     }
     for (const TableDef* t : tables)
         for (const ColumnDef& c : t->columns)
@@ -356,7 +456,6 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
                             .arg(rows));
     }
     if (options.check) {
-        report.checked = options.check(source);
         const CopyCounts copied = options.check(target);
         if (copied != report.checked)
             throw Error(QStringLiteral("The copy in %1 does not check out as %2 does (%3 against %4): nothing was copied.")

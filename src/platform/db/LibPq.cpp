@@ -1,6 +1,10 @@
 #include "platform/db/LibPq.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DriverLibrary.h"
+
+#include <QSqlError>
 
 namespace db {
 
@@ -28,6 +32,21 @@ const LibPq& libpq()
         return p;
     }();
     return f;
+}
+
+Error libpqFailure(Connection& c, void* conn, void* result, const QString& statement, const QString& what)
+{
+    QString text, code;
+    if (result) {
+        text = QString::fromUtf8(libpq().resultErrorMessage(result));
+        code = QString::fromLatin1(libpq().resultErrorField(result, LibPq::SqlStateField));
+        libpq().clear(result);
+    }
+    if (text.trimmed().isEmpty())
+        text = QString::fromUtf8(libpq().errorMessage(conn));
+    if (!code.isEmpty())
+        text += QStringLiteral("(%1)").arg(code);
+    return c.failure(QSqlError(what, text, QSqlError::StatementError, code), statement);
 }
 
 } // namespace db

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
 namespace db {
+
+class Connection;
+class Error;
 
 // The functions of libpq the program calls on a connection's own handle
 // (driverHandle's "pg_conn*"), from the library PostgreSQL's driver loaded
@@ -27,5 +32,12 @@ struct LibPq {
 };
 
 const LibPq& libpq();
+
+// libpq's refusal of `statement` on `c`'s own handle `conn`: `result`'s
+// where there is one (which is cleared), else the connection's last. In the
+// words and with the code the driver gives a statement it refuses (`what`
+// where the server gives no words), so that it reads as every other refusal.
+Error libpqFailure(Connection& c, void* conn, void* result, const QString& statement,
+                   const QString& what = QStringLiteral("QPSQL: Unable to create query"));
 
 } // namespace db

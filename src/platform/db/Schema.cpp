@@ -737,10 +737,11 @@ void addMissingTables(Connection& c, const Schema& schema, const QStringList& ta
 }
 
 // The primary keys of PostgreSQL's tables made without theirs (Indexes::Later).
-void addMissingKeys(Connection& c, const Schema& schema)
+QStringList missingKeys(Connection& c, const Schema& schema)
 {
+    QStringList out;
     if (!c.dialect().isPostgres())
-        return;
+        return out;
     Query q(c, QStringLiteral("SELECT t.relname FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
                               "WHERE x.indisprimary AND t.relnamespace = CAST(current_schema() AS regnamespace)"));
     q.exec();
@@ -754,17 +755,26 @@ void addMissingKeys(Connection& c, const Schema& schema)
         QStringList cols;
         for (const QString& k : key)
             cols << quoteIdentifier(k);
-        c.execDirect(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (%2)").arg(quoteIdentifier(t.name), cols.join(QStringLiteral(", "))));
+        out << QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (%2)").arg(quoteIdentifier(t.name), cols.join(QStringLiteral(", ")));
     }
+    return out;
 }
 
-void addMissingIndexes(Connection& c, const Schema& schema)
+QStringList missingIndexes(Connection& c, const Schema& schema)
 {
+    QStringList out;
     const QSet<QString> indexes = existingIndexes(c);
     for (const TableDef& t : schema.tables())
         for (const IndexDef& ix : t.indexes)
             if (const QString sql = createIndexSql(c.dialect(), t, ix); !sql.isEmpty() && !indexes.contains(ix.name.toLower()))
-                c.execDirect(sql);
+                out << sql;
+    return out;
+}
+
+void addMissingIndexes(Connection& c, const Schema& schema)
+{
+    for (const QString& sql : missingIndexes(c, schema))
+        c.execDirect(sql);
 }
 
 // One try at the upgrade, in one transaction: a database that cannot take
@@ -865,10 +875,15 @@ void createTables(Connection& c, const Schema& schema, Indexes indexes)
         addMissingIndexes(c, schema);
 }
 
+QStringList indexStatements(Connection& c, const Schema& schema)
+{
+    return missingKeys(c, schema) + missingIndexes(c, schema);
+}
+
 void createIndexes(Connection& c, const Schema& schema)
 {
-    addMissingKeys(c, schema);
-    addMissingIndexes(c, schema);
+    for (const QString& sql : indexStatements(c, schema))
+        c.execDirect(sql);
 }
 
 void resetData(Connection& c, const Schema& schema)

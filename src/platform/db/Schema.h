@@ -228,6 +228,8 @@ enum class Indexes { WithTables, Later };
 void createTables(Connection& c, const Schema& schema, Indexes indexes = Indexes::WithTables);
 // Makes the primary keys and the declared indexes the database lacks.
 void createIndexes(Connection& c, const Schema& schema);
+// The statements createIndexes runs, one after the other.
+QStringList indexStatements(Connection& c, const Schema& schema);
 // The ID the identity column `column` of `table` hands out next: past the
 // highest key the table holds and past every ID it handed out before
 // (SQLite's AUTOINCREMENT record, PostgreSQL's sequence), since documents
