@@ -493,6 +493,32 @@ TEST(ConnectionSettings, MessagesNameWhereThePostgreSQLServerIsReached)
 
 } // namespace
 
+// Only a wait for another connection's lock is told as a busy database: a
+// refusal whose code merely looks like SQLite's busy one keeps its reason.
+TEST_F(DbLayer, OnlyALockWaitReadsAsABusyDatabase)
+{
+    const struct {
+        const char* code;
+        bool busy;
+    } codes[] = {
+        {"5", true},      {"261", true},    {"517", true},   {"773", true},   {"55P03", true},
+        {"40P01", true},  {"22021", false}, {"23505", false}, {"2067", false}, {"19", false},
+        {"", false},
+    };
+    for (const auto& k : codes)
+        EXPECT_EQ(db::isBusyCode(QString::fromLatin1(k.code)), k.busy) << k.code;
+    // A real refusal of each engine: a text PostgreSQL's encoding cannot
+    // hold (22021), a value SQLite's check refuses.
+    const QString refused = c.dialect().isPostgres() ? QStringLiteral("SELECT convert_from('\\xff'::bytea, 'UTF8')")
+                                                     : QStringLiteral("SELECT json('{')");
+    try {
+        db::scalar(c, refused);
+        ADD_FAILURE() << refused.toStdString();
+    } catch (const db::Error& e) {
+        EXPECT_NE(e.message(), QString::fromLatin1(db::BusyMessage)) << e.nativeCode().toStdString();
+    }
+}
+
 // A database's message of several lines reads as one line of sentences in
 // the box, so that a sentence of the program's own can follow it.
 TEST(DbErrorText, TheDatabasesLinesAreSentencesWithTheirFullStops)

@@ -70,11 +70,16 @@ inline QString errorText(const QSqlError& e)
 
 // True when the engine gave up waiting for another connection's lock:
 // SQLite's SQLITE_BUSY (with its extended codes), or PostgreSQL's
-// lock_not_available (the lock time-out) and deadlock_detected.
+// lock_not_available (the lock time-out) and deadlock_detected. A
+// PostgreSQL code always has five characters, and some are all digits
+// (22021, a text the encoding cannot hold): only SQLite's shorter codes
+// are read as numbers, or such a refusal would read as a busy database.
 inline bool isBusyCode(const QString& nativeCode)
 {
     if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01"))
         return true;
+    if (nativeCode.size() >= 5)
+        return false;
     bool isNumber = false;
     const int code = nativeCode.toInt(&isNumber);
     return isNumber && (code & 0xff) == 5;
