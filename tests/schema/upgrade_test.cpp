@@ -522,7 +522,7 @@ TEST(SchemaUpgrade, AVersionTwentyFiveDatabaseWritesItsFiguresInPlace)
         c.execDirect(u"CREATE INDEX ix_shipmentitems_lineqty ON ShipmentItems (OrderID, OrderLineItem, Qty)"_s);
         c.execDirect(u"CREATE INDEX ix_shipmentitems_keyqty ON ShipmentItems (ShipmentID, OrderLineItem, Qty)"_s);
         c.execDirect(u"CREATE INDEX ix_orderitems_keyshippeditem ON OrderItems (OrderID, ItemNumber, Shipped, Item)"_s);
-        for (const QString table : {u"ItemLocation"_s, u"OrderItems"_s, u"PurchaseOrderItems"_s, u"ShipmentItems"_s})
+        for (const QString& table : {u"ItemLocation"_s, u"OrderItems"_s, u"PurchaseOrderItems"_s, u"ShipmentItems"_s})
             c.execDirect(u"ALTER TABLE %1 RESET (fillfactor)"_s.arg(table));
     }
     c.execDirect(u"CREATE INDEX ix_orderitems_open ON OrderItems (OrderID, Item, Quantity, Shipped) "
