@@ -880,12 +880,6 @@ QStringList indexStatements(Connection& c, const Schema& schema)
     return missingKeys(c, schema) + missingIndexes(c, schema);
 }
 
-void createIndexes(Connection& c, const Schema& schema)
-{
-    for (const QString& sql : indexStatements(c, schema))
-        c.execDirect(sql);
-}
-
 void resetData(Connection& c, const Schema& schema)
 {
     Transaction tx(c);

@@ -221,14 +221,13 @@ const TableDef& stampTable();
 // own), and nothing of what is there changed. On PostgreSQL the citext
 // extension too. Runs in the caller's transaction, if it has one.
 // Indexes::Later leaves the declared indexes, and on PostgreSQL the primary
-// keys too, to createIndexes: an index built once over rows written in bulk
+// keys too, to indexStatements: an index built once over rows written in bulk
 // costs a fraction of one kept up row by row. (SQLite's keys are made with
 // their tables: it cannot add one to a table.)
 enum class Indexes { WithTables, Later };
 void createTables(Connection& c, const Schema& schema, Indexes indexes = Indexes::WithTables);
-// Makes the primary keys and the declared indexes the database lacks.
-void createIndexes(Connection& c, const Schema& schema);
-// The statements createIndexes runs, one after the other.
+// The statements that make the primary keys and the declared indexes the
+// database lacks, to be run one after the other.
 QStringList indexStatements(Connection& c, const Schema& schema);
 // The ID the identity column `column` of `table` hands out next: past the
 // highest key the table holds and past every ID it handed out before
