@@ -556,7 +556,7 @@ TEST(SchemaUpgrade, AVersionTwentyFiveDatabaseWritesItsFiguresInPlace)
         "AND (a.attnum = ANY (CAST(x.indkey AS int2[])) "
         "OR pg_get_expr(x.indpred, x.indrelid) ILIKE '%' || a.attname || '%')"_s).toString();
     EXPECT_EQ(figureInAnIndex, QString());
-    for (const QString table : {u"itemlocation"_s, u"orderitems"_s, u"purchaseorderitems"_s, u"shipmentitems"_s})
+    for (const QString& table : {u"itemlocation"_s, u"orderitems"_s, u"purchaseorderitems"_s, u"shipmentitems"_s})
         EXPECT_EQ(db::scalar(c, u"SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = CAST(? AS regclass)"_s,
                              {table})
                       .toString(),
