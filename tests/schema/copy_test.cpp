@@ -259,6 +259,22 @@ QStringList figuresOff(db::Connection& c)
     return out;
 }
 
+// The program's tables on PostgreSQL with a page of rows not marked visible
+// to every transaction, as a copy's own tables' rows are written (their
+// statistics made, which count the pages so marked); none on SQLite.
+QStringList notAllVisible(db::Connection& c)
+{
+    QStringList out;
+    if (!c.dialect().isPostgres())
+        return out;
+    db::Query q(c, u"SELECT relname FROM pg_class WHERE relnamespace = CAST(current_schema() AS regnamespace) "
+                   "AND relkind = 'r' AND relallvisible < relpages"_s);
+    q.exec();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 // A copy's two databases: new, empty ones of the direction's engines (a
 // SQLite file of the test's own, a PostgreSQL schema of its own).
 class Copy : public ::testing::Test {
@@ -307,6 +323,7 @@ protected:
         EXPECT_EQ(primaryKeys(to), declaredKeys());
         EXPECT_TRUE(report.notAnalyzed.isEmpty()) << report.notAnalyzed.toStdString();
         EXPECT_EQ(notAnalyzed(to), QStringList());
+        EXPECT_EQ(notAllVisible(to), QStringList());
         m_handedOut = saveARowIntoEveryIdentity(from, to);
         return report;
     }

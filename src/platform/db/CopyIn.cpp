@@ -100,12 +100,15 @@ void appendCopyValue(QByteArray& line, const QVariant& given)
     }
 }
 
-CopyIn::CopyIn(Connection& c, const QString& table, const QStringList& columns) : m_c(c), m_width(columns.size())
+CopyIn::CopyIn(Connection& c, const QString& table, const QStringList& columns, Freeze freeze)
+    : m_c(c), m_width(columns.size())
 {
     QStringList quoted;
     for (const QString& column : columns)
         quoted << quoteIdentifier(column);
-    m_sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quoteIdentifier(table), quoted.join(QStringLiteral(", ")));
+    m_sql = QStringLiteral("COPY %1 (%2) FROM STDIN%3")
+                .arg(quoteIdentifier(table), quoted.join(QStringLiteral(", ")),
+                     freeze == Freeze::Frozen ? QStringLiteral(" WITH (FREEZE)") : QString());
     if (!c.dialect().isPostgres() || m_width == 0)
         throw Error(QStringLiteral("COPY writes rows into a PostgreSQL table of at least one column."), m_sql);
     m_conn = driverHandle(c.liveDatabase(), "pg_conn*");

@@ -35,8 +35,16 @@ void appendCopyText(QByteArray& line, QByteArrayView utf8);
 // them.
 class CopyIn {
 public:
+    // Frozen writes the rows as every later transaction sees them
+    // (PostgreSQL's COPY FREEZE): the index builds, the checks, the planner's
+    // statistics and the first days' reads then find each page marked
+    // visible to all, and need not mark it so, nor the first vacuum freeze
+    // it. Only for a table made in the connection's transaction, which no
+    // other transaction can have read; the server refuses it for any other.
+    enum class Freeze { No, Frozen };
+
     // Starts the COPY of `columns` into `table`. Throws db::Error.
-    CopyIn(Connection& c, const QString& table, const QStringList& columns);
+    CopyIn(Connection& c, const QString& table, const QStringList& columns, Freeze freeze = Freeze::No);
     ~CopyIn();
     CopyIn(const CopyIn&) = delete;
     CopyIn& operator=(const CopyIn&) = delete;

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -75,9 +76,14 @@ QString selectSql(const Dialect& from, const TableDef& t)
 }
 
 // A double as the shortest decimal that reads back as the same double.
+QByteArray decimalBytes(double d)
+{
+    return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
 QString decimalText(double d)
 {
-    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    return QString::fromLatin1(decimalBytes(d));
 }
 
 // A value read from the source, bound as the target's engine keeps it
@@ -128,10 +134,11 @@ bool isEnginesOwn(const QString& table)
     return table.startsWith(QStringLiteral("sqlite_"));
 }
 
-// Refuses a target that holds a row in any table, the program's or not.
-void refuseRows(Connection& target)
+// Refuses a target that holds a row in any of its `tables`, the program's
+// or not.
+void refuseRows(Connection& target, const QStringList& tables)
 {
-    for (const QString& table : existingTables(target))
+    for (const QString& table : tables)
         if (!isEnginesOwn(table) && exists(target, QStringLiteral("SELECT 1 FROM %1").arg(quoteIdentifier(table))))
             throw Error(QStringLiteral("The database %1 holds rows: nothing was copied.").arg(target.settings().describe()));
 }
@@ -214,10 +221,10 @@ QString rowName(const QStringList& key, const QStringList& columns, qint64 place
 // without a QVariant or a UTF-16 copy between; every other value carried as
 // copyRows carries it.
 void copySqliteRows(Connection& source, Connection& target, const TableDef& t, const QStringList& columns,
-                    qint64 total, const CopyOptions& options, QStringList& changed)
+                    CopyIn::Freeze freeze, qint64 total, const CopyOptions& options, QStringList& changed)
 {
     SqliteRows rows(source, selectSql(source.dialect(), t));
-    CopyIn copyIn(target, t.name, columns);
+    CopyIn copyIn(target, t.name, columns, freeze);
     const int width = int(columns.size());
     // Each part of the rows is handed to the sending thread whole.
     constexpr qsizetype PartSize = 512 * 1024;
@@ -242,7 +249,16 @@ void copySqliteRows(Connection& source, Connection& target, const TableDef& t, c
                 continue;
             case SqliteRows::Integer:
                 if (kind != ColumnType::Double) {
-                    lines.append(QByteArray::number(rows.integer(i)));
+                    char digits[24];
+                    const char* end = std::to_chars(digits, digits + sizeof digits, rows.integer(i)).ptr;
+                    lines.append(digits, end - digits);
+                    continue;
+                }
+                break;
+            case SqliteRows::Float:
+                // Money, yards and doubles as carried writes them.
+                if (kind == ColumnType::Double || kind == ColumnType::Money || kind == ColumnType::Quantity) {
+                    lines.append(decimalBytes(rows.real(i)));
                     continue;
                 }
                 break;
@@ -279,9 +295,10 @@ void copySqliteRows(Connection& source, Connection& target, const TableDef& t, c
 // a text is copied without it, and each one is told in `changed`, naming the
 // table, the row and the column. Nothing else of a text means anything to
 // the program after a NUL, and refusing the copy would leave the business
-// on SQLite with no way to mend the text from the program.
-void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 total, const CopyOptions& options,
-              QStringList& changed)
+// on SQLite with no way to mend the text from the program. `freeze` is how
+// PostgreSQL writes them (CopyIn).
+void copyRows(Connection& source, Connection& target, const TableDef& t, CopyIn::Freeze freeze, qint64 total,
+              const CopyOptions& options, QStringList& changed)
 {
     QStringList columns;
     std::vector<ColumnType> kinds;
@@ -291,7 +308,7 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
     }
     const Driver to = target.driver();
     if (to == Driver::PostgreSQL && SqliteRows::available(source))
-        return copySqliteRows(source, target, t, columns, total, options, changed);
+        return copySqliteRows(source, target, t, columns, freeze, total, options, changed);
     const QStringList key = t.key();
     Query rows(source, selectSql(source.dialect(), t));
     rows.exec();
@@ -299,7 +316,7 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, qint64 
     // which it runs as quickly.
     std::optional<CopyIn> copyIn;
     if (to == Driver::PostgreSQL)
-        copyIn.emplace(target, t.name, columns);
+        copyIn.emplace(target, t.name, columns, freeze);
     QVariantList values;
     values.reserve(qsizetype(RowsAtATime) * columns.size());
     qint64 done = 0;
@@ -398,12 +415,16 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
         report.rows << qMakePair(t->name, rowCount(source, t->name));
 
     Transaction tx(target);
-    refuseRows(target);
+    const QStringList existing = existingTables(target);
+    refuseRows(target, existing);
     createTables(target, schema, Indexes::Later);
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableDef& t = *tables[i];
+        // The tables made here are written frozen; one the target already
+        // had (empty) is not, other transactions having seen it.
+        const CopyIn::Freeze freeze = existing.contains(t.name.toLower()) ? CopyIn::Freeze::No : CopyIn::Freeze::Frozen;
         try {
-            copyRows(source, target, t, report.rows[qsizetype(i)].second, options, report.changed);
+            copyRows(source, target, t, freeze, report.rows[qsizetype(i)].second, options, report.changed);
         } catch (const Error& e) {
             throw Error(QStringLiteral("Copying the table %1 into %2: %3").arg(t.name, into, e.message()), e.statement(),
                         e.nativeCode());
@@ -443,8 +464,11 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     // analyzeTables), before the copy is said to be done: the checks below
     // need none, the server planning a new table by its size on disk.
     const bool analyzeAfter = target.dialect().isPostgres();
+    QList<AnalyzedTable> analyzed;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        analyzed.append({tables[i]->name, report.rows[qsizetype(i)].second, qsizetype(tables[i]->columns.size())});
     if (!analyzeAfter)
-        analyzeTables(target, report.rows);
+        analyzeTables(target, analyzed);
 
     for (const auto& [table, rows] : report.rows) {
         const qint64 copied = rowCount(target, table);
@@ -464,7 +488,7 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     tx.commit();
     if (analyzeAfter) {
         try {
-            analyzeTables(target, report.rows);
+            analyzeTables(target, analyzed);
         } catch (const Error& e) {
             report.notAnalyzed = e.message();
         }
