@@ -11,7 +11,7 @@ namespace db {
 bool LibPq::complete() const
 {
     return exec && sendQuery && getResult && resultStatus && resultErrorMessage && resultErrorField && clear
-        && putCopyData && putCopyEnd && errorMessage && socket && consumeInput && isBusy;
+        && putCopyData && putCopyEnd && errorMessage;
 }
 
 const LibPq& libpq()
@@ -29,9 +29,6 @@ const LibPq& libpq()
         p.putCopyData = driverFunction<decltype(p.putCopyData)>(lib, "PQputCopyData");
         p.putCopyEnd = driverFunction<decltype(p.putCopyEnd)>(lib, "PQputCopyEnd");
         p.errorMessage = driverFunction<decltype(p.errorMessage)>(lib, "PQerrorMessage");
-        p.socket = driverFunction<decltype(p.socket)>(lib, "PQsocket");
-        p.consumeInput = driverFunction<decltype(p.consumeInput)>(lib, "PQconsumeInput");
-        p.isBusy = driverFunction<decltype(p.isBusy)>(lib, "PQisBusy");
         return p;
     }();
     return f;

@@ -26,9 +26,6 @@ struct LibPq {
     int (*putCopyData)(void*, const char*, int) = nullptr;
     int (*putCopyEnd)(void*, const char*) = nullptr;
     char* (*errorMessage)(const void*) = nullptr;
-    int (*socket)(const void*) = nullptr;
-    int (*consumeInput)(void*) = nullptr;
-    int (*isBusy)(void*) = nullptr;
 
     // Whether every one was found: libpq is loaded.
     bool complete() const;

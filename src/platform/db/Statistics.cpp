@@ -9,19 +9,15 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <vector>
-
-#include <poll.h>
 
 namespace db {
 
 namespace {
 
-// How many connections analyze at once: beyond a few, the table of the
-// most work is the whole wait, and other workstations want the server too.
+// How many connections analyze at once: beyond a few, the largest table's
+// share is the whole wait, and other workstations want the server too.
 constexpr int Together = 5;
 
 // ANALYZE reads a sample of at most this many rows of a table (300 times
@@ -29,13 +25,26 @@ constexpr int Together = 5;
 // more than one of this size.
 constexpr qint64 SampleRows = 30000;
 
-// About what ANALYZE of `t` costs, by which the tables of the most work are
-// begun first: each column's values of the sample are sorted apart (a table
-// of seventy columns takes several times one of ten), and each column and
-// table costs the statement a little besides.
+// About what ANALYZE of `t` costs: each column's values of the sample are
+// sorted apart (a table of seventy columns takes several times one of ten),
+// and each column and table costs the statement a little besides.
 qint64 work(const AnalyzedTable& t)
 {
     return (std::min(t.rows, SampleRows) + SampleRows / 30) * std::max<qint64>(t.columns, 1);
+}
+
+// The tables in shares of about the same work, the most work first.
+std::vector<QStringList> shares(QList<AnalyzedTable> tables, int count)
+{
+    std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return work(a) > work(b); });
+    std::vector<QStringList> out(static_cast<std::size_t>(count));
+    std::vector<qint64> given(static_cast<std::size_t>(count), 0);
+    for (const AnalyzedTable& t : tables) {
+        const auto least = std::size_t(std::min_element(given.begin(), given.end()) - given.begin());
+        out[least] << quoteIdentifier(t.name);
+        given[least] += work(t);
+    }
+    return out;
 }
 
 QString analyzeSql(const QStringList& tables)
@@ -53,79 +62,52 @@ void analyzeTables(Connection& c, const QList<AnalyzedTable>& tables)
         c.execDirect(QStringLiteral("ANALYZE"));
         return;
     }
-    QList<AnalyzedTable> ordered = tables;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return work(a) > work(b); });
-    QStringList names;
-    for (const AnalyzedTable& t : ordered)
-        names << quoteIdentifier(t.name);
-    void* own = libpq().complete() ? driverHandle(c.liveDatabase(), "pg_conn*") : nullptr;
-    if (!own) {
-        c.execDirect(analyzeSql(names));
-        return;
-    }
     std::vector<std::unique_ptr<Connection>> helpers;
-    std::vector<void*> conns{own};
-    while (int(conns.size()) < std::min<int>(Together, int(names.size()))) {
-        auto h = std::make_unique<Connection>();
-        try {
-            h->open(c.settings());
-        } catch (const Error&) {
-            break;
+    if (libpq().complete()) {
+        while (int(helpers.size()) + 1 < std::min<int>(Together, int(tables.size()))) {
+            auto h = std::make_unique<Connection>();
+            try {
+                h->open(c.settings());
+            } catch (const Error&) {
+                break;
+            }
+            helpers.push_back(std::move(h));
         }
-        if (void* conn = driverHandle(h->liveDatabase(), "pg_conn*"))
-            conns.push_back(conn);
-        helpers.push_back(std::move(h));
     }
-    // Each connection analyzes one table at a time, and is given the next as
-    // soon as it is done: the estimate of a table's work is rough (a wide
-    // text sorts slower than a number), and a connection that had been given
-    // a share of its own could still be at it long after the others. A
-    // helper that cannot take a table leaves it to the others; `c` takes
-    // every one that is left.
-    qsizetype next = 0;
+    const std::vector<QStringList> parts = shares(tables, int(helpers.size()) + 1);
+    // Each helper's share is sent without waiting for it; `c` analyzes its
+    // own meanwhile, then each helper's answer is read.
+    std::vector<void*> sent;
+    for (std::size_t i = 0; i < helpers.size(); ++i) {
+        void* conn = driverHandle(helpers[i]->liveDatabase(), "pg_conn*");
+        if (!parts[i + 1].isEmpty() && conn && libpq().sendQuery(conn, analyzeSql(parts[i + 1]).toUtf8().constData()) == 1)
+            sent.push_back(conn);
+        else
+            sent.push_back(nullptr);
+    }
     QString failed;
-    std::vector<bool> busy(conns.size(), false);
-    const auto give = [&](std::size_t i) {
-        if (!failed.isEmpty() || next == names.size())
-            return;
-        if (libpq().sendQuery(conns[i], analyzeSql({names[next]}).toUtf8().constData()) == 1) {
-            ++next;
-            busy[i] = true;
-        } else if (i == 0) {
-            failed = QString::fromUtf8(libpq().errorMessage(own)).simplified();
+    try {
+        c.execDirect(analyzeSql(parts[0]));
+    } catch (const Error& e) {
+        failed = e.message();
+    }
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (!sent[i]) {
+            // Not sent: `c` analyzes the share.
+            if (!parts[i + 1].isEmpty() && failed.isEmpty()) {
+                try {
+                    c.execDirect(analyzeSql(parts[i + 1]));
+                } catch (const Error& e) {
+                    failed = e.message();
+                }
+            }
+            continue;
         }
-    };
-    for (std::size_t i = 0; i < conns.size(); ++i)
-        give(i);
-    for (;;) {
-        std::vector<pollfd> waiting;
-        std::vector<std::size_t> which;
-        for (std::size_t i = 0; i < conns.size(); ++i)
-            if (busy[i]) {
-                waiting.push_back({libpq().socket(conns[i]), POLLIN, 0});
-                which.push_back(i);
-            }
-        if (waiting.empty())
-            break;
-        if (::poll(waiting.data(), waiting.size(), -1) < 0 && errno != EINTR)
-            throw Error(QStringLiteral("Waiting for the server's statistics: %1").arg(QString::fromLocal8Bit(strerror(errno))));
-        for (std::size_t k = 0; k < waiting.size(); ++k) {
-            if (waiting[k].revents == 0)
-                continue;
-            const std::size_t i = which[k];
-            const bool read = libpq().consumeInput(conns[i]) == 1;
-            if (!read && failed.isEmpty())
-                failed = QString::fromUtf8(libpq().errorMessage(conns[i])).simplified();
-            if (read && libpq().isBusy(conns[i]))
-                continue;
-            // Every result read, so that the connection takes statements again.
-            while (void* result = libpq().getResult(conns[i])) {
-                if (failed.isEmpty() && libpq().resultStatus(result) != LibPq::CommandOk)
-                    failed = QString::fromUtf8(libpq().resultErrorMessage(result)).simplified();
-                libpq().clear(result);
-            }
-            busy[i] = false;
-            give(i);
+        // Every result read, so that the connection closes cleanly.
+        while (void* result = libpq().getResult(sent[i])) {
+            if (failed.isEmpty() && libpq().resultStatus(result) != LibPq::CommandOk)
+                failed = QString::fromUtf8(libpq().resultErrorMessage(result)).simplified();
+            libpq().clear(result);
         }
     }
     if (!failed.isEmpty())

@@ -7,8 +7,8 @@ namespace db {
 
 class Connection;
 
-// A table to analyze: its rows and its columns, by which its work is
-// guessed.
+// A table to analyze: its rows and its columns, by which its share of the
+// work is judged.
 struct AnalyzedTable {
     QString name;
     qint64 rows = 0;
@@ -16,12 +16,12 @@ struct AnalyzedTable {
 };
 
 // Makes the planner's statistics of `tables` in the database `c` is open
-// on, outside a transaction. On PostgreSQL the tables are analyzed one at a
-// time on each of a few connections opened beside `c`, which the server
-// analyzes at the same time, the most work first: the whole takes about as
-// long as the table of the most work, not every table in turn. A connection
-// that cannot be opened (the server's limit reached) leaves its tables to the
-// others. On SQLite, ANALYZE. Throws db::Error.
+// on, outside a transaction. On PostgreSQL the tables are shared among a few
+// connections opened beside `c`, the most work first, which the server
+// analyzes at the same time: the whole takes about as long as the largest
+// share, not every table in turn. A connection that cannot be opened (the
+// server's limit reached) leaves its share to `c`. On SQLite, ANALYZE.
+// Throws db::Error.
 void analyzeTables(Connection& c, const QList<AnalyzedTable>& tables);
 
 } // namespace db
