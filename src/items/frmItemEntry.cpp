@@ -120,7 +120,7 @@ const grid::RecordColumns<ItemListLine>& itemListColumns()
 
 } // namespace
 
-frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
+frmItemEntry::frmItemEntry(QWidget* parent) : shell::RenamingEditor(parent)
 {
     setObjectName(u"frmItemEntry"_s);
     setWindowTitle(u"Item Entry/Edit"_s);
@@ -181,7 +181,8 @@ frmItemEntry::frmItemEntry(QWidget* parent) : ui::Form(parent)
     page->addLayout(buttons);
 
     heldWork()
-        .hold({txtItem, cmbCategory, cmbVendor, txtVendorPart, txtDescription, txtImage, txtWeight, txtYards,
+        .key({txtItem})
+        .hold({cmbCategory, cmbVendor, txtVendorPart, txtDescription, txtImage, txtWeight, txtYards,
                chkInActive, chkNonInventory, txtFactoryCost, txtLandedCost, txtFOBPrice, txtWarehousePrice,
                txtReorderPoint, txtBinLocation, chkDiscontinued, txtNotes})
         .hold([this] { return m_chosenImage; })
@@ -716,7 +717,23 @@ void frmItemEntry::btnChangeName_Click()
         return;
     auto [rename, created] = ui::Workspace::open<frmItemNameChange>();
     Q_UNUSED(created);
-    rename->showRecord(*m_loaded, txtItem->text());
+    rename->showRecord(*this, *m_loaded, txtItem->text());
+}
+
+void frmItemEntry::takeNewName(const db::LoadedRow& after, const QString& name)
+{
+    m_loaded = after;
+    ui::setQuietly(txtItem, name);
+    heldWork().renamed(u"item "_s + name);
+    refreshListAtItemShown();
+}
+
+void frmItemEntry::showStoredRecord(const db::LoadedRow& row, const QString&)
+{
+    if (askToKeepWork() != Keep::Kept && !isUnloaded())
+        showItem(row.key.toInt());
+    if (!isUnloaded())
+        refreshListAtItemShown();
 }
 
 void frmItemEntry::btnExit_Click()
@@ -786,6 +803,13 @@ void frmItemEntry::UpdateItemGrid()
 void frmItemEntry::txtSearch_Change()
 {
     vsfgItems->scrollToPrefix(txtSearch->text(), itemlistcol::Item);
+}
+
+void frmItemEntry::refreshListAtItemShown()
+{
+    const QSignalBlocker quiet(vsfgItems);
+    btnRefresh_Click();
+    vsfgItems->setCurrentCell(listRowOf(m_itemId), 0);
 }
 
 int frmItemEntry::listRowOf(int itemId) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "items/ItemRecord.h"
-#include "platform/ui/Form.h"
+#include "shell/RenamingEditor.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -42,7 +42,7 @@ enum Col : int { ID, Customer, StartDate, EndDate, Notes, Entered, Edited, Count
 // four tabs (details with the picture, pricing and stock per location,
 // customer continuity periods, notes) and the commands New, Copy, Save,
 // Delete, Rename Item and Exit.
-class frmItemEntry : public ui::Form {
+class frmItemEntry : public shell::RenamingEditor {
     Q_OBJECT
 public:
     explicit frmItemEntry(QWidget* parent = nullptr);
@@ -159,9 +159,17 @@ public:
     void btnContinuityUpdate_Click();
     void btnContinuityDelete_Click();
 
+protected:
+    std::optional<db::LoadedRow> recordShown() const override { return m_loaded; }
+    void takeNewName(const db::LoadedRow& after, const QString& name) override;
+    void showStoredRecord(const db::LoadedRow& row, const QString& name) override;
+
 private:
     // The row of the item list that shows this item; -1 when none does.
     int listRowOf(int itemId) const;
+    // The list read again, the item shown its current row (nothing is
+    // shown or asked for the row).
+    void refreshListAtItemShown();
     void buildDetailsTab(QWidget* tab);
     void buildPricingTab(QWidget* tab);
     void buildContinuityTab(QWidget* tab);

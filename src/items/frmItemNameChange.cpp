@@ -1,12 +1,8 @@
 #include "items/frmItemNameChange.h"
 
 #include "items/ItemRename.h"
-#include "items/frmItemEntry.h"
-#include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
-
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +29,6 @@ records::NameChange frmItemNameChange::rename(const std::optional<db::LoadedRow>
                                              const QString& newName)
 {
     return itemNameChange(shell::AppState.db(), row, oldName, newName);
-}
-
-void frmItemNameChange::afterRename(const QString&)
-{
-    if (frmItemEntry* editor = ui::Workspace::find<frmItemEntry>()) {
-        editor->ClearForm();
-        // Its list shows the new name at once.
-        editor->btnRefresh_Click();
-    }
 }
 
 } // namespace items

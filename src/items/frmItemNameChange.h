@@ -6,7 +6,8 @@ namespace items {
 
 // "Change Item Name": opened by the item editor's "Rename Item" for the item
 // it shows; renames it and the copies of its name on sales order, purchase
-// order and shipment lines, then empties the editor and refills its list.
+// order and shipment lines, then shows the item under its new name in the
+// editor and its list.
 class frmItemNameChange : public shell::NameChangeWindow {
     Q_OBJECT
 public:
@@ -18,7 +19,6 @@ public:
 protected:
     records::NameChange rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
                                const QString& newName) override;
-    void afterRename(const QString& newName) override;
 };
 
 } // namespace items

@@ -41,7 +41,7 @@ QString newCustomer() { return u"the new customer"_s; }
 
 } // namespace
 
-frmCustomerEntry::frmCustomerEntry(QWidget* parent) : ui::Form(parent)
+frmCustomerEntry::frmCustomerEntry(QWidget* parent) : shell::RenamingEditor(parent)
 {
     setObjectName(u"frmCustomerEntry"_s);
     setWindowTitle(u"Customer Entry/Edit"_s);
@@ -557,7 +557,22 @@ void frmCustomerEntry::btnChangeName_Click()
         return;
     auto [rename, created] = ui::Workspace::open<frmCustomerNameChange>();
     Q_UNUSED(created);
-    rename->showRecord(*m_loaded, cmbCustomer->currentText());
+    rename->showRecord(*this, *m_loaded, cmbCustomer->currentText());
+}
+
+void frmCustomerEntry::takeNewName(const db::LoadedRow& after, const QString& name)
+{
+    m_loaded = after;
+    BindCustomers();
+    ui::setQuietly(cmbCustomer, name);
+    heldWork().renamed(u"customer "_s + name);
+    showChangeName();
+}
+
+void frmCustomerEntry::showStoredRecord(const db::LoadedRow&, const QString& name)
+{
+    BindCustomers();
+    cmbCustomer->choose(name);
 }
 
 void frmCustomerEntry::btnExit_Click() { unload(); }

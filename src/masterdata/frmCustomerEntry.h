@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/CustomerRecord.h"
-#include "platform/ui/Form.h"
+#include "shell/RenamingEditor.h"
 
 #include <utility>
 
@@ -21,7 +21,7 @@ namespace masterdata {
 // "Customer Entry/Edit": the one window in which customers are created and
 // edited. The name box shows one customer at a time: a stored name fills the
 // window, any other name empties it for a new customer.
-class frmCustomerEntry : public ui::Form {
+class frmCustomerEntry : public shell::RenamingEditor {
     Q_OBJECT
 public:
     explicit frmCustomerEntry(QWidget* parent = nullptr);
@@ -103,6 +103,11 @@ public:
 
     // The ID of the customer shown; none for a new name.
     std::optional<qint64> customerId() const;
+
+protected:
+    std::optional<db::LoadedRow> recordShown() const override { return m_loaded; }
+    void takeNewName(const db::LoadedRow& after, const QString& name) override;
+    void showStoredRecord(const db::LoadedRow& row, const QString& name) override;
 
 private:
     struct BlockBoxes {

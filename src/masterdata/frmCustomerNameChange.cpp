@@ -1,9 +1,6 @@
 #include "masterdata/frmCustomerNameChange.h"
 
 #include "masterdata/CustomerRename.h"
-#include "masterdata/frmCustomerEntry.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 
@@ -32,14 +29,6 @@ records::NameChange frmCustomerNameChange::rename(const std::optional<db::Loaded
                                          const QString& newName)
 {
     return customerNameChange(shell::AppState.db(), row, oldName, newName);
-}
-
-void frmCustomerNameChange::afterRename(const QString& newName)
-{
-    if (frmCustomerEntry* editor = ui::Workspace::find<frmCustomerEntry>()) {
-        editor->BindCustomers();
-        editor->cmbCustomer->setEditText(newName);
-    }
 }
 
 } // namespace masterdata

@@ -14,7 +14,6 @@ public:
 protected:
     records::NameChange rename(const std::optional<db::LoadedRow>& row, const QString& oldName,
                                const QString& newName) override;
-    void afterRename(const QString& newName) override;
 };
 
 } // namespace masterdata

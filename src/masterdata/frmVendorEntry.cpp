@@ -38,7 +38,7 @@ namespace {
 QString newVendor() { return u"the new vendor"_s; }
 }
 
-frmVendorEntry::frmVendorEntry(QWidget* parent) : ui::Form(parent)
+frmVendorEntry::frmVendorEntry(QWidget* parent) : shell::RenamingEditor(parent)
 {
     setObjectName(u"frmVendorEntry"_s);
     setWindowTitle(u"Vendor Entry/Edit"_s);
@@ -267,7 +267,22 @@ void frmVendorEntry::btnChangeName_Click()
         return;
     auto [rename, created] = ui::Workspace::open<frmVendorNameChange>();
     Q_UNUSED(created);
-    rename->showRecord(*m_loaded, cmbName->currentText());
+    rename->showRecord(*this, *m_loaded, cmbName->currentText());
+}
+
+void frmVendorEntry::takeNewName(const db::LoadedRow& after, const QString& name)
+{
+    m_loaded = after;
+    BindVendors();
+    ui::setQuietly(cmbName, name);
+    heldWork().renamed(u"vendor "_s + name);
+    showChangeName();
+}
+
+void frmVendorEntry::showStoredRecord(const db::LoadedRow&, const QString& name)
+{
+    BindVendors();
+    cmbName->choose(name);
 }
 
 void frmVendorEntry::btnExit_Click() { unload(); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/VendorRecord.h"
-#include "platform/ui/Form.h"
+#include "shell/RenamingEditor.h"
 
 class QLineEdit;
 class QPushButton;
@@ -16,7 +16,7 @@ namespace masterdata {
 // "Vendor Entry/Edit": creates, edits and deletes vendors. The name box
 // shows one vendor at a time: a stored name fills the window, any other name
 // empties it for a new vendor.
-class frmVendorEntry : public ui::Form {
+class frmVendorEntry : public shell::RenamingEditor {
     Q_OBJECT
 public:
     explicit frmVendorEntry(QWidget* parent = nullptr);
@@ -53,6 +53,11 @@ public:
 
     // The ID of the vendor shown; none for a new name.
     std::optional<qint64> vendorId() const;
+
+protected:
+    std::optional<db::LoadedRow> recordShown() const override { return m_loaded; }
+    void takeNewName(const db::LoadedRow& after, const QString& name) override;
+    void showStoredRecord(const db::LoadedRow& row, const QString& name) override;
 
 private:
     void nameChanged(bool chosen);

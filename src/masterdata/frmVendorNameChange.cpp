@@ -1,9 +1,6 @@
 #include "masterdata/frmVendorNameChange.h"
 
 #include "masterdata/VendorRename.h"
-#include "masterdata/frmVendorEntry.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 
@@ -33,14 +30,6 @@ records::NameChange frmVendorNameChange::rename(const std::optional<db::LoadedRo
                                          const QString& newName)
 {
     return vendorNameChange(shell::AppState.db(), row, oldName, newName);
-}
-
-void frmVendorNameChange::afterRename(const QString& newName)
-{
-    if (frmVendorEntry* editor = ui::Workspace::find<frmVendorEntry>()) {
-        editor->BindVendors();
-        editor->cmbName->setEditText(newName);
-    }
 }
 
 } // namespace masterdata

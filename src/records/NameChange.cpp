@@ -48,7 +48,11 @@ RenameCheck NameChange::run()
             m_rule.prepare(m_c, from, m_new);
         db::updateIfCurrent(m_c, versioned(), m_row->key, m_row->version, {{u"Name"_s, m_new}});
         rewriteNameCopies(m_c, m_rule.copies, from, m_new, m_row->key.toLongLong());
+        // Read inside the transaction: a save on another workstation after
+        // the commit is not taken for the rename's own version.
+        const std::optional<db::LoadedRow> after = db::loadedRow(m_c, versioned(), m_row->key);
         tx.commit();
+        m_renamed = after;
         return RenameCheck::Ok;
     } catch (const db::RecordChanged&) {
         throw;

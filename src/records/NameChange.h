@@ -57,6 +57,9 @@ public:
     // loaded throws db::RecordChanged. Throws db::Error for other failures,
     // having written nothing.
     RenameCheck run();
+    // The row as the rename left it (its key and the version the rename
+    // wrote), for the editor that shows it; none until run() renamed it.
+    const std::optional<db::LoadedRow>& renamed() const { return m_renamed; }
 
 private:
     db::VersionedRow versioned() const { return {m_rule.table, QStringLiteral("ID")}; }
@@ -66,6 +69,7 @@ private:
     std::optional<db::LoadedRow> m_row;
     QString m_old;
     QString m_new;
+    std::optional<db::LoadedRow> m_renamed;
 };
 
 } // namespace records

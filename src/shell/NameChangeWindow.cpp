@@ -8,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "shell/Permissions.h"
+#include "shell/RenamingEditor.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,8 +60,9 @@ void NameChangeWindow::Form_Load()
     txtNewName->setFocus();
 }
 
-void NameChangeWindow::showRecord(const db::LoadedRow& row, const QString& name)
+void NameChangeWindow::showRecord(RenamingEditor& editor, const db::LoadedRow& row, const QString& name)
 {
+    m_editor = &editor;
     m_row = row;
     txtOldName->setText(name);
     heldWork().blank(u"the new name of "_s + name);
@@ -101,7 +103,7 @@ void NameChangeWindow::btnChange_Click()
     if (!requirePermission(QString::fromLatin1(m_texts.permission), shell::Refusal::Save))
         return;
     const QString typed = txtNewName->text();
-    bool renamed = false;
+    std::optional<db::LoadedRow> renamed;
     QString newName;
     ui::guarded([&] {
         records::NameChange change = rename(m_row, txtOldName->text(), typed);
@@ -117,12 +119,13 @@ void NameChangeWindow::btnChange_Click()
         if (refused(outcome))
             return;
         newName = change.newName();
-        renamed = true;
+        renamed = change.renamed();
     });
     if (!renamed)
         return;
     ui::Messages::ok(m_texts.changedText, u"Name Changed"_s);
-    ui::guarded([&] { afterRename(newName); });
+    if (m_editor)
+        ui::guarded([&] { m_editor->showRenamed(*m_row, *renamed, newName); });
     heldWork().stored();
     unload();
 }

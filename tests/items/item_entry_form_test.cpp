@@ -469,7 +469,9 @@ TEST_F(ItemEditor, RenameOpensOnlyForAStoredItemAndNeedsItsPermission)
     EXPECT_EQ(itemText(apple, u"Name"_s), u"O'Brien Linen"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT ItemName FROM OrderItems WHERE OrderID = ?"_s, {order}).toString(),
               u"O'Brien Linen"_s);
-    EXPECT_EQ(f->itemId(), 0) << "the editor is cleared";
+    EXPECT_EQ(f->itemId(), apple) << "the editor shows the item renamed";
+    EXPECT_EQ(f->txtItem->text(), u"O'Brien Linen"_s);
+    EXPECT_EQ(f->vsfgItems->text(f->vsfgItems->row(), itemlistcol::Item), u"O'Brien Linen"_s);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ui::Workspace::find<frmItemNameChange>(), nullptr);
 }

@@ -117,6 +117,16 @@ void HeldWork::blank(const QString& document)
     m_newKey = keyNow();
 }
 
+void HeldWork::renamed(const QString& document)
+{
+    if (m_state != State::Loaded)
+        return;
+    m_document = document;
+    for (qsizetype i = 0; i < m_held.size(); ++i)
+        if (m_held[i].key)
+            m_snapshot[i] = m_held[i].read();
+}
+
 void HeldWork::stored()
 {
     if (m_state == State::None || m_state == State::Discarded)

@@ -41,6 +41,7 @@ namespace ui {
 //                                                  // (end of Form_Load, New, a typed name no record has,
 //                                                  //  a save or delete that leaves the window open)
 //   heldWork().stored(); unload();                 // a save that closes the window
+//   heldWork().renamed(u"customer %1"_s.arg(name)); // renamed while shown, its name box set to the new name
 //   heldWork().none();                             // no document at all (a navigator between records)
 //
 // Controls it reads: line edits (number, date and phone boxes too), plain and
@@ -60,6 +61,10 @@ public:
 
     void loaded(const QString& document);
     void blank(const QString& document);
+    // The stored document shown took the name its key now shows (a rename
+    // made outside the window): the document goes by it, and what was typed
+    // beside the key is still work.
+    void renamed(const QString& document);
     // What the window shows is stored: nothing is asked until it changes again.
     void stored();
     // Changed work is let go: nothing is asked until the next loaded() or blank().
