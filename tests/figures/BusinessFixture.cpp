@@ -30,7 +30,6 @@
 #include "shipping/rules/ShipmentSave.h"
 
 #include <QSet>
-#include <QTextStream>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -1262,15 +1261,14 @@ Outcome Business::countRolls(QString& step)
     }
     // The scanner's count, recorded as the scan recorder stores it.
     ledger::ClearPreviousInventoryScans(m_c);
-    QString typed;
+    rolls::CountScanRecorder recorder(m_c, {});
     QList<rolls::ListedRoll> listedRolls;
     for (const rolls::CountRollLine& r : onHand) {
         listedRolls.append({r.ID, r.Yards.value_or(Money())});
         if (m_draw.percent(85))
-            typed += u"SN%1\n"_s.arg(r.ID);
+            recorder.read(u"SN%1"_s.arg(r.ID));
     }
-    QTextStream in(&typed);
-    rolls::recordCountScans(m_c, in, [](int, const QString&) {});
+    recorder.finish();
     const rolls::ScanMatch match = rolls::matchScans(listedRolls, rolls::loadCountScans(m_c));
     const QSet<int> found(match.rows.cbegin(), match.rows.cend());
     QList<qint64> unfound;

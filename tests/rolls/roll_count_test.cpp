@@ -26,10 +26,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTextStream>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace testing_support;
 using namespace rolls;
@@ -415,22 +418,88 @@ TEST_F(TwoCountsTest, ACountAndTheRollNavigatorTakeTurns)
 
 using ScanRecorderTest = DocumentTest<>;
 
-TEST_F(ScanRecorderTest, StoresEachRollSerialAndReportsOtherLines)
+// What the recorder tells, one "kind line text" entry each.
+struct Told {
+    QStringList said;
+    std::function<void(const CountScanReport&)> tell()
+    {
+        return [this](const CountScanReport& r) {
+            static const char* const kinds[] = {"not a label", "waiting", "stored", "not stored"};
+            said << u"%1 %2 %3"_s.arg(QLatin1String(kinds[int(r.kind)])).arg(r.line).arg(r.text)
+                        + (r.reason.isEmpty() ? QString() : u" (%1)"_s.arg(r.reason));
+        };
+    }
+};
+
+// The serials in the count's scans, ascending.
+QStringList countScans(db::Connection& c)
 {
-    QString typed = u"SN00001234\nsn00000077\n\nPT00000001\nSN12x\n  SN0005  \nhello\n"_s;
-    QTextStream in(&typed);
-    QStringList refused;
-    const int stored = recordCountScans(conn(), in, [&](int line, const QString& text) {
-        refused << u"%1:%2"_s.arg(line).arg(text);
-    });
-    EXPECT_EQ(stored, 3);
-    EXPECT_EQ(refused, (QStringList{u"4:PT00000001"_s, u"5:SN12x"_s, u"7:hello"_s}));
-    db::Query q(conn(), u"SELECT SN, Deleted FROM InventoryCountRoll ORDER BY SN"_s);
+    db::Query q(c, u"SELECT SN, Deleted FROM InventoryCountRoll ORDER BY SN"_s);
     q.exec();
     QStringList rows;
     while (q.next())
         rows << u"%1/%2"_s.arg(q.toInt64(u"SN"_s)).arg(q.toInt(u"Deleted"_s));
-    EXPECT_EQ(rows, (QStringList{u"5/0"_s, u"77/0"_s, u"1234/0"_s}));
+    return rows;
+}
+
+TEST_F(ScanRecorderTest, StoresEachRollSerialAndReportsOtherLines)
+{
+    Told told;
+    CountScanRecorder recorder(conn(), told.tell());
+    for (const QString& line : u"SN00001234\nsn00000077\n\nPT00000001\nSN12x\n  SN0005  \nhello"_s.split(u'\n'))
+        recorder.read(line);
+    recorder.finish();
+    EXPECT_EQ(recorder.stored(), 3);
+    EXPECT_EQ(recorder.notStored(), 0);
+    EXPECT_EQ(told.said, (QStringList{u"not a label 4 PT00000001"_s, u"not a label 5 SN12x"_s, u"not a label 7 hello"_s}));
+    EXPECT_EQ(countScans(conn()), (QStringList{u"5/0"_s, u"77/0"_s, u"1234/0"_s}));
+}
+
+// Another workstation's save that holds the count's scans: on SQLite the
+// write lock; on PostgreSQL the table itself, as an upgrade of it would.
+void holdCountScans(db::Connection& c)
+{
+    c.begin();
+    if (onPostgres())
+        c.execDirect(u"LOCK TABLE InventoryCountRoll IN EXCLUSIVE MODE"_s);
+    else
+        db::exec(c, u"UPDATE InventoryCountRoll SET Deleted = Deleted"_s);
+}
+
+using ScanRecorderBesideASave = OnTwoWorkstations<DocumentTest<>>;
+
+// Serials read while the database is held wait, every later one behind the
+// first, and are stored in the order read once it answers, each told; at
+// the end of the input the one still held waits as a save waits and is then
+// given up, told with the reason.
+TEST_F(ScanRecorderBesideASave, SerialsWaitInOrderAndAreStoredOrGivenUp)
+{
+    conn().setBusyTimeout(300);
+    Told told;
+    CountScanRecorder recorder(conn(), told.tell());
+    recorder.read(u"SN00000001"_s);
+    holdCountScans(otherWorkstation());
+    recorder.read(u"SN00000002"_s);
+    recorder.read(u"hello"_s);
+    recorder.read(u"SN00000003"_s);
+    recorder.retry();
+    EXPECT_TRUE(recorder.waiting());
+    otherWorkstation().rollback();
+    recorder.read(u"SN00000004"_s); // behind those that wait, though the database answers
+    EXPECT_TRUE(recorder.waiting());
+    recorder.retry();
+    EXPECT_FALSE(recorder.waiting());
+    holdCountScans(otherWorkstation());
+    recorder.read(u"SN00000005"_s);
+    recorder.finish();
+    otherWorkstation().rollback();
+    EXPECT_EQ(told.said, (QStringList{u"waiting 2 SN00000002"_s, u"not a label 3 hello"_s, u"waiting 4 SN00000003"_s,
+                                      u"waiting 5 SN00000004"_s, u"stored 2 SN00000002"_s, u"stored 4 SN00000003"_s,
+                                      u"stored 5 SN00000004"_s, u"waiting 6 SN00000005"_s,
+                                      u"not stored 6 SN00000005 ("_s + QString::fromLatin1(db::BusyMessage) + u")"_s}));
+    EXPECT_EQ(recorder.stored(), 4);
+    EXPECT_EQ(recorder.notStored(), 1);
+    EXPECT_EQ(countScans(conn()), (QStringList{u"1/0"_s, u"2/0"_s, u"3/0"_s, u"4/0"_s}));
 }
 
 // The count's scanner types twenty labels into the recorder at once, four
@@ -475,6 +544,96 @@ TEST(ScanRecorder, TwentyQuickScansAreEachStoredOrNamedAsRefused)
     while (q.next())
         stored << QString::number(q.toInt64(u"SN"_s));
     EXPECT_EQ(stored, serials);
+}
+
+// Another workstation holds the count's scans for 20 s, longer than any
+// store waits. One scanner types labels into its recorder before, during
+// and after the hold: every serial is stored, those that waited as soon as
+// the hold ends, each said with its line. Another types only during the
+// hold, and its input ends while the hold lasts: its recorder waits as a
+// save waits, then names each serial it could not store and says so in its
+// exit status. Neither stops reading or drops a label.
+TEST(ScanRecorder, OutlastsADatabaseHeldTwentySeconds)
+{
+    const SharedDatabase shared;
+    std::atomic<bool> held = false, released = false;
+    std::atomic<qint64> heldAt = 0;
+    QString holderFailure;
+    std::thread holder([&] {
+        try {
+            const std::unique_ptr<db::Connection> c = shared.connect();
+            // The labels typed before the hold are stored first.
+            const QDeadlineTimer patience(60000);
+            while (db::scalar(*c, u"SELECT COUNT(*) FROM InventoryCountRoll"_s).toInt() < 2 && !patience.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            holdCountScans(*c);
+            heldAt = QDateTime::currentMSecsSinceEpoch();
+            held = true;
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+            c->rollback();
+        } catch (const db::Error& e) {
+            holderFailure = e.message();
+        }
+        held = true;
+        released = true;
+    });
+    const auto joined = qScopeGuard([&] { holder.join(); });
+    const auto heldFor = [&](qint64 ms) { return held && QDateTime::currentMSecsSinceEpoch() - heldAt >= ms; };
+
+    ProgramRun cutShort;
+    std::thread other([&] {
+        cutShort = runProgram(QStringLiteral(SELVAGE_SCAN_RECORDER), {shared.target()}, 60000, Channels::Apart,
+                              {{"SN00000101\nSN00000102\n", [&] { return heldFor(0); }}});
+    });
+    auto otherJoined = qScopeGuard([&] { other.join(); });
+    const ProgramRun recorder = runProgram(QStringLiteral(SELVAGE_SCAN_RECORDER), {shared.target()}, 60000,
+                                           Channels::Apart,
+                                           {{"SN00000001\nSN00000002\n", {}},
+                                            {"SN00000003\nhello\nSN00000004\n", [&] { return heldFor(0); }},
+                                            {"SN00000005\n", [&] { return heldFor(10000); }},
+                                            {"SN00000006\nSN00000007\n", [&] { return bool(released); }}});
+    ASSERT_TRUE(holderFailure.isEmpty()) << holderFailure.toStdString();
+    ASSERT_TRUE(recorder.ran()) << recorder.failure.toStdString();
+
+    static const QRegularExpression time(u"^\\d{1,2}:\\d\\d:\\d\\d [AP]M "_s);
+    const auto lines = [](const QByteArray& text) {
+        QStringList out;
+        for (const QString& line : QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts))
+            out << QString(line).remove(time);
+        return out;
+    };
+    // Lines 6 and 7 may come before the retry that finds the database
+    // answering again: then they wait too, behind the others.
+    const QStringList errors = lines(recorder.errors), output = lines(recorder.output);
+    const QStringList labels = {u"SN00000001"_s, u"SN00000002"_s, u"SN00000003"_s, u"hello"_s,
+                                u"SN00000004"_s, u"SN00000005"_s, u"SN00000006"_s, u"SN00000007"_s};
+    QStringList waited, stored;
+    for (int line : {3, 5, 6, 7, 8}) {
+        const QString waits = u"line %1: waiting for the database: %2"_s.arg(line).arg(labels[line - 1]);
+        if (line <= 6 || errors.contains(waits)) {
+            waited << waits;
+            stored << u"line %1: stored: %2"_s.arg(line).arg(labels[line - 1]);
+        }
+    }
+    QStringList expectedErrors = waited;
+    expectedErrors.insert(1, u"line 4: not a roll label: hello"_s);
+    EXPECT_EQ(errors, expectedErrors);
+    EXPECT_EQ(output, stored + QStringList{u"7 scans stored"_s});
+    EXPECT_EQ(recorder.exitCode, 1);
+
+    other.join();
+    otherJoined.dismiss();
+    ASSERT_TRUE(cutShort.ran()) << cutShort.failure.toStdString();
+    const QString busy = QString::fromLatin1(db::BusyMessage);
+    EXPECT_EQ(lines(cutShort.errors), (QStringList{u"line 1: waiting for the database: SN00000101"_s,
+                                                   u"line 2: waiting for the database: SN00000102"_s,
+                                                   u"line 1: not stored (%1): SN00000101"_s.arg(busy),
+                                                   u"line 2: not stored (%1): SN00000102"_s.arg(busy)}));
+    EXPECT_EQ(lines(cutShort.output), QStringList{u"0 scans stored"_s});
+    EXPECT_EQ(cutShort.exitCode, 3);
+
+    const std::unique_ptr<db::Connection> c = shared.connect();
+    EXPECT_EQ(countScans(*c), (QStringList{u"1/0"_s, u"2/0"_s, u"3/0"_s, u"4/0"_s, u"5/0"_s, u"6/0"_s, u"7/0"_s}));
 }
 
 // The scanner's program given a SQLite file that is not there refuses it and

@@ -2,10 +2,12 @@
 // box, what each records or refuses (listed in the window, never in a box),
 // a scanner that types twenty labels faster than the window reads them, the
 // grid of the order's lines with the yards scanned, two stations scanning
-// the same rolls at once, and a station scanning the rolls of a shelf while
-// a count of that shelf is saved.
+// the same rolls at once, a station scanning the rolls of a shelf while
+// a count of that shelf is saved, and scans that come while another
+// workstation holds the rolls.
 #include "DocumentTest.h"
 #include "Fixtures.h"
+#include "InjectedFailures.h"
 #include "ShippingFixture.h"
 #include "TestDatabase.h"
 #include "ledger/Barcodes.h"
@@ -22,8 +24,11 @@
 #include "shipping/rules/ScanStation.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
@@ -300,6 +305,217 @@ TEST_F(ScanStationTest, TwentyQuickScansAreEachRecordedOrListedAsRefused)
     EXPECT_EQ(scanner.typedInto(), QStringList{u"txtScan"_s}) << "keys went elsewhere than the scan box";
     EXPECT_EQ(QApplication::focusWidget(), f->txtScan);
     EXPECT_TRUE(f->txtScan->text().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Scans that come while another workstation holds the rolls (a long save,
+// a rebuild): none is lost, none waits in a box, and each is recorded as of
+// when it was scanned, in the order scanned, once the database answers.
+
+class ScanWhileBusyTest : public OnTwoWorkstations<ScanStationTest> {
+protected:
+    // The other workstation's save under way, holding every roll: on SQLite
+    // the write lock, on PostgreSQL the roll rows.
+    void holdRolls()
+    {
+        otherWorkstation().begin();
+        db::exec(otherWorkstation(), u"UPDATE RollSN SET Yards = Yards"_s);
+    }
+    void releaseRolls() { otherWorkstation().rollback(); }
+
+    // The scans the window shows as waiting: "time scan", the next first.
+    QStringList waiting() const
+    {
+        QStringList out;
+        for (int i = 0; i < f->lstWaiting->topLevelItemCount(); ++i)
+            out << f->lstWaiting->topLevelItem(i)->text(frmShipScan::WaitingTime) + u' '
+                       + f->lstWaiting->topLevelItem(i)->text(frmShipScan::WaitingScan);
+        return out;
+    }
+    // Lets the event loop run until nothing waits, for at most `ms`.
+    bool settle(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (f->lstWaiting->topLevelItemCount() > 0 && !deadline.hasExpired())
+            QTest::qWait(20);
+        return f->lstWaiting->topLevelItemCount() == 0;
+    }
+    // The live scans of the test's rolls: "label order time", the time it
+    // was recorded as.
+    QStringList recorded()
+    {
+        db::Query q(conn(), u"SELECT SN, OrderID, ScannedDate FROM BCScanShipment WHERE Deleted = 0 AND SN <> ? "
+                            "ORDER BY SN"_s);
+        q.exec({elsewhere});
+        QStringList out;
+        while (q.next())
+            out << u"%1 %2 %3"_s.arg(ledger::rollSerialText(q.toInt64(u"SN"_s))).arg(q.toInt(u"OrderID"_s))
+                       .arg(q.dateTime(u"ScannedDate"_s).toString(u"HH:mm:ss"_s));
+        return out;
+    }
+    // The labels of new rolls of the order's two items.
+    QStringList newRolls(int count)
+    {
+        QStringList labels;
+        for (int i = 0; i < count; ++i)
+            labels << ledger::rollSerialText(addRoll(conn(), i % 2 ? twill : apple, 10, u"VQP - MS"_s));
+        return labels;
+    }
+    // The labels typed by the scanner into the scan box one after another, a
+    // few milliseconds apart, the clock at 10:00 and the label's second.
+    void typeAtScannerSpeed(Scanner& scanner, const QList<std::pair<int, QString>>& labels)
+    {
+        for (const auto& [second, label] : labels) {
+            core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, second)));
+            scanner.type({label});
+            while (scanner.pending() > 0)
+                QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+};
+
+// Another workstation holds the rolls for 20 s, longer than any save waits:
+// six labels scanned meanwhile (five rolls, and between them another
+// order's label) and three after it wait in the window in the order they
+// came and are all recorded, each as of when it was scanned and for the
+// order shown when it was scanned; no box opens and every key goes to the
+// scan box.
+TEST_F(ScanWhileBusyTest, EightScansAroundATwentySecondHoldAreAllRecordedInOrder)
+{
+    scan(u"PT%1"_s.arg(order));
+    const QStringList rolls = newRolls(8);
+    QApplication::setActiveWindow(f->window());
+    f->txtScan->setFocus();
+    Scanner scanner;
+
+    holdRolls();
+    QElapsedTimer held;
+    held.start();
+    const QString otherOrder = u"PT%1"_s.arg(other);
+    typeAtScannerSpeed(scanner, {{1, rolls[0]}, {2, rolls[1]}, {3, rolls[2]}, {4, otherOrder}, {5, rolls[3]},
+                                 {6, rolls[4]}});
+    EXPECT_LT(held.elapsed(), db::Connection::DefaultBusyTimeout) << "the scan box waited as long as a save waits";
+    const QStringList shown = {u"10:00:01 AM "_s + rolls[0], u"10:00:02 AM "_s + rolls[1],
+                               u"10:00:03 AM "_s + rolls[2], u"10:00:04 AM "_s + otherOrder,
+                               u"10:00:05 AM "_s + rolls[3], u"10:00:06 AM "_s + rolls[4]};
+    EXPECT_EQ(waiting(), shown);
+    EXPECT_TRUE(f->waitingScans->isVisibleTo(f));
+    EXPECT_TRUE(f->lblWaiting->text().startsWith(u"6 scans waiting"_s)) << f->lblWaiting->text().toStdString();
+    EXPECT_EQ(f->txtOrderID->text(), QString::number(order)) << "the other order's label went first";
+    while (held.elapsed() < 20000)
+        QTest::qWait(50);
+    EXPECT_EQ(waiting(), shown) << "a scan went before the database answered";
+    EXPECT_TRUE(recorded().isEmpty());
+    releaseRolls();
+
+    typeAtScannerSpeed(scanner, {{30, rolls[5]}, {31, rolls[6]}, {32, rolls[7]}});
+    ASSERT_TRUE(settle(10000)) << waiting().join(u", "_s).toStdString();
+    const QString mine = QString::number(order), theirs = QString::number(other);
+    EXPECT_EQ(recorded(), (QStringList{rolls[0] + u' ' + mine + u" 10:00:01"_s, rolls[1] + u' ' + mine + u" 10:00:02"_s,
+                                       rolls[2] + u' ' + mine + u" 10:00:03"_s,
+                                       rolls[3] + u' ' + theirs + u" 10:00:05"_s,
+                                       rolls[4] + u' ' + theirs + u" 10:00:06"_s,
+                                       rolls[5] + u' ' + theirs + u" 10:00:30"_s,
+                                       rolls[6] + u' ' + theirs + u" 10:00:31"_s,
+                                       rolls[7] + u' ' + theirs + u" 10:00:32"_s}));
+    EXPECT_TRUE(refused().isEmpty()) << refused().join(u", "_s).toStdString();
+    EXPECT_TRUE(messages.shown().empty()) << "a box took the keyboard: " << messages.last().text.toStdString();
+    EXPECT_EQ(scanner.typedInto(), QStringList{u"txtScan"_s}) << "keys went elsewhere than the scan box";
+    EXPECT_EQ(QApplication::focusWidget(), f->txtScan);
+    EXPECT_FALSE(f->waitingScans->isVisibleTo(f));
+    EXPECT_EQ(f->txtOrderID->text(), theirs);
+    // The other order's lines: 40 yd scanned for it before, and the rolls since.
+    EXPECT_EQ(grid(), (QStringList{u"1 100 60"_s, u"2 50 30"_s}));
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// Scans that waited and then cannot be recorded are listed with their
+// reasons, as any refusal is, and those after them go on.
+TEST_F(ScanWhileBusyTest, AWaitingScanThatCannotBeRecordedIsListedWithItsReason)
+{
+    scan(u"PT%1"_s.arg(order));
+    const QStringList labels = newRolls(1);
+    holdRolls();
+    for (const QString& label : {ledger::rollSerialText(shipped), labels[0], ledger::rollSerialText(onHand)})
+        scan(label);
+    EXPECT_EQ(waiting().size(), 3);
+    releaseRolls();
+    {
+        // The scans the database refuses: the first waiting is refused by
+        // its rules, the others by the database.
+        const FailingTable failing(conn(), u"BCScanShipment"_s, u"INSERT"_s);
+        f->tmrWaiting_Timer();
+    }
+    EXPECT_TRUE(waiting().isEmpty());
+    const QStringList listed = refused();
+    ASSERT_EQ(listed.size(), 3) << listed.join(u", "_s).toStdString();
+    EXPECT_EQ(listed[2], ledger::rollSerialText(shipped) + u": This Roll has already been shipped."_s);
+    EXPECT_TRUE(listed[1].startsWith(labels[0] + u": "_s) && listed[1].contains(u"injected failure"_s))
+        << listed[1].toStdString();
+    EXPECT_TRUE(listed[0].startsWith(ledger::rollSerialText(onHand) + u": "_s)
+                && listed[0].contains(u"injected failure"_s))
+        << listed[0].toStdString();
+    EXPECT_TRUE(recorded().isEmpty());
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
+    // Each try waited only briefly; the session waits as a save waits again.
+    EXPECT_EQ(db::scalar(conn(), onPostgres() ? u"SELECT current_setting('lock_timeout')"_s : u"PRAGMA busy_timeout"_s)
+                  .toString(),
+              onPostgres() ? u"15s"_s : u"15000"_s);
+    // The station goes on.
+    scan(labels[0]);
+    EXPECT_EQ(recorded(), QStringList{labels[0] + u' ' + QString::number(order) + u" 10:00:00"_s});
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// Closing the window while scans wait asks first, however it closes:
+// Cancel keeps them waiting; Save records them, waiting as a save waits,
+// and keeps the window open with them while the database is still held;
+// Discard lets them go, and nothing records them after.
+TEST_F(ScanWhileBusyTest, ClosingWithScansWaitingAsksFirst)
+{
+    const QString question = u"Save the scans waiting for the database?"_s;
+    conn().setBusyTimeout(300);
+    scan(u"PT%1"_s.arg(order));
+    const QStringList labels = newRolls(3);
+    holdRolls();
+    scan(labels[0]);
+    scan(labels[1]);
+    ASSERT_EQ(waiting().size(), 2);
+
+    messages.answerCancel(question);
+    f->unload();
+    EXPECT_FALSE(f->isUnloaded());
+    messages.answerSave(question);
+    f->unload();
+    EXPECT_FALSE(f->isUnloaded()) << "the scans the database did not take went with the window";
+    EXPECT_EQ(waiting().size(), 2);
+    EXPECT_TRUE(recorded().isEmpty());
+    releaseRolls();
+    messages.answerSave(question);
+    f->unload();
+    EXPECT_TRUE(f->isUnloaded());
+    const QString mine = u" %1 10:00:00"_s.arg(order);
+    EXPECT_EQ(recorded(), (QStringList{labels[0] + mine, labels[1] + mine}));
+    EXPECT_EQ(messages.shown().size(), 3u) << messages.last().text.toStdString();
+
+    // Discard: the window closes and the scan is never recorded.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::chooseMenuItem(u"mnuShipRollScan"_s);
+    f = ui::Workspace::find<frmShipScan>();
+    ASSERT_NE(f, nullptr);
+    scan(u"PT%1"_s.arg(order));
+    holdRolls();
+    scan(labels[2]);
+    ASSERT_EQ(waiting().size(), 1);
+    const QPointer<frmShipScan> closing = f;
+    messages.answerDiscard(question);
+    f->unload();
+    EXPECT_TRUE(!closing || closing->isUnloaded());
+    releaseRolls();
+    QTest::qWait(3 * db::BusyRetryEveryMs);
+    EXPECT_EQ(recorded().size(), 2);
+    EXPECT_TRUE(figureCheck().unchanged());
 }
 
 TEST_F(ScanStationTest, AnItemOnTwoLinesIsRecordedOnTheFirstAndShownOnBoth)

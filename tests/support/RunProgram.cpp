@@ -49,6 +49,15 @@ QString why(int error)
 ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs, Channels channels,
                       const QByteArray& input)
 {
+    std::vector<InputPiece> pieces;
+    if (!input.isEmpty())
+        pieces.push_back({input, {}});
+    return runProgram(program, arguments, timeoutMs, channels, pieces);
+}
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs, Channels channels,
+                      const std::vector<InputPiece>& input)
+{
     // A program that stops reading must not end the test with SIGPIPE.
     static const bool pipeSignalIgnored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     Q_UNUSED(pipeSignalIgnored);
@@ -81,32 +90,45 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, int 
     in.closeEnd(0);
     out.closeEnd(1);
     err.closeEnd(1);
-    if (input.isEmpty())
+    if (input.empty())
         in.closeEnd(1);
     else
         ::fcntl(in.fd[1], F_SETFL, O_NONBLOCK);
 
     // Writes and reads side by side: a program that answers as it reads
     // would otherwise wait on a full pipe while we wait on it.
+    size_t piece = 0;
     qsizetype written = 0;
     const QDeadlineTimer deadline(timeoutMs);
     std::array<char, 65536> chunk;
     while (out.fd[0] >= 0 || err.fd[0] >= 0) {
-        std::array<pollfd, 3> polled{{{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {in.fd[1], POLLOUT, 0}}};
-        const int left = int(std::max<qint64>(0, deadline.remainingTime()));
-        const int ready = ::poll(polled.data(), polled.size(), left);
+        // The next piece waits for its moment: until then nothing is written
+        // and its moment is asked about again shortly.
+        const bool due = in.fd[1] >= 0 && (!input[piece].ready || input[piece].ready());
+        const bool held = in.fd[1] >= 0 && !due;
+        std::array<pollfd, 3> polled{
+            {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {due ? in.fd[1] : -1, POLLOUT, 0}}};
+        const qint64 left = std::max<qint64>(0, deadline.remainingTime());
+        const int ready = ::poll(polled.data(), polled.size(), int(held ? std::min<qint64>(left, 10) : left));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready < 0 || (ready == 0 && (!held || deadline.hasExpired())))
             break;
         if (polled[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
-            const ssize_t n = ::write(in.fd[1], input.constData() + written, size_t(input.size() - written));
+            const QByteArray& bytes = input[piece].bytes;
+            const ssize_t n = bytes.size() == written
+                ? 0
+                : ::write(in.fd[1], bytes.constData() + written, size_t(bytes.size() - written));
             if (n > 0)
                 written += n;
-            if (n < 0 && errno != EAGAIN)
-                written = input.size();
-            if (written == input.size())
+            if (n < 0 && errno != EAGAIN) {
+                // The program stopped reading: the rest goes nowhere.
                 in.closeEnd(1);
+            } else if (written == bytes.size()) {
+                written = 0;
+                if (++piece == input.size())
+                    in.closeEnd(1);
+            }
         }
         for (int i : {0, 1}) {
             if (!(polled[size_t(i)].revents & (POLLIN | POLLERR | POLLHUP)))

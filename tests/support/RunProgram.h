@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace testing_support {
 
@@ -25,5 +27,15 @@ enum class Channels { Apart, Merged };
 // sees that thread's locks and reports races on everything they guard.
 ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs,
                       Channels channels = Channels::Apart, const QByteArray& input = {});
+
+// A piece of a program's input, written once `ready` answers true (asked
+// every few milliseconds while the program runs; none: at once). The pieces
+// go in order, and the input ends after the last: input typed over time.
+struct InputPiece {
+    QByteArray bytes;
+    std::function<bool()> ready;
+};
+ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs, Channels channels,
+                      const std::vector<InputPiece>& input);
 
 } // namespace testing_support

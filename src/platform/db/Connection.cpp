@@ -260,10 +260,12 @@ void Connection::setCommandTimeout(int seconds)
 
 void Connection::setBusyTimeout(int milliseconds)
 {
+    // Kept first: a session made again after a lost connection starts with
+    // it, whether or not this statement reached the server.
+    m_busyTimeout = milliseconds;
     if (m_opened)
         execDirect(m_dialect.isPostgres() ? QStringLiteral("SET lock_timeout = %1").arg(milliseconds)
                                           : QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
-    m_busyTimeout = milliseconds;
 }
 
 void Connection::execDirect(const QString& sql)

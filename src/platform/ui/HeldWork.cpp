@@ -1,12 +1,14 @@
 #include "platform/ui/HeldWork.h"
 
 #include "platform/grid/Grid.h"
+#include "platform/ui/Guarded.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -81,7 +83,16 @@ HeldWork& HeldWork::hold(std::function<QString()> value)
 
 HeldWork& HeldWork::saveWith(QAbstractButton* button)
 {
-    m_save = button;
+    m_save = [button = QPointer<QAbstractButton>(button)] {
+        if (button)
+            button->click();
+    };
+    return *this;
+}
+
+HeldWork& HeldWork::saveWith(std::function<void()> save)
+{
+    m_save = [save = std::move(save)] { guarded(save); };
     return *this;
 }
 
@@ -191,7 +202,7 @@ void HeldWork::save()
         return;
     const bool outer = m_savingForQuestion;
     m_savingForQuestion = true;
-    m_save->click();
+    m_save();
     m_savingForQuestion = outer;
 }
 

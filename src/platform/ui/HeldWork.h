@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -58,6 +57,9 @@ public:
     // A value no control shows (a picture chosen, rows kept aside).
     HeldWork& hold(std::function<QString()> value);
     HeldWork& saveWith(QAbstractButton* button);
+    // A save no button makes (work kept aside that Save stores), run as a
+    // handler runs.
+    HeldWork& saveWith(std::function<void()> save);
 
     void loaded(const QString& document);
     void blank(const QString& document);
@@ -84,7 +86,7 @@ public:
     void keyTyped();
     // "Save the changes to customer ACME?" or "Save the new customer?".
     QString question() const;
-    // Presses the save button (a disabled one saves nothing).
+    // Presses the save button (a disabled one saves nothing), or runs the save.
     void save();
     // Whether the save under way answers the question: it stores the
     // document the question named, as the window shows it.
@@ -101,7 +103,7 @@ private:
     QString keyNow() const;
 
     QList<Held> m_held;
-    QPointer<QAbstractButton> m_save;
+    std::function<void()> m_save;
     State m_state = State::None;
     QString m_document;
     QStringList m_snapshot;

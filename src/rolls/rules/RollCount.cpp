@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QStringList>
 #include <QSet>
-#include <QTextStream>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -168,27 +167,50 @@ QString scannedForShipmentTitle()
     return u"Rolls Not Counted"_s;
 }
 
-int recordCountScans(db::Connection& c, QTextStream& in,
-                     const std::function<void(int line, const QString& text)>& refused)
+CountScanRecorder::CountScanRecorder(db::Connection& c, std::function<void(const CountScanReport&)> tell)
+    : m_c(c), m_tell(std::move(tell)),
+      m_scans(
+          [this](const Serial& s, bool waited) {
+              db::exec(m_c, u"INSERT INTO InventoryCountRoll (SN, Deleted) VALUES (?, 0)"_s, {s.id});
+              ++m_stored;
+              if (waited)
+                  this->tell(CountScanReport::Kind::StoredAfterWaiting, s);
+          },
+          [this](const Serial& s, const QString& why) {
+              ++m_notStored;
+              this->tell(CountScanReport::Kind::NotStored, s, why);
+          })
 {
-    db::Query add(c, u"INSERT INTO InventoryCountRoll (SN, Deleted) VALUES (?, 0)"_s);
-    int recorded = 0;
-    int number = 0;
-    QString line;
-    while (in.readLineInto(&line)) {
-        ++number;
-        if (line.trimmed().isEmpty())
-            continue;
-        const ledger::Scan scan = ledger::readScan(line);
-        if (scan.kind != ledger::Scan::Kind::Roll) {
-            if (refused)
-                refused(number, line);
-            continue;
-        }
-        add.exec({scan.id});
-        ++recorded;
-    }
-    return recorded;
+}
+
+void CountScanRecorder::tell(CountScanReport::Kind kind, const Serial& s, const QString& reason)
+{
+    if (m_tell)
+        m_tell({kind, s.line, s.text, reason});
+}
+
+void CountScanRecorder::read(const QString& line)
+{
+    ++m_lines;
+    if (line.trimmed().isEmpty())
+        return;
+    const ledger::Scan scan = ledger::readScan(line);
+    const Serial serial{m_lines, line, scan.id};
+    if (scan.kind != ledger::Scan::Kind::Roll)
+        tell(CountScanReport::Kind::NotALabel, serial);
+    else if (m_scans.add(m_c, serial))
+        tell(CountScanReport::Kind::Waiting, serial);
+}
+
+void CountScanRecorder::retry()
+{
+    m_scans.retry(m_c);
+}
+
+void CountScanRecorder::finish()
+{
+    if (!m_scans.retry(m_c, std::nullopt))
+        m_scans.giveUpAll(QString::fromLatin1(db::BusyMessage));
 }
 
 } // namespace rolls

@@ -2,6 +2,7 @@
 
 #include "ledger/StockLedger.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/BusyQueue.h"
 #include "platform/format/Money.h"
 #include "rolls/rules/QuantityCount.h"
 
@@ -12,8 +13,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-
-class QTextStream;
 
 namespace db {
 class Connection;
@@ -99,13 +98,60 @@ QSet<qint64> rollsScannedForShipment(db::Connection& c);
 QString scannedForShipmentText(const QList<qint64>& serials);
 QString scannedForShipmentTitle();
 
-// The scan recorder: reads what a keyboard-wedge scanner types, one scan
-// per line, and stores each roll serial ("SN" and digits, either letter
-// case) as one InventoryCountRoll row of the count under way, at once. Any
-// other line that is not blank is handed to `refused` with its number (from
-// 1). Answers how many scans were stored.
-int recordCountScans(db::Connection& c, QTextStream& in,
-                     const std::function<void(int line, const QString& text)>& refused);
+// What the scan recorder tells of a line it read.
+struct CountScanReport {
+    enum class Kind {
+        NotALabel,          // not blank and no roll serial: stored nowhere
+        Waiting,            // a roll serial the database is too busy to take now: kept
+        StoredAfterWaiting, // a roll serial that waited, stored now
+        NotStored,          // a roll serial given up, for `reason`
+    };
+    Kind kind = Kind::NotALabel;
+    int line = 0; // its number in the input, from 1
+    QString text; // the line as read
+    QString reason;
+};
+
+// The scan recorder: reads what a keyboard-wedge scanner types, one scan per
+// line, and stores each roll serial ("SN" and digits, either letter case) as
+// one InventoryCountRoll row of the count under way. Another workstation
+// holding the database never stops it: a serial it cannot store within a
+// short wait waits, with every later one behind it, and is stored once a
+// retry() finds the database answering, while the caller reads on. At the
+// end of the input (finish()) those still waiting wait as a save waits; what
+// the database still does not take then is given up. It tells (`tell`) each
+// line that is no roll serial and each serial that had to wait: when it
+// waits and when it is stored or given up.
+class CountScanRecorder {
+public:
+    CountScanRecorder(db::Connection& c, std::function<void(const CountScanReport&)> tell);
+
+    // The next line of the input.
+    void read(const QString& line);
+    // Tries the waiting serials again.
+    void retry();
+    // The input has ended.
+    void finish();
+
+    bool waiting() const { return !m_scans.isEmpty(); }
+    int stored() const { return m_stored; }
+    int notStored() const { return m_notStored; }
+
+private:
+    struct Serial {
+        int line = 0;
+        QString text;
+        qint64 id = 0;
+    };
+    void tell(CountScanReport::Kind kind, const Serial& s, const QString& reason = {});
+
+    db::Connection& m_c;
+    std::function<void(const CountScanReport&)> m_tell;
+    db::BusyQueue<Serial> m_scans;
+    int m_lines = 0;
+    int m_stored = 0;
+    int m_notStored = 0;
+};
 
 } // namespace rolls
 
