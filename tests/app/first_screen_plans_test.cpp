@@ -9,11 +9,13 @@
 // reads a small table whole whatever the statement.
 #include "ProgramScreen.h"
 #include "TestDatabase.h"
+#include "app/AppSchema.h"
 #include "items/frmItemNavigator.h"
 #include "ordernav/OrderDocumentDialogs.h"
 #include "ordernav/frmOrderNavigator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Statistics.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "receivables/frmInvoiceNavigator.h"
@@ -116,7 +118,7 @@ TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromA
 {
     const bool postgres = conn().dialect().isPostgres();
     // The statistics a server gathers of itself soon after a load.
-    conn().execDirect(u"ANALYZE"_s);
+    db::analyzeSchema(conn(), app::schema());
 
     // Each window opened, then its first screen read as the clerk asks for
     // it: a navigator's Find with no filter, a dialog's opening.

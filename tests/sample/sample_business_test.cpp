@@ -2,11 +2,14 @@
 // on hand equal to the rolls on hand, and trading up to the day it is made.
 #include "FigureCheck.h"
 #include "TestDatabase.h"
+#include "app/AppSchema.h"
 #include "gendata/Generator.h"
 #include "ledger/InventoryRebuild.h"
 #include "ledger/InvoiceTotals.h"
 #include "orders/rules/OrderTotals.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/format/Rounding.h"
 
 #include <algorithm>
@@ -296,6 +299,26 @@ TEST_F(SampleBusinessTest, TradingNamesAndAddressesAreWrittenAsTheWorldWritesThe
         EXPECT_TRUE(labelSigns || !k.labelSigns);
         EXPECT_TRUE(lineBreak || !k.lineBreak);
     }
+}
+
+// Another business on the same server, one of whose tables a workstation
+// holds: the sample is made and its statistics gathered without waiting on
+// it (a database-wide ANALYZE would wait, and give up as "busy").
+TEST_F(DbTest, TheSampleWaitsOnNoTableOfAnotherBusiness)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "one business to a SQLite file";
+    db::Connection other;
+    other.open(blankDatabaseSettings());
+    db::ensureSchema(other, app::schema(), app::SchemaVersion);
+    other.begin();
+    other.execDirect(u"LOCK TABLE Customer IN EXCLUSIVE MODE"_s);
+    conn().setBusyTimeout(2000);
+    gendata::Options o;
+    o.scale = gendata::Scale().scaled(0.001);
+    o.today = QDate(2026, 12, 13);
+    EXPECT_NO_THROW(gendata::generate(conn(), o));
+    other.rollback();
 }
 
 } // namespace

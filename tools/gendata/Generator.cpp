@@ -10,6 +10,7 @@
 #include "platform/db/Identifiers.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
+#include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Rounding.h"
 
@@ -1173,7 +1174,7 @@ Summary Generator::run()
         tx.commit();
         say(u"stock ledger"_s);
     }
-    m_c.execDirect(u"ANALYZE"_s);
+    db::analyzeSchema(m_c, app::schema());
     say(u"statistics"_s);
 
     Summary out;

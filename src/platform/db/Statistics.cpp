@@ -5,6 +5,7 @@
 #include "platform/db/DriverLibrary.h"
 #include "platform/db/Identifiers.h"
 #include "platform/db/LibPq.h"
+#include "platform/db/Schema.h"
 
 #include <QStringList>
 
@@ -112,6 +113,14 @@ void analyzeTables(Connection& c, const QList<AnalyzedTable>& tables)
     }
     if (!failed.isEmpty())
         throw Error(failed);
+}
+
+void analyzeSchema(Connection& c, const Schema& schema)
+{
+    QList<AnalyzedTable> tables;
+    for (const TableDef& t : schema.tables())
+        tables.append({t.name, 0, qsizetype(t.columns.size())});
+    analyzeTables(c, tables);
 }
 
 } // namespace db

@@ -6,6 +6,7 @@
 namespace db {
 
 class Connection;
+class Schema;
 
 // A table to analyze: its rows and its columns, by which its share of the
 // work is judged.
@@ -23,5 +24,11 @@ struct AnalyzedTable {
 // server's limit reached) leaves its share to `c`. On SQLite, ANALYZE.
 // Throws db::Error.
 void analyzeTables(Connection& c, const QList<AnalyzedTable>& tables);
+
+// The statistics of every table `schema` declares, as analyzeTables makes
+// them. Never a bare ANALYZE on PostgreSQL: that reaches every table of the
+// server's database, other businesses' and schemas' too, and waits on any of
+// them another workstation holds.
+void analyzeSchema(Connection& c, const Schema& schema);
 
 } // namespace db
