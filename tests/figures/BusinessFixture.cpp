@@ -163,17 +163,22 @@ void Business::open()
     m_customers = {u"ACME"_s, u"Bolt & Bobbin"_s, u"Calico Corner"_s};
     for (const QString& name : m_customers)
         addCustomer(m_c, name);
+    // Two of the items share their description, as items of a real
+    // catalogue do: a roll of one is never taken for the other.
     struct Cloth {
         const char* name;
+        const char* description;
         int yardsPerRoll;
         int priceCents;
     };
-    for (const Cloth& cloth : {Cloth{"Linen Natural", 50, 650}, Cloth{"Twill Navy", 40, 425},
-                               Cloth{"Velvet Crimson", 30, 1275}, Cloth{"Canvas Duck", 60, 380}}) {
+    for (const Cloth& cloth :
+         {Cloth{"Linen Natural", "Natural, plain weave", 50, 650}, Cloth{"Twill Navy", "Twill Navy", 40, 425},
+          Cloth{"Velvet Crimson", "Velvet Crimson", 30, 1275}, Cloth{"Canvas Duck", "Natural, plain weave", 60, 380}}) {
         const Money price = Money::fromCents(cloth.priceCents);
         const QString name = QString::fromLatin1(cloth.name);
         const int id = addItem(m_c, name,
-                               {{u"YardsPerRoll"_s, cloth.yardsPerRoll},
+                               {{u"Description"_s, QString::fromLatin1(cloth.description)},
+                                {u"YardsPerRoll"_s, cloth.yardsPerRoll},
                                 {u"WarehousePrice"_s, QVariant::fromValue(price)},
                                 {u"FOBPrice"_s, QVariant::fromValue(price)},
                                 {u"LandedCost"_s, QVariant::fromValue(Money::fromCents(cloth.priceCents / 2))},
