@@ -582,7 +582,8 @@ namespace {
 // row was made (removed, no longer received, gone, split or measured anew):
 // what the window shows. None for the other answers: a roll another
 // shipment holds, a second reversal and an order changed meanwhile need a
-// second workstation, so at one they are faults.
+// second workstation, and a roll stands only under a line of its item, so
+// at one they are faults.
 std::optional<QString> rollRefusal(shipping::ShipmentSave::Result result)
 {
     using Result = shipping::ShipmentSave::Result;
@@ -597,6 +598,7 @@ std::optional<QString> rollRefusal(shipping::ShipmentSave::Result result)
         return u"roll holds other yards"_s;
     case Result::Saved:
     case Result::RollShipped:
+    case Result::RollOfAnotherItem:
     case Result::AlreadyReversed:
     case Result::ReversesAReversal:
     case Result::OrderChanged:
@@ -617,8 +619,8 @@ Outcome Business::saveShipment(const shipping::ShipmentDocument& doc)
         return Outcome::acted();
     if (const std::optional<QString> why = rollRefusal(result))
         return Outcome::refused(u"shipment save: "_s + *why);
-    if (result == shipping::ShipmentSave::Result::RollShipped)
-        throw std::runtime_error(shipping::rollShippedText(save.conflict()).toStdString());
+    if (shipping::isRollRefusal(result))
+        throw std::runtime_error(shipping::rollRefusalText(result, save.conflict()).toStdString());
     if (result == shipping::ShipmentSave::Result::AlreadyReversed)
         throw std::runtime_error(shipping::alreadyReversedText(*doc.reversedShipmentId, save.reversalOf()).toStdString());
     if (result == shipping::ShipmentSave::Result::ReversesAReversal)
@@ -802,8 +804,9 @@ Outcome Business::removeShipmentRoll(QString& step)
     case shipping::RollRemoval::Result::SaveRefused:
         if (const std::optional<QString> why = rollRefusal(removal.saveResult()))
             return Outcome::refused(u"Remove These Rolls: "_s + *why);
-        if (removal.saveResult() == shipping::ShipmentSave::Result::RollShipped)
-            throw std::runtime_error(shipping::rollShippedText(removal.conflict()).toStdString());
+        if (shipping::isRollRefusal(removal.saveResult()))
+            throw std::runtime_error(
+                shipping::rollRefusalText(removal.saveResult(), removal.conflict()).toStdString());
         throw std::runtime_error("the removal's save found its order changed, at one workstation");
     }
     throw std::runtime_error("a removal answered nothing known");
