@@ -135,6 +135,21 @@ protected:
 
     qint64 serial(const QString& name) const { return rolls.key(name); }
 
+    // Ship Scan, opened by a clerk who may scan and ship.
+    frmShipScan* openStation()
+    {
+        signIn({QString::fromLatin1(perm::ShipmentEntry), QString::fromLatin1(perm::InventoryRollSplit)});
+        shell::chooseMenuItem(u"mnuShipRollScan"_s);
+        return ui::Workspace::find<frmShipScan>();
+    }
+    // A label typed into the station's scan box key by key, then Enter.
+    static void scanAt(frmShipScan* station, const QString& text)
+    {
+        QTest::keyClicks(station->txtScan, text);
+        QTest::keyClick(station->txtScan, Qt::Key_Return);
+        EXPECT_TRUE(station->txtScan->text().isEmpty());
+    }
+
     int velvet = 0, felt = 0;
     QMap<qint64, QString> rolls; // serial: name
 };
@@ -257,15 +272,9 @@ TEST_F(ScansAfterOrderEditTest, TheStationRefusesARollWhoseItemHasNoOpenLineLeft
 // shipment window loading the scans onto the lines of their items, saved.
 TEST_F(ScansAfterOrderEditTest, ThroughTheWindowsEveryRollIsOnItsItemsLineOrListed)
 {
-    signIn({QString::fromLatin1(perm::ShipmentEntry), QString::fromLatin1(perm::InventoryRollSplit)});
-    shell::chooseMenuItem(u"mnuShipRollScan"_s);
-    auto* station = ui::Workspace::find<frmShipScan>();
+    frmShipScan* station = openStation();
     ASSERT_NE(station, nullptr);
-    const auto scan = [station](const QString& text) {
-        QTest::keyClicks(station->txtScan, text);
-        QTest::keyClick(station->txtScan, Qt::Key_Return);
-        EXPECT_TRUE(station->txtScan->text().isEmpty());
-    };
+    const auto scan = [station](const QString& text) { scanAt(station, text); };
     order = addOrder(conn(), u"ACME"_s,
                      {{.item = velvet, .quantity = 200, .priceEach = Money::fromCents(3109)},
                       {.item = twill, .quantity = 300, .priceEach = Money::fromCents(450)},
@@ -347,14 +356,9 @@ TEST_F(ScansAfterOrderEditTest, ARollIsNeverTakenForAnotherItemOfTheSameDescript
                      {{.item = apple, .quantity = 100, .priceEach = Money::fromWhole(2)},
                       {.item = d182, .quantity = 100, .priceEach = Money::fromWhole(9)}});
 
-    signIn({QString::fromLatin1(perm::ShipmentEntry), QString::fromLatin1(perm::InventoryRollSplit)});
-    shell::chooseMenuItem(u"mnuShipRollScan"_s);
-    auto* station = ui::Workspace::find<frmShipScan>();
+    frmShipScan* station = openStation();
     ASSERT_NE(station, nullptr);
-    const auto scan = [station](const QString& text) {
-        QTest::keyClicks(station->txtScan, text);
-        QTest::keyClick(station->txtScan, Qt::Key_Return);
-    };
+    const auto scan = [station](const QString& text) { scanAt(station, text); };
     const auto line2 = [station] {
         EXPECT_EQ(station->vsfgItems->rows(), 3) << "each line in one row";
         return station->vsfgItems->text(2, scancol::Item) + u" "_s + station->vsfgItems->text(2, scancol::Scanned);
