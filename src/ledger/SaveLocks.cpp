@@ -168,12 +168,13 @@ QHash<qint64, SaveLocks::Roll> SaveLocks::rolls(const QList<qint64>& serials)
     take(Kind::Roll);
     QHash<qint64, Roll> out;
     lockEach(m_c,
-             u"SELECT ID, Received, Shipped, Deleted, ShipmentID, Yards, Version FROM RollSN WHERE ID IN (%1) "
+             u"SELECT ID, Received, Shipped, Deleted, ShipmentID, Yards, Version, ItemID FROM RollSN WHERE ID IN (%1) "
              "ORDER BY ID"_s,
              serials, [&](const db::Query& q) {
                  out.insert(q.toInt64(u"ID"_s),
                             {q.flag(u"Received"_s), q.flag(u"Shipped"_s), q.flag(u"Deleted"_s),
-                             q.optionalInt(u"ShipmentID"_s), q.optionalMoney(u"Yards"_s), q.toInt64(u"Version"_s)});
+                             q.optionalInt(u"ShipmentID"_s), q.optionalMoney(u"Yards"_s), q.toInt64(u"Version"_s),
+                             q.optionalInt(u"ItemID"_s)});
              });
     return out;
 }

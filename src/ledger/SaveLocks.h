@@ -103,6 +103,7 @@ public:
         std::optional<int> ShipmentID;
         std::optional<Money> Yards;
         qint64 Version = 0;
+        std::optional<int> ItemID;
     };
     // The rolls that exist, by serial.
     QHash<qint64, Roll> rolls(const QList<qint64>& serials);

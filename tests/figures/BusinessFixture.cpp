@@ -162,17 +162,22 @@ void Business::open()
     m_customers = {u"ACME"_s, u"Bolt & Bobbin"_s, u"Calico Corner"_s};
     for (const QString& name : m_customers)
         addCustomer(m_c, name);
+    // Two of the items share their description, as items of a real
+    // catalogue do: a roll of one is never taken for the other.
     struct Cloth {
         const char* name;
+        const char* description;
         int yardsPerRoll;
         int priceCents;
     };
-    for (const Cloth& cloth : {Cloth{"Linen Natural", 50, 650}, Cloth{"Twill Navy", 40, 425},
-                               Cloth{"Velvet Crimson", 30, 1275}, Cloth{"Canvas Duck", 60, 380}}) {
+    for (const Cloth& cloth :
+         {Cloth{"Linen Natural", "Natural, plain weave", 50, 650}, Cloth{"Twill Navy", "Twill Navy", 40, 425},
+          Cloth{"Velvet Crimson", "Velvet Crimson", 30, 1275}, Cloth{"Canvas Duck", "Natural, plain weave", 60, 380}}) {
         const Money price = Money::fromCents(cloth.priceCents);
         const QString name = QString::fromLatin1(cloth.name);
         const int id = addItem(m_c, name,
-                               {{u"YardsPerRoll"_s, cloth.yardsPerRoll},
+                               {{u"Description"_s, QString::fromLatin1(cloth.description)},
+                                {u"YardsPerRoll"_s, cloth.yardsPerRoll},
                                 {u"WarehousePrice"_s, QVariant::fromValue(price)},
                                 {u"FOBPrice"_s, QVariant::fromValue(price)},
                                 {u"LandedCost"_s, QVariant::fromValue(Money::fromCents(cloth.priceCents / 2))},
@@ -576,7 +581,8 @@ namespace {
 // row was made (removed, no longer received, gone, split or measured anew):
 // what the window shows. None for the other answers: a roll another
 // shipment holds, a second reversal and an order changed meanwhile need a
-// second workstation, so at one they are faults.
+// second workstation, and a roll stands only under a line of its item, so
+// at one they are faults.
 std::optional<QString> rollRefusal(shipping::ShipmentSave::Result result)
 {
     using Result = shipping::ShipmentSave::Result;
@@ -591,6 +597,7 @@ std::optional<QString> rollRefusal(shipping::ShipmentSave::Result result)
         return u"roll holds other yards"_s;
     case Result::Saved:
     case Result::RollShipped:
+    case Result::RollOfAnotherItem:
     case Result::AlreadyReversed:
     case Result::ReversesAReversal:
     case Result::OrderChanged:
@@ -611,8 +618,8 @@ Outcome Business::saveShipment(const shipping::ShipmentDocument& doc)
         return Outcome::acted();
     if (const std::optional<QString> why = rollRefusal(result))
         return Outcome::refused(u"shipment save: "_s + *why);
-    if (result == shipping::ShipmentSave::Result::RollShipped)
-        throw std::runtime_error(shipping::rollShippedText(save.conflict()).toStdString());
+    if (shipping::isRollRefusal(result))
+        throw std::runtime_error(shipping::rollRefusalText(result, save.conflict()).toStdString());
     if (result == shipping::ShipmentSave::Result::AlreadyReversed)
         throw std::runtime_error(shipping::alreadyReversedText(*doc.reversedShipmentId, save.reversalOf()).toStdString());
     if (result == shipping::ShipmentSave::Result::ReversesAReversal)
@@ -796,8 +803,9 @@ Outcome Business::removeShipmentRoll(QString& step)
     case shipping::RollRemoval::Result::SaveRefused:
         if (const std::optional<QString> why = rollRefusal(removal.saveResult()))
             return Outcome::refused(u"Remove These Rolls: "_s + *why);
-        if (removal.saveResult() == shipping::ShipmentSave::Result::RollShipped)
-            throw std::runtime_error(shipping::rollShippedText(removal.conflict()).toStdString());
+        if (shipping::isRollRefusal(removal.saveResult()))
+            throw std::runtime_error(
+                shipping::rollRefusalText(removal.saveResult(), removal.conflict()).toStdString());
         throw std::runtime_error("the removal's save found its order changed, at one workstation");
     }
     throw std::runtime_error("a removal answered nothing known");

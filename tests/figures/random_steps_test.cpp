@@ -20,8 +20,9 @@ namespace {
 // that post stock and documents, each driven through the rules as its window
 // drives them, on a business that starts consistent. After every step every
 // stored figure must equal what the figure check computes from the
-// documents; every 50 steps and at the end "Rebuild Inventory Numbers"
-// itself runs and must change no stored figure. A step the rules refuse
+// documents, and no step may put a roll on a line of another item
+// (RollPlacementCheck); every 50 steps and at the end "Rebuild Inventory
+// Numbers" itself runs and must change no stored figure. A step the rules refuse
 // must write nothing, and a run in which more than a third of the steps
 // were refused fails: it would test little.
 //
@@ -250,6 +251,7 @@ TEST_F(RandomSteps, EveryStepLeavesTheFiguresTheRebuildComputes)
         ASSERT_TRUE(rebuildChangesNothing(conn())) << "the starting business";
     }
 
+    RollPlacementCheck rolls(conn());
     const auto started = std::chrono::steady_clock::now();
     QStringList done; // the steps so far, for the failure's account
     QHash<QString, int> counts;
@@ -292,6 +294,9 @@ TEST_F(RandomSteps, EveryStepLeavesTheFiguresTheRebuildComputes)
         const std::vector<Figure> wrong = differingFigures(conn());
         ASSERT_TRUE(wrong.empty()) << "seed " << seed << ", step " << step << ": " << qPrintable(what) << "\n"
                                    << qPrintable(figuresText(wrong)) << qPrintable(lastSteps(done));
+        ASSERT_TRUE(rolls.unchanged()) << "seed " << seed << ", step " << step << ": " << qPrintable(what) << "\n"
+                                       << qPrintable(lastSteps(done));
+        rolls.rebase();
         done << u"%1. %2"_s.arg(step).arg(what);
         if (step % RebuildEvery == 0 || step == steps) {
             ASSERT_TRUE(rebuildChangesNothing(conn())) << "seed " << seed << ", after step " << step << "\n"

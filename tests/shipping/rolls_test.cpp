@@ -108,19 +108,27 @@ TEST_F(RollsTest, LoadScansPlacesAscendingSerialsUnderTheirLineOnceAndGoesOnPast
     const int r1100 = addRoll(conn(), twill, 59, u"VQP - MS"_s, {{u"POID"_s, 512}});
     const int r1200 = addRoll(conn(), twill, 61.5, u"VQP - MS"_s);
     const int lost = addRoll(conn(), addItem(conn(), u"Ωμέγα Velvet"_s), 40, u"VQP - MS"_s);
+    // Of an item the order does not hold either, described as line 1's item is.
+    const int seconds = addRoll(
+        conn(), addItem(conn(), u"Apple Linen Seconds"_s, {{u"Description"_s, u"Linen, apple green"_s}}), 25,
+        u"VQP - MS"_s);
     const int gone = addRoll(conn(), apple, 40, u"VQP - MS"_s);
     addScan(order, 2, r1200);
     addScan(order, 2, r1100);
     addScan(order, 7, lost);             // of an item the order does not have
+    addScan(order, 1, seconds);
     addScan(order, 1, gone, 1);          // a scan cleared before
     addScan(order, QVariant(), 999999);  // a scan without a line
     addRollRow(2, u"typed"_s, u"1"_s, u"60"_s);
 
     const QString notFound = u"The Roll Scanned with SN "_s + QString::number(lost)
                              + u" for Ωμέγα Velvet was not found on this order."_s;
-    messages.answerOk(notFound);
+    const QString notOwn = u"The Roll Scanned with SN "_s + QString::number(seconds)
+                           + u" for Apple Linen Seconds was not found on this order."_s;
+    messages.answerOk(notFound).answerOk(notOwn);
     f->btnLoadScans_Click();
     EXPECT_EQ(messages.last().title, u"Item Not Found"_s);
+    EXPECT_EQ(messages.pending(), 0);
     const QStringList loaded{u"#1"_s, u"#2"_s, QString::number(r1100), QString::number(r1200), u"typed"_s};
     EXPECT_EQ(shape(), loaded);
     grid::Grid* g = f->vsfgItems;
@@ -131,7 +139,7 @@ TEST_F(RollsTest, LoadScansPlacesAscendingSerialsUnderTheirLineOnceAndGoesOnPast
     EXPECT_EQ(thisShipment(2), Money::parse(u"180.5"_s));
 
     // Pressed again: nothing doubles.
-    messages.answerOk(notFound);
+    messages.answerOk(notFound).answerOk(notOwn);
     f->btnLoadScans_Click();
     EXPECT_EQ(shape(), loaded);
     EXPECT_EQ(serials(), (QStringList{QString::number(r1200), QString::number(r1100)}));

@@ -4,9 +4,11 @@
 #include "InjectedFailures.h"
 #include "OrderEdits.h"
 #include "SaveFixture.h"
+#include "ledger/Barcodes.h"
 #include "orders/rules/OrderSave.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NumberBox.h"
@@ -204,6 +206,8 @@ TEST_F(SaveWindowTest, ARollNoLongerInStockAsScannedRefusesTheSaveNamingIt)
          u"Roll %1 has not been received."_s.arg(serial)},
         {"split", u"Yards = 25"_s, u"Yards = 40"_s, u"Roll Changed"_s,
          u"Roll %1 now holds 25 yards; scan it again."_s.arg(serial)},
+        {"relabelled as another item", u"ItemID = %1"_s.arg(twill), u"ItemID = %1"_s.arg(apple),
+         u"Roll Of Another Item"_s, u"Roll %1 is not Apple Linen, the item of line 1."_s.arg(serial)},
     };
     FigureCheck figures(conn());
     for (const auto& k : cases) {
@@ -223,6 +227,35 @@ TEST_F(SaveWindowTest, ARollNoLongerInStockAsScannedRefusesTheSaveNamingIt)
     EXPECT_EQ(messages.last().title, u"Roll Not Found"_s);
     EXPECT_EQ(f->lines().serials, (QList<qint64>{r2, r1}));
     expectNothingStored();
+    EXPECT_TRUE(figures.unchanged());
+}
+
+// A loaded roll dragged under a line of another item is not shipped as
+// that item: the save refuses it until the roll is back under its own.
+TEST_F(SaveWindowTest, ARollMovedUnderALineOfAnotherItemRefusesTheSave)
+{
+    f->btnLoadScans_Click(); // line 1: r1 then r2
+    grid::Grid* g = f->vsfgItems;
+    const auto drag = [&](int from, int to) {
+        g->setCurrentCell(from, 0);
+        g->moveRow(from, to); // the grid moves the dragged row itself
+        f->vsfgItems_DragDrop(from, from, to);
+    };
+    drag(3, 4); // r2 under line 2, Blue Twill
+    ASSERT_EQ(g->text(4, shipcol::ItemRoll), QString::number(r2));
+    FigureCheck figures(conn());
+    messages.answerOk(u"Roll %1 is not Blue Twill, the item of line 2. Nothing was saved: put the roll under a line "
+                      "of its own item, or take it off this shipment, and save again."_s.arg(ledger::rollSerialText(r2)));
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().title, u"Roll Of Another Item"_s);
+    EXPECT_EQ(messages.last().kind, ui::BoxKind::OkExclamation);
+    expectNothingStored();
+
+    drag(4, 3);
+    f->btnSave_Click();
+    ASSERT_TRUE(f->isUnloaded());
+    EXPECT_EQ(shipped(1), Money::fromWhole(80));
+    EXPECT_EQ(shipped(2), Money());
     EXPECT_TRUE(figures.unchanged());
 }
 

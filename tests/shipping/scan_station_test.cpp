@@ -58,8 +58,8 @@ protected:
         emptyFlags = addRoll(c, apple, 30, vqp, {{u"Received"_s, QVariant()}, {u"Shipped"_s, QVariant()}});
         shipped = addRoll(c, apple, 40, vqp, {{u"Shipped"_s, 1}});
         deleted = addRoll(c, apple, 40, vqp, {{u"Deleted"_s, 1}});
-        // Not on the order, but described as line 1's item is.
-        const int seconds = addItem(c, u"Apple Linen Seconds"_s);
+        // An item the order does not hold, described as line 1's item is.
+        const int seconds = addItem(c, u"Apple Linen Seconds"_s, {{u"Description"_s, u"Linen, apple green"_s}});
         byDescription = addRoll(c, seconds, 25, vqp, {{u"Description"_s, u"Linen, apple green"_s}});
         // Neither on the order nor described: line 2's item has no description either.
         const int felt = addItem(c, u"Gray Felt"_s);
@@ -165,7 +165,7 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
         {u"SNabc"_s, u"This Roll is invalid."_s, {}},
         {sn(elsewhere), u"This Roll has already been scanned to another order: %1"_s.arg(other), {}},
         {sn(undescribed), u"The SKU Cannot be found on this Order."_s, {}},
-        {sn(byDescription), {}, {}},
+        {sn(byDescription), u"The SKU Cannot be found on this Order."_s, {}}, // its own item only
         {sn(emptyFlags), {}, {}}, // a flag left empty passes
         {u"PTabc"_s, {}, {}},
         {u"1043"_s, {}, {}},
@@ -191,10 +191,8 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
         }
         EXPECT_EQ(f->txtOrderID->text(), o);
     }
-    // The described roll went to line 1. Line 1 holds the rolls of its item
-    // (40 and 30) and, in a row of its own, those only described as it (25).
-    EXPECT_TRUE(live().contains(u"%1 %2"_s.arg(byDescription).arg(mine)));
-    EXPECT_EQ(grid(), (QStringList{u"1 100 70"_s, u"1 100 25"_s, u"2 50 60"_s}));
+    // Each line once, with the rolls of its own item (40 and 30).
+    EXPECT_EQ(grid(), (QStringList{u"1 100 70"_s, u"2 50 60"_s}));
     EXPECT_TRUE(messages.shown().empty()) << "a refusal never takes the keyboard";
 }
 

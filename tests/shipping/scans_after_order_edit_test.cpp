@@ -1,8 +1,9 @@
 // Rolls scanned for an order whose lines were then edited (removed,
 // inserted, reordered, an item changed): "Load Scans" puts each roll on a
-// line of its own item, whatever number that line has now, or lists it; the
-// scan station refuses a roll whose item has no open line left; and the
-// shipment saved from the loaded rolls keeps every figure.
+// line of its own item, whatever number that line has now, or lists it,
+// never on a line of another item that shares its description; the scan
+// station refuses a roll whose item has no open line left; and the shipment
+// saved from the loaded rolls keeps every figure.
 #include "OrderEdits.h"
 #include "SaveFixture.h"
 #include "ledger/Barcodes.h"
@@ -134,6 +135,21 @@ protected:
 
     qint64 serial(const QString& name) const { return rolls.key(name); }
 
+    // Ship Scan, opened by a clerk who may scan and ship.
+    frmShipScan* openStation()
+    {
+        signIn({QString::fromLatin1(perm::ShipmentEntry), QString::fromLatin1(perm::InventoryRollSplit)});
+        shell::chooseMenuItem(u"mnuShipRollScan"_s);
+        return ui::Workspace::find<frmShipScan>();
+    }
+    // A label typed into the station's scan box key by key, then Enter.
+    static void scanAt(frmShipScan* station, const QString& text)
+    {
+        QTest::keyClicks(station->txtScan, text);
+        QTest::keyClick(station->txtScan, Qt::Key_Return);
+        EXPECT_TRUE(station->txtScan->text().isEmpty());
+    }
+
     int velvet = 0, felt = 0;
     QMap<qint64, QString> rolls; // serial: name
 };
@@ -256,15 +272,9 @@ TEST_F(ScansAfterOrderEditTest, TheStationRefusesARollWhoseItemHasNoOpenLineLeft
 // shipment window loading the scans onto the lines of their items, saved.
 TEST_F(ScansAfterOrderEditTest, ThroughTheWindowsEveryRollIsOnItsItemsLineOrListed)
 {
-    signIn({QString::fromLatin1(perm::ShipmentEntry), QString::fromLatin1(perm::InventoryRollSplit)});
-    shell::chooseMenuItem(u"mnuShipRollScan"_s);
-    auto* station = ui::Workspace::find<frmShipScan>();
+    frmShipScan* station = openStation();
     ASSERT_NE(station, nullptr);
-    const auto scan = [station](const QString& text) {
-        QTest::keyClicks(station->txtScan, text);
-        QTest::keyClick(station->txtScan, Qt::Key_Return);
-        EXPECT_TRUE(station->txtScan->text().isEmpty());
-    };
+    const auto scan = [station](const QString& text) { scanAt(station, text); };
     order = addOrder(conn(), u"ACME"_s,
                      {{.item = velvet, .quantity = 200, .priceEach = Money::fromCents(3109)},
                       {.item = twill, .quantity = 300, .priceEach = Money::fromCents(450)},
@@ -322,6 +332,77 @@ TEST_F(ScansAfterOrderEditTest, ThroughTheWindowsEveryRollIsOnItsItemsLineOrList
     ASSERT_TRUE(f->isUnloaded());
     EXPECT_EQ(shippedLines(), (QStringList{u"#1 Blue Twill 60"_s, u"#2 Apple Linen 70"_s}));
     EXPECT_EQ(db::scalar(conn(), u"SELECT Shipped FROM RollSN WHERE ID = ?"_s, {serial(u"velvet"_s)}).toInt(), 0);
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// Two items of one description: DRA-00182 on the order, DRA-00125 in its
+// place after an edit, both "Blush drapery". A roll of DRA-00182 is never
+// taken for DRA-00125: the station refuses one and counts none on the line,
+// "Load Scans" names the one scanned before the edit and leaves it out, and
+// the shipment ships and bills DRA-00125's own roll. Each item's stock stays
+// the yards of its rolls on hand.
+TEST_F(ScansAfterOrderEditTest, ARollIsNeverTakenForAnotherItemOfTheSameDescription)
+{
+    db::Connection& c = conn();
+    const QString vqp = QString::fromLatin1(Vqp);
+    const int d182 = addItem(c, u"DRA-00182"_s, {{u"Description"_s, u"Blush drapery"_s}});
+    const int d125 = addItem(c, u"DRA-00125"_s, {{u"Description"_s, u"Blush drapery"_s}});
+    rolls = {{addRoll(c, d182, 60, vqp), u"182 a"_s},
+             {addRoll(c, d182, 55, vqp), u"182 b"_s},
+             {addRoll(c, d125, 70, vqp), u"125"_s}};
+    addStock(c, d182, vqp, {.onHand = 115});
+    addStock(c, d125, vqp, {.onHand = 70});
+    order = addOrder(c, u"ACME"_s,
+                     {{.item = apple, .quantity = 100, .priceEach = Money::fromWhole(2)},
+                      {.item = d182, .quantity = 100, .priceEach = Money::fromWhole(9)}});
+
+    frmShipScan* station = openStation();
+    ASSERT_NE(station, nullptr);
+    const auto scan = [station](const QString& text) { scanAt(station, text); };
+    const auto line2 = [station] {
+        EXPECT_EQ(station->vsfgItems->rows(), 3) << "each line in one row";
+        return station->vsfgItems->text(2, scancol::Item) + u" "_s + station->vsfgItems->text(2, scancol::Scanned);
+    };
+    scan(u"PT%1"_s.arg(order));
+    scan(ledger::rollSerialText(serial(u"182 a"_s)));
+    EXPECT_EQ(line2(), u"DRA-00182 60"_s);
+
+    rewriteLines({stored(apple), line(d125, 100, Money::fromWhole(9))});
+    scan(u"PT%1"_s.arg(order));
+    EXPECT_EQ(line2(), u"DRA-00125 0"_s);
+    scan(ledger::rollSerialText(serial(u"182 b"_s)));
+    EXPECT_TRUE(station->refusedScans->lblLastRefused->text().endsWith(
+        u"%1: The SKU Cannot be found on this Order."_s.arg(ledger::rollSerialText(serial(u"182 b"_s)))))
+        << station->refusedScans->lblLastRefused->text().toStdString();
+    scan(ledger::rollSerialText(serial(u"125"_s)));
+    EXPECT_EQ(line2(), u"DRA-00125 70"_s);
+    EXPECT_FALSE(db::exists(c, u"SELECT 1 FROM BCScanShipment WHERE SN = ?"_s, {serial(u"182 b"_s)}));
+    EXPECT_TRUE(messages.shown().empty());
+
+    frmShipmentEntry* f = open();
+    chooseOrder(f, u"ACME"_s, order);
+    messages.answerOk(u"The Roll Scanned with SN %1 for DRA-00182 was not found on this order."_s.arg(
+        serial(u"182 a"_s)));
+    f->btnLoadScans_Click();
+    EXPECT_EQ(messages.last().title, u"Item Not Found"_s);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(f->lines().serials, QList<qint64>{serial(u"125"_s)});
+    ASSERT_TRUE(f->cmbShipMethod->choose(u"Truck"_s));
+    ASSERT_TRUE(f->cmbTerms->choose(u"Net 90"_s));
+    f->dtDate->setValue(ShipDay);
+    f->btnSave_Click();
+    ASSERT_TRUE(f->isUnloaded());
+
+    EXPECT_EQ(shippedLines(), (QStringList{u"#1 Apple Linen 0"_s, u"#2 DRA-00125 70"_s}));
+    db::Query billed(c, u"SELECT Item, Qty FROM ShipmentItems WHERE OrderID = ?"_s);
+    billed.exec({order});
+    ASSERT_TRUE(billed.next());
+    EXPECT_EQ(billed.toInt(u"Item"_s), d125);
+    EXPECT_EQ(billed.money(u"Qty"_s), Money::fromWhole(70));
+    EXPECT_FALSE(billed.next());
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM RollSN WHERE Shipped = 1"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(c, u"SELECT Deleted FROM BCScanShipment WHERE SN = ?"_s, {serial(u"182 a"_s)}).toInt(), 0);
+    EXPECT_TRUE(stockAgreesWithRolls(c, {d182, d125}));
     EXPECT_TRUE(figureCheck().unchanged());
 }
 

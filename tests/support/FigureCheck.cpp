@@ -303,7 +303,126 @@ private:
 };
 
 
+// A roll shipped on a line of another item than its own.
+struct MisplacedRoll {
+    QString key; // "roll 12 on shipment 3, order line 2"
+    qint64 roll = 0;
+    std::optional<int> rollItem;
+    std::optional<int> lineItem;
+};
+
+struct RollItem {
+    std::optional<int> item;
+    bool shipped = false;
+    std::optional<int> shipment;
+};
+
+// Every roll's item and whether (and by which shipment) it is shipped.
+QHash<qint64, RollItem> rollItems(db::Connection& c)
+{
+    QHash<qint64, RollItem> out;
+    db::Query q(c, u"SELECT ID, ItemID, Shipped, ShipmentID FROM RollSN"_s);
+    q.exec();
+    while (q.next())
+        out.insert(q.toInt64(u"ID"_s), {q.optionalInt(u"ItemID"_s),
+                                        !q.isNull(u"Shipped"_s) && q.toInt(u"Shipped"_s) == 1,
+                                        q.optionalInt(u"ShipmentID"_s)});
+    return out;
+}
+
+// The roll entries that name a roll their shipment ships, on a line whose
+// item is not the roll's. An entry names a roll by its serial written out,
+// digit for digit.
+std::vector<MisplacedRoll> misplacedRolls(db::Connection& c, const QHash<qint64, RollItem>& rolls)
+{
+    std::vector<MisplacedRoll> out;
+    db::Query q(c, u"SELECT d.ShipmentID, d.OrderLineItem, d.RollNumber, oi.Item AS LineItem "
+                   "FROM ShipmentItemsDetail d JOIN Shipment s ON s.ID = d.ShipmentID "
+                   "LEFT JOIN OrderItems oi ON oi.OrderID = s.OrderID AND oi.ItemNumber = d.OrderLineItem "
+                   "WHERE d.RollNumber IS NOT NULL ORDER BY d.ShipmentID, d.ID"_s);
+    q.exec();
+    while (q.next()) {
+        const QString named = q.text(u"RollNumber"_s);
+        bool number = false;
+        const qint64 serial = named.toLongLong(&number);
+        if (!number || QString::number(serial) != named)
+            continue;
+        const auto roll = rolls.constFind(serial);
+        const int shipment = q.toInt(u"ShipmentID"_s);
+        if (roll == rolls.constEnd() || !roll->shipped || roll->shipment != shipment)
+            continue;
+        const std::optional<int> lineItem = q.optionalInt(u"LineItem"_s);
+        if (lineItem == roll->item)
+            continue;
+        out.push_back({u"roll %1 on shipment %2, order line %3"_s.arg(serial).arg(shipment).arg(
+                           q.toInt(u"OrderLineItem"_s)),
+                       serial, roll->item, lineItem});
+    }
+    return out;
+}
+
+QString itemText(const std::optional<int>& item)
+{
+    return item ? u"item %1"_s.arg(*item) : u"no item"_s;
+}
+
 } // namespace
+
+RollPlacementCheck::RollPlacementCheck(db::Connection& c) : m_c(c)
+{
+    rebase();
+}
+
+void RollPlacementCheck::rebase()
+{
+    const QHash<qint64, RollItem> rolls = rollItems(m_c);
+    m_items.clear();
+    for (auto it = rolls.cbegin(); it != rolls.cend(); ++it)
+        m_items.insert(it.key(), it->item);
+    m_misplaced.clear();
+    for (const MisplacedRoll& m : misplacedRolls(m_c, rolls))
+        m_misplaced.insert(m.key);
+}
+
+::testing::AssertionResult RollPlacementCheck::unchanged() const
+{
+    for (const MisplacedRoll& m : misplacedRolls(m_c, rollItems(m_c))) {
+        if (m_misplaced.contains(m.key))
+            continue;
+        const auto recorded = m_items.constFind(m.roll);
+        if (recorded != m_items.constEnd() && *recorded != m.rollItem)
+            continue; // relabelled in the roll navigator
+        return ::testing::AssertionFailure() << qPrintable(m.key) << ": the roll is of " << qPrintable(itemText(m.rollItem))
+                                             << ", the line of " << qPrintable(itemText(m.lineItem))
+                                             << " (a shipment shipped and billed one item for another)";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult stockAgreesWithRolls(db::Connection& c, const QList<int>& items)
+{
+    for (const int item : items) {
+        Money onHand;
+        {
+            db::Query q(c, u"SELECT Quantity FROM ItemLocation WHERE Item = ?"_s);
+            q.exec({item});
+            while (q.next())
+                onHand += q.money(u"Quantity"_s);
+        }
+        Money rolls;
+        db::Query q(c, u"SELECT Yards, Received, Shipped, Deleted FROM RollSN WHERE ItemID = ?"_s);
+        q.exec({item});
+        while (q.next()) {
+            const auto set = [&q](const QString& flag) { return !q.isNull(flag) && q.toInt(flag) == 1; };
+            if (set(u"Received"_s) && !set(u"Shipped"_s) && !set(u"Deleted"_s))
+                rolls += q.money(u"Yards"_s);
+        }
+        if (onHand != rolls)
+            return ::testing::AssertionFailure() << "item " << item << ": on hand " << qPrintable(onHand.toString())
+                                                 << ", its rolls on hand " << qPrintable(rolls.toString());
+    }
+    return ::testing::AssertionSuccess();
+}
 
 std::vector<Figure> computeFigures(db::Connection& c)
 {
@@ -319,13 +438,14 @@ std::vector<Figure> differingFigures(db::Connection& c)
     return out;
 }
 
-FigureCheck::FigureCheck(db::Connection& c) : m_c(c)
+FigureCheck::FigureCheck(db::Connection& c) : m_c(c), m_rolls(c)
 {
     rebase();
 }
 
 void FigureCheck::rebase()
 {
+    m_rolls.rebase();
     m_before.clear();
     m_rows.clear();
     for (const Figure& f : Oracle(m_c, MissingRows::Computed).run()) {
@@ -353,7 +473,7 @@ void FigureCheck::rebase()
                << qPrintable(f.computed.toString()) << " (a difference of " << qPrintable(f.difference().toString())
                << " where it was " << qPrintable(before.toString()) << " before)";
     }
-    return ::testing::AssertionSuccess();
+    return m_rolls.unchanged();
 }
 
 namespace {

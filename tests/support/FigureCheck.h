@@ -3,9 +3,11 @@
 #include "platform/format/Money.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -39,6 +41,43 @@ std::vector<Figure> computeFigures(db::Connection& c);
 // The figures whose stored value differs from the computed one.
 std::vector<Figure> differingFigures(db::Connection& c);
 
+// Holds the rolls that shipments ship to the items of the lines they ship
+// on, across an operation. The rule: a shipment ships a roll only on an
+// order line of the roll's own item, so that the item that leaves stock and
+// is billed is the roll's. A roll entry (ShipmentItemsDetail.RollNumber)
+// naming a roll its shipment ships (RollSN.Shipped 1 and RollSN.ShipmentID
+// the entry's shipment) stands on the line of the shipment's order with the
+// entry's number, and that line holds the roll's item. A roll that is
+// merely named (typed into a row, never marked shipped) is no shipped roll.
+// Two things may leave a roll on a line of another item, and the check
+// passes them: a fixture's rows (it was so when the check was made or
+// re-based), and the roll navigator giving a roll that was shipped another
+// item (a clerk's relabelling, which moves the roll's stock by the roll's
+// own rule; the roll's item then differs from the one recorded).
+class RollPlacementCheck {
+public:
+    explicit RollPlacementCheck(db::Connection& c);
+    void rebase();
+    // Success, or a failure naming the first roll an operation put on a
+    // line of another item.
+    ::testing::AssertionResult unchanged() const;
+
+private:
+    db::Connection& m_c;
+    QSet<QString> m_misplaced;                  // the rolls on lines of other items, as recorded
+    QHash<qint64, std::optional<int>> m_items;  // every roll's item, as recorded
+};
+
+// Each of `items`' stock on hand, at all its locations, beside the yards of
+// its rolls on hand (received, neither shipped nor removed). The two agree
+// where a business keeps all of an item's stock in rolls and moves it only
+// by rolls; in general they do not, and no rule makes them: stock received
+// or counted by quantity, a line's own rolls shipped without serials, a
+// direct sale, a roll edited or removed without adjusting the stock, a roll
+// relabelled after it was shipped all move one without the other. Success,
+// or a failure naming the first item whose figures differ.
+::testing::AssertionResult stockAgreesWithRolls(db::Connection& c, const QList<int>& items);
+
 // Holds the stored figures to the rebuild across an operation. A fixture
 // need not be consistent: the check records how every stored figure differs
 // from what the rebuild computes when it is made (or re-based), and after
@@ -48,7 +87,8 @@ std::vector<Figure> differingFigures(db::Connection& c);
 // adds one). A stock row that the operation added must hold what its
 // documents changed there, no more and no less: before, it counted as a row
 // of 0 beside the figures the rebuild would have computed for it. Or else
-// it agrees with the rebuild.
+// it agrees with the rebuild. The rolls shipped are held to their items as
+// RollPlacementCheck holds them.
 //
 //   FigureCheck figures(conn());
 //   ... the operation ...
@@ -66,6 +106,7 @@ private:
     db::Connection& m_c;
     QHash<QString, Money> m_before; // figure key -> stored less computed
     QSet<QString> m_rows;           // the keys of the stock figures whose row was there
+    RollPlacementCheck m_rolls;
 };
 
 // The check of the test under way, which the row builders of Fixtures.h

@@ -22,7 +22,7 @@ QList<ScannedRoll> loadOrderScans(db::Connection& c, int orderId)
     const QList<ScanLine> lines = loadScanLines(c, orderId);
     db::Query q(c, u"SELECT BCScanShipment.SN AS SN, BCScanShipment.OrderRow AS OrderRow, RollSN.ItemName AS ItemName, "
                    "RollSN.POID AS POID, RollSN.Yards AS Yards, RollSN.Deleted AS Deleted, "
-                   "RollSN.ItemID AS ItemID, RollSN.Description AS Description "
+                   "RollSN.ItemID AS ItemID "
                    "FROM BCScanShipment LEFT JOIN RollSN ON BCScanShipment.SN = RollSN.ID "
                    "WHERE BCScanShipment.OrderID = ? AND BCScanShipment.Deleted = 0 "
                    "ORDER BY BCScanShipment.OrderRow DESC NULLS LAST, BCScanShipment.SN DESC"_s);
@@ -32,7 +32,7 @@ QList<ScannedRoll> loadOrderScans(db::Connection& c, int orderId)
         ScannedRoll scan;
         scan.SN = q.toInt64(u"SN"_s);
         scan.OrderRow = q.optionalInt(u"OrderRow"_s);
-        scan.LineItem = orderItemOfRoll(lines, q.optionalInt(u"ItemID"_s), q.text(u"Description"_s));
+        scan.LineItem = orderItemOfRoll(lines, q.optionalInt(u"ItemID"_s));
         scan.ItemName = q.text(u"ItemName"_s);
         scan.POID = q.optionalInt(u"POID"_s);
         scan.Yards = q.optionalMoney(u"Yards"_s);

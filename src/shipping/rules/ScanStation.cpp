@@ -10,20 +10,17 @@ namespace shipping {
 
 QList<ScanLine> loadScanLines(db::Connection& c, qint64 orderId)
 {
-    // The order's live scans added up by the roll's item and description;
-    // a line takes the sums of its item and of its catalogue description.
+    // The order's live scans added up by the roll's item; a line takes the
+    // sum of its own item only, so each line shows in one row.
     db::Query q(c, u"SELECT OrderItems.ItemNumber AS ItemNumber, OrderItems.ItemName AS ItemName, "
                    "OrderItems.Quantity AS Quantity, OrderItems.Shipped AS Shipped, PrevScan.Yards AS Scanned, "
                    "OrderItems.Item AS Item, OrderItems.ItemDescription AS ItemDescription, "
                    "Item.Description AS Description FROM OrderItems LEFT JOIN Item ON OrderItems.Item = Item.ID "
-                   "LEFT JOIN (SELECT RollSN.ItemID AS ItemID, RollSN.Description AS Description, "
-                   "SUM(RollSN.Yards) AS Yards FROM BCScanShipment INNER JOIN RollSN ON BCScanShipment.SN = RollSN.ID "
+                   "LEFT JOIN (SELECT RollSN.ItemID AS ItemID, SUM(RollSN.Yards) AS Yards "
+                   "FROM BCScanShipment INNER JOIN RollSN ON BCScanShipment.SN = RollSN.ID "
                    "WHERE BCScanShipment.OrderID = ? AND BCScanShipment.Deleted = 0 "
-                   "GROUP BY RollSN.ItemID, RollSN.Description) PrevScan "
-                   "ON OrderItems.Item = PrevScan.ItemID OR (Item.Description = PrevScan.Description "
-                   "AND Item.Description <> '') "
-                   "WHERE OrderItems.OrderID = ? "
-                   "ORDER BY OrderItems.ItemNumber, PrevScan.ItemID NULLS FIRST, PrevScan.Description NULLS FIRST"_s);
+                   "GROUP BY RollSN.ItemID) PrevScan ON OrderItems.Item = PrevScan.ItemID "
+                   "WHERE OrderItems.OrderID = ? ORDER BY OrderItems.ItemNumber"_s);
     q.exec({orderId, orderId});
     QList<ScanLine> out;
     while (q.next()) {
@@ -60,18 +57,12 @@ int firstOpenLine(const QList<ScanLine>& lines, int item)
 
 } // namespace
 
-std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::optional<int>& rollItem,
-                                   const QString& rollDescription)
+std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::optional<int>& rollItem)
 {
     if (rollItem)
         for (const ScanLine& l : lines)
             if (l.Item == rollItem)
                 return rollItem;
-    if (rollDescription.isEmpty())
-        return std::nullopt;
-    for (const ScanLine& l : lines)
-        if (l.Item && l.Description.trimmed() == rollDescription)
-            return l.Item;
     return std::nullopt;
 }
 
@@ -94,9 +85,8 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
     }
 
     std::optional<int> item;
-    QString description;
     {
-        db::Query roll(c, u"SELECT ItemID, Description, Received, Shipped, Deleted FROM RollSN WHERE ID = ?"_s);
+        db::Query roll(c, u"SELECT ItemID, Received, Shipped, Deleted FROM RollSN WHERE ID = ?"_s);
         roll.exec({serial});
         if (!roll.next())
             return {Result::Invalid};
@@ -108,15 +98,14 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
         if (roll.flag(u"Deleted"_s))
             return {Result::Deleted};
         item = roll.optionalInt(u"ItemID"_s);
-        description = roll.text(u"Description"_s);
     }
 
     // The order as it is stored now, not as the grid last showed it: a line
     // taken off, renumbered or shipped in full since is seen here.
     const QList<ScanLine> stored = orderId ? loadScanLines(c, *orderId) : QList<ScanLine>();
-    const std::optional<int> lineItem = orderItemOfRoll(stored, item, description);
+    const std::optional<int> lineItem = orderItemOfRoll(stored, item);
     if (!lineItem)
-        return {orderItemOfRoll(lines, item, description) ? Result::NoOpenLine : Result::NotOnOrder};
+        return {orderItemOfRoll(lines, item) ? Result::NoOpenLine : Result::NotOnOrder};
     const int line = firstOpenLine(stored, *lineItem);
     if (line == 0)
         return {Result::NoOpenLine};

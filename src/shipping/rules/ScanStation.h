@@ -19,9 +19,9 @@ class Connection;
 namespace shipping {
 
 // A row of the station's grid: an order line with its open yards and the
-// yards of the order's live scans that belong to it, by the roll's item or
-// by its catalogue description. A line that both match in two groups of
-// scans shows in two rows.
+// yards of the order's live scans of rolls of its item. A roll belongs to
+// its own item only: a roll of another item that bears the same catalogue
+// description counts on no line.
 struct ScanLine {
     int ItemNumber = 0;
     QString ItemName;
@@ -53,14 +53,12 @@ struct RollScan {
     int line = 0;          // Recorded: the order line it was matched to
 };
 
-// The item whose lines on the order take a roll of item `rollItem` with the
-// catalogue description `rollDescription`: the roll's own item when a line
-// holds it, else the item of the first line whose catalogue description is
-// the roll's (exactly, the line's trimmed; an empty one matching nothing);
-// none when no line takes the roll. The scan station and "Load Scans" both
-// place a roll by it, so a roll goes only to lines of this one item.
-std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::optional<int>& rollItem,
-                                   const QString& rollDescription);
+// The item whose lines on the order take a roll of item `rollItem`: the
+// roll's own item when a line holds it, else none, whatever the roll's
+// description (items may share one; matching by it would ship and bill one
+// item for another). The scan station and "Load Scans" both place a roll by
+// it, so a roll goes only to lines of its own item.
+std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::optional<int>& rollItem);
 
 // The roll `serial` scanned while order `orderId` is shown with `lines`
 // (none: no order shown). A roll with a live scan is taken off again when it

@@ -82,8 +82,8 @@ struct ScannedRoll {
     qint64 SN = 0;                // the roll's serial number (RollSN.ID)
     std::optional<int> OrderRow;  // the number of the order line the scan was assigned to, when it was
     // The item whose lines take the roll (shipping::orderItemOfRoll over the
-    // order as stored): its own, or the item it is described as; none when
-    // no line of the order takes it any more.
+    // order as stored): its own; none when no line of the order holds it
+    // (any more).
     std::optional<int> LineItem;
     QString ItemName;
     std::optional<int> POID;      // the purchase order the roll was received on

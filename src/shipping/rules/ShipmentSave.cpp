@@ -220,7 +220,7 @@ bool isRollRefusal(ShipmentSave::Result result)
 {
     using R = ShipmentSave::Result;
     return result == R::RollShipped || result == R::RollRemoved || result == R::RollNotReceived
-        || result == R::RollMissing || result == R::RollResized;
+        || result == R::RollMissing || result == R::RollResized || result == R::RollOfAnotherItem;
 }
 
 QString rollRefusalText(ShipmentSave::Result result, const ShipmentSave::RollConflict& conflict)
@@ -239,6 +239,10 @@ QString rollRefusalText(ShipmentSave::Result result, const ShipmentSave::RollCon
         return u"Roll %1 no longer exists."_s.arg(roll) + takeOff;
     case R::RollResized:
         return u"Roll %1 now holds %2 yards; scan it again."_s.arg(roll, conflict.yards.toString());
+    case R::RollOfAnotherItem:
+        return u"Roll %1 is not %2, the item of line %3. Nothing was saved: put the roll under a line of its own "
+               "item, or take it off this shipment, and save again."_s.arg(roll, conflict.lineItem,
+                                                                      QString::number(conflict.line));
     default:
         return {};
     }
@@ -258,6 +262,8 @@ QString rollRefusalTitle(ShipmentSave::Result result)
         return u"Roll Not Found"_s;
     case R::RollResized:
         return u"Roll Changed"_s;
+    case R::RollOfAnotherItem:
+        return u"Roll Of Another Item"_s;
     default:
         return {};
     }
@@ -438,6 +444,8 @@ std::optional<ShipmentSave::Result> ShipmentSave::rollsInStock(ledger::SaveLocks
             m_conflict.shipmentId = roll->ShipmentID;
             return Result::RollShipped;
         }
+        if (onALineOfAnotherItem(serial, roll->ItemID))
+            return Result::RollOfAnotherItem;
         if (ours)
             continue;
         if (roll->Deleted)
@@ -457,6 +465,37 @@ std::optional<ShipmentSave::Result> ShipmentSave::rollsInStock(ledger::SaveLocks
     }
     m_conflict = {};
     return std::nullopt;
+}
+
+// Whether a roll row naming the serial stands under an order line of
+// another item than the roll's (the conflict then names that line), other
+// than a line the edited shipment shipped it on already.
+bool ShipmentSave::onALineOfAnotherItem(qint64 serial, const std::optional<int>& rollItem)
+{
+    const QString text = QString::number(serial);
+    const auto linesNaming = [&text](const QList<ShipmentRow>& rows) {
+        QList<const ShipmentRow*> out;
+        const ShipmentRow* line = nullptr;
+        for (const ShipmentRow& r : rows) {
+            if (r.isOrderLine())
+                line = &r;
+            else if (line && r.ItemName == text)
+                out << line;
+        }
+        return out;
+    };
+    QSet<int> shippedOn;
+    if (m_doc.mode == SaveMode::Edit)
+        for (const ShipmentRow* line : linesNaming(m_doc.savedRows))
+            shippedOn.insert(line->ItemNumber.value_or(0));
+    for (const ShipmentRow* line : linesNaming(m_doc.rows)) {
+        if (line->Item == rollItem || shippedOn.contains(line->ItemNumber.value_or(0)))
+            continue;
+        m_conflict.line = line->ItemNumber.value_or(0);
+        m_conflict.lineItem = line->ItemName;
+        return true;
+    }
+    return false;
 }
 
 // The rolls this shipment holds as stored (an edit's).

@@ -154,7 +154,8 @@ using SaveProgress = std::function<void(int done, int total, const QString& step
 // an order that became void or closed refuse the save: OrderChanged), and
 // each roll of the serial list must still be in stock with the yards its row
 // carries (a roll removed, shipped by another shipment, not received, gone,
-// or holding other yards since it was scanned refuses it). Then it writes,
+// or holding other yards since it was scanned refuses it) and stand under a
+// line of its own item (RollOfAnotherItem). Then it writes,
 // in one transaction and in this order: the Shipment row (an
 // edit only over the version it opened, else db::RecordChanged; a reversal
 // naming the shipment it undoes, which no other reversal may name); its lines
@@ -181,6 +182,11 @@ public:
         RollNotReceived,
         RollMissing,
         RollResized,
+        // A roll of the serial list stands under a line of another item
+        // (moved there, or its item changed since its scan): shipping it
+        // there would take and bill the line's item. A roll the edited
+        // shipment shipped on that line before is left as it was.
+        RollOfAnotherItem,
         // A reversal of a shipment that another reversal undoes already
         // (reversalOf()).
         AlreadyReversed,
@@ -197,6 +203,9 @@ public:
         qint64 serial = 0;
         std::optional<int> shipmentId;
         Money yards;
+        // RollOfAnotherItem: the line it stands under and that line's item.
+        int line = 0;
+        QString lineItem;
     };
 
     ShipmentSave(db::Connection& c, const ShipmentDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
@@ -219,6 +228,7 @@ private:
     // The locks and what is read again under them.
     bool orderAsLoaded(ledger::SaveLocks& locks);
     std::optional<Result> rollsInStock(ledger::SaveLocks& locks);
+    bool onALineOfAnotherItem(qint64 serial, const std::optional<int>& rollItem);
     // The steps, in their order.
     void writeShipment();
     void writeShipmentLines();
@@ -260,8 +270,9 @@ private:
 QString rollShippedText(const ShipmentSave::RollConflict& conflict);
 QString rollShippedTitle();
 // The refusal of a save for a roll of the serial list (RollShipped,
-// RollRemoved, RollNotReceived, RollMissing, RollResized), naming the roll;
-// for RollResized "Roll SN00000821 now holds 70 yards; scan it again.".
+// RollRemoved, RollNotReceived, RollMissing, RollResized,
+// RollOfAnotherItem), naming the roll; for RollResized "Roll SN00000821 now
+// holds 70 yards; scan it again.".
 QString rollRefusalText(ShipmentSave::Result result, const ShipmentSave::RollConflict& conflict);
 QString rollRefusalTitle(ShipmentSave::Result result);
 bool isRollRefusal(ShipmentSave::Result result);
