@@ -310,9 +310,15 @@ void frmOrderEntry::RefreshGrid()
     showLines(orderId ? loadOrderLines(AppState.db(), *orderId) : QList<OrderLine>());
 }
 
-void frmOrderEntry::markAddedFromPO()
+void frmOrderEntry::LoadContainerOrder(const QList<OrderLine>& lines)
 {
+    // Always a new order: the lines of an order shown before would
+    // otherwise be stored over with other items under its number.
+    resetToNewOrder();
+    lockSalesType(u"Container"_s);
     txtAddedFromPO->setText(u"Yes"_s);
+    setLines(lines);
+    UpdateTotals();
 }
 
 void frmOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)
@@ -1240,10 +1246,7 @@ void openContainerOrder(const QList<OrderLine>& lines)
     if (!f)
         return;
     f->moveTwips(300, 300);
-    f->lockSalesType(u"Container"_s);
-    f->markAddedFromPO();
-    f->setLines(lines);
-    f->UpdateTotals();
+    f->LoadContainerOrder(lines);
 }
 
 } // namespace orders
