@@ -495,19 +495,8 @@ frmOrderEntry::Inserted frmOrderEntry::insertItemLine()
     } else {
         if (!isLineRow(number))
             return Inserted::Stopped;
-        const OrderLine stored = lineAt(number);
-        const QString title = u"Cannot Change Item"_s;
-        switch (checkLineUpdate(stored, *line)) {
-        case LineUpdate::Allowed:
-            break;
-        case LineUpdate::Unchanged:
-            ui::Messages::ok(u"Line Item data has not changed."_s, title);
-            return Inserted::Stopped;
-        case LineUpdate::OtherItem:
-            ui::Messages::ok(u"You cannot change the item."_s, title);
-            return Inserted::Stopped;
-        case LineUpdate::BelowShipped:
-            ui::Messages::ok(u"Quantity ordered can't be less than quantity shipped."_s, title);
+        if (const LineUpdate update = checkLineUpdate(lineAt(number), *line); update != LineUpdate::Allowed) {
+            ui::Messages::ok(lineUpdateText(update), lineUpdateTitle());
             return Inserted::Stopped;
         }
         lblStatus->setText(u"Open"_s);
@@ -1023,8 +1012,7 @@ void frmOrderEntry::askToRemoveLine(int row)
         if (!ui::guarded([&] { shipped = orderHasShipments(AppState.db(), *orderId); }))
             return;
         if (shipped) {
-            ui::Messages::ok(u"One or more Shipments exists for this Order. The line item cannot be deleted."_s,
-                             u"Cannot Delete Line Item"_s);
+            ui::Messages::ok(lineRemovalText(), lineRemovalTitle());
             return;
         }
     }
@@ -1161,6 +1149,7 @@ bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>&
 {
     std::optional<db::Error> failure;
     std::optional<format::RangeError> outOfRange;
+    std::optional<LinesRefused> refusedLines;
     bool changed = false;
     {
         const ui::WaitCursor wait(what);
@@ -1172,10 +1161,16 @@ bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>&
             failure = e;
         } catch (const format::RangeError& e) {
             outOfRange = e;
+        } catch (const LinesRefused& e) {
+            refusedLines = e;
         }
     }
     if (changed) {
         ui::Messages::exclamation(orderChangedText(), orderChangedTitle());
+        return false;
+    }
+    if (refusedLines) {
+        ui::Messages::ok(refusedLines->text(), refusedLines->title());
         return false;
     }
     if (failure) {
