@@ -310,9 +310,15 @@ void frmOrderEntry::RefreshGrid()
     showLines(orderId ? loadOrderLines(AppState.db(), *orderId) : QList<OrderLine>());
 }
 
-void frmOrderEntry::markAddedFromPO()
+void frmOrderEntry::LoadContainerOrder(const QList<OrderLine>& lines)
 {
+    // Always a new order: the lines of an order shown before would
+    // otherwise be stored over with other items under its number.
+    resetToNewOrder();
+    lockSalesType(u"Container"_s);
     txtAddedFromPO->setText(u"Yes"_s);
+    setLines(lines);
+    UpdateTotals();
 }
 
 void frmOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)
@@ -489,19 +495,8 @@ frmOrderEntry::Inserted frmOrderEntry::insertItemLine()
     } else {
         if (!isLineRow(number))
             return Inserted::Stopped;
-        const OrderLine stored = lineAt(number);
-        const QString title = u"Cannot Change Item"_s;
-        switch (checkLineUpdate(stored, *line)) {
-        case LineUpdate::Allowed:
-            break;
-        case LineUpdate::Unchanged:
-            ui::Messages::ok(u"Line Item data has not changed."_s, title);
-            return Inserted::Stopped;
-        case LineUpdate::OtherItem:
-            ui::Messages::ok(u"You cannot change the item."_s, title);
-            return Inserted::Stopped;
-        case LineUpdate::BelowShipped:
-            ui::Messages::ok(u"Quantity ordered can't be less than quantity shipped."_s, title);
+        if (const LineUpdate update = checkLineUpdate(lineAt(number), *line); update != LineUpdate::Allowed) {
+            ui::Messages::ok(lineUpdateText(update), lineUpdateTitle());
             return Inserted::Stopped;
         }
         lblStatus->setText(u"Open"_s);
@@ -1017,8 +1012,7 @@ void frmOrderEntry::askToRemoveLine(int row)
         if (!ui::guarded([&] { shipped = orderHasShipments(AppState.db(), *orderId); }))
             return;
         if (shipped) {
-            ui::Messages::ok(u"One or more Shipments exists for this Order. The line item cannot be deleted."_s,
-                             u"Cannot Delete Line Item"_s);
+            ui::Messages::ok(lineRemovalText(), lineRemovalTitle());
             return;
         }
     }
@@ -1155,6 +1149,7 @@ bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>&
 {
     std::optional<db::Error> failure;
     std::optional<format::RangeError> outOfRange;
+    std::optional<LinesRefused> refusedLines;
     bool changed = false;
     {
         const ui::WaitCursor wait(what);
@@ -1166,10 +1161,16 @@ bool frmOrderEntry::writeOrder(const QString& what, const std::function<void()>&
             failure = e;
         } catch (const format::RangeError& e) {
             outOfRange = e;
+        } catch (const LinesRefused& e) {
+            refusedLines = e;
         }
     }
     if (changed) {
         ui::Messages::exclamation(orderChangedText(), orderChangedTitle());
+        return false;
+    }
+    if (refusedLines) {
+        ui::Messages::ok(refusedLines->text(), refusedLines->title());
         return false;
     }
     if (failure) {
@@ -1240,10 +1241,7 @@ void openContainerOrder(const QList<OrderLine>& lines)
     if (!f)
         return;
     f->moveTwips(300, 300);
-    f->lockSalesType(u"Container"_s);
-    f->markAddedFromPO();
-    f->setLines(lines);
-    f->UpdateTotals();
+    f->LoadContainerOrder(lines);
 }
 
 } // namespace orders

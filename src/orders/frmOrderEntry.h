@@ -48,9 +48,11 @@ public:
     // Rebuilds vsfgItems from the stored lines of the order lblID shows (the
     // header row alone while the order is new).
     void RefreshGrid();
-    // Marks the order as built by purchase order entry (txtAddedFromPO
-    // "Yes"): leaving the customer box keeps its sales type "Container".
-    void markAddedFromPO();
+    // Purchase order entry's container sales order: the window first back
+    // to a new order, then the sales type "Container" locked, the order
+    // marked as built by purchase order entry (txtAddedFromPO "Yes": leaving
+    // the customer box keeps that sales type) and `lines` in the grid.
+    void LoadContainerOrder(const QList<OrderLine>& lines);
     void vsfgItems_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     // Loads grid line `row` into the line editor.
     void LoadSelectedLine(int row);
@@ -270,8 +272,9 @@ void openOrderEntry();
 bool loadRequisitionInOrderWindow(int reqId);
 
 // Purchase order entry's container sales order: a new, unsaved order of
-// sales type "Container" holding `lines`, in the order window (opened when
-// closed, else as it is), placed 300 twips from the workspace's top left.
+// sales type "Container" holding `lines` (LoadContainerOrder), in the order
+// window (opened when closed; the work of an open one asked about first),
+// placed 300 twips from the workspace's top left.
 void openContainerOrder(const QList<OrderLine>& lines);
 
 } // namespace orders

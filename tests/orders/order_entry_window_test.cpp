@@ -312,6 +312,33 @@ TEST_F(OrderEntryWindow, AContainerOrderFromAPurchaseOrderKeepsItsSalesTypeAndLi
     EXPECT_EQ(f->txtTotalWeight->text(), u"195"_s);
 }
 
+// Over a stored order the window shows, the container order is a new order
+// too: the stored order keeps its lines and what they commit.
+TEST_F(OrderEntryWindow, AContainerOrderOverAStoredOrderIsANewOrder)
+{
+    const int stored = saveNewOrder({{u"Velvet Blue"_s, u"5"_s}});
+    const QList<orders::OrderLine> storedLines = orders::loadOrderLines(conn(), stored);
+    frmOrderEntry* f = openStored(stored);
+    orders::openContainerOrder({orders::OrderLine{.ItemNumber = 1,
+                                                  .ItemName = u"Linen Grey"_s,
+                                                  .Quantity = money("10"),
+                                                  .PriceEach = money("3"),
+                                                  .Item = linen}});
+    ASSERT_EQ(ui::Workspace::find<frmOrderEntry>(), f);
+    EXPECT_TRUE(f->lblID->text().isEmpty());
+    EXPECT_EQ(ui::chosenText(f->cmbSalesType), u"Container"_s);
+    ASSERT_TRUE(f->cmbCustomer->choose(u"Plain Buyer"_s));
+    ASSERT_TRUE(f->cmbLocationOE->choose(u"MAIN"_s));
+    ASSERT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
+    f->btnSave_Click();
+    ASSERT_TRUE(f->isUnloaded());
+    EXPECT_EQ(orders::loadOrderLines(conn(), stored), storedLines);
+    const int container = scalar(u"SELECT MAX(ID) FROM Orders"_s).toInt();
+    ASSERT_NE(container, stored);
+    EXPECT_EQ(scalar(u"SELECT ItemName FROM OrderItems WHERE OrderID = ?"_s, {container}).toString(), u"Linen Grey"_s);
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
 // A look at the window with an order being written, saved for review.
 TEST_F(OrderEntryWindow, Screenshot)
 {

@@ -1,6 +1,9 @@
+#include "OrderEdits.h"
 #include "OrderEntryFixture.h"
 #include "ledger/InventoryRebuild.h"
 #include "orders/rules/OrderReservations.h"
+#include "orders/rules/OrderSave.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -94,15 +97,39 @@ protected:
     }
 
     // An order at MAIN of 10 yards of Velvet Blue of which 4 have shipped,
+    // and of `linenYards` of Linen Grey on a second line when given,
     // committed as the rebuild counts it.
-    int partlyShippedOrder()
+    int partlyShippedOrder(double linenYards = 0)
     {
-        const int id = addOrder(conn(), u"Plain Buyer"_s,
-                                {{.item = velvet, .quantity = 10, .priceEach = money("8.5"), .more = {{u"Shipped"_s, 4}}}},
+        QList<OrderLine> lines{{.item = velvet, .quantity = 10, .priceEach = money("8.5"), .more = {{u"Shipped"_s, 4}}}};
+        if (linenYards != 0)
+            lines.append({.item = linen, .quantity = linenYards, .priceEach = money("4")});
+        const int id = addOrder(conn(), u"Plain Buyer"_s, lines,
                                 {{u"Location"_s, u"MAIN"_s}, {u"Status"_s, u"Partially Shipped"_s}});
         addShipment(conn(), id, {{.orderLine = 1, .quantity = 4}});
         addStock(conn(), velvet, u"MAIN"_s, {.committed = 6});
+        if (linenYards != 0)
+            addStock(conn(), linen, u"MAIN"_s, {.committed = linenYards});
         return id;
+    }
+
+    // The stored order as a caller other than the window hands it to the
+    // save, after `edit`.
+    void saveEdited(int orderId, const std::function<void(orders::OrderDocument&)>& edit)
+    {
+        orders::OrderDocument d = openedOrder(conn(), orderId);
+        edit(d);
+        orders::saveOrder(conn(), d, {u"clerk"_s, QDate(2026, 3, 15)}, core::Clock::now());
+    }
+
+    // Every row a save writes, as text.
+    QStringList everyRow()
+    {
+        return rowsOf({u"SELECT ID || '|' || Status || '|' || Version || '|' || Location FROM Orders ORDER BY ID"_s,
+                       u"SELECT OrderID || '|' || ItemNumber || '|' || Item || '|' || Quantity || '|' || Shipped "
+                       "FROM OrderItems ORDER BY OrderID, ItemNumber"_s,
+                       u"SELECT Item || '|' || Location || '|' || SpokenFor FROM ItemLocation ORDER BY Item, Location"_s,
+                       u"SELECT COUNT(*) FROM Adjustments"_s});
     }
 
     // A void order at MAIN (Velvet Blue 5, Linen Grey 4): it holds nothing.
@@ -283,6 +310,129 @@ TEST_F(Reservation, AReopenedVoidOrderReservesItsLinesAsTheyAreNow)
         EXPECT_EQ(movements(id), (QStringList{u"Velvet MAIN 7 Edit"_s, u"Linen MAIN 4 Edit"_s}));
         EXPECT_EQ(scalar(u"SELECT Status FROM Orders WHERE ID = ?"_s, {id}).toString(), u"Open"_s);
         expectRebuildKeepsCommitted();
+    }
+}
+
+// The stock an order commits follows each stored line by its place and its
+// item, and its shipments name their lines by number: the save refuses
+// another item in a stored line's place, and a stored line removed once the
+// order has a shipment, as line entry and "Remove" do, whoever hands it the
+// order. Nothing is written.
+TEST_F(Reservation, TheSaveRefusesWhatTheWindowRefuses)
+{
+    const QString otherItem = u"You cannot change the item."_s;
+    const QString shipped = u"One or more Shipments exists for this Order. The line item cannot be deleted."_s;
+    auto madeLinen = [this](orders::OrderLine& l) {
+        l.Item = linen;
+        l.ItemName = u"Linen Grey"_s;
+    };
+    struct Case {
+        const char* name;
+        bool shippedOrder;
+        std::function<void(orders::OrderDocument&)> edit;
+        QString text, title;
+    };
+    const Case cases[] = {
+        {"1,000 yd of Velvet Blue made Linen Grey in place", false,
+         [&](orders::OrderDocument& d) { madeLinen(d.lines[0]); }, otherItem, u"Cannot Change Item"_s},
+        {"the same, the order moved to BACK", false,
+         [&](orders::OrderDocument& d) {
+             madeLinen(d.lines[0]);
+             d.fields.Location = u"BACK"_s;
+         },
+         otherItem, u"Cannot Change Item"_s},
+        {"the two lines swapped", false,
+         [](orders::OrderDocument& d) {
+             d.lines.swapItemsAt(0, 1);
+             d.lines[0].ItemNumber = 1;
+             d.lines[1].ItemNumber = 2;
+         },
+         otherItem, u"Cannot Change Item"_s},
+        {"the shipped line made Linen Grey", true, [&](orders::OrderDocument& d) { madeLinen(d.lines[0]); },
+         otherItem, u"Cannot Change Item"_s},
+        {"the shipped line removed", true, [](orders::OrderDocument& d) { testing_support::removeLine(d, 1); },
+         shipped, u"Cannot Delete Line Item"_s},
+        {"the line that shipped nothing removed", true,
+         [](orders::OrderDocument& d) { testing_support::removeLine(d, 2); }, shipped, u"Cannot Delete Line Item"_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int id = k.shippedOrder ? partlyShippedOrder(4)
+                                      : saveNewOrder({{u"Velvet Blue"_s, u"1000"_s}, {u"Linen Grey"_s, u"4"_s}});
+        const QStringList before = everyRow();
+        try {
+            saveEdited(id, k.edit);
+            ADD_FAILURE() << "saved";
+        } catch (const orders::LinesRefused& e) {
+            EXPECT_EQ(e.text(), k.text);
+            EXPECT_EQ(e.title(), k.title);
+        }
+        EXPECT_EQ(everyRow(), before);
+        EXPECT_TRUE(figureCheck().unchanged());
+    }
+
+    // The window says so if its lines ever come to the save that way.
+    const int id = saveNewOrder({{u"Velvet Blue"_s, u"1000"_s}});
+    const QStringList before = everyRow();
+    frmOrderEntry* f = openStored(id);
+    QList<orders::OrderLine> lines = f->lines();
+    madeLinen(lines[0]);
+    f->setLines(lines);
+    messages.answerOk(otherItem);
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().title, u"Cannot Change Item"_s);
+    EXPECT_FALSE(f->isUnloaded());
+    EXPECT_EQ(everyRow(), before);
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// What the window lets a stored order's lines do still saves, handed to the
+// save by any caller: another item by removing the line and adding one, a
+// line added or a quantity changed on an order that has shipped.
+TEST_F(Reservation, TheEditsTheWindowAllowsStillSave)
+{
+    // The first line removed, a line of its yards of Linen Grey added.
+    auto linenForVelvet = [this](orders::OrderDocument& d) {
+        orders::OrderLine l = d.lines[0];
+        testing_support::removeLine(d, 1);
+        l.Item = linen;
+        l.ItemName = u"Linen Grey"_s;
+        l.ItemNumber = orders::nextLineNumber(d.lines);
+        d.lines.append(l);
+    };
+    struct Case {
+        const char* name;
+        bool shippedOrder;
+        std::function<void(orders::OrderDocument&)> edit;
+        QStringList movements;
+    };
+    const Case cases[] = {
+        {"Velvet Blue removed, 1,000 yd of Linen Grey added", false, linenForVelvet,
+         {u"Linen MAIN 1000 Edit"_s, u"Velvet MAIN -1000 Edit"_s}},
+        {"the same, the order moved to BACK", false,
+         [&](orders::OrderDocument& d) {
+             linenForVelvet(d);
+             d.fields.Location = u"BACK"_s;
+         },
+         {u"Linen MAIN -4 Edit"_s, u"Velvet MAIN -1000 Edit"_s, u"Linen BACK 4 Edit"_s, u"Linen BACK 1000 Edit"_s}},
+        {"a line of the shipped item added, the shipped line cut to what shipped", true,
+         [](orders::OrderDocument& d) {
+             orders::OrderLine l = d.lines[0];
+             setLineQuantity(d, 1, Money::fromWhole(4));
+             l.ItemNumber = orders::nextLineNumber(d.lines);
+             l.Shipped = Money();
+             d.lines.append(l);
+         },
+         {u"Velvet MAIN -6 Edit"_s, u"Velvet MAIN 10 Edit"_s}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int id = k.shippedOrder ? partlyShippedOrder(4)
+                                      : saveNewOrder({{u"Velvet Blue"_s, u"1000"_s}, {u"Linen Grey"_s, u"4"_s}});
+        const qsizetype before = movements(id).size();
+        saveEdited(id, k.edit);
+        EXPECT_EQ(movements(id, int(before)), k.movements);
+        EXPECT_TRUE(figureCheck().unchanged());
     }
 }
 

@@ -57,6 +57,22 @@ LineUpdate checkLineUpdate(const OrderLine& stored, const OrderLine& entered)
     return LineUpdate::Allowed;
 }
 
+QString lineUpdateText(LineUpdate result)
+{
+    switch (result) {
+    case LineUpdate::Allowed: break;
+    case LineUpdate::Unchanged: return u"Line Item data has not changed."_s;
+    case LineUpdate::OtherItem: return u"You cannot change the item."_s;
+    case LineUpdate::BelowShipped: return u"Quantity ordered can't be less than quantity shipped."_s;
+    }
+    return {};
+}
+
+QString lineUpdateTitle()
+{
+    return u"Cannot Change Item"_s;
+}
+
 std::optional<Money> kitQuantity(const QString& typed, const format::NumberField& field)
 {
     const std::optional<Money> n = format::typedNumber(field, typed);

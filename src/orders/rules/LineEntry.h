@@ -54,6 +54,10 @@ enum class LineUpdate {
 // status and both dates are the same values; an update never changes the
 // item; the quantity may come down to what has shipped, not below.
 LineUpdate checkLineUpdate(const OrderLine& stored, const OrderLine& entered);
+// The refusal's text, titled "Cannot Change Item" (lineUpdateTitle); ""
+// for Allowed.
+QString lineUpdateText(LineUpdate result);
+QString lineUpdateTitle();
 
 // The yards every item of a kit is entered with: the typed quantity, read
 // strictly, rounded to a whole number with halves to the even neighbour

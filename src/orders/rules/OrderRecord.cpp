@@ -171,6 +171,16 @@ bool orderHasShipments(db::Connection& c, int orderId)
                       {orderId, orderId});
 }
 
+QString lineRemovalText()
+{
+    return u"One or more Shipments exists for this Order. The line item cannot be deleted."_s;
+}
+
+QString lineRemovalTitle()
+{
+    return u"Cannot Delete Line Item"_s;
+}
+
 db::VersionedRow orderRow()
 {
     return {u"Orders"_s, u"ID"_s};

@@ -141,6 +141,11 @@ std::optional<int> saveDownPayment(db::Connection& c, int orderId, const DownPay
 // is there and their order is not void; yards that came to 0 on a line may
 // still have left one location and come back to another.
 bool orderHasShipments(db::Connection& c, int orderId);
+// The refusal of a line's removal from such an order: "One or more
+// Shipments exists for this Order. The line item cannot be deleted." titled
+// "Cannot Delete Line Item".
+QString lineRemovalText();
+QString lineRemovalTitle();
 
 // Orders as a versioned record: every writer of an order or of its lines
 // writes only over the version it loaded (db::updateIfCurrent, db::lockRow).

@@ -62,7 +62,7 @@ QList<ledger::StockMovement> SyncOrderReservations::movements() const
 
     if (db::sameName(o.location, o.loadedLocation)) {
         // The loaded lines pair with the first lines by position; the item
-        // of a line never changes.
+        // of a line never changes (the save refuses another one).
         const qsizetype paired = std::min(o.savedLines.size(), o.lines.size());
         for (qsizetype k = 0; k < paired; ++k)
             out.add(o.lines[k], o.location, commitment(o.lines[k]) - commitment(o.savedLines[k]), false);

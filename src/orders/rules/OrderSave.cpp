@@ -4,6 +4,7 @@
 #include "ledger/OrderStatus.h"
 #include "ledger/SaveLocks.h"
 #include "orders/rules/DirectSale.h"
+#include "orders/rules/LineEntry.h"
 #include "orders/rules/OrderReservations.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
@@ -293,6 +294,25 @@ OrderDocument preparedDirectSale(OrderDocument doc)
     return doc;
 }
 
+LinesRefused::LinesRefused(const QString& text, QString title)
+    : std::runtime_error(text.toStdString()), m_title(std::move(title))
+{
+}
+
+namespace {
+
+// A line in the place of a stored line holds the item that line was loaded
+// with: the reservation pairs them by position.
+void requireStoredItems(const OrderDocument& doc)
+{
+    const qsizetype paired = std::min(doc.savedLines.size(), doc.lines.size());
+    for (qsizetype k = 0; k < paired; ++k)
+        if (doc.lines[k].Item != doc.savedLines[k].Item)
+            throw LinesRefused(lineUpdateText(LineUpdate::OtherItem), lineUpdateTitle());
+}
+
+} // namespace
+
 QString orderChangedText()
 {
     return u"This order was changed on another workstation after you opened it. Close it and open it again."_s;
@@ -307,6 +327,9 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
 {
     requireOrderFigures(doc);
     const bool newOrder = !doc.orderId;
+    // A new order (a copy too) has no stored lines for its lines to keep.
+    if (!newOrder)
+        requireStoredItems(doc);
     const OrderDocument stored = withStoredDateTexts(doc.fields.DirectSale ? preparedDirectSale(doc) : doc);
 
     db::Transaction tx(c);
@@ -327,6 +350,9 @@ SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::
             throw db::RecordChanged(db::RowState::Deleted);
         if (locked.value(orderId).Version != doc.loadedVersion)
             throw db::RecordChanged(db::RowState::Changed);
+        // Under the order's lock no shipment of it can be saved meanwhile.
+        if (!doc.removedLines.isEmpty() && orderHasShipments(c, orderId))
+            throw LinesRefused(lineRemovalText(), lineRemovalTitle());
         locks.invoices(orderInvoices(c, orderId));
         columns.prepend({u"Status"_s, doc.fields.Status.isEmpty() ? u"Open"_s : doc.fields.Status});
         clearEmptiedNonDates(c, orderId, stored.fields, columns);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 namespace db {
 class Connection;
@@ -87,6 +88,29 @@ struct SavedOrder {
 QString orderChangedText();
 QString orderChangedTitle();
 
+// The lines of a stored order changed as the order window never lets them
+// change, whoever hands the order to the save (an import, a script): refused
+// in the window's own words, with its title, before anything is written.
+// The stock committed moves by each line's change against the stored line
+// loaded in its place (the loaded lines pair with the first lines by
+// position), and a shipment names the line it shipped by number, its yards
+// leaving stock as the item of that line:
+//  - a line holding another item than the stored line loaded in its place
+//    (lineUpdateText(LineUpdate::OtherItem));
+//  - a stored line removed from an order that has a shipment
+//    (orderHasShipments; lineRemovalText()).
+// Another item takes a stored line's place by the line's removal and a new
+// line.
+class LinesRefused : public std::runtime_error {
+public:
+    LinesRefused(const QString& text, QString title);
+    QString text() const { return QString::fromUtf8(what()); }
+    QString title() const { return m_title; }
+
+private:
+    QString m_title;
+};
+
 // The save, in one transaction and in this order:
 //  - the order row: a new order "Open", entered by `by.user` at `now`; a
 //    stored one locked first and written only over `doc.loadedVersion`
@@ -101,10 +125,10 @@ QString orderChangedTitle();
 //  - the order's status (not for a void order), then its invoices re-priced.
 // A direct sale is stored as preparedDirectSale gives it; a stored direct
 // sale stays one. A date held as text that is no date (fieldNotADate)
-// throws format::NotADate, and a figure beyond its limit
-// (requireOrderFigures) or one money cannot hold format::RangeError, before
-// anything is written; a database failure throws db::Error (everything
-// rolled back).
+// throws format::NotADate, a figure beyond its limit (requireOrderFigures)
+// or one money cannot hold format::RangeError, and lines the window would
+// not have let change LinesRefused, before anything is written; a database
+// failure throws db::Error (everything rolled back).
 SavedOrder saveOrder(db::Connection& c, const OrderDocument& doc, const ledger::PostedBy& by, const QDateTime& now);
 
 // Replaces the order's stored lines with `lines` (the partner import writes
