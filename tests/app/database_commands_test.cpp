@@ -227,6 +227,46 @@ TEST_F(DatabaseCommand, ANulCharacterInATextIsNamedWhereTheCopyLeavesItOut)
               onPostgres() ? u"ŁódźTextiles"_s : pasted);
 }
 
+// A name whose NUL character PostgreSQL cannot hold, and which without it is
+// another customer's name (the names are compared without regard to case
+// and trailing blanks): into PostgreSQL the copy stops before it commits,
+// naming both rows and the NUL, which its index would not. Into a SQLite
+// file both are copied as they are.
+TEST_F(DatabaseCommand, ANulCharacterThatLeavesTwoNamesAlikeStopsTheCopyNamingBothRows)
+{
+    const QString books = file(u"books.db"_s);
+    const QString pasted = u"Łódź"_s + QChar(0) + u" textiles "_s;
+    int first = 0, second = 0;
+    {
+        db::Connection c;
+        c.open(*db::targetSettings(books));
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        first = addCustomer(c, u"Łódź TEXTILES"_s);
+        second = addCustomer(c, pasted);
+    }
+    const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(books));
+    const QString target = onPostgres() ? qEnvironmentVariable("SELVAGE_TEST_PG") + u"Schema=%1;"_s.arg(blankDatabaseSettings().schema)
+                                        : file(u"moved.db"_s);
+
+    const Run r = run({u"--config"_s, config, u"--copy-database"_s, target});
+    if (!onPostgres()) {
+        ASSERT_EQ(r.rc, app::CommandDone) << r.err.toStdString();
+        EXPECT_EQ(customers(target), customers(books));
+        EXPECT_TRUE(customers(target).contains(pasted));
+        return;
+    }
+    EXPECT_EQ(r.rc, app::CommandNotDone);
+    const QString refused = u"\nselvage: Customer, the row with ID %1, column Name: the text \"Łódź<NUL> textiles \" holds a "
+                            "NUL character, which PostgreSQL cannot store, and without it the row is the same as the row "
+                            "with ID %2 (\"Łódź TEXTILES\") to the unique index ux_customer_name. Mend one of the two in %3 "
+                            "and copy again: nothing was copied.\n"_s.arg(second).arg(first).arg(books);
+    EXPECT_TRUE(r.err.endsWith(refused)) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+    db::Connection t;
+    t.open(*db::targetSettings(target));
+    EXPECT_EQ(db::existingTables(t), QStringList{});
+}
+
 // The copy into PostgreSQL is committed before the planner's statistics of
 // it are made: where the server cannot make them (here an index of the
 // target's that refuses the rows ANALYZE samples), the copy stays whole,
