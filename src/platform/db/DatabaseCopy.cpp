@@ -598,6 +598,8 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
                             .arg(into, from, countsText(copied), countsText(report.checked)));
     }
     tx.commit();
+    if (options.committed)
+        options.committed();
     if (analyzeAfter) {
         try {
             analyzeTables(target, analyzed);

@@ -23,6 +23,9 @@ struct CopyOptions {
     std::function<CopyCounts(Connection&)> check;
     // Told as the rows of a table are written: rows written, rows in all.
     std::function<void(const QString& table, qint64 done, qint64 total)> progress;
+    // Told once the target has committed the copy, before the planner's
+    // statistics of it are made.
+    std::function<void()> committed;
 };
 
 struct CopyReport {
