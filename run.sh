@@ -53,15 +53,39 @@ cache=build/CMakeCache.txt
 if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
   rm -rf "$cache" build/CMakeFiles # cmake keeps a folder's first generator
 fi
+# What configuring and building say stays out of the program's output
+# (./run.sh --version, a backup that cron mails when it prints anything):
+# it is shown only when they fail. While it builds, a terminal shows how
+# far it got on one line, which goes once the build is done.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+failed() {
+  cat "$log" >&2
+  exit "$1"
+}
 if [ ! -f "$cache" ] || ! grep -qx "CMAKE_BUILD_TYPE:STRING=$build_type" "$cache" ||
   ! grep -qx 'SELVAGE_BUILD_TESTS:BOOL=OFF' "$cache" || ! grep -qx 'SELVAGE_BUILD_BENCH:BOOL=OFF' "$cache"; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=$build_type \
-    -DSELVAGE_BUILD_TESTS=OFF -DSELVAGE_BUILD_BENCH=OFF >/dev/null
+    -DSELVAGE_BUILD_TESTS=OFF -DSELVAGE_BUILD_BENCH=OFF >"$log" 2>&1 || failed $?
 fi
 targets=(selvage selvage-scan-recorder)
 if $demo; then targets+=(selvage-gendata); fi
 # Ninja itself, not through cmake --build: the same build, one process less.
-ninja -C build "${targets[@]}"
+set +e
+if [ -t 2 ]; then
+  NINJA_STATUS='[%f/%t] ' ninja -C build "${targets[@]}" 2>&1 | tee "$log" | while IFS= read -r line; do
+    case $line in "["*) printf '\r\033[KBuilding %s' "${line%%]*}]" >&2 ;; esac
+  done
+  built=${PIPESTATUS[0]}
+  printf '\r\033[K' >&2
+else
+  ninja -C build "${targets[@]}" >"$log" 2>&1
+  built=$?
+fi
+set -e
+[ "$built" -eq 0 ] || failed "$built"
+rm -f "$log"
+trap - EXIT
 if ! $demo; then
   exec ./build/src/app/selvage "${args[@]}"
 fi

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseCopy.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Interruption.h"
 #include "platform/db/PartFile.h"
 #include "shell/Config.h"
 
@@ -37,6 +38,13 @@ QString seconds(const QElapsedTimer& t)
 void say(QTextStream& stream, const QString& line)
 {
     stream << line << Qt::endl;
+}
+
+// Not a plain success: said whether asked or not.
+void sayRemoved(QTextStream& err, const QStringList& scraps)
+{
+    for (const QString& scrap : scraps)
+        say(err, QStringLiteral("selvage: Removed %1, left by a copy that did not finish.").arg(QDir::toNativeSeparators(scrap)));
 }
 
 // The database the configuration names; nothing, the reason said, when it
@@ -93,13 +101,13 @@ int copyDatabase(const db::ConnectionSettings& from, const QString& targetText, 
     const bool newFile = to->isSqliteFile() && !QFileInfo::exists(to->database);
     QElapsedTimer took;
     took.start();
+    db::InterruptGuard interrupted(QStringLiteral("selvage: Interrupted (%1): nothing was copied."));
     std::optional<db::PartFile> part;
     QString message;
     try {
         db::ConnectionSettings into = *to;
         if (newFile) {
-            for (const QString& scrap : db::removeLeftoverPartsOf(to->database))
-                say(err, QStringLiteral("selvage: Removed %1, left by a copy that did not finish.").arg(QDir::toNativeSeparators(scrap)));
+            sayRemoved(err, db::removeLeftoverPartsOf(to->database));
             part.emplace(to->database);
             into.database = part->partPath();
         }
@@ -116,6 +124,14 @@ int copyDatabase(const db::ConnectionSettings& from, const QString& targetText, 
                 return;
             lastSaid.start();
             say(err, QStringLiteral("selvage: %1: %2 of %3 rows").arg(table, count(done), count(total)));
+        };
+        // A server's copy stays once committed; a file's only once it has
+        // its name.
+        options.committed = [&] {
+            if (!part)
+                interrupted.say(QStringLiteral("selvage: Interrupted (%1) once the copy was complete, before the "
+                                               "planner's statistics of it were made: run ANALYZE on it before the "
+                                               "workstations use it."));
         };
         const db::CopyReport report = db::copyDatabase(source, target, app::schema(), app::SchemaVersion, options);
         // Closed first: SQLite puts what its -wal file holds into the file.
@@ -177,7 +193,7 @@ QString dumpFileName(const QString& file)
 // readable by their owner only, since the backups hold the business and
 // its passwords. An evening's backup into a folder nobody made yet must not
 // fail every evening unseen.
-void makeBackupFolder(const QString& file, QTextStream& err)
+void makeBackupFolder(const QString& file, bool verbose, QTextStream& err)
 {
     const QString folder = QFileInfo(file).absolutePath();
     if (QFileInfo(folder).isDir())
@@ -189,11 +205,12 @@ void makeBackupFolder(const QString& file, QTextStream& err)
     for (const QString& f : missing)
         if (!QDir().mkdir(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             return; // the backup names the folder it could not write into
-    say(err, QStringLiteral("selvage: Made the folder %1 for the backup, readable by its owner only.")
+    if (verbose)
+        say(err, QStringLiteral("selvage: Made the folder %1 for the backup, readable by its owner only.")
                  .arg(QDir::toNativeSeparators(folder)));
 }
 
-int backUp(const db::ConnectionSettings& database, const QString& file, QTextStream& out, QTextStream& err)
+int backUp(const db::ConnectionSettings& database, const QString& file, bool verbose, QTextStream& out, QTextStream& err)
 {
     if (database.driver != db::Driver::SQLite || !database.isSqliteFile()) {
         say(err, QStringLiteral("selvage: The database %1 is kept by a PostgreSQL server: back it up there with "
@@ -203,16 +220,22 @@ int backUp(const db::ConnectionSettings& database, const QString& file, QTextStr
     }
     QElapsedTimer took;
     took.start();
+    db::InterruptGuard interrupted(QStringLiteral("selvage: Interrupted (%1): nothing was written."));
     try {
         db::Connection c;
         c.open(database);
-        makeBackupFolder(file, err);
+        makeBackupFolder(file, verbose, err);
+        // What backups killed half-way left in the folder goes, whatever
+        // name it was for: with a new name every evening, nothing else
+        // would ever remove it.
+        sayRemoved(err, db::removeLeftoverPartsIn(QFileInfo(file).absolutePath()));
         db::backUpSqlite(c, file);
     } catch (const db::Error& e) {
         say(err, QStringLiteral("selvage: %1").arg(e.message()));
         return CommandNotDone;
     }
-    say(out, QStringLiteral("Backed up %1 into %2 in %3 s.")
+    if (verbose)
+        say(out, QStringLiteral("Backed up %1 into %2 in %3 s.")
                  .arg(database.describe(), QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), seconds(took)));
     return CommandDone;
 }
@@ -223,11 +246,19 @@ void DatabaseOptions::addTo(QCommandLineParser& parser) const
 {
     parser.addOption(copy);
     parser.addOption(backup);
+    parser.addOption(verbose);
 }
 
 bool DatabaseOptions::given(const QCommandLineParser& parser) const
 {
     return parser.isSet(copy) || parser.isSet(backup);
+}
+
+QString misplacedOption(const QCommandLineParser& parser, const DatabaseOptions& options)
+{
+    if (parser.isSet(options.verbose) && !options.given(parser))
+        return QStringLiteral("--verbose goes with --backup or --copy-database.");
+    return {};
 }
 
 int runDatabaseCommand(const QCommandLineParser& parser, const DatabaseOptions& options, const QString& configPath,
@@ -243,7 +274,7 @@ int runDatabaseCommand(const QCommandLineParser& parser, const DatabaseOptions& 
     if (!database)
         return CommandNotDone;
     return copy ? copyDatabase(*database, parser.value(options.copy), out, err)
-                : backUp(*database, parser.value(options.backup), out, err);
+                : backUp(*database, parser.value(options.backup), parser.isSet(options.verbose), out, err);
 }
 
 } // namespace app

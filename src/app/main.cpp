@@ -209,6 +209,10 @@ int main(int argc, char** argv)
             commandLine.parser.showHelp(0);
         commandLine.parser.process(bare); // --help-all, which lists Qt's own options too
     }
+    if (const QString misplaced = app::misplacedOption(commandLine.parser, commandLine.database); !misplaced.isEmpty()) {
+        std::fprintf(stderr, "selvage: %s See selvage --help.\n", qPrintable(misplaced));
+        return 2;
+    }
     if (commandLine.database.given(commandLine.parser)) {
         // The database commands need no display either.
         const QCoreApplication bare(argc, argv);

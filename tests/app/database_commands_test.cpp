@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "RunProgram.h"
 #include "TestGuards.h"
 #include "app/AppSchema.h"
 #include "app/DatabaseCommands.h"
@@ -21,6 +22,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,9 +130,10 @@ TEST_F(DatabaseCommand, BackUpWritesANewFileOfTheConfiguredSQLiteDatabaseAndNoth
         db::ensureSchema(c, app::schema(), app::SchemaVersion);
         addCustomer(c, u"ACME"_s);
     }
+    // Nothing said when it succeeds, so that cron mails only trouble.
     const Run r = run({u"--config"_s, config, u"--backup"_s, file(u"copy.db"_s)});
     EXPECT_EQ(r.rc, app::CommandDone) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(u"Backed up %1 into %2 in "_s.arg(file(u"books.db"_s), file(u"copy.db"_s)))) << r.out.toStdString();
+    EXPECT_EQ(r.out + r.err, QString());
     EXPECT_TRUE(customers(file(u"copy.db"_s)).contains(u"ACME"_s));
     EXPECT_EQ(customers(file(u"copy.db"_s)), customers(file(u"books.db"_s)));
     EXPECT_EQ(fileMode(file(u"copy.db"_s)), u"600"_s);
@@ -140,11 +143,13 @@ TEST_F(DatabaseCommand, BackUpWritesANewFileOfTheConfiguredSQLiteDatabaseAndNoth
     EXPECT_EQ(again.err, u"selvage: The file %1 exists: nothing was written.\n"_s.arg(file(u"copy.db"_s)));
 
     // The evening's backup into a folder nobody made yet: the folders are
-    // made, their owner's only, as the data folder is, and it says so.
+    // made, their owner's only, as the data folder is, and asked, it says so
+    // and what it wrote.
     const QString deep = file(u"backups/2026/copy.db"_s);
-    const Run made = run({u"--config"_s, config, u"--backup"_s, deep});
+    const Run made = run({u"--config"_s, config, u"--backup"_s, deep, u"--verbose"_s});
     EXPECT_EQ(made.rc, app::CommandDone) << made.err.toStdString();
     EXPECT_EQ(made.err, u"selvage: Made the folder %1 for the backup, readable by its owner only.\n"_s.arg(file(u"backups/2026"_s)));
+    EXPECT_TRUE(made.out.startsWith(u"Backed up %1 into %2 in "_s.arg(file(u"books.db"_s), deep))) << made.out.toStdString();
     EXPECT_EQ(customers(deep), customers(file(u"books.db"_s)));
     EXPECT_EQ(fileMode(file(u"backups"_s)), u"700"_s);
     EXPECT_EQ(fileMode(file(u"backups/2026"_s)), u"700"_s);
@@ -227,6 +232,46 @@ TEST_F(DatabaseCommand, ANulCharacterInATextIsNamedWhereTheCopyLeavesItOut)
               onPostgres() ? u"ŁódźTextiles"_s : pasted);
 }
 
+// A name whose NUL character PostgreSQL cannot hold, and which without it is
+// another customer's name (the names are compared without regard to case
+// and trailing blanks): into PostgreSQL the copy stops before it commits,
+// naming both rows and the NUL, which its index would not. Into a SQLite
+// file both are copied as they are.
+TEST_F(DatabaseCommand, ANulCharacterThatLeavesTwoNamesAlikeStopsTheCopyNamingBothRows)
+{
+    const QString books = file(u"books.db"_s);
+    const QString pasted = u"Łódź"_s + QChar(0) + u" textiles "_s;
+    int first = 0, second = 0;
+    {
+        db::Connection c;
+        c.open(*db::targetSettings(books));
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        first = addCustomer(c, u"Łódź TEXTILES"_s);
+        second = addCustomer(c, pasted);
+    }
+    const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(books));
+    const QString target = onPostgres() ? qEnvironmentVariable("SELVAGE_TEST_PG") + u"Schema=%1;"_s.arg(blankDatabaseSettings().schema)
+                                        : file(u"moved.db"_s);
+
+    const Run r = run({u"--config"_s, config, u"--copy-database"_s, target});
+    if (!onPostgres()) {
+        ASSERT_EQ(r.rc, app::CommandDone) << r.err.toStdString();
+        EXPECT_EQ(customers(target), customers(books));
+        EXPECT_TRUE(customers(target).contains(pasted));
+        return;
+    }
+    EXPECT_EQ(r.rc, app::CommandNotDone);
+    const QString refused = u"\nselvage: Customer, the row with ID %1, column Name: the text \"Łódź<NUL> textiles \" holds a "
+                            "NUL character, which PostgreSQL cannot store, and without it the row is the same as the row "
+                            "with ID %2 (\"Łódź TEXTILES\") to the unique index ux_customer_name. Mend one of the two in %3 "
+                            "and copy again: nothing was copied.\n"_s.arg(second).arg(first).arg(books);
+    EXPECT_TRUE(r.err.endsWith(refused)) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+    db::Connection t;
+    t.open(*db::targetSettings(target));
+    EXPECT_EQ(db::existingTables(t), QStringList{});
+}
+
 // The copy into PostgreSQL is committed before the planner's statistics of
 // it are made: where the server cannot make them (here an index of the
 // target's that refuses the rows ANALYZE samples), the copy stays whole,
@@ -304,58 +349,152 @@ TEST_F(DatabaseCommand, ARefusedCopyLeavesNoFileAndAWrongCommandLineExitsTwo)
     EXPECT_EQ(QDir(m_dir.path()).entryList({u"a.db*"_s, u"b.db*"_s}, QDir::Files), QStringList{});
 }
 
-// A copy into a new SQLite file, killed (SIGKILL) while it writes the rows:
-// nothing is left under the target's name (a start there would take it for
-// an empty business), only the part file the copy wrote into. The next copy
-// into that name removes it, says so, and copies.
-TEST_F(DatabaseCommand, ACopyKilledHalfWayLeavesNothingUnderTheTargetsNameAndTheNextOneClearsItsScraps)
+// A copy ended half-way into the engine under test (a new SQLite file, or
+// an empty PostgreSQL schema), stopped while it writes the rows so that the
+// signal finds it at work. INT and TERM end it on that signal, saying so,
+// and leave nothing: no file under the target's name or its own, nothing on
+// the server. KILL leaves nothing under the target's name (a start there
+// would take it for an empty business), only the part file the copy wrote
+// into; the next copy into that name removes it, says so, and copies.
+TEST_F(DatabaseCommand, ACopyEndedHalfWayLeavesNothingUnderTheTargetsNameAndTheNextOneCopies)
 {
-    const QString source = programDatabase([](db::Connection& c) {
+    const QString books = file(u"books.db"_s);
+    {
+        db::Connection c;
+        c.open(*db::targetSettings(books));
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
         gendata::Options o;
         o.scale = gendata::Scale().scaled(0.02);
         gendata::generate(c, o);
-    });
-    const QString config = configure(source);
-    const QString target = file(u"moved.db"_s);
-    const QStringList arguments{u"--config"_s, config, u"--copy-database"_s, target};
-
-    QProcess copy;
-    copy.start(QString::fromUtf8(Program), arguments);
-    ASSERT_TRUE(copy.waitForStarted());
-    // Killed while it copies: once it has said so, and a moment after.
-    QElapsedTimer waited;
-    waited.start();
-    QString said;
-    while (!said.contains(u"selvage: Copying "_s) && copy.state() == QProcess::Running && waited.elapsed() < 60000) {
-        copy.waitForReadyRead(100);
-        said += QString::fromUtf8(copy.readAllStandardError());
     }
-    QThread::msleep(300);
-    ASSERT_EQ(copy.state(), QProcess::Running) << "the copy ended before it could be killed: " << said.toStdString();
-    const QStringList writing = filesStartingWith(u"moved.db."_s).filter(QRegularExpression(u"\\.part$"_s));
-    ::kill(pid_t(copy.processId()), SIGKILL);
-    ASSERT_TRUE(copy.waitForFinished());
-    ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit);
+    const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(books));
+    const QString target = onPostgres() ? qEnvironmentVariable("SELVAGE_TEST_PG") + u"Schema=%1;"_s.arg(blankDatabaseSettings().schema)
+                                        : file(u"moved.db"_s);
+    const QStringList arguments{u"--config"_s, config, u"--copy-database"_s, target};
+    const auto tablesOnServer = [&] {
+        db::Connection t;
+        t.open(*db::targetSettings(target));
+        return db::existingTables(t);
+    };
 
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        EXPECT_FALSE(QFileInfo::exists(target + QLatin1String(suffix))) << suffix;
-    // Only the part file the copy was writing, and what SQLite kept beside it.
-    const QStringList scraps = filesStartingWith(u"moved.db."_s);
-    ASSERT_EQ(writing.size(), 1) << writing.join(u", "_s).toStdString();
-    EXPECT_TRUE(scraps.contains(writing.first())) << scraps.join(u", "_s).toStdString();
+    QStringList scraps;
+    for (const auto& [signal, name] : {std::pair{SIGINT, "INT"}, std::pair{SIGTERM, "TERM"}, std::pair{SIGKILL, "KILL"}}) {
+        SCOPED_TRACE(name);
+        StartedProgram copy(QString::fromUtf8(Program), arguments);
+        ASSERT_TRUE(copy.waitUntil([](const ProgramRun& r) { return r.errors.contains("selvage: Copying "); }, 60000))
+            << "the copy did not begin";
+        ASSERT_TRUE(copy.signal(SIGSTOP));
+        const QStringList writing = filesStartingWith(u"moved.db."_s).filter(QRegularExpression(u"\\.part$"_s));
+        EXPECT_EQ(writing.size(), onPostgres() ? 0 : 1) << writing.join(u", "_s).toStdString();
+        copy.signal(signal);
+        copy.signal(SIGCONT);
+        const ProgramRun ended = copy.finish(60000);
+        ASSERT_EQ(ended.endSignal, signal) << ended.failure.toStdString() << ended.errors.toStdString();
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(file(u"moved.db"_s) + QLatin1String(suffix))) << suffix;
+        if (signal == SIGKILL) {
+            // Only the part file the copy was writing, and what SQLite kept beside it.
+            scraps = filesStartingWith(u"moved.db."_s);
+            EXPECT_TRUE(onPostgres() || scraps.contains(writing.value(0))) << scraps.join(u", "_s).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(ended.errors.endsWith(u"selvage: Interrupted (%1): nothing was copied.\n"_s.arg(QLatin1String(name)).toUtf8()))
+            << ended.errors.toStdString();
+        EXPECT_EQ(filesStartingWith(u"moved.db"_s), QStringList{});
+        EXPECT_EQ(onPostgres() ? tablesOnServer() : QStringList{}, QStringList{});
+    }
 
-    QProcess again;
-    again.start(QString::fromUtf8(Program), arguments);
-    ASSERT_TRUE(again.waitForFinished(120000));
-    const QString told = QString::fromUtf8(again.readAllStandardError());
-    ASSERT_EQ(again.exitCode(), 0) << told.toStdString();
+    const ProgramRun again = runProgram(QString::fromUtf8(Program), arguments, 120000);
+    const QString told = QString::fromUtf8(again.errors);
+    ASSERT_TRUE(again.ran()) << again.failure.toStdString() << told.toStdString();
+    ASSERT_EQ(again.exitCode, 0) << told.toStdString();
     for (const QString& scrap : scraps)
         EXPECT_TRUE(told.contains(u"selvage: Removed %1, left by a copy that did not finish.\n"_s.arg(file(scrap))))
             << told.toStdString();
-    EXPECT_EQ(filesStartingWith(u"moved.db"_s), QStringList{u"moved.db"_s});
+    EXPECT_EQ(filesStartingWith(u"moved.db"_s), onPostgres() ? QStringList{} : QStringList{u"moved.db"_s});
     const QStringList copied = customers(target);
     EXPECT_GT(copied.size(), 10);
-    EXPECT_EQ(copied, customers(source));
+    EXPECT_EQ(copied, customers(books));
+}
+
+// A backup that INT or TERM ends removes what it had written, says so, and
+// ends on that signal. One killed (KILL) leaves its part file and SQLite's
+// journal of it: with a new name every evening, only the next backup into
+// the same folder removes them, whatever name they were for, and says so
+// even though it says nothing else, while the part file of a backup still
+// running there stays, and that backup ends whole.
+TEST_F(DatabaseCommand, WhatAnEndedBackupLeftGoesWithItOrWithTheNextOneIntoItsFolder)
+{
+    const QString books = file(u"books.db"_s);
+    {
+        db::Connection c;
+        c.open(*db::targetSettings(books));
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        addCustomer(c, u"Ταμείο Υφασμάτων"_s);
+        // Enough to write for the backup to be at work when the signal comes.
+        c.execDirect(u"CREATE TABLE Ballast (Bytes BLOB)"_s);
+        c.execDirect(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 48) "
+                     "INSERT INTO Ballast SELECT randomblob(1048576) FROM n"_s);
+    }
+    const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(books));
+    const QString folder = file(u"backups"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto inFolder = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+    const auto backUp = [&](const QString& name) {
+        return std::make_unique<StartedProgram>(QString::fromUtf8(Program),
+                                                QStringList{u"--config"_s, config, u"--backup"_s, QDir(folder).filePath(name)});
+    };
+    // Until it writes the copy: its part file's journal is there, the
+    // folder holding `journals` in all.
+    const auto writing = [&](StartedProgram& backup, qsizetype journals) {
+        return backup.waitUntil(
+            [&](const ProgramRun&) { return inFolder().filter(QRegularExpression(u"\\.part-journal$"_s)).size() >= journals; },
+            60000);
+    };
+
+    for (const auto& [signal, name] : {std::pair{SIGINT, "INT"}, std::pair{SIGTERM, "TERM"}}) {
+        SCOPED_TRACE(name);
+        const auto backup = backUp(u"selvage-2026-12-14.db"_s);
+        ASSERT_TRUE(writing(*backup, 1)) << "the backup did not begin";
+        backup->signal(signal);
+        const ProgramRun ended = backup->finish(60000);
+        EXPECT_EQ(ended.endSignal, signal) << ended.failure.toStdString();
+        EXPECT_EQ(QString::fromUtf8(ended.errors), u"selvage: Interrupted (%1): nothing was written.\n"_s.arg(QLatin1String(name)));
+        EXPECT_EQ(inFolder(), QStringList{});
+    }
+
+    // A backup at work, stopped there: it holds its part file.
+    const auto running = backUp(u"selvage-2026-12-15.db"_s);
+    ASSERT_TRUE(writing(*running, 1)) << "the backup did not begin";
+    ASSERT_TRUE(running->signal(SIGSTOP));
+    const QStringList held = inFolder();
+    ASSERT_EQ(held.size(), 2) << held.join(u", "_s).toStdString();
+    const auto killed = backUp(u"Ταμείο-2026-12-14.db"_s);
+    ASSERT_TRUE(writing(*killed, 2)) << "the backup did not begin";
+    killed->signal(SIGKILL);
+    EXPECT_EQ(killed->finish(60000).endSignal, SIGKILL);
+    QStringList left = inFolder();
+    for (const QString& name : held)
+        left.removeOne(name);
+    ASSERT_EQ(left.size(), 2) << left.join(u", "_s).toStdString();
+
+    const ProgramRun next = runProgram(QString::fromUtf8(Program),
+                                       {u"--config"_s, config, u"--backup"_s, QDir(folder).filePath(u"selvage-2026-12-16.db"_s)}, 120000);
+    ASSERT_EQ(next.exitCode, 0) << next.failure.toStdString() << next.errors.toStdString();
+    QString told;
+    for (const QString& scrap : left)
+        told += u"selvage: Removed %1, left by a copy that did not finish.\n"_s.arg(QDir(folder).filePath(scrap));
+    EXPECT_EQ(QString::fromUtf8(next.errors), told);
+    EXPECT_EQ(QString::fromUtf8(next.output), QString());
+    EXPECT_EQ(inFolder(), held + QStringList{u"selvage-2026-12-16.db"_s});
+
+    running->signal(SIGCONT);
+    const ProgramRun resumed = running->finish(120000);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.failure.toStdString() << resumed.errors.toStdString();
+    EXPECT_EQ(QString::fromUtf8(resumed.errors + resumed.output), QString());
+    EXPECT_EQ(inFolder(), (QStringList{u"selvage-2026-12-15.db"_s, u"selvage-2026-12-16.db"_s}));
+    for (const QString& name : inFolder())
+        EXPECT_EQ(customers(QDir(folder).filePath(name)), customers(books)) << name.toStdString();
 }
 
 // A SQLite file the user may read but not write, or one in a folder the

@@ -32,6 +32,7 @@ done <<'CASES'
 --config /tmp/c.txt --bogus=1|2|Unknown option 'bogus'.
 --version=3|2|Unexpected value after '--version'.
 stray|2|Unexpected argument 'stray'.
+--verbose|2|--verbose goes with --backup or --copy-database.
 -platform offscreen -style=fusion --version|0|selvage
 --platform offscreen -reverse --version|0|selvage
 CASES

@@ -4,15 +4,16 @@
 # configuration, the embedded default database in ~/.local/share/selvage):
 # the backup line in a shell, its crontab line as cron runs it (the five
 # time fields gone, an unescaped % the end of the command, \% a %, through
-# /bin/sh), and the restore of that backup. Neither may need a folder the
-# README never makes. When SELVAGE_TEST_PG names a server, the PostgreSQL
-# parts too, on that server (its address, and databases of this run's own
-# in place of the README's names; what the README runs as root through
-# runuser, the server's own superuser runs): the empty database made as
-# "Sharing one PostgreSQL database between workstations" makes it, the
-# move into it, the copy back into a SQLite file, and the pg_dump backup
-# and its restore. "Upgrading" sends a SQLite file back through "Backing
-# up"'s restore, run here; the upgrade itself is the start-up tests'.
+# /bin/sh), each quiet when it succeeds, and the restore of that backup.
+# Neither may need a folder the README never makes. When SELVAGE_TEST_PG
+# names a server, the PostgreSQL parts too, on that server (its address,
+# and databases of this run's own in place of the README's names; what the
+# README runs as root through runuser, the server's own superuser runs):
+# the empty database made as "Sharing one PostgreSQL database between
+# workstations" makes it, the move into it, the copy back into a SQLite
+# file, and the pg_dump backup and its restore. "Upgrading" sends a SQLite
+# file back through "Backing up"'s restore, run here; the upgrade itself is
+# the start-up tests'.
 set -uo pipefail
 selvage=$1
 gendata=$2
@@ -61,7 +62,8 @@ shell_line=$(grep -E '^selvage --backup ' "$readme")
 out=$(as_user "$shell_line" 2>&1) || fail "\"$shell_line\" failed: $out"
 [ -s "$home/backups/selvage-$today.db" ] || fail "\"$shell_line\" wrote no backups/selvage-$today.db"
 [ "$(stat -c %a "$home/backups")" = 700 ] || fail "the folder it made is not its owner's only"
-[[ $out == *"Made the folder"* ]] || fail "it did not say it made the folder: $out"
+# Quiet on success: cron mails whatever a command prints.
+[ -z "$out" ] || fail "\"$shell_line\" succeeded and printed: $out"
 rm -rf "$home/backups"
 
 cron_line=$(grep -E '^[0-9*]+ [0-9*]+ [0-9*]+ [0-9*]+ [0-9*]+ .*--backup' "$readme")
@@ -74,6 +76,7 @@ command=${command//\/usr\/bin\/selvage/selvage}
 out=$(as_user "$command" 2>&1) || fail "the crontab line ($command) failed: $out"
 backup=$home/backups/selvage-$today.db
 [ -s "$backup" ] || fail "the crontab line wrote no backups/selvage-$today.db"
+[ -z "$out" ] || fail "the crontab line succeeded and printed, which cron mails: $out"
 
 # The restore, of the backup the evening made (the README's is of a day of
 # its own): the database set aside with its -wal and -shm, the backup in its

@@ -115,8 +115,8 @@ TEST_F(Import, TheRowsOfAFileBecomeOpenOrdersOfTheContractCustomer)
          {.po = u"P1"_s, .line = u"2"_s, .date = u"rubbish"_s, .item = u"NOPE 1"_s, .qty = u"4"_s, .price = u"1.25"_s},
          {.po = u"P1"_s, .line = u"1"_s, .date = u"5/1/2015"_s, .ship1 = u"2 MILL RD"_s, .item = u"SILK 9"_s, .qty = u"3"_s,
           .price = u"2"_s},
-         {.po = u"P3"_s, .line = u"2"_s, .date = u"9/9/2015"_s, .ship1 = u"IGNORED"_s, .item = u"NULLS 77"_s, .qty = u"1,000"_s,
-          .price = u"$1.50"_s},
+         {.po = u"P3"_s, .line = u"2"_s, .date = u"9/9/2015"_s, .ship1 = u"IGNORED"_s, .item = u"NULLS 77"_s, .qty = u"1000"_s,
+          .price = u"1.50"_s},
          {.po = u"P3"_s, .line = u"3"_s, .item = u""_s, .qty = u"1"_s, .price = u"0"_s},
          {.po = u"P4"_s, .line = u"1"_s, .date = u"01/02/15"_s, .item = u"%X"_s, .qty = u"2.12345"_s, .price = u"1.00005"_s}},
         u",\r\n"_s);
@@ -169,9 +169,10 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
     const Row first{.po = u"P1"_s, .line = u"1"_s, .date = u"1/2/2015"_s, .item = u"X"_s, .qty = u"1"_s, .price = u"1"_s};
     auto with = [&](Row r) { return r; };
     Row badLine = with(first), repeated = with(first), badQty = with(first), noPrice = with(first), badDate = with(first),
-        shortDate = with(first), hugeQty = with(first), hugePrice = with(first);
+        shortDate = with(first), hugeQty = with(first), hugePrice = with(first), beyondMoney = with(first);
     hugeQty.qty = u"99999999999"_s;
-    hugePrice.price = u"1e308"_s;
+    hugePrice.price = u"10000.0001"_s;
+    beyondMoney.price = u"-99999999999999999999999"_s;
     QByteArray nul = orderFile({first, first});
     nul.insert(nul.lastIndexOf("P1"), '\0');
     badLine.line = u"2a"_s;
@@ -201,6 +202,8 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
          u"Line 3: Qty must be a number from -100,000 to 100,000. Nothing was imported."_s},
         {"price beyond a yard's", orderFile({first, hugePrice}),
          u"Line 3: Price Each must be a number from -10,000 to 10,000. Nothing was imported."_s},
+        {"price beyond money", orderFile({first, beyondMoney}),
+         u"Line 3: Price Each must be a number from -10,000 to 10,000. Nothing was imported."_s},
         {"a NUL byte", nul, u"Line 3: the file is not text. Nothing was imported."_s},
         {"UTF-16 without its byte-order mark", QStringEncoder(QStringEncoder::Utf16LE).encode(QString::fromUtf8(orderFile({first}))),
          u"Line 1: the file is not text. Nothing was imported."_s},
@@ -218,6 +221,32 @@ TEST_F(Import, EachFaultOfTheFileNamesItsLineAndNothingIsStored)
         EXPECT_TRUE(file.orders.isEmpty()) << c.what;
         EXPECT_EQ(partner::faultText(file), c.text) << c.what;
     }
+
+    // Quantities and prices are plain decimal numbers: a figure written
+    // otherwise, which another program may read as another one ("1e5" as
+    // 100,000 yd), is refused too.
+    for (const auto& [written, what] :
+         {std::pair{u"1e5"_s, u"a plain decimal number"_s}, {u"1E5"_s, u"a plain decimal number"_s},
+          {u"1,000"_s, u"a plain decimal number"_s}, {u"$1.50"_s, u"a plain decimal number"_s},
+          {u"(5)"_s, u"a plain decimal number"_s}, {u"+5"_s, u"a plain decimal number"_s},
+          {u".5"_s, u"a plain decimal number"_s}, {u"1."_s, u"a plain decimal number"_s},
+          {u"0x10"_s, u"a number"_s}, {u"1 000"_s, u"a number"_s}, {u"NaN"_s, u"a number"_s},
+          {u"inf"_s, u"a number"_s}, {u"\u0663"_s, u"a number"_s}, {u"--5"_s, u"a number"_s}}) {
+        Row qty = first, price = first;
+        qty.qty = written;
+        price.price = written;
+        EXPECT_EQ(partner::faultText(partner::readPartnerOrderFile(orderFile({first, qty}))),
+                  u"Line 3: the quantity \"%1\" is not %2. Nothing was imported."_s.arg(written, what));
+        EXPECT_EQ(partner::faultText(partner::readPartnerOrderFile(orderFile({price}))),
+                  u"Line 2: the price \"%1\" is not %2. Nothing was imported."_s.arg(written, what));
+    }
+    Row returned = first;
+    returned.qty = u"-3"_s;
+    returned.price = u"007.50"_s;
+    const partner::PartnerOrderFile plain = partner::readPartnerOrderFile(orderFile({returned}));
+    ASSERT_TRUE(plain.ok()) << partner::faultText(plain).toStdString();
+    EXPECT_EQ(plain.orders[0].lines[0].Quantity, Money::fromWhole(-3));
+    EXPECT_EQ(plain.orders[0].lines[0].PriceEach, *Money::parse(u"7.5"_s));
 
     // A line's row that comes before any order is not checked.
     Row before = badQty;

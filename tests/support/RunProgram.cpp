@@ -1,6 +1,6 @@
 #include "RunProgram.h"
 
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <array>
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -31,11 +32,14 @@ struct Pipe {
         closeEnd(0);
         closeEnd(1);
     }
-    void closeEnd(int i)
+    void closeEnd(int i) { closeFd(fd[i]); }
+    // The end kept, no longer this pipe's to close.
+    int take(int i) { return std::exchange(fd[i], -1); }
+    static void closeFd(int& f)
     {
-        if (fd[i] >= 0)
-            ::close(fd[i]);
-        fd[i] = -1;
+        if (f >= 0)
+            ::close(f);
+        f = -1;
     }
 };
 
@@ -46,26 +50,48 @@ QString why(int error)
 
 } // namespace
 
-ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs, Channels channels,
-                      const QByteArray& input)
+namespace {
+
+std::vector<InputPiece> whole(const QByteArray& input)
 {
     std::vector<InputPiece> pieces;
     if (!input.isEmpty())
         pieces.push_back({input, {}});
-    return runProgram(program, arguments, timeoutMs, channels, pieces);
+    return pieces;
+}
+
+} // namespace
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs, Channels channels,
+                      const QByteArray& input)
+{
+    return StartedProgram(program, arguments, channels, whole(input)).finish(timeoutMs);
 }
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs, Channels channels,
                       const std::vector<InputPiece>& input)
 {
+    return StartedProgram(program, arguments, channels, input).finish(timeoutMs);
+}
+
+StartedProgram::StartedProgram(const QString& program, const QStringList& arguments, Channels channels,
+                               const QByteArray& input)
+    : StartedProgram(program, arguments, channels, whole(input))
+{
+}
+
+StartedProgram::StartedProgram(const QString& program, const QStringList& arguments, Channels channels,
+                               std::vector<InputPiece> input)
+    : m_program(program)
+    , m_input(std::move(input))
+{
     // A program that stops reading must not end the test with SIGPIPE.
     static const bool pipeSignalIgnored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     Q_UNUSED(pipeSignalIgnored);
-    ProgramRun run;
     Pipe in, out, err;
     if (in.fd[0] < 0 || out.fd[0] < 0 || err.fd[0] < 0) {
-        run.failure = QStringLiteral("%1 could not be started (%2)").arg(program, why(errno));
-        return run;
+        m_run.failure = QStringLiteral("%1 could not be started (%2)").arg(program, why(errno));
+        return;
     }
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString& a : arguments)
@@ -80,82 +106,133 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments, int 
     posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
     posix_spawn_file_actions_adddup2(&actions, channels == Channels::Merged ? out.fd[1] : err.fd[1], 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // INT and TERM as a program started from a terminal gets them, whatever
+    // this process does with them (a test harness may ignore INT, which its
+    // children would inherit).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t interrupts, none;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &interrupts);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const int spawned = posix_spawnp(&m_pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        run.failure = QStringLiteral("%1 could not be started (%2)").arg(program, why(spawned));
-        return run;
+        m_pid = -1;
+        m_run.failure = QStringLiteral("%1 could not be started (%2)").arg(program, why(spawned));
+        return;
     }
-    in.closeEnd(0);
-    out.closeEnd(1);
-    err.closeEnd(1);
-    if (input.empty())
-        in.closeEnd(1);
-    else
-        ::fcntl(in.fd[1], F_SETFL, O_NONBLOCK);
+    m_out = out.take(0);
+    m_err = err.take(0);
+    if (!m_input.empty()) {
+        m_in = in.take(1);
+        ::fcntl(m_in, F_SETFL, O_NONBLOCK);
+    }
+}
 
+StartedProgram::~StartedProgram()
+{
+    Pipe::closeFd(m_in);
+    Pipe::closeFd(m_out);
+    Pipe::closeFd(m_err);
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+bool StartedProgram::pump(const std::function<bool(const ProgramRun&)>& until, qint64 deadline)
+{
     // Writes and reads side by side: a program that answers as it reads
     // would otherwise wait on a full pipe while we wait on it.
-    size_t piece = 0;
-    qsizetype written = 0;
-    const QDeadlineTimer deadline(timeoutMs);
     std::array<char, 65536> chunk;
-    while (out.fd[0] >= 0 || err.fd[0] >= 0) {
-        // The next piece waits for its moment: until then nothing is written
-        // and its moment is asked about again shortly.
-        const bool due = in.fd[1] >= 0 && (!input[piece].ready || input[piece].ready());
-        const bool held = in.fd[1] >= 0 && !due;
-        std::array<pollfd, 3> polled{
-            {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {due ? in.fd[1] : -1, POLLOUT, 0}}};
-        const qint64 left = std::max<qint64>(0, deadline.remainingTime());
-        const int ready = ::poll(polled.data(), polled.size(), int(held ? std::min<qint64>(left, 10) : left));
+    QElapsedTimer clock;
+    clock.start();
+    while (m_out >= 0 || m_err >= 0) {
+        if (until && until(m_run))
+            return true;
+        // The next piece of input waits for its moment: until then nothing
+        // is written and its moment is asked about again shortly.
+        const bool due = m_in >= 0 && (!m_input[m_piece].ready || m_input[m_piece].ready());
+        const bool held = m_in >= 0 && !due;
+        std::array<pollfd, 3> polled{{{m_out, POLLIN, 0}, {m_err, POLLIN, 0}, {due ? m_in : -1, POLLOUT, 0}}};
+        const qint64 left = std::max<qint64>(0, deadline - clock.elapsed());
+        const qint64 wait = until ? std::min<qint64>(left, 1) : held ? std::min<qint64>(left, 10) : left;
+        const int ready = ::poll(polled.data(), polled.size(), int(wait));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready < 0 || (ready == 0 && (!held || deadline.hasExpired())))
+        if (ready < 0 || (ready == 0 && left == 0))
             break;
         if (polled[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
-            const QByteArray& bytes = input[piece].bytes;
-            const ssize_t n = bytes.size() == written
+            const QByteArray& bytes = m_input[m_piece].bytes;
+            const ssize_t n = bytes.size() == m_written
                 ? 0
-                : ::write(in.fd[1], bytes.constData() + written, size_t(bytes.size() - written));
+                : ::write(m_in, bytes.constData() + m_written, size_t(bytes.size() - m_written));
             if (n > 0)
-                written += n;
+                m_written += n;
             if (n < 0 && errno != EAGAIN) {
                 // The program stopped reading: the rest goes nowhere.
-                in.closeEnd(1);
-            } else if (written == bytes.size()) {
-                written = 0;
-                if (++piece == input.size())
-                    in.closeEnd(1);
+                Pipe::closeFd(m_in);
+            } else if (m_written == bytes.size()) {
+                m_written = 0;
+                if (++m_piece == m_input.size())
+                    Pipe::closeFd(m_in);
             }
         }
         for (int i : {0, 1}) {
             if (!(polled[size_t(i)].revents & (POLLIN | POLLERR | POLLHUP)))
                 continue;
-            Pipe& from = i == 0 ? out : err;
-            const ssize_t n = ::read(from.fd[0], chunk.data(), chunk.size());
+            int& from = i == 0 ? m_out : m_err;
+            const ssize_t n = ::read(from, chunk.data(), chunk.size());
             if (n > 0)
-                (i == 0 ? run.output : run.errors).append(chunk.data(), n);
+                (i == 0 ? m_run.output : m_run.errors).append(chunk.data(), n);
             else if (n == 0 || errno != EINTR)
-                from.closeEnd(0);
+                Pipe::closeFd(from);
         }
     }
-    in.closeEnd(1);
+    return until && until(m_run);
+}
 
-    const bool late = out.fd[0] >= 0 || err.fd[0] >= 0;
+bool StartedProgram::waitUntil(const std::function<bool(const ProgramRun&)>& until, int timeoutMs)
+{
+    if (m_pid < 0)
+        return false;
+    return pump(until, timeoutMs);
+}
+
+bool StartedProgram::signal(int signal)
+{
+    return m_pid > 0 && ::kill(m_pid, signal) == 0;
+}
+
+ProgramRun StartedProgram::finish(int timeoutMs)
+{
+    if (m_pid < 0)
+        return m_run;
+    pump({}, timeoutMs);
+    Pipe::closeFd(m_in);
+    const bool late = m_out >= 0 || m_err >= 0;
     if (late)
-        ::kill(pid, SIGKILL);
+        ::kill(m_pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (late)
-        run.failure = QStringLiteral("%1 did not finish within %2 s").arg(program).arg(timeoutMs / 1000.0);
-    else if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    else
-        run.failure = QStringLiteral("%1 ended on signal %2").arg(program).arg(WTERMSIG(status));
-    return run;
+    m_pid = -1;
+    if (late) {
+        m_run.failure = QStringLiteral("%1 did not finish within %2 s").arg(m_program).arg(timeoutMs / 1000.0);
+    } else if (WIFEXITED(status)) {
+        m_run.exitCode = WEXITSTATUS(status);
+    } else {
+        m_run.endSignal = WTERMSIG(status);
+        m_run.failure = QStringLiteral("%1 ended on signal %2").arg(m_program).arg(m_run.endSignal);
+    }
+    return m_run;
 }
 
 } // namespace testing_support

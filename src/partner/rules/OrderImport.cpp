@@ -97,26 +97,28 @@ PartnerOrderFile fault(PartnerOrderFile file, int line, const QString& what)
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
 
-// A figure of a row read as the order window reads it: nothing and `what`
-// in `fault` when it is no number ("the quantity "ten" is not a number") or
-// one its field refuses ("Qty must be a number from …", the full stop left
-// to the fault's own sentence).
+// A figure of a row: a plain decimal number (format::isPlainDecimal) that
+// the order window's field takes. Nothing, and `what` in `fault`, for
+// anything else: no number ("the quantity "ten" is not a number"), one
+// written otherwise ("the quantity "1e5" is not a plain decimal number"),
+// which another program may read as another figure than the partner meant,
+// or one the field refuses ("Qty must be a number from …", the full stop
+// left to the fault's own sentence).
 std::optional<Money> rowFigure(const format::NumberField& field, const QString& text, const QString& what,
                                QString& fault)
 {
-    switch (format::checkTyped(field, text)) {
-    case format::TypedCheck::Accepted:
-        return format::toMoney(text);
-    case format::TypedCheck::Refused:
+    if (!format::isPlainDecimal(text)) {
+        fault = u"the %1 %2 is not %3"_s.arg(what, quoted(text),
+                                            format::isNumeric(text) ? u"a plain decimal number"_s : u"a number"_s);
+        return std::nullopt;
+    }
+    const std::optional<Money> figure = Money::parse(text);
+    if (!figure || !format::accepts(field, *figure)) {
         fault = format::refusalText(field);
         fault.chop(1);
         return std::nullopt;
-    case format::TypedCheck::Empty:
-    case format::TypedCheck::NotNumber:
-        break;
     }
-    fault = u"the %1 %2 is not a number"_s.arg(what, quoted(text));
-    return std::nullopt;
+    return figure;
 }
 
 // Texts are stored as text, an empty one too (a null QString would bind NULL).

@@ -65,8 +65,9 @@ inline constexpr int LastOrderFileRow = 1 + format::limits::DocumentLines;
 // whose line number is a whole number: an order line, which would be passed
 // over), a row with data but no purchase order number, a
 // line number that is not a whole number or repeats one of its order, a
-// quantity or price that is not a number or is beyond the limit of the
-// order window's field (format::fields), an order date that is not a
+// quantity or price that is not a plain decimal number (format::isPlainDecimal:
+// "1e5", "1,000" and "$1.50" are not) or is beyond the limit of the order
+// window's field (format::fields), an order date that is not a
 // day/month/year date, and data in a row after LastOrderFileRow; a file in
 // UTF-16 or with a byte-order mark is decoded, one holding NUL bytes
 // otherwise is not text (format::CsvReader).

@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Money.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 
@@ -189,17 +190,25 @@ bool isText(ColumnType kind)
     return kind == ColumnType::Text || kind == ColumnType::Memo || kind == ColumnType::Key;
 }
 
+// A text of the source that PostgreSQL could not hold as it was: where it
+// stands, and the text as the source holds it.
+struct NulText {
+    QString table, row, column;
+    QString text;
+};
+
 // A value read from the source, without the NUL character where PostgreSQL
-// cannot hold it (see copyRows), which is told in `changed`.
+// cannot hold it (see copyRows), which is noted in `nuls`; `where` names its
+// row (rowName) and column.
 template <typename Where>
-QVariant holdable(QVariant v, ColumnType kind, Driver to, const Where& where, QStringList& changed)
+QVariant holdable(QVariant v, ColumnType kind, Driver to, const Where& where, QList<NulText>& nuls)
 {
     const auto* text = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
     if (to != Driver::PostgreSQL || !isText(kind) || !text || !text->contains(QChar(0)))
         return v;
-    changed << QStringLiteral("%1: the text holds a NUL character, which PostgreSQL cannot store; the copy holds the "
-                              "text without it.")
-                   .arg(where());
+    NulText nul = where();
+    nul.text = *text;
+    nuls << nul;
     return v.toString().remove(QChar(0));
 }
 
@@ -216,12 +225,111 @@ QString rowName(const QStringList& key, const QStringList& columns, qint64 place
     return QStringLiteral("the row with %1").arg(parts.join(QStringLiteral(", ")));
 }
 
+// A text in a message, its NUL characters shown.
+QString shownText(QString text)
+{
+    return u'"' + text.replace(QChar(0), QStringLiteral("<NUL>")) + u'"';
+}
+
+// Two rows of the source that a unique key or index tells apart only by a
+// NUL character, which the copy leaves out: refused before the target's
+// indexes are built (whose refusal would name the value and neither row),
+// naming both rows and the NUL.
+void refuseNulTwins(Connection& target, const std::vector<const TableDef*>& tables, const QList<NulText>& nuls,
+                    const QString& from)
+{
+    for (const TableDef* t : tables) {
+        // The texts of this table by their row, as the target names it.
+        QMultiHash<QString, const NulText*> byRow;
+        for (const NulText& n : nuls)
+            if (n.table == t->name)
+                byRow.insert(QString(n.row).remove(QChar(0)), &n);
+        const QStringList key = t->key();
+        if (byRow.isEmpty() || key.isEmpty())
+            continue;
+        // The key as PostgreSQL names it.
+        std::vector<IndexDef> uniques{IndexDef{QStringLiteral("%1_pkey").arg(t->name.toLower()), key, true}};
+        for (const IndexDef& ix : t->indexes)
+            if (ix.unique && !ix.sqliteOnly)
+                uniques.push_back(ix);
+        QSet<QString> lostNul;
+        for (const NulText* n : std::as_const(byRow))
+            lostNul.insert(n->column.toLower());
+        for (const IndexDef& ix : uniques) {
+            if (std::none_of(ix.columns.begin(), ix.columns.end(), [&](const QString& c) { return lostNul.contains(c.toLower()); }))
+                continue;
+            QStringList columns = key, compared;
+            for (const QString& c : ix.columns) {
+                columns << c;
+                compared << (ix.nameKey ? QStringLiteral("LOWER(RTRIM(%1))").arg(quoteIdentifier(c)) : quoteIdentifier(c));
+            }
+            const QString where = ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where;
+            QStringList selected;
+            for (const QString& c : columns)
+                selected << quoteIdentifier(c);
+            const QString alike = compared.join(QStringLiteral(", "));
+            Query q(target, QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%2) IN (SELECT %2 FROM %3%4 GROUP BY %2 HAVING COUNT(*) > 1)%5 "
+                                           "ORDER BY %2, %6")
+                                .arg(selected.join(QStringLiteral(", ")), alike, quoteIdentifier(t->name), where,
+                                     ix.where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(ix.where),
+                                     QStringList(selected.mid(0, key.size())).join(QStringLiteral(", "))));
+            q.exec();
+            // Rows alike follow each other: each run is looked through for a
+            // row whose text lost a NUL in one of the index's columns.
+            struct Alike {
+                QString row;
+                QVariantList values;
+            };
+            QList<Alike> run;
+            const auto look = [&] {
+                for (const Alike& a : run)
+                    for (auto n = byRow.constFind(a.row); n != byRow.constEnd() && n.key() == a.row; ++n) {
+                        const auto at = std::find_if(ix.columns.begin(), ix.columns.end(), [&](const QString& c) {
+                            return c.compare((*n)->column, Qt::CaseInsensitive) == 0;
+                        }) - ix.columns.begin();
+                        if (at == ix.columns.size())
+                            continue;
+                        const Alike& other = run.front().row == a.row ? run[1] : run.front();
+                        QString otherText = other.values[key.size() + at].toString();
+                        for (auto o = byRow.constFind(other.row); o != byRow.constEnd() && o.key() == other.row; ++o)
+                            if ((*o)->column == (*n)->column)
+                                otherText = (*o)->text;
+                        throw Error(QStringLiteral("%1, %2, column %3: the text %4 holds a NUL character, which PostgreSQL "
+                                                   "cannot store, and without it the row is the same as %5 (%6) to the "
+                                                   "unique index %7. Mend one of the two in %8 and copy again: nothing "
+                                                   "was copied.")
+                                        .arg(t->name, QString((*n)->row).replace(QChar(0), QStringLiteral("<NUL>")),
+                                             (*n)->column, shownText((*n)->text), other.row,
+                                             shownText(otherText), ix.name.toLower(), from));
+                    }
+            };
+            QVariantList last;
+            while (q.next()) {
+                Alike a;
+                for (int i = 0; i < int(columns.size()); ++i)
+                    a.values << q.value(i);
+                a.row = rowName(key, columns, 0, [&](int i) { return a.values[i]; });
+                QVariantList these;
+                for (int i = 0; i < int(compared.size()); ++i)
+                    these << q.value(int(columns.size()) + i);
+                if (these != last) {
+                    look();
+                    run.clear();
+                    last = these;
+                }
+                run << a;
+            }
+            look();
+        }
+    }
+}
+
 // The rows of a SQLite source into PostgreSQL: each value put into COPY's
 // text from SQLite's own, the whole numbers and texts (most of a business)
 // without a QVariant or a UTF-16 copy between; every other value carried as
 // copyRows carries it.
 void copySqliteRows(Connection& source, Connection& target, const TableDef& t, const QStringList& columns,
-                    CopyIn::Freeze freeze, qint64 total, const CopyOptions& options, QStringList& changed)
+                    CopyIn::Freeze freeze, qint64 total, const CopyOptions& options, QList<NulText>& nuls)
 {
     SqliteRows rows(source, selectSql(source.dialect(), t));
     CopyIn copyIn(target, t.name, columns, freeze);
@@ -275,11 +383,10 @@ void copySqliteRows(Connection& source, Connection& target, const TableDef& t, c
                 break;
             }
             const auto where = [&] {
-                return QStringLiteral("%1, %2, column %3")
-                    .arg(t.name, rowName(t.key(), columns, done, [&](int c) { return rows.value(c); }), columns[i]);
+                return NulText{t.name, rowName(t.key(), columns, done, [&](int c) { return rows.value(c); }), columns[i]};
             };
             appendCopyValue(lines, holdable(carried(rows.value(i), kind, Driver::PostgreSQL), kind, Driver::PostgreSQL,
-                                            where, changed));
+                                            where, nuls));
         }
         lines.append('\n');
         if (done % RowsAtATime == 0)
@@ -292,13 +399,13 @@ void copySqliteRows(Connection& source, Connection& target, const TableDef& t, c
 
 // Every row of `t`, in key order, into the target. PostgreSQL's texts cannot
 // hold the NUL character, which SQLite's can (a paste of binary data): such
-// a text is copied without it, and each one is told in `changed`, naming the
+// a text is copied without it, and each one is noted in `nuls`, naming the
 // table, the row and the column. Nothing else of a text means anything to
 // the program after a NUL, and refusing the copy would leave the business
 // on SQLite with no way to mend the text from the program. `freeze` is how
 // PostgreSQL writes them (CopyIn).
 void copyRows(Connection& source, Connection& target, const TableDef& t, CopyIn::Freeze freeze, qint64 total,
-              const CopyOptions& options, QStringList& changed)
+              const CopyOptions& options, QList<NulText>& nuls)
 {
     QStringList columns;
     std::vector<ColumnType> kinds;
@@ -308,7 +415,7 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, CopyIn:
     }
     const Driver to = target.driver();
     if (to == Driver::PostgreSQL && SqliteRows::available(source))
-        return copySqliteRows(source, target, t, columns, freeze, total, options, changed);
+        return copySqliteRows(source, target, t, columns, freeze, total, options, nuls);
     const QStringList key = t.key();
     Query rows(source, selectSql(source.dialect(), t));
     rows.exec();
@@ -338,10 +445,9 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, CopyIn:
         for (int i = 0; i < int(kinds.size()); ++i) {
             const ColumnType kind = kinds[std::size_t(i)];
             const auto where = [&] {
-                return QStringLiteral("%1, %2, column %3")
-                    .arg(t.name, rowName(key, columns, read, [&](int c) { return rows.value(c); }), columns[i]);
+                return NulText{t.name, rowName(key, columns, read, [&](int c) { return rows.value(c); }), columns[i]};
             };
-            values << holdable(carried(rows.value(i), kind, to), kind, to, where, changed);
+            values << holdable(carried(rows.value(i), kind, to), kind, to, where, nuls);
         }
         if (values.size() == qsizetype(RowsAtATime) * columns.size())
             write();
@@ -418,18 +524,24 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     const QStringList existing = existingTables(target);
     refuseRows(target, existing);
     createTables(target, schema, Indexes::Later);
+    QList<NulText> nuls;
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const TableDef& t = *tables[i];
         // The tables made here are written frozen; one the target already
         // had (empty) is not, other transactions having seen it.
         const CopyIn::Freeze freeze = existing.contains(t.name.toLower()) ? CopyIn::Freeze::No : CopyIn::Freeze::Frozen;
         try {
-            copyRows(source, target, t, freeze, report.rows[qsizetype(i)].second, options, report.changed);
+            copyRows(source, target, t, freeze, report.rows[qsizetype(i)].second, options, nuls);
         } catch (const Error& e) {
             throw Error(QStringLiteral("Copying the table %1 into %2: %3").arg(t.name, into, e.message()), e.statement(),
                         e.nativeCode());
         }
     }
+    refuseNulTwins(target, tables, nuls, from);
+    for (const NulText& n : nuls)
+        report.changed << QStringLiteral("%1, %2, column %3: the text holds a NUL character, which PostgreSQL cannot store; "
+                                         "the copy holds the text without it.")
+                              .arg(n.table, n.row, n.column);
     // Built over the rows, as a restore builds them; each sorts its keys in
     // memory where the server's default would spill a large table's to disk.
     if (target.dialect().isPostgres())
@@ -486,6 +598,8 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
                             .arg(into, from, countsText(copied), countsText(report.checked)));
     }
     tx.commit();
+    if (options.committed)
+        options.committed();
     if (analyzeAfter) {
         try {
             analyzeTables(target, analyzed);

@@ -23,6 +23,9 @@ struct CopyOptions {
     std::function<CopyCounts(Connection&)> check;
     // Told as the rows of a table are written: rows written, rows in all.
     std::function<void(const QString& table, qint64 done, qint64 total)> progress;
+    // Told once the target has committed the copy, before the planner's
+    // statistics of it are made.
+    std::function<void()> committed;
 };
 
 struct CopyReport {
@@ -43,7 +46,9 @@ struct CopyReport {
 // value bound as the target's engine reads it exactly (money and yards as
 // exact decimals, dates as their text, pictures as bytes, NULL as NULL; a
 // text with a NUL character, which PostgreSQL cannot hold, without it, told
-// in CopyReport::changed); each
+// in CopyReport::changed, and refused with db::Error, naming both rows and
+// the NUL, where that makes it the same as another row's to a unique index
+// or the table's key); each
 // identity then hands out the ID the source's would have handed out next (one
 // never handed out twice, also one of a row deleted since), and the stamp is
 // the source's. The source is read in one snapshot and not written to, while

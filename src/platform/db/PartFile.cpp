@@ -1,6 +1,7 @@
 #include "platform/db/PartFile.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Interruption.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -36,33 +38,71 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// Whether a run holds the part file at `path`: its maker's lock (flock, held
-// by the open file, so none of SQLite's own locks on it come between).
-bool isHeld(const QString& path)
+// The part file at `path` opened with its maker's lock (flock, held by the
+// open file, so none of SQLite's own locks on it come between), when no run
+// holds it: -1 when one does, or it is gone or no plain file. Whoever holds
+// the lock may remove it; its maker, once it has the lock, checks that it
+// still has its name (see PartFile::PartFile).
+int lockedIfFree(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The part file and what SQLite keeps beside it.
+QStringList withCompanions(const QString& part)
+{
+    QStringList paths{part};
+    for (const char* suffix : SqliteCompanions)
+        paths << part + QLatin1String(suffix);
+    return paths;
+}
+
+bool hasName(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
 } // namespace
 
 PartFile::PartFile(const QString& path)
     : m_path(QFileInfo(path).absoluteFilePath())
-    , m_part(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName() + QStringLiteral(".XXXXXX.part")))
 {
     const QFileInfo file(m_path);
     if (!file.absoluteDir().exists())
         throw Error(QStringLiteral("Cannot write the copy %1: the folder %2 does not exist.")
                         .arg(shown(m_path), QDir::toNativeSeparators(file.absolutePath())));
-    // QTemporaryFile makes it the owner's alone (0600), and SQLite keeps that
-    // mode for what it writes into it.
-    if (!m_part.open())
-        throw Error(QStringLiteral("Cannot write the copy %1: %2.").arg(shown(m_path), m_part.errorString()));
-    ::flock(m_part.handle(), LOCK_EX | LOCK_NB);
+    // Made, locked and registered before INT or TERM may end the program.
+    const InterruptsHeld held;
+    for (;;) {
+        m_part = std::make_unique<QTemporaryFile>(file.absoluteDir().filePath(file.fileName() + QStringLiteral(".XXXXXX.part")));
+        // QTemporaryFile makes it the owner's alone (0600), and SQLite keeps
+        // that mode for what it writes into it.
+        if (!m_part->open())
+            throw Error(QStringLiteral("Cannot write the copy %1: %2.").arg(shown(m_path), m_part->errorString()));
+        // Another run clearing leftovers may take the new file for one
+        // before its lock is taken here: it removes a file only while it
+        // holds the lock, so a file that has its name once the lock is here
+        // is this run's. One removed is made again. Where QTemporaryFile
+        // makes the file without a name (O_TMPFILE), asking for the name
+        // gives it one, here after the lock is taken: no other run sees it
+        // unlocked. Where the file system has no such locks, the file is
+        // written unlocked.
+        const bool locked = ::flock(m_part->handle(), LOCK_EX) == 0;
+        m_part->fileName();
+        if (!locked || hasName(m_part->handle()))
+            break;
+        m_part->setAutoRemove(false); // its name is no longer its own
+    }
+    removeOnInterrupt(withCompanions(m_part->fileName()));
 }
 
 PartFile::~PartFile()
@@ -70,21 +110,25 @@ PartFile::~PartFile()
     if (m_published)
         return;
     for (const char* suffix : SqliteCompanions)
-        QFile::remove(m_part.fileName() + QLatin1String(suffix));
+        QFile::remove(m_part->fileName() + QLatin1String(suffix));
     // QTemporaryFile removes the file itself.
+    const QString part = m_part->fileName();
+    m_part.reset();
+    keepOnInterrupt(withCompanions(part));
 }
 
 void PartFile::publish()
 {
-    if (!syncToDisk(m_part.fileName()))
+    if (!syncToDisk(m_part->fileName()))
         throw Error(QStringLiteral("Cannot write the copy %1 to the disk.").arg(shown(m_path)));
     // rename(2) would replace a file made meanwhile; a link is refused.
-    if (::link(QFile::encodeName(m_part.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (::link(QFile::encodeName(m_part->fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
         throw Error(QStringLiteral("Cannot write the copy %1: %2.").arg(shown(m_path), QString::fromLocal8Bit(std::strerror(errno))));
     m_published = true;
+    keepOnInterrupt(withCompanions(m_part->fileName()));
     // The part's name goes with the temporary file; the folder's new entry
     // is put on the disk.
-    m_part.remove();
+    m_part->remove();
     syncToDisk(QFileInfo(m_path).absolutePath());
 }
 
@@ -95,6 +139,10 @@ QStringList removeLeftoverParts(const QString& folder, const QString& namePatter
         QStringLiteral("(?:%1)\\.[A-Za-z0-9]{6}\\.part(?<companion>-wal|-shm|-journal)?").arg(namePattern)));
     const QDir dir(folder);
     QStringList removed;
+    const auto remove = [&](const QString& path) {
+        if (QFile::remove(path))
+            removed << path;
+    };
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = scrap.match(name);
         if (!m.hasMatch())
@@ -102,17 +150,20 @@ QStringList removeLeftoverParts(const QString& folder, const QString& namePatter
         const QString path = dir.filePath(name);
         const QString companion = m.captured(QStringLiteral("companion"));
         // A companion goes with its part file: alone once that is gone.
-        const QString part = path.chopped(companion.size());
-        if (!companion.isEmpty() && QFileInfo::exists(part))
+        if (!companion.isEmpty()) {
+            if (!QFileInfo::exists(path.chopped(companion.size())))
+                remove(path);
             continue;
-        if (isHeld(part))
+        }
+        // Removed while its lock is held here, so that no run that is
+        // making it at this moment takes it for its own (see PartFile).
+        const int fd = lockedIfFree(path);
+        if (fd < 0)
             continue;
-        if (companion.isEmpty())
-            for (const char* suffix : SqliteCompanions)
-                if (QFile::remove(part + QLatin1String(suffix)))
-                    removed << part + QLatin1String(suffix);
-        if (QFile::remove(path))
-            removed << path;
+        remove(path);
+        for (const char* suffix : SqliteCompanions)
+            remove(path + QLatin1String(suffix));
+        ::close(fd);
     }
     return removed;
 }
@@ -121,6 +172,11 @@ QStringList removeLeftoverPartsOf(const QString& path)
 {
     const QFileInfo file(path);
     return removeLeftoverParts(file.absolutePath(), QRegularExpression::escape(file.fileName()));
+}
+
+QStringList removeLeftoverPartsIn(const QString& folder)
+{
+    return removeLeftoverParts(folder, QStringLiteral(".+"));
 }
 
 } // namespace db

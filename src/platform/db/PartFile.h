@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <memory>
 
 namespace db {
 
@@ -12,7 +13,8 @@ namespace db {
 // killed half-way never leaves a half-written file under that name, which
 // the next start would take for an empty database. While it is written, its
 // maker holds a lock on it, by which removeLeftoverParts tells the scrap of
-// a killed run from a file another run is still writing.
+// a killed run from a file another run is still writing. INT and TERM
+// remove it under an InterruptGuard (see Interruption.h).
 class PartFile {
 public:
     // Throws db::Error naming `path` when the file cannot be made (its folder
@@ -24,7 +26,7 @@ public:
     PartFile& operator=(const PartFile&) = delete;
 
     // The name it is written under.
-    QString partPath() const { return m_part.fileName(); }
+    QString partPath() const { return m_part->fileName(); }
     // Puts what was written onto the disk and gives it its name; a file made
     // under that name meanwhile is not replaced. Throws db::Error, the name
     // left as it was.
@@ -32,7 +34,7 @@ public:
 
 private:
     QString m_path;
-    QTemporaryFile m_part;
+    std::unique_ptr<QTemporaryFile> m_part;
     bool m_published = false;
 };
 
@@ -44,5 +46,7 @@ private:
 QStringList removeLeftoverParts(const QString& folder, const QString& namePattern);
 // The same for the file `path` alone.
 QStringList removeLeftoverPartsOf(const QString& path);
+// The same for every file of `folder`.
+QStringList removeLeftoverPartsIn(const QString& folder);
 
 } // namespace db

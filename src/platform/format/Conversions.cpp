@@ -200,6 +200,25 @@ std::optional<Money> toMoney(QStringView text)
     return p->negative ? -*m : *m;
 }
 
+bool isPlainDecimal(QStringView text)
+{
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype wholeStart = i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i == wholeStart)
+        return false;
+    if (i < text.size() && text[i] == u'.') {
+        const qsizetype fracStart = ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == fracStart)
+            return false;
+    }
+    return i == text.size();
+}
+
 QString PadLeft(const QString& text, int width, const QString& pad)
 {
     const qsizetype count = width - text.size();

@@ -41,6 +41,14 @@ double NumericOrZero(const QString& text);
 // text has an exponent); nothing when it is not a number or does not fit.
 std::optional<Money> toMoney(QStringView text);
 
+// Whether the text is a number as one program writes it for another to
+// read, which Money::parse reads exactly: an optional minus sign, the digits
+// 0 to 9, and a point with digits after it where it has a fraction ("1250",
+// "-3", "12.5"). Not blanks, a plus sign, a point without digits on both
+// sides (".5", "1."), separators, currency, parentheses, an exponent
+// ("1e5"), another base ("0x10"), other digits, "NaN" or "inf".
+bool isPlainDecimal(QStringView text);
+
 // The text with `pad` put in front of it (width - length) times; never cut.
 QString PadLeft(const QString& text, int width, const QString& pad);
 
