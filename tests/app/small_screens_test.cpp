@@ -482,7 +482,11 @@ TEST_F(SmallScreens, TheNavigatorsOpenWideEnoughForTheirColumns)
 TEST_F(SmallScreens, AMessageBoxIsWideEnoughForItsTitle)
 {
     ui::MessageHandler* scripted = ui::Messages::setHandler(nullptr);
-    for (const QString& title : {u"Application Already Running"_s, u"Łódź Textiles: Record Changed Meanwhile"_s}) {
+    // As the program names itself: the window manager draws "… — Selvage".
+    const QString program = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(u"Selvage"_s);
+    for (const QString& title : {u"Invalid Selection"_s, u"Application Already Running"_s,
+                                 u"Łódź Textiles: Record Changed Meanwhile"_s}) {
         SCOPED_TRACE(title.toStdString());
         int width = 0, titleBar = 0;
         QTimer::singleShot(0, [&] {
@@ -498,8 +502,9 @@ TEST_F(SmallScreens, AMessageBoxIsWideEnoughForItsTitle)
         QFont bold = QApplication::font("QMdiSubWindowTitleBar");
         bold.setBold(true);
         ASSERT_GT(titleBar, 0) << "the box was shown";
-        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 3 * titleBar);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title + u" — Selvage"_s) + 3 * titleBar);
     }
+    QApplication::setApplicationDisplayName(program);
     ui::Messages::setHandler(scripted);
 }
 

@@ -76,6 +76,14 @@ private:
     int m_turnsLeft = 2;
 };
 
+// The title as the window manager draws it: Qt adds the program's name
+// after a top-level window's own title unless the title ends with it.
+QString shownTitle(const QString& title)
+{
+    const QString program = QGuiApplication::applicationDisplayName();
+    return title.endsWith(program) ? title : title + QStringLiteral(" \u2014 ") + program;
+}
+
 // A box opens centred over the window it belongs to (the child window in
 // front), not over the whole main window: it is sized only as it shows. It
 // answers; it is not put aside: no minimise button. It is as wide as its
@@ -106,7 +114,7 @@ private:
         bold.setBold(true);
         const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
         const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
-        const int width = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * bar - margins;
+        const int width = QFontMetrics(bold).horizontalAdvance(shownTitle(windowTitle())) + 4 * bar - margins;
         m_strut = new QSpacerItem(std::max(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
         grid->addItem(m_strut, grid->rowCount(), 0, 1, grid->columnCount());
     }
