@@ -329,7 +329,7 @@ TEST_F(CustomerEditor, EnterEnterAtOnceLeavesTheQuestionAboutTheChangesToTheCler
     AtTheNextBox clerk(
         [&](QMessageBox* box) {
             asked = box->text();
-            sendKey(QApplication::focusWidget(), Qt::Key_Return, enterEnter);
+            sendKey(box->windowHandle(), Qt::Key_Return, enterEnter);
         },
         [](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); });
     QTest::keyClick(window, Qt::Key_Return);

@@ -46,7 +46,8 @@ protected:
 // Each way a key or click given before the box would answer it: handed over
 // once the box is on screen, eight turns of the event loop later, it answers
 // nothing; the clerk's Escape, pressed once the box was up, answers No.
-// Input the program made itself carries no time and goes through.
+// Input the window system did not hand over (no time, or sent to a widget
+// by the test itself) goes through.
 TEST_F(FreshInput, InputGivenBeforeTheBoxAppearedAnswersNothingHoweverLateItComes)
 {
     struct Case {
@@ -55,30 +56,31 @@ TEST_F(FreshInput, InputGivenBeforeTheBoxAppearedAnswersNothingHoweverLateItCome
         ui::Answer answer;
     };
     const Case cases[] = {
-        {"Enter", [](QMessageBox*, quint32 before) { sendKey(QApplication::focusWidget(), Qt::Key_Return, before); },
+        {"Enter", [](QMessageBox* box, quint32 before) { sendKey(box->windowHandle(), Qt::Key_Return, before); },
          ui::Answer::No},
         {"Space on the button with the focus",
-         [](QMessageBox*, quint32 before) { sendKey(QApplication::focusWidget(), Qt::Key_Space, before); },
+         [](QMessageBox* box, quint32 before) { sendKey(box->windowHandle(), Qt::Key_Space, before); },
          ui::Answer::No},
-        {"Y", [](QMessageBox*, quint32 before) { sendKey(QApplication::focusWidget(), Qt::Key_Y, before); },
+        {"Y", [](QMessageBox* box, quint32 before) { sendKey(box->windowHandle(), Qt::Key_Y, before); },
          ui::Answer::No},
         {"Alt+Y, the button's shortcut",
-         [](QMessageBox*, quint32 before) {
-             sendKey(QApplication::focusWidget(), Qt::Key_Y, before, Qt::AltModifier);
-         },
+         [](QMessageBox* box, quint32 before) { sendKey(box->windowHandle(), Qt::Key_Y, before, Qt::AltModifier); },
          ui::Answer::No},
         {"a click on Yes", [](QMessageBox* box, quint32 before) { sendClick(box->button(QMessageBox::Yes), before); },
          ui::Answer::No},
         {"Enter held down since before, repeating once the box is up",
-         [](QMessageBox*, quint32 before) {
-             QWidget* focus = QApplication::focusWidget();
-             sendKey(focus, Qt::Key_Return, before, Qt::NoModifier, Stroke::Hold);
+         [](QMessageBox* box, quint32 before) {
+             QWindow* keyboard = box->windowHandle();
+             sendKey(keyboard, Qt::Key_Return, before, Qt::NoModifier, Stroke::Hold);
              for (int i = 1; i <= 3; ++i)
-                 sendKey(focus, Qt::Key_Return, before + 10'000 + 30 * i, Qt::NoModifier, Stroke::Repeat);
+                 sendKey(keyboard, Qt::Key_Return, before + 10'000 + 30 * i, Qt::NoModifier, Stroke::Repeat);
          },
          ui::Answer::No},
-        {"Enter the program made (no time)",
-         [](QMessageBox*, quint32) { sendKey(QApplication::focusWidget(), Qt::Key_Return, 0); }, ui::Answer::Yes},
+        {"Enter with no time (not through the window system)",
+         [](QMessageBox* box, quint32) { sendKey(box->windowHandle(), Qt::Key_Return, 0); }, ui::Answer::Yes},
+        {"a click the test sent the button itself",
+         [](QMessageBox* box, quint32) { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); },
+         ui::Answer::Yes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
@@ -100,8 +102,8 @@ TEST_F(FreshInput, TheWindowSystemsCountStartingAgainAtZeroChangesNothing)
     qt_handleMouseEvent(mainWindow(), QPointF(5, 5), mainWindow()->mapToGlobal(QPoint(5, 5)), Qt::NoButton,
                         Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, int(lastInput));
     AtTheNextBox clerk(
-        [&](QMessageBox*) { sendKey(QApplication::focusWidget(), Qt::Key_Return, lastInput - 100); },
-        [](QMessageBox*) { sendKey(QApplication::focusWidget(), Qt::Key_Escape, 60'000); }); // a minute after 0
+        [&](QMessageBox* box) { sendKey(box->windowHandle(), Qt::Key_Return, lastInput - 100); },
+        [](QMessageBox* box) { sendKey(box->windowHandle(), Qt::Key_Escape, 60'000); }); // a minute after 0
     EXPECT_EQ(askYesNo(), ui::Answer::No);
     EXPECT_TRUE(clerk.upWhenAnswered) << "the Enter given before the box answered it";
     EXPECT_TRUE(clerk.answeredByClerk) << "the Escape given after the box answered nothing";
@@ -133,10 +135,10 @@ TEST_F(FreshInput, AQuestionAsksFromTheMomentItShowsOnScreen)
     const quint32 before = windowSystemNow(mainWindow());
     frmAsking* inWorkspace = ui::Workspace::open<frmAsking>().first;
     inWorkspace->btnYes->setFocus();
-    sendKey(inWorkspace->btnYes, Qt::Key_Return, before);
+    sendKey(mainWindow(), Qt::Key_Return, before);
     EXPECT_EQ(inWorkspace->answers, 0) << "a key given before it showed";
     QTest::qWait(20);
-    sendKey(inWorkspace->btnYes, Qt::Key_Return, windowSystemNow(mainWindow()));
+    sendKey(mainWindow(), Qt::Key_Return, windowSystemNow(mainWindow()));
     EXPECT_EQ(inWorkspace->answers, 1) << "a key given once it was up";
 
     const quint32 later = windowSystemNow(mainWindow()) + 10'000;
@@ -147,10 +149,10 @@ TEST_F(FreshInput, AQuestionAsksFromTheMomentItShowsOnScreen)
     QObject::connect(yes, &QPushButton::clicked, [&] { ++answers; });
     new ui::FreshInputOnly(&own);
     own.show();
-    sendKey(yes, Qt::Key_Return, later);
+    sendKey(own.windowHandle(), Qt::Key_Return, later);
     EXPECT_EQ(answers, 0) << "shown, not yet on screen";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
-    sendKey(yes, Qt::Key_Return, later);
+    sendKey(own.windowHandle(), Qt::Key_Return, later);
     EXPECT_EQ(answers, 1) << "on screen";
 }
 

@@ -402,7 +402,7 @@ TEST_F(HeldWorkForm, InputGivenBeforeTheQuestionAppearedAnswersNothing)
     AtTheNextBox clerk(
         [&](QMessageBox* box) {
             for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_S, Qt::Key_D})
-                sendKey(QApplication::focusWidget(), key, typed);
+                sendKey(box->windowHandle(), key, typed);
             sendClick(box->button(QMessageBox::Save), typed);
         },
         [](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); });

@@ -127,18 +127,19 @@ TEST_F(PastDueWindowTest, AKeyTypedBeforeTheQuestionShowedItsCustomerAnswersNoth
     ask(orderEntry, u"O'Hara Drapery"_s);
     frmCustomerPastDue* q = question();
     ASSERT_NE(q, nullptr);
-    sendKey(q->btnDelete, Qt::Key_Return, beforeAsked);
+    q->btnDelete->setFocus();
+    sendKey(keyboard, Qt::Key_Return, beforeAsked);
     EXPECT_TRUE(orderEntry.answers.isEmpty()) << "typed before the question appeared";
 
     QTest::qWait(20);
     const quint32 beforeTurned = windowSystemNow(keyboard);
     ask(shipmentEntry, u"Bolt & Co"_s);
     EXPECT_EQ(orderEntry.answers, QList<bool>{false}) << "the waiting caller's no";
-    sendKey(q->btnDelete, Qt::Key_Return, beforeTurned);
+    sendKey(keyboard, Qt::Key_Return, beforeTurned);
     EXPECT_TRUE(shipmentEntry.answers.isEmpty()) << "typed before the question turned to Bolt & Co";
 
     QTest::qWait(20);
-    sendKey(q->btnDelete, Qt::Key_Return, windowSystemNow(keyboard));
+    sendKey(keyboard, Qt::Key_Return, windowSystemNow(keyboard));
     settle();
     EXPECT_EQ(shipmentEntry.answers, QList<bool>{true});
     EXPECT_EQ(question(), nullptr);

@@ -49,18 +49,22 @@ quint32 windowSystemNow(QWindow* window)
     return quint32(stamp.at);
 }
 
-void sendKey(QWidget* to, Qt::Key key, quint32 at, Qt::KeyboardModifiers modifiers, Stroke stroke)
+void sendKey(QWindow* window, Qt::Key key, quint32 at, Qt::KeyboardModifiers modifiers, Stroke stroke)
 {
-    if (!to) // the key before it closed the window that had the focus
+    const bool repeat = stroke == Stroke::Repeat;
+    // As Qt delivers a key: the shortcuts first, unless the focus widget takes it.
+    if (qt_sendShortcutOverrideEvent(window, at, key, modifiers, keyText(key), repeat))
         return;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, keyText(key), stroke == Stroke::Repeat);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, keyText(key), repeat);
     press.setTimestamp(at);
-    QApplication::sendEvent(to, &press);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QApplication::sendEvent(window, &press);
     if (stroke != Stroke::Type)
         return;
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, keyText(key));
     release.setTimestamp(at);
-    QApplication::sendEvent(to, &release);
+    QSpontaneKeyEvent::setSpontaneous(&release);
+    QApplication::sendEvent(window, &release);
 }
 
 void sendClick(QWidget* target, quint32 at)

@@ -23,11 +23,11 @@ namespace testing_support {
 // window blocking it).
 quint32 windowSystemNow(QWindow* window);
 
-// A key given at `at`, handed to `to`: pressed and released, pressed and
-// held down, or one of the repeats of a key held down. Nothing when `to`
-// is null (no widget has the focus).
+// A key given at `at`, handed by the window system to `window` (its widget
+// with the focus takes it, its shortcuts looked up first): pressed and
+// released, pressed and held down, or one of the repeats of a key held down.
 enum class Stroke { Type, Hold, Repeat };
-void sendKey(QWidget* to, Qt::Key key, quint32 at, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+void sendKey(QWindow* window, Qt::Key key, quint32 at, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              Stroke stroke = Stroke::Type);
 
 // A click given at `at` in the middle of `target`, through the window

@@ -2,10 +2,10 @@
 
 #include "platform/ui/XReplies.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -214,7 +214,7 @@ bool FreshInputOnly::eventFilter(QObject* watched, QEvent* event)
         askedNow();
         return false;
     }
-    if (!isKeyOrClick(type) || !reaches(watched))
+    if (!isKeyOrClick(type) || !reaches(watched, event))
         return false;
     const auto* input = static_cast<const QInputEvent*>(event);
     if (givenBefore(input)) {
@@ -233,13 +233,21 @@ bool FreshInputOnly::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool FreshInputOnly::reaches(const QObject* receiver) const
+bool FreshInputOnly::reaches(const QObject* receiver, const QEvent* event) const
 {
-    if (receiver->isWidgetType()) {
-        const auto* widget = static_cast<const QWidget*>(receiver);
-        return widget == m_question || m_question->isAncestorOf(widget);
-    }
-    return receiver == ownWindow();
+    if (!receiver->isWindowType())
+        return false;
+    if (const QWindow* own = ownWindow())
+        return receiver == own;
+    // A question inside a window: a key goes on to the widget with the
+    // focus, a click to the widget under the pointer.
+    const QWidget* top = m_question->window();
+    if (receiver != top->windowHandle())
+        return false;
+    const QWidget* target = isKey(event->type())
+                                ? top->focusWidget()
+                                : top->childAt(static_cast<const QMouseEvent*>(event)->position().toPoint());
+    return target && (target == m_question || m_question->isAncestorOf(target));
 }
 
 QWindow* FreshInputOnly::ownWindow() const

@@ -30,9 +30,10 @@ namespace ui {
 //   repeating either: a repeat counts only for a key pressed once it was up.
 // - A key given before never fires the question's shortcuts (Alt+Y, Ctrl+P):
 //   the shortcut map never sees it.
-// - Input carrying no time (0) was not given through the window system: the
-//   program or its tests made it and sent it to the question on purpose. It
-//   is let through, having no time to judge by.
+// - Only what the window system hands over is judged. Input the program or
+//   its tests send a widget themselves (a test's click, stamped with a clock
+//   of its own) was not typed ahead by the clerk; nor was input carrying no
+//   time (0): the window system stamps all it delivers. Both go through.
 //
 // Give one to each window that asks (new FreshInputOnly(window)): it is the
 // window's child and judges the input of the window and its children, each
@@ -51,7 +52,9 @@ protected:
 private:
     // The window system's window of a question that has one of its own.
     QWindow* ownWindow() const;
-    bool reaches(const QObject* receiver) const;
+    // Whether the window system hands `event` to the question: it comes to
+    // a window first, on its way to a widget.
+    bool reaches(const QObject* receiver, const QEvent* event) const;
     bool givenBefore(const QInputEvent* event) const;
 
     QWidget* m_question;
