@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FreshInput.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Workspace.h"
 #include "receivables/rules/PastDue.h"
@@ -19,7 +20,7 @@ using shell::AppState;
 
 namespace receivables {
 
-frmCustomerPastDue::frmCustomerPastDue(QWidget* parent) : ui::Form(parent)
+frmCustomerPastDue::frmCustomerPastDue(QWidget* parent) : ui::Form(parent), m_freshInput(new ui::FreshInputOnly(this))
 {
     setObjectName(u"frmCustomerPastDue"_s);
     setWindowTitle(u"Customer Has Invoices Past Due"_s);
@@ -60,6 +61,7 @@ void frmCustomerPastDue::LoadCustomer(const QString& customer, Continuation call
     // window back) before the window turns to the next one.
     answerCaller(false);
     lblCustomerName->setText(customer);
+    m_freshInput->askedNow();
     m_caller = std::move(caller);
     m_answer = false;
     bool pastDue = false;

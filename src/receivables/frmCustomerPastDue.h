@@ -7,13 +7,18 @@
 
 class QLabel;
 class QPushButton;
+namespace ui {
+class FreshInputOnly;
+}
 
 namespace receivables {
 
 // "Customer Has Invoices Past Due": the question order entry and shipment
 // entry ask about a customer (orders::pastDueQuestion). It is not modal:
 // the asking window stays disabled until its continuation is called, which
-// happens exactly once per request, when this window closes.
+// happens exactly once per request, when this window closes. No key typed
+// before the question showed answers it (FreshInput.h), nor one typed before
+// the open window turned to another customer.
 class frmCustomerPastDue : public ui::Form {
     Q_OBJECT
 public:
@@ -38,6 +43,7 @@ public:
 private:
     void answerCaller(bool ok);
 
+    ui::FreshInputOnly* m_freshInput;
     Continuation m_caller;
     bool m_answer = false;
 };

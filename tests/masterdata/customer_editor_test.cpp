@@ -1,17 +1,23 @@
 #include "EditorFixture.h"
+#include "LateInput.h"
 #include "masterdata/HandOffs.h"
 #include "masterdata/frmCustomerEntry.h"
 #include "masterdata/frmCustomerNameChange.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include "Text.h"
 #include "Typing.h"
 
@@ -303,6 +309,39 @@ TEST_F(CustomerEditor, TheSaveRefusesWithoutPermissionRequiredEntriesOrNumbers)
         EXPECT_FALSE(f->isUnloaded()) << c.what;
         EXPECT_EQ(f->cmbState->currentText(), u"TX"_s) << "the window keeps its input";
     }
+}
+
+// ACME's phone changed, another name typed in the name box, then Enter Enter
+// at once: the first Enter asks about ACME's changes; the second, handed
+// over once the question is up, answers nothing (it would save ACME and show
+// the new name). The clerk's Escape keeps ACME and the change.
+TEST_F(CustomerEditor, EnterEnterAtOnceLeavesTheQuestionAboutTheChangesToTheClerk)
+{
+    frmCustomerEntry* f = open();
+    type(f, u"ACME"_s);
+    f->txtPhone->setText(u"555-0199"_s);
+    f->cmbCustomer->setFocus();
+    typeInNameBox(f->cmbCustomer, u"Cobb Mills"_s);
+    QWindow* window = f->window()->windowHandle();
+    const quint32 enterEnter = windowSystemNow(window);
+    ui::MessageHandler* scripted = ui::Messages::setHandler(nullptr);
+    QString asked;
+    AtTheNextBox clerk(
+        [&](QMessageBox* box) {
+            asked = box->text();
+            sendKey(box->windowHandle(), Qt::Key_Return, enterEnter);
+        },
+        [](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); });
+    QTest::keyClick(window, Qt::Key_Return);
+    ui::Messages::setHandler(scripted);
+
+    EXPECT_EQ(asked, u"Save the changes to customer ACME?"_s);
+    EXPECT_TRUE(clerk.upWhenAnswered) << "the second Enter answered the question";
+    EXPECT_TRUE(clerk.answeredByClerk);
+    EXPECT_EQ(text(u"SELECT Phone FROM Customer WHERE Name = 'ACME'"_s), u"555-0100"_s);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM Customer WHERE Name = 'Cobb Mills'"_s), 0);
+    EXPECT_EQ(f->cmbCustomer->currentText(), u"ACME"_s);
+    EXPECT_EQ(f->txtPhone->text(), u"555-0199"_s);
 }
 
 TEST_F(CustomerEditor, OpenedFromOrderEntryTheSaveHandsTheStoredNameBackAndCloses)

@@ -1,6 +1,7 @@
 // The work an editing window holds: when it counts as changed, what closing
 // the window asks and what each answer does, and the program's round of
 // questions before it ends or its user logs off.
+#include "LateInput.h"
 #include "ScriptedMessages.h"
 #include "TestWorkspace.h"
 #include "platform/grid/Grid.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -388,76 +388,29 @@ TEST_F(HeldWorkForm, TheQuestionIsQtsSaveDiscardCancelWithSaveTheDefaultAndEscap
     EXPECT_EQ(f->txtName->text(), u"NEW MILLS"_s);
 }
 
-// The keyboard as the window system hands it over: keys waiting to be read
-// reach whatever is in front when they are read (the question, once it is
-// up), not the box they were typed for.
-class WaitingKeys : public QObject {
-public:
-    void post(std::initializer_list<Qt::Key> keys)
-    {
-        for (const Qt::Key key : keys)
-            QCoreApplication::postEvent(this, new KeyWaiting(key));
-    }
-    int read = 0;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != KeyWaiting::type())
-            return QObject::event(event);
-        ++read;
-        const Qt::Key key = static_cast<KeyWaiting*>(event)->key;
-        QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                           : QApplication::focusWidget();
-        const QString text = key == Qt::Key_Return ? u"\r"_s : key == Qt::Key_Escape ? QString() : QString(QChar(key)).toLower();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        if (front) {
-            QApplication::sendEvent(front, &press);
-            QApplication::sendEvent(front, &release);
-        }
-        return true;
-    }
-
-private:
-    struct KeyWaiting : QEvent {
-        explicit KeyWaiting(Qt::Key k) : QEvent(type()), key(k) {}
-        static QEvent::Type type()
-        {
-            static const auto t = QEvent::Type(QEvent::registerEventType());
-            return t;
-        }
-        Qt::Key key;
-    };
-};
-
-// Keys typed before the question appeared were meant for the window: waiting
-// when it opens, none answers it (Enter would press Save, Space the button
-// with the focus, S and D their buttons); a key pressed once it is up does.
-TEST_F(HeldWorkForm, KeysWaitingWhenTheQuestionOpensAnswerNothing)
+// Keys and clicks given before the question appeared were meant for the
+// window: handed over late, once the question is up, none answers it (Enter
+// would press Save, Space the button with the focus, S and D their buttons,
+// the click Save); a key pressed once it is up does.
+TEST_F(HeldWorkForm, InputGivenBeforeTheQuestionAppearedAnswersNothing)
 {
     QPointer<EditorBase> f = open<frmSaveAndClose>();
     f->show(u"ACME"_s, u"Dallas"_s);
     f->txtCity->setText(u"Austin"_s);
+    const quint32 typed = windowSystemNow(f->window()->windowHandle());
     ui::MessageHandler* scripted = ui::Messages::setHandler(nullptr);
-    WaitingKeys keys;
-    keys.post({Qt::Key_Return, Qt::Key_Space, Qt::Key_S, Qt::Key_D});
-    QList<QMessageBox*> asked;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (!asked.contains(box))
-                asked << box;
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    });
-    answer.start(20);
+    AtTheNextBox clerk(
+        [&](QMessageBox* box) {
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_S, Qt::Key_D})
+                sendKey(box->windowHandle(), key, typed);
+            sendClick(box->button(QMessageBox::Save), typed);
+        },
+        [](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); });
     f->btnExit->click();
-    answer.stop();
     ui::Messages::setHandler(scripted);
-    EXPECT_EQ(keys.read, 4) << "the waiting keys were read while the question was up";
-    EXPECT_EQ(asked.size(), 1) << "asked once; the clerk's Escape answered it";
-    EXPECT_TRUE(g_stored.isEmpty()) << "no waiting key saved";
+    EXPECT_TRUE(clerk.upWhenAnswered) << "input given before the question answered it";
+    EXPECT_TRUE(clerk.answeredByClerk) << "a key pressed once it was up answers it";
+    EXPECT_TRUE(g_stored.isEmpty()) << "nothing saved";
     ASSERT_TRUE(isOpen(f)) << "Cancel keeps the window";
     EXPECT_EQ(f->txtCity->text(), u"Austin"_s);
 }

@@ -1,6 +1,7 @@
 // The past-due question as order entry and shipment entry ask it: the
 // asking window disabled until its continuation comes, exactly once per
 // request, yes at once when nothing of the customer is past due.
+#include "LateInput.h"
 #include "ReceivablesFixture.h"
 #include "orders/HandOffs.h"
 #include "platform/core/Clock.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -110,6 +113,36 @@ TEST_F(PastDueWindowTest, ASecondRequestAnswersTheWaitingCallerNoFirst)
     settle();
     EXPECT_EQ(orderEntry.answers, (QList<bool>{false, true}));
     EXPECT_TRUE(orderEntry.isEnabled() && shipmentEntry.isEnabled() && another.isEnabled());
+}
+
+// Enter presses Yes. One typed before the question appeared answers nothing,
+// nor one typed before the open question turned to another customer: each
+// was meant for the window the clerk saw then. One typed once the question
+// shows the customer answers it.
+TEST_F(PastDueWindowTest, AKeyTypedBeforeTheQuestionShowedItsCustomerAnswersNothing)
+{
+    QWindow* keyboard = workspace.window()->windowHandle();
+    AskingWindow orderEntry, shipmentEntry;
+    const quint32 beforeAsked = windowSystemNow(keyboard);
+    ask(orderEntry, u"O'Hara Drapery"_s);
+    frmCustomerPastDue* q = question();
+    ASSERT_NE(q, nullptr);
+    q->btnDelete->setFocus();
+    sendKey(keyboard, Qt::Key_Return, beforeAsked);
+    EXPECT_TRUE(orderEntry.answers.isEmpty()) << "typed before the question appeared";
+
+    QTest::qWait(20);
+    const quint32 beforeTurned = windowSystemNow(keyboard);
+    ask(shipmentEntry, u"Bolt & Co"_s);
+    EXPECT_EQ(orderEntry.answers, QList<bool>{false}) << "the waiting caller's no";
+    sendKey(keyboard, Qt::Key_Return, beforeTurned);
+    EXPECT_TRUE(shipmentEntry.answers.isEmpty()) << "typed before the question turned to Bolt & Co";
+
+    QTest::qWait(20);
+    sendKey(keyboard, Qt::Key_Return, windowSystemNow(keyboard));
+    settle();
+    EXPECT_EQ(shipmentEntry.answers, QList<bool>{true});
+    EXPECT_EQ(question(), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/ui/FreshInput.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,6 +33,7 @@ QString showDialog(const FileOpenRequest& request)
     if (g_answerer)
         return g_answerer(request);
     QFileDialog dialog(QApplication::activeWindow(), request.title);
+    new FreshInputOnly(&dialog);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const QStringList filters = FileDialogs::shownFilters(request.filters);

@@ -1,10 +1,10 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/FreshInput.h"
 #include "platform/ui/WindowManagerHints.h"
 #include "platform/ui/Workspace.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMdiArea>
@@ -16,65 +16,6 @@
 namespace ui {
 
 namespace {
-
-// Keys and clicks already waiting when a box opens were given to the window
-// under it, before the clerk could read the box: they are let go unread, so
-// that none answers it (a clerk typing on at full speed never saves or
-// discards by a key meant for a field). Waiting input is what the event loop
-// delivers before the box's own loop has turned twice: what was posted before
-// the box showed and what the window system had read by then. A key pressed
-// once the box is up reaches it.
-class QueuedInputDrop final : public QObject {
-public:
-    explicit QueuedInputDrop(QObject* box) : QObject(box)
-    {
-        qApp->installEventFilter(this);
-        nextTurn();
-    }
-    ~QueuedInputDrop() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (m_turnsLeft == 0)
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != turn())
-            return QObject::event(event);
-        if (--m_turnsLeft > 0)
-            nextTurn();
-        else
-            qApp->removeEventFilter(this);
-        return true;
-    }
-
-private:
-    static QEvent::Type turn()
-    {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-    // Posted behind everything waiting: it arrives once the loop has
-    // delivered what was queued before it.
-    void nextTurn() { QCoreApplication::postEvent(this, new QEvent(turn()), Qt::LowEventPriority); }
-
-    int m_turnsLeft = 2;
-};
 
 // The title as the window manager draws it: Qt adds the program's name
 // after a top-level window's own title unless the title ends with it.
@@ -100,7 +41,6 @@ protected:
         keepTitleWhole();
         QMessageBox::showEvent(event);
         Workspace::centreOverOwner(this);
-        new QueuedInputDrop(this);
     }
 
 private:
@@ -127,6 +67,7 @@ public:
     Answer show(const ShownBox& box) override
     {
         CentredBox mb(QApplication::activeWindow());
+        new FreshInputOnly(&mb);
         mb.setWindowTitle(box.title);
         mb.setTextFormat(Qt::PlainText);
         mb.setText(box.text);

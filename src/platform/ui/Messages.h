@@ -11,8 +11,7 @@ namespace ui {
 // changed work is closed: Qt's Save, Discard and Cancel, Save the default,
 // Escape answering Cancel. A box without a title of its own carries the
 // title of the window in front (the application title with none open). No
-// box is answered by a key or click given before it appeared: input already
-// waiting when it opens is let go unread.
+// box is answered by a key or click given before it appeared (FreshInput.h).
 enum class BoxKind { Ok, OkExclamation, YesNo, SaveDiscardCancel };
 enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 

@@ -2,6 +2,7 @@
 
 #include "platform/grid/Grid.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FreshInput.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/PrintService.h"
@@ -37,6 +38,7 @@ PrintSelection::PrintSelection(const QString& name, const QList<Document>& docum
 {
     setObjectName(name);
     setWindowTitle(u"Print Selection"_s);
+    new FreshInputOnly(this);
     auto* rows = new QGridLayout;
     for (qsizetype i = 0; i < documents.size(); ++i) {
         const Document& d = documents.at(i);

@@ -35,6 +35,8 @@ namespace ui {
 //   (previewing()), one copy each, all in the one viewer, and closes.
 //   Cancel only closes it. The window holds no data of its own: the rows
 //   are those selected in the grid at the moment Print is pressed.
+// - Like every question, it takes no key or click given before it showed
+//   (FreshInput.h): what the clerk typed on into the navigator prints nothing.
 // - A document run (forEachSelected) reads its copies box and walks the
 //   grid's selected data rows from the top.
 class PrintSelection : public Form {

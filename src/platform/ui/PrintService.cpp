@@ -1,5 +1,6 @@
 #include "platform/ui/PrintService.h"
 
+#include "platform/ui/FreshInput.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintQueue.h"
 #include "platform/ui/Workspace.h"
@@ -143,6 +144,7 @@ bool PrintService::printWithDialog(const PrintDocument& doc)
     printer.setDocName(doc.name);
     printer.setPageLayout(doc.layout);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    new FreshInputOnly(&dialog);
     dialog.setWindowTitle(doc.name);
     dialog.setMinMax(1, doc.pageCount);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, doc.pageCount > 1);
