@@ -367,6 +367,9 @@ TEST_F(GridTest, FittedColumnsStayWholeAfterRowsChange)
         return -1;
     };
     ASSERT_EQ(allWhole(), -1);
+    // A figure in a column with no format of its own shows as a quantity.
+    vsfgStock.setValue(1, 3, Money::fromWhole(7200));
+    EXPECT_EQ(vsfgStock.shownText(1, 3), qs("7,200"));
     const struct {
         const char* what;
         std::function<void()> change;
