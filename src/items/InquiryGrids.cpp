@@ -53,7 +53,7 @@ std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearc
     // The navigator's summary line also names the item's description.
     if (navigator)
         summary.copyCols << stockcol::Description;
-    summary.format = u"0.00"_s;
+    summary.format = QString::fromUtf16(format::GridQuantityFormat);
     // Available on every line; a summary line's from its sums as they are
     // shown, so that its three figures agree.
     // The page's line read last, for the next line of the same item; let go

@@ -2,8 +2,6 @@
 
 #include "ordernav/HandOffs.h"
 #include "ordernav/frmOrderNavigator.h"
-#include "ordernav/rules/PrintCopies.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/Workspace.h"
 #include "shell/AppState.h"
 #include "shell/PermissionNames.h"
@@ -49,27 +47,9 @@ const grid::Grid* frmOrderPrint::selectionGrid() const
     return navigator ? navigator->vsfgOrders : nullptr;
 }
 
-std::optional<int> frmOrderPrint::copiesOf(int document) const
+QString frmOrderPrint::emptyCopies(int document) const
 {
-    if (previewing())
-        return 1;
-    QLineEdit* box = copies(document);
-    if (box->text().trimmed().isEmpty())
-        box->setText(QString::number(document == PickTickets ? 1 : AppState.SalesOrderPrintQty));
-    return printCopies(box->text());
-}
-
-bool frmOrderPrint::readyToPrint()
-{
-    for (int document : {SalesOrders, Acknowledgements, PickTickets}) {
-        if (ticked(document) && !copiesOf(document)) {
-            ui::Messages::ok(u"Enter a number of copies of 1 or more."_s, u"Invalid Entry"_s);
-            copies(document)->setFocus();
-            copies(document)->selectAll();
-            return false;
-        }
-    }
-    return true;
+    return QString::number(document == PickTickets ? 1 : AppState.SalesOrderPrintQty);
 }
 
 void frmOrderPrint::printDocument(int document)

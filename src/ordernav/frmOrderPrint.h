@@ -36,13 +36,11 @@ public:
 protected:
     const grid::Grid* selectionGrid() const override;
     void printDocument(int document) override;
-    // Every ticked box must say how many copies before anything prints.
-    bool readyToPrint() override;
+    // An emptied sales order or acknowledgement box prints the user's
+    // number of copies; a pick ticket box one.
+    QString emptyCopies(int document) const override;
 
 private:
-    // The copies of a document: an empty box takes its number when empty
-    // first; one while previewing.
-    std::optional<int> copiesOf(int document) const;
     QList<int> selectedOrders() const;
     void printSalesOrders(int document, const QString& title);
 };

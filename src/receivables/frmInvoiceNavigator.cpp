@@ -41,7 +41,6 @@ namespace {
 constexpr int NavigatorWidthTwips = 9000;
 // At most this many of the newest invoice numbers are offered.
 constexpr int InvoiceNumbersOffered = 15000;
-constexpr auto NavigatorDateFormat = u"mm/dd/yyyy";
 
 const QStringList invoiceHeaders = {u"Invoice #"_s, u"Customer"_s, u"Invoice Date"_s, u"Due Date"_s,
                                     u"Subtotal"_s,  u"Freight"_s,  u"Misc."_s,        u"Discount"_s,
@@ -50,7 +49,7 @@ const QStringList invoiceHeaders = {u"Invoice #"_s, u"Customer"_s, u"Invoice Dat
 const QStringList paymentHeaders = {u"Payment ID"_s, u"Date"_s,     u"Pmt Amount"_s, u"Adj Amount"_s,
                                     u"Pmt Method"_s, u"Check No"_s, u"Entered By"_s};
 
-grid::Cell listedDate(const QDate& d) { return grid::Cell(grid::Value(d), format::date(d, NavigatorDateFormat)); }
+grid::Cell listedDate(const QDate& d) { return grid::Cell(grid::Value(d), format::shortDate(d)); }
 
 const grid::RecordColumns<InvoiceListLine>& invoiceColumns()
 {

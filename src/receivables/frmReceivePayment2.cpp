@@ -52,9 +52,8 @@ const QStringList receiptHeaders = {QString(),          u"Invoice"_s,    u"Invoi
 // The grid shows every column and a good many invoices from the start.
 constexpr int StartWidthTwips = 14400;
 constexpr int StartHeightTwips = 8700;
-constexpr auto ReceiptDateFormat = u"mm/dd/yyyy";
 
-grid::Cell receiptDate(const QDate& d) { return grid::Cell(grid::Value(d), format::date(d, ReceiptDateFormat)); }
+grid::Cell receiptDate(const QDate& d) { return grid::Cell(grid::Value(d), format::shortDate(d)); }
 QString tick(bool on) { return on ? u"True"_s : u"False"_s; }
 
 // Each row shows one invoice; the amounts are read back from the cells' values.

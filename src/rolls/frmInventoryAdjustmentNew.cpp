@@ -219,7 +219,7 @@ void frmInventoryAdjustmentNew::showCount()
                 ++ticked;
                 yards += vsfgItems->value(row, rollcountcol::Yards).number().value_or(Money());
             }
-        text += u"   Scanned: %1   Yards: %2"_s.arg(ticked).arg(yards.toString());
+        text += u"   Scanned: %1   Yards: %2"_s.arg(ticked).arg(format::quantity(yards));
     }
     lblCount->setText(text);
 }

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/NumberBox.h"
 #include "receivables/frmInvoiceNavigator.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Workspace.h"
@@ -16,6 +17,9 @@
 #include "shell/MenuTree.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QPushButton>
 #include <QMdiSubWindow>
@@ -132,11 +136,71 @@ struct Seen {
     int figuresRead = 0;
 };
 
+// A text no figure of any kind is shown as: a flag as the database holds it
+// ("True"), a date with its month or day padded ("02/03/2024"), an address
+// with a part left empty ("Heritage St, , Atlanta"). Empty when it is none.
+std::string foreignForm(const QString& shown)
+{
+    static const QRegularExpression flag(uR"(^(True|False)$)"_s);
+    static const QRegularExpression paddedDate(uR"(\b(0\d/\d{1,2}|\d{1,2}/0\d)/\d{4}\b)"_s);
+    static const QRegularExpression emptyPart(uR"(,\s*,)"_s);
+    if (flag.match(shown).hasMatch())
+        return "a flag not shown Yes or No";
+    if (paddedDate.match(shown).hasMatch())
+        return "a date not in the short form";
+    if (emptyPart.match(shown).hasMatch())
+        return "an address with an empty part";
+    return {};
+}
+
+// A date the list holds, shown in the one short form, with its time of day when it has one.
+bool looksLikeDate(const QString& shown)
+{
+    static const QRegularExpression date(uR"(^\d{1,2}/\d{1,2}/\d{4}( \d{1,2}:\d\d:\d\d [AP]M)?$)"_s);
+    return date.match(shown).hasMatch();
+}
+
+// Every column shown is wide enough for its heading and the cells in sight.
+void checkWhole(const grid::Grid* g)
+{
+    if (!g->isVisible())
+        return;
+    const QTableView* view = g->view();
+    const QHeaderView* header = view->horizontalHeader();
+    const int line = view->showGrid() ? 1 : 0;
+    for (int col = 0; col < g->cols(); ++col) {
+        if (view->isColumnHidden(col) || view->columnWidth(col) == 0)
+            continue;
+        int wanted = header->isHidden() ? 0 : header->sectionSizeHint(col);
+        const int first = view->rowAt(0);
+        for (int v = std::max(first, 0); first >= 0 && v < view->model()->rowCount()
+                                         && view->rowViewportPosition(v) < view->viewport()->height();
+             ++v)
+            if (!view->isRowHidden(v))
+                wanted = std::max(wanted, view->sizeHintForIndex(view->model()->index(v, col)).width() + line);
+        EXPECT_GE(view->columnWidth(col), wanted)
+            << g->objectName().toStdString() << " column " << col << " \""
+            << (g->fixedRows() > 0 ? g->text(0, col).toStdString() : std::string()) << "\" is cut";
+    }
+}
+
 void checkList(grid::Grid* g, Seen& seen)
 {
     SCOPED_TRACE(g->objectName().toStdString());
     if (g->cols() == 0)
         return;
+    checkWhole(g);
+    for (int row = g->fixedRows(); row < std::min(g->rows(), g->fixedRows() + 40); ++row)
+        for (int col = 0; col < g->cols(); ++col) {
+            const QString shown = g->shownText(row, col);
+            if (shown.isEmpty())
+                continue;
+            EXPECT_EQ(foreignForm(shown), std::string()) << "row " << row << " column " << col << ": " << shown.toStdString();
+            const grid::Value::Kind kind = g->value(row, col).kind();
+            if (kind == grid::Value::Kind::Date || kind == grid::Value::Kind::DateTime) {
+                EXPECT_TRUE(looksLikeDate(shown)) << "row " << row << " column " << col << ": " << shown.toStdString();
+            }
+        }
     // Figures shown as the window shows them, then the probes in a row of its own.
     const int firstData = g->fixedRows();
     const int lastRead = std::min(g->rows(), firstData + 40);
@@ -181,13 +245,54 @@ QAbstractButton* shownButton(ui::Form* form, const QString& name)
     return b && b->isVisibleTo(form) && b->isEnabled() ? b : nullptr;
 }
 
+// Every box of a window shows its figure or text as its kind is shown
+// everywhere: a number box by its field's kind (money "$50,000.00", yards
+// "188,175"), and no box or caption a flag, a padded date or an address with
+// an empty part.
+void checkBoxes(ui::Form* form, int& boxesRead)
+{
+    static const QRegularExpression money(uR"(^\(?\$\d{1,3}(,\d{3})*\.\d\d\)?$)"_s);
+    static const QRegularExpression quantity(uR"(^-?\d{1,3}(,\d{3})*(\.\d+)?$)"_s);
+    for (ui::NumberBox* box : form->findChildren<ui::NumberBox*>()) {
+        if (!box->isVisibleTo(form) || box->hasFocus() || !box->field() || !box->number())
+            continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        ++boxesRead;
+        const format::Limit& limit = box->field()->limit;
+        if (limit.figure == format::Figure::Money) {
+            EXPECT_TRUE(money.match(box->shownText()).hasMatch()) << box->shownText().toStdString() << " as money";
+        } else if (limit.figure == format::Figure::Quantity && !limit.whole) {
+            EXPECT_TRUE(quantity.match(box->shownText()).hasMatch()) << box->shownText().toStdString() << " as yards";
+        }
+    }
+    for (const QLineEdit* box : form->findChildren<QLineEdit*>())
+        if (box->isVisibleTo(form)) {
+            const auto* number = qobject_cast<const ui::NumberBox*>(box);
+            const QString shown = number ? number->shownText() : box->text();
+            EXPECT_EQ(foreignForm(shown), std::string()) << box->objectName().toStdString() << ": " << shown.toStdString();
+        }
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->isVisibleTo(form)) {
+            EXPECT_EQ(foreignForm(label->text()), std::string())
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+}
+
 TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
 {
     AnswerEveryBox answers;
     Seen seen;
     QStringList lists;
+    int boxesRead = 0;
     forEachMenuWindow([&](ui::Form& shown) {
         ui::Form* form = &shown;
+        // A record in the editors: the longest name of each name box.
+        for (ui::ComboBox* names : form->findChildren<ui::ComboBox*>())
+            if (names->isEditable() && names->isVisibleTo(form) && names->isEnabled() && names->count() > 0) {
+                names->chooseIndex(names->count() - 1);
+                QApplication::processEvents();
+                break;
+            }
         // The lists filled as the clerk fills them: a search, then the first
         // row of each list, which fills the lists that follow it.
         for (const QString& find : {u"btnFind"_s, u"btnSearch"_s})
@@ -198,17 +303,53 @@ TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
             if (g->rows() > g->fixedRows() && g->cols() > 0)
                 g->setCurrentCell(g->fixedRows(), 0);
         QApplication::processEvents();
+        checkBoxes(form, boxesRead);
         for (grid::Grid* g : form->findChildren<grid::Grid*>()) {
             lists << form->objectName() + u"."_s + g->objectName();
             checkList(g, seen);
         }
     });
+    EXPECT_GE(boxesRead, 12) << "figures the editors showed in their boxes";
     // The walk reached the lists: the navigators' and the documents' grids.
     EXPECT_GE(lists.size(), 20) << lists.join(u", "_s).toStdString();
     EXPECT_GE(seen.money, 30);
     EXPECT_GE(seen.percent, 2);
     EXPECT_GE(seen.quantity, 10);
     EXPECT_GE(seen.figuresRead, 200) << "figures the generated business put in the lists";
+}
+
+// A window opened again where it was left (its remembered size) shows
+// every column of its lists whole, after a Find and after its rows change.
+TEST_F(FiguresShown, ListsOpenedAgainAtTheirRememberedSizeShowTheirColumnsWhole)
+{
+    AnswerEveryBox answers;
+    for (const QString& item : {u"ShipmentNavigator"_s, u"mnuRollNavigator"_s, u"InvoiceNavigator"_s,
+                                u"OrderNavigator"_s, u"ItemEntry"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        for (int opening = 0; opening < 2; ++opening) {
+            SCOPED_TRACE(opening);
+            shell::chooseMenuItem(item);
+            QApplication::processEvents();
+            QMdiSubWindow* sub = mdi().workspace()->currentSubWindow();
+            ASSERT_NE(sub, nullptr);
+            auto* form = qobject_cast<ui::Form*>(sub->widget());
+            ASSERT_NE(form, nullptr);
+            for (const QString& find : {u"btnFind"_s, u"btnSearch"_s})
+                if (QAbstractButton* b = shownButton(form, find))
+                    b->click();
+            for (grid::Grid* g : form->findChildren<grid::Grid*>())
+                if (g->rows() > g->fixedRows() && g->cols() > 0)
+                    g->setCurrentCell(g->fixedRows(), 0);
+            QApplication::processEvents();
+            for (const grid::Grid* g : form->findChildren<grid::Grid*>())
+                checkWhole(g);
+            // Reopened a little narrower than the columns need: the lists are still fitted.
+            if (opening == 0)
+                sub->resize(sub->width() * 3 / 4, sub->height());
+            ui::Workspace::closeAll();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 // Printing or showing an invoice marks it printed, and the navigator's row

@@ -209,12 +209,12 @@ TEST_F(ItemInquiryWindows, TheNavigatorsStockGridSumsEachItemOnASummaryLineFolde
     EXPECT_EQ(g->text(6, stockcol::Item), u"Zurove Item Not Found"_s);
     const QString id = QString::number(velvet);
     //                          item           descr.          FC LC FOB WP loc  on hand   comm     order   avail     wt comm id  rolls
-    EXPECT_EQ(g->rowCells(1), (QStringList{u"Sheer White"_s, u"White sheer"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"0.00"_s,
-                                           u"0.00"_s, u"0.00"_s, u"0"_s, u""_s, u""_s, QString::number(sheer), u"0.00"_s}));
+    EXPECT_EQ(g->rowCells(1), (QStringList{u"Sheer White"_s, u"White sheer"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"0"_s,
+                                           u"0"_s, u"0"_s, u"0"_s, u""_s, u""_s, QString::number(sheer), u"0"_s}));
     EXPECT_EQ(g->rowCells(2), (QStringList{u"Sheer White"_s, u"White sheer"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u""_s, u""_s,
                                            u""_s, u""_s, u"0"_s, u"0"_s, u""_s, QString::number(sheer), u"0"_s}));
     EXPECT_EQ(g->rowCells(3), (QStringList{u"Velvet Blue"_s, u"Blue velvet"_s, u""_s, u""_s, u""_s, u""_s, u""_s,
-                                           u"125.26"_s, u"32.00"_s, u"60.00"_s, u"93.26"_s, u""_s, u""_s, id, u"115.50"_s}));
+                                           u"125.26"_s, u"32"_s, u"60"_s, u"93.26"_s, u""_s, u""_s, id, u"115.5"_s}));
     EXPECT_EQ(g->rowCells(4), (QStringList{u"Velvet Blue"_s, u"Blue velvet"_s, u"3.5"_s, u"4"_s, u"6"_s, u"8.25"_s,
                                            u"DALLAS"_s, u"5"_s, u"12"_s, u"0"_s, u"-7"_s, u"0.6"_s, u"12"_s, id, u"0"_s}));
     EXPECT_EQ(g->rowCells(5).mid(stockcol::Location, 5),
@@ -368,7 +368,7 @@ TEST_F(ItemInquiryWindows, TheHistorysStockGridKeepsOnHandAsStoredAndItsSummaryN
     ASSERT_EQ(g->rows(), 4);
     EXPECT_EQ(g->text(0, 13), u""_s);
     EXPECT_EQ(g->rowCells(1), (QStringList{u"Velvet Blue"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"125.26"_s,
-                                           u"32.00"_s, u"60.00"_s, u"93.26"_s, u""_s, u""_s, QString::number(velvet)}));
+                                           u"32"_s, u"60"_s, u"93.26"_s, u""_s, u""_s, QString::number(velvet)}));
     EXPECT_EQ(g->text(3, stockcol::OnHand), u"120.256"_s);
     EXPECT_EQ(g->text(3, stockcol::Available), u"100.256"_s);
     EXPECT_FALSE(g->isColHidden(stockcol::FOBPrice));

@@ -101,6 +101,51 @@ TEST(NumberFormat, ListsShowMoneyWithItsCentsAndPercentsAsPercents)
     }
 }
 
+// Each kind of figure has its one form: quantities with their places and
+// thousands grouped, money with its cents, flags as Yes/No, addresses
+// without the parts left empty.
+TEST(NumberFormat, EachKindOfFigureHasItsOneForm)
+{
+    struct Case {
+        Money value;
+        const char* quantity;
+        const char* money;
+    };
+    const Case cases[] = {
+        {Money::fromWhole(7200), "7,200", "$7,200.00"},
+        {Money::fromCents(-17250), "-172.5", "-$172.50"},
+        {Money::fromUnits(9300), "0.93", "$0.93"},
+        {Money::fromWhole(188175), "188,175", "$188,175.00"},
+        {Money(), "0", "$0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        EXPECT_EQ(format::quantity(c.value), qs(c.quantity));
+        EXPECT_EQ(format::money(c.value), qs(c.money));
+    }
+    EXPECT_EQ(format::yesNo(true), qs("Yes"));
+    EXPECT_EQ(format::yesNo(false), qs("No"));
+
+    struct Address {
+        QStringList parts;
+        const char* state;
+        const char* zip;
+        const char* line;
+    };
+    const Address addresses[] = {
+        {{qs("Ünal Döşeme"), qs("12 Heritage St"), qs(""), qs("Atlanta")}, "GA", "30301",
+         "Ünal Döşeme, 12 Heritage St, Atlanta, GA 30301"},
+        {{qs("Mill"), qs("12 Heritage St"), qs("Suite 4"), qs("Atlanta")}, "GA", "30301",
+         "Mill, 12 Heritage St, Suite 4, Atlanta, GA 30301"},
+        {{qs("Mill"), qs("  "), qs(""), qs("")}, "", "30301", "Mill, 30301"},
+        {{qs(""), qs(""), qs(""), qs("")}, " ", "", ""},
+    };
+    for (const Address& a : addresses) {
+        SCOPED_TRACE(a.line);
+        EXPECT_EQ(format::addressLine(a.parts, qs(a.state), qs(a.zip)), qs(a.line));
+    }
+}
+
 // number() takes a short way for the common patterns: it must give what the
 // long way, digit by digit, gives, for every kind of value and pattern.
 TEST(NumberFormat, TheShortWayGivesWhatTheLongWayGives)

@@ -3,6 +3,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridPrinter.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <functional>
 #include <QLineEdit>
@@ -345,6 +346,65 @@ TEST_F(GridTest, RedrawOffFillsManyRowsAtOnce)
     EXPECT_GT(vsfgStock.view()->columnWidth(0), vsfgStock.view()->fontMetrics().horizontalAdvance(qs("Item 2999")));
     vsfgStock.setTopRow(1500);
     EXPECT_EQ(vsfgStock.topRow(), 1500);
+}
+
+// A grid that fits its columns keeps every cell and heading whole: a row
+// written afresh, a row added, a cell changed, and the grid shown again in
+// another font widen what no longer fits; nothing else narrows a column.
+TEST_F(GridTest, FittedColumnsStayWholeAfterRowsChange)
+{
+    vsfgStock.setColFormat(2, QStringLiteral("$#,##0.00"));
+    vsfgStock.autoSizeCols();
+    QTableView* view = vsfgStock.view();
+    auto whole = [&](int col) {
+        const int header = view->horizontalHeader()->sectionSizeHint(col);
+        return view->columnWidth(col) >= std::max(header, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(col));
+    };
+    auto allWhole = [&] {
+        for (int c = 0; c < vsfgStock.cols(); ++c)
+            if (!whole(c))
+                return c;
+        return -1;
+    };
+    ASSERT_EQ(allWhole(), -1);
+    // A figure in a column with no format of its own shows as a quantity.
+    vsfgStock.setValue(1, 3, Money::fromWhole(7200));
+    EXPECT_EQ(vsfgStock.shownText(1, 3), qs("7,200"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a figure written afresh", [&] { vsfgStock.setValue(1, 2, Money::fromWhole(12'345'678)); }},
+        {"a row replaced", [&] {
+             vsfgStock.replaceRow(2, {{qs("Bolt"), qs("Annex of the North Warehouse, Ünalan Döşeme"), Money(), Money(), 7}, {}});
+         }},
+        {"a row added", [&] { vsfgStock.addCells({qs("Crêpe de Chine, heavy, long-named"), qs("Main"), Money(), Money(), 9}); }},
+        {"a heading renamed", [&] { vsfgStock.setText(0, 3, qs("Committed to Orders Not Shipped")); }},
+        {"a larger font", [&] {
+             vsfgStock.hide();
+             QFont f = view->font();
+             f.setPointSize(f.pointSize() * 2);
+             view->setFont(f);
+             vsfgStock.show();
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        QApplication::processEvents();
+        EXPECT_EQ(allWhole(), -1);
+    }
+    // A grid that was not asked to fit shows its headings whole and keeps
+    // the widths it was given for its cells.
+    Grid plain;
+    plain.setCols(2);
+    plain.addRow(qs("Item\tReceiver Number of the Roll"));
+    plain.setColWidthTwips(0, 1200);
+    plain.setColWidthTwips(1, 300);
+    const int given = plain.view()->columnWidth(0);
+    plain.addRow(qs("A long description of a bolt of cloth\t1"));
+    EXPECT_EQ(plain.view()->columnWidth(0), given);
+    EXPECT_GE(plain.view()->columnWidth(1), plain.view()->horizontalHeader()->sectionSizeHint(1));
 }
 
 TEST_F(GridTest, PrintsShownRowsAfterTheDialog)

@@ -131,7 +131,7 @@ TEST_F(InvoiceNavigatorTest, FindListsNothingBeforeTheAccessDate)
     f->btnClear_Click();
     f->btnFind_Click();
     const int row = rowOf(f, ohara);
-    EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::InvoiceDate), u"01/01/2026"_s);
+    EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::InvoiceDate), u"1/1/2026"_s);
     EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Total), u"$100.00"_s);
     EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Printed), u"1"_s);
 }
@@ -146,7 +146,7 @@ TEST_F(InvoiceNavigatorTest, SelectingAnInvoiceListsItsPayments)
     EXPECT_EQ(f->fraPayments->title(), u"Invoice %1 Payments"_s.arg(ohara));
     ASSERT_EQ(f->vsfgPayments->rows(), 3);
     EXPECT_EQ(f->vsfgPayments->value(1, paymentcol::PaymentID).integer(), r);
-    EXPECT_EQ(f->vsfgPayments->shownText(1, paymentcol::Date), u"03/02/2026"_s);
+    EXPECT_EQ(f->vsfgPayments->shownText(1, paymentcol::Date), u"3/2/2026"_s);
     EXPECT_EQ(f->vsfgPayments->shownText(1, paymentcol::PmtAmount), u"$60.00"_s);
     EXPECT_EQ(f->vsfgPayments->text(1, paymentcol::CheckNo), u"CK-9"_s);
     EXPECT_EQ(f->vsfgPayments->text(1, paymentcol::EnteredBy), u"boss"_s);

@@ -104,7 +104,7 @@ TEST_F(ReceivePaymentTest, OpensEmptyAndListsTheOpenInvoicesOfTheChosenCustomer)
     EXPECT_EQ(listed(f), (QList<int>{sixty, overpaid, credit})) << "the paid-up one is not open";
     const int row = rowOf(f, credit);
     EXPECT_EQ(f->vsfgInvoices->text(0, DueDate), u"Due Date"_s);
-    EXPECT_EQ(f->vsfgInvoices->shownText(row, DueDate), u"01/02/2026"_s);
+    EXPECT_EQ(f->vsfgInvoices->shownText(row, DueDate), u"1/2/2026"_s);
     EXPECT_EQ(f->vsfgInvoices->shownText(row, AmountDue), u"-$30.00"_s);
     EXPECT_EQ(f->vsfgInvoices->shownText(rowOf(f, overpaid), Balance), u"-$5.00"_s);
     EXPECT_FALSE(f->vsfgInvoices->isChecked(row, Apply));

@@ -113,6 +113,30 @@ TEST_F(DocumentsTest, EachPickDialogOffersShipmentsFromTheAccessDateAndTestsItsP
     }
 }
 
+// A copies box that gives no number of copies is refused before anything
+// prints, as the order's print selection refuses it; the window stays open.
+TEST_F(DocumentsTest, PrintSelectionRefusesCopiesThatAreNoWholeNumberAboveZero)
+{
+    signIn({QString::fromLatin1(perm::ShipmentNavigator), QString::fromLatin1(perm::PackingSlipReport),
+            QString::fromLatin1(perm::InvoiceReport)});
+    for (const char* typed : {"abc", "0", "0.4", "-2"}) {
+        SCOPED_TRACE(typed);
+        printed.clear();
+        frmShipPrint* p = printSelection({s1});
+        ASSERT_NE(p, nullptr);
+        p->chkPackingSlip->setChecked(true);
+        p->chkInvoice->setChecked(true);
+        p->txtInvoiceQty->setText(QString::fromUtf8(typed));
+        messages.answerOk(u"Enter a number of copies of 1 or more."_s);
+        p->btnPrint_Click();
+        EXPECT_TRUE(printed.isEmpty()) << printed.join(u" | "_s).toStdString();
+        EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+        EXPECT_FALSE(p->isUnloaded());
+        p->btnCancel_Click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(DocumentsTest, PrintSelectionPrintsEachTickedDocumentForTheSelectedShipmentsInOrder)
 {
     signIn({QString::fromLatin1(perm::ShipmentNavigator), QString::fromLatin1(perm::PackingSlipReport),
@@ -126,7 +150,8 @@ TEST_F(DocumentsTest, PrintSelectionPrintsEachTickedDocumentForTheSelectedShipme
     p->txtPackingSlipQty->setText(u"2"_s);
     p->chkInvoice->setChecked(true);
     p->chkBillofLading->setChecked(true);
-    p->txtBOLQty->setText(u"abc"_s);
+    // Copies read as every print selection reads them: a half to the even neighbour.
+    p->txtBOLQty->setText(u"2.5"_s);
     // The selection as it stands when Print is pressed: s2 has no invoice.
     select({s1, s2, s3});
     messages.answerOk(u"These shipments have no invoice, so none was printed for them: %1."_s.arg(s2));
@@ -134,8 +159,8 @@ TEST_F(DocumentsTest, PrintSelectionPrintsEachTickedDocumentForTheSelectedShipme
     EXPECT_TRUE(p->isUnloaded());
     // All slips, then all bills (one each), then the invoices, each in the list's order.
     EXPECT_EQ(printed, (QStringList{u"PackingSlip %1 print 2"_s.arg(s2), u"PackingSlip %1 print 2"_s.arg(s1),
-                                    u"PackingSlip %1 print 2"_s.arg(s3), u"BillOfLading %1 print 1"_s.arg(s2),
-                                    u"BillOfLading %1 print 1"_s.arg(s1), u"BillOfLading %1 print 1"_s.arg(s3),
+                                    u"PackingSlip %1 print 2"_s.arg(s3), u"BillOfLading %1 print 2"_s.arg(s2),
+                                    u"BillOfLading %1 print 2"_s.arg(s1), u"BillOfLading %1 print 2"_s.arg(s3),
                                     u"Invoice %1 print 1"_s.arg(i1), u"Invoice %1 print 1"_s.arg(i3)}));
 }
 

@@ -51,10 +51,10 @@ TEST_F(NavigatorTest, FindWithoutFiltersListsEveryShipmentFromTheAccessDateByCus
     const QStringList first = nav->vsfgShipments->rowCells(2);
     EXPECT_EQ(first, (QStringList{u"ACME"_s, u"PO-7"_s, QString::number(s1), u"3/1/2026"_s,
                                   nav->vsfgShipments->text(2, shipmentcol::OrderID), u"Prepaid"_s,
-                                  u"ACME Dock, 1 Mill Rd, , Tupelo, MS  38801"_s, u"1Z-100"_s, QString::number(i1),
-                                  u"True"_s}));
+                                  u"ACME Dock, 1 Mill Rd, Tupelo, MS 38801"_s, u"1Z-100"_s, QString::number(i1),
+                                  u"Yes"_s}));
     EXPECT_EQ(nav->vsfgShipments->text(1, shipmentcol::InvoiceID), QString()); // s2 has none
-    EXPECT_EQ(nav->vsfgShipments->text(1, shipmentcol::Invoiced), u"False"_s);
+    EXPECT_EQ(nav->vsfgShipments->text(1, shipmentcol::Invoiced), u"No"_s);
 
     nav->btnExit_Click();
     EXPECT_FALSE(shell::AppState.ShipmentNavigatorOpen);

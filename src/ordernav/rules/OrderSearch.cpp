@@ -4,6 +4,7 @@
 #include "platform/db/Dialect.h"
 #include "ordernav/rules/RowReading.h"
 #include "platform/db/Query.h"
+#include "platform/format/NumberFormat.h"
 
 #include <QSet>
 #include <algorithm>
@@ -79,10 +80,8 @@ enum Col {
 
 QString shipToText(const db::Query& q)
 {
-    QString out = q.text(ShipTo) + u", "_s + q.text(ShipToAddress1) + u", "_s;
-    if (const QString second = q.text(ShipToAddress2); !second.isEmpty())
-        out += second + u", "_s;
-    return out + q.text(ShipToCity) + u", "_s + q.text(ShipToState) + u" "_s + q.text(ShipToZip);
+    return format::addressLine({q.text(ShipTo), q.text(ShipToAddress1), q.text(ShipToAddress2), q.text(ShipToCity)},
+                               q.text(ShipToState), q.text(ShipToZip));
 }
 
 } // namespace

@@ -15,10 +15,15 @@
 // scan recorder refuse it too.
 namespace format {
 
+// What a figure is, for how it is shown (NumberFormat.h): yards and other
+// quantities, money, a percent.
+enum class Figure : quint8 { Quantity, Money, Percent };
+
 // How large one kind of figure may be, of either sign.
 struct Limit {
     Money largest;
     bool whole = false; // only whole numbers (a count)
+    Figure figure = Figure::Quantity;
 };
 
 namespace limits {
@@ -31,14 +36,14 @@ inline constexpr Limit RollYards{Money::fromWhole(10'000)};
 // Rolls in one row of a shipment, one label run, one save of copies.
 inline constexpr Limit RollCount{Money::fromWhole(9'999), true};
 // The price or cost of one yard.
-inline constexpr Limit UnitPrice{Money::fromWhole(10'000)};
+inline constexpr Limit UnitPrice{Money::fromWhole(10'000), false, Figure::Money};
 // The weight of one yard.
 inline constexpr Limit UnitWeight{Money::fromWhole(1'000)};
 // A charge or payment: freight, miscellaneous, a down payment, a receipt and
 // each of its applications, an invoice adjustment, a credit limit.
-inline constexpr Limit Charge{Money::fromWhole(10'000'000)};
+inline constexpr Limit Charge{Money::fromWhole(10'000'000), false, Figure::Money};
 // A percent: discount, tax.
-inline constexpr Limit Percent{Money::fromWhole(100)};
+inline constexpr Limit Percent{Money::fromWhole(100), false, Figure::Percent};
 // The lines of one document (the partner's order file reads no more rows).
 inline constexpr int DocumentLines = 9'999;
 // The number of a purchase order: what the database's whole-number columns hold.

@@ -451,4 +451,22 @@ QString counted(qint64 n, QStringView one, QStringView many)
     return QString::number(n) + u' ' + (n == 1 ? one : many).toString();
 }
 
+QString quantity(const Money& value) { return number(value, GridQuantityFormat); }
+
+QString money(const Money& value) { return number(value, GridMoneyFormat); }
+
+QString yesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+QString addressLine(const QStringList& parts, QStringView state, QStringView zip)
+{
+    QStringList shown;
+    for (const QString& part : parts)
+        if (!part.trimmed().isEmpty())
+            shown << part.trimmed();
+    const QString place = QStringList{state.trimmed().toString(), zip.trimmed().toString()}.join(u' ').trimmed();
+    if (!place.isEmpty())
+        shown << place;
+    return shown.join(QStringLiteral(", "));
+}
+
 } // namespace format

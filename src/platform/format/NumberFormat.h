@@ -3,6 +3,7 @@
 #include "platform/format/Money.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The number display formats of the program, written as the screens quote
@@ -58,5 +59,17 @@ inline constexpr auto GridPercentFormat = u"0.####\"%\"";
 // "#,##0.##": weights, yards and other quantities in grids, with the places
 // they have ("1,406.8", "0.93"). The screens' "#,###.##" shows ".93".
 inline constexpr auto GridQuantityFormat = u"#,##0.##";
+
+// A figure by its kind, as every list, box and caption shows it: yards and
+// other quantities "7,200", "-172.5"; money "$1,406.80".
+QString quantity(const Money& value);
+QString money(const Money& value);
+
+// A yes/no flag as the screens show it: "Yes" or "No".
+QString yesNo(bool on);
+
+// An address on one line: its parts joined by ", ", the state and zip by a
+// space, parts left empty dropped ("Heritage St, Atlanta, GA 30301").
+QString addressLine(const QStringList& parts, QStringView state, QStringView zip);
 
 } // namespace format

@@ -282,7 +282,16 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
             fitColumns();
         fitShownRows();
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateHeaderVisible(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        updateHeaderVisible();
+        // A long list's rows are measured as they show (fitShownRows).
+        if (!m_fitShownCols)
+            keepFitted(first, last);
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { keepFitted(from.row(), to.row()); });
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
     connect(m_model, &GridModel::taken, this, [this](int first, int last) {
         applyRowVisibility(first, last);
         fitShownRows();
@@ -296,7 +305,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
         fitShownRows();
     });
     connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitShownRows(); });
-    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { updateHeaderVisible(); });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] {
+        updateHeaderVisible();
+        keepFitted(0, -1);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) { currentChanged(now.isValid() ? now.row() : -1, now.column()); });
     connect(m_view, &QAbstractItemView::clicked, this, [this] { Q_EMIT clicked(); });
@@ -316,6 +328,8 @@ Grid::~Grid()
     // The view and the model outlive this object by a moment (QWidget deletes
     // its children after our destructor); signals they send meanwhile, such
     // as the scroll bar's range shrinking, must not reach a half-destroyed Grid.
+    m_view->removeEventFilter(this);
+    m_view->viewport()->removeEventFilter(this);
     m_view->verticalScrollBar()->disconnect(this);
     m_view->horizontalHeader()->disconnect(this);
     m_view->selectionModel()->disconnect(this);
@@ -469,6 +483,8 @@ void Grid::fitShownRows()
 void Grid::fitColumns()
 {
     if (!m_fitShownCols) {
+        m_view->ensurePolished();
+        m_view->horizontalHeader()->ensurePolished();
         m_view->resizeColumnsToContents();
         return;
     }
@@ -534,6 +550,50 @@ void Grid::fitShown(bool fromHeaders)
                                        std::clamp(widths[c], header->minimumSectionSize(), header->maximumSectionSize()));
     for (int v : wrapped)
         m_view->resizeRowToContents(v);
+}
+
+void Grid::keepFitted(int firstViewRow, int lastViewRow)
+{
+    if (m_model->inBatch() || cols() == 0)
+        return;
+    // Every grid shows its headings whole; one asked to fit, its cells too.
+    if (!m_keepFitted)
+        lastViewRow = -1;
+    m_view->ensurePolished();
+    const QHeaderView* header = m_view->horizontalHeader();
+    const int line = m_view->showGrid() ? 1 : 0;
+    lastViewRow = std::min(lastViewRow, m_model->rowCount() - 1);
+    // Many rows at once (a column written afresh) are measured as the
+    // view's own fit measures them.
+    const bool many = lastViewRow - firstViewRow >= 200;
+    for (int c = 0; c < cols(); ++c) {
+        if (m_model->column(c).hidden)
+            continue;
+        int wanted = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        if (many)
+            wanted = std::max(wanted, static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(c));
+        else
+            for (int v = std::max(firstViewRow, 0); v <= lastViewRow; ++v)
+                if (!m_view->isRowHidden(v))
+                    wanted = std::max(wanted, m_view->sizeHintForIndex(m_model->index(v, c)).width() + line);
+        if (wanted > m_view->columnWidth(c))
+            m_view->setColumnWidth(c, std::min(wanted, header->maximumSectionSize()));
+    }
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shown, resized or restyled (a window opened again at the size it was
+    // left, its fonts and style applied as it shows), a grid that fits its
+    // columns measures again what it shows.
+    const QEvent::Type t = event->type();
+    if ((watched == m_view && (t == QEvent::Show || t == QEvent::FontChange || t == QEvent::StyleChange))
+        || (watched == m_view->viewport() && t == QEvent::Resize)) {
+        if (m_fitShownCols)
+            fitShownRows();
+        keepFitted(0, m_fitShownCols ? -1 : m_model->rowCount() - 1);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Grid::setCols(int n)
@@ -733,6 +793,7 @@ void Grid::setUserResizeCols(bool on)
 
 void Grid::autoSizeCols()
 {
+    m_keepFitted = true;
     m_fitShownCols = m_model->moreAbove() || m_model->moreBelow();
     // Asked while repainting is off: done once the rows are shown.
     if (m_model->inBatch()) {

@@ -178,7 +178,9 @@ public:
     void setColWidthTwips(int col, int twips);
     int colWidthTwips(int col) const;
     void setUserResizeCols(bool on);
-    // Fits every column to its contents and header.
+    // Fits every column to its contents and header, and keeps them so: a
+    // row added or written afresh, and the grid shown, resized or restyled,
+    // widen a column its header or cells no longer fit.
     void autoSizeCols();
     // Text wrapping, and every row's height fitted to its contents.
     void setWordWrap(bool on);
@@ -285,6 +287,9 @@ public:
     void setMinimumRowsShown(int rows);
     GridModel* model() const { return m_model; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     void afterEdit(int row, int col);
     void afterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
@@ -320,6 +325,10 @@ private:
     // as autoSizeCols and autoSizeRows asked, their columns starting from
     // their headers or from their widths now, and marked fitted.
     void fitShown(bool fromHeaders);
+    // Every column widened to its heading, and a column asked to fit
+    // (autoSizeCols) to the cells of view rows first..last, where it does
+    // not fit them now.
+    void keepFitted(int firstViewRow, int lastViewRow);
     // Lazy mode: the count asked for once the first screen shows.
     void countLater();
     // Counts apart where the source can, else at once.
@@ -350,6 +359,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_redrawOff = 0;
     bool m_autoSizeColsPending = false;
+    bool m_keepFitted = false;
     bool m_autoSizeRowsPending = false;
     // Lazy mode: every row shown is fitted as the whole list was.
     bool m_fitShownCols = false;

@@ -498,8 +498,14 @@ QString GridModel::shownText(int r, int c) const
     const Column& col = m_columns[size_t(c)];
     if (col.checkBox)
         return QString();
-    if (col.format.isEmpty())
+    // A figure with no format of its column's is a quantity (yards,
+    // weights, counts of stock), shown as every quantity is: "7,200",
+    // "-172.5", never "7200.00" beside "7,200".
+    if (col.format.isEmpty()) {
+        if (const Value* v = m_rows[size_t(r)].typedValue(c); v && v->kind() == Value::Kind::Money)
+            return format::quantity(*v->money());
         return t;
+    }
     // A number is shown from its value; text under the format as it reads.
     if (const Value* v = m_rows[size_t(r)].typedValue(c))
         if (const auto number = v->number())

@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/format/NumberFormat.h"
+
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FieldWidths.h"
@@ -129,6 +131,13 @@ NumberBox* numberBox(QWidget* parent, const QString& name, const format::NumberF
     auto* box = new NumberBox(parent);
     box->setObjectName(name);
     box->setField(field, numbersOnly ? NumberBox::NotNumber::Refused : NumberBox::NotNumber::LeftToWindow);
+    // Shown as its kind of figure is everywhere while it is not edited:
+    // money as money, yards and weights as quantities; a count and a
+    // percent as typed.
+    if (field.limit.figure == format::Figure::Money)
+        box->setDisplayFormat(QString::fromUtf16(format::MoneyBoxFormat));
+    else if (field.limit.figure == format::Figure::Quantity && !field.limit.whole)
+        box->setDisplayFormat(QString::fromUtf16(format::GridQuantityFormat));
     return box;
 }
 

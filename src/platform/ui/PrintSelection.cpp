@@ -1,6 +1,9 @@
 #include "platform/ui/PrintSelection.h"
 
+#include "platform/format/Conversions.h"
+#include "platform/format/Rounding.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FreshInput.h"
 #include "platform/ui/Guarded.h"
@@ -20,18 +23,16 @@ using namespace Qt::StringLiterals;
 
 namespace ui {
 
-namespace {
-
-// The copies a "Qty" box asks for: a whole number above 0; anything else
-// (a fraction, 0, a negative number, letters) gives one copy.
-int copiesAsked(const QString& text)
+std::optional<int> printCopies(const QString& text)
 {
-    bool whole = false;
-    const int n = text.trimmed().toInt(&whole);
-    return whole && n > 0 ? n : 1;
+    const std::optional<double> number = format::toNumber(text);
+    if (!number)
+        return std::nullopt;
+    const std::optional<int> whole = format::intHalfEven(*number);
+    if (!whole || *whole < 1)
+        return std::nullopt;
+    return whole;
 }
-
-} // namespace
 
 PrintSelection::PrintSelection(const QString& name, const QList<Document>& documents, QWidget* parent)
     : Form(parent), m_documents(documents)
@@ -134,15 +135,36 @@ void PrintSelection::btnCancel_Click()
     unload();
 }
 
+std::optional<int> PrintSelection::copiesOf(int document) const
+{
+    if (m_previewing)
+        return 1;
+    QLineEdit* box = m_copies.at(document);
+    if (box->text().trimmed().isEmpty())
+        box->setText(emptyCopies(document));
+    return printCopies(box->text());
+}
+
+bool PrintSelection::readyToPrint()
+{
+    for (int document = 0; document < int(m_copies.size()); ++document) {
+        if (ticked(document) && !copiesOf(document)) {
+            Messages::ok(u"Enter a number of copies of 1 or more."_s, u"Invalid Entry"_s);
+            copies(document)->setFocus();
+            copies(document)->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void PrintSelection::forEachSelected(int document, const std::function<void(int row, int copies)>& print)
 {
-    QLineEdit* box = m_copies.at(document);
-    if (box->text().isEmpty())
-        box->setText(u"1"_s);
+    const std::optional<int> copies = copiesOf(document);
     const grid::Grid* g = selectionGrid();
-    if (!g || g->row() < g->fixedRows() || g->row() >= g->rows())
+    if (!copies || !g || g->row() < g->fixedRows() || g->row() >= g->rows())
         return;
-    const int n = m_previewing ? 1 : copiesAsked(box->text());
+    const int n = *copies;
     // A document that could not be printed has said why: the same document
     // of the next rows would only say it again.
     const PrintWatch watch;

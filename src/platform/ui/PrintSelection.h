@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -39,6 +40,13 @@ namespace ui {
 //   (FreshInput.h): what the clerk typed on into the navigator prints nothing.
 // - A document run (forEachSelected) reads its copies box and walks the
 //   grid's selected data rows from the top.
+// The number of copies a copies box asks for, in every print selection:
+// its text read as a number by the format layer and rounded to a whole one,
+// halves to even ("2.5" gives 2, "3.5" gives 4). Nothing when that is no
+// whole number from 1 to the largest 32-bit one (letters, "0", a negative
+// or too large number).
+std::optional<int> printCopies(const QString& text);
+
 class PrintSelection : public Form {
     Q_OBJECT
 public:
@@ -84,10 +92,16 @@ protected:
     // Whether the documents run now are shown rather than printed.
     bool previewing() const { return m_previewing; }
     // Checks what was entered before anything prints, having said what is
-    // wrong when it answers false; the window then stays open.
-    virtual bool readyToPrint() { return true; }
+    // wrong when it answers false; the window then stays open. Every ticked
+    // document's copies box must give a number of copies (copiesOf).
+    virtual bool readyToPrint();
+    // What an emptied copies box is refilled with before it is read.
+    virtual QString emptyCopies(int) const { return QStringLiteral("1"); }
+    // The copies of a document: one while previewing, else its copies box
+    // (refilled when empty) read by printCopies; nothing when it gives none.
+    std::optional<int> copiesOf(int document) const;
 
-    // One run of a document: its copies box set to 1 when empty, then
+    // One run of a document: its copies box refilled when empty, then
     // `print(row, copies)` for every selected data row of the grid, top to
     // bottom (one copy while previewing), until one does not print; nothing
     // when the grid's current row is not a data row.

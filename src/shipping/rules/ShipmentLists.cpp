@@ -3,6 +3,7 @@
 #include "orders/rules/OrderLine.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/format/NumberFormat.h"
 
 #include <QStringBuilder>
 #include <algorithm>
@@ -115,13 +116,12 @@ ShipmentListLine readShipmentListLine(const db::Query& q)
     l.ShipDate = db::toDate(q.value(ShipDate));
     l.OrdersID = q.optionalInt(OrdersID);
     l.FreightTerms = q.text(FreightTerms);
-    const QLatin1StringView comma(", ");
-    l.shipTo = q.text(ShipTo) % comma % q.text(Address1) % comma % q.text(Address2) % comma % q.text(City)
-               % comma % q.text(State) % QLatin1StringView("  ") % q.text(Zip);
+    l.shipTo = format::addressLine({q.text(ShipTo), q.text(Address1), q.text(Address2), q.text(City)}, q.text(State),
+                                   q.text(Zip));
     l.TrackNumber = q.text(TrackNumber);
     l.InvoiceID = q.optionalInt(InvoiceID);
     if (const QVariant flag = q.value(Invoiced); !flag.isNull())
-        l.invoiced = flag.toInt() == 1 ? u"True"_s : u"False"_s;
+        l.invoiced = format::yesNo(flag.toInt() == 1);
     return l;
 }
 

@@ -50,10 +50,10 @@ struct ShipmentListLine {
     QDate ShipDate;
     std::optional<int> OrdersID;
     QString FreightTerms;
-    QString shipTo;  // "ShipTo, Address1, Address2, City, State  Zip"
+    QString shipTo;  // "ShipTo, Address1, Address2, City, State Zip", parts left empty dropped
     QString TrackNumber;
     std::optional<int> InvoiceID;
-    QString invoiced; // the Invoiced flag as text: "True", "False", "" when empty
+    QString invoiced; // the Invoiced flag as shown: "Yes", "No", "" when empty
 };
 // A shipment of the list from a row of its query.
 ShipmentListLine readShipmentListLine(const db::Query& q);
