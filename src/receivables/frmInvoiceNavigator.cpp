@@ -70,7 +70,7 @@ const grid::RecordColumns<InvoiceListLine>& invoiceColumns()
             .field(Shipment, &InvoiceListLine::Shipment)
             .field(Order, &InvoiceListLine::OrderID)
             .field(Memo, &InvoiceListLine::MemoField)
-            .field(Printed, &InvoiceListLine::Printed)
+            .shown(Printed, [](const InvoiceListLine& l) { return grid::Cell(format::yesNo(l.Printed.value_or(0) != 0)); })
             .field(Paid, &InvoiceListLine::Paid);
     return columns;
 }

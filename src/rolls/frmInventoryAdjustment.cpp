@@ -119,6 +119,7 @@ void frmInventoryAdjustment::buildLayout()
 void frmInventoryAdjustment::Form_Load()
 {
     placeTopLeft();
+    keepColumnsWhole();
     dtDate->setValue(core::Clock::today());
     LoadLocationItems();
     ui::fill(cmbLocation, records::activeLocationNames(AppState.db()));

@@ -324,7 +324,7 @@ TEST_F(FiguresShown, ListsOpenedAgainAtTheirRememberedSizeShowTheirColumnsWhole)
 {
     AnswerEveryBox answers;
     for (const QString& item : {u"ShipmentNavigator"_s, u"mnuRollNavigator"_s, u"InvoiceNavigator"_s,
-                                u"OrderNavigator"_s, u"ItemEntry"_s}) {
+                                u"OrderNavigator"_s, u"ItemEntry"_s, u"AdjustInventory"_s}) {
         SCOPED_TRACE(item.toStdString());
         for (int opening = 0; opening < 2; ++opening) {
             SCOPED_TRACE(opening);
@@ -343,6 +343,9 @@ TEST_F(FiguresShown, ListsOpenedAgainAtTheirRememberedSizeShowTheirColumnsWhole)
             QApplication::processEvents();
             for (const grid::Grid* g : form->findChildren<grid::Grid*>())
                 checkWhole(g);
+            // First opened, the window is as wide as its lists' columns.
+            if (opening == 0)
+                EXPECT_LE(form->columnsShortfall(), 0) << "px the window lacks to show its list's columns";
             // Reopened a little narrower than the columns need: the lists are still fitted.
             if (opening == 0)
                 sub->resize(sub->width() * 3 / 4, sub->height());
@@ -382,16 +385,16 @@ TEST_F(FiguresShown, AnInvoicePrintedFromTheNavigatorShowsPrintedAtOnce)
         f->vsfgInvoices->view()->setFocus();
         const qint64 invoice = f->vsfgInvoices->value(row, col::ID).integer().value_or(0);
         const QString customer = f->vsfgInvoices->text(row, col::Customer);
-        ASSERT_EQ(f->vsfgInvoices->shownText(row, col::Printed), u"0"_s);
+        ASSERT_EQ(f->vsfgInvoices->shownText(row, col::Printed), u"No"_s);
         w.print();
         QApplication::processEvents();
         ASSERT_EQ(db::scalar(conn(), u"SELECT Printed FROM Invoice WHERE ID = ?"_s, {invoice}).toInt(), 1)
             << answers.texts.join(u" | "_s).toStdString() << " focus "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
-        EXPECT_EQ(f->vsfgInvoices->shownText(row, col::Printed), u"1"_s) << "the row follows the print";
+        EXPECT_EQ(f->vsfgInvoices->shownText(row, col::Printed), u"Yes"_s) << "the row follows the print";
         EXPECT_EQ(f->vsfgInvoices->value(row, col::ID).integer(), invoice) << "in its place";
         EXPECT_EQ(f->vsfgInvoices->text(row, col::Customer), customer);
-        EXPECT_EQ(f->vsfgInvoices->shownText(row + 1, col::Printed), u"0"_s) << "the next is not printed";
+        EXPECT_EQ(f->vsfgInvoices->shownText(row + 1, col::Printed), u"No"_s) << "the next is not printed";
         ++row;
     }
     EXPECT_EQ(prints.jobs().size(), 1u) << "Ctrl+P printed, the preview did not";

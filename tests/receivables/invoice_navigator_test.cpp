@@ -133,7 +133,7 @@ TEST_F(InvoiceNavigatorTest, FindListsNothingBeforeTheAccessDate)
     const int row = rowOf(f, ohara);
     EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::InvoiceDate), u"1/1/2026"_s);
     EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Total), u"$100.00"_s);
-    EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Printed), u"1"_s);
+    EXPECT_EQ(f->vsfgInvoices->shownText(row, invoicenavcol::Printed), u"Yes"_s);
 }
 
 TEST_F(InvoiceNavigatorTest, SelectingAnInvoiceListsItsPayments)

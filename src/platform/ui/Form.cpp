@@ -299,7 +299,7 @@ void Form::placeNavigator(int widthTwips)
     const int height = int(std::lround(Workspace::mainSizeTwips().height() * 0.9));
     setSizeTwips(widthTwips > 0 ? widthTwips : this->widthTwips(), height);
     placeTopLeft();
-    m_columnsWhole = true;
+    keepColumnsWhole();
 }
 
 int Form::columnsShortfall() const

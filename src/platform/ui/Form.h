@@ -128,6 +128,9 @@ public:
     // navigator for: the workspace widens it to show them whole, as far as
     // it has the room (columnsShortfall).
     void placeNavigator(int widthTwips = 0);
+    // A window whose list is its work (a count typed line by line) widens as
+    // a navigator does to show the list's columns whole.
+    void keepColumnsWhole() { m_columnsWhole = true; }
     // How many pixels the shown lists of a navigator lack to show every
     // column (with room for a scroll bar to come); 0 for other windows.
     int columnsShortfall() const;
