@@ -689,9 +689,11 @@ void frmOrderEntry::cmbCustomer_LostFocus()
         // The totals never show the reset's "0".
         UpdateTotals();
     }
-    // Asked once for each customer chosen (a stored order's too), not at
-    // every later leave of the box: a line clicked asks nothing.
-    if (!name.isEmpty() && name != m_pastDueAsked) {
+    // Asked once for each customer the clerk chooses for a new order, not
+    // at every later leave of the box (a line clicked asks nothing). A
+    // stored order's sale was made: opening it, or tabbing through its
+    // box, asks nothing.
+    if (!name.isEmpty() && name != m_pastDueAsked && !shownOrderId()) {
         m_pastDueAsked = name;
         askPastDue(this, name, &frmOrderEntry::ContinueWithOrder);
     }
@@ -699,7 +701,9 @@ void frmOrderEntry::cmbCustomer_LostFocus()
 
 void frmOrderEntry::ContinueWithOrder(bool ok)
 {
-    if (!ok)
+    // "No" takes back the customer chosen for the new order; an order shown
+    // meanwhile (a stored one opened from a navigator) keeps its own.
+    if (!ok && !shownOrderId() && ui::chosenText(cmbCustomer) == m_pastDueAsked)
         cmbCustomer->chooseIndex(-1);
 }
 
@@ -717,6 +721,8 @@ bool frmOrderEntry::LoadRequisition(int reqId)
     resetToNewOrder();
     QStringList leftOut = showRequisition(*req);
     m_headerCustomer = ui::chosenText(cmbCustomer);
+    // A customer set from code was chosen by nobody here: no question.
+    m_pastDueAsked = m_headerCustomer;
 
     // Each line as the user would enter it: the item picked, the
     // requisition's price and quantity typed, "Insert".
@@ -755,6 +761,8 @@ void frmOrderEntry::OpenOrder(int orderId)
     m_loadedVersion = stored->Version;
     m_headerCustomer = stored->fields.Customer;
     showStoredHeader(*stored);
+    // The copy's customer too is the stored order's, not a choice.
+    m_pastDueAsked = m_headerCustomer;
     const OrderFields& f = stored->fields;
     if (f.DirectSale)
         chkDirectSale->setEnabled(false);

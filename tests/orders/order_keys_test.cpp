@@ -209,11 +209,12 @@ TEST_F(OrderKeys, ThePastDueQuestionComesOncePerCustomerChosen)
     EXPECT_EQ(question.asked, (QStringList{u"Plain Buyer"_s, u"ACME"_s}));
     discardHeldWork();
 
-    // A stored order: asked once, not again as its lines are clicked.
+    // A stored order: its sale was made, nothing is asked as its box and
+    // its lines are clicked.
     const int id = saveNewOrder({{u"Velvet Blue"_s, u"4"_s}});
     question.asked.clear();
     backAndForth(openStored(id));
-    EXPECT_EQ(question.asked, QStringList{u"Plain Buyer"_s});
+    EXPECT_TRUE(question.asked.isEmpty());
 }
 
 TEST_F(OrderKeys, ANoAsksAgainWhenTheCustomerIsChosenAgain)
