@@ -245,6 +245,8 @@ void frmOrderEntry::bindKeys()
     ui::shortcut(btnExit, QKeySequence::Close);
     for (QWidget* lastBox : std::initializer_list<QWidget*>{txtQty, txtPriceEach})
         ui::enterPresses(lastBox, btnInsert);
+    // Enter commits the item typed, as leaving the box does.
+    ui::enterRuns(cmbItem, [this] { cmbItem_LostFocus(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -339,17 +341,21 @@ void frmOrderEntry::cmbItem_Click()
         itemEntryWindow.call(&ItemEntryWindow::openForNewItem);
         return;
     }
-    if (requireSalesType(false))
+    // Without a sales type the clerk is asked when the item is committed (a
+    // pick from the open list, Enter, leaving the box), never while its
+    // name is still being typed: the keys that follow stay in the box.
+    if (salesType().isEmpty() && cmbItem->choosingByKey())
+        return;
+    if (requireSalesType())
         loadChosenItem();
 }
 
-bool frmOrderEntry::requireSalesType(bool sendThere)
+bool frmOrderEntry::requireSalesType()
 {
     if (!salesType().isEmpty())
         return true;
-    ui::Messages::ok(u"You must select a sale type before adding items."_s, u"Select Sale Type"_s);
-    if (sendThere)
-        ui::FocusChecks::focusBack(cmbSalesType);
+    ui::Messages::ok(u"You must select a Sales Type before adding items."_s, u"Select Sales Type"_s);
+    ui::FocusChecks::focusBack(cmbSalesType);
     return false;
 }
 
@@ -380,7 +386,7 @@ void frmOrderEntry::cmbItem_LostFocus()
 {
     if (ui::chosenText(cmbItem) == QLatin1String(AddNewItemEntry))
         return;
-    if (requireSalesType(true))
+    if (requireSalesType())
         loadChosenItem();
 }
 
@@ -396,7 +402,7 @@ void frmOrderEntry::ShowQtyAvailable()
 
 void frmOrderEntry::cmbKit_LostFocus()
 {
-    requireSalesType(true);
+    requireSalesType();
 }
 
 void frmOrderEntry::txtQty_Change()
@@ -534,7 +540,7 @@ void frmOrderEntry::insertKit()
         return;
     }
     // Without a sales type no item could be loaded.
-    if (!requireSalesType(true))
+    if (!requireSalesType())
         return;
     QList<KitMember> members;
     if (!ui::guarded([&] { members = activeKitMembers(AppState.db(), kit); }))

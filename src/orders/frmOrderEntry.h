@@ -240,8 +240,8 @@ private:
     void fillLists();
 
     // The sales type check of the item and kit lists: false, having said
-    // so, when none is chosen; `sendThere` moves the focus to the list.
-    bool requireSalesType(bool sendThere);
+    // so and put the focus in the sales type list, when none is chosen.
+    bool requireSalesType();
     void loadChosenItem();
     void loadPickedItem();
     void chargeCheck(QLineEdit* box, const QString& title, const QString& replacement);
