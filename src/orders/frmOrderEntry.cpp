@@ -39,6 +39,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -163,10 +165,12 @@ void frmOrderEntry::buildLayout()
     for (QPushButton* b : {btnSaveShip, btnSave, btnExit})
         buttons->addWidget(b);
 
-    // The lines grid shows six lines at least; a window too small for the
-    // page scrolls it, the order's totals, its payment and its buttons
-    // staying in sight below it.
-    vsfgItems->setMinimumRowsShown(6);
+    // The lines grid shows eight lines at least, and scrolls its own; a
+    // window too small for the page scrolls it, the order's totals, its
+    // payment and its buttons staying in sight below it, and the page
+    // brings the line editor with the whole grid into sight as the clerk
+    // turns to the lines (bringLinesIntoSight).
+    vsfgItems->setMinimumRowsShown(8);
     auto* page = new QVBoxLayout;
     page->addWidget(tbsInfo, 0);
     page->addWidget(fraItems, 1);
@@ -202,6 +206,8 @@ void frmOrderEntry::connectHandlers()
     // question is asked about again.
     connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { m_pastDueAsked.clear(); });
     FocusChecks::onLeave(cmbItem, [this] { cmbItem_LostFocus(); });
+    for (QWidget* lines : std::initializer_list<QWidget*>{cmbItem, cmbKit, vsfgItems->view()})
+        FocusChecks::onEnter(lines, [this] { bringLinesIntoSight(); });
     FocusChecks::onLeave(cmbKit, [this] { cmbKit_LostFocus(); });
     FocusChecks::onLeave(txtQty, [this] { txtQty_LostFocus(); });
     FocusChecks::onLeave(txtPriceEach, [this] { txtPriceEach_LostFocus(); });
@@ -319,8 +325,24 @@ void frmOrderEntry::markAddedFromPO()
 
 void frmOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)
 {
-    if (isLineRow(newRow))
-        LoadSelectedLine(newRow);
+    if (!isLineRow(newRow))
+        return;
+    LoadSelectedLine(newRow);
+    // The line the clerk works on stays in sight (the arrow keys walk past
+    // the grid's shown rows, the grid past the page's).
+    bringLinesIntoSight();
+    vsfgItems->showRow(newRow);
+}
+
+void frmOrderEntry::bringLinesIntoSight()
+{
+    QWidget* viewport = page() ? page()->parentWidget() : nullptr;
+    auto* scroller = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!scroller)
+        return;
+    // On a page too small for both, the grid alone.
+    QWidget* lines = fraItems->height() <= viewport->height() ? static_cast<QWidget*>(fraItems) : vsfgItems;
+    scroller->ensureWidgetVisible(lines, 0, 0);
 }
 
 void frmOrderEntry::LoadSelectedLine(int row)

@@ -251,6 +251,9 @@ private:
     Inserted insertItemLine();
     void insertKit();
     void afterLineWritten();
+    // Where the window scrolls its page: the line editor and the whole grid
+    // brought into sight, the grid alone where both do not fit.
+    void bringLinesIntoSight();
     void lockSalesTypeWhileLines();
 };
 
