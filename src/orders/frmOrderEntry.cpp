@@ -39,6 +39,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -163,10 +165,12 @@ void frmOrderEntry::buildLayout()
     for (QPushButton* b : {btnSaveShip, btnSave, btnExit})
         buttons->addWidget(b);
 
-    // The lines grid shows six lines at least; a window too small for the
-    // page scrolls it, the order's totals, its payment and its buttons
-    // staying in sight below it.
-    vsfgItems->setMinimumRowsShown(6);
+    // The lines grid shows eight lines at least, and scrolls its own; a
+    // window too small for the page scrolls it, the order's totals, its
+    // payment and its buttons staying in sight below it, and the page
+    // brings the line editor with the whole grid into sight as the clerk
+    // turns to the lines (bringLinesIntoSight).
+    vsfgItems->setMinimumRowsShown(8);
     auto* page = new QVBoxLayout;
     page->addWidget(tbsInfo, 0);
     page->addWidget(fraItems, 1);
@@ -202,6 +206,8 @@ void frmOrderEntry::connectHandlers()
     // question is asked about again.
     connect(cmbCustomer, &ui::ComboBox::chosen, this, [this] { m_pastDueAsked.clear(); });
     FocusChecks::onLeave(cmbItem, [this] { cmbItem_LostFocus(); });
+    for (QWidget* lines : std::initializer_list<QWidget*>{cmbItem, cmbKit, vsfgItems->view()})
+        FocusChecks::onEnter(lines, [this] { bringLinesIntoSight(); });
     FocusChecks::onLeave(cmbKit, [this] { cmbKit_LostFocus(); });
     FocusChecks::onLeave(txtQty, [this] { txtQty_LostFocus(); });
     FocusChecks::onLeave(txtPriceEach, [this] { txtPriceEach_LostFocus(); });
@@ -245,6 +251,8 @@ void frmOrderEntry::bindKeys()
     ui::shortcut(btnExit, QKeySequence::Close);
     for (QWidget* lastBox : std::initializer_list<QWidget*>{txtQty, txtPriceEach})
         ui::enterPresses(lastBox, btnInsert);
+    // Enter commits the item typed, as leaving the box does.
+    ui::enterRuns(cmbItem, [this] { cmbItem_LostFocus(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -323,8 +331,24 @@ void frmOrderEntry::LoadContainerOrder(const QList<OrderLine>& lines)
 
 void frmOrderEntry::vsfgItems_AfterRowColChange(int, int, int newRow, int)
 {
-    if (isLineRow(newRow))
-        LoadSelectedLine(newRow);
+    if (!isLineRow(newRow))
+        return;
+    LoadSelectedLine(newRow);
+    // The line the clerk works on stays in sight (the arrow keys walk past
+    // the grid's shown rows, the grid past the page's).
+    bringLinesIntoSight();
+    vsfgItems->showRow(newRow);
+}
+
+void frmOrderEntry::bringLinesIntoSight()
+{
+    QWidget* viewport = page() ? page()->parentWidget() : nullptr;
+    auto* scroller = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!scroller)
+        return;
+    // On a page too small for both, the grid alone.
+    QWidget* lines = fraItems->height() <= viewport->height() ? static_cast<QWidget*>(fraItems) : vsfgItems;
+    scroller->ensureWidgetVisible(lines, 0, 0);
 }
 
 void frmOrderEntry::LoadSelectedLine(int row)
@@ -345,17 +369,21 @@ void frmOrderEntry::cmbItem_Click()
         itemEntryWindow.call(&ItemEntryWindow::openForNewItem);
         return;
     }
-    if (requireSalesType(false))
+    // Without a sales type the clerk is asked when the item is committed (a
+    // pick from the open list, Enter, leaving the box), never while its
+    // name is still being typed: the keys that follow stay in the box.
+    if (salesType().isEmpty() && cmbItem->choosingByKey())
+        return;
+    if (requireSalesType())
         loadChosenItem();
 }
 
-bool frmOrderEntry::requireSalesType(bool sendThere)
+bool frmOrderEntry::requireSalesType()
 {
     if (!salesType().isEmpty())
         return true;
-    ui::Messages::ok(u"You must select a sale type before adding items."_s, u"Select Sale Type"_s);
-    if (sendThere)
-        ui::FocusChecks::focusBack(cmbSalesType);
+    ui::Messages::ok(u"You must select a Sales Type before adding items."_s, u"Select Sales Type"_s);
+    ui::FocusChecks::focusBack(cmbSalesType);
     return false;
 }
 
@@ -386,7 +414,7 @@ void frmOrderEntry::cmbItem_LostFocus()
 {
     if (ui::chosenText(cmbItem) == QLatin1String(AddNewItemEntry))
         return;
-    if (requireSalesType(true))
+    if (requireSalesType())
         loadChosenItem();
 }
 
@@ -402,7 +430,7 @@ void frmOrderEntry::ShowQtyAvailable()
 
 void frmOrderEntry::cmbKit_LostFocus()
 {
-    requireSalesType(true);
+    requireSalesType();
 }
 
 void frmOrderEntry::txtQty_Change()
@@ -529,7 +557,7 @@ void frmOrderEntry::insertKit()
         return;
     }
     // Without a sales type no item could be loaded.
-    if (!requireSalesType(true))
+    if (!requireSalesType())
         return;
     QList<KitMember> members;
     if (!ui::guarded([&] { members = activeKitMembers(AppState.db(), kit); }))
@@ -684,9 +712,11 @@ void frmOrderEntry::cmbCustomer_LostFocus()
         // The totals never show the reset's "0".
         UpdateTotals();
     }
-    // Asked once for each customer chosen (a stored order's too), not at
-    // every later leave of the box: a line clicked asks nothing.
-    if (!name.isEmpty() && name != m_pastDueAsked) {
+    // Asked once for each customer the clerk chooses for a new order, not
+    // at every later leave of the box (a line clicked asks nothing). A
+    // stored order's sale was made: opening it, or tabbing through its
+    // box, asks nothing.
+    if (!name.isEmpty() && name != m_pastDueAsked && !shownOrderId()) {
         m_pastDueAsked = name;
         askPastDue(this, name, &frmOrderEntry::ContinueWithOrder);
     }
@@ -694,7 +724,9 @@ void frmOrderEntry::cmbCustomer_LostFocus()
 
 void frmOrderEntry::ContinueWithOrder(bool ok)
 {
-    if (!ok)
+    // "No" takes back the customer chosen for the new order; an order shown
+    // meanwhile (a stored one opened from a navigator) keeps its own.
+    if (!ok && !shownOrderId() && ui::chosenText(cmbCustomer) == m_pastDueAsked)
         cmbCustomer->chooseIndex(-1);
 }
 
@@ -712,6 +744,8 @@ bool frmOrderEntry::LoadRequisition(int reqId)
     resetToNewOrder();
     QStringList leftOut = showRequisition(*req);
     m_headerCustomer = ui::chosenText(cmbCustomer);
+    // A customer set from code was chosen by nobody here: no question.
+    m_pastDueAsked = m_headerCustomer;
 
     // Each line as the user would enter it: the item picked, the
     // requisition's price and quantity typed, "Insert".
@@ -750,6 +784,8 @@ void frmOrderEntry::OpenOrder(int orderId)
     m_loadedVersion = stored->Version;
     m_headerCustomer = stored->fields.Customer;
     showStoredHeader(*stored);
+    // The copy's customer too is the stored order's, not a choice.
+    m_pastDueAsked = m_headerCustomer;
     const OrderFields& f = stored->fields;
     if (f.DirectSale)
         chkDirectSale->setEnabled(false);

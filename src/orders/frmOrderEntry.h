@@ -81,14 +81,17 @@ public:
     // chosen): the header back to a new order's values, a container order's
     // sales type kept, the customer's defaults copied in, the account
     // position shown with its warning colours, the partner's order type and
-    // line status preset, the totals worked out again, and then the past-due
-    // question asked once for each customer chosen (the window disabled
-    // until it answers through ContinueWithOrder). "(Add New Customer)" opens the customer editor
+    // line status preset, the totals worked out again, and then, for a new
+    // order, the past-due question asked once for each customer the clerk
+    // chose (the window disabled until it answers through
+    // ContinueWithOrder); a customer set by code (a stored order, its copy,
+    // a requisition) is asked nothing. "(Add New Customer)" opens the customer editor
     // instead, after the reset. For the same customer the header stays as it
     // is and only the credit limit and the account position are shown again.
     void cmbCustomer_LostFocus();
     // The past-due question's answer: "No" (false) clears only the customer
-    // box's choice; everything copied from the customer stays.
+    // box's choice of the new order asked about; everything copied from the
+    // customer stays. A stored order shown meanwhile keeps its customer.
     void ContinueWithOrder(bool ok);
 
     // --- Requisitions -----------------------------------------------------
@@ -228,7 +231,8 @@ private:
     // requisition's or the one last chosen in the customer box ("" for none).
     QString m_headerCustomer;
     // The customer the past-due question was asked about since the last
-    // pick in the customer box: leaving the box again asks no more.
+    // pick in the customer box, or the one code set there: leaving the box
+    // again asks no more.
     QString m_pastDueAsked;
 
     void createControls();
@@ -238,8 +242,8 @@ private:
     void fillLists();
 
     // The sales type check of the item and kit lists: false, having said
-    // so, when none is chosen; `sendThere` moves the focus to the list.
-    bool requireSalesType(bool sendThere);
+    // so and put the focus in the sales type list, when none is chosen.
+    bool requireSalesType();
     void loadChosenItem();
     void loadPickedItem();
     void chargeCheck(QLineEdit* box, const QString& title, const QString& replacement);
@@ -249,6 +253,9 @@ private:
     Inserted insertItemLine();
     void insertKit();
     void afterLineWritten();
+    // Where the window scrolls its page: the line editor and the whole grid
+    // brought into sight, the grid alone where both do not fit.
+    void bringLinesIntoSight();
     void lockSalesTypeWhileLines();
 };
 

@@ -7,7 +7,9 @@
 // the least size it asks for, every button's and label's text fits it in
 // its own font, every input and button lies within the window's part of
 // the workspace or inside a scroll area that does, and a grid shows rows.
-// The order and purchase order line grids show six lines at least, the
+// The order and purchase order line grids show six lines at least (the
+// order's eight in sight as the clerk turns to them, where the screen has
+// the room, and the line selected or inserted always in sight), the
 // navigators open wide enough to show their lists' columns, as far as the
 // screen lets them, and a message box is as wide as its title. Pictures
 // for review: screens/<window>-<screen>.
@@ -392,6 +394,73 @@ TEST_F(SmallScreens, TheOrderWindowsShowSixLinesOfTheirGridAndTheirTotals)
         EXPECT_TRUE(shown.contains(where)) << "the totals " << rectText(where) << " in " << rectText(shown);
         closeAll();
     }
+}
+
+// Where a grid's rows show on the screen: within its own rows, the page it
+// lies on and the window's part of the workspace.
+QRect gridRowsInSight(const QMdiSubWindow* sub, const grid::Grid* g)
+{
+    const QWidget* rows = g->view()->viewport();
+    QRect shown = inSight(sub) & QRect(rows->mapToGlobal(QPoint(0, 0)), rows->size());
+    if (const QAbstractScrollArea* area = scrolledIn(sub->widget(), g))
+        shown &= QRect(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    return shown;
+}
+
+// A line of the grid on the screen: its "#" and "Item" cells.
+QRect lineOnScreen(const grid::Grid* g, int row)
+{
+    const QTableView* v = g->view();
+    const int at = g->model()->toView(row);
+    const QRect cells = v->visualRect(v->model()->index(at, 0)) | v->visualRect(v->model()->index(at, 1));
+    return QRect(v->viewport()->mapToGlobal(cells.topLeft()), cells.size());
+}
+
+// The order window on an eleven-line order: its line grid shows eight lines
+// in sight, and the line the clerk selects, each in turn, or inserts shows
+// whole in the window.
+TEST_F(SmallScreens, TheOrderLineSelectedOrInsertedIsInSight)
+{
+    SCOPED_TRACE(screenName().toStdString());
+    shell::chooseMenuItem(u"OrderEntry"_s);
+    QApplication::processEvents();
+    auto* f = ui::Workspace::find<orders::frmOrderEntry>();
+    ASSERT_NE(f, nullptr);
+    QMdiSubWindow* sub = f->subWindow();
+    AnswerEveryBox answers;
+    loadRecord(f);
+    QApplication::processEvents();
+    grid::Grid* g = f->vsfgItems;
+    ASSERT_EQ(g->rows() - g->fixedRows(), 11);
+    // The clerk turns to the lines: eight in sight, or as many as the
+    // window's page shows where it is smaller.
+    f->cmbItem->setFocus();
+    QApplication::processEvents();
+    const int rowHeight = g->view()->verticalHeader()->defaultSectionSize();
+    int room = 8;
+    if (const QAbstractScrollArea* area = scrolledIn(f, g))
+        room = std::min(room, (area->viewport()->height() - g->height() + g->view()->viewport()->height()) / rowHeight);
+    EXPECT_GE(room, 3) << "the screen leaves the grid some rows";
+    EXPECT_GE(gridRowsInSight(sub, g).height() / rowHeight, room)
+        << "lines in sight " << rectText(gridRowsInSight(sub, g)) << " of " << rowHeight << " each";
+    for (int row = g->rows() - 1; row >= g->fixedRows(); row -= 3) {
+        SCOPED_TRACE(row);
+        g->setCurrentCell(row, 1);
+        QApplication::processEvents();
+        ASSERT_EQ(f->lblItem->text(), QString::number(row)) << "the line selected";
+        EXPECT_TRUE(gridRowsInSight(sub, g).contains(lineOnScreen(g, row)))
+            << rectText(lineOnScreen(g, row)) << " in " << rectText(gridRowsInSight(sub, g));
+    }
+    f->btnClear_Click();
+    ASSERT_TRUE(f->cmbItem->choose(longestItem()));
+    f->txtQty->setText(u"60"_s);
+    f->txtPriceEach->setText(u"12.5"_s);
+    f->btnInsert_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(g->rows() - g->fixedRows(), 12) << answers.texts.join(u" | "_s).toStdString();
+    EXPECT_TRUE(gridRowsInSight(sub, g).contains(lineOnScreen(g, 12)))
+        << rectText(lineOnScreen(g, 12)) << " in " << rectText(gridRowsInSight(sub, g));
+    closeAll();
 }
 
 // Every window the menu opens (a window added to the menu is checked too),

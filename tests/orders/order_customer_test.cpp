@@ -13,6 +13,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
+#include "shell/AppState.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -351,7 +352,7 @@ TEST_F(CustomerBox, TheFormerCustomerChosenAgainRefillsTheHeaderAndEveryLeaveAsk
     question->answer(true);
     expectHarborHeader(f);
 
-    // A stored order's box left as it is: asked, the stored header kept.
+    // A stored order's box left as it is: nothing asked, the stored header kept.
     const int id = addOrder(conn(), u"Harbor Interiors"_s, {{.item = velvet, .quantity = 4, .priceEach = money("8.5")}},
                             {{u"Location"_s, u"MAIN"_s}, {u"Memo"_s, u"Rush"_s}});
     messages.answerDiscard(u"Save the new order?"_s);
@@ -359,9 +360,57 @@ TEST_F(CustomerBox, TheFormerCustomerChosenAgainRefillsTheHeaderAndEveryLeaveAsk
     f = openStored(id);
     question->asked.clear();
     f->cmbCustomer_LostFocus();
-    EXPECT_EQ(question->asked, QStringList{u"Harbor Interiors"_s});
-    question->answer(true);
+    EXPECT_TRUE(question->asked.isEmpty());
+    EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(f->txtMemo->toPlainText(), u"Rush"_s);
+}
+
+// The question comes when the clerk chooses a customer for a new order;
+// a customer the window is given (a stored order from a navigator, shipped
+// and with its customer box locked, or its copy) is asked nothing, and a
+// "No" that comes after a stored order took the window empties nothing of it.
+TEST_F(CustomerBox, AStoredOrderIsShownWithoutThePastDueQuestionAndAnswersNeverEmptyIt)
+{
+    std::optional<PastDueDouble> question(std::in_place);
+    const QString customer = u"Łódź Draperies אריגים"_s;
+    addCustomer(conn(), customer, {{u"BillTo"_s, u"Łódź Draperies"_s}});
+    const int id = addOrder(conn(), customer, {{.item = velvet, .quantity = 4, .priceEach = money("8.5")}},
+                            {{u"Location"_s, u"MAIN"_s}});
+    addInvoice(conn(), addShipment(conn(), id, {{.orderLine = 1, .quantity = 4}}),
+               {{u"Total"_s, QVariant::fromValue(money("34"))}, {u"DueDate"_s, QDate(2025, 1, 2)}});
+    open();
+    orders::openOrderWindow(id);
+    auto* f = ui::Workspace::find<frmOrderEntry>();
+    ASSERT_NE(f, nullptr);
+    f->cmbCustomer_LostFocus();
+    EXPECT_TRUE(question->asked.isEmpty());
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(ui::chosenText(f->cmbCustomer), customer);
+    f->btnExit_Click();
+    EXPECT_TRUE(f->isUnloaded()) << "nothing changed, nothing to ask";
+
+    // Its copy is a new order for the customer it was given: nothing asked
+    // until the clerk chooses one.
+    shell::AppState.OrderCopyPending = true;
+    f = open();
+    f->OpenOrder(id);
+    f->cmbCustomer_LostFocus();
+    EXPECT_TRUE(question->asked.isEmpty());
+    leave(f, u"ACME"_s);
+    EXPECT_EQ(question->asked, QStringList{u"ACME"_s});
+    EXPECT_FALSE(f->isEnabled());
+
+    // The stored order opened from the navigator while the question waits,
+    // then "No": the stored order keeps its customer and is unchanged.
+    shell::AppState.OrderCopyPending = false;
+    messages.answerDiscard(u"Save the new order?"_s);
+    orders::openOrderWindow(id);
+    ASSERT_EQ(f->lblID->text(), QString::number(id));
+    question->answer(false);
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(ui::chosenText(f->cmbCustomer), customer);
+    f->btnExit_Click();
+    EXPECT_TRUE(f->isUnloaded());
 }
 
 TEST_F(CustomerBox, TabbingThroughTheBoxKeepsTheHeaderOfItsCustomer)

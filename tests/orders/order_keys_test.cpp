@@ -4,10 +4,12 @@
 // in the quantity or the price inserts the line and brings it into sight,
 // Tab from the item reaches the quantity at once, a refused save puts the
 // clerk in the first field it lacks, the past-due question comes once for
-// each customer chosen, Ctrl+S saves and closes, Ctrl+W closes, and the
-// buttons' tooltips name their keys.
+// each customer chosen for a new order, an item typed without a sales type
+// is asked about only when committed, Ctrl+S saves and closes, Ctrl+W
+// closes, and the buttons' tooltips name their keys.
 #include "OrderEntryFixture.h"
 #include "PastDueDouble.h"
+#include "Typing.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/NumberBox.h"
@@ -15,12 +17,15 @@
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Workspace.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/TypeAhead.h"
 
 #include <QApplication>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <functional>
 #include <QTest>
@@ -127,6 +132,64 @@ TEST_F(OrderKeys, LinesTypedItemQuantityPriceEnterGoInAndStayInSight)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// Without a sales type an item typed key by key is asked about when the
+// clerk commits it, not at its first key: Enter, leaving the box and a pick
+// from the open list each ask once, name the field as its label does, and
+// put the clerk in the Sales Type; with one chosen the item committed loads.
+TEST_F(OrderKeys, WithoutASalesTypeTheItemIsAskedAboutWhenCommittedNeverAtAKey)
+{
+    const QString noSalesType = u"You must select a Sales Type before adding items."_s;
+    // The keys of a name typed at a clerk's pace build one search.
+    ui::TypeAheadState search;
+    const double keyPressDelay = 1;
+    const ui::TypeAheadBinding program = ui::bindTypeAhead(&search, &keyPressDelay);
+    const auto unbind = qScopeGuard([&] { ui::bindTypeAhead(program.state, program.keyPressDelay); });
+    frmOrderEntry* f = open();
+    f->cmbSalesType->chooseIndex(-1);
+    f->cmbItem->setFocus();
+    ASSERT_EQ(focused(), u"cmbItem"_s);
+    typeKeys(f->cmbItem, u"Vel"_s);
+    EXPECT_TRUE(messages.shown().empty()) << "asked while the name was typed";
+    EXPECT_EQ(ui::chosenText(f->cmbItem), u"Velvet Blue"_s) << "every key went to the type-ahead";
+    EXPECT_EQ(focused(), u"cmbItem"_s);
+    EXPECT_TRUE(f->txtItemID->text().isEmpty()) << "nothing loaded without a sales type";
+
+    const std::pair<const char*, std::function<void()>> commits[] = {
+        {"Enter", [f] { QTest::keyClick(f->cmbItem, Qt::Key_Return); }},
+        {"leaving the box", [] { tab(); }},
+        {"a pick from the open list",
+         [f] {
+             f->cmbItem->showPopup();
+             QTest::keyClick(f->cmbItem->view(), Qt::Key_Up);
+             QTest::keyClick(f->cmbItem->view(), Qt::Key_Return);
+             // A window manager gives the window back its keys when the
+             // list closes; the offscreen platform leaves the list active.
+             f->window()->activateWindow();
+         }},
+    };
+    size_t asked = 0;
+    for (const auto& [how, commit] : commits) {
+        SCOPED_TRACE(how);
+        f->cmbItem->setFocus();
+        ASSERT_EQ(focused(), u"cmbItem"_s);
+        messages.answerOk(noSalesType);
+        commit();
+        EXPECT_EQ(focused(), u"cmbSalesType"_s);
+        ASSERT_EQ(messages.shown().size(), ++asked) << "asked once";
+        EXPECT_EQ(messages.last().title, u"Select Sales Type"_s);
+    }
+    EXPECT_TRUE(f->txtItemID->text().isEmpty());
+
+    ASSERT_TRUE(f->cmbSalesType->choose(u"Regular"_s));
+    f->cmbItem->setFocus();
+    ASSERT_EQ(ui::chosenText(f->cmbItem), u"Linen Grey"_s) << "the pick";
+    QTest::keyClick(f->cmbItem, Qt::Key_Return);
+    EXPECT_EQ(f->txtItemID->text(), QString::number(linen));
+    EXPECT_EQ(f->txtPriceEach->text(), u"4"_s);
+    EXPECT_EQ(focused(), u"cmbItem"_s);
+    EXPECT_EQ(messages.shown().size(), asked);
+}
+
 TEST_F(OrderKeys, ARefusedSaveGoesToTheFirstFieldItLacks)
 {
     PastDueDouble question(true);
@@ -209,11 +272,12 @@ TEST_F(OrderKeys, ThePastDueQuestionComesOncePerCustomerChosen)
     EXPECT_EQ(question.asked, (QStringList{u"Plain Buyer"_s, u"ACME"_s}));
     discardHeldWork();
 
-    // A stored order: asked once, not again as its lines are clicked.
+    // A stored order: its sale was made, nothing is asked as its box and
+    // its lines are clicked.
     const int id = saveNewOrder({{u"Velvet Blue"_s, u"4"_s}});
     question.asked.clear();
     backAndForth(openStored(id));
-    EXPECT_EQ(question.asked, QStringList{u"Plain Buyer"_s});
+    EXPECT_TRUE(question.asked.isEmpty());
 }
 
 TEST_F(OrderKeys, ANoAsksAgainWhenTheCustomerIsChosenAgain)

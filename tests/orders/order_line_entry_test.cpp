@@ -21,7 +21,7 @@ using orders::frmOrderEntry;
 
 namespace {
 
-const QString SaleType = u"You must select a sale type before adding items."_s;
+const QString SaleType = u"You must select a Sales Type before adding items."_s;
 const QString NotEnough = u"You must enter Item, Quantity, and Price before saving."_s;
 
 class LineEntry : public OrderEntryTest {
@@ -117,7 +117,7 @@ TEST_F(LineEntry, WithoutASalesTypeNothingIsLoadedAndTheSalesTypeAsked)
     frmOrderEntry* f = open();
     messages.answerOk(SaleType);
     ASSERT_TRUE(f->cmbItem->choose(u"Velvet Blue"_s));
-    EXPECT_EQ(messages.last().title, u"Select Sale Type"_s);
+    EXPECT_EQ(messages.last().title, u"Select Sales Type"_s);
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
     EXPECT_TRUE(f->txtItemID->text().isEmpty());
     EXPECT_TRUE(f->txtPriceEach->text().isEmpty());

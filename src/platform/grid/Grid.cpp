@@ -15,6 +15,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -991,7 +992,26 @@ void Grid::showRow(int row)
     if (row < fixedRows() || row >= rows())
         return;
     m_view->doItemsLayout();
-    m_view->scrollTo(m_model->index(m_model->toView(row), 0), QAbstractItemView::EnsureVisible);
+    const QModelIndex at = m_model->index(m_model->toView(row), 0);
+    m_view->scrollTo(at, QAbstractItemView::EnsureVisible);
+    // A grid on a page that scrolls (a window on a small screen) may itself
+    // lie partly out of sight: each page it lies on follows, so that the
+    // row shows in the window, not only within the grid.
+    QWidget* rows = m_view->viewport();
+    const QRect cell = m_view->visualRect(at);
+    if (!cell.isValid())
+        return;
+    const QRect line(0, cell.top(), rows->width(), cell.height());
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+        auto* page = qobject_cast<QScrollArea*>(p);
+        if (!page || !page->widget() || !page->widget()->isAncestorOf(rows))
+            continue;
+        const QRect onPage(rows->mapTo(page->widget(), line.topLeft()), line.size());
+        // The row's start (its first columns) where the page is narrower than the row.
+        const int halfWidth = std::min(onPage.width(), page->viewport()->width()) / 2;
+        const int height = std::min(onPage.height(), page->viewport()->height());
+        page->ensureVisible(onPage.left() + halfWidth, onPage.top() + height / 2, halfWidth, (height + 1) / 2);
+    }
 }
 
 void Grid::scrollToPrefix(const QString& text, int col)

@@ -215,7 +215,9 @@ public:
     // Scrolls so that `row` is the first one shown under the header, as far as the grid can scroll.
     void setTopRow(int row);
     int topRow() const;
-    // Scrolls as little as brings `row` into sight (a row just added or written).
+    // Scrolls as little as brings `row` into sight (a row just added or
+    // written, or selected): the grid, and the page the grid lies on where
+    // the window scrolls its page.
     void showRow(int row);
     // A quick search: scrolls to the first data row whose text in `col`
     // begins with `text` (letter case ignored), to the first data row when

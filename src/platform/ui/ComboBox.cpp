@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -217,6 +218,8 @@ void ComboBox::showPopup()
 void ComboBox::keyPressEvent(QKeyEvent* event)
 {
     m_changesAtInteraction = m_changes;
+    ++m_keying;
+    const auto keyed = qScopeGuard([this] { --m_keying; });
     if (m_usesEnter && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         return;

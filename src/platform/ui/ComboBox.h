@@ -58,6 +58,11 @@ public:
     void setTypeAhead(bool on) { m_typeAhead = on; }
     bool typeAhead() const { return m_typeAhead; }
     void setUsesEnter(bool on) { m_usesEnter = on; }
+    // Whether the choice chosen() reports comes from a key typed in the
+    // closed list (the type-ahead, the arrow keys): the clerk is still
+    // looking for the entry. A pick from the open list and a choice made
+    // by code are not.
+    bool choosingByKey() const { return m_keying > 0; }
 
     void showPopup() override;
 
@@ -81,6 +86,7 @@ private:
 
     bool m_typeAhead = false;
     bool m_usesEnter = false;
+    int m_keying = 0;
     int m_contentChanging = 0;
     quint64 m_changes = 0;
     quint64 m_changesAtInteraction = 0;

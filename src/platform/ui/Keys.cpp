@@ -41,9 +41,9 @@ QString shownCaption(const QString& text)
 
 constexpr const char* KeysProperty = "selvageKeys";
 
-class EnterPresses : public QObject {
+class EnterRuns : public QObject {
 public:
-    EnterPresses(QWidget* box, QAbstractButton* button) : QObject(box), m_button(button) {}
+    EnterRuns(QWidget* box, std::function<void()> run) : QObject(box), m_run(std::move(run)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -54,12 +54,12 @@ protected:
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        press(m_button);
+        guarded(m_run);
         return true;
     }
 
 private:
-    QPointer<QAbstractButton> m_button;
+    std::function<void()> m_run;
 };
 
 } // namespace
@@ -103,7 +103,12 @@ void shortcut(QWidget* window, QKeySequence::StandardKey key, std::function<void
 
 void enterPresses(QWidget* box, QAbstractButton* button)
 {
-    box->installEventFilter(new EnterPresses(box, button));
+    enterRuns(box, [target = QPointer<QAbstractButton>(button)] { press(target); });
+}
+
+void enterRuns(QWidget* box, std::function<void()> commit)
+{
+    box->installEventFilter(new EnterRuns(box, std::move(commit)));
 }
 
 void showKeyInTooltip(QAbstractButton* button, const QKeySequence& keys)

@@ -48,6 +48,9 @@ void shortcut(QWidget* window, QKeySequence::StandardKey key, std::function<void
 
 // Enter (Return or the keypad's Enter) in `box` presses `button`.
 void enterPresses(QWidget* box, QAbstractButton* button);
+// Enter in `box` runs `commit` (what the clerk's Enter settles in the box)
+// and goes no further: it presses no button of the window.
+void enterRuns(QWidget* box, std::function<void()> commit);
 
 // Adds `keys` to the keys the button's tooltip shows.
 void showKeyInTooltip(QAbstractButton* button, const QKeySequence& keys);
