@@ -140,6 +140,7 @@ void ItemInquiryForm::UpdateItemGrid()
     search.partText = txtPartNumber->text();
     m_lastSearch = search;
     showStock(search);
+    grid::firstRowCurrent(*vsfgItems);
 }
 
 void ItemInquiryForm::Refresh()

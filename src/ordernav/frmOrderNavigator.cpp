@@ -301,6 +301,7 @@ void frmOrderNavigator::UpdateGrids()
         fillOrders(*s);
     }
     vsfgItems->clear();
+    grid::firstRowCurrent(*vsfgOrders);
 }
 
 void frmOrderNavigator::Refresh()

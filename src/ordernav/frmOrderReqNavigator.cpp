@@ -175,6 +175,7 @@ void frmOrderReqNavigator::UpdateGrids()
         s.repId = rep.toInt();
     m_lastSearch = s;
     showRequisitions(s);
+    grid::firstRowCurrent(*vsfgOrders);
 }
 
 void frmOrderReqNavigator::Refresh()

@@ -241,6 +241,7 @@ void frmPurchaseOrderNavigator::UpdateGrids()
     filter.accessDate = AppState.CurrentUserAccessDate;
     m_lastFilter = filter;
     showOrders(filter);
+    grid::firstRowCurrent(*vsfgOrders);
 }
 
 void frmPurchaseOrderNavigator::Refresh()

@@ -235,6 +235,7 @@ void frmInvoiceNavigator::UpdateGrids()
     filter.accessDate = AppState.CurrentUserAccessDate;
     m_lastFilter = filter;
     showInvoices(filter);
+    grid::firstRowCurrent(*vsfgInvoices);
 }
 
 void frmInvoiceNavigator::Refresh()

@@ -83,7 +83,8 @@ frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
 
     cmbCustomer = ui::pickList(this, u"cmbCustomer"_s, true);
     txtPaymentAmount = ui::moneyBox(this, u"txtPaymentAmount"_s, format::fields::ReceiptAmount);
-    cmbPaymentMethod = ui::nameBox(this, u"cmbPaymentMethod"_s);
+    // Only a payment method of the list: a reference typed into it is no method.
+    cmbPaymentMethod = ui::pickList(this, u"cmbPaymentMethod"_s);
     dtDate = ui::datePicker(this, u"dtDate"_s);
     txtCheckNumber = ui::textBox(this, u"txtCheckNumber"_s, 10);
     txtMemo = ui::textBox(this, u"txtMemo"_s);
@@ -98,8 +99,11 @@ frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
 
     buildLayout();
-    const QList<QWidget*> order = {cmbCustomer, txtPaymentAmount, cmbPaymentMethod, dtDate,  txtCheckNumber,
-                                   txtMemo,     vsfgInvoices,     chkPrint,         btnDelete, btnSave, btnExit};
+    // The boxes stand in two columns; Tab reads them as the eye does, row by
+    // row, so the reference typed after the amount lands beside it.
+    const QList<QWidget*> order = {cmbCustomer, dtDate,       txtPaymentAmount, txtCheckNumber,
+                                   cmbPaymentMethod, txtMemo, vsfgInvoices,     chkPrint,
+                                   btnDelete,   btnSave,      btnExit};
     setFieldOrder(order);
 
     ui::on(cmbCustomer, &ui::ComboBox::chosen, this, &frmReceivePayment2::cmbCustomer_Click);
@@ -164,7 +168,7 @@ void frmReceivePayment2::Form_Load()
     placeTopLeft();
     txtPaymentAmount->setText(u"0"_s);
     txtPaymentsApplied->setText(u"0"_s);
-    ui::refillNameBox(cmbPaymentMethod, PaymentTypes);
+    ui::fill(cmbPaymentMethod, PaymentTypes);
     dtDate->setValue(core::Clock::today());
     txtCheckNumber->clear();
     txtMemo->clear();
@@ -297,7 +301,7 @@ void frmReceivePayment2::btnSave_Click()
     Receipt r{.Customer = ui::chosenText(cmbCustomer),
               .PaymentDate = dtDate->value(),
               .Amount = amount,
-              .PaymentMethod = cmbPaymentMethod->currentText(),
+              .PaymentMethod = ui::chosenText(cmbPaymentMethod),
               .ReferenceNumber = txtCheckNumber->text(),
               .Note = txtMemo->text()};
     for (int row = vsfgInvoices->fixedRows(); row < vsfgInvoices->rows(); ++row)
@@ -356,7 +360,8 @@ void frmReceivePayment2::LoadPayment(const QString& receiptId)
     cmbCustomer->chooseIndex(listed);
     const Receipt& r = stored->receipt;
     txtPaymentAmount->setText(r.Amount.toString());
-    cmbPaymentMethod->setEditText(r.PaymentMethod);
+    // A method stored before the list was the rule shows as stored.
+    ui::showInList(cmbPaymentMethod, r.PaymentMethod);
     dtDate->setValue(r.PaymentDate);
     txtCheckNumber->setText(r.ReferenceNumber);
     txtMemo->setText(r.Note);
@@ -369,8 +374,7 @@ void frmReceivePayment2::ClearReceiptForm()
     m_receiptCustomer.clear();
     txtCheckNumber->clear();
     txtMemo->clear();
-    cmbPaymentMethod->chooseIndex(-1);
-    cmbPaymentMethod->setEditText(QString());
+    ui::fill(cmbPaymentMethod, PaymentTypes);
     txtPaymentAmount->setText(u"0"_s);
     txtPaymentsApplied->setText(u"0"_s);
     dtDate->setValue(core::Clock::today());

@@ -310,6 +310,7 @@ void frmRollNavigator::SearchRolls()
     f.serial = txtSNSearch->text();
     m_lastFilter = f;
     showRolls(f);
+    grid::firstRowCurrent(*vsfgItems);
 }
 
 void frmRollNavigator::Refresh()

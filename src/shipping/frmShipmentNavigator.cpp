@@ -278,6 +278,7 @@ void frmShipmentNavigator::UpdateGrids()
         return;
     m_lastFilter = f;
     showShipments(*f);
+    grid::firstRowCurrent(*vsfgShipments);
 }
 
 void frmShipmentNavigator::Refresh()

@@ -263,7 +263,7 @@ TEST_F(ClerksDay, TheWholeRoadShowsNoBoxButTheExpectedOnes)
     const Money due = receipt->vsfgInvoices->value(paidRow, receivables::receiptcol::AmountDue).money().value_or(Money());
     receipt->txtPaymentAmount->setText(due.toString());
     receipt->txtPaymentAmount_LostFocus();
-    receipt->cmbPaymentMethod->setEditText(u"Check"_s);
+    ASSERT_TRUE(receipt->cmbPaymentMethod->choose(u"Check"_s));
     receipt->txtCheckNumber->setText(u"20417"_s);
     receipt->vsfgInvoices->setChecked(paidRow, receivables::receiptcol::Apply, true);
     receipt->vsfgInvoices_AfterEdit(paidRow, receivables::receiptcol::Apply);

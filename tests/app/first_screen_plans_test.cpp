@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Statistics.h"
+#include "platform/grid/Grid.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "receivables/frmInvoiceNavigator.h"
@@ -122,9 +123,18 @@ TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromA
 
     // Each window opened, then its first screen read as the clerk asks for
     // it: a navigator's Find with no filter, a dialog's opening.
+    // The lists that follow the row the Find makes current read that one
+    // record's lines, as a click on it does: not the first screen.
     auto find = [](auto* window) {
         QApplication::processEvents();
-        return [window] { window->btnFind_Click(); };
+        return [window] {
+            const QList<grid::Grid*> lists = window->template findChildren<grid::Grid*>();
+            for (grid::Grid* list : lists)
+                list->blockSignals(true);
+            window->btnFind_Click();
+            for (grid::Grid* list : lists)
+                list->blockSignals(false);
+        };
     };
     auto open = [](auto opening) {
         return [opening] {

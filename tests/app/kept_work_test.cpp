@@ -413,7 +413,7 @@ std::vector<EditingWindow> KeptWork::editingWindows()
              auto* e = static_cast<receivables::frmReceivePayment2*>(f);
              e->cmbCustomer->choose(u"ACME"_s);
              e->txtPaymentAmount->setText(u"100"_s);
-             e->cmbPaymentMethod->setEditText(u"Check"_s);
+             e->cmbPaymentMethod->choose(u"Check"_s);
              e->txtCheckNumber->setText(u"1044"_s);
              e->chkPrint->setChecked(false);
              for (int row = 1; row < e->vsfgInvoices->rows(); ++row)

@@ -47,7 +47,7 @@ TEST_F(ReceivePaymentScreen, APaymentAppliedToSeveralInvoices)
     for (int row = 1; row <= applied; ++row)
         three += f->vsfgInvoices->value(row, receiptcol::AmountDue).money().value_or(Money());
     f->txtPaymentAmount->setText(three.toString());
-    f->cmbPaymentMethod->setEditText(u"Check"_s);
+    ASSERT_TRUE(f->cmbPaymentMethod->choose(u"Check"_s));
     f->txtCheckNumber->setText(u"104417"_s);
     f->txtMemo->setText(u"Spring statement"_s);
     for (int row = 1; row <= applied; ++row) {

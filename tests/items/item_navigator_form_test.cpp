@@ -534,9 +534,8 @@ TEST_F(ItemInquiryWindows, ADoubleClickedStockLineOpensTheItemEditorOnThatItemFo
 TEST_F(ItemInquiryWindows, PrintoutsGoToTheReportProceduresAndTheListsToThePrinterAfterTheDialog)
 {
     auto* nav = open<frmItemNavigator>();
-    nav->btnFind_Click();
 
-    // Nothing chosen yet: "Print SO's" does nothing, "Print PT" says why.
+    // Nothing found yet: "Print SO's" does nothing, "Print PT" says why.
     nav->btnPrintSO_Click();
     messages.answerOk(u"No Sales Order selected."_s);
     nav->btnPrintPickTicket_Click();
@@ -545,6 +544,7 @@ TEST_F(ItemInquiryWindows, PrintoutsGoToTheReportProceduresAndTheListsToThePrint
     EXPECT_TRUE(handOffs.calls.isEmpty());
     EXPECT_TRUE(prints.jobs().empty());
 
+    nav->btnFind_Click();
     moveTo(nav, u"Velvet Blue"_s);
     nav->btnPrintSO_Click();
     nav->vsfgSalesOrders->setCurrentCell(2, 3);

@@ -265,6 +265,7 @@ TEST_F(Documents, TheCopiesBoxesReadWholeNumbersFromOneUp)
 TEST_F(Documents, NothingPrintsWithoutASelectionOrOnceTheNavigatorIsClosed)
 {
     RecordingReports reports;
+    select({}); // the Find's first row taken out of the selection
     frmOrderPrint* p = openPrint();
     p->chkSalesOrder->setChecked(true);
     p->btnPrint_Click();

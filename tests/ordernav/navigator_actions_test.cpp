@@ -143,7 +143,7 @@ TEST_F(NavigatorActions, FlagTurnsTheFlagOverAndSearchesAgain)
     n->btnFlag_Click();
     EXPECT_EQ(flag().toInt(), 1);
     EXPECT_EQ(n->vsfgOrders->cellBackColor(rowOf(n, second), 0), lightRed);
-    EXPECT_EQ(n->vsfgItems->rows(), 0);
+    EXPECT_EQ(n->vsfgOrders->row(), 1) << "the search again starts at its first row";
     n->vsfgOrders->setCurrentCell(rowOf(n, second), 2);
     n->btnFlag_Click();
     EXPECT_EQ(flag().toInt(), 0);

@@ -426,9 +426,11 @@ TEST_F(NavigatorSearch, TheCurrentOrdersLinesShowWithTheShortOnesPainted)
     n->vsfgOrders->setCurrentCell(rowOf(n, empty), 0);
     EXPECT_EQ(n->Frame3->title(), u"Order NONE Line Items"_s);
     EXPECT_EQ(g->rows(), 1);
-    // A new search empties the lines.
+    // A new search starts at its first row, whose lines show.
     n->btnFind_Click();
-    EXPECT_EQ(g->rows(), 0);
+    EXPECT_EQ(n->vsfgOrders->row(), 1);
+    EXPECT_NE(n->Frame3->title(), u"Order NONE Line Items"_s);
+    EXPECT_GE(g->rows(), 1);
 }
 
 } // namespace

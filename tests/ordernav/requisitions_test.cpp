@@ -141,7 +141,8 @@ TEST_F(Requisitions, TheLinesFollowTheCursorAndClearEmptiesBothLists)
     frmOrderReqNavigator* n = openReqNavigator();
     n->dtStartDate->setValue(QDate(2026, 1, 1));
     n->btnFind_Click();
-    EXPECT_EQ(n->vsfgItems->rows(), 0) << "no lines until the cursor moves";
+    ASSERT_EQ(n->vsfgOrders->row(), 1) << "the first row found is current";
+    EXPECT_EQ(n->Frame3->title(), rowOf(n, req) == 1 ? u"Requisition WEB1 Line Items"_s : u"Requisition WEB2 Line Items"_s);
     n->vsfgOrders->setCurrentCell(rowOf(n, req), 0);
     EXPECT_EQ(n->Frame3->title(), u"Requisition WEB1 Line Items"_s);
     grid::Grid* g = n->vsfgItems;

@@ -187,10 +187,10 @@ TEST_F(NavigatorTest, TheChosenRowShowsItsLinesWhateverTheSort)
                            u"5"_s, u""_s, u"rush"_s, u"5/1/2026"_s}));
     EXPECT_FALSE(n->vsfgItems->isColHidden(orderitemcol::PriceExt));
 
-    // "Find" empties the line list and keeps the caption; "Clear" resets both.
+    // "Find" shows the lines of the first order found; "Clear" resets both.
     n->btnFind_Click();
-    EXPECT_EQ(n->vsfgItems->rows(), 0);
-    EXPECT_EQ(n->Frame3->title(), u"PO 12 Line Items"_s);
+    EXPECT_EQ(n->vsfgOrders->row(), 1);
+    EXPECT_EQ(n->Frame3->title(), u"PO %1 Line Items"_s.arg(listed(n).value(0)));
     ASSERT_TRUE(n->cmbVendor->choose(u"Mill One"_s));
     n->chkPODate->setChecked(true);
     n->dtStartDate->setValue(QDate(2026, 2, 2));
@@ -273,7 +273,7 @@ TEST_F(NavigatorTest, ClosingPurchaseOrderEntryRepeatsTheSearch)
     e->btnExit_Click();
     settle();
     EXPECT_EQ(listed(n), (QList<int>{12, 45, 300, 1203}));
-    EXPECT_EQ(n->vsfgItems->rows(), 0);
+    EXPECT_EQ(n->Frame3->title(), u"PO 12 Line Items"_s) << "the first order found is current";
 }
 
 TEST_F(NavigatorTest, WithoutItemEntryTheFiguresOfMoneyAndNewAreWithheld)

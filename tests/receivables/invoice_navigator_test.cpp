@@ -125,7 +125,7 @@ TEST_F(InvoiceNavigatorTest, FindListsNothingBeforeTheAccessDate)
         f->btnFind_Click();
         EXPECT_EQ(f->vsfgInvoices->rows(), 1 + k.invoices.size()) << "the header, then the rows";
         EXPECT_EQ(found(f), k.invoices);
-        EXPECT_EQ(f->vsfgPayments->rows(), 0);
+        EXPECT_EQ(f->vsfgInvoices->row(), k.invoices.isEmpty() ? -1 : 1) << "the first invoice found is current";
     }
     f->chkInvoice->setChecked(false);
     f->btnClear_Click();

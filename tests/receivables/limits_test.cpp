@@ -42,7 +42,7 @@ protected:
         shell::chooseMenuItem(u"ReceivePayment"_s);
         frmReceivePayment2* f = ui::Workspace::find<frmReceivePayment2>();
         EXPECT_TRUE(f->cmbCustomer->choose(u"Bolt & Co"_s));
-        f->cmbPaymentMethod->setEditText(u"Check"_s);
+        EXPECT_TRUE(f->cmbPaymentMethod->choose(u"Check"_s));
         f->txtCheckNumber->setText(u"1044"_s);
         return f;
     }

@@ -3,6 +3,7 @@
 // it is stored, reopened to be changed or deleted.
 #include "FigureCheck.h"
 #include "ReceivablesFixture.h"
+#include "Typing.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -75,7 +77,10 @@ protected:
     {
         ASSERT_TRUE(f->cmbCustomer->choose(customer));
         f->txtPaymentAmount->setText(amount);
-        f->cmbPaymentMethod->setEditText(type);
+        if (type.isEmpty())
+            f->cmbPaymentMethod->chooseIndex(-1);
+        else
+            ASSERT_TRUE(f->cmbPaymentMethod->choose(type));
         f->txtCheckNumber->setText(reference);
     }
     int lastReceipt() { return db::scalar(conn(), u"SELECT MAX(ID) FROM ReceivePayment"_s).toInt(); }
@@ -179,8 +184,7 @@ TEST_F(ReceivePaymentTest, ASaveNeedsEveryFieldAndThePaymentMatchingToTheEvenCen
         {"a fraction of a cent over", u"O'Hara Drapery"_s, u"100.004"_s, u"1044"_s, u"Check"_s, u"100"_s, true},
         {"a half cent over, rounded to the even cent", u"O'Hara Drapery"_s, u"100.005"_s, u"1044"_s, u"Visa"_s,
          u"100"_s, true},
-        {"a typed type and a grouped amount", u"O'Hara Drapery"_s, u"$1,000.00"_s, u"1044"_s, u"Wire"_s, u"1000"_s,
-         true},
+        {"a grouped amount", u"O'Hara Drapery"_s, u"$1,000.00"_s, u"1044"_s, u"AmEx"_s, u"1000"_s, true},
         {"a cent over", u"O'Hara Drapery"_s, u"100.01"_s, u"1044"_s, u"Check"_s, u"100"_s, false},
         {"no reference", u"O'Hara Drapery"_s, u"100"_s, QString(), u"Check"_s, u"100"_s, false},
         {"no type", u"O'Hara Drapery"_s, u"100"_s, u"1044"_s, QString(), u"100"_s, false},
@@ -215,6 +219,62 @@ TEST_F(ReceivePaymentTest, ASaveNeedsEveryFieldAndThePaymentMatchingToTheEvenCen
             EXPECT_EQ(f->txtCheckNumber->text(), k.reference) << "the window keeps what was typed";
         }
     }
+}
+
+// The control the focus is in, as the window names it (a date picker's own
+// box answers for the picker).
+QString focusedControl()
+{
+    QApplication::processEvents();
+    const QWidget* w = QApplication::focusWidget();
+    while (w && (w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"_s)))
+        w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
+// The boxes stand in two columns; Tab reads them row by row as they stand,
+// so the reference typed after the amount lands in "Reference #", and
+// "Type" takes only a payment method of its list (a method stored before
+// still shows as stored).
+TEST_F(ReceivePaymentTest, TabReadsTheBoxesAsTheyStandAndTypeTakesOnlyAMethodOfItsList)
+{
+    const int sixty = invoice(u"O'Hara Drapery"_s, 60);
+    frmReceivePayment2* f = open();
+    ASSERT_EQ(focusedControl(), u"cmbCustomer"_s);
+    QStringList walked{focusedControl()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << focusedControl();
+    }
+    EXPECT_EQ(walked, (QStringList{u"cmbCustomer"_s, u"dtDate"_s, u"txtPaymentAmount"_s, u"txtCheckNumber"_s,
+                                   u"cmbPaymentMethod"_s, u"txtMemo"_s}));
+
+    ASSERT_TRUE(f->cmbCustomer->choose(u"O'Hara Drapery"_s));
+    f->txtPaymentAmount->setFocus();
+    typeKeys(QApplication::focusWidget(), u"60"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeKeys(QApplication::focusWidget(), u"CHK-5521"_s);
+    EXPECT_EQ(f->txtCheckNumber->text(), u"CHK-5521"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), u"cmbPaymentMethod"_s);
+    typeKeys(QApplication::focusWidget(), u"CHK-5521"_s);
+    const QString shown = f->cmbPaymentMethod->currentText();
+    EXPECT_TRUE(shown.isEmpty() || PaymentTypes.contains(shown)) << shown.toStdString();
+    EXPECT_EQ(f->cmbPaymentMethod->count(), PaymentTypes.size()) << "nothing typed became an entry";
+
+    ASSERT_TRUE(f->cmbPaymentMethod->choose(u"Check"_s));
+    tick(f, sixty, true);
+    f->chkPrint->setChecked(false);
+    f->btnSave_Click();
+    const int id = lastReceipt();
+    db::exec(conn(), u"UPDATE ReceivePayment SET PaymentMethod = 'Wire' WHERE ID = ?"_s, {id});
+    f->LoadPayment(QString::number(id));
+    EXPECT_EQ(ui::chosenText(f->cmbPaymentMethod), u"Wire"_s);
+    f->btnSave_Click();
+    EXPECT_EQ(db::scalar(conn(), u"SELECT PaymentMethod FROM ReceivePayment WHERE ID = ?"_s, {id}).toString(),
+              u"Wire"_s);
+    EXPECT_EQ(f->cmbPaymentMethod->count(), PaymentTypes.size()) << "the next receipt offers the list alone";
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(ReceivePaymentTest, ASavedReceiptPrintsItsInvoicesInGridOrderOnceStoredAndEmptiesTheWindow)

@@ -192,8 +192,9 @@ TEST_F(DocumentsTest, PrintSelectionPrintsOnlyWhatTheUserMayAndNothingWithoutThe
         {"no current row",
          [this](frmShipPrint* p) {
              p->chkInvoice->setChecked(true);
-             // The list filled anew has no current row; a row selected all the same prints nothing.
+             // The clerk took the current row away; a row selected all the same prints nothing.
              nav->btnFind_Click();
+             nav->vsfgShipments->setCurrentCell(-1, -1);
              nav->vsfgShipments->setRowSelected(1, true);
              ASSERT_EQ(nav->vsfgShipments->row(), -1);
          },

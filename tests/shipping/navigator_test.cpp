@@ -187,7 +187,7 @@ TEST_F(NavigatorTest, FiltersAloneAndTogetherFindTypedTextLiterally)
             EXPECT_EQ(nav->vsfgItems->rows(), 3); // the lines stay too
         } else {
             EXPECT_EQ(listed(), k.found);
-            EXPECT_EQ(nav->vsfgItems->rows(), 0);
+            EXPECT_EQ(nav->vsfgShipments->row(), 1) << "the first shipment found is current";
         }
     }
     EXPECT_TRUE(messages.shown().empty());

@@ -1030,6 +1030,21 @@ int Grid::topRow() const
     return v < 0 ? -1 : m_model->toGrid(v);
 }
 
+void firstRowCurrent(Grid& list)
+{
+    const int first = list.fixedRows();
+    // A search that found nothing leaves the list it showed as it was.
+    if (first >= list.rows() || (list.row() >= first && list.row() < list.rows()))
+        return;
+    // The first column shown: a hidden key column would take the keys away.
+    for (int col = 0; col < list.cols(); ++col)
+        if (!list.isColHidden(col)) {
+            list.setCurrentCell(first, col);
+            list.showRow(first);
+            return;
+        }
+}
+
 KeptPlace::KeptPlace(Grid& list) : m_list(list), m_row(list.row()), m_col(list.col()), m_top(list.topRow()) {}
 
 KeptPlace::~KeptPlace()

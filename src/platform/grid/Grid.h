@@ -372,6 +372,14 @@ private:
     std::unique_ptr<db::CountApart> m_counting;
 };
 
+// A list a search has just filled starts at its first data row: the row is
+// current (and selected) as a click makes it, so that Enter, the window's
+// keys and the buttons that act on the row's record take it, and the lists
+// that follow the row show its lines. A list without data rows, or with a
+// row current already (a search that found nothing keeps the list it
+// showed), stays as it is.
+void firstRowCurrent(Grid& list);
+
 // While it lives, a list read again comes back to where the clerk was in
 // it: the same current row and column and the same first row shown, as far
 // as the list now reaches (it may hold fewer rows).

@@ -122,6 +122,22 @@ void Form::focusFirstField()
             return;
         }
     }
+    // A record shown read-only leaves only its commands (Edit, Exit), or
+    // nothing, to take the focus: the keyboard stays in the window all the
+    // same, so that Escape and the window's keys work at once.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && takesTab(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool Form::holdsFocus() const
+{
+    const QWidget* focus = window()->focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
 }
 
 void Form::focusField(QWidget* field)

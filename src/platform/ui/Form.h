@@ -87,7 +87,11 @@ public:
     // A window without an order of its own opens in the first field of its
     // Tab chain (the order its fields were built in).
     void setFieldOrder(const QList<QWidget*>& fields);
+    // With no field to take it, the first command does, else the window
+    // itself: the keyboard is never left outside the window that opened.
     void focusFirstField();
+    // Whether the keyboard is in the window (on it or on one of its controls).
+    bool holdsFocus() const;
     // The field the window opens in where the clerk starts elsewhere than
     // at the top of the reading order (a search box below a record's
     // fields); Tab keeps the reading order.

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 
@@ -170,7 +171,25 @@ void takeFocus(QMdiSubWindow* sub)
     for (QWidget* w = form ? form->nextInFocusChain() : nullptr; !target && w && w != form; w = w->nextInFocusChain())
         if (form->isAncestorOf(w) && w->isVisibleTo(form) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
             target = w;
+    if (auto* f = qobject_cast<Form*>(form); f && !target) {
+        f->focusFirstField();
+        return;
+    }
     (target ? target : static_cast<QWidget*>(sub))->setFocus(Qt::OtherFocusReason);
+}
+
+// A window opened or brought forward for a record (a navigator's row, a
+// hand-off) is filled by its opener after it opens: a record shown
+// read-only disables the field the focus was in, and Qt leaves the keyboard
+// nowhere in the window. Once the opener is done, a window in front without
+// the focus takes it in its first control, so Escape and its keys work at once.
+void keepKeyboardOnceFilled(QMdiSubWindow* sub)
+{
+    QTimer::singleShot(0, sub, [sub] {
+        auto* f = qobject_cast<Form*>(sub->widget());
+        if (f && g_area && g_area->currentSubWindow() == sub && !f->holdsFocus())
+            f->focusFirstField();
+    });
 }
 
 // Lists filled in Form_Load are wider than when the window was put
@@ -308,6 +327,7 @@ QMdiSubWindow* Workspace::addChild(QWidget* form)
     toFront(sub);
     if (auto* f = qobject_cast<Form*>(form))
         f->focusFirstField();
+    keepKeyboardOnceFilled(sub);
     return sub;
 }
 
@@ -323,6 +343,7 @@ void Workspace::toFront(QWidget* form)
     g_area->setActiveSubWindow(sub);
     sub->raise();
     takeFocus(sub);
+    keepKeyboardOnceFilled(sub);
 }
 
 void Workspace::keepPlacesFor(std::function<QString()> owner) { placeOwner() = std::move(owner); }
