@@ -337,15 +337,23 @@ TEST_F(FiguresShown, ListsOpenedAgainAtTheirRememberedSizeShowTheirColumnsWhole)
             for (const QString& find : {u"btnFind"_s, u"btnSearch"_s})
                 if (QAbstractButton* b = shownButton(form, find))
                     b->click();
+            // A count lists its location's items once the location is chosen.
+            if (auto* location = form->findChild<ui::ComboBox*>(u"cmbLocation"_s); location && item == u"AdjustInventory"_s)
+                location->chooseIndex(0);
             for (grid::Grid* g : form->findChildren<grid::Grid*>())
                 if (g->rows() > g->fixedRows() && g->cols() > 0)
                     g->setCurrentCell(g->fixedRows(), 0);
             QApplication::processEvents();
             for (const grid::Grid* g : form->findChildren<grid::Grid*>())
                 checkWhole(g);
-            // First opened, the window is as wide as its lists' columns.
-            if (opening == 0)
-                EXPECT_LE(form->columnsShortfall(), 0) << "px the window lacks to show its list's columns";
+            // First opened, a window whose list is its work shows the list's
+            // columns whole, as far as the workspace has the room (an
+            // editor's list scrolls beside its record).
+            const int room = mdi().workspace()->viewport()->width();
+            for (const grid::Grid* g : form->findChildren<grid::Grid*>())
+                if (opening == 0 && item != u"ItemEntry"_s && g->isVisible() && sub->width() < room)
+                    EXPECT_LE(g->view()->horizontalHeader()->length(), g->view()->viewport()->width())
+                        << g->objectName().toStdString() << " shows part of its columns";
             // Reopened a little narrower than the columns need: the lists are still fitted.
             if (opening == 0)
                 sub->resize(sub->width() * 3 / 4, sub->height());
