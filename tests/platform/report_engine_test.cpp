@@ -521,7 +521,7 @@ TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
     EXPECT_EQ(doc.textsOf(QStringLiteral("sumTotal")), QStringList({"(100.00)"}));
     EXPECT_EQ(doc.textsOf(QStringLiteral("fldCost")), QStringList({"0.00", "0.00"})); // nothing left to sign
 
-    const char* json = R"json({"name": "crptTestSigns", "fields": ["Qty:number", "Amount:money", "Due:money"],
+    const char* json = R"json({"name": "crptTestSigns", "fields": ["Qty:number", "Amount:money", "Due:money", "Yards:number:#,##0.00"],
       "formulas": [{"name": "Owed", "text": "{Amount} - 1"}],
       "sections": [{"name": "Detail", "kind": "detail", "height": 12, "objects": [
         {"type": "field", "name": "fldQty", "value": "{Qty}", "x": 0, "w": 60, "format": "#,##0.00"},
@@ -535,7 +535,7 @@ TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
         {"name": "Totals", "kind": "reportFooter", "height": 12, "objects": [
         {"type": "field", "name": "sumQty", "value": "Sum({Qty})", "x": 0, "w": 60, "format": "#,##0.00"}]}]})json";
     Report signs(report::parseLayout(json, QStringLiteral("test")));
-    signs.setData(table({"Qty", "Amount", "Due"}, {{-5, "-1234.5", "-2"}}));
+    signs.setData(table({"Qty", "Amount", "Due", "Yards"}, {{-5, "-1234.5", "-2", "-1234.5"}}));
     const report::Document page = signs.render();
     const struct {
         const char* object;
@@ -545,7 +545,9 @@ TEST_F(ReportEngine, NegativeAmountsPrintInParenthesesAndExportWithAMinus)
                  {"sumQty", "(5.00)"}};
     for (const auto& s : shown)
         EXPECT_EQ(page.textsOf(QString::fromLatin1(s.object)), QStringList{QString::fromLatin1(s.text)}) << s.object;
-    EXPECT_EQ(QString::fromUtf8(report::csvText(signs, report::CsvHeading::None)), QStringLiteral("-5,-1234.5,-2\r\n"));
+    // A field with a number format of its own keeps its minus in the file too.
+    EXPECT_EQ(QString::fromUtf8(report::csvText(signs, report::CsvHeading::None)),
+              QStringLiteral("-5,-1234.5,-2,\"-1,234.50\"\r\n"));
 }
 
 // A line wider than its box is set smaller, down to 7 points, and past that

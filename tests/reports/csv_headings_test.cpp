@@ -84,14 +84,17 @@ TEST(CsvHeadings, EveryLayoutNamesEachColumnOnce)
                 const int f = layout.fieldIndex(field.value.mid(1, field.value.size() - 2));
                 if (field.type != report::ObjectType::Field || f < 0)
                     continue;
-                for (const report::SectionDef& s : layout.sections)
-                    for (const report::ObjectDef& caption : s.objects)
-                        if (s.kind == report::SectionKind::PageHeader && caption.type == report::ObjectType::Text &&
-                            caption.x == field.x && caption.w == field.w && !caption.text.isEmpty())
-                            EXPECT_TRUE(headings[f] == caption.text.simplified() ||
-                                        headings[f] == u"%1 (%2)"_s.arg(caption.text.simplified(), layout.fields[f].name))
-                                << layout.fields[f].name.toStdString() << " headed " << headings[f].toStdString()
-                                << ", its caption " << caption.text.toStdString();
+                for (const report::SectionDef& s : layout.sections) {
+                    for (const report::ObjectDef& caption : s.objects) {
+                        if (s.kind != report::SectionKind::PageHeader || caption.type != report::ObjectType::Text ||
+                            caption.x != field.x || caption.w != field.w || caption.text.isEmpty())
+                            continue;
+                        EXPECT_TRUE(headings[f] == caption.text.simplified() ||
+                                    headings[f] == u"%1 (%2)"_s.arg(caption.text.simplified(), layout.fields[f].name))
+                            << layout.fields[f].name.toStdString() << " headed " << headings[f].toStdString()
+                            << ", its caption " << caption.text.toStdString();
+                    }
+                }
             }
         }
     }
