@@ -200,6 +200,11 @@ TEST_F(GridTest, TheHeaderMarksASortOnlyWhileTheRowsStandInItsOrder)
                                          return grid::SourceRow{{qs("Row %1").arg(3 - i)}, {}};
                                      }});
          }},
+        // Each way to a new list on its own, with nothing added after it.
+        {"the list emptied", [&] { vsfgStock.setRows(1); }},
+        {"a source given in place of the rows", [&] {
+             vsfgStock.setRowSource({2, [](int i) { return grid::SourceRow{{qs("Row %1").arg(2 - i)}, {}}; }});
+         }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
