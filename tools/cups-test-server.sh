@@ -68,23 +68,31 @@ PreserveJobFiles Yes
 </Policy>
 EOF
   /usr/sbin/cupsd -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" -f >"$dir/log/stdout" 2>&1 &
-  echo $! >"$dir/pid"
+  started=$!
+  echo "$started" >"$dir/pid"
   export CUPS_SERVER=$dir/cups.sock
-  for _ in $(seq 1 100); do
-    if lpstat -r >/dev/null 2>&1; then break; fi
-    if ! kill -0 "$(cat "$dir/pid")" 2>/dev/null; then break; fi
+  # A start that fails says why and stops the server it began.
+  fail() {
+    echo "The test CUPS server did not start: $1" >&2
+    cat "$dir/log/stdout" "$dir/log/error_log" >&2 2>/dev/null || true
+    kill "$started" 2>/dev/null || true
+    exit 1
+  }
+  # lpstat -r exits 0 whether or not a scheduler answers: its words tell.
+  answers() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+  for _ in $(seq 1 300); do
+    answers && break
+    kill -0 "$started" 2>/dev/null || fail "cupsd ended"
     sleep 0.1
   done
-  if ! lpstat -r >/dev/null 2>&1; then
-    echo "The test CUPS server did not start:" >&2
-    cat "$dir/log/stdout" "$dir/log/error_log" >&2 2>/dev/null || true
-    exit 1
-  fi
-  # lpadmin warns that printer drivers are deprecated: cups-pdf has no other form.
-  lpadmin -p Office -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
-  lpadmin -d Office
-  lpadmin -p Closed -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
-  cupsreject -r "Out of paper" Closed
+  answers || fail "the scheduler did not answer within 30 s"
+  # lpadmin warns that printer drivers are deprecated even when it succeeds
+  # (cups-pdf has no other form): its words count only when it fails.
+  for queue in Office Closed; do
+    said=$(lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" 2>&1) || fail "lpadmin could not add the queue $queue: $said"
+  done
+  said=$(lpadmin -d Office 2>&1) || fail "lpadmin could not make Office the default: $said"
+  said=$(cupsreject -r "Out of paper" Closed 2>&1) || fail "cupsreject refused the queue Closed: $said"
   echo "$CUPS_SERVER"
   ;;
 default)
