@@ -164,7 +164,8 @@ int copyDatabase(const db::ConnectionSettings& from, const QString& targetText, 
 }
 
 // The command that backs up a PostgreSQL database, for the message that
-// says to use it.
+// says to use it. The dump holds every user's password: it is made
+// readable by its owner only, as the SQLite backups are.
 QString pgDumpCommand(const db::ConnectionSettings& s, const QString& file)
 {
     QStringList args{QStringLiteral("pg_dump --format=custom")};
@@ -177,7 +178,7 @@ QString pgDumpCommand(const db::ConnectionSettings& s, const QString& file)
     if (!s.schema.isEmpty())
         args << QStringLiteral("--schema=") + s.schema;
     args << QStringLiteral("--file=") + file << s.database;
-    return args.join(u' ');
+    return QStringLiteral("(umask 077 && %1)").arg(args.join(u' '));
 }
 
 // pg_dump's custom format is no SQLite file: the name it is suggested under

@@ -166,8 +166,9 @@ TEST_F(DatabaseCommand, BackUpOfAPostgreSQLDatabaseNamesThePgDumpCommand)
                                            std::pair{u"selvage-2026-12-15.db"_s, u"selvage-2026-12-15.dump"_s}}) {
         const Run r = run({u"--config"_s, config, u"--backup"_s, given});
         EXPECT_EQ(r.rc, app::CommandNotDone);
-        EXPECT_TRUE(r.err.contains(u"pg_dump --format=custom --host=dbhost --port=5433 --username=clerk --schema=shop "
-                                   "--file=%1 books"_s.arg(suggested)))
+        // The dump holds every user's password: made for its owner's eyes only.
+        EXPECT_TRUE(r.err.contains(u"(umask 077 && pg_dump --format=custom --host=dbhost --port=5433 --username=clerk "
+                                   "--schema=shop --file=%1 books)"_s.arg(suggested)))
             << r.err.toStdString();
         EXPECT_EQ(r.out, QString());
         EXPECT_FALSE(QFileInfo::exists(given));

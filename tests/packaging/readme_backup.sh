@@ -105,7 +105,7 @@ if [ -n "${SELVAGE_TEST_PG:-}" ]; then
   on_server() {
     sed -E "s/^runuser -u postgres -- //; s/dbhost/$host/g; s/Port=5432/Port=$port/g; s/--host=$host/--host=$host --port=$port/g
             s/selvage_restored/$restored/g; s/Database=selvage;/Database=$moved;/g; s/UID=selvage;/UID=$user;/g
-            s/--username=selvage/--username=$user/g; s/(createdb -O )selvage selvage$/\\1$user $moved/; s/ selvage$/ $moved/"
+            s/--username=selvage/--username=$user/g; s/(createdb -O )selvage selvage$/\\1$user $moved/; s/ selvage(\\)?)$/ $moved\\1/"
   }
   as_pg_user() {
     (cd "$home" && env -i PATH="$bin:/usr/bin:/bin" HOME="$home" PGHOST="$host" PGPORT="$port" PGUSER="$user" /bin/sh -c "$1")
@@ -132,9 +132,13 @@ if [ -n "${SELVAGE_TEST_PG:-}" ]; then
   [ -s "$home/selvage-copy.db" ] || fail "\"$back\" wrote no ~/selvage-copy.db"
 
   # Its backup with pg_dump, and the restore of the dump into a new database.
-  dump=$(grep -E '^pg_dump ' "$readme" | on_server)
+  dump=$(grep -E '^\(umask 077 && pg_dump ' "$readme" | on_server)
+  [ -n "$dump" ] || fail "the README has no private pg_dump line"
   out=$(as_pg_user "$dump" 2>&1) || fail "\"$dump\" failed: $out"
   [ -s "$home/selvage-$today.dump" ] || fail "\"$dump\" wrote no selvage-$today.dump"
+  # It holds every user's password: its owner's alone.
+  mode=$(stat -c %a "$home/selvage-$today.dump")
+  [ "$mode" = 600 ] || fail "\"$dump\" wrote selvage-$today.dump readable by others (mode $mode)"
   restore=$(block "Backing up" 4 | on_server)
   out=$(as_pg_user "${restore//selvage-2026-12-14.dump/selvage-$today.dump}" 2>&1) || fail "the dump's restore failed: $out"
   count() { pg psql -d "$1" -tAc "SELECT (SELECT count(*) FROM orders) || ' ' || (SELECT count(*) FROM shipment)" 2>&1; }
