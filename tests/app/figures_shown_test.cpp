@@ -350,10 +350,12 @@ TEST_F(FiguresShown, ListsOpenedAgainAtTheirRememberedSizeShowTheirColumnsWhole)
             // columns whole, as far as the workspace has the room (an
             // editor's list scrolls beside its record).
             const int room = mdi().workspace()->viewport()->width();
-            for (const grid::Grid* g : form->findChildren<grid::Grid*>())
-                if (opening == 0 && item != u"ItemEntry"_s && g->isVisible() && sub->width() < room)
-                    EXPECT_LE(g->view()->horizontalHeader()->length(), g->view()->viewport()->width())
-                        << g->objectName().toStdString() << " shows part of its columns";
+            for (const grid::Grid* g : form->findChildren<grid::Grid*>()) {
+                if (opening > 0 || item == u"ItemEntry"_s || !g->isVisible() || sub->width() >= room)
+                    continue;
+                EXPECT_LE(g->view()->horizontalHeader()->length(), g->view()->viewport()->width())
+                    << g->objectName().toStdString() << " shows part of its columns";
+            }
             // Reopened a little narrower than the columns need: the lists are still fitted.
             if (opening == 0)
                 sub->resize(sub->width() * 3 / 4, sub->height());
