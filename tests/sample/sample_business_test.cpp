@@ -306,13 +306,13 @@ TEST_F(SampleBusinessTest, TradingNamesAndAddressesAreWrittenAsTheWorldWritesThe
 // it (a database-wide ANALYZE would wait, and give up as "busy").
 TEST_F(DbTest, TheSampleWaitsOnNoTableOfAnotherBusiness)
 {
-    if (!onPostgres())
-        GTEST_SKIP() << "one business to a SQLite file";
+    // On PostgreSQL another schema of the same database; on SQLite another
+    // database, held by its write lock.
     db::Connection other;
     other.open(blankDatabaseSettings());
     db::ensureSchema(other, app::schema(), app::SchemaVersion);
     other.begin();
-    other.execDirect(u"LOCK TABLE Customer IN EXCLUSIVE MODE"_s);
+    other.execDirect(onPostgres() ? u"LOCK TABLE Customer IN EXCLUSIVE MODE"_s : u"UPDATE Customer SET Name = Name"_s);
     conn().setBusyTimeout(2000);
     gendata::Options o;
     o.scale = gendata::Scale().scaled(0.001);
