@@ -102,6 +102,60 @@ QVariant usualValue(const report::FieldDef& f)
     return {};
 }
 
+// Values and headings once set smaller or cut, each in the report it was
+// found in, shown whole at the report's size: a ship-to made of its name,
+// city and state (a column of an expression), an order's longest status, a
+// contact of sixteen letters and the terms with a discount beside a city,
+// a vendor of twenty letters and the headings of figure columns.
+TEST(ColumnWidths, ShipTosContactsTermsAndHeadingsPrintWholeAtTheirSize)
+{
+    const QDate day(2025, 10, 27);
+    const struct {
+        const char* layout;
+        QMap<QString, QVariant> values;
+        QMap<QString, QStringList> shown; // object, its lines
+    } cases[] = {
+        {"crptSalesOrderNavShortReport",
+         {{u"OrderDate"_s, day}, {u"RequestedShipDate"_s, day}, {u"RequestedDeliveryDate"_s, u"10/27/2025"_s},
+          {u"ETA"_s, u"10/27/2025"_s}, {u"ShipDate"_s, day}, {u"Status"_s, u"Partially Shipped"_s},
+          {u"ShipTo"_s, u"MONTGOMERY DRAPERIES"_s}, {u"ShipToCity"_s, u"Winston-Salem"_s}, {u"ShipToState"_s, u"NC"_s},
+          {u"TrackNumber"_s, u"1Z999AA1012345678"_s}},
+         {{u"fldShipTo"_s, {u"MONTGOMERY DRAPERIES Winston-Salem NC"_s}},
+          {u"fldStatus"_s, {u"Partially Shipped"_s}},
+          {u"fldShipDate"_s, {u"10/27/2025"_s}},
+          {u"hdrShipTo"_s, {u"Ship To"_s}}}},
+        {"crptCustomerListing",
+         {{u"Name"_s, u"MONTGOMERY DRAPERIES"_s}, {u"Contact"_s, u"Margaret Thompson"_s}, {u"Terms"_s, u"2% 10 Net 30"_s},
+          {u"City"_s, u"Los Angeles"_s}, {u"Phone"_s, u"(336) 555-1234"_s}, {u"RepName"_s, u"Sales Rep 12"_s}},
+         {{u"fldContact"_s, {u"Margaret Thompson"_s}},
+          {u"fldTerms"_s, {u"2% 10 Net 30"_s}},
+          {u"fldCity"_s, {u"Los Angeles"_s}},
+          {u"fldPhone"_s, {u"(336) 555-1234"_s}},
+          {u"fldName"_s, {u"MONTGOMERY DRAPERIES"_s}}}},
+        {"crptItemVendorReport",
+         {{u"Vendor"_s, u"Tissage d'Été \"Lyon\""_s}, {u"Name"_s, u"Ωμέγα Velvet"_s}, {u"Description"_s, u"Charcoal drapery"_s}},
+         {{u"fldVendor"_s, {u"Tissage d'Été \"Lyon\""_s}},
+          {u"fldName"_s, {u"Ωμέγα Velvet"_s}},
+          {u"hdrWarehousePrice"_s, {u"Warehouse"_s}},
+          {u"hdrYardsPerRoll"_s, {u"Yds/Roll"_s}},
+          {u"hdrReorderPoint"_s, {u"Reorder"_s}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const report::Document doc = laidOut(QString::fromLatin1(c.layout), c.values);
+        for (auto o = c.shown.begin(); o != c.shown.end(); ++o) {
+            SCOPED_TRACE(o.key().toStdString());
+            const std::vector<const report::TextItem*> items = doc.pages.front().textItems(o.key());
+            ASSERT_EQ(items.size(), 1u);
+            // A ship-to of a long name wraps between its words where the page has no room.
+            EXPECT_EQ(QStringList{items.front()->lines().join(u' ')}, o.value());
+            EXPECT_FALSE(setSmaller(*items.front())) << "in " << items.front()->rect.width() << " points";
+        }
+        const QStringList off = offThePage(doc);
+        EXPECT_TRUE(off.isEmpty()) << off.join(u"\n"_s).toStdString();
+    }
+}
+
 TEST(ColumnWidths, EveryListingHoldsItsUsualValuesWhereThePageHasRoom)
 {
     const QStringList layouts = listingLayouts();

@@ -77,7 +77,8 @@ const QMap<QString, QStringList>& crowdedListings()
     static const QStringList line{u"ItemName"_s, u"Description"_s, u"Vendor"_s, u"Customer"_s, u"ItemDescription"_s};
     static const QMap<QString, QStringList> layouts{
         {u"crptAvailableInventoryReport"_s, item},   {u"crptInventoryAndOrderStatusReport"_s, line},
-        {u"crptItemDetailReport2"_s, item},          {u"crptItemVendorReport"_s, item},
+        {u"crptItemDetailReport"_s, item},           {u"crptItemDetailReport2"_s, item},
+        {u"crptItemVendorReport"_s, item},
         {u"crptPromiseDateReport"_s, line},          {u"crptReorderReport"_s, item},
         {u"crptSalesByCategoryAndCustomer"_s, line}, {u"crptSalesByItemOnly"_s, item},
         {u"crptSalesByState"_s, line},               {u"crptShipmentDetailReport"_s, line},

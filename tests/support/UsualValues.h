@@ -29,8 +29,9 @@ QMap<QString, QString> detailObjects(const report::Layout& layout);
 bool isNameField(const QString& field);
 
 // Listings whose page cannot hold two or three names of twenty letters
-// beside their figures, and those name fields: the names share what room
-// is left, and a long one is set smaller (dates and phones still fit).
+// beside their figures and the headings of those at the report's size, and
+// those name fields: the names share what room is left, and a long one is
+// set smaller (dates and phones still fit).
 const QMap<QString, QStringList>& crowdedListings();
 
 // Whether the first page's detail line reaches across the page, leaving no

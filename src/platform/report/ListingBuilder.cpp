@@ -2,6 +2,7 @@
 
 #include "platform/format/Phone.h"
 #include "platform/report/FieldFormat.h"
+#include "platform/report/Program.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMetrics.h"
 
@@ -169,8 +170,11 @@ QString defaultFormat(FieldType t)
 }
 
 // What a column usually shows, which it is made wide enough for where the
-// page has room: a full date, a phone number, a name of twenty letters.
-enum class Usual { Other, Date, Phone, Name };
+// page has room: a full date, a phone number, a word the business uses
+// (an order's status, terms, a city), a name of twenty letters (a
+// contact's of sixteen), or what an expression makes of the usual values
+// of the fields it reads.
+enum class Usual { Other, Date, Phone, Word, Name, Expression, Person };
 
 // A column with its place on the line and everything defaulted.
 struct PlacedColumn {
@@ -179,6 +183,7 @@ struct PlacedColumn {
     double x = 0, w = 0;
     FieldType type = FieldType::String; // an expression's: Money
     Usual usual = Usual::Other;
+    QString usualText; // its usual value as the column shows it (NameLetter for a letter of a name)
     bool perYard = false; // a price or cost of one yard
 };
 
@@ -198,6 +203,20 @@ bool nameContains(const QString& name, std::initializer_list<const char*> parts)
     return false;
 }
 
+// The longest of the words the business keeps in a field of the name:
+// an order's status, the terms with a discount, a city of two words with a
+// hyphen; empty for another field.
+QString usualWord(const QString& field)
+{
+    if (named(field, {"Status", "OrderStatus"}))
+        return QStringLiteral("Partially Shipped");
+    if (named(field, {"Terms", "TermName"}))
+        return QStringLiteral("2% 10 Net 30");
+    if (field.endsWith(QLatin1String("City"), Qt::CaseInsensitive))
+        return QStringLiteral("Winston-Salem");
+    return {};
+}
+
 // Told by the field: its type, or for a text the name the business gives
 // it. Dates kept as text (a ship date, an ETA) are "M/d/yyyy" as dates are.
 Usual usualOf(const QString& field, FieldType type)
@@ -214,24 +233,127 @@ Usual usualOf(const QString& field, FieldType type)
         return Usual::Phone;
     if (named(field, {"Name", "CustomerName", "VendorName", "ItemName", "Customer", "Vendor", "Description", "ItemDescription"}))
         return Usual::Name;
+    if (field.endsWith(QLatin1String("Contact"), Qt::CaseInsensitive))
+        return Usual::Person;
+    if (!usualWord(field).isEmpty())
+        return Usual::Word;
     return Usual::Other;
 }
 
-// The width of the usual value at its widest, as the column shows it. A
-// name is twenty capitals of the alphabet's average width: capitals are
-// wider than small letters, so a name of twenty letters typed in either
-// case fits, but for one of mostly the widest capitals (M, W).
+// A letter of a name in a usual value: it stands for a capital of the
+// alphabet's average width. Capitals are wider than small letters, so a
+// name of twenty letters typed in either case fits, but for one of mostly
+// the widest capitals (M, W).
+constexpr char16_t NameLetter = u'\uE000';
+
+// The usual value of a field as a record holds it: the last day of a year,
+// the widest phone number, a name of twenty letters; nothing (an empty
+// text, a zero) where the business has no usual value for it.
+Value usualValue(const QString& field, FieldType type)
+{
+    switch (type) {
+    case FieldType::Date: return Value::date(QDate(2025, 12, 31));
+    case FieldType::DateTime: return Value::dateTime(QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
+    case FieldType::Integer:
+    case FieldType::Number: return Value::number(0);
+    case FieldType::Money: return Value::money(Money());
+    case FieldType::Bool: return Value::boolean(false);
+    case FieldType::Bytes: return {};
+    case FieldType::String: break;
+    }
+    switch (usualOf(field, type)) {
+    case Usual::Date: return Value::string(pageText(Value::date(QDate(2025, 12, 31)), QStringLiteral("m/d/yyyy")));
+    case Usual::Phone: return Value::string(format::widestPhone());
+    case Usual::Word: return Value::string(usualWord(field));
+    case Usual::Name: return Value::string(QString(20, QChar(NameLetter)));
+    case Usual::Person: return Value::string(QString(16, QChar(NameLetter)));
+    case Usual::Other:
+    case Usual::Expression: break;
+    }
+    return Value::string(QString());
+}
+
+// The values an expression reads in a record of usual values; a total
+// reads as nothing.
+class UsualRecord : public EvalContext {
+public:
+    explicit UsualRecord(const Program& program) : m_program(program)
+    {
+        for (const FieldDef& f : program.layout().fields)
+            m_fields.push_back(usualValue(f.name, f.type));
+    }
+    Value field(int index) const override { return m_fields.at(std::size_t(index)); }
+    Value formula(int index) override
+    {
+        const CompiledExpr& e = m_program.formulas.at(std::size_t(index));
+        return e ? evaluate(*e.root, *this, e.owner) : Value();
+    }
+    Value aggregate(int) override { return {}; }
+    Value special(Special s) const override
+    {
+        return s == Special::PrintDate ? Value::date(QDate(2025, 12, 31)) : Value::number(1);
+    }
+
+private:
+    const Program& m_program;
+    std::vector<Value> m_fields;
+};
+
+// What a column's expression shows in a record of usual values, as the
+// column shows it; empty where it cannot be told without the rows.
+QString usualExpressionText(const Layout& layout, const ListingColumn& c)
+{
+    Layout probe;
+    probe.name = layout.name;
+    probe.table = layout.table;
+    probe.fields = layout.fields;
+    probe.formulas = layout.formulas;
+    SectionDef detail;
+    detail.name = QStringLiteral("Detail");
+    detail.kind = SectionKind::Detail;
+    ObjectDef o;
+    o.name = c.name;
+    o.type = ObjectType::Field;
+    o.value = c.value;
+    detail.objects.push_back(o);
+    probe.sections.push_back(detail);
+    std::vector<QString> texts;
+    for (const FormulaDef& f : layout.formulas)
+        texts.push_back(f.text);
+    try {
+        const Program program(probe, texts);
+        const CompiledExpr& e = program.objects.at(0).at(0).value;
+        if (!e)
+            return {};
+        UsualRecord record(program);
+        return pageText(evaluate(*e.root, record, e.owner), c.format);
+    } catch (const Error&) {
+        // A mistake in the expression is the layout check's to name.
+        return {};
+    }
+}
+
+// The usual value as the column shows it: an expression's, or its field's.
+QString usualText(const Layout& layout, const PlacedColumn& p)
+{
+    if (p.usual == Usual::Expression)
+        return usualExpressionText(layout, p.c);
+    if (p.usual == Usual::Date && p.type != FieldType::String)
+        return pageText(Value::date(QDate(2025, 12, 31)), p.c.format);
+    return p.usual == Usual::Other ? QString() : usualValue(p.c.field, p.type).toString();
+}
+
+// The width of the usual value at its widest line, as the column shows it.
 double usualWidth(const PlacedColumn& p, const ResolvedFont& font)
 {
-    switch (p.usual) {
-    case Usual::Date:
-        return TextMetrics::width(
-            font, pageText(Value::date(QDate(2025, 12, 31)), p.type == FieldType::String ? QStringLiteral("m/d/yyyy") : p.c.format));
-    case Usual::Phone: return TextMetrics::width(font, format::widestPhone());
-    case Usual::Name: return TextMetrics::width(font, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) * 20 / 26;
-    case Usual::Other: break;
+    const double nameLetter = TextMetrics::width(font, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26;
+    double widest = 0;
+    for (QString line : p.usualText.split(u'\n')) {
+        const qsizetype letters = line.count(QChar(NameLetter));
+        line.remove(QChar(NameLetter));
+        widest = std::max(widest, TextMetrics::width(font, line) + double(letters) * nameLetter);
     }
-    return 0;
+    return widest;
 }
 
 // The widest figures a column shows: an amount up to a report total of
@@ -285,28 +407,33 @@ void widen(std::vector<PlacedColumn>& cols, const std::vector<double>& need, con
 // size a line is set to: its widest figure, and the longest word of its
 // heading (bold), which wraps between words but never inside one; the
 // room comes from the text columns beyond a narrowest width of their own.
-// Then a full date or phone number at the column's own size, then a name
-// of twenty letters; these take the page's spare width, then what the
-// other columns have beyond their own usual width: a text column beyond
-// its narrowest, a figure column beyond its widest figure at the smallest
-// size (a usual amount still prints at its size), never a column whose
-// values wrap.
+// Then, at the report's own size, a full date or phone number; every
+// heading's longest word and a usual word; a name of twenty letters; an
+// expression's usual value; last a contact's name of sixteen letters.
+// These take the page's spare width, then what the other columns have
+// beyond their own usual width: a text column beyond its narrowest, a
+// figure column beyond its widest figure at the smallest size (a usual
+// amount still prints at its size), never a column whose values wrap.
 void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double width, double gap)
 {
     constexpr double NarrowestText = 36;
     const ResolvedFont headingFont{layout.font.family, TextMetrics::MinFitSize, true, false};
+    const ResolvedFont fullHeadingFont{layout.font.family, layout.font.size, true, false};
     const ResolvedFont valueFont{layout.font.family, layout.font.size, false, false};
     const std::size_t n = cols.size();
-    std::vector<double> hard(n, 0), usual(n, 0), keep(n, 0), need(n, 0);
+    std::vector<double> hard(n, 0), heading(n, 0), usual(n, 0), keep(n, 0), need(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const PlacedColumn& p = cols[i];
         const bool bold = p.c.sum || p.c.count;
         const ResolvedFont font{layout.font.family, TextMetrics::MinFitSize, bold, false};
         for (const Value& figure : widestFigures(p))
             hard[i] = std::max(hard[i], std::ceil(TextMetrics::width(font, pageText(figure, p.c.format))));
-        for (const QString& word : p.c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        for (const QString& word : p.c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             hard[i] = std::max(hard[i], std::ceil(TextMetrics::width(headingFont, word)));
-        usual[i] = std::max(hard[i], std::ceil(usualWidth(p, valueFont)));
+            heading[i] = std::max(heading[i], std::ceil(TextMetrics::width(fullHeadingFont, word)));
+        }
+        heading[i] = std::max(heading[i], hard[i]);
+        usual[i] = std::max(heading[i], std::ceil(usualWidth(p, valueFont)));
     }
     auto widenTo = [&](auto needOf, auto keepOf) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -318,18 +445,41 @@ void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double 
     auto isText = [&](std::size_t i) { return cols[i].type == FieldType::String; };
     widenTo([&](std::size_t i) { return hard[i]; },
             [&](std::size_t i) { return isText(i) ? std::max(NarrowestText, hard[i]) : cols[i].w; });
-    // A column of usual values keeps its usual width, a figure column the
-    // room for its widest figure at the smallest size, and a column whose
-    // values wrap (an address) all it has, which would be more lines.
-    auto keepUsual = [&](std::size_t i) {
-        return cols[i].usual != Usual::Other ? usual[i]
-            : cols[i].c.canGrow              ? cols[i].w
-            : isText(i)                      ? std::max(NarrowestText, hard[i])
-                                             : hard[i];
+    // The rounds after it, in order: what each widens, and whether from it
+    // on every heading is to be whole at the report's size. In a round, a
+    // column of usual values keeps its usual width (an expression's and a
+    // contact's only once their round has come: before it, they give way as
+    // a text does), a figure column the room for its widest figure at the
+    // smallest size, a text column a narrowest width, each with its heading
+    // once the headings have had their round, and a column whose values
+    // wrap (an address) all it has, which would be more lines.
+    struct Round {
+        Usual widens, also;
+        bool headings;
     };
-    widenTo([&](std::size_t i) { return cols[i].usual == Usual::Date || cols[i].usual == Usual::Phone ? usual[i] : 0.0; },
-            keepUsual);
-    widenTo([&](std::size_t i) { return cols[i].usual == Usual::Name ? usual[i] : 0.0; }, keepUsual);
+    const Round rounds[] = {
+        {Usual::Date, Usual::Phone, false},
+        {Usual::Word, Usual::Word, true},
+        {Usual::Name, Usual::Name, true},
+        {Usual::Expression, Usual::Expression, true},
+        {Usual::Person, Usual::Person, true},
+    };
+    std::vector<bool> served(n, false);
+    for (const Round& r : rounds) {
+        auto widens = [&](std::size_t i) { return cols[i].usual == r.widens || cols[i].usual == r.also; };
+        for (std::size_t i = 0; i < n; ++i)
+            served[i] = served[i] || widens(i);
+        widenTo([&](std::size_t i) { return widens(i) ? usual[i] : r.headings ? heading[i] : 0.0; },
+                [&](std::size_t i) {
+                    const Usual u = cols[i].usual;
+                    if (u != Usual::Other && (served[i] || (u != Usual::Expression && u != Usual::Person)))
+                        return usual[i];
+                    const double least = r.headings ? heading[i] : hard[i];
+                    return cols[i].c.canGrow ? std::max(cols[i].w, least)
+                        : isText(i)          ? std::max(NarrowestText, least)
+                                             : least;
+                });
+    }
     double x = 0;
     for (PlacedColumn& p : cols) {
         p.x = x;
@@ -363,7 +513,8 @@ Layout ListingBuilder::build() const
             : c.format.contains(u'.')         ? FieldType::Money
             : c.format.isEmpty()              ? FieldType::String
                                               : FieldType::Integer;
-        p.usual = usualOf(c.field, p.type);
+        // A text made of fields is as wide as it is in a record of usual values.
+        p.usual = c.field.isEmpty() && p.type == FieldType::String ? Usual::Expression : usualOf(c.field, p.type);
         // A price or cost of one yard, as the record names it; not an
         // extension, a total or a column that sums.
         const QString source = c.field.isEmpty() ? c.name : c.field;
@@ -380,6 +531,9 @@ Layout ListingBuilder::build() const
             c.format = defaultFormat(type);
         if (!c.alignSet)
             c.align = (f < 0 || isNumeric(type)) ? Align::Right : Align::Left;
+        p.usualText = usualText(layout, p);
+        if (p.usual == Usual::Expression && p.usualText.isEmpty())
+            p.usual = Usual::Other;
         if (c.width > 0)
             fixed += c.width;
         else
