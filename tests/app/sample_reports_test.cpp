@@ -11,6 +11,7 @@
 // short dates, and (on PostgreSQL) the same CSV as the same business on
 // SQLite. Every report and document is written to PDF and painted in the
 // viewer one after the other, both ways round, in one process.
+#include "AwkwardNames.h"
 #include "BothPdfWriters.h"
 #include "FigureCheck.h"
 #include "ProgramScreen.h"
@@ -21,6 +22,7 @@
 #include "platform/report/PagedReport.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/report/ViewerControl.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
@@ -45,6 +47,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -366,19 +369,10 @@ TEST_F(SampleReports, EveryDocumentShowsRowsForADocumentOfTheSample)
     EXPECT_TRUE(figures.unchanged());
 }
 
-// The sample's first customers, items and vendors, named as the world
-// writes them: letters beyond Latin-1, "^ ~ _" and quotes.
-const QStringList& worldNames()
-{
-    static const QStringList names{u"Łódź Textiles"_s, u"Ωμέγα Velvet"_s, u"Ткани Москва"_s,
-                                   u"O'Brien \"Best\" Drapery"_s, u"Toile ^ Jouy ~ No_7"_s};
-    return names;
-}
-
 // What is wrong with the file an export wrote of a report the viewer shows
 // in `pages` pages: none, not a whole PDF file, or another number of pages;
-// empty when nothing is. `text` receives the file's text.
-QString pdfFault(const QString& path, int pages, QString& text)
+// empty when nothing is. `texts` receives the text of each page.
+QString pdfFault(const QString& path, int pages, QStringList& texts)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -386,11 +380,61 @@ QString pdfFault(const QString& path, int pages, QString& text)
     const QByteArray bytes = file.readAll();
     if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
         return u"not a whole PDF file (%1 bytes)"_s.arg(bytes.size());
-    const QStringList texts = pdfPageTexts(path);
-    text = texts.join(u'\n');
+    texts = pdfPageTexts(path);
     if (texts.size() != pages)
         return u"%1 pages written, %2 shown"_s.arg(texts.size()).arg(pages);
     return {};
+}
+
+// Whether `at` falls between two clusters of `text` (a letter with its
+// marks, an emoji with its two halves), where a cut may fall.
+bool clusterBoundary(const QString& text, qsizetype at)
+{
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    clusters.setPosition(at);
+    return clusters.isAtBoundary();
+}
+
+// The awkward names a laid-out report shows on a line of its own items that
+// the PDF's text of that page does not give back as stored: whole, or, where
+// the line is cut to its box, the part before the cut and "…", the cut
+// between two clusters. `shown` counts each name the report shows.
+QStringList namesNotGivenBack(const report::Document& doc, const QStringList& pdfPages, QMap<QString, int>& shown)
+{
+    QStringList faults;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+        const QString pdf = pdfPages.value(qsizetype(p));
+        for (const report::PageItem& item : doc.pages[p].items) {
+            const auto* t = std::get_if<report::TextItem>(&item);
+            for (int l = 0; t && l < t->lineCount(); ++l) {
+                const QString line = t->line(l);
+                for (const QString& name : awkwardNames().all()) {
+                    const qsizetype at = line.indexOf(name);
+                    if (at < 0)
+                        continue;
+                    ++shown[name];
+                    const report::TextMetrics::Fitted drawn = report::TextMetrics::fit(t->font(), line, t->rect.width());
+                    QString expected = name;
+                    if (drawn.cut) {
+                        // The line's start without its blanks around, then "…".
+                        qsizetype lead = 0;
+                        while (lead < line.size() && line.at(lead).isSpace())
+                            ++lead;
+                        const qsizetype kept = lead + drawn.text.size() - 1;
+                        if (!clusterBoundary(line, kept))
+                            faults << u"page %1: %2 \"%3\" cut inside a cluster at %4"_s.arg(p + 1).arg(t->object(), line).arg(kept);
+                        if (kept <= at)
+                            continue;
+                        expected = name.left(kept - at) + u"…"_s;
+                    }
+                    if (!pdf.contains(expected))
+                        faults << u"page %1: %2 \"%3\" reads back without \"%4\""_s.arg(p + 1).arg(t->object(), line, expected);
+                }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
 }
 
 // Shows each page of the viewer's report and paints it as the viewer does;
@@ -430,13 +474,14 @@ QStringList pagesPaintedWrong(report::ViewerControl& viewer)
 // shown and painted page by page as the viewer paints it; then the other way
 // round, shown and painted first, then exported from the viewer. Each file
 // is a whole PDF of the pages the viewer shows, every page painted shows
-// ink, and the sample's names written as the world writes them reach the
-// files.
+// ink, and the sample's names written as the world writes them (right to
+// left, joined, combined, beyond the report's font) are each shown by some
+// report and read back from its file as stored, in reading order.
 TEST_F(SampleReports, EveryReportWrittenToPdfThenShownAndTheOtherWayRound)
 {
     AnswerEveryBox boxes;
     ExportFiles files;
-    QString written; // the text of every file
+    QMap<QString, int> shown; // how often the reports show each awkward name
     auto shownAndPainted = [] {
         auto* viewer = ui::Workspace::find<shell::Viewer>();
         if (!viewer || viewer->CRViewer->pageCount() == 0) {
@@ -447,11 +492,16 @@ TEST_F(SampleReports, EveryReportWrittenToPdfThenShownAndTheOtherWayRound)
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u"; "_s).toStdString();
         return viewer->CRViewer->pageCount();
     };
+    // The file holds the pages shown, and every awkward name they show reads
+    // back from it as stored.
     auto fileWritten = [&](int askedBefore, int pages) {
         ASSERT_GT(files.asked(), askedBefore) << "no file asked for";
-        QString text;
-        EXPECT_EQ(pdfFault(files.last(), pages, text), QString());
-        written += text;
+        QStringList texts;
+        EXPECT_EQ(pdfFault(files.last(), pages, texts), QString());
+        if (const report::Document* doc = shownDocument()) {
+            const QStringList faults = namesNotGivenBack(*doc, texts, shown);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
     };
 
     struct Run {
@@ -501,8 +551,8 @@ TEST_F(SampleReports, EveryReportWrittenToPdfThenShownAndTheOtherWayRound)
             viewer->CRViewer->btnExport_Click();
         fileWritten(before, pages);
     }
-    for (const QString& name : worldNames())
-        EXPECT_TRUE(written.contains(name)) << name.toStdString() << " is in no report";
+    for (const QString& name : awkwardNames().all())
+        EXPECT_GT(shown.value(name), 0) << name.toStdString() << " is in no report";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The sample business: every stored figure as the rebuild computes it, stock
 // on hand equal to the rolls on hand, and trading up to the day it is made.
+#include "AwkwardNames.h"
 #include "FigureCheck.h"
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
@@ -298,6 +299,51 @@ TEST_F(SampleBusinessTest, TradingNamesAndAddressesAreWrittenAsTheWorldWritesThe
         EXPECT_TRUE(quotes);
         EXPECT_TRUE(labelSigns || !k.labelSigns);
         EXPECT_TRUE(lineBreak || !k.lineBreak);
+    }
+}
+
+// However small the business, every name written as the world writes it is
+// there, spelt as it was given (a combining mark still apart from its letter):
+// the smallest scale, and a business of a few items that makes one vendor of
+// its own for every 125 items.
+TEST_F(DbTest, EveryAwkwardNameIsThereAtEveryScale)
+{
+    gendata::Scale few;
+    few.customers = 40;
+    few.items = 80;
+    few.locations = 4;
+    few.orders = 120;
+    few.orderLines = 300;
+    few.purchaseOrders = 30;
+    few.rolls = 400;
+    few.adjustments = 2000;
+    const struct {
+        const char* what;
+        gendata::Scale scale;
+    } scales[] = {{"scale 0.001", gendata::Scale().scaled(0.001)}, {"80 items", few}};
+    const AwkwardNames& names = awkwardNames();
+    const struct {
+        const char* table;
+        QStringList names;
+    } kinds[] = {{"Customer", names.customers}, {"Item", names.items}, {"Vendor", names.vendors}};
+    for (const auto& s : scales) {
+        SCOPED_TRACE(s.what);
+        db::Connection c;
+        c.open(blankDatabaseSettings());
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        gendata::Options o;
+        o.scale = s.scale;
+        o.today = QDate(2026, 12, 13);
+        gendata::generate(c, o);
+        for (const auto& k : kinds) {
+            QStringList stored;
+            db::Query q(c, u"SELECT Name FROM %1"_s.arg(QLatin1String(k.table)));
+            q.exec();
+            while (q.next())
+                stored << q.text(0);
+            for (const QString& name : k.names)
+                EXPECT_TRUE(stored.contains(name)) << k.table << " " << name.toStdString();
+        }
     }
 }
 

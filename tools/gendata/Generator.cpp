@@ -72,10 +72,13 @@ const char* const Staff[] = {"jsmith", "mlopez", "tnguyen", "kpatel"};
 
 // The first customers, items and vendors (the busiest: the draws favour the
 // first) carry names as the world writes them, so that every list, report,
-// label and file meets them: letters beyond Latin-1, accents, the label
-// language's "^" and "~" and its hex sign "_", quotes, and an address with a
-// line break stored in it. They replace the made-up names only: every draw
-// stays as it was, so a seed makes the same documents.
+// label and file meets them: letters beyond Latin-1, accents, scripts read
+// right to left (Hebrew, Arabic with its joined letters), Chinese, an emoji,
+// a letter with a combining mark stored apart, the label language's "^" and
+// "~" and its hex sign "_", quotes, and an address with a line break stored
+// in it. They replace the made-up names only: every draw stays as it was, so
+// a seed makes the same documents. However small the business, it has a
+// customer, an item and a vendor for each of them.
 struct WorldName {
     const char16_t* name;
     const char16_t* detail; // a customer's street, an item's description, a vendor's first address line
@@ -85,17 +88,22 @@ const WorldName WorldCustomers[] = {
     {u"Ωμέγα Interiors", u"Οδός Ερμού 22"},
     {u"O'Brien \"Best\" Drapery", u"12 Mill St\nSuite 4"},
     {u"Crème ^ Brûlée ~ Décor_2", u"5 Königstraße"},
+    {u"שלום Fabrics", u"רחוב הרצל 12"},
+    {u"نسيج القاهرة Cairo", u"شارع التحرير 5"},
 };
 const WorldName WorldItems[] = {
     {u"Ωμέγα Velvet", u"Βελούδο, 54\" wide"},
     {u"Łódź Bouclé", u"Bouclé z Łodzi"},
     {u"Toile ^ Jouy ~ No_7", u"Toile de Jouy, 54\" wide"},
     {u"Жаккард 'Роза'", u"Jacquard \"Roza\", rose on cream"},
+    {u"Velvet 🧵 Spool", u"Spool-dyed velvet 🧵"},
+    {u"Cafe\u0301 Linen", u"Linen, cafe\u0301 au lait"},
 };
 const WorldName WorldVendors[] = {
     {u"Ткани Москва", u"ул. Тверская, 7\nофис 12"},
     {u"Tissage d'Été \"Lyon\"", u"3 rue de l'Épée"},
     {u"Gdańsk ^ Weaving ~ Co_3", u"ul. Długa 8"},
+    {u"東京 Silk Co", u"東京都中央区 1-2-3"},
 };
 template <std::size_t N>
 const WorldName* worldName(const WorldName (&names)[N], int index)
@@ -130,7 +138,11 @@ struct Figures {
 
 class Generator {
 public:
-    Generator(db::Connection& c, const Options& o) : m_c(c), m_o(o), m_s(o.scale), m_rng(o.seed) {}
+    Generator(db::Connection& c, const Options& o) : m_c(c), m_o(o), m_s(o.scale), m_rng(o.seed)
+    {
+        m_s.customers = std::max(m_s.customers, int(std::size(WorldCustomers)));
+        m_s.items = std::max(m_s.items, int(std::size(WorldItems)));
+    }
 
     Summary run();
 
@@ -286,7 +298,7 @@ void Generator::masters()
         db::exec(m_c, u"INSERT INTO Location (Name, InActive) VALUES (?, 0)"_s, {m_locations.back()});
 
     const int vendorId = nextId(u"Vendor"_s);
-    const int vendorCount = std::max(1, m_s.items / 125);
+    const int vendorCount = std::max(int(std::size(WorldVendors)), m_s.items / 125);
     std::vector<QString> vendors;
     BatchInsert vendorRows(m_c, u"Vendor"_s, {u"ID"_s, u"Name"_s, u"Address1"_s, u"City"_s, u"State"_s, u"Country"_s});
     for (int i = 0; i < vendorCount; ++i) {

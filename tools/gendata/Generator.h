@@ -59,8 +59,9 @@ struct Summary {
 // 95 % of its rolls scanned (a few twice), a few rolls of other locations
 // scanned by mistake, the scans of earlier counts retired.
 // The busiest customers and items and the first vendors are named as the
-// world writes names: letters beyond Latin-1, "^ ~ _", quotes, and an address
-// with a line break stored in it.
+// world writes names, at every scale: letters beyond Latin-1, Hebrew and
+// Arabic, Chinese, an emoji, a combining mark, "^ ~ _", quotes, and an
+// address with a line break stored in it.
 // The same seed and scale give the same rows on either engine.
 Summary generate(db::Connection& c, const Options& options);
 
