@@ -187,16 +187,9 @@ QList<ShipmentLineListLine> loadShipmentLineList(db::Connection& c, int shipment
     return out;
 }
 
-QList<core::ListEntry> shipmentNumbers(db::Connection& c, const QDate& accessDate)
+db::EntryList shipmentNumbers(const QDate& accessDate)
 {
-    db::Query q(c, u"SELECT ID FROM Shipment WHERE ShipDate >= ? ORDER BY ID DESC"_s);
-    q.exec({accessDate});
-    QList<core::ListEntry> out;
-    while (q.next()) {
-        const int id = q.value(0).toInt();
-        out.append({QString::number(id), id});
-    }
-    return out;
+    return db::numberList(u"Shipment"_s, u"ID"_s, {u"ShipDate >= ?"_s, {accessDate}}, true);
 }
 
 } // namespace shipping
