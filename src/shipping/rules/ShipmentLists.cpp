@@ -77,13 +77,17 @@ db::KeysetList shipmentSearchList(const ShipmentFilter& f)
     // without it, and without the orders of the shipments that have none
     // unless a condition names the order.
     const bool byOrder = !f.customer.isEmpty() || !f.orderNumber.isEmpty() || f.orderId;
+    // Led by the orders, the count of the shipments of orders reads the
+    // orders through a narrow index of theirs and each order's shipments
+    // through the index by order that carries the ship date: neither
+    // table's wide rows.
     std::vector<db::KeysetPart> parts{
         {u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s + invoice,
          db::allOf({{u"Shipment.OrderID = Orders.ID"_s, {}}, where}),
          {},
          byShipment ? QString() : u"Orders"_s,
          u"Orders CROSS JOIN Shipment"_s + invoice,
-         u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s},
+         byShipment ? u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s : u"Orders CROSS JOIN Shipment"_s},
         {u"Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID"_s + invoice,
          db::allOf({where, {u"Shipment.OrderID IS NULL"_s, {}}}),
          {u"Orders.Customer"_s, u"Orders.OrderNumber"_s, u"Orders.ID"_s, u"Orders.FreightTerms"_s},
