@@ -41,6 +41,7 @@
 #include "FreshProcess.h"
 #include "GeneratedBench.h"
 #include "PlainPreview.h"
+#include "ProcessMemory.h"
 #include "ReportProgram.h"
 #include "WindowBench.h"
 #include "platform/db/Connection.h"
@@ -66,30 +67,11 @@ using namespace Qt::StringLiterals;
 using bench::median;
 using bench::out;
 using bench::runBare;
+using bench::resetPeak;
 using bench::seconds;
+using bench::statusMiB;
 
 namespace {
-
-// A figure of the process from /proc/self/status, in MiB ("VmRSS", "VmHWM").
-double statusMiB(const char* key)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray wanted = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts the peak resident size afresh from the current one.
-void resetPeak()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // The report over a period of the generated business, shown in the viewer.
 class Program : public bench::ReportProgram {

@@ -7,10 +7,6 @@ class ComboBox;
 class ListBox;
 }
 
-namespace ordernav {
-class OrderIdEntries;
-}
-
 // The three dialogs of the Sales Orders report menu that preview, print or
 // export one order's document: each offers the orders dated from the user's
 // access date on, newest first (their IDs), read a screen at a time from
@@ -38,7 +34,6 @@ protected:
 
 private:
     ui::ComboBox* m_list = nullptr;
-    OrderIdEntries* m_orders = nullptr;
 };
 
 // "Sales Order Report": the sales order, then the dialog closes.

@@ -34,9 +34,7 @@ bool chosen(const ui::ComboBox* list) { return list->currentIndex() >= 0; }
 frmPurchaseOrderReceiptPrint::frmPurchaseOrderReceiptPrint(QWidget* parent)
     : ReportDialog({.name = u"frmPurchaseOrderReceiptPrint"_s, .caption = u"Print Purchase Order Receipt"_s}, parent)
 {
-    cmbOrder = keyedPickList(u"cmbOrder"_s, [](db::Connection& c) {
-        return purchaseOrderReceipts(c, AppState.CurrentUserAccessDate);
-    });
+    cmbOrder = documentList(u"cmbOrder"_s, [] { return purchaseOrderReceipts(AppState.CurrentUserAccessDate); });
     addRow(u"Select PO Receipt:"_s, cmbOrder);
 }
 
@@ -60,9 +58,8 @@ bool frmPurchaseOrderReceiptPrint::run()
 frmPurchaseOrderReport::frmPurchaseOrderReport(QWidget* parent)
     : ReportDialog({.name = u"frmPurchaseOrderReport"_s, .caption = u"Purchase Order Report"_s}, parent)
 {
-    cmbPO = keyedPickList(
-        u"cmbPO"_s, [](db::Connection& c) { return purchaseOrderNumbers(c, AppState.CurrentUserAccessDate); }, {},
-        TypeAhead::Yes);
+    cmbPO = documentList(
+        u"cmbPO"_s, [] { return purchaseOrderNumbers(AppState.CurrentUserAccessDate); }, TypeAhead::Yes);
     chkRedacted = checkBox(u"chkRedacted"_s, u"Redacted"_s);
     addRow(u"Select PO:"_s, cmbPO);
     addRow(QString(), chkRedacted);

@@ -24,9 +24,8 @@ frmInvoiceReport::frmInvoiceReport(QWidget* parent)
                     .permission = QString::fromLatin1(perm::InvoiceReport)},
                    parent)
 {
-    cmbInvoice = keyedPickList(
-        u"cmbInvoice"_s, [](db::Connection& c) { return invoiceNumbers(c, AppState.CurrentUserAccessDate); }, {},
-        TypeAhead::Yes);
+    cmbInvoice = documentList(
+        u"cmbInvoice"_s, [] { return invoiceNumbers(AppState.CurrentUserAccessDate); }, TypeAhead::Yes);
     addRow(u"Invoice Number:"_s, cmbInvoice);
 }
 

@@ -1,7 +1,7 @@
 #include "shipping/ShippingReportDialogs.h"
 
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/DocumentEntries.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Messages.h"
 #include "shell/AppState.h"
@@ -19,22 +19,14 @@ ShipmentDocumentDialog::ShipmentDocumentDialog(const QString& name, const QStrin
     : ReportDialog({.name = name, .caption = caption, .permission = QString::fromLatin1(permission), .output = output},
                    parent)
 {
-    cmbShipment = ui::pickList(this, u"cmbShipment"_s, true);
-    fillAtLoad([this](db::Connection& c) { fillShipments(c); });
+    cmbShipment = documentList(
+        u"cmbShipment"_s, [] { return shipmentNumbers(AppState.CurrentUserAccessDate); }, TypeAhead::Yes);
     addRow(u"Shipment:"_s, cmbShipment);
-}
-
-void ShipmentDocumentDialog::fillShipments(db::Connection& c)
-{
-    const QVariant chosen = cmbShipment->chosenKey();
-    ui::fill(cmbShipment, shipmentNumbers(c, AppState.CurrentUserAccessDate));
-    if (!chosen.isValid() || !cmbShipment->chooseKey(chosen))
-        cmbShipment->chooseIndex(-1);
 }
 
 void ShipmentDocumentDialog::Form_UserChanged()
 {
-    ui::guarded([this] { fillShipments(connection()); });
+    ui::guarded([this] { ui::DocumentEntries::of(cmbShipment)->read(connection()); });
 }
 
 bool ShipmentDocumentDialog::check()

@@ -2,15 +2,13 @@
 
 #include "platform/ui/ReportDialog.h"
 
-namespace db {
-class Connection;
-}
 namespace ui {
 class ComboBox;
 }
 
 // The shipping document dialogs of Reports > Shipments: each offers the
 // shipments shipped from the user's access date on, highest number first,
+// read a screen at a time from when it opens (ui::DocumentEntries),
 // and hands the chosen one to its document through shippingReports
 // (HandOffs.h), to preview, print or export it. The permission is tested
 // first, then the choice ("You must select a Shipment.").
@@ -31,9 +29,6 @@ protected:
                            QWidget* parent);
     bool check() override;
     int chosenShipment() const;
-
-private:
-    void fillShipments(db::Connection& c);
 };
 
 // "Packing Slip Report": the slip shown in the report viewer (Preview, the

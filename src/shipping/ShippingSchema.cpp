@@ -42,7 +42,11 @@ void declareShipments(db::Schema& s)
         .version() // covers its lines and rolls: an edit of a shipment saved since is refused
         .unique(u"ux_shipment_reversalof"_s, {u"ReversalOf"_s})
         .where(u"ReversalOf IS NOT NULL"_s)
-        .index(u"ix_shipment_orderid"_s, {u"OrderID"_s})
+        // By order, each order's shipments in the lists' order, with the
+        // ship date: a list's count of the shipments of orders from a date
+        // on reads this index and a narrow one of the orders, never the
+        // wide rows of either.
+        .index(u"ix_shipment_orderdate"_s, {u"OrderID"_s, u"ID"_s, u"ShipDate"_s})
         // The navigator reads the few shipments without an order apart.
         .index(u"ix_shipment_orderless"_s, {u"ID"_s})
         .where(u"OrderID IS NULL"_s)
@@ -54,6 +58,10 @@ void declareShipments(db::Schema& s)
         // without reading the wide rows.
         .index(u"ix_shipment_idlocation"_s, {u"ID"_s, u"Location"_s})
         .postgresOnly();
+
+    // Version 28: the index by order carries the ID and the ship date and
+    // takes the place of the one without them.
+    s.upgrade(28, [](db::Connection& c) { c.execDirect(u"DROP INDEX IF EXISTS ix_shipment_orderid"_s); });
 
     // One row per order line shipped; Qty is negative in a reversal.
     s.table(u"ShipmentItems"_s)

@@ -1,4 +1,4 @@
-// The first screen of every navigator and of the order documents' dialogs,
+// The first screen of every navigator and of the document dialogs,
 // as the windows read it from a business of ten thousand orders: the engine
 // reads it from an index in the list's order, never sorting the rows of a
 // whole table first, nor reading a document table whole. Each statement is
@@ -18,9 +18,12 @@
 #include "platform/db/Statistics.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/Workspace.h"
+#include "purchasing/PurchasingReportDialogs.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
+#include "receivables/ReceivablesReportDialogs.h"
 #include "receivables/frmInvoiceNavigator.h"
 #include "rolls/frmRollNavigator.h"
+#include "shipping/ShippingReportDialogs.h"
 #include "shipping/frmShipmentNavigator.h"
 
 #include <QApplication>
@@ -36,7 +39,8 @@ namespace {
 
 // The documents and their lines: the tables that grow with the business.
 const QString DocumentTables =
-    u"orders|orderitems|shipment|shipmentitems|shipmentitemsdetail|invoice|purchaseorder|purchaseorderitems|rollsn"_s;
+    u"orders|orderitems|shipment|shipmentitems|shipmentitemsdetail|invoice|purchaseorder|purchaseorderitems|"
+    "purchaseorderreceipthistory|rollsn"_s;
 
 class FirstScreenPlans : public ProgramScreen {
 protected:
@@ -162,6 +166,12 @@ TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromA
         {"pick ticket dialog", [&] { return open([] { Workspace::open<ordernav::frmPickTicketRpt>(); }); }},
         {"sales order dialog", [&] { return open([] { Workspace::open<ordernav::frmSalesOrderRpt>(); }); }},
         {"back order dialog", [&] { return open([] { Workspace::open<ordernav::frmSalesOrderBORpt>(); }); }},
+        {"packing slip dialog", [&] { return open([] { Workspace::open<shipping::frmPackingSlipRpt>(); }); }},
+        {"bill of lading dialog", [&] { return open([] { Workspace::open<shipping::frmBOLRpt>(); }); }},
+        {"invoice dialog", [&] { return open([] { Workspace::open<receivables::frmInvoiceReport>(); }); }},
+        {"purchase order dialog", [&] { return open([] { Workspace::open<purchasing::frmPurchaseOrderReport>(); }); }},
+        {"receipt dialog",
+         [&] { return open([] { Workspace::open<purchasing::frmPurchaseOrderReceiptPrint>(); }); }},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);

@@ -1,6 +1,7 @@
 // The five purchasing report dialogs against a recording stand-in for the
 // report procedures: their lists, their checks in order, and exactly what
 // each passes on.
+#include "DocumentLists.h"
 #include "PurchasingFixture.h"
 #include "ShownReport.h"
 #include "platform/core/HandOff.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Workspace.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchasingReportDialogs.h"
+#include "purchasing/rules/PurchaseOrderLists.h"
 #include "reports/Sentinels.h"
 #include "shell/AppState.h"
 #include "shell/MenuCommands.h"
@@ -21,8 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 using namespace testing_support;
 using namespace purchasing;
@@ -147,6 +151,83 @@ TEST_F(ReportDialogsTest, TheReceiptListHoldsOneEntryPerReceiptSinceTheAccessDat
     d->btnOK_Click();
     EXPECT_EQ(calls, QStringList{u"receipt 12 3/15/2026 #2 preview"_s});
     EXPECT_TRUE(closed(d));
+}
+
+// More orders and receipts than a few screens hold, some dated before the
+// access date among them (each receipt of two lines): each dialog reads
+// them a screen at a time, finds a number typed beyond its first screen,
+// and shows the one chosen.
+TEST_F(ReportDialogsTest, EachDocumentDialogReadsAScreenAtATimeAndShowsTheOneTyped)
+{
+    const QString orders = u"INSERT INTO PurchaseOrder (Vendor, PODate) SELECT 'Mill One', ? FROM "_s + numbersBelow();
+    db::exec(conn(), orders, {QDate(2026, 2, 1), 120});
+    db::exec(conn(), orders, {QDate(2025, 12, 31), 40});
+    db::exec(conn(), orders, {QDate(2026, 1, 1), 120});
+    const QString receipts = u"INSERT INTO PurchaseOrderReceiptHistory (PO, ReceiptDate, PODateCount, ItemNumber, "
+                             "Received) SELECT 1000 + n / 2, ?, ?, 1 + n % 2, 0 FROM "_s
+                             + numbersBelow();
+    db::exec(conn(), receipts, {QDate(2026, 2, 1), 1, 2 * 150});
+    db::exec(conn(), receipts, {QDate(2025, 12, 31), 1, 2 * 150});
+    db::exec(conn(), receipts, {QDate(2026, 1, 1), 2, 2 * 100});
+
+    // What each offers, worked out here: the orders from the access date
+    // on by number; the receipts by order, day and number of the day.
+    const QDate from = AppState.CurrentUserAccessDate;
+    const QList<core::ListEntry> allOrders =
+        numbersFrom(conn(), u"PurchaseOrder"_s, u"PO"_s, u"PODate"_s, from, false);
+    QList<std::tuple<int, QDate, int>> held;
+    {
+        db::Query q(conn(), u"SELECT PO, ReceiptDate, PODateCount FROM PurchaseOrderReceiptHistory"_s);
+        q.exec();
+        while (q.next())
+            if (const QDate day = db::toDate(q.value(1)); day >= from)
+                held << std::tuple{q.value(0).toInt(), day, q.value(2).toInt()};
+    }
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    QList<core::ListEntry> allReceipts;
+    for (const auto& [po, date, count] : held)
+        allReceipts.append({u"%1  -  %2  -  %3"_s.arg(po).arg(day(date)).arg(count),
+                            QVariant::fromValue(PurchaseOrderReceipt{po, date, count})});
+
+    const struct {
+        const char* item;
+        std::function<ui::ComboBox*()> open;
+        QList<core::ListEntry> all;
+        std::function<QString(const QVariant&)> shown; // the call OK makes for the chosen key
+    } cases[] = {
+        {"POReport",
+         [this] {
+             if (auto* d = ui::Workspace::find<frmPurchaseOrderReport>())
+                 d->unload();
+             return chooseItem<frmPurchaseOrderReport>(u"POReport"_s)->cmbPO;
+         },
+         allOrders, [](const QVariant& po) { return u"order %1 x1 preview priced"_s.arg(po.toInt()); }},
+        {"POReceiptReport",
+         [this] {
+             if (auto* d = ui::Workspace::find<frmPurchaseOrderReceiptPrint>())
+                 d->unload();
+             return chooseItem<frmPurchaseOrderReceiptPrint>(u"POReceiptReport"_s)->cmbOrder;
+         },
+         allReceipts,
+         [](const QVariant& key) {
+             const auto r = key.value<PurchaseOrderReceipt>();
+             return u"receipt %1 %2 #%3 preview"_s.arg(r.PO).arg(day(r.ReceiptDate)).arg(r.PODateCount);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.item);
+        calls.clear();
+        const auto open = [&] {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return k.open();
+        };
+        ui::ComboBox* list = expectReadAScreenAtATime(open, k.all, 130);
+        const QVariant typed = list->chosenKey();
+        qobject_cast<ui::ReportDialog*>(list->parentWidget())->btnOK_Click();
+        EXPECT_EQ(calls, QStringList{k.shown(typed)});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ReportDialogsTest, ThePurchaseOrderDocumentIsShownRedactedOrNot)

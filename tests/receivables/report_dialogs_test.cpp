@@ -1,6 +1,7 @@
 // The six receivables report dialogs against a recording stand-in for the
 // report procedures: their lists and defaults, the permission at OK, and
 // exactly what each passes on.
+#include "DocumentLists.h"
 #include "ReceivablesFixture.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
@@ -191,6 +192,32 @@ TEST_F(ReceivablesDialogsTest, TheInvoiceDialogOffersInvoicesSinceTheAccessDateA
     EXPECT_EQ(messages.last().title, u"Invalid Selection"_s);
     EXPECT_FALSE(closed(d));
     EXPECT_TRUE(reportCalls.isEmpty());
+}
+
+// More invoices than a few screens hold, some dated before the access date
+// among them: the dialog reads them a screen at a time, finds a number
+// typed beyond its first screen, and shows the invoice chosen.
+TEST_F(ReceivablesDialogsTest, TheInvoiceDialogReadsItsInvoicesAScreenAtATimeAndShowsTheOneTyped)
+{
+    signIn({QString::fromLatin1(perm::InvoiceReport)});
+    const QString many = u"INSERT INTO Invoice (Customer, InvoiceDate) SELECT 'Bolt & Co', ? FROM "_s + numbersBelow();
+    db::exec(conn(), many, {QDate(2026, 2, 1), 120});
+    db::exec(conn(), many, {QDate(2025, 12, 31), 40});
+    db::exec(conn(), many, {QDate(2026, 1, 1), 120});
+    const QList<core::ListEntry> all =
+        numbersFrom(conn(), u"Invoice"_s, u"ID"_s, u"InvoiceDate"_s, AppState.CurrentUserAccessDate, true);
+
+    frmInvoiceReport* d = nullptr;
+    const auto open = [&] {
+        if (d)
+            d->unload();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        d = static_cast<frmInvoiceReport*>(choose(u"Invoice"_s));
+        return d->cmbInvoice;
+    };
+    const int typed = expectReadAScreenAtATime(open, all, 130)->chosenKey().toInt();
+    d->btnOK_Click();
+    EXPECT_EQ(reportCalls, QStringList{u"invoice %1 preview x1"_s.arg(typed)});
 }
 
 } // namespace

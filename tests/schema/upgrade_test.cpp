@@ -424,9 +424,10 @@ TEST(SchemaUpgrade, AVersionTwentyOneDatabaseKeepsTheReportWorkRowsOutOfPostgreS
 
 // A customer's balance, and what it was invoiced and paid before a
 // statement's period, read the invoices and payments from indexes that carry
-// the amounts: a version-22 database's indexes by invoice and by customer
-// without them give way to those with them, on both engines.
-TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesTheAmountsBalancesAndStatementsRead)
+// the amounts, and a list's count of shipments the ship dates by order: a
+// version-22 database's indexes by invoice, by customer and by order without
+// them give way to those with them, on both engines.
+TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesWhatBalancesStatementsAndCountsRead)
 {
     db::Connection c;
     c.open(blankDatabaseSettings());
@@ -436,7 +437,8 @@ TEST(SchemaUpgrade, AVersionTwentyTwoDatabaseIndexesTheAmountsBalancesAndStateme
     } replaced[] = {{u"Invoice"_s, u"ix_invoice_listbalance"_s, u"ix_invoice_list ON Invoice (Customer, ID)"_s},
                     {u"Payments"_s, u"ix_payments_invoiceamount"_s, u"ix_payments_invoice ON Payments (Invoice)"_s},
                     {u"Invoice"_s, u"ix_invoice_customertotal"_s, u"ix_invoice_customer ON Invoice (Customer, InvoiceDate)"_s},
-                    {u"Payments"_s, u"ix_payments_customeramount"_s, u"ix_payments_customer ON Payments (Customer, EntryDate)"_s}};
+                    {u"Payments"_s, u"ix_payments_customeramount"_s, u"ix_payments_customer ON Payments (Customer, EntryDate)"_s},
+                    {u"Shipment"_s, u"ix_shipment_orderdate"_s, u"ix_shipment_orderid ON Shipment (OrderID)"_s}};
     for (const auto& r : replaced) {
         c.execDirect(u"DROP INDEX "_s + r.index);
         c.execDirect(u"CREATE INDEX "_s + r.before);

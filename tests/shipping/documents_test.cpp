@@ -2,6 +2,7 @@
 // chosen shipment, and Print Selection for the shipments selected in the
 // navigator.
 #include "CapturedPrints.h"
+#include "DocumentLists.h"
 #include "NavigatorFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -110,6 +111,48 @@ TEST_F(DocumentsTest, EachPickDialogOffersShipmentsFromTheAccessDateAndTestsItsP
             EXPECT_EQ(printed.last(), call.arg(s2));
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// More shipments than a few screens hold, some shipped before the access
+// date among them: each dialog reads them a screen at a time, finds a
+// number typed beyond its first screen, and prints the shipment chosen.
+TEST_F(DocumentsTest, EachPickDialogReadsItsShipmentsAScreenAtATimeAndPrintsTheOneTyped)
+{
+    shell::AppState.PackingSlipPrintQty = 2;
+    signIn({QString::fromLatin1(perm::PackingSlipReport), QString::fromLatin1(perm::BillOfLadingReport)});
+    const QString many = u"INSERT INTO Shipment (Customer, ShipDate) SELECT 'BULK', ? FROM "_s + numbersBelow();
+    db::exec(conn(), many, {QDate(2026, 3, 2), 120});
+    db::exec(conn(), many, {QDate(2025, 12, 31), 40});
+    db::exec(conn(), many, {QDate(2026, 1, 1), 120});
+    const QList<core::ListEntry> all =
+        numbersFrom(conn(), u"Shipment"_s, u"ID"_s, u"ShipDate"_s, shell::AppState.CurrentUserAccessDate, true);
+
+    const struct {
+        const char* menuItem;
+        std::function<ui::ReportDialog*()> find;
+        QString printed; // by OK; %1 the shipment
+    } cases[] = {
+        {"PackingSlip", [] { return ui::Workspace::find<frmPackingSlipRpt>(); }, u"PackingSlip %1 preview 2"_s},
+        {"BOL", [] { return ui::Workspace::find<frmBOLRpt>(); }, u"BillOfLading %1 print 1"_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.menuItem);
+        printed.clear();
+        ui::ReportDialog* d = nullptr;
+        const auto open = [&] {
+            if (d)
+                d->unload();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            shell::chooseMenuItem(QString::fromLatin1(k.menuItem));
+            d = k.find();
+            return static_cast<ShipmentDocumentDialog*>(d)->cmbShipment;
+        };
+        const ui::ComboBox* list = expectReadAScreenAtATime(open, all, 130);
+        const int typed = list->chosenKey().toInt();
+        d->btnOK_Click();
+        EXPECT_EQ(printed, QStringList{k.printed.arg(typed)});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

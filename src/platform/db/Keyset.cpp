@@ -209,6 +209,16 @@ BoundStatement Keyset::count() const
     return s;
 }
 
+Keyset Keyset::narrowed(const BoundStatement& condition) const
+{
+    Keyset k = *this;
+    // Each in brackets: a condition of its own may join terms by OR.
+    const auto bracketed = [](const BoundStatement& c) { return c.isEmpty() ? c : u"("_s + c + u")"_s; };
+    for (KeysetPart& part : k.m_parts)
+        part.where = allOf({bracketed(part.where), bracketed(condition)});
+    return k;
+}
+
 namespace {
 
 // An order's terms as ORDER BY gives them, reversed when `backward`; `list`:

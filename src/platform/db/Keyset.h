@@ -116,6 +116,8 @@ public:
                                           bool backward = false) const;
     // How many rows the list holds.
     BoundStatement count() const;
+    // The same list holding only its rows that meet `condition` as well.
+    Keyset narrowed(const BoundStatement& condition) const;
 
     // The rows of the groups page() reads, every one of each group, in the
     // order of their groups then their own (reversed too when `backward`);

@@ -5,6 +5,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/DocumentEntries.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
@@ -171,6 +172,14 @@ ComboBox* ReportDialog::keyedPickList(const QString& name, KeyedNames entries, s
         if (allEntry)
             list->chooseIndex(0);
     });
+    return list;
+}
+
+ComboBox* ReportDialog::documentList(const QString& name, std::function<db::EntryList()> entries, TypeAhead typeAhead)
+{
+    ComboBox* list = ui::pickList(this, name, typeAhead == TypeAhead::Yes);
+    auto* read = new DocumentEntries(list, std::move(entries));
+    fillAtLoad([read](db::Connection& c) { read->read(c); });
     return list;
 }
 

@@ -19,6 +19,7 @@ class QRadioButton;
 
 namespace db {
 class Connection;
+struct EntryList;
 }
 
 namespace ui {
@@ -116,6 +117,11 @@ protected:
     // The same with each entry's key; the all entry carries its own key.
     ComboBox* keyedPickList(const QString& name, KeyedNames entries, std::optional<core::ListEntry> allEntry = {},
                             TypeAhead typeAhead = TypeAhead::No);
+    // A pick-only list of documents, as many as the business holds, read a
+    // screen at a time (DocumentEntries): its first screen at Form_Load,
+    // nothing chosen.
+    ComboBox* documentList(const QString& name, std::function<db::EntryList()> entries,
+                           TypeAhead typeAhead = TypeAhead::No);
     // A list with a tick box before every entry, none ticked; keyed or not.
     ListBox* tickList(const QString& name, Names names);
     ListBox* keyedTickList(const QString& name, KeyedNames entries);

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -103,30 +104,38 @@ QList<PurchaseOrderItemListLine> loadPurchaseOrderItemList(db::Connection& c, in
     return out;
 }
 
-QList<core::ListEntry> purchaseOrderReceipts(db::Connection& c, const QDate& accessDate)
+db::EntryList purchaseOrderReceipts(const QDate& accessDate)
 {
-    db::Query q(c, u"SELECT DISTINCT PO, ReceiptDate, PODateCount FROM PurchaseOrderReceiptHistory "
-                   "WHERE ReceiptDate >= ? ORDER BY PO, ReceiptDate, PODateCount"_s);
-    q.exec({accessDate});
-    QList<core::ListEntry> out;
-    while (q.next()) {
-        const PurchaseOrderReceipt r{q.toInt(u"PO"_s), q.date(u"ReceiptDate"_s), q.toInt(u"PODateCount"_s)};
-        out.append({u"%1  -  %2  -  %3"_s.arg(r.PO).arg(format::shortDate(r.ReceiptDate)).arg(r.PODateCount),
-                    QVariant::fromValue(r)});
-    }
-    return out;
+    // A receipt is the lines received together: one entry for all of them.
+    return {{db::Keyset(u"DISTINCT PO, ReceiptDate, PODateCount"_s, u"PurchaseOrderReceiptHistory"_s,
+                        {u"ReceiptDate >= ?"_s, {accessDate}}),
+             {{u"PO"_s, false, true}, {u"ReceiptDate"_s, false, true}, {u"PODateCount"_s}},
+             {},
+             u"PODateCount"_s},
+            [](const db::Query& q) {
+                const PurchaseOrderReceipt r{q.value(0).toInt(), db::toDate(q.value(1)), q.value(2).toInt()};
+                return core::ListEntry{
+                    u"%1  -  %2  -  %3"_s.arg(r.PO).arg(format::shortDate(r.ReceiptDate)).arg(r.PODateCount),
+                    QVariant::fromValue(r)};
+            },
+            [](const QVariant& key) {
+                const auto r = key.value<PurchaseOrderReceipt>();
+                return db::BoundStatement{u"PO = ? AND ReceiptDate = ? AND PODateCount = ?"_s,
+                                          {r.PO, r.ReceiptDate, r.PODateCount}};
+            },
+            // Typed digits begin the order's number.
+            [](const QString& typed) -> std::optional<db::BoundStatement> {
+                static const QRegularExpression digits(u"^[0-9]+$"_s);
+                if (!digits.match(typed).hasMatch())
+                    return std::nullopt;
+                return db::BoundStatement{u"CAST(PO AS TEXT) LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
+                                          {db::likeStartsWith(typed)}};
+            }};
 }
 
-QList<core::ListEntry> purchaseOrderNumbers(db::Connection& c, const QDate& accessDate)
+db::EntryList purchaseOrderNumbers(const QDate& accessDate)
 {
-    db::Query q(c, u"SELECT PO FROM PurchaseOrder WHERE PODate >= ? ORDER BY PO"_s);
-    q.exec({accessDate});
-    QList<core::ListEntry> out;
-    while (q.next()) {
-        const int po = q.toInt(u"PO"_s);
-        out.append({QString::number(po), po});
-    }
-    return out;
+    return db::numberList(u"PurchaseOrder"_s, u"PO"_s, {u"PODate >= ?"_s, {accessDate}}, false);
 }
 
 } // namespace purchasing

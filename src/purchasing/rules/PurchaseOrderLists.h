@@ -2,6 +2,7 @@
 
 #include "platform/core/ListEntry.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/EntryList.h"
 #include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
@@ -80,15 +81,19 @@ struct PurchaseOrderReceipt {
     int PO = 0;
     QDate ReceiptDate;
     int PODateCount = 0;
+
+    bool operator==(const PurchaseOrderReceipt&) const = default;
 };
 
 // The receipts dated from `accessDate` on, by order, day and number, each
-// shown "PO  -  M/d/yyyy  -  n" and keyed by its PurchaseOrderReceipt.
-QList<core::ListEntry> purchaseOrderReceipts(db::Connection& c, const QDate& accessDate);
+// shown "PO  -  M/d/yyyy  -  n" and keyed by its PurchaseOrderReceipt, as a
+// list read a screen at a time; typed digits find the first receipt of an
+// order whose number begins with them.
+db::EntryList purchaseOrderReceipts(const QDate& accessDate);
 
 // The numbers of the orders dated from `accessDate` on, ascending, each
-// keyed by itself.
-QList<core::ListEntry> purchaseOrderNumbers(db::Connection& c, const QDate& accessDate);
+// keyed by itself, as a list read a screen at a time.
+db::EntryList purchaseOrderNumbers(const QDate& accessDate);
 
 } // namespace purchasing
 

@@ -83,18 +83,19 @@ QList<InvoicePaymentLine> loadInvoicePayments(db::Connection& c, int invoiceId)
     return out;
 }
 
-QList<core::ListEntry> invoiceNumbers(db::Connection& c, const QDate& accessDate, std::optional<int> limit)
+db::EntryList invoiceNumbers(const QDate& accessDate)
 {
-    db::Query q(c, u"SELECT ID FROM Invoice WHERE InvoiceDate >= ? ORDER BY ID DESC"_s + (limit ? u" LIMIT ?"_s : QString()));
-    q.bind(accessDate);
-    if (limit)
-        q.bind(*limit);
+    return db::numberList(u"Invoice"_s, u"ID"_s, {u"InvoiceDate >= ?"_s, {accessDate}}, true);
+}
+
+QList<core::ListEntry> invoiceNumbers(db::Connection& c, const QDate& accessDate, int limit)
+{
+    const db::EntryList numbers = invoiceNumbers(accessDate);
+    db::Query q(c, numbers.list.query.page(numbers.list.order, {}, limit));
     q.exec();
     QList<core::ListEntry> out;
-    while (q.next()) {
-        const int id = q.value(0).toInt();
-        out.append({QString::number(id), id});
-    }
+    while (q.next())
+        out.append(numbers.read(q));
     return out;
 }
 

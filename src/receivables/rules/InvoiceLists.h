@@ -2,6 +2,7 @@
 
 #include "platform/core/ListEntry.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/EntryList.h"
 #include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
@@ -77,8 +78,9 @@ struct InvoicePaymentLine {
 QList<InvoicePaymentLine> loadInvoicePayments(db::Connection& c, int invoiceId);
 
 // The numbers of the invoices dated from `accessDate` on, the newest first,
-// each keyed by itself; at most `limit` of them when one is given.
-QList<core::ListEntry> invoiceNumbers(db::Connection& c, const QDate& accessDate,
-                                      std::optional<int> limit = std::nullopt);
+// each keyed by itself: as a list read a screen at a time, or the first
+// `limit` of them.
+db::EntryList invoiceNumbers(const QDate& accessDate);
+QList<core::ListEntry> invoiceNumbers(db::Connection& c, const QDate& accessDate, int limit);
 
 } // namespace receivables

@@ -77,13 +77,17 @@ db::KeysetList shipmentSearchList(const ShipmentFilter& f)
     // without it, and without the orders of the shipments that have none
     // unless a condition names the order.
     const bool byOrder = !f.customer.isEmpty() || !f.orderNumber.isEmpty() || f.orderId;
+    // Led by the orders, the count of the shipments of orders reads the
+    // orders through a narrow index of theirs and each order's shipments
+    // through the index by order that carries the ship date: neither
+    // table's wide rows.
     std::vector<db::KeysetPart> parts{
         {u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s + invoice,
          db::allOf({{u"Shipment.OrderID = Orders.ID"_s, {}}, where}),
          {},
          byShipment ? QString() : u"Orders"_s,
          u"Orders CROSS JOIN Shipment"_s + invoice,
-         u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s},
+         byShipment ? u"Orders INNER JOIN Shipment ON Shipment.OrderID = Orders.ID"_s : u"Orders CROSS JOIN Shipment"_s},
         {u"Shipment LEFT JOIN Orders ON Shipment.OrderID = Orders.ID"_s + invoice,
          db::allOf({where, {u"Shipment.OrderID IS NULL"_s, {}}}),
          {u"Orders.Customer"_s, u"Orders.OrderNumber"_s, u"Orders.ID"_s, u"Orders.FreightTerms"_s},
@@ -187,16 +191,9 @@ QList<ShipmentLineListLine> loadShipmentLineList(db::Connection& c, int shipment
     return out;
 }
 
-QList<core::ListEntry> shipmentNumbers(db::Connection& c, const QDate& accessDate)
+db::EntryList shipmentNumbers(const QDate& accessDate)
 {
-    db::Query q(c, u"SELECT ID FROM Shipment WHERE ShipDate >= ? ORDER BY ID DESC"_s);
-    q.exec({accessDate});
-    QList<core::ListEntry> out;
-    while (q.next()) {
-        const int id = q.value(0).toInt();
-        out.append({QString::number(id), id});
-    }
-    return out;
+    return db::numberList(u"Shipment"_s, u"ID"_s, {u"ShipDate >= ?"_s, {accessDate}}, true);
 }
 
 } // namespace shipping

@@ -2,6 +2,7 @@
 
 #include "platform/core/ListEntry.h"
 #include "platform/db/BoundStatement.h"
+#include "platform/db/EntryList.h"
 #include "platform/db/Keyset.h"
 #include "platform/format/Money.h"
 
@@ -86,7 +87,8 @@ struct ShipmentLineListLine {
 QList<ShipmentLineListLine> loadShipmentLineList(db::Connection& c, int shipmentId);
 
 // The IDs of the shipments shipped from `accessDate` on, highest first, each
-// keyed by itself (the packing slip and bill of lading dialogs).
-QList<core::ListEntry> shipmentNumbers(db::Connection& c, const QDate& accessDate);
+// keyed by itself (the packing slip and bill of lading dialogs), as a list
+// read a screen at a time.
+db::EntryList shipmentNumbers(const QDate& accessDate);
 
 } // namespace shipping
