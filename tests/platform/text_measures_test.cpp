@@ -141,7 +141,8 @@ TEST(TextMeasures, FittedSmallerOnAThreadThatEndedThenOnTheMainThread)
 // A line of a right-to-left or joining script, or with marks, is measured
 // as it is set (shaped: joined letters are not as wide as the same letters
 // alone), and a line too wide for its box is cut between its clusters,
-// never between a letter and its mark or inside a pair of surrogates.
+// never between a letter and its mark or inside a pair of surrogates. The
+// Devanagari comes from a font of the Noto fonts the tests install.
 TEST(TextMeasures, ShapedLinesMeasuredAsSetAndCutBetweenClusters)
 {
     const ResolvedFont font{u"DejaVu Sans"_s, 9, false, false};
@@ -159,7 +160,9 @@ TEST(TextMeasures, ShapedLinesMeasuredAsSetAndCutBetweenClusters)
     for (const QString& line : {u"Łódź Ωμέγα Ткань 東京"_s, u"Apple Linen"_s})
         EXPECT_FALSE(TextMetrics::needsShaping(line)) << line.toStdString();
 
-    const QString marked = u"e\u0301e\u0301e\u0301e\u0301 Zo\u0308e\u0308 \U0001F9F5\U0001F9F5\U0001F9F5 שלום"_s;
+    // Devanagari's clusters grow as their letters join (a vowel sign, a
+    // conjunct), so that a cut by characters would keep part of one.
+    const QString marked = u"नमस्ते किताब e\u0301e\u0301 Zo\u0308e\u0308 \U0001F9F5\U0001F9F5 שלום"_s;
     int cuts = 0;
     const ResolvedFont smallest{font.family, TextMetrics::MinFitSize, false, false};
     for (double box = qtWidth(smallest, QChar(0x2026)); box < TextMetrics::width(font, marked) * 0.7; box += 0.5) {
