@@ -24,7 +24,9 @@ tests=(
   postgresql postgresql-contrib
   openssl # the certificates of the PostgreSQL test server that serves SSL (tools/pg-test-server.sh)
   poppler-utils # pdftotext: tests read the text of the PDFs they print
+  fonts-noto-cjk fonts-noto-core # what the package recommends: the fonts of the names' letters the report fonts lack
   qpdf python3-pypdf # readers the tests hold every layout's PDF file to (qpdf --check, pypdf strict)
+  mupdf-tools # mutool: a second reader of the PDF files' text, in the order their glyphs are drawn
   cups-daemon cups-client printer-driver-cups-pdf # the printing tests' own print server (tools/cups-test-server.sh)
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
   desktop-file-utils appstream # the validators of the desktop entry and its metadata

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,25 +20,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Qt's own measure of a line as its text path sets it (shaped), on a device whose units are points.
+double qtWidth(const ResolvedFont& font, const QString& text)
+{
+    QImage points(1, 1, QImage::Format_ARGB32);
+    points.setDotsPerMeterX(qRound(72.0 / 0.0254));
+    points.setDotsPerMeterY(qRound(72.0 / 0.0254));
+    return QFontMetricsF(TextMetrics::qfont(font), &points).horizontalAdvance(text);
+}
+
 // The width of a line as the painter and the PDF writer set it: the font's
-// glyphs side by side, each at its own advance; a character beyond the Basic
-// Multilingual Plane as Qt sets it, on a device whose units are points.
-// Asked here, of fonts of this thread's own.
+// glyphs side by side, each at its own advance; a line with a character
+// beyond the Basic Multilingual Plane as Qt's text path sets it. Asked here,
+// of fonts of this thread's own.
 double setWidth(const ResolvedFont& font, const QString& text)
 {
     QRawFont raw = QRawFont::fromFont(TextMetrics::qfont(font));
     raw.setPixelSize(font.size);
-    QImage points(1, 1, QImage::Format_ARGB32);
-    points.setDotsPerMeterX(qRound(72.0 / 0.0254));
-    points.setDotsPerMeterY(qRound(72.0 / 0.0254));
-    const QFontMetricsF fallback(TextMetrics::qfont(font), &points);
     double w = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate()) {
-            w += fallback.horizontalAdvance(text.mid(i, 2));
-            ++i;
-            continue;
-        }
+        if (text.at(i).isHighSurrogate())
+            return qtWidth(font, text);
         const QList<quint32> glyph = raw.glyphIndexesForString(text.mid(i, 1));
         EXPECT_NE(glyph.value(0), 0u) << "the font has every letter measured here";
         w += raw.advancesForGlyphIndexes(glyph).value(0).x();
@@ -133,4 +136,48 @@ TEST(TextMeasures, FittedSmallerOnAThreadThatEndedThenOnTheMainThread)
         set.size = fitted.size + 0.25; // the largest quarter point that fits
         EXPECT_GT(setWidth(set, text), setWidth(font, text) * 0.8 + 0.01);
     }
+}
+
+// A line of a right-to-left or joining script, or with marks, is measured
+// as it is set (shaped: joined letters are not as wide as the same letters
+// alone), and a line too wide for its box is cut between its clusters,
+// never between a letter and its mark or inside a pair of surrogates. The
+// Devanagari comes from a font of the Noto fonts the tests install.
+TEST(TextMeasures, ShapedLinesMeasuredAsSetAndCutBetweenClusters)
+{
+    const ResolvedFont font{u"DejaVu Sans"_s, 9, false, false};
+    const QString arabic = u"نسيج القاهرة Cairo"_s;
+    const QStringList lines{arabic, u"שלום Fabrics"_s, u"Ve\u0301lo Pen\u0303a \U0001F9F5 Wool"_s};
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_TRUE(TextMetrics::needsShaping(line));
+        EXPECT_NEAR(TextMetrics::width(font, line), qtWidth(font, line), 0.01);
+    }
+    double alone = 0;
+    for (const QChar c : arabic)
+        alone += qtWidth(font, c);
+    EXPECT_GT(std::abs(TextMetrics::width(font, arabic) - alone), 1) << "joined, not letters side by side";
+    for (const QString& line : {u"Łódź Ωμέγα Ткань 東京"_s, u"Apple Linen"_s})
+        EXPECT_FALSE(TextMetrics::needsShaping(line)) << line.toStdString();
+
+    // Devanagari's clusters grow as their letters join (a vowel sign, a
+    // conjunct), so that a cut by characters would keep part of one.
+    const QString marked = u"नमस्ते किताब e\u0301e\u0301 Zo\u0308e\u0308 \U0001F9F5\U0001F9F5 שלום"_s;
+    int cuts = 0;
+    const ResolvedFont smallest{font.family, TextMetrics::MinFitSize, false, false};
+    for (double box = qtWidth(smallest, QChar(0x2026)); box < TextMetrics::width(font, marked) * 0.7; box += 0.5) {
+        const TextMetrics::Fitted fitted = TextMetrics::fit(font, marked, box);
+        ASSERT_TRUE(fitted.cut) << box;
+        ++cuts;
+        const QString kept = fitted.text.chopped(1);
+        ASSERT_TRUE(fitted.text.endsWith(QChar(0x2026)));
+        ASSERT_TRUE(marked.startsWith(kept)) << fitted.text.toStdString();
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, marked);
+        clusters.setPosition(int(kept.size()));
+        EXPECT_TRUE(clusters.isAtBoundary()) << "cut inside a cluster: " << fitted.text.toStdString();
+        ResolvedFont set = font;
+        set.size = fitted.size;
+        EXPECT_LE(qtWidth(set, fitted.text), box + 0.02) << fitted.text.toStdString();
+    }
+    EXPECT_GT(cuts, 20);
 }

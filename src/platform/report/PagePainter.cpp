@@ -75,10 +75,19 @@ Qt::Alignment alignment(Align a)
     }
 }
 
-// Each line as the font's glyphs side by side on its baseline: a line of a
-// report needs no shaping, and placing glyphs is the cheapest way to put
-// text on a PDF page. A character the font lacks takes Qt's text path,
-// which finds it in another font.
+// The x of a line `width` wide in its box.
+double alignedX(const TextItem& t, const QRectF& line, double width)
+{
+    if (t.align() == Align::Left)
+        return line.left();
+    return line.left() + (t.align() == Align::Right ? line.width() - width : (line.width() - width) / 2);
+}
+
+// Each line as the PDF writer sets it (TextMetrics): a line of simple
+// scripts as the font's glyphs side by side on its baseline, the cheapest
+// way; any other as the text layout shapes it, in its runs' fonts. A
+// character the font lacks in a simple line takes Qt's text path, which
+// finds it in another font.
 void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
 {
     for (int i = 0; i < t.lineCount(); ++i) {
@@ -95,6 +104,18 @@ void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
         fonts.use(p, font);
         const QRawFont& raw = fonts.raw();
         const QRectF line(t.rect.left(), t.rect.top() + i * t.lineHeight(), t.rect.width(), t.lineHeight());
+        if (TextMetrics::needsShaping(text)) {
+            const TextMetrics::Shaped shaped = TextMetrics::shape(font, text);
+            const QPointF origin(alignedX(t, line, shaped.width), line.top() + ascent);
+            for (const TextMetrics::ShapedRun& r : shaped.runs) {
+                QGlyphRun run;
+                run.setRawFont(r.font);
+                run.setGlyphIndexes(r.glyphs);
+                run.setPositions(r.positions);
+                p.drawGlyphRun(origin, run);
+            }
+            continue;
+        }
         const QList<quint32> glyphs = raw.glyphIndexesForString(text);
         if (glyphs.contains(0u)) {
             p.drawText(line, int(alignment(t.align()) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), text);
@@ -107,14 +128,11 @@ void paintText(QPainter& p, const TextItem& t, Fonts& fonts)
             positions.append(QPointF(width, 0));
             width += fonts.advance(g);
         }
-        double x = line.left();
-        if (t.align() != Align::Left)
-            x += t.align() == Align::Right ? line.width() - width : (line.width() - width) / 2;
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        p.drawGlyphRun(QPointF(x, line.top() + ascent), run);
+        p.drawGlyphRun(QPointF(alignedX(t, line, width), line.top() + ascent), run);
     }
 }
 

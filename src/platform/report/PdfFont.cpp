@@ -59,7 +59,7 @@ struct FontTable {
     const char* tag;
     QByteArray data;
 };
-QByteArray fontProgram(const std::vector<FontTable>& tables)
+QByteArray fontProgram(const std::vector<FontTable>& tables, quint32 version = 0x00010000)
 {
     const int n = int(tables.size());
     int power = 1, log2 = 0;
@@ -68,7 +68,7 @@ QByteArray fontProgram(const std::vector<FontTable>& tables)
         ++log2;
     }
     QByteArray out;
-    append32(out, 0x00010000);
+    append32(out, version);
     append16(out, quint16(n));
     append16(out, quint16(power * 16));
     append16(out, quint16(log2));
@@ -100,16 +100,6 @@ using Hb = std::unique_ptr<T, HbFree<T, Free>>;
 QByteArray hex4(quint32 v)
 {
     return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
-}
-
-// A code point as the UTF-16 a ToUnicode map writes, in hex.
-QByteArray utf16Hex(char32_t c)
-{
-    const QString s = QString::fromUcs4(&c, 1);
-    QByteArray out;
-    for (QChar ch : s)
-        out += hex4(ch.unicode());
-    return out;
 }
 
 } // namespace
@@ -148,12 +138,14 @@ PdfFont::Tables PdfFont::readTables(const QRawFont& raw, const QByteArray& head)
     const QByteArray hhea = raw.fontTable("hhea");
     const QByteArray hmtx = raw.fontTable("hmtx");
     const QByteArray maxp = raw.fontTable("maxp");
-    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || glyf.isEmpty() || loca.isEmpty() || hmtx.isEmpty())
+    const QByteArray cff = glyf.isEmpty() ? raw.fontTable("CFF ") : QByteArray();
+    t.cff = !cff.isEmpty();
+    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || hmtx.isEmpty() || (!t.cff && (glyf.isEmpty() || loca.isEmpty())))
         return t;
     t.unitsPerEm = std::max<int>(16, u16(head, 18));
     const bool longLoca = s16(head, 50) != 0;
     t.glyphCount = u16(maxp, 4);
-    if (t.glyphCount == 0 || loca.size() < (t.glyphCount + 1) * (longLoca ? 4 : 2))
+    if (t.glyphCount == 0 || (!t.cff && loca.size() < (t.glyphCount + 1) * (longLoca ? 4 : 2)))
         return t;
 
     auto thousandths = [&](int units) { return int(std::lround(units * 1000.0 / t.unitsPerEm)); };
@@ -173,7 +165,10 @@ PdfFont::Tables PdfFont::readTables(const QRawFont& raw, const QByteArray& head)
     // What a PDF file's TrueType font needs of the program, with its hinting
     // left out: a file names its glyphs by number, not through a character
     // map, and a page is drawn at the size it is printed or zoomed to.
-    t.outlines = fontProgram({{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
+    if (t.cff)
+        t.outlines = fontProgram({{"CFF ", cff}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"maxp", maxp}}, 0x4F54544F); // 'OTTO'
+    else
+        t.outlines = fontProgram({{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
     t.valid = true;
     return t;
 }
@@ -203,6 +198,31 @@ quint32 PdfFont::glyphOf(char32_t c)
     if (it == m_astral.end())
         it = m_astral.emplace(c, lookUp(c)).first;
     return it->second;
+}
+
+quint32 PdfFont::code(quint32 glyph, const QString& text)
+{
+    // A glyph that stands for its own character is named by its number, as
+    // the lines of simple scripts name it.
+    const QList<uint> chars = text.toUcs4();
+    if (glyph != 0 && chars.size() == 1 && glyphOf(chars.front()) == glyph) {
+        use(glyph, chars.front());
+        if (m_text[glyph] == chars.front())
+            return glyph;
+    }
+    const QPair<quint32, QString> key(glyph, text);
+    if (const auto known = m_codeOf.constFind(key); known != m_codeOf.constEnd())
+        return *known;
+    const quint32 next = quint32(m_tables->glyphCount) + quint32(m_codes.size());
+    if (m_tables->cff || next > 0xFFFF) {
+        // No code of its own to give: the glyph's number, standing for the text it first stood for.
+        if (glyph < m_text.size() && m_text[glyph] == 0)
+            m_text[glyph] = chars.isEmpty() ? 0xFFFD : chars.front();
+        return glyph;
+    }
+    m_codes.push_back({glyph, text});
+    m_codeOf.insert(key, next);
+    return next;
 }
 
 QByteArray PdfFont::postScriptName() const
@@ -256,8 +276,14 @@ std::optional<PdfFont::Subset> PdfFont::subset() const
             hb_set_add(glyphs, hb_codepoint_t(g));
             highest = g;
         }
+    for (const OwnCode& c : m_codes)
+        hb_set_add(glyphs, c.glyph);
+    if (!m_codes.empty())
+        highest = t.glyphCount + int(m_codes.size()) - 1;
     // .notdef keeps its outline: a character no font has shows as the painter shows it.
-    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    // PostScript outlines keep their glyphs' numbers: a file names them by those.
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE
+                                               | (t.cff ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
     const Hb<hb_subset_plan_t, hb_subset_plan_destroy> plan(hb_subset_plan_create_or_fail(face.get(), input.get()));
     if (!plan)
         return std::nullopt;
@@ -271,13 +297,22 @@ std::optional<PdfFont::Subset> PdfFont::subset() const
         return std::nullopt;
 
     Subset out;
+    if (t.cff) {
+        // What the file carries of PostScript outlines is the bare CFF table.
+        const Hb<hb_blob_t, hb_blob_destroy> table(hb_face_reference_table(reduced.get(), HB_TAG('C', 'F', 'F', ' ')));
+        const char* bytes = hb_blob_get_data(table.get(), &length);
+        if (!bytes || length == 0)
+            return std::nullopt;
+        out.program = QByteArray(bytes, qsizetype(length));
+        return out;
+    }
     out.program = QByteArray(data, qsizetype(length));
     out.cidToGid = QByteArray(2 * (qsizetype(highest) + 1), '\0');
     const hb_map_t* moved = hb_subset_plan_old_to_new_glyph_mapping(plan.get());
-    for (int g = 0; g <= highest; ++g) {
-        const hb_codepoint_t to = hb_map_get(moved, hb_codepoint_t(g));
+    for (int code = 0; code <= highest; ++code) {
+        const hb_codepoint_t to = hb_map_get(moved, hb_codepoint_t(glyphOfCode(quint32(code))));
         if (to != HB_MAP_VALUE_INVALID)
-            put16(out.cidToGid, 2 * qsizetype(g), quint16(to));
+            put16(out.cidToGid, 2 * qsizetype(code), quint16(to));
     }
     return out;
 }
@@ -301,6 +336,13 @@ QByteArray PdfFont::widthArray() const
             runStart = -1;
         }
     }
+    if (!m_codes.empty()) {
+        out += QByteArray::number(m_tables->glyphCount) + " [";
+        for (const OwnCode& c : m_codes)
+            out += QByteArray::number(m_tables->widths[c.glyph]) + ' ';
+        out.chop(1);
+        out += "] ";
+    }
     out += ']';
     return out;
 }
@@ -321,14 +363,20 @@ QByteArray PdfFont::toUnicode() const
         inBlock = 0;
         ++blocks;
     };
-    for (int g = 0; g < m_tables->glyphCount; ++g) {
-        const char32_t c = m_text[std::size_t(g)];
-        if (!c)
-            continue;
-        entries += '<' + hex4(quint32(g)) + "> <" + utf16Hex(c) + ">\n";
+    auto entry = [&](quint32 code, const QString& text) {
+        entries += '<' + hex4(code) + "> <";
+        for (const QChar ch : text)
+            entries += hex4(ch.unicode());
+        entries += ">\n";
         if (++inBlock == 100)
             flush();
-    }
+    };
+    for (int g = 0; g < m_tables->glyphCount; ++g)
+        if (const char32_t c = m_text[std::size_t(g)])
+            entry(quint32(g), QString::fromUcs4(&c, 1));
+    for (std::size_t k = 0; k < m_codes.size(); ++k)
+        if (!m_codes[k].text.isEmpty())
+            entry(quint32(m_tables->glyphCount) + quint32(k), m_codes[k].text);
     flush();
     out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return out;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QRawFont>
 #include <QString>
 #include <algorithm>
@@ -12,16 +14,20 @@
 
 namespace report {
 
-// One TrueType font program as our PDF files embed it (PdfWriter.h): the
-// glyph of each character, the glyphs' widths in thousandths of the em,
-// which glyphs a file used and the text each stands for, and at the end the
-// program reduced to those glyphs, which is what the file carries. A file's
-// text names each glyph by its number in the whole font (its CID); the
-// reduced program numbers its few glyphs anew, and the file maps the one to
-// the other (Subset::cidToGid).
+// One font program as our PDF files embed it (PdfWriter.h): the glyph of
+// each character, the glyphs' widths in thousandths of the em, which glyphs
+// a file used and the text each stands for, and at the end the program
+// reduced to those glyphs, which is what the file carries. A file's text
+// names each glyph by a code (its CID): the glyph's number in the whole font
+// where the glyph stands for its own character, and a code of its own beyond
+// the font's glyphs where it stands for other text (a letter's joined form,
+// a ligature, a letter no font has, drawn as the box). The reduced program
+// numbers its few glyphs anew, and the file maps the codes to them
+// (Subset::cidToGid). A font of PostScript outlines (CFF) keeps its glyphs'
+// numbers, which are its codes, and has no codes of its own.
 class PdfFont {
 public:
-    // isValid() is false when the font has no TrueType outlines.
+    // isValid() is false when the font has neither TrueType nor PostScript outlines.
     explicit PdfFont(const QRawFont& raw);
     ~PdfFont();
     PdfFont(const PdfFont&) = delete;
@@ -63,12 +69,17 @@ public:
         return e;
     }
 
-    // A glyph's width in thousandths of the em (what the file's width array says).
-    int width(quint32 glyph) const
+    // A code's width in thousandths of the em (what the file's width array says).
+    int width(quint32 code) const
     {
-        const quint32 g = std::min<quint32>(glyph, quint32(m_tables->widths.size()) - 1);
+        const quint32 g = std::min<quint32>(glyphOfCode(code), quint32(m_tables->widths.size()) - 1);
         return m_tables->widths[g];
     }
+    // The code of a glyph that stands for `text` (empty: for no text of
+    // its own, a further glyph of a cluster), marked used.
+    quint32 code(quint32 glyph, const QString& text);
+    // Whether the font's outlines are PostScript ones (CFF).
+    bool isCff() const { return m_tables->cff; }
     // Marks a glyph as used, standing for the character `c` (the first one wins).
     void use(quint32 glyph, char32_t c)
     {
@@ -89,7 +100,7 @@ public:
     // Whether the file used any glyph of the font.
     bool used() const
     {
-        return std::any_of(m_text.begin(), m_text.end(), [](char32_t c) { return c != 0; });
+        return !m_codes.empty() || std::any_of(m_text.begin(), m_text.end(), [](char32_t c) { return c != 0; });
     }
 
     // What the file's font objects hold.
@@ -110,12 +121,17 @@ private:
     using Block = std::array<quint32, 256>;
     static std::unique_ptr<Block> makeBlock();
     quint32 lookUp(char32_t c) const;
+    quint32 glyphOfCode(quint32 code) const
+    {
+        return code < quint32(m_tables->glyphCount) ? code : m_codes[code - quint32(m_tables->glyphCount)].glyph;
+    }
 
     // What is read of a font program: never changed once read, and shared by
     // every file that embeds the font, so a file after the first reads none
     // of it again.
     struct Tables {
         bool valid = false;
+        bool cff = false;
         int unitsPerEm = 1000;
         int glyphCount = 0;
         QByteArray outlines;     // the tables of the outlines and metrics, as one font program
@@ -130,6 +146,13 @@ private:
     QRawFont m_raw;
     std::shared_ptr<const Tables> m_tables;
     std::vector<char32_t> m_text;  // by glyph: the character it stood for, 0 unused
+    // The codes beyond the glyphs, in order from the font's glyph count on.
+    struct OwnCode {
+        quint32 glyph;
+        QString text;
+    };
+    std::vector<OwnCode> m_codes;
+    QHash<QPair<quint32, QString>, quint32> m_codeOf;
     std::array<std::unique_ptr<Block>, 256> m_glyphs;
     std::unordered_map<char32_t, quint32> m_astral;
     std::array<Latin, 256> m_latin;

@@ -643,7 +643,10 @@ public:
         PdfFont& own = *slots[std::size_t(style.slot)].font;
         long long thousandths = 0;
         if (!latinWidth(own, chars, n, thousandths)) {
-            anyLine(style, size, align, left, top, width, text, asFitted);
+            if (TextMetrics::needsShaping(text))
+                shapedLine(style, size, align, left, top, width, text, asFitted);
+            else
+                anyLine(style, size, align, left, top, width, text, asFitted);
             return;
         }
         if (n == 0)
@@ -766,8 +769,38 @@ public:
         return std::copy_n(" Td ", 4, p);
     }
 
-    // Any line: characters beyond Latin-1 or missing from the font, which
-    // come from the font the text layout falls back to, control characters.
+    // A line the text layout sets (TextMetrics::shape): each glyph where the
+    // layout puts it, in the order it reads, with the text it stands for; a
+    // glyph no font has is the style's own box.
+    void shapedLine(const Style& style, double size, Align align, double left, double top, double width, const QString& text,
+                    bool asFitted)
+    {
+        if (!asFitted && !fits(style, size, align, left, top, width, text))
+            return;
+        ResolvedFont font = style.font;
+        font.size = size;
+        const TextMetrics::Shaped shaped = TextMetrics::shape(font, text);
+        const double x = aligned(align, left, width, shaped.width), baseline = top + style.ascent;
+        beginText();
+        for (const TextMetrics::ShapedRun& run : shaped.runs) {
+            const int runSlot = slotFor(run.font);
+            for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
+                const int slot = run.glyphs[k] == 0 ? style.slot : runSlot;
+                const quint32 code = slots[std::size_t(slot)].font->code(run.glyphs[k], run.texts[k]);
+                useFont(slot, size);
+                char* p = content.room(64);
+                p = place(p, x + run.positions[k].x(), baseline + run.positions[k].y());
+                *p++ = '(';
+                p = writeGlyph(p, code);
+                p = std::copy_n(")Tj\n", 4, p);
+                content.used(p);
+            }
+        }
+    }
+
+    // Any other line: characters beyond Latin-1 or missing from the font,
+    // which come from the font the text layout falls back to, control
+    // characters.
     void anyLine(const Style& style, double size, Align align, double left, double top, double width, const QString& text,
                  bool asFitted)
     {
@@ -793,7 +826,11 @@ public:
             if (g == 0)
                 std::tie(slot, g) = fallback(style, c);
             PdfFont& f = *slots[std::size_t(slot)].font;
-            f.use(g, c);
+            // A letter no font has is the box, with a code of its own that stands for the letter.
+            if (g)
+                f.use(g, c);
+            else
+                g = f.code(0, QString::fromUcs4(&c, 1));
             thousandths += f.width(g);
             if (segments.empty() || segments.back().slot != slot)
                 segments.push_back({slot, int(glyphs.size()), int(glyphs.size())});
@@ -990,20 +1027,27 @@ public:
             const std::optional<PdfFont::Subset> subset = f.subset();
             if (!subset)
                 throw FontNotEmbeddable();
-            const int file = reserve(), descriptor = reserve(), cid = reserve(), unicode = reserve(), glyphs = reserve();
-            out.stream(file, str("/Length1 " + QByteArray::number(subset->program.size())), str(subset->program), true);
-            out.stream(glyphs, {}, str(subset->cidToGid), true);
+            const int file = reserve(), descriptor = reserve(), cid = reserve(), unicode = reserve();
+            // PostScript outlines are named by their glyphs' numbers; TrueType ones through the map of codes to glyphs.
+            const int glyphs = f.isCff() ? 0 : reserve();
+            if (f.isCff()) {
+                out.stream(file, "/Subtype /CIDFontType0C", str(subset->program), true);
+            } else {
+                out.stream(file, str("/Length1 " + QByteArray::number(subset->program.size())), str(subset->program), true);
+                out.stream(glyphs, {}, str(subset->cidToGid), true);
+            }
             const auto bbox = f.boundingBox();
             out.object(descriptor, str("<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(f.isItalic() ? "96" : "32")
                                        + " /FontBBox [" + QByteArray::number(bbox[0]) + ' ' + QByteArray::number(bbox[1]) + ' '
                                        + QByteArray::number(bbox[2]) + ' ' + QByteArray::number(bbox[3]) + "] /ItalicAngle "
                                        + QByteArray::number(f.italicAngle(), 'f', 2) + " /Ascent " + QByteArray::number(f.ascent())
                                        + " /Descent " + QByteArray::number(f.descent()) + " /CapHeight "
-                                       + QByteArray::number(f.capHeight()) + " /StemV 80 /FontFile2 " + QByteArray::number(file)
-                                       + " 0 R >>"));
-            out.object(cid, str("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+                                       + QByteArray::number(f.capHeight()) + " /StemV 80 /FontFile" + QByteArray(f.isCff() ? "3 " : "2 ")
+                                       + QByteArray::number(file) + " 0 R >>"));
+            out.object(cid, str("<< /Type /Font /Subtype /CIDFontType" + QByteArray(f.isCff() ? "0" : "2") + " /BaseFont /" + name
                                 + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                                + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap " + QByteArray::number(glyphs) + " 0 R /DW 0 /W "
+                                + QByteArray::number(descriptor) + " 0 R"
+                                + (f.isCff() ? QByteArray() : " /CIDToGIDMap " + QByteArray::number(glyphs) + " 0 R") + " /DW 0 /W "
                                 + f.widthArray() + " >>"));
             out.stream(unicode, {}, str(f.toUnicode()), true);
             out.object(s.type0, str("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["

@@ -3,16 +3,25 @@
 #include "platform/report/PageModel.h"
 
 #include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace report {
 
 // Text measured in points, the same on every device and on every thread, so
 // a page breaks its lines once and the screen, the PDF and the printer show
 // the same lines.
-// A line is measured as the painter and the PDF writer set it: the font's
-// glyphs side by side, each at its own advance (no kerning, no shaping).
+// A line is measured as the painter and the PDF writer set it. A line of
+// simple scripts (Latin, Greek, Cyrillic, Chinese…) is the font's glyphs side
+// by side, each at its own advance (no kerning, no shaping): most lines, set
+// the cheapest way. Any other line is set by the text layout (shaped): its
+// right-to-left runs in visual order by the Unicode bidirectional algorithm
+// on a left-to-right line, Arabic letters joined, marks on their letters,
+// letters the font lacks from the font Qt falls back to.
 class TextMetrics {
 public:
     // A font whose point size is `font.size` when painted on `dpi` device units per inch.
@@ -47,6 +56,35 @@ public:
     // Whether fit() leaves the line as it is: measured only, for a writer
     // that keeps what it fitted before.
     static bool fits(const ResolvedFont& font, const QString& line, double width);
+
+    // Whether a line is set by the text layout (above): it holds a letter of
+    // a right-to-left or joining script, a mark, a direction mark, or a
+    // character beyond the Basic Multilingual Plane.
+    static bool needsShaping(const QString& line);
+
+    // A line as the text layout sets it, in points from its left end and its
+    // baseline, in runs of one font and one direction each, left to right,
+    // the fonts the calling thread's own (drawn there and let go). A run's
+    // glyphs come in reading order, each placed where it reads: a
+    // right-to-left run's first glyph stands at its right end, so that a
+    // reader of a PDF file who takes the glyphs in their order reads the
+    // text as it is stored. Each glyph has the text it stands for: the
+    // characters of its cluster (a letter with its marks, a ligature's
+    // letters), a letter that has a glyph of its own by that glyph; the rest
+    // of a cluster's text to its first other glyph, and an empty text to any
+    // further one. A glyph 0 is a character that no font has, drawn as the
+    // report font's box.
+    struct ShapedRun {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        QStringList texts;
+    };
+    struct Shaped {
+        std::vector<ShapedRun> runs;
+        double width = 0;
+    };
+    static Shaped shape(const ResolvedFont& font, const QString& line);
 };
 
 } // namespace report
