@@ -7,7 +7,6 @@
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
