@@ -298,7 +298,11 @@ void Generator::masters()
         db::exec(m_c, u"INSERT INTO Location (Name, InActive) VALUES (?, 0)"_s, {m_locations.back()});
 
     const int vendorId = nextId(u"Vendor"_s);
-    const int vendorCount = std::max(int(std::size(WorldVendors)), m_s.items / 125);
+    // One vendor sells for every 125 items; the vendors named as the world
+    // writes names are on file however few sell, and the draws stay as they
+    // were for a business of few vendors.
+    const int sellingVendors = std::max(1, m_s.items / 125);
+    const int vendorCount = std::max(int(std::size(WorldVendors)), sellingVendors);
     std::vector<QString> vendors;
     BatchInsert vendorRows(m_c, u"Vendor"_s, {u"ID"_s, u"Name"_s, u"Address1"_s, u"City"_s, u"State"_s, u"Country"_s});
     for (int i = 0; i < vendorCount; ++i) {
@@ -372,7 +376,7 @@ void Generator::masters()
         Item it;
         it.id = itemId + i;
         it.category = QString::fromLatin1(Categories[m_rng.below(8)]);
-        it.vendor = vendors[std::size_t(m_rng.below(int(vendors.size())))];
+        it.vendor = vendors[std::size_t(m_rng.below(sellingVendors))];
         it.name = u"%1-%2"_s.arg(it.category.left(3)).arg(i + 1, 5, 10, QChar(u'0'));
         it.vendorPart = u"V%1"_s.arg(m_rng.between(100000, 999999));
         it.description = u"%1 %2"_s.arg(QString::fromLatin1(Colors[m_rng.below(10)]), it.category.toLower());
