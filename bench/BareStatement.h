@@ -3,6 +3,7 @@
 // The floor the timing programs compare a query with.
 
 #include "platform/db/BoundStatement.h"
+#include "platform/db/ConnectionSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -12,6 +13,9 @@
 #include "GeneratedBench.h"
 
 #include <QCommandLineOption>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -59,6 +63,79 @@ inline int runBare(db::Connection& c, const db::BoundStatement& s)
         ++rows;
     }
     return rows;
+}
+
+// A value written into a statement's text as the engine's own client reads
+// it (the client binds nothing): a number as it is, text and days quoted.
+inline QString literal(db::Driver d, const QVariant& v)
+{
+    const QVariant b = db::bindable(d, v);
+    if (b.isNull())
+        return QStringLiteral("NULL");
+    switch (b.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return b.toString();
+    default:
+        return u'\'' + b.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
+}
+
+// The statements run bare by the engine's own command-line client, sqlite3
+// or psql, in a process of its own started for them, every row printed to
+// nowhere: no Qt, no driver, no program between the rows and the client.
+// Answers the seconds from the start to the end of that process, or throws
+// saying why the client did not run them.
+inline double clientSeconds(const db::ConnectionSettings& s, const std::vector<db::BoundStatement>& statements)
+{
+    QString script;
+    if (s.driver == db::Driver::PostgreSQL && !s.schema.isEmpty())
+        script += QStringLiteral("SET search_path TO %1;\n").arg(s.schema);
+    for (const db::BoundStatement& st : statements) {
+        QString text;
+        qsizetype next = 0;
+        for (const QChar ch : st.sql)
+            text += ch == u'?' && next < st.values.size() ? literal(s.driver, st.values.at(next++)) : QString(ch);
+        script += text + QStringLiteral(";\n");
+    }
+    QStringList arguments;
+    QString client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (s.driver == db::Driver::PostgreSQL) {
+        client = QStringLiteral("psql");
+        arguments << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-v") << QStringLiteral("ON_ERROR_STOP=1")
+                  << QStringLiteral("--dbname=%1").arg(s.database);
+        if (!s.server.isEmpty())
+            arguments << QStringLiteral("--host=%1").arg(s.server);
+        if (s.port)
+            arguments << QStringLiteral("--port=%1").arg(s.port);
+        if (!s.user.isEmpty())
+            arguments << QStringLiteral("--username=%1").arg(s.user);
+        if (!s.password.isEmpty())
+            environment.insert(QStringLiteral("PGPASSWORD"), s.password);
+    } else {
+        client = QStringLiteral("sqlite3");
+        arguments << QStringLiteral("-batch") << QStringLiteral("-bail") << s.database;
+    }
+    QTemporaryFile input;
+    if (!input.open())
+        throw db::Error(QStringLiteral("No temporary file for the client's statements."));
+    input.write(script.toUtf8());
+    input.flush();
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.setStandardInputFile(input.fileName());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(client, arguments);
+    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw db::Error(QStringLiteral("%1 did not run the statements: %2").arg(client, QString::fromLocal8Bit(p.readAllStandardError())),
+                        script.left(300));
+    return seconds(t);
 }
 
 // The floor of a posting that writes many rows: one statement prepared once,

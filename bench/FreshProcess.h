@@ -5,6 +5,7 @@
 // it but what opening the program does. The process prints its figures on
 // one line beginning with a tag; the parent reads them.
 
+#include "SignIn.h"
 #include "platform/db/DbError.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,14 @@
 
 namespace bench {
 
-// Starts this program with `arguments`, waits for it and answers the
-// numbers of its line "TAG n1 n2 …"; throws when it fails or prints none.
+// Starts this program with `arguments` (and the user this one signs in
+// as), waits for it and answers the numbers of its line "TAG n1 n2 …";
+// throws when it fails or prints none.
 inline std::vector<double> freshProcessFigures(const QStringList& arguments, const QString& tag)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.start(QCoreApplication::applicationFilePath(), signInArguments() + arguments);
     child.waitForFinished(-1);
     for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
         QStringList fields = line.split(u' ', Qt::SkipEmptyParts);

@@ -86,6 +86,12 @@ inline double workCpuSeconds(db::Connection& c)
     return total + double(ticks) / tick;
 }
 
+// A set-up the bench cannot do (a user it cannot sign in as, …): said as
+// it is, with a non-zero exit, and nothing timed.
+struct SetUpError {
+    QString why;
+};
+
 // The target (a connection text or a SQLite file; default selvage-bench.db in
 // the temporary folder), --scale, --runs and --fresh, then the program's own
 // options, read from the application's command line.
@@ -115,8 +121,9 @@ public:
 
     // `work` on the database the command line names, opened, the business
     // generated first when it holds none (or with --fresh). Answers the
-    // program's exit code: 2 when the target is not valid, 1 when a database
-    // error stopped the work (said after `failure`), else what `work` answers.
+    // program's exit code: 2 when the target is not valid or the bench
+    // cannot set up on it (SetUpError), 1 when a database error stopped the
+    // work (said after `failure`), else what `work` answers.
     int run(const std::function<int(db::Connection&)>& work, const char* failure = "Database error") const
     {
         QString error;
@@ -135,6 +142,9 @@ public:
         } catch (const db::Error& e) {
             out << failure << ": " << e.message() << Qt::endl << e.statement().left(300) << Qt::endl;
             return 1;
+        } catch (const SetUpError& e) {
+            out << "Cannot set up: " << e.why << Qt::endl;
+            return 2;
         }
     }
 

@@ -8,9 +8,9 @@
 
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
+#include "SignIn.h"
 #include "gendata/Target.h"
 #include "platform/db/DbError.h"
-#include "shell/FirstAdministrator.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +38,13 @@ inline void keepProgramFilesIn(const QTemporaryDir& home)
 }
 
 // The program's start on a target: the configuration file naming it (in
-// `folder`), written after the target's business is there and holds an
-// administrator (user "bench", password "bench"), so that the login window
-// is what the start shows. Answers the arguments that start it; `sqlite`
-// says which engine the target is. Throws db::Error.
+// `folder`), written after the target's business is there and the user the
+// bench signs in as (SignIn.h, given back in `user`) can sign in, so that
+// the login window is what the start shows. Answers the arguments that
+// start it; `sqlite` says which engine the target is. Throws db::Error, or
+// SetUpError where the user cannot sign in.
 inline QStringList programArguments(const GeneratedBench& generated, const QString& target, const QString& folder,
-                                    bool* sqlite)
+                                    bool* sqlite, BenchUser* user = nullptr)
 {
     QString error;
     const auto settings = db::targetSettings(target, &error);
@@ -52,8 +53,9 @@ inline QStringList programArguments(const GeneratedBench& generated, const QStri
     {
         db::Connection c;
         generated.open(c, *settings);
-        if (shell::FirstAdministrator::needed(c))
-            shell::FirstAdministrator::create(c, QStringLiteral("bench"), QStringLiteral("bench"), QStringLiteral("bench"));
+        const BenchUser signingIn = benchUser(generated, c);
+        if (user)
+            *user = signingIn;
     }
     *sqlite = settings->driver == db::Driver::SQLite;
     const QString body = *sqlite

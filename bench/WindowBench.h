@@ -10,6 +10,7 @@
 #include "BenchTiming.h"
 #include "GeneratedBench.h"
 #include "PlainWindow.h"
+#include "SignIn.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Keyset.h"
 #include "platform/grid/GridModel.h"
@@ -27,12 +28,12 @@
 
 namespace bench {
 
-// An administrator, who sees every column, with the default access date.
-inline void signIn(db::Connection& c)
+// Signed in on `c` as the bench's administrator (SignIn.h), who sees every
+// column.
+inline void signIn(const GeneratedBench& generated, db::Connection& c)
 {
     shell::AppState.DatabaseConnection = &c;
-    shell::AppState.CurrentUserType = QStringLiteral("Admin");
-    shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+    shell::Login::signIn(benchUser(generated, c).user);
 }
 
 // The main function of such a program: `work` on the generated business
@@ -43,10 +44,10 @@ inline int runOnWindows(int& argc, char** argv, const char* defaultRuns, const Q
 {
     showOffscreen();
     QApplication app(argc, argv);
-    const GeneratedBench generated(app, defaultRuns, own);
+    const GeneratedBench generated(app, defaultRuns, QList<QCommandLineOption>(own) << SignInOption);
     return generated.run(
         [&](db::Connection& c) {
-            signIn(c);
+            signIn(generated, c);
             return work(generated, c);
         },
         failure);

@@ -11,6 +11,8 @@
 //                      target that holds no documents
 //     --runs N         timed ends of each (default 7) after one that is not
 //                      timed; medians are printed
+//     --sign-in U:P    log in as U (as the generator's --sign-in made it);
+//                      default: the bench's own administrator (SignIn.h)
 //
 // It clicks as a clerk does, through the X server (xdotool), so it runs on
 // a display with a window manager, as tools/window-manager-session.sh
@@ -92,6 +94,7 @@ struct End {
     QStringList arguments;
     QString expected;          // the windows the start shows
     bool logIn = false;        // logs in first, then quits by File > Exit
+    bench::BenchUser user;     // who logs in
     std::vector<double> wall;
 };
 
@@ -111,7 +114,7 @@ bool timeEnd(End& e)
                                      QString::number(p.processId()), u""_s, u"windowactivate"_s, u"--sync"_s});
     QStringList click;
     if (ok && e.logIn) {
-        ok = typed(u"bench"_s) && keys({u"Tab"_s}, 0) && typed(u"bench"_s) && keys({u"Return"_s}, 1500);
+        ok = typed(e.user.name) && keys({u"Tab"_s}, 0) && typed(e.user.password) && keys({u"Return"_s}, 1500);
         click = {u"ctrl+q"_s};
     } else if (ok) {
         ok = keys({u"Tab"_s, u"Tab"_s, u"Tab"_s});
@@ -144,7 +147,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QCommandLineOption programOption(u"program"_s, u"The program to time."_s, u"PATH"_s,
                                            QString::fromUtf8(SELVAGE_PROGRAM));
-    const bench::GeneratedBench generated(app, "7", {programOption});
+    const bench::GeneratedBench generated(app, "7", {programOption, bench::SignInOption});
     if (qEnvironmentVariableIsEmpty("DISPLAY") || QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
         out << "It clicks through an X server: run it under tools/window-manager-session.sh (xdotool, Xvfb, openbox)."
             << Qt::endl;
@@ -155,17 +158,21 @@ int main(int argc, char** argv)
 
     const QString program = generated.value(programOption);
     QStringList arguments;
+    bench::BenchUser user;
     try {
         bool sqlite = true;
-        arguments = bench::programArguments(generated, generated.target(), home.path(), &sqlite);
+        arguments = bench::programArguments(generated, generated.target(), home.path(), &sqlite, &user);
     } catch (const db::Error& e) {
         out << "Database error: " << e.message() << Qt::endl;
         return 1;
+    } catch (const bench::SetUpError& e) {
+        out << "Cannot set up: " << e.why << Qt::endl;
+        return 2;
     }
     std::vector<End> ends{
-        {u"floor: Close"_s, QCoreApplication::applicationFilePath(), {u"--floor"_s}, u"floor"_s, false, {}},
-        {u"login window: Close"_s, program, arguments, u"frmLogin"_s, false, {}},
-        {u"logged in: File > Exit"_s, program, arguments, u"frmLogin"_s, true, {}},
+        {u"floor: Close"_s, QCoreApplication::applicationFilePath(), {u"--floor"_s}, u"floor"_s, false, {}, {}},
+        {u"login window: Close"_s, program, arguments, u"frmLogin"_s, false, {}, {}},
+        {u"logged in: File > Exit"_s, program, arguments, u"frmLogin"_s, true, user, {}},
     };
 
     out << "load average before: " << bench::loadAverage() << Qt::endl;

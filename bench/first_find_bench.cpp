@@ -56,6 +56,7 @@
 #include "BenchTiming.h"
 #include "ColdCache.h"
 #include "GeneratedBench.h"
+#include "SignIn.h"
 #include "app/Wiring.h"
 #include "gendata/Target.h"
 #include "ledger/CustomerBalance.h"
@@ -175,14 +176,12 @@ qint64 peakKb()
     return -1;
 }
 
-// The program's main window, the user signed in as an administrator.
+// The program's main window, the bench's administrator signed in (SignIn.h).
 struct Program {
-    explicit Program(db::Connection& c)
+    Program(const bench::GeneratedBench& generated, db::Connection& c)
     {
         shell::AppState.DatabaseConnection = &c;
-        shell::AppState.CurrentUserType = u"Admin"_s;
-        shell::AppState.CurrentUserName = u"bench"_s;
-        shell::AppState.CurrentUserAccessDate = shell::defaultAccessDate();
+        shell::Login::signIn(bench::benchUser(generated, c).user);
         shell::AppState.PastDueDays = 10;
         app::wireProgram();
         main.resize(1600, 1000);
@@ -197,9 +196,9 @@ struct Program {
 };
 
 // One Find in this process: "answered MS counted MS ROWS peak KB".
-int findProcess(db::Connection& c, const Navigator& n)
+int findProcess(const bench::GeneratedBench& generated, db::Connection& c, const Navigator& n)
 {
-    Program program(c);
+    Program program(generated, c);
     shell::chooseMenuItem(n.menu);
     QApplication::processEvents();
     QWidget* window = program.main.workspace()->findChild<QWidget*>(n.window);
@@ -352,7 +351,7 @@ bool runChild(const QString& target, const Navigator& n, bool floor, Figures& in
         args << u"--floor"_s << u"--screen"_s << screen;
     if (floor && cold)
         args << u"--cold"_s;
-    args << target;
+    args << bench::signInArguments() << target;
     p.start(QCoreApplication::applicationFilePath(), args);
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
         out << "  a process failed: " << QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())
@@ -387,7 +386,7 @@ int main(int argc, char** argv)
     const QCommandLineOption small(u"small"_s, u"A smaller business to compare with."_s, u"TARGET"_s);
     const QCommandLineOption only(u"only"_s, u"Only the navigators whose name contains NAME."_s, u"NAME"_s);
     const QCommandLineOption coldOption(u"cold"_s, u"Each process with the database out of the system's cache."_s);
-    const bench::GeneratedBench generated(app, "7", {child, floor, screen, small, only, coldOption});
+    const bench::GeneratedBench generated(app, "7", {child, floor, screen, small, only, coldOption, bench::SignInOption});
     ui::ReportDialog::setServices(shell::reportDialogServices());
 
     if (generated.isSet(child)) {
@@ -403,10 +402,13 @@ int main(int argc, char** argv)
                 c.open(*settings);
                 return generated.isSet(floor)
                            ? floorProcess(c, n, generated.value(screen), generated.isSet(coldOption))
-                           : findProcess(c, n);
+                           : findProcess(generated, c, n);
             } catch (const db::Error& e) {
                 out << "Database error: " << e.message() << Qt::endl;
                 return 1;
+            } catch (const bench::SetUpError& e) {
+                out << "Cannot set up: " << e.why << Qt::endl;
+                return 2;
             }
         }
         return 2;
@@ -432,6 +434,7 @@ int main(int argc, char** argv)
             db::Connection s;
             gendata::openGenerated(s, *settings, gendata::Scale().scaled(0.1), false,
                                    [](const QString& line) { out << line << Qt::endl; });
+            bench::benchUser(generated, s);
             if (generated.isSet(coldOption) && !(smallCold = coldOf(s)))
                 return 2;
             const double smallOrders = db::scalar(s, u"SELECT COUNT(*) FROM Orders"_s).toDouble();
@@ -439,6 +442,8 @@ int main(int argc, char** argv)
             out << QStringLiteral("the smaller business: %1 orders, %2 tenfolds fewer").arg(smallOrders).arg(tenfolds, 0, 'f', 2)
                 << Qt::endl;
         }
+        // Each process signs in as this user: one that cannot stops the bench here.
+        bench::benchUser(generated, c);
         if (generated.isSet(coldOption) && !(cold = coldOf(c)))
             return 2;
         out << QStringLiteral("orders %1, shipments %2, invoices %3, purchase orders %4, rolls %5")

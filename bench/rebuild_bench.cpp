@@ -25,7 +25,8 @@
 // its write floor: the same wiped figures written back from copies the
 // bench kept, their values known, one statement a table; the least a
 // rebuild of wiped figures does is the unchanged rebuild's reading and
-// that writing. The goal: at most twice the unchanged rebuild.
+// that writing. The goal: at most twice the unchanged rebuild in
+// processor time (this process's and a local server's), at any load.
 
 #include "gendata/Generator.h"
 #include "BenchTiming.h"
@@ -298,16 +299,19 @@ int main(int argc, char** argv)
         // The worst case, every stored figure wrong, so that every row is
         // written: as many rounds, each on figures wiped by the bench
         // itself, untimed.
-        std::vector<double> wiped, wipedCpu, wipedStep(steps.size(), 0.0);
+        std::vector<double> wiped, wipedCpu, wipedStep(steps.size(), 0.0), wipedStepCpu(steps.size(), 0.0);
         int restored = 0;
-        // Each statement's share, told by the progress (the elapsed time
-        // alone: reading the processor times takes time of its own).
-        double stepStart = 0;
+        // Each statement's share, told by the progress: a few readings of
+        // the processor times in a rebuild of seconds.
+        double stepStart = 0, stepCpuStart = 0;
         const ledger::RebuildProgress wipedSteps = [&](int done, int) {
-            const double now = clock.nsecsElapsed() / 1e9;
-            if (done > 0)
+            const double now = clock.nsecsElapsed() / 1e9, cpu = bench::workCpuSeconds(c);
+            if (done > 0) {
                 wipedStep[std::size_t(done - 1)] += now - stepStart;
+                wipedStepCpu[std::size_t(done - 1)] += cpu - stepCpuStart;
+            }
             stepStart = now;
+            stepCpuStart = cpu;
         };
         const FigureSums before = figureSums(c);
         keepFigures(c);
@@ -325,7 +329,10 @@ int main(int argc, char** argv)
             afterWiped(c);
         }
         for (std::size_t i = 0; i < steps.size(); ++i)
-            out << QStringLiteral("  %1 wiped step %2 s (mean)").arg(steps[i].target, -28).arg(wipedStep[i] / n, 7, 'f', 3)
+            out << QStringLiteral("  %1 wiped step %2 s  cpu %3 s (means)")
+                       .arg(steps[i].target, -28)
+                       .arg(wipedStep[i] / n, 7, 'f', 3)
+                       .arg(wipedStepCpu[i] / n, 7, 'f', 3)
                 << Qt::endl;
         out << medianLine("wiped rebuild", wiped) << "   (every stored figure 0 before it)" << Qt::endl;
         out << medianLine("wiped cpu", wipedCpu) << Qt::endl;
@@ -334,8 +341,12 @@ int main(int argc, char** argv)
         out << medianLine("write floor", writeFloor) << "   (every wiped figure written back, its value known)" << Qt::endl;
         out << QStringLiteral("wiped / (unchanged + write floor) %1").arg(median(wiped) / (median(rebuilds) + median(writeFloor)), 0, 'f', 2)
             << Qt::endl;
-        out << QStringLiteral("wiped / unchanged %1  (goal: at most 2); figures restored in %2 of %3 rounds")
+        // Held to the goal in processor time, which other work on a shared
+        // machine disturbs less than the time elapsed.
+        out << QStringLiteral("wiped / unchanged %1 elapsed, %2 processor time (goal: at most 2 in processor time); "
+                              "figures restored in %3 of %4 rounds")
                    .arg(median(wiped) / median(rebuilds), 0, 'f', 2)
+                   .arg(median(wipedCpu) / median(rebuildCpu), 0, 'f', 2)
                    .arg(restored)
                    .arg(n)
             << Qt::endl;

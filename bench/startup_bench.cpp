@@ -11,6 +11,8 @@
 //                      target that holds no documents
 //     --runs N         timed starts of each (default 7) after one that is
 //                      not timed; medians are printed
+//     --sign-in U:P    the user the login window is for (as the generator's
+//                      --sign-in made it); default: the bench's own (SignIn.h)
 //
 // The program is the one built beside this bench. A start ends when the
 // program says that its windows showed (its "selvage.start" logging
@@ -19,8 +21,9 @@
 // and the processor time it had used by then (less disturbed on a busy
 // machine). The database server's own work is not in it: for a PostgreSQL
 // server on this machine the processor time of the session the start opened
-// is printed beside it. A target without an administrator gets one, so that
-// the login window is what the start shows.
+// is printed beside it. The target gets the user the benches sign in as
+// (SignIn.h; --sign-in names another), so that the login window is what
+// the start shows.
 //
 // The goals: SQLite within the floor + 0.15 s; PostgreSQL within SQLite's
 // start + 0.15 s.
@@ -184,7 +187,7 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     const QCommandLineOption postgres(u"postgres"_s, u"A PostgreSQL connection text to start on as well."_s, u"TEXT"_s);
-    const bench::GeneratedBench generated(app, "7", {postgres});
+    const bench::GeneratedBench generated(app, "7", {postgres, bench::SignInOption});
 
     // The started programs keep their files (window places, the instance
     // lock) here, say when their windows showed, and show them offscreen.
@@ -200,6 +203,9 @@ int main(int argc, char** argv)
     } catch (const db::Error& e) {
         out << "Database error: " << e.message() << Qt::endl;
         return 1;
+    } catch (const bench::SetUpError& e) {
+        out << "Cannot set up: " << e.why << Qt::endl;
+        return 2;
     }
 
     out << "load average before: " << loadAverage() << Qt::endl;

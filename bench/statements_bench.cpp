@@ -23,10 +23,14 @@
 // as the clerk waits for it: from the call its dialog's OK makes to the
 // viewer's first page painted and the event loop free (the fill, the
 // read-back, the pages found, the first laid out and painted);
-// (d) then, timed apart, every page of it written to a PDF file.
+// (d) then, timed apart, every page of it written to a PDF file;
+// (e) the statements of (a) run bare by the engine's own client, sqlite3 or
+// psql, every row printed to nowhere: the least the rows cost, which (c)
+// is held to (at most twice it).
 // Each round runs (a), (b) and (c) with (d) each in a fresh process of this
 // program, as the clerk asks for the statements: nothing of them read,
-// laid out or drawn before (the main window opened, as the program's is).
+// laid out or drawn before (the main window opened, as the program's is);
+// and (e) in a fresh process of the client, in turn with them.
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
@@ -224,13 +228,24 @@ int main(int argc, char** argv)
         // the system's caches.
         const QStringList common = {u"--days"_s, generated.value(daysOption), u"--area"_s,
                                     u"%1,%2"_s.arg(area.width()).arg(area.height()), generated.target()};
-        std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, bareServer, fillServer, shownServer;
+        std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, bareServer, fillServer, shownServer, client,
+            clientCpu;
+        const db::ConnectionSettings settings = *db::targetSettings(generated.target());
+        const std::vector<db::BoundStatement> sourceRows = floorStatements(c.dialect(), from, to);
         std::vector<double> shownFigures, floorFigures;
         const bool pg = c.dialect().isPostgres();
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             const QString load = bench::loadAverage();
-            for (int i = 0; i < 3; ++i) {
-                const int kind = (r + i) % 3;
+            for (int i = 0; i < 4; ++i) {
+                const int kind = (r + i) % 4;
+                if (kind == 3) {
+                    // The client's processor time, and on PostgreSQL its server session's, which has
+                    // ended with it (counted in the server's children) when the client has.
+                    const double cpu = bench::childrenCpuSeconds() + bench::workCpuSeconds(c);
+                    client.push_back(bench::clientSeconds(settings, sourceRows));
+                    clientCpu.push_back(bench::childrenCpuSeconds() + bench::workCpuSeconds(c) - cpu);
+                    continue;
+                }
                 QStringList arguments = QStringList{u"--round"_s, QString::fromLatin1(kind == 0 ? "floor" : kind == 1 ? "fill" : "shown")} + common;
                 if (kind == 2 && generated.isSet(pdfOption))
                     arguments = QStringList{u"--pdf"_s, generated.value(pdfOption)} + arguments;
@@ -247,12 +262,13 @@ int main(int argc, char** argv)
                     pdfTimes.push_back(f.at(5));
                 }
             }
-            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  (c) %4 s  (d) %5 s   (load %6)")
+            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  (c) %4 s  (d) %5 s  (e) %6 s   (load %7)")
                        .arg(r + 1)
                        .arg(bare.back(), 0, 'f', 3)
                        .arg(fill.back(), 0, 'f', 3)
                        .arg(shown.back(), 0, 'f', 3)
                        .arg(pdfTimes.back(), 0, 'f', 3)
+                       .arg(client.back(), 0, 'f', 3)
                        .arg(load)
                 << Qt::endl;
         }
@@ -275,7 +291,22 @@ int main(int argc, char** argv)
             << Qt::endl;
         out << QStringLiteral("(d) then every page to PDF           %1 s   (%2 KiB)").arg(d, 8, 'f', 3).arg(qint64(shownFigures.at(6)) / 1024)
             << Qt::endl;
-        out << QStringLiteral("goals: (b) at most 1 s, (c) at most 2 s") << Qt::endl;
+        const double e = median(client);
+        out << QStringLiteral("(e) the rows of (a) bare in %1%2 s   (c) / (e) %3")
+                   .arg(pg ? u"psql"_s : u"sqlite3"_s, -9)
+                   .arg(e, 8, 'f', 3)
+                   .arg(s / e, 0, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("goals: (b) at most 1 s, (c) at most 2 s and at most twice (e)") << Qt::endl;
+        // (c)'s processor time: its window thread's and its server session's.
+        const double shownWork = median(shownCpu) + median(shownServer), clientWork = median(clientCpu);
+        out << QStringLiteral("in processor time: (c) %1 s%2, (e) %3 s (the client%4)   (c) / (e) %5")
+                   .arg(shownWork, 0, 'f', 3)
+                   .arg(pg ? u" with its server session's"_s : QString())
+                   .arg(clientWork, 0, 'f', 3)
+                   .arg(pg ? u" and every server process"_s : QString())
+                   .arg(shownWork / clientWork, 0, 'f', 2)
+            << Qt::endl;
         out << QStringLiteral("this process's processor time (of its window thread for (a) and (c)): (a) %1 s, (b) %2 s, (c) %3 s "
                               "(the database server's is not in it)")
                    .arg(median(bareCpu), 0, 'f', 3)

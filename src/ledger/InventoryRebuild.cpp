@@ -29,10 +29,14 @@ namespace {
 // of four places is its own rounding, so those are compared without it. A
 // sum is such a number when it is a whole number of ten-thousandths: times
 // 10,000, it lies within a rounding of that whole number.
+QString ofFourPlaces(const QString& sum)
+{
+    return u"CAST(ABS(%1) * 10000 + 0.5 AS INTEGER) / 10000.0 = ABS(%1)"_s.arg(sum);
+}
+
 QString differsFromRounded(const QString& stored, const QString& sum)
 {
-    return u"CASE WHEN %1 = %2 AND CAST(ABS(%2) * 10000 + 0.5 AS INTEGER) / 10000.0 = ABS(%2) THEN 0 "
-           "ELSE %1 <> ROUND(%2, 4) END"_s.arg(stored, sum);
+    return u"CASE WHEN %1 = %2 AND %3 THEN 0 ELSE %1 <> ROUND(%2, 4) END"_s.arg(stored, sum, ofFourPlaces(sum));
 }
 
 // Yards of the rolls behind each shipment line.
@@ -332,17 +336,26 @@ const QStringList LinesInKeyOrder = {u"SET LOCAL enable_hashagg = off"_s, u"SET 
 const QStringList StockGroupsByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET LOCAL enable_hashjoin = off"_s,
                                        u"SET LOCAL enable_sort = on"_s};
 
-// PostgreSQL: writes `column` of the `table` lines (`t`, grouped by their
-// key `keys`) whose figure differs from `yards`, summed over the rows
-// `joined` to each line, read in the order of their key: no index holds
-// the figure, which is written in place (db::FigurePageFill).
 // A line step's statement, and the count of the lines it would write.
 struct LineWrites {
     QString update;
     QString differing;
 };
 
-LineWrites lineUpdate(const QString& table, const QString& column, const QString& joined, const QStringList& keys,
+// The rows summed for each line (`t`): those of `source` meeting it by
+// `condition`, and whether a line without any keeps its figure (`inner`)
+// or counts 0.
+struct LineRows {
+    QString source;    // "ShipmentItemsDetail d"
+    QString condition; // "d.ShipmentID = t.ShipmentID AND …"
+    bool inner = false;
+};
+
+// PostgreSQL: writes `column` of the `table` lines (`t`, grouped by their
+// key `keys`) whose figure differs from `yards`, summed over their rows,
+// read in the order of their key: no index holds the figure, which is
+// written in place (db::FigurePageFill).
+LineWrites lineUpdate(const QString& table, const QString& column, const LineRows& rows, const QStringList& keys,
                       const QString& yards)
 {
     QStringList grouped, sameLine;
@@ -350,6 +363,7 @@ LineWrites lineUpdate(const QString& table, const QString& column, const QString
         grouped << u"t."_s + key;
         sameLine << u"%1.%2 = f.%2"_s.arg(table, key);
     }
+    const QString joined = u"%1 %2 ON %3"_s.arg(rows.inner ? u"JOIN"_s : u"LEFT JOIN"_s, rows.source, rows.condition);
     const QString differing = u"SELECT %3, %5 AS Yards FROM %1 t %2 GROUP BY %3, t.%4 HAVING t.%4 <> %5"_s.arg(
         table, joined, grouped.join(u", "_s), column, yards);
     return {u"UPDATE %1 SET %2 = f.Yards FROM (%3) f WHERE %4"_s.arg(table, column, differing, sameLine.join(u" AND "_s)),
@@ -357,31 +371,33 @@ LineWrites lineUpdate(const QString& table, const QString& column, const QString
 }
 
 // SQLite: writes `column` of every `table` line whose figure differs from
-// `sum` over the rows `joined` to it, rounded. The lines are read in the
-// order they are stored, each finding its own rows by their index, and
-// grouped as they come (by their address: no sort); the lines that differ
-// are kept aside and those alone written, found by their address. Kept
-// aside, because SQLite would otherwise fold the grouping into the update
-// and sum each line's rows again for every use of the sum: each line's
-// rows are read once, however many lines differ.
-LineWrites groupedLineUpdate(const QString& table, const QString& column, const QString& joined, const QString& sum)
+// its `total`, rounded, in one pass over the lines in the order they are
+// stored: each line finds its own rows by their index to compare, again
+// to write where it differs, and is written where it stands. Kept aside
+// and joined back by their address instead, each line written cost a row
+// of a table of its own, a second look-up of the line and a second
+// record: with every figure wrong, a seventh more work than this. The
+// total is rounded inside the look-up, once, and only where it is not a
+// number of four places already (SQLite rounds by printing the number). A
+// line without rows (`inner`) sums to NULL, which differs from nothing.
+LineWrites correlatedLineUpdate(const QString& table, const QString& column, const LineRows& rows, const QString& total)
 {
-    const QString differing = u"SELECT t.rowid AS Line, ROUND(%1, 4) AS Yards FROM %2 t %3 GROUP BY t.rowid HAVING %4"_s.arg(
-        sum, table, joined, differsFromRounded(u"t."_s + column, sum));
-    return {u"WITH f AS MATERIALIZED (%1) UPDATE %2 SET %3 = f.Yards FROM f WHERE %2.rowid = f.Line"_s.arg(differing, table,
-                                                                                                          column),
-            u"SELECT COUNT(*) FROM (%1) f"_s.arg(differing)};
+    const QString rounded = u"(SELECT CASE WHEN %1 THEN %2 ELSE ROUND(%2, 4) END FROM %3 WHERE %4)"_s.arg(
+        ofFourPlaces(total), total, rows.source, rows.condition);
+    return {u"UPDATE %1 AS t SET %2 = %3 WHERE t.%2 <> %3"_s.arg(table, column, rounded),
+            u"SELECT COUNT(*) FROM %1 t WHERE t.%2 <> %3"_s.arg(table, column, rounded)};
 }
 
 // The statement that writes the `table` lines' `column` where it differs
-// from `sum` over the rows `joined` to each line (`t`, keyed by `keys`),
-// in each engine's own form.
-LineWrites lineWrites(const db::Dialect& d, const QString& table, const QString& column, const QString& joined,
+// from `sum` over their rows (`t`, keyed by `keys`), in each engine's own
+// form.
+LineWrites lineWrites(const db::Dialect& d, const QString& table, const QString& column, const LineRows& rows,
                       const QStringList& keys, const QString& sum)
 {
+    const QString total = rows.inner ? sum : u"COALESCE(%1, 0)"_s.arg(sum);
     if (d.isPostgres())
-        return lineUpdate(table, column, joined, keys, u"ROUND(%1, 4)"_s.arg(sum));
-    return groupedLineUpdate(table, column, joined, sum);
+        return lineUpdate(table, column, rows, keys, u"ROUND(%1, 4)"_s.arg(total));
+    return correlatedLineUpdate(table, column, rows, total);
 }
 
 RebuildStep lineStep(const QString& target, const QString& figures, const LineWrites& writes, const QString& caption,
@@ -400,7 +416,7 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
     //
     // A line's figure is written where it differs. SQLite reads each line
     // once and finds its own rolls, shipments or receipts by their index
-    // (groupedLineUpdate), instead of grouping them all and finding each
+    // (correlatedLineUpdate), instead of grouping them all and finding each
     // line again by its key to compare.
     // PostgreSQL reads the lines and their documents' rows side by side in
     // key order (lineUpdate).
@@ -411,18 +427,18 @@ std::vector<RebuildStep> rebuildSteps(const db::Dialect& d)
         // a line without rolls meets no rows, so no group, and keeps its yards
         lineStep(u"ShipmentItems.Qty"_s, ShipmentLineYards,
                  lineWrites(d, u"ShipmentItems"_s, u"Qty"_s,
-                            u"JOIN ShipmentItemsDetail d ON d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s,
+                            {u"ShipmentItemsDetail d"_s, u"d.ShipmentID = t.ShipmentID AND d.OrderLineItem = t.OrderLineItem"_s, true},
                             {u"ShipmentID"_s, u"OrderLineItem"_s}, u"SUM(COALESCE(d.Rolls, 0) * COALESCE(d.YardsPerRoll, 0))"_s),
                  u"Yards of the shipment lines"_s, lineGroups),
         lineStep(u"OrderItems.Shipped"_s, OrderLineShipped,
                  lineWrites(d, u"OrderItems"_s, u"Shipped"_s,
-                            u"LEFT JOIN ShipmentItems si ON si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s,
-                            {u"OrderID"_s, u"ItemNumber"_s}, u"COALESCE(SUM(si.Qty), 0)"_s),
+                            {u"ShipmentItems si"_s, u"si.OrderID = t.OrderID AND si.OrderLineItem = t.ItemNumber"_s},
+                            {u"OrderID"_s, u"ItemNumber"_s}, u"SUM(si.Qty)"_s),
                  u"Shipped yards of the order lines"_s, lineGroups),
         lineStep(u"PurchaseOrderItems.Received"_s, PurchaseLineReceived,
                  lineWrites(d, u"PurchaseOrderItems"_s, u"Received"_s,
-                            u"LEFT JOIN PurchaseOrderReceiptHistory h ON h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s,
-                            {u"PO"_s, u"ItemNumber"_s}, u"COALESCE(SUM(h.Received), 0)"_s),
+                            {u"PurchaseOrderReceiptHistory h"_s, u"h.PO = t.PO AND h.ItemNumber = t.ItemNumber"_s},
+                            {u"PO"_s, u"ItemNumber"_s}, u"SUM(h.Received)"_s),
                  u"Received yards of the purchase order lines"_s, lineGroups),
         bySet ? stockStep(d, stockGroups, {manualMovements(), received(), linesAtOrders(), shippedElsewhere(), onOrder()},
                           {{u"Quantity"_s,
