@@ -25,7 +25,7 @@ tests=(
   openssl # the certificates of the PostgreSQL test server that serves SSL (tools/pg-test-server.sh)
   poppler-utils # pdftotext: tests read the text of the PDFs they print
   qpdf python3-pypdf # readers the tests hold every layout's PDF file to (qpdf --check, pypdf strict)
-  cups-daemon cups-client printer-driver-cups-pdf # the printing tests' own print server (tools/cups-test-server.sh)
+  cups-daemon cups-client # the printing tests' own print server (tools/cups-test-server.sh)
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
   desktop-file-utils appstream # the validators of the desktop entry and its metadata
   groff-base # the manual pages' check (tests/packaging)
