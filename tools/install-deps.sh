@@ -58,8 +58,11 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
+    # The command that installs them, as root types it (su keeps the folder).
+    self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
     echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them as root (apt-get install ...), or run this as root." >&2
+    echo "Install them as root, with root's password:" >&2
+    echo "  su -c '$self${*:+ $*}'" >&2
     exit 1
   fi
   sudo="sudo"
