@@ -89,11 +89,17 @@ if [ ${#fresh[@]} -gt 0 ] && [ ! -e "$policy" ]; then
 fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Disabled as the package's own scripts would disable them, with or without
+# systemd: Debian's helper acts only when told which package it serves, and
+# remembers the choice, so that an upgrade of the package leaves them off.
 for s in "${fresh[@]}"; do
-  dpkg-query -W -f='${db:Status-Status}' "${s%%:*}" 2>/dev/null | grep -qx installed || continue
-  $sudo update-rc.d "${s#*:}" disable >/dev/null 2>&1 || true
-  for unit in $(dpkg -L "${s%%:*}" | grep -E '^/lib/systemd/system/[^/]+\.(service|socket|path)$' | grep -v '@'); do
-    $sudo deb-systemd-helper disable "${unit##*/}" >/dev/null 2>&1 || true
+  package=${s%%:*}
+  dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed || continue
+  $sudo update-rc.d "${s#*:}" disable >/dev/null ||
+    echo "The service ${s#*:} of $package could not be disabled: it may start at boot." >&2
+  for unit in $(dpkg -L "$package" | grep -E '^/lib/systemd/system/[^/]+\.(service|socket|path)$' | grep -v '@'); do
+    $sudo env DPKG_MAINTSCRIPT_PACKAGE="$package" DPKG_MAINTSCRIPT_NAME=postinst deb-systemd-helper disable "${unit##*/}" ||
+      echo "The unit ${unit##*/} of $package could not be disabled: it may start at boot." >&2
   done
 done
 if $own_policy; then
