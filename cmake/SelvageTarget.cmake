@@ -66,7 +66,9 @@ endfunction()
 # environment names (SQLite in memory by default). A widget-free test links
 # the database fixtures and a main without widgets; the others the whole
 # test support and program. A LAUNCHER runs the binary (a display of its
-# own); its exit code 77 counts as skipped.
+# own). An exit status of 77, from the binary (testing_support::runAllTests)
+# or the launcher, says that it did not run: CTest reports it as not run,
+# never as passed; another entry that runs a test binary says the same.
 function(selvage_test name)
   cmake_parse_arguments(ARG "WIDGET_FREE" "LAUNCHER" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -84,10 +86,7 @@ function(selvage_test name)
   add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SELVAGE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
-    TIMEOUT 600)
-  if(ARG_LAUNCHER)
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
-  endif()
+    TIMEOUT 600 SKIP_RETURN_CODE 77)
 endfunction()
 
 # selvage_schema_files(out folder): the file of a folder that declares its

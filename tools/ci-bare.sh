@@ -2,8 +2,14 @@
 # CI on a clean machine: builds a bare Debian 12 root (debootstrap minbase,
 # from the Debian mirror this machine's apt is configured with), copies the
 # working tree into it (tracked and not ignored files: no build folders) and
-# runs .ci/run there as root, as CI does. Only what the project's own scripts
-# install is there, so a program they forget fails here. In a second, fresh
+# runs .ci/run there, first as the ordinary user the README speaks to, then
+# as root, as CI does. The user follows the README: in a copy of the tree of
+# its own, its first ./test.sh stops at the missing packages and names the
+# command root runs to install them; root runs that, which must leave the
+# print and database services it installs disabled (no systemd there to
+# start them); the user runs .ci/run, and root runs it again in the same
+# tree (the build done). Only what the project's own scripts install is
+# there, so a program they forget fails here. In a second, fresh
 # copy of the bare root it runs `./run.sh --version`, which must build and
 # run with only the packages building and running need (no test server).
 # Then it builds the Debian package (tools/package.sh), has lintian check
@@ -134,9 +140,9 @@ echo "== Roots ready after ${SECONDS}s"
     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
     tar --null --no-recursion -T - -cf -
 ) >"$work/tree.tar"
-for r in "$root" "$work/runonly"; do
-  mkdir "$r/selvage"
-  tar -C "$r/selvage" -xf "$work/tree.tar"
+for r in "$root/selvage" "$root/home/clerk/selvage" "$work/runonly/selvage"; do
+  mkdir -p "$r"
+  tar -C "$r" -xf "$work/tree.tar"
 done
 rm "$work/tree.tar"
 
@@ -169,7 +175,38 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
   }
   prepare "$root"
-  chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && .ci/run"
+  # The README'"'"'s user, with the environment a login gives it, in its own copy.
+  chroot "$root" useradd --create-home --shell /bin/bash clerk
+  chroot "$root" chown -R clerk: /home/clerk/selvage
+  as_clerk() {
+    chroot --userspec=clerk:clerk "$root" /usr/bin/env -i "$@" HOME=/home/clerk USER=clerk LOGNAME=clerk \
+      PATH=/usr/local/bin:/usr/bin:/bin /bin/bash -c "cd ~/selvage && $command"
+  }
+  echo "== ./test.sh as an ordinary user, before root installed anything"
+  command="./test.sh" as_clerk "$@" >"$root/tmp/first-test" 2>&1 && {
+    cat "$root/tmp/first-test"
+    echo "./test.sh passed without its packages" >&2
+    exit 1
+  }
+  install=$(grep -E "^ +su -c '"'"'[^'"'"']+'"'"'$" "$root/tmp/first-test" | sed -E "s/^ +//" || true)
+  if [ -z "$install" ]; then
+    cat "$root/tmp/first-test" >&2
+    echo "./test.sh did not name the command root runs to install what it needs" >&2
+    exit 1
+  fi
+  echo "== As root: $install"
+  chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /home/clerk/selvage && $install"
+  # Without systemd nothing starts them now, but nothing may at the next boot either.
+  enabled=$(find "$root/etc/systemd/system" "$root"/etc/rc[2-5].d \( -lname "*cups*" -o -lname "*postgresql*" \) \
+    \( -path "*.wants/*" -o -name "S*" \) 2>/dev/null || true)
+  if [ -n "$enabled" ]; then
+    echo "The test servers'"'"' services are left enabled: $enabled" >&2
+    exit 1
+  fi
+  echo "== .ci/run as the ordinary user after ${SECONDS}s"
+  command=".ci/run" as_clerk "$@"
+  echo "== CI passed as the ordinary user after ${SECONDS}s; .ci/run as root in the same tree"
+  chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /home/clerk/selvage && .ci/run"
   echo "== CI passed after ${SECONDS}s; ./run.sh --version in a fresh root"
   prepare "$runonly"
   chroot "$runonly" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && ./run.sh --version" | tee "$runonly/tmp/version"

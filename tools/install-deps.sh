@@ -27,7 +27,7 @@ tests=(
   fonts-noto-cjk fonts-noto-core # what the package recommends: the fonts of the names' letters the report fonts lack
   qpdf python3-pypdf # readers the tests hold every layout's PDF file to (qpdf --check, pypdf strict)
   mupdf-tools # mutool: a second reader of the PDF files' text, in the order their glyphs are drawn
-  cups-daemon cups-client printer-driver-cups-pdf # the printing tests' own print server (tools/cups-test-server.sh)
+  cups-daemon cups-client # the printing tests' own print server (tools/cups-test-server.sh)
   python3-pyftpdlib python3-openssl # the transfer tests' loopback FTP and FTPS server
   desktop-file-utils appstream # the validators of the desktop entry and its metadata
   groff-base # the manual pages' check (tests/packaging)
@@ -60,8 +60,11 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
+    # The command that installs them, as root types it (su keeps the folder).
+    self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
     echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them as root (apt-get install ...), or run this as root." >&2
+    echo "Install them as root, with root's password:" >&2
+    echo "  su -c '$self${*:+ $*}'" >&2
     exit 1
   fi
   sudo="sudo"
@@ -88,11 +91,17 @@ if [ ${#fresh[@]} -gt 0 ] && [ ! -e "$policy" ]; then
 fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Disabled as the package's own scripts would disable them, with or without
+# systemd: Debian's helper acts only when told which package it serves, and
+# remembers the choice, so that an upgrade of the package leaves them off.
 for s in "${fresh[@]}"; do
-  dpkg-query -W -f='${db:Status-Status}' "${s%%:*}" 2>/dev/null | grep -qx installed || continue
-  $sudo update-rc.d "${s#*:}" disable >/dev/null 2>&1 || true
-  for unit in $(dpkg -L "${s%%:*}" | grep -E '^/lib/systemd/system/[^/]+\.(service|socket|path)$' | grep -v '@'); do
-    $sudo deb-systemd-helper disable "${unit##*/}" >/dev/null 2>&1 || true
+  package=${s%%:*}
+  dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed || continue
+  $sudo update-rc.d "${s#*:}" disable >/dev/null ||
+    echo "The service ${s#*:} of $package could not be disabled: it may start at boot." >&2
+  for unit in $(dpkg -L "$package" | grep -E '^/lib/systemd/system/[^/]+\.(service|socket|path)$' | grep -v '@'); do
+    $sudo env DPKG_MAINTSCRIPT_PACKAGE="$package" DPKG_MAINTSCRIPT_NAME=postinst deb-systemd-helper disable "${unit##*/}" ||
+      echo "The unit ${unit##*/} of $package could not be disabled: it may start at boot." >&2
   done
 done
 if $own_policy; then

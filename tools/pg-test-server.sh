@@ -73,9 +73,22 @@ make_server_certificate() {
   if [ "$(id -u)" -eq 0 ]; then chown postgres: "$data/server.key" "$data/server.crt"; fi
   echo "ssl = on" >>"$data/postgresql.conf"
 }
+# Ends the cluster's server if one runs: also one that pg_ctl gave up
+# waiting for, which may still be starting and not yet have written the
+# file pg_ctl finds it by (a server that ended by itself never writes it:
+# that costs the wait, on a start that failed anyway).
+halt_server() {
+  local pidfile=$1/data/postmaster.pid
+  for _ in $(seq 1 50); do
+    [ -e "$pidfile" ] && break
+    sleep 0.1
+  done
+  as_owner "$bin/pg_ctl" -D "$1/data" -m immediate stop >/dev/null 2>&1 || true
+}
 server_failed() {
   echo "The test PostgreSQL server did not start:" >&2
   cat "$1/server.log" >&2 || true
+  halt_server "$1"
   exit 1
 }
 case "$cmd" in
@@ -94,9 +107,13 @@ start)
     echo "$port" >"$dir/port"
     if run_server "$dir"; then break; fi
     [ "$attempt" -lt 3 ] || server_failed "$dir"
+    halt_server "$dir"
   done
+  # A start that fails from here on says so and ends the server it began.
+  trap 'echo "The test PostgreSQL server in $dir did not start: $BASH_COMMAND exited with status $?" >&2; halt_server "$dir"' ERR
   as_owner "$bin/createdb" -h 127.0.0.1 -p "$port" -U selvage selvage_test
   as_owner "$bin/psql" -q -h 127.0.0.1 -p "$port" -U selvage -d selvage_test -c 'CREATE EXTENSION IF NOT EXISTS citext SCHEMA public' >/dev/null
+  trap - ERR
   echo "Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=selvage_test;UID=selvage;"
   ;;
 halt)
@@ -117,7 +134,7 @@ stop)
   [ -d "$dir" ] || exit 0
   dir=$(cd "$dir" && pwd)
   cd /
-  as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
+  [ ! -e "$dir/data/postmaster.pid" ] || halt_server "$dir"
   rm -rf "$dir"
   ;;
 esac

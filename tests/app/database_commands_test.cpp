@@ -277,10 +277,8 @@ TEST_F(DatabaseCommand, ANulCharacterThatLeavesTwoNamesAlikeStopsTheCopyNamingBo
 // it are made: where the server cannot make them (here an index of the
 // target's that refuses the rows ANALYZE samples), the copy stays whole,
 // and the command says what was not done and what to do.
-TEST_F(DatabaseCommand, StatisticsNotMadeAfterTheCopyAreNamedWithWhatToDo)
+TEST_F_ON(PostgreSQLOnly, DatabaseCommand, StatisticsNotMadeAfterTheCopyAreNamedWithWhatToDo)
 {
-    if (!onPostgres())
-        GTEST_SKIP() << "PostgreSQL's statistics: SELVAGE_TEST_PG";
     const QString books = file(u"books.db"_s);
     {
         db::Connection c;

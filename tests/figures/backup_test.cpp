@@ -162,10 +162,8 @@ TEST_F(BackUp, ACopyTakenWhileALargeOrderAndShipmentAreSavedOpensWithTheRebuilds
 // A backup killed half-way leaves its part file (and SQLite's journal of
 // it) beside the file it was to write: the next backup to that name removes
 // them, but not a part file another backup still writes (it holds its lock).
-TEST_F(BackUp, TheNextBackupRemovesWhatAKilledOneLeft)
+TEST_F_ON(SQLiteOnly, BackUp, TheNextBackupRemovesWhatAKilledOneLeft)
 {
-    if (conn().dialect().isPostgres())
-        return;
     const QStringList scraps{u"copy.db.a1B2c3.part"_s, u"copy.db.a1B2c3.part-journal"_s, u"copy.db.Zz9Yy8.part-journal"_s};
     const QStringList kept{u"copy.db.Held01.part"_s, u"other.db.a1B2c3.part"_s};
     for (const QString& name : scraps + kept) {

@@ -235,10 +235,15 @@ QStringList changedState(const StoredState& before, const StoredState& after)
 
 class RandomSteps : public DbTest {};
 
-TEST_F(RandomSteps, EveryStepLeavesTheFiguresTheRebuildComputes)
+// A seed the suite runs on SQLite alone (SELVAGE_FUZZ_SQLITE_ONLY=1): on
+// PostgreSQL a day takes about five times as long.
+Engines seedEngines()
 {
-    if (onPostgres() && environmentNumber("SELVAGE_FUZZ_SQLITE_ONLY", 0) != 0)
-        GTEST_SKIP() << "this seed runs on SQLite alone";
+    return environmentNumber("SELVAGE_FUZZ_SQLITE_ONLY", 0) != 0 ? SQLiteOnly : Engines{};
+}
+
+TEST_F_ON(seedEngines(), RandomSteps, EveryStepLeavesTheFiguresTheRebuildComputes)
+{
     const std::uint64_t seed = environmentNumber("SELVAGE_FUZZ_SEED", 1);
     const int steps = int(environmentNumber("SELVAGE_FUZZ_STEPS", 300));
     const bool trace = environmentNumber("SELVAGE_FUZZ_TRACE", 0) != 0;

@@ -364,10 +364,10 @@ TEST_F(RebuildTest, ReadsTheManualMovementsThroughTheirIndex)
 // Every stored figure wrong: on PostgreSQL each row the rebuild writes gets
 // its new version on its own page and no new index entry (a "heap-only"
 // update), so that writing them all costs little more than reading them.
-TEST_F(RebuildTest, WritesEveryFigureInItsRowsPlaceOnPostgreSQL)
+// (SQLite changes a row where it is, and only the indexes of the columns it
+// changes.)
+TEST_F_ON(PostgreSQLOnly, RebuildTest, WritesEveryFigureInItsRowsPlaceOnPostgreSQL)
 {
-    if (!conn().dialect().isPostgres())
-        GTEST_SKIP() << "SQLite changes a row where it is, and only the indexes of the columns it changes";
     trade();
     const Ledger posted = readLedger(conn());
     db::exec(conn(), u"UPDATE ItemLocation SET Quantity = 0, SpokenFor = 0, OnOrder = 0"_s);

@@ -18,15 +18,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The customer editor on a PostgreSQL server of the test's own, which the
-// test stops and starts again in the middle of the session.
+// test stops and starts again in the middle of the session (a SQLite file
+// has no server to lose).
 class LostConnection : public EditorTest {
 protected:
-    void SetUp() override
-    {
-        if (!onPostgres())
-            GTEST_SKIP() << "a SQLite file has no server to lose";
-        EditorTest::SetUp();
-    }
     std::unique_ptr<db::Connection> openDatabase() override
     {
         server = std::make_unique<OwnPostgresServer>();
@@ -45,7 +40,7 @@ protected:
     std::unique_ptr<OwnPostgresServer> server;
 };
 
-TEST_F(LostConnection, ASaveWhileTheServerIsDownSaysWhyKeepsTheWindowAndTheNextSaveAfterItGoesThrough)
+TEST_F_ON(PostgreSQLOnly, LostConnection, ASaveWhileTheServerIsDownSaysWhyKeepsTheWindowAndTheNextSaveAfterItGoesThrough)
 {
     frmCustomerEntry* f = openEditor<frmCustomerEntry>({qs(perm::CustomerEntry)});
     f->cmbCustomer->setEditText(u"Cobb"_s);

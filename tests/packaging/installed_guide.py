@@ -5,8 +5,10 @@ with `cmake --install` under a prefix of its own, every program it tells the
 reader to run is one the install tree holds (`selvage`,
 `selvage-scan-recorder`, at /usr/bin/… as the tree's bin/) or one of the
 system's; it names no program, script or file of the source tree
-(`./run.sh`, `build/…`, `tools/…`, `selvage-gendata`), and every file it
-links and every manual page it names is installed."""
+(`./run.sh`, `build/…`, `tools/…`, `selvage-gendata`), every option it
+names by itself (`--backup`) is one an installed program's --help gives
+(not a bench's `--cold`), and every file it links and every manual page it
+names is installed."""
 
 import gzip
 import os
@@ -26,6 +28,8 @@ OUR_PROGRAM = re.compile(r"^selvage(-[a-z]+)*$")
 # "./run.sh", "docs/LIMITS.md"; not a URL, a home or variable path, an
 # absolute one or a connection text.
 RELATIVE_PATH = re.compile(r"^(\.{1,2}/|[A-Za-z0-9_.-]+/)")
+# The guide's example of an option the program refuses.
+REFUSED_OPTION = "--bogus"
 
 
 def commands_of(line):
@@ -67,6 +71,14 @@ def main():
         with gzip.open(os.path.join(docdir, "README.md.gz"), "rt", encoding="utf-8") as f:
             guide = f.read()
         installed_programs = set(os.listdir(os.path.join(prefix, "bin")))
+        # The options the installed programs take, as their --help gives them.
+        options = set()
+        for program in installed_programs:
+            shown = subprocess.run([os.path.join(prefix, "bin", program), "--help"], capture_output=True, text=True,
+                                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+            options |= set(re.findall(r"--[a-z][a-z-]*", shown.stdout + shown.stderr))
+        if not options:
+            failures.append("the installed programs' --help names no option")
 
         def installed(path):
             """An absolute path of the package (/usr/…) as the install tree holds it."""
@@ -114,6 +126,9 @@ def main():
                     page = os.path.join(prefix, "share", "man", "man1", span.split()[1] + ".1.gz")
                     if not os.path.exists(page):
                         failures.append(f"{where}: no manual page {span.split()[1]} is installed")
+                elif first.startswith("--"):
+                    if first.split("=")[0] not in options | {REFUSED_OPTION}:
+                        failures.append(f"{where}: `{span}` is no option of the installed programs")
                 elif RELATIVE_PATH.match(span) and "://" not in span:
                     failures.append(f"{where}: `{span}` is a path of the source tree")
         # Links to files, taken from the folder the guide is installed in.

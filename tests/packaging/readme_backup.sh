@@ -111,8 +111,10 @@ if [ -n "${SELVAGE_TEST_PG:-}" ]; then
     (cd "$home" && env -i PATH="$bin:/usr/bin:/bin" HOME="$home" PGHOST="$host" PGPORT="$port" PGUSER="$user" /bin/sh -c "$1")
   }
 
-  # The empty database, made as the README makes it (its role is the server's).
-  made=$(block "Sharing one PostgreSQL database between workstations" 1 | grep createdb | on_server)
+  # The empty database, made as the README makes it (its role is the
+  # server's), in the section's second block: the first installs and starts
+  # the server.
+  made=$(block "Sharing one PostgreSQL database between workstations" 2 | grep createdb | on_server)
   out=$(as_pg_user "$made" 2>&1) || fail "\"$made\" failed: $out"
   move=$(block "Moving to PostgreSQL" 1)
   [ -n "$move" ] || fail "the README's \"Moving to PostgreSQL\" has no copy line"

@@ -15,10 +15,9 @@ namespace {
 // everything after it cross the network encrypted, and to which server:
 // libpq's default encrypts whenever the server can, so only the modes that
 // refuse (or decline) show that the text reached the driver.
-TEST(EncryptedConnection, SslModeAndTheRootCertificateDecideHowTheServerIsReached)
+// (A SQLite file is reached through no network.)
+TEST_ON(PostgreSQLOnly, EncryptedConnection, SslModeAndTheRootCertificateDecideHowTheServerIsReached)
 {
-    if (!onPostgres())
-        GTEST_SKIP() << "a SQLite file is reached through no network";
     const OwnPostgresServer server(OwnPostgresServer::Ssl::On);
     const QTemporaryDir elsewhere;
     const QString wrongRoot = OwnPostgresServer::otherAuthority(elsewhere.path());

@@ -107,11 +107,10 @@ QStringList mappedFiles()
 // as the disk reads ahead: the first Find of the morning read a good part of
 // a large file. Rows are read page by page: nothing of the file itself is
 // mapped, while a workstation reads and writes (SQLite's shared index of the
-// log, the -shm file, is mapped as it must be).
-TEST(SharedDatabaseTest, ASqliteFileIsReadPageByPageNeverThroughAMapping)
+// log, the -shm file, is mapped as it must be). The PostgreSQL server reads
+// its own files.
+TEST_ON(SQLiteOnly, SharedDatabaseTest, ASqliteFileIsReadPageByPageNeverThroughAMapping)
 {
-    if (onPostgres())
-        GTEST_SKIP() << "the PostgreSQL server reads its own files";
     const SharedDatabase shared;
     const auto a = shared.connect();
     for (const QString& name : {u"Łódź"_s, u"Ωμέγα"_s, u"NORTH"_s})
@@ -127,10 +126,8 @@ TEST(SharedDatabaseTest, ASqliteFileIsReadPageByPageNeverThroughAMapping)
 }
 
 // The PostgreSQL server stops in the middle of a session and starts again.
-TEST(ServerRestart, TheServersReasonIsShownAndTheConnectionComesBackWhenItAnswers)
+TEST_ON(PostgreSQLOnly, ServerRestart, TheServersReasonIsShownAndTheConnectionComesBackWhenItAnswers)
 {
-    if (!onPostgres())
-        GTEST_SKIP() << "a SQLite file has no server to lose";
     OwnPostgresServer server;
     db::Connection c;
     c.open(server.settings());

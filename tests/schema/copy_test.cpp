@@ -744,10 +744,8 @@ TEST_F(Copy, ACopyStoppedHalfWayThroughATableLeavesNothingAndTheConnectionWorkin
 // Two names SQLite's unique index tells apart and PostgreSQL's does not
 // (SQLite folds the case of ASCII letters only): the indexes, built over
 // the copied rows, refuse the copy, naming the index, and nothing is left.
-TEST_F(Copy, NamesOnlyPostgreSQLTakesForTheSameRefuseTheCopyIntoIt)
+TEST_F_ON(PostgreSQLOnly, Copy, NamesOnlyPostgreSQLTakesForTheSameRefuseTheCopyIntoIt)
 {
-    if (!onPostgres())
-        GTEST_SKIP() << "two engines: SELVAGE_TEST_PG";
     const auto from = newProgramDatabase(db::Driver::SQLite);
     addCustomer(*from, u"ŁÓDŹ TEXTILES"_s);
     addCustomer(*from, u"łódź textiles"_s);

@@ -482,12 +482,11 @@ TEST(SchemaUpgrade, AVersionTwentyThreeDatabaseKeepsWhatItsReceivedRollsTookIn)
 // indexes, made NULL first on every column, key included, are made again
 // NULL first on the columns that may hold NULL alone, and the primary key
 // serves a list newest first.
-TEST(SchemaUpgrade, AVersionTwentyFourDatabaseOrdersItsListIndexesKeysAsTheListsDo)
+// (SQLite's indexes take no NULL order.)
+TEST_ON(PostgreSQLOnly, SchemaUpgrade, AVersionTwentyFourDatabaseOrdersItsListIndexesKeysAsTheListsDo)
 {
     db::Connection c;
     c.open(blankDatabaseSettings());
-    if (!c.dialect().isPostgres())
-        GTEST_SKIP() << "SQLite's indexes take no NULL order";
     db::ensureSchema(c, app::schema(), 24);
     c.execDirect(u"DROP INDEX ix_orders_list"_s);
     c.execDirect(u"CREATE INDEX ix_orders_list ON Orders (Customer NULLS FIRST, OrderNumber NULLS FIRST, ID NULLS FIRST)"_s);

@@ -1,3 +1,5 @@
+#include "TestRun.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testing_support::runAllTests();
 }

@@ -14,8 +14,6 @@ constexpr int StartMs = 20000;
 
 } // namespace
 
-bool inCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
-
 LoopbackFtpServer::LoopbackFtpServer(Mode mode, int throttleBytesPerSecond) : m_mode(mode)
 {
     if (!m_dir.isValid() || !QDir().mkpath(root())) {

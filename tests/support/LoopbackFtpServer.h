@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestRun.h"
 #include "platform/transfer/Transfer.h"
 
 #include <QProcess>
@@ -49,10 +50,6 @@ private:
     int m_port = 0;
     QString m_failure;
 };
-
-// Whether the tests run in CI (CI=true), where a server that cannot start
-// fails the test instead of skipping it.
-bool inCi();
 
 } // namespace testing_support
 

@@ -3,14 +3,11 @@
 #include "CapturedPrints.h"
 #include "RunProgram.h"
 
-#include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -27,14 +24,6 @@ void useServer(const QString& socket)
     }
     qputenv("CUPS_SERVER", socket.toUtf8());
     cupsSetServer(socket.toUtf8().constData());
-}
-
-// Where cups-pdf leaves what it printed for this user: emptied of the
-// test's jobs when the server stops.
-QDir cupsPdfOutput()
-{
-    const passwd* pw = getpwuid(getuid());
-    return QDir(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root")).filePath(QStringLiteral("PDF"));
 }
 
 } // namespace
@@ -56,22 +45,16 @@ OwnCupsServer::OwnCupsServer()
 
 OwnCupsServer::~OwnCupsServer()
 {
-    if (!m_failure.isEmpty())
-        return;
-    useServer(m_socket); // back from goAway()
-    const QList<Job> taken = jobs(0);
-    ui::PrintService::setSink(m_sink);
-    useServer({});
+    if (m_failure.isEmpty()) {
+        ui::PrintService::setSink(m_sink);
+        useServer({});
+    }
+    // Also after a start that failed: whatever it began ends with the object.
     try {
         run({QStringLiteral("stop"), m_dir.filePath(QStringLiteral("server"))});
     } catch (const QString& why) {
         ADD_FAILURE() << why.toStdString();
     }
-    QDir output = cupsPdfOutput();
-    for (const Job& job : taken)
-        for (const QString& file : output.entryList({QStringLiteral("*job_%1.pdf").arg(job.id)}, QDir::Files))
-            output.remove(file);
-    output.rmdir(output.path()); // when nothing else is there
 }
 
 void OwnCupsServer::setDefault(const QString& queue)

@@ -8,11 +8,12 @@
 namespace testing_support {
 
 // A CUPS print server of the test's own (tools/cups-test-server.sh in a
-// folder of its own) with two cups-pdf queues: "Office", the default, which
-// takes jobs, and "Closed", which refuses them ("Out of paper"). While it
-// lives the program's printing goes to it and no test sink catches the
-// jobs. It is stopped and removed with the object. A server that did not
-// start (a program missing: the message names its package) fails the test.
+// folder of its own) with two queues that keep what they are sent and print
+// nothing: "Office", the default, which takes jobs, and "Closed", which
+// refuses them ("Out of paper"). It serves root and an ordinary user alike.
+// While it lives the program's printing goes to it and no test sink catches
+// the jobs. It is stopped and removed with the object, also when it did not
+// start; failure() then says why (a program missing names its package).
 class OwnCupsServer {
 public:
     OwnCupsServer();

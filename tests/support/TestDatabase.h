@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
+#include "TestRun.h"
 #include "platform/db/BoundStatement.h"
 #include "platform/db/Connection.h"
 

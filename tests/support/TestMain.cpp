@@ -1,4 +1,5 @@
 #include "TestGuards.h"
+#include "TestRun.h"
 #include "platform/core/HandOff.h"
 #include "shell/AppState.h"
 #include "shell/HandOffServices.h"
@@ -35,5 +36,5 @@ int main(int argc, char** argv)
     ui::Workspace::setGate(shell::windowGate());
     ui::ReportDialog::setServices(shell::reportDialogServices());
     shell::bindTypeAheadToProgramState();
-    return RUN_ALL_TESTS();
+    return testing_support::runAllTests();
 }
