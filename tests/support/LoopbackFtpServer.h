@@ -1,10 +1,11 @@
 #pragma once
 
+#include "RunProgram.h"
 #include "platform/transfer/Transfer.h"
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace testing_support {
 
@@ -45,7 +46,7 @@ public:
 private:
     Mode m_mode;
     QTemporaryDir m_dir;
-    QProcess m_process;
+    std::optional<StartedProgram> m_server; // killed with the object
     int m_port = 0;
     QString m_failure;
 };
