@@ -8,7 +8,9 @@
 #   tools/sanitize.sh --thread   the tests whose work crosses threads under
 #                                ThreadSanitizer (build-tsan/): the reports and
 #                                their PDF files, the count run apart, the
-#                                database copy and the scanning
+#                                database copy, the scanning and the file
+#                                transfers, and races of ours made on purpose,
+#                                which the checker must report
 #   SELVAGE_JOBS=4 tools/sanitize.sh     limits the build and test jobs
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +38,8 @@ if [ "$mode" = address ]; then
 
   export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Leaks that lie wholly outside our code (each is explained in the file).
+  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
 
   echo "== Sanitized tests on SQLite"
   (cd build-sanitize && ctest -j "$jobs" --output-on-failure --no-tests=error)
@@ -51,11 +55,13 @@ fi
 # that run here.
 selected=(
   "test_reports=*"
-  "test_platform=ReportEngine.*:ReportViewer.*:TextMeasures.*:PrintService.*:GridCount.*"
+  "test_platform=ReportEngine.*:ReportViewer.*:TextMeasures.*:PrintService.*:GridCount.*:Transfers.*"
+  "test_partner=ImportWindow.*:Window.*"
   "test_schema=Copy.*"
   "test_app=DatabaseCommand.*Copy*"
   "test_rolls=ScanRecorder*.*:RollCount*.*:TwoCounts*.*"
   "test_shipping=Scan*.*"
+  "test_threads=*"
 )
 sanitizers="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \

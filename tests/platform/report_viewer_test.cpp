@@ -294,6 +294,34 @@ TEST(ReportViewer, OwnPdfWriterGivesThePagesThePainterGives)
     EXPECT_THROW(report::writePdf(paged, QStringLiteral("/nonexistent-folder/x.pdf")), report::Error);
 }
 
+// A report long enough that its first pages are written on the writer's
+// thread while the caller still lays out the next ones in the storage the
+// written pages hand back: written three times, each file holds every page
+// in its place with its own texts, and the three are the same bytes.
+TEST(ReportViewer, ALongReportIsWrittenWholeWhileItIsStillBeingLaidOut)
+{
+    const auto paged = std::make_shared<const report::PagedReport>(groupedListing(2500));
+    ASSERT_GE(paged->pageCount(), 50);
+    QTemporaryDir dir;
+    QByteArray firstBytes;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = dir.filePath(QStringLiteral("long-%1.pdf").arg(round));
+        report::writePdf(paged, path);
+        const QStringList written = testing_support::pdfPageTexts(path);
+        ASSERT_EQ(written.size(), paged->pageCount());
+        for (int p = 0; p < paged->pageCount(); ++p)
+            for (const QString& text : paged->page(p).texts())
+                ASSERT_TRUE(written[p].contains(text.simplified())) << "page " << p + 1 << ": " << text.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (round == 1)
+            firstBytes = bytes;
+        EXPECT_EQ(bytes, firstBytes);
+    }
+}
+
 TEST(ReportViewer, ColumnValuesRepeatedAndChangedAreWrittenAsEachRowHasThem)
 {
     // Runs of the same amount, date and number, broken by others of the

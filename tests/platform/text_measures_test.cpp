@@ -10,6 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <QThread>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -61,8 +62,16 @@ void runOn(Where where, const std::function<void()>& work)
         std::thread(work).join();
         break;
     case Where::QtThread: {
-        std::unique_ptr<QThread> thread(QThread::create(work));
+        // QThread::wait() on a thread that has already finished returns on
+        // a flag read under Qt's own lock, which the thread checker does not
+        // see: what the work did comes back through a promise, which it sees.
+        std::promise<void> done;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            work();
+            done.set_value();
+        }));
         thread->start();
+        done.get_future().wait();
         thread->wait();
         break;
     }

@@ -1,6 +1,7 @@
 #include "LoopbackFtpServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,32 +33,35 @@ LoopbackFtpServer::LoopbackFtpServer(Mode mode, int throttleBytesPerSecond) : m_
         args << QStringLiteral("--tls") << m_dir.path();
     if (throttleBytesPerSecond > 0)
         args << QStringLiteral("--throttle") << QString::number(throttleBytesPerSecond);
-    // Its log would fill a pipe nobody reads while a transfer blocks the test.
-    m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(Python, args);
-    if (!m_process.waitForStarted(StartMs)) {
-        m_failure = Python + QStringLiteral(" did not start: ") + m_process.errorString();
-        return;
-    }
-    while (!m_process.canReadLine() && m_process.waitForReadyRead(StartMs)) {
-    }
-    const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+    // Its first line is its port. It logs errors only: the few lines a pipe
+    // holds while nobody reads it during a transfer.
+    QElapsedTimer waited;
+    waited.start();
+    m_server.emplace(Python, args);
+    QByteArray output;
+    const bool said = m_server->waitUntil(
+        [&](const ProgramRun& sofar) {
+            output = sofar.output;
+            return output.contains('\n');
+        },
+        StartMs);
     bool isNumber = false;
-    const int port = line.toInt(&isNumber);
+    const int port = said ? output.left(output.indexOf('\n')).trimmed().toInt(&isNumber) : 0;
     if (!isNumber) {
-        m_failure = line.isEmpty() ? QStringLiteral("it said nothing within %1 s").arg(StartMs / 1000) : line;
+        const bool late = waited.elapsed() >= StartMs;
+        const ProgramRun run = m_server->finish(0);
+        const QString words = QString::fromUtf8(run.output + run.errors).trimmed();
+        m_failure = !words.isEmpty() ? words
+            : late                   ? QStringLiteral("it said nothing within %1 s").arg(StartMs / 1000)
+            : !run.ran()             ? run.failure
+                                     : QStringLiteral("it ended at once with status %1").arg(run.exitCode);
+        m_server.reset();
         return;
     }
     m_port = port;
 }
 
-LoopbackFtpServer::~LoopbackFtpServer()
-{
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-}
+LoopbackFtpServer::~LoopbackFtpServer() = default;
 
 QString LoopbackFtpServer::certificate() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
 

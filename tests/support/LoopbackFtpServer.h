@@ -1,11 +1,12 @@
 #pragma once
 
+#include "RunProgram.h"
 #include "TestRun.h"
 #include "platform/transfer/Transfer.h"
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace testing_support {
 
@@ -46,7 +47,7 @@ public:
 private:
     Mode m_mode;
     QTemporaryDir m_dir;
-    QProcess m_process;
+    std::optional<StartedProgram> m_server; // killed with the object
     int m_port = 0;
     QString m_failure;
 };

@@ -1,0 +1,50 @@
+#include "RunProgram.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using testing_support::Channels;
+using testing_support::runProgram;
+
+namespace {
+
+// The checker's options as tools/sanitize.sh --thread gives them, with the
+// suppressions of the tree: a suppression that hid a race of ours here would
+// hide it everywhere.
+QString checkerOptions()
+{
+    return QStringLiteral("TSAN_OPTIONS=halt_on_error=1:history_size=7:suppressions=" SELVAGE_SOURCE_DIR
+                          "/tools/tsan-suppressions.txt");
+}
+
+} // namespace
+
+// Each race of ours made on purpose (race_on_purpose.cpp) is reported, its
+// report naming our side of it and the other: Qt GUI copying an image, Qt
+// Core moving a byte array's storage, the PDF writer's thread setting a page
+// handed over to it.
+TEST(ThreadChecker, ReportsARaceOfOursThatPassesThroughQtOrThePdfWriter)
+{
+    const struct {
+        const char* race;
+        const char* ours;
+        const char* other;
+    } cases[] = {
+        {"image", "scribbleOnPixelsOnAThreadOfOurs", "QImage::copy"},
+        {"bytes", "sumBytesOnTheMainThreadOfOurs", "QArrayData::reallocateUnaligned"},
+        {"pdf", "changeAPageAlreadyHandedOver", "PdfWriter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.race);
+        const auto run = runProgram(QStringLiteral("env"),
+                                    {checkerOptions(), QStringLiteral(RACE_ON_PURPOSE), QString::fromLatin1(c.race)},
+                                    120000, Channels::Merged);
+        ASSERT_TRUE(run.ran()) << run.failure.toStdString();
+        const QString said = QString::fromUtf8(run.output);
+        EXPECT_NE(run.exitCode, 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QRegularExpression(QStringLiteral("WARNING: ThreadSanitizer: (data race|heap-use-after-free)"))))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.ours))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.other))) << said.toStdString();
+    }
+}
