@@ -24,7 +24,7 @@ tests=(
   postgresql postgresql-contrib
   openssl # the certificates of the PostgreSQL test server that serves SSL (tools/pg-test-server.sh)
   poppler-utils # pdftotext: tests read the text of the PDFs they print
-  fonts-noto-cjk fonts-noto-core # what the package recommends: the fonts of the names' letters the report fonts lack
+  fonts-noto-cjk # what the package recommends: the Chinese, Japanese and Korean letters the report fonts lack (DejaVu has Hebrew and Arabic; Noto's Latin fonts would become the windows' own font)
   qpdf python3-pypdf # readers the tests hold every layout's PDF file to (qpdf --check, pypdf strict)
   mupdf-tools # mutool: a second reader of the PDF files' text, in the order their glyphs are drawn
   cups-daemon cups-client # the printing tests' own print server (tools/cups-test-server.sh)

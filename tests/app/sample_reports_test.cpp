@@ -13,6 +13,7 @@
 // viewer one after the other, both ways round, in one process.
 #include "AwkwardNames.h"
 #include "BothPdfWriters.h"
+#include "PdfReaders.h"
 #include "FigureCheck.h"
 #include "ProgramScreen.h"
 #include "ShownReport.h"
@@ -427,7 +428,7 @@ QStringList namesNotGivenBack(const report::Document& doc, const QStringList& pd
                             continue;
                         expected = name.left(kept - at) + u"…"_s;
                     }
-                    if (!pdf.contains(expected))
+                    if (!lettersOf(pdf).contains(lettersOf(expected)))
                         faults << u"page %1: %2 \"%3\" reads back without \"%4\""_s.arg(p + 1).arg(t->object(), line, expected);
                 }
             }

@@ -84,7 +84,9 @@ TEST_F(ShipmentScreen, AnOrderWithItsScannedRollsLoaded)
     EXPECT_GE(f->subWindow()->height(), std::min(f->subWindow()->sizeHint().height(), room.height()));
     EXPECT_LE(f->subWindow()->height(), room.height());
     const QTableView* v = f->vsfgItems->view();
-    EXPECT_GE(v->viewport()->height() / std::max(1, v->verticalHeader()->defaultSectionSize()), 10);
+    // Rows are as tall as their text, which with a font of tall lines (Noto
+    // Sans) is less than the grid's default; count them as they stand.
+    EXPECT_GE(v->viewport()->height() / std::max(1, v->rowHeight(1)), 10);
     for (QComboBox* list : {f->cmbCustomer, f->cmbOrder, f->cmbLocation, f->cmbShipMethod, f->cmbTerms})
         EXPECT_GE(shownTextRoom(list), std::min(widestEntry(list), ui::fieldTextCap(list)))
             << list->objectName().toStdString();

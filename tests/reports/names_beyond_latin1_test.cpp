@@ -118,17 +118,6 @@ QList<PdfGlyph> glyphsOf(const QList<PdfGlyph>& glyphs, const QString& text)
     return out;
 }
 
-// The letters of a text, without its blanks and direction marks.
-QString lettersOf(const QString& text)
-{
-    QString out;
-    for (const QChar c : text)
-        if (!c.isSpace() && !(c >= QChar(0x202A) && c <= QChar(0x202E)) && !(c >= QChar(0x2066) && c <= QChar(0x2069)) && c != QChar(0x200E)
-            && c != QChar(0x200F))
-            out += c;
-    return out;
-}
-
 // How dark each column of pixels is: where a line's letters stand, whatever its baseline.
 std::vector<int> inkByColumn(const QImage& image)
 {

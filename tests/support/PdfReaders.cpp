@@ -252,4 +252,14 @@ QList<PdfGlyph> pdfGlyphs(const QString& pdf)
     return out;
 }
 
+QString lettersOf(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!c.isSpace() && !(c >= QChar(0x202A) && c <= QChar(0x202E)) && !(c >= QChar(0x2066) && c <= QChar(0x2069)) && c != QChar(0x200E)
+            && c != QChar(0x200F))
+            out += c;
+    return out;
+}
+
 } // namespace testing_support

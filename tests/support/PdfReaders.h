@@ -47,4 +47,9 @@ struct PdfGlyph {
 // page in the order the pages' text draws them, read through qpdf.
 QList<PdfGlyph> pdfGlyphs(const QString& pdf);
 
+// The letters of a text, without its blanks and direction marks: pdftotext
+// wraps a right-to-left run in embedding marks and moves the blank beside
+// it inside them, which says nothing of the letters' order.
+QString lettersOf(const QString& text);
+
 } // namespace testing_support
