@@ -176,8 +176,11 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
   }
   prepare "$root"
   # The README'"'"'s user, with the environment a login gives it, in its own copy.
+  # The tree was copied in before the user existed, so useradd found its
+  # home made by root and left it to root: give the user the whole home, as
+  # a real user has it (the build cache goes under ~/.cache).
   chroot "$root" useradd --create-home --shell /bin/bash clerk
-  chroot "$root" chown -R clerk: /home/clerk/selvage
+  chroot "$root" chown -R clerk: /home/clerk
   as_clerk() {
     chroot --userspec=clerk:clerk "$root" /usr/bin/env -i "$@" HOME=/home/clerk USER=clerk LOGNAME=clerk \
       PATH=/usr/local/bin:/usr/bin:/bin /bin/bash -c "cd ~/selvage && $command"
