@@ -8,7 +8,8 @@
 # command root runs to install them; root runs that, which must leave the
 # print and database services it installs disabled (no systemd there to
 # start them); the user runs .ci/run, and root runs it again in the same
-# tree (the build done). Only what the project's own scripts install is
+# tree (the build done), then starts PostgreSQL with the README's commands
+# for a shared server, which must show its cluster online. Only what the project's own scripts install is
 # there, so a program they forget fails here. In a second, fresh
 # copy of the bare root it runs `./run.sh --version`, which must build and
 # run with only the packages building and running need (no test server).
@@ -210,7 +211,19 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
   command=".ci/run" as_clerk "$@"
   echo "== CI passed as the ordinary user after ${SECONDS}s; .ci/run as root in the same tree"
   chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /home/clerk/selvage && .ci/run"
-  echo "== CI passed after ${SECONDS}s; ./run.sh --version in a fresh root"
+  # The README starts the shared server with these commands, as root, on a
+  # machine where the tests left it off. In a network of its own, so the
+  # port it takes is its own whatever this machine runs.
+  echo "== CI passed after ${SECONDS}s; the README starts PostgreSQL"
+  unshare --net -- bash -euo pipefail -c '"'"'
+    ip link set lo up
+    chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -c \
+      "update-rc.d postgresql enable && service postgresql start && pg_lsclusters" | tee "$1/tmp/clusters"
+    online=$(grep -cE "^15 +main +[0-9]+ +online " "$1/tmp/clusters" || true)
+    chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin service postgresql stop
+    [ "$online" = 1 ] || { echo "pg_lsclusters shows no online 15 main" >&2; exit 1; }
+  '"'"' bash "$root"
+  echo "== ./run.sh --version in a fresh root after ${SECONDS}s"
   prepare "$runonly"
   chroot "$runonly" /usr/bin/env -i "$@" /bin/bash -c "cd /selvage && ./run.sh --version" | tee "$runonly/tmp/version"
   grep -Eq "^selvage [0-9]+\.[0-9]+" "$runonly/tmp/version"
