@@ -394,14 +394,21 @@ int main(int argc, char** argv)
                        .arg(load)
                 << Qt::endl;
         }
+        out << QStringLiteral("pages %1, rows %2").arg(shown.pages).arg(shown.rows);
+        if (withFloor)
+            out << QStringLiteral(" (the floor read %1%2)")
+                       .arg(rows)
+                       .arg(rows == shown.rows ? QString() : u": NOT THE REPORT'S ROWS, a fault of the floor"_s);
+        out << Qt::endl;
+        if (withFloor)
+            out << QStringLiteral("(a) floor: least statement, plain table  %1 s").arg(median(floor), 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(median(answered), 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("    then every page to PDF               %1 s  (%2 KiB, %3 bytes a page)")
+                   .arg(median(pdfTimes), 8, 'f', 3)
+                   .arg(pdfBytes / 1024)
+                   .arg(pdfBytes / std::max(1, shown.pages))
+            << Qt::endl;
         if (!withFloor) {
-            out << QStringLiteral("pages %1, rows %2").arg(shown.pages).arg(shown.rows) << Qt::endl;
-            out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(median(answered), 8, 'f', 3) << Qt::endl;
-            out << QStringLiteral("    then every page to PDF               %1 s  (%2 KiB, %3 bytes a page)")
-                       .arg(median(pdfTimes), 8, 'f', 3)
-                       .arg(pdfBytes / 1024)
-                       .arg(pdfBytes / std::max(1, shown.pages))
-                << Qt::endl;
             out << QStringLiteral("the window thread's processor time: (b) %1 s; the PDF's %2 s")
                        .arg(median(answeredCpu), 0, 'f', 3)
                        .arg(median(pdfCpu), 0, 'f', 3)
@@ -409,19 +416,6 @@ int main(int argc, char** argv)
             return 0;
         }
         const double a = median(floor), b = median(answered);
-        out << QStringLiteral("pages %1, rows %2 (the floor read %3%4)")
-                   .arg(shown.pages)
-                   .arg(shown.rows)
-                   .arg(rows)
-                   .arg(rows == shown.rows ? QString() : u": NOT THE REPORT'S ROWS, a fault of the floor"_s)
-            << Qt::endl;
-        out << QStringLiteral("(a) floor: least statement, plain table  %1 s").arg(a, 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(b, 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("    then every page to PDF               %1 s  (%2 KiB, %3 bytes a page)")
-                   .arg(median(pdfTimes), 8, 'f', 3)
-                   .arg(pdfBytes / 1024)
-                   .arg(pdfBytes / std::max(1, shown.pages))
-            << Qt::endl;
         out << QStringLiteral("(b) / (a)   %1  (goal: at most 2)%2")
                    .arg(b / a, 0, 'f', 2)
                    .arg(bench::slowerFloorNote(answered, floor))
