@@ -1,14 +1,20 @@
 // selvage-bench-reports: times the sales by item report over a period of at
 // least a thousand pages on a generated business, against its floor, and
-// measures how much memory a long report holds.
+// measures how much memory a long report holds; or times another long
+// report of customers' names over as many pages, shown and written to PDF.
 //
-//   selvage-bench-reports [--scale F] [--runs N] [--pages N] [--fresh] [--sql] [TARGET]
+//   selvage-bench-reports [--scale F] [--runs N] [--pages N] [--report R] [--fresh] [--sql] [TARGET]
 //     TARGET     a connection text or the path of a SQLite file (default:
 //                selvage-bench.db in the temporary folder); a database
 //                without documents is filled by the generator first
 //     --scale F  the generated business's size (1 = 100,000 orders)
 //     --runs N   timed rounds (default 3); medians are compared
 //     --pages N  the pages the timed report reaches at least (default 1000)
+//     --report R the report timed: sales-by-item (default), or
+//                sales-by-customer-detail (each invoice's lines under its
+//                customer's name), timed shown and written to PDF only: the
+//                floor, the bare statement and the memory are sales by
+//                item's
 //     --fresh    empty the database and generate again
 //     --sql      print the report's statement (for EXPLAIN) and stop
 //     --pdf FILE keep the last timed PDF as FILE (to compare its text)
@@ -73,10 +79,21 @@ using bench::statusMiB;
 
 namespace {
 
+// The reports the bench times, by the name --report gives.
+enum class Timed { SalesByItem, SalesByCustomerDetail };
+struct TimedReport {
+    QString name;
+    Timed report;
+    const char* procedure;
+};
+const QList<TimedReport> TimedReports = {{u"sales-by-item"_s, Timed::SalesByItem, "ShowSalesByItemReport"},
+                                         {u"sales-by-customer-detail"_s, Timed::SalesByCustomerDetail,
+                                          "ShowSalesByCustomerDetailReport"}};
+
 // The report over a period of the generated business, shown in the viewer.
 class Program : public bench::ReportProgram {
 public:
-    using ReportProgram::ReportProgram;
+    explicit Program(Timed report) : m_report(report) {}
 
     // The report's options for the `days` days up to `last`.
     static reports::SalesByItemOptions period(const QDate& last, int days)
@@ -87,17 +104,28 @@ public:
         return o;
     }
 
-    // (b): the procedure into the viewer (then exportPdf() for the PDF).
+    // (b): the procedure into the viewer (then exportPdf() for the PDF),
+    // over the period of `o`.
     struct Shown {
         int pages = 0;
         int rows = 0;
     };
     Shown show(reports::SalesByItemOptions o)
     {
-        reports::ShowSalesByItemReport(o);
+        if (m_report == Timed::SalesByCustomerDetail) {
+            reports::SalesByCustomerDetailOptions detail;
+            detail.fromDate = o.fromDate;
+            detail.toDate = o.toDate;
+            reports::ShowSalesByCustomerDetailReport(detail);
+        } else {
+            reports::ShowSalesByItemReport(o);
+        }
         const report::ViewerControl& viewer = shown();
         return {viewer.pageCount(), int(viewer.reportSource()->data().size())};
     }
+
+private:
+    Timed m_report;
 };
 
 // The floor's statement read bare under the planner settings the report
@@ -168,7 +196,7 @@ int daysFor(Program& program, const QDate& last, int pages)
 // report started, and the process's whole peak).
 int memoryChild(db::Connection& c, int days)
 {
-    Program program;
+    Program program(Timed::SalesByItem);
     const QDate last = lastInvoiceDate(c);
     QTemporaryDir dir;
     program.show(Program::period(last, 2));
@@ -238,13 +266,13 @@ int floorRound(db::Connection& c, int days, QSize area)
     return elapsed < 0 ? 1 : 0;
 }
 
-// One timed round in this process, fresh: (b) the report over `days` days
+// One timed round in this process, fresh: (b) `report` over `days` days
 // shown in the program's main window, then every page to `pdf`: "ROUND
 // shown-seconds shown-processor pdf-seconds pdf-processor pages rows
 // pdf-bytes".
-int reportRound(db::Connection& c, int days, const QString& pdf)
+int reportRound(db::Connection& c, Timed report, int days, const QString& pdf)
 {
-    Program program;
+    Program program(report);
     const reports::SalesByItemOptions options = Program::period(lastInvoiceDate(c), days);
     Program::Shown shown;
     double cpu = 0;
@@ -264,6 +292,8 @@ int reportRound(db::Connection& c, int days, const QString& pdf)
 int main(int argc, char** argv)
 {
     const QCommandLineOption pages(u"pages"_s, u"Pages the timed report reaches at least."_s, u"N"_s, u"1000"_s);
+    const QCommandLineOption reportOption(u"report"_s, u"The report timed: sales-by-item or sales-by-customer-detail."_s,
+                                          u"R"_s, TimedReports.front().name);
     const QCommandLineOption sql(u"sql"_s, u"Print the report's statement and stop."_s);
     const QCommandLineOption keepPdf(u"pdf"_s, u"Keep the last timed PDF as FILE."_s, u"FILE"_s);
     const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
@@ -272,7 +302,13 @@ int main(int argc, char** argv)
     const QCommandLineOption areaOption(u"area"_s, u"(internal) The floor's table, W,H as the viewer's page area."_s, u"SIZE"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {pages, sql, child, keepPdf, round, roundDays, areaOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "3", {pages, reportOption, sql, child, keepPdf, round, roundDays, areaOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+        const auto named = std::find_if(TimedReports.begin(), TimedReports.end(),
+                                        [&](const TimedReport& r) { return r.name == generated.value(reportOption); });
+        if (named == TimedReports.end())
+            throw bench::SetUpError{u"No report is named %1."_s.arg(generated.value(reportOption))};
+        const Timed timed = named->report;
+        const bool withFloor = timed == Timed::SalesByItem;
         if (generated.isSet(child))
             return memoryChild(c, generated.value(child).toInt());
         if (generated.isSet(round)) {
@@ -282,7 +318,7 @@ int main(int argc, char** argv)
                 return floorRound(c, days, QSize(size.value(0).toInt(), size.value(1).toInt()));
             }
             QTemporaryDir dir;
-            return reportRound(c, days, generated.isSet(keepPdf) ? generated.value(keepPdf) : dir.filePath(u"report.pdf"_s));
+            return reportRound(c, timed, days, generated.isSet(keepPdf) ? generated.value(keepPdf) : dir.filePath(u"report.pdf"_s));
         }
         const QDate last = lastInvoiceDate(c);
         if (generated.isSet(sql)) {
@@ -291,25 +327,29 @@ int main(int argc, char** argv)
             return 0;
         }
 
-        byPeriod(c, last, generated.runs());
-        Program program;
+        if (withFloor)
+            byPeriod(c, last, generated.runs());
+        Program program(timed);
         const int wanted = std::max(1, generated.value(pages).toInt());
         const int days = daysFor(program, last, wanted);
         const reports::SalesByItemOptions options = Program::period(last, days);
-        out << QStringLiteral("ShowSalesByItemReport from %1 to %2 (%3 days)")
-                   .arg(options.fromDate.toString(Qt::ISODate), options.toDate.toString(Qt::ISODate))
+        out << QStringLiteral("%1 from %2 to %3 (%4 days)")
+                   .arg(QLatin1String(named->procedure), options.fromDate.toString(Qt::ISODate), options.toDate.toString(Qt::ISODate))
                    .arg(days)
             << Qt::endl;
 
         // The viewer's page area, where the floor shows its rows.
-        program.show(options);
-        const QSize area = Program::pageArea();
-        program.close();
+        QSize area;
+        if (withFloor) {
+            program.show(options);
+            area = Program::pageArea();
+            program.close();
+        }
 
         // Each round's floor and report in fresh processes of their own,
         // in turns: neither always runs on what the other left in the
         // system's caches.
-        const QStringList common = {u"--round-days"_s, QString::number(days), generated.target()};
+        const QStringList common = {u"--report"_s, named->name, u"--round-days"_s, QString::number(days), generated.target()};
         QStringList reportArguments = QStringList{u"--round"_s, u"report"_s} + common;
         if (generated.isSet(keepPdf))
             reportArguments = QStringList{u"--pdf"_s, generated.value(keepPdf)} + reportArguments;
@@ -321,23 +361,31 @@ int main(int argc, char** argv)
         qint64 pdfBytes = 0;
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             const QString load = bench::loadAverage();
-            bench::alternating(
-                r,
-                [&] {
-                    const std::vector<double> f = bench::freshProcessFigures(reportArguments, u"ROUND"_s);
-                    answered.push_back(f.at(0));
-                    answeredCpu.push_back(f.at(1));
-                    pdfTimes.push_back(f.at(2));
-                    pdfCpu.push_back(f.at(3));
-                    shown = {int(f.at(4)), int(f.at(5))};
-                    pdfBytes = qint64(f.at(6));
-                },
-                [&] {
-                    const std::vector<double> f = bench::freshProcessFigures(floorArguments, u"ROUND"_s);
-                    floor.push_back(f.at(0));
-                    floorCpu.push_back(f.at(1));
-                    rows = int(f.at(2));
-                });
+            const auto reportTimed = [&] {
+                const std::vector<double> f = bench::freshProcessFigures(reportArguments, u"ROUND"_s);
+                answered.push_back(f.at(0));
+                answeredCpu.push_back(f.at(1));
+                pdfTimes.push_back(f.at(2));
+                pdfCpu.push_back(f.at(3));
+                shown = {int(f.at(4)), int(f.at(5))};
+                pdfBytes = qint64(f.at(6));
+            };
+            if (!withFloor) {
+                reportTimed();
+                out << QStringLiteral("round %1: (b) %2 s  PDF %3 s   (load %4)")
+                           .arg(r + 1)
+                           .arg(answered.back(), 0, 'f', 3)
+                           .arg(pdfTimes.back(), 0, 'f', 3)
+                           .arg(load)
+                    << Qt::endl;
+                continue;
+            }
+            bench::alternating(r, reportTimed, [&] {
+                const std::vector<double> f = bench::freshProcessFigures(floorArguments, u"ROUND"_s);
+                floor.push_back(f.at(0));
+                floorCpu.push_back(f.at(1));
+                rows = int(f.at(2));
+            });
             out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  PDF %4 s   (load %5)")
                        .arg(r + 1)
                        .arg(floor.back(), 0, 'f', 3)
@@ -346,20 +394,28 @@ int main(int argc, char** argv)
                        .arg(load)
                 << Qt::endl;
         }
-        const double a = median(floor), b = median(answered);
-        out << QStringLiteral("pages %1, rows %2 (the floor read %3%4)")
-                   .arg(shown.pages)
-                   .arg(shown.rows)
-                   .arg(rows)
-                   .arg(rows == shown.rows ? QString() : u": NOT THE REPORT'S ROWS, a fault of the floor"_s)
-            << Qt::endl;
-        out << QStringLiteral("(a) floor: least statement, plain table  %1 s").arg(a, 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(b, 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("pages %1, rows %2").arg(shown.pages).arg(shown.rows);
+        if (withFloor)
+            out << QStringLiteral(" (the floor read %1%2)")
+                       .arg(rows)
+                       .arg(rows == shown.rows ? QString() : u": NOT THE REPORT'S ROWS, a fault of the floor"_s);
+        out << Qt::endl;
+        if (withFloor)
+            out << QStringLiteral("(a) floor: least statement, plain table  %1 s").arg(median(floor), 8, 'f', 3) << Qt::endl;
+        out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(median(answered), 8, 'f', 3) << Qt::endl;
         out << QStringLiteral("    then every page to PDF               %1 s  (%2 KiB, %3 bytes a page)")
                    .arg(median(pdfTimes), 8, 'f', 3)
                    .arg(pdfBytes / 1024)
                    .arg(pdfBytes / std::max(1, shown.pages))
             << Qt::endl;
+        if (!withFloor) {
+            out << QStringLiteral("the window thread's processor time: (b) %1 s; the PDF's %2 s")
+                       .arg(median(answeredCpu), 0, 'f', 3)
+                       .arg(median(pdfCpu), 0, 'f', 3)
+                << Qt::endl;
+            return 0;
+        }
+        const double a = median(floor), b = median(answered);
         out << QStringLiteral("(b) / (a)   %1  (goal: at most 2)%2")
                    .arg(b / a, 0, 'f', 2)
                    .arg(bench::slowerFloorNote(answered, floor))

@@ -426,7 +426,10 @@ QStringList namesNotGivenBack(const report::Document& doc, const QStringList& pd
                             faults << u"page %1: %2 \"%3\" cut inside a cluster at %4"_s.arg(p + 1).arg(t->object(), line).arg(kept);
                         if (kept <= at)
                             continue;
-                        expected = name.left(kept - at) + u"…"_s;
+                        // Cut inside the name: its start, then "…"; cut
+                        // after it, the name is whole and more follows it.
+                        if (kept - at < name.size())
+                            expected = name.left(kept - at) + u"…"_s;
                     }
                     if (!lettersOf(pdf).contains(lettersOf(expected)))
                         faults << u"page %1: %2 \"%3\" reads back without \"%4\""_s.arg(p + 1).arg(t->object(), line, expected);
