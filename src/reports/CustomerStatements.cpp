@@ -3,6 +3,7 @@
 // per customer, assembled in this run's rows of three work tables.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteSetting.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
 #include "reports/ReceivablesReports.h"
@@ -82,6 +83,12 @@ void PrintCustomerStatements(CustomerStatementOptions& o)
 {
     ReportFrame(u"PrintCustomerStatements"_s).run([&](ReportFrame& f) {
         f.clampStart(o.fromDate);
+        // The statements pass once over tens of thousands of rows, written
+        // and read back: a page cache the size of the connection's own would
+        // fill with pages nobody reads again, each a piece of fresh memory,
+        // and on SQLite that costs the fill and the read-back more than the
+        // pages do. They pass through a small one.
+        const db::SqliteSetting passing(shell::AppState.db(), u"cache_size"_s, -8192);
         fillCustomerStatements(shell::AppState.db(), o.fromDate, o.toDate);
 
         // Within a customer by date; on one date the invoices (larger totals)

@@ -272,7 +272,7 @@ TEST_F(ReportEngine, BoundRowsKeepEveryTextExactlyOverManyRows)
     EXPECT_EQ(bound.size(), 0u);
     ASSERT_EQ(held.size(), std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        const report::Value* row = held.row(std::size_t(i));
+        const auto row = held.row(std::size_t(i));
         ASSERT_EQ(row[0].toDouble(), i);
         if (i % 97 == 4)
             ASSERT_TRUE(row[1].isNull()) << i;
@@ -287,7 +287,7 @@ TEST_F(ReportEngine, BindingByNameWithoutCaseAndByPositionForRepeatedNames)
       "sections": [{"name": "Detail", "kind": "detail", "height": 12}]})json";
     Report r(report::parseLayout(json, QStringLiteral("test")));
     r.setData(table({"amount", "id", "NAME", "id", "due"}, {{"12.3456", 7, "x", 70, "2026-01-31 00:00:00"}}));
-    const report::Value* row = r.data().row(0);
+    const auto row = r.data().row(0);
     EXPECT_EQ(row[0].toDouble(), 7);
     EXPECT_EQ(row[2].toDouble(), 70);
     EXPECT_EQ(row[3].toDate(), QDate(2026, 1, 31));

@@ -9,6 +9,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/SentStatements.h"
 #include "platform/db/SqliteRows.h"
+#include "platform/db/SqliteSetting.h"
 #include "platform/db/Statistics.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Money.h"
@@ -458,38 +459,6 @@ void copyRows(Connection& source, Connection& target, const TableDef& t, CopyIn:
         copyIn->finish();
 }
 
-// A SQLite file read without its mapping while the copy runs: through the
-// mapping every page read would stay in the program's memory, and a copy
-// reads every page of the business (and the checks read the copy's again).
-// SQLite's own cache keeps a bounded part. The connection's setting is put
-// back after.
-class UnmappedFile {
-public:
-    explicit UnmappedFile(Connection& c) : m_c(c)
-    {
-        if (!c.settings().isSqliteFile() || c.dialect().isPostgres())
-            return;
-        m_was = scalar(c, QStringLiteral("PRAGMA mmap_size"));
-        c.execDirect(QStringLiteral("PRAGMA mmap_size = 0"));
-    }
-    ~UnmappedFile()
-    {
-        if (!m_was.isValid())
-            return;
-        try {
-            m_c.execDirect(QStringLiteral("PRAGMA mmap_size = %1").arg(m_was.toLongLong()));
-        } catch (const Error&) {
-            // A connection that went away took the setting with it.
-        }
-    }
-    UnmappedFile(const UnmappedFile&) = delete;
-    UnmappedFile& operator=(const UnmappedFile&) = delete;
-
-private:
-    Connection& m_c;
-    QVariant m_was;
-};
-
 QString countsText(const CopyCounts& counts)
 {
     QStringList parts;
@@ -508,8 +477,12 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     if (isNamed(target.settings()) && source.settings().identity() == target.settings().identity())
         throw Error(QStringLiteral("The database %1 is the one to copy: nothing was copied.").arg(into));
 
-    const UnmappedFile sourceFile(source);
-    const UnmappedFile targetFile(target);
+    // A SQLite file is read without its mapping while the copy runs: through
+    // the mapping every page read would stay in the program's memory, and a
+    // copy reads every page of the business (and the checks read the copy's
+    // again). SQLite's own cache keeps a bounded part.
+    const SqliteSetting sourceFile(source, QStringLiteral("mmap_size"), 0);
+    const SqliteSetting targetFile(target, QStringLiteral("mmap_size"), 0);
     // One state of the source, however long the copy takes, while other
     // workstations go on with it.
     Snapshot snapshot(source);

@@ -124,7 +124,7 @@ QByteArray csvText(const Report& report, CsvHeading heading)
         out += cells.join(u',') + QStringLiteral("\r\n");
     }
     for (int row : pass.rows()) {
-        const Value* values = report.data().row(std::size_t(row));
+        const BoundTable::Row values = report.data().row(std::size_t(row));
         QStringList cells;
         for (int f = 0; f < int(layout.fields.size()); ++f)
             cells << csvField(csvValue(values[f], layout.fields[f]));

@@ -46,10 +46,9 @@ public:
     const BoundTable& table() const { return m_table; }
 
     // A bound field of the record at `pos`, Null outside the records.
-    const Value& field(int pos, int index) const
+    Value field(int pos, int index) const
     {
-        static const Value none;
-        return pos < 0 || pos >= size() ? none : m_table.row(std::size_t(m_rows[std::size_t(pos)]))[index];
+        return pos < 0 || pos >= size() ? Value() : m_table.value(std::size_t(m_rows[std::size_t(pos)]), index);
     }
 
     // Evaluates a compiled expression for the record at `pos`.

@@ -5,14 +5,7 @@
 
 #include <QSqlRecord>
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <new>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
+#include <bit>
 
 namespace report {
 
@@ -32,88 +25,100 @@ DataTable DataTable::fromQuery(db::Query& query)
     return t;
 }
 
-namespace {
-
-// A chunk is as large as a huge page, and aligned to one, so that the
-// kernel can back it by one.
-constexpr std::size_t ChunkBytes = std::size_t(2) << 20;
-
-std::byte* allocateChunk(std::size_t bytes)
+BoundTable::BoundTable(const std::vector<FieldType>& types)
 {
-#ifdef Q_OS_LINUX
-    // Mapped with room to align, then trimmed to the aligned part.
-    const std::size_t mapped = bytes + ChunkBytes;
-    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t aligned = (start + ChunkBytes - 1) & ~(std::uintptr_t(ChunkBytes) - 1);
-    if (aligned > start)
-        munmap(p, aligned - start);
-    if (const std::uintptr_t end = start + mapped, used = aligned + bytes; end > used)
-        munmap(reinterpret_cast<void*>(used), end - used);
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE); // advice only: without it, small pages
-    return reinterpret_cast<std::byte*>(aligned);
-#else
-    return static_cast<std::byte*>(::operator new(bytes, std::align_val_t(alignof(Value))));
-#endif
-}
-
-} // namespace
-
-void BoundTable::ChunkFree::operator()(std::byte* chunk) const
-{
-#ifdef Q_OS_LINUX
-    munmap(chunk, bytes);
-#else
-    ::operator delete(chunk, std::align_val_t(alignof(Value)));
-#endif
-}
-
-BoundTable::~BoundTable() { destroyRows(); }
-
-BoundTable::BoundTable(BoundTable&& other) noexcept
-    : m_fields(other.m_fields), m_rows(std::move(other.m_rows)), m_chunks(std::move(other.m_chunks)),
-      m_chunkUsed(other.m_chunkUsed)
-{
-    other.m_rows.clear();
-    other.m_chunks.clear();
-}
-
-BoundTable& BoundTable::operator=(BoundTable&& other) noexcept
-{
-    if (this != &other) {
-        destroyRows();
-        m_fields = other.m_fields;
-        m_rows = std::move(other.m_rows);
-        m_chunks = std::move(other.m_chunks);
-        m_chunkUsed = other.m_chunkUsed;
-        other.m_rows.clear();
-        other.m_chunks.clear();
+    m_columns.resize(types.size());
+    for (std::size_t f = 0; f < types.size(); ++f) {
+        switch (types[f]) {
+        case FieldType::Integer:
+        case FieldType::Number: m_columns[f].kind = Kind::Number; break;
+        case FieldType::Money: m_columns[f].kind = Kind::Money; break;
+        case FieldType::Date: m_columns[f].kind = Kind::Day; break;
+        case FieldType::Bool: m_columns[f].kind = Kind::Flag; break;
+        default: m_columns[f].kind = Kind::Kept; break;
+        }
     }
-    return *this;
 }
 
-void BoundTable::destroyRows()
+Value BoundTable::value(std::size_t r, int f) const
 {
-    for (Value* row : m_rows)
-        std::destroy_n(row, m_fields);
-    m_rows.clear();
-}
-
-Value* BoundTable::appendRow()
-{
-    const std::size_t rowBytes = std::max<std::size_t>(1, m_fields) * sizeof(Value);
-    if (m_chunks.empty() || m_chunkUsed + rowBytes > m_chunks.back().get_deleter().bytes) {
-        const std::size_t bytes = std::max(ChunkBytes, (rowBytes + ChunkBytes - 1) / ChunkBytes * ChunkBytes);
-        m_chunks.push_back(Chunk(allocateChunk(bytes), ChunkFree{bytes}));
-        m_chunkUsed = 0;
+    const Column& c = m_columns[std::size_t(f)];
+    if (c.kind == Kind::Kept)
+        return c.kept[c.index[r]];
+    if (!c.present[r])
+        return {};
+    const qint64 bits = c.bits[r];
+    switch (c.kind) {
+    case Kind::Number: return Value::number(std::bit_cast<double>(bits));
+    case Kind::Money: return Value::money(::Money::fromUnits(bits));
+    case Kind::Day: return Value::date(QDate::fromJulianDay(bits));
+    case Kind::Flag: return Value::boolean(bits != 0);
+    case Kind::Kept: break;
     }
-    auto* row = reinterpret_cast<Value*>(m_chunks.back().get() + m_chunkUsed);
-    std::uninitialized_default_construct_n(row, m_fields);
-    m_chunkUsed += rowBytes;
-    m_rows.push_back(row);
-    return row;
+    return {};
+}
+
+void BoundTable::appendRow()
+{
+    for (Column& c : m_columns) {
+        if (c.kind == Kind::Kept) {
+            c.index.push_back(0);
+        } else {
+            c.bits.push_back(0);
+            c.present.push_back(0);
+        }
+    }
+    ++m_size;
+}
+
+void BoundTable::keep(Column& c, Value&& v)
+{
+    if (v.isNull()) {
+        c.index.back() = 0;
+        return;
+    }
+    c.kept.push_back(std::move(v));
+    c.index.back() = quint32(c.kept.size() - 1);
+}
+
+void BoundTable::set(int f, Value v)
+{
+    Column& c = m_columns[std::size_t(f)];
+    if (c.kind == Kind::Kept) {
+        const QString* text = v.stringIf();
+        const QString* above = text ? textAbove(f) : nullptr;
+        if (above && *above == *text)
+            c.index.back() = c.index[m_size - 2];
+        else
+            keep(c, std::move(v));
+        return;
+    }
+    c.present.back() = v.isNull() ? 0 : 1;
+    switch (c.kind) {
+    case Kind::Number: c.bits.back() = std::bit_cast<qint64>(v.toDouble()); break;
+    case Kind::Money: c.bits.back() = v.toMoney().units(); break;
+    case Kind::Day: c.bits.back() = v.toDate().toJulianDay(); break;
+    case Kind::Flag: c.bits.back() = v.toBool() ? 1 : 0; break;
+    case Kind::Kept: break;
+    }
+}
+
+void BoundTable::setText(int f, QString&& text)
+{
+    Column& c = m_columns[std::size_t(f)];
+    const QString* above = c.kind == Kind::Kept ? textAbove(f) : nullptr;
+    if (above && *above == text)
+        c.index.back() = c.index[m_size - 2];
+    else
+        set(f, Value::string(std::move(text)));
+}
+
+const QString* BoundTable::textAbove(int f) const
+{
+    const Column& c = m_columns[std::size_t(f)];
+    if (m_size < 2 || c.kind != Kind::Kept)
+        return nullptr;
+    return c.kept[c.index[m_size - 2]].stringIf();
 }
 
 namespace {
@@ -221,31 +226,33 @@ std::vector<int> columnsOf(const Layout& layout, const QStringList& columns)
     return columnOf;
 }
 
-// One row's fields, typed as the layout declares them, into `row`. A text
-// equal to the one above it (the rows come sorted, so names repeat row
-// after row) shares that one's characters: a long result holds each run of
-// a name once.
+// The last row's fields, typed as the layout declares them. A text equal
+// to the one above it shares that one's characters.
 template <typename RawAt>
-void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt, const Value* above, Value* row)
+void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt, BoundTable& table)
 {
     for (int f = 0; f < int(columnOf.size()); ++f) {
         bool ok = true;
         QVariant v = rawAt(columnOf[f]);
         // A text read is taken over, not copied once more.
         if (layout.fields[f].type == FieldType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
-            QString& text = *static_cast<QString*>(v.data());
-            const QString* textAbove = above ? above[f].stringIf() : nullptr;
-            row[f] = textAbove && *textAbove == text ? above[f] : Value::string(std::move(text));
+            table.setText(f, std::move(*static_cast<QString*>(v.data())));
             continue;
         }
         Value value = fieldValue(v, layout.fields[f].type, &ok);
         if (!ok)
             throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
                             .arg(layout.name, v.toString(), layout.fields[f].name));
-        const QString* text = value.stringIf();
-        const QString* textAbove = above && text ? above[f].stringIf() : nullptr;
-        row[f] = textAbove && *textAbove == *text ? above[f] : std::move(value);
+        table.set(f, std::move(value));
     }
+}
+
+std::vector<FieldType> typesOf(const Layout& layout)
+{
+    std::vector<FieldType> types;
+    for (const FieldDef& field : layout.fields)
+        types.push_back(field.type);
+    return types;
 }
 
 } // namespace
@@ -253,12 +260,10 @@ void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt
 BoundTable bindTable(const Layout& layout, const DataTable& data)
 {
     const std::vector<int> columnOf = columnsOf(layout, data.columns);
-    BoundTable bound(int(columnOf.size()));
-    const Value* above = nullptr;
+    BoundTable bound(typesOf(layout));
     for (const QVariantList& raw : data.rows) {
-        Value* row = bound.appendRow();
-        bindRow(layout, columnOf, [&](int c) { return raw.value(c); }, above, row);
-        above = row;
+        bound.appendRow();
+        bindRow(layout, columnOf, [&](int c) { return raw.value(c); }, bound);
     }
     return bound;
 }
@@ -270,12 +275,10 @@ BoundTable bindQuery(const Layout& layout, db::Query& query)
     for (int i = 0; i < rec.count(); ++i)
         columns << rec.fieldName(i);
     const std::vector<int> columnOf = columnsOf(layout, columns);
-    BoundTable bound(int(columnOf.size()));
-    const Value* above = nullptr;
+    BoundTable bound(typesOf(layout));
     while (query.next()) {
-        Value* row = bound.appendRow();
-        bindRow(layout, columnOf, [&](int c) { return query.value(c); }, above, row);
-        above = row;
+        bound.appendRow();
+        bindRow(layout, columnOf, [&](int c) { return query.value(c); }, bound);
     }
     return bound;
 }

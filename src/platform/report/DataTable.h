@@ -3,10 +3,11 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Value.h"
 
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstddef>
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -25,36 +26,67 @@ struct DataTable {
 };
 
 // The rows bound to a layout's fields: one value per field, typed as the
-// layout declares it (dates read from SQLite's text, money exact). Kept in
-// large chunks of memory that are never moved, so reading a long result
-// allocates seldom, and on Linux the chunks are backed by huge pages: a long
-// report's rows then cost a handful of page faults instead of thousands.
+// layout declares it (dates read from SQLite's text, money exact). Held by
+// column, each kind as small as it goes: numbers, money, days and flags as
+// eight bytes a row; texts (and the rarer times of day and bytes) as an
+// index into the column's own values, where a text equal to the one above it
+// is kept once (the rows come sorted, so a customer's name and address
+// repeat row after row). A long report's rows are then a few bytes a value
+// instead of a whole value each: reading them touches a fraction of the
+// memory, and fresh memory is what a long result costs most.
 class BoundTable {
 public:
     BoundTable() = default;
-    explicit BoundTable(int fields) : m_fields(std::size_t(fields)) {}
-    ~BoundTable();
-    BoundTable(BoundTable&& other) noexcept;
-    BoundTable& operator=(BoundTable&& other) noexcept;
+    // Rows of values of these types, in the layout's order.
+    explicit BoundTable(const std::vector<FieldType>& types);
+    BoundTable(BoundTable&& other) noexcept : m_columns(std::move(other.m_columns)), m_size(std::exchange(other.m_size, 0)) {}
+    BoundTable& operator=(BoundTable&& other) noexcept
+    {
+        m_columns = std::move(other.m_columns);
+        m_size = std::exchange(other.m_size, 0);
+        return *this;
+    }
 
-    std::size_t size() const { return m_rows.size(); }
+    std::size_t size() const { return m_size; }
+    // The value of field `f` in row `r`.
+    Value value(std::size_t r, int f) const;
+
     // Row `r`: a value for each field, in the layout's order.
-    const Value* row(std::size_t r) const { return m_rows[r]; }
-    // A row more, every value Null, to be filled.
-    Value* appendRow();
+    class Row {
+    public:
+        Row(const BoundTable& table, std::size_t r) : m_table(&table), m_r(r) {}
+        Value operator[](int f) const { return m_table->value(m_r, f); }
+
+    private:
+        const BoundTable* m_table;
+        std::size_t m_r;
+    };
+    Row row(std::size_t r) const { return Row(*this, r); }
+
+    // A row more, its values set in the layout's order by set(), every one
+    // it is not given Null.
+    void appendRow();
+    // Field `f` of the last row: Null or a value of the field's type, as fieldValue gives it.
+    void set(int f, Value v);
+    // Field `f` of the last row, a text: kept once with the text above it when they are equal.
+    void setText(int f, QString&& text);
 
 private:
-    struct ChunkFree {
-        std::size_t bytes;
-        void operator()(std::byte* chunk) const;
+    // Numbers, money, days and flags in place; anything else in `kept`.
+    enum class Kind : char { Number, Money, Day, Flag, Kept };
+    struct Column {
+        Kind kind = Kind::Kept;
+        std::vector<qint64> bits;     // in place: the value's bits
+        std::vector<char> present;    // in place: 0 for Null
+        std::vector<quint32> index;   // kept: the value's place in `kept` (0: Null)
+        std::vector<Value> kept{Value()};
     };
-    using Chunk = std::unique_ptr<std::byte[], ChunkFree>;
-    void destroyRows();
+    void keep(Column& c, Value&& v);
+    // The text of field `f` in the last row but one, or nullptr.
+    const QString* textAbove(int f) const;
 
-    std::size_t m_fields = 0;
-    std::vector<Value*> m_rows;
-    std::vector<Chunk> m_chunks;
-    std::size_t m_chunkUsed = 0; // bytes of the last chunk given to rows
+    std::vector<Column> m_columns;
+    std::size_t m_size = 0;
 };
 
 // Binds by column name without regard to case (a field's column, else its

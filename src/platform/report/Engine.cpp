@@ -377,8 +377,7 @@ double Engine::renderSection(const Run& run, int section, int pos, const PageInf
             if (plan.oneLine[std::size_t(k)]) {
                 // A total or another expression likewise, once worked out.
                 const bool inPlace = plan.plainField[std::size_t(k)];
-                const Value worked = inPlace ? Value() : run.pass->evaluate(exprs.value, pos, page);
-                const Value& v = inPlace ? run.pass->field(pos, exprs.value.root->index) : worked;
+                const Value v = inPlace ? run.pass->field(pos, exprs.value.root->index) : run.pass->evaluate(exprs.value, pos, page);
                 if (v.isNumeric() || v.type() == Value::Type::Date || v.type() == Value::Type::DateTime) {
                     TextItem& t = newText();
                     t.setPending(v);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+// A setting of a SQLite file's connection (a PRAGMA of a number) changed
+// while this lives and put back as it was after; nothing on PostgreSQL or on
+// a database in memory.
+class SqliteSetting {
+public:
+    SqliteSetting(Connection& c, const QString& pragma, qint64 value) : m_c(c), m_pragma(pragma)
+    {
+        if (!c.settings().isSqliteFile() || c.dialect().isPostgres())
+            return;
+        m_was = scalar(c, QStringLiteral("PRAGMA %1").arg(pragma));
+        c.execDirect(QStringLiteral("PRAGMA %1 = %2").arg(pragma).arg(value));
+    }
+    ~SqliteSetting()
+    {
+        if (!m_was.isValid())
+            return;
+        try {
+            m_c.execDirect(QStringLiteral("PRAGMA %1 = %2").arg(m_pragma).arg(m_was.toLongLong()));
+        } catch (const Error&) {
+            // A connection that went away took the setting with it.
+        }
+    }
+    SqliteSetting(const SqliteSetting&) = delete;
+    SqliteSetting& operator=(const SqliteSetting&) = delete;
+
+private:
+    Connection& m_c;
+    QString m_pragma;
+    QVariant m_was;
+};
+
+} // namespace db
