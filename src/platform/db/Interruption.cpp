@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +61,8 @@ void handOver(InterruptState& s)
 // Only what a signal handler may call: unlink, write, signal, raise.
 extern "C" void onInterrupt(int signal)
 {
+    // The interrupted code may be about to read errno; unlink and write set it.
+    const int interruptedErrno = errno;
     if (const HandedOver* h = handedOverNow.load(std::memory_order_acquire)) {
         for (const QByteArray& f : h->files)
             ::unlink(f.constData());
@@ -71,6 +74,7 @@ extern "C" void onInterrupt(int signal)
     // Ended as the signal ends a program that does not handle it.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+    errno = interruptedErrno;
 }
 
 } // namespace
