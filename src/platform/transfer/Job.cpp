@@ -15,6 +15,12 @@ namespace {
 std::mutex g_jobsMutex;
 std::vector<std::shared_ptr<Job>> g_jobs;
 
+// Jobs tell their ends to the main thread one at a time. Qt's queue of
+// posted events is guarded by a lock of Qt's own, which the thread checker
+// cannot see in a Qt built without it: two jobs ending together would look
+// like a race there, and a checked run must fail on races of ours alone.
+std::mutex g_endsMutex;
+
 // Takes the ended jobs out of the list; their threads are joined when the
 // last reference goes.
 void forgetEnded()
@@ -59,8 +65,10 @@ void Job::run(const Work& work, const Done& done)
         r = {Outcome::Failed, QStringLiteral("The transfer stopped unexpectedly.")};
     }
     if (done) {
-        if (QCoreApplication* application = QCoreApplication::instance())
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            const std::lock_guard lock(g_endsMutex);
             QMetaObject::invokeMethod(application, [done, r] { done(r); }, Qt::QueuedConnection);
+        }
     }
     {
         const std::lock_guard lock(m_mutex);
