@@ -61,6 +61,16 @@ function(selvage_library name)
   endif()
 endfunction()
 
+# selvage_thread_checked(target): in a build under ThreadSanitizer, a program
+# that tells the checker how Qt's thread pool orders the work handed to it
+# (tests/support/QtPoolHandOver.cpp); elsewhere nothing.
+function(selvage_thread_checked target)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QtPoolHandOver.cpp)
+    target_link_libraries(${target} PRIVATE Qt6::Core ${CMAKE_DL_LIBS})
+  endif()
+endfunction()
+
 # selvage_test(name SOURCES ... DEPENDS ... [WIDGET_FREE] [LAUNCHER command]):
 # one CTest entry per binary; the binary runs on the database the
 # environment names (SQLite in memory by default). A widget-free test links
@@ -83,6 +93,7 @@ function(selvage_test name)
     target_link_libraries(${name} PRIVATE selvage_testsupport ${ARG_DEPENDS})
     selvage_target_defaults(${name})
   endif()
+  selvage_thread_checked(${name})
   add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SELVAGE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"

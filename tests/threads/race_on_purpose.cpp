@@ -10,12 +10,18 @@
 //           bytes) while the main thread still reads them
 //   pdf     a page handed to the PDF writer is changed by its caller while
 //           the writer's own thread sets its text with Qt GUI's fonts
+//   pooled  a task on Qt's thread pool sets a value that the main thread
+//           reads without waiting for the task
+// And one run without a race of ours, which must end normally:
+//   segments  Qt GUI converts and scales a large image in segments on its
+//             thread pool, whose hand-over the checker is told of
 #include "platform/report/PdfWriter.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <chrono>
 #include <cstdio>
@@ -51,6 +57,16 @@ namespace {
 [[gnu::noinline]] void changeAPageAlreadyHandedOver(report::TextItem* text)
 {
     text->firstToSet() = QStringLiteral("Ωμέγα Velvet, changed too late");
+}
+
+[[gnu::noinline]] void setOnAPooledThreadOfOurs(qsizetype* value)
+{
+    *value = 42;
+}
+
+[[gnu::noinline]] qsizetype readWhatThePoolSetTooEarly(const qsizetype* value)
+{
+    return *value;
 }
 
 qsizetype imageRace()
@@ -105,6 +121,26 @@ qsizetype pdfRace()
     return 8;
 }
 
+qsizetype pooledRace()
+{
+    static qsizetype value = 0;
+    QThreadPool::globalInstance()->start([] { setOnAPooledThreadOfOurs(&value); });
+    // The task has long run, but nothing orders its write before this read.
+    std::this_thread::sleep_for(500ms);
+    const qsizetype seen = readWhatThePoolSetTooEarly(&value);
+    QThreadPool::globalInstance()->waitForDone();
+    return seen;
+}
+
+qsizetype segmentsWithoutARace()
+{
+    QImage image(1600, 1200, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    const QImage converted = image.convertToFormat(QImage::Format_RGB888);
+    const QImage scaled = image.scaled(800, 600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return converted.sizeInBytes() + scaled.sizeInBytes();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,8 +154,12 @@ int main(int argc, char** argv)
         seen = bytesRace();
     else if (std::strcmp(race, "pdf") == 0)
         seen = pdfRace();
+    else if (std::strcmp(race, "pooled") == 0)
+        seen = pooledRace();
+    else if (std::strcmp(race, "segments") == 0)
+        seen = segmentsWithoutARace();
     else {
-        std::fprintf(stderr, "usage: %s image|bytes|pdf\n", argv[0]);
+        std::fprintf(stderr, "usage: %s image|bytes|pdf|pooled|segments\n", argv[0]);
         return 2;
     }
     std::printf("no race was reported (%lld)\n", static_cast<long long>(seen));

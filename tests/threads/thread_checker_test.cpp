@@ -17,12 +17,19 @@ QString checkerOptions()
                           "/tools/tsan-suppressions.txt");
 }
 
+testing_support::ProgramRun raceOnPurpose(const char* race)
+{
+    return runProgram(QStringLiteral("env"), {checkerOptions(), QStringLiteral(RACE_ON_PURPOSE), QString::fromLatin1(race)},
+                      120000, Channels::Merged);
+}
+
 } // namespace
 
 // Each race of ours made on purpose (race_on_purpose.cpp) is reported, its
 // report naming our side of it and the other: Qt GUI copying an image, Qt
 // Core moving a byte array's storage, the PDF writer's thread setting a page
-// handed over to it.
+// handed over to it, a task on Qt's thread pool whose result is read without
+// waiting for it.
 TEST(ThreadChecker, ReportsARaceOfOursThatPassesThroughQtOrThePdfWriter)
 {
     const struct {
@@ -33,12 +40,11 @@ TEST(ThreadChecker, ReportsARaceOfOursThatPassesThroughQtOrThePdfWriter)
         {"image", "scribbleOnPixelsOnAThreadOfOurs", "QImage::copy"},
         {"bytes", "sumBytesOnTheMainThreadOfOurs", "QArrayData::reallocateUnaligned"},
         {"pdf", "changeAPageAlreadyHandedOver", "PdfWriter"},
+        {"pooled", "readWhatThePoolSetTooEarly", "setOnAPooledThreadOfOurs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.race);
-        const auto run = runProgram(QStringLiteral("env"),
-                                    {checkerOptions(), QStringLiteral(RACE_ON_PURPOSE), QString::fromLatin1(c.race)},
-                                    120000, Channels::Merged);
+        const auto run = raceOnPurpose(c.race);
         ASSERT_TRUE(run.ran()) << run.failure.toStdString();
         const QString said = QString::fromUtf8(run.output);
         EXPECT_NE(run.exitCode, 0) << said.toStdString();
@@ -47,4 +53,15 @@ TEST(ThreadChecker, ReportsARaceOfOursThatPassesThroughQtOrThePdfWriter)
         EXPECT_TRUE(said.contains(QLatin1String(c.ours))) << said.toStdString();
         EXPECT_TRUE(said.contains(QLatin1String(c.other))) << said.toStdString();
     }
+}
+
+// Qt GUI's work in segments on its thread pool is ordered as the pool orders
+// it: the checker is told of the hand-over, and stays silent.
+TEST(ThreadChecker, IsSilentOnWorkQtsPoolOrders)
+{
+    const auto run = raceOnPurpose("segments");
+    ASSERT_TRUE(run.ran()) << run.failure.toStdString();
+    const QString said = QString::fromUtf8(run.output);
+    EXPECT_EQ(run.exitCode, 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("no race was reported"))) << said.toStdString();
 }
