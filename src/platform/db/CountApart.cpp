@@ -96,6 +96,12 @@ void count(const std::shared_ptr<CountApart::State>& s, const ConnectionSettings
     try {
         Connection c;
         c.open(settings);
+        // A count joins two long indexes in key order. PostgreSQL's planner
+        // prefers to hash one side in parallel workers, which spills to disk
+        // in a million rows and took three times as long as the merge of the
+        // two indexes that a single process chooses.
+        if (c.dialect().isPostgres())
+            c.execDirect(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
         const Interrupt interrupt(c);
         {
             const std::lock_guard lock(s->mutex);
