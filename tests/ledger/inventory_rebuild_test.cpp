@@ -200,6 +200,38 @@ TEST_F(RebuildTest, GivesWhatThePostingsWroteAndTheSameAgain)
     EXPECT_EQ(column(u"SELECT COUNT(*) FROM ItemLocation WHERE Item = %1"_s.arg(item['G'])), Money());
 }
 
+// SQLite holds a number as a whole number or a floating one as it comes,
+// and a figure summed from fractional rolls (4 x 7.5) comes floating while
+// the same figure posted is stored whole (30): they are the same yards, and
+// a rebuild of figures that are right writes no row.
+TEST_F_ON(SQLiteOnly, RebuildTest, WritesOnlyTheRowsWhoseFigureDiffers)
+{
+    trade();
+    db::exec(conn(), u"UPDATE ShipmentItemsDetail SET Rolls = 4, YardsPerRoll = 7.5 WHERE (ShipmentID, OrderLineItem) IN "
+                     "(SELECT ShipmentID, OrderLineItem FROM ShipmentItems WHERE Item = ?)"_s,
+             {item['A']});
+    ASSERT_EQ(db::scalar(conn(), u"SELECT typeof(SUM(Rolls * YardsPerRoll)) || ' ' || SUM(Rolls * YardsPerRoll) "
+                                 "FROM ShipmentItemsDetail d JOIN ShipmentItems s ON s.ShipmentID = d.ShipmentID "
+                                 "AND s.OrderLineItem = d.OrderLineItem WHERE s.Item = ?"_s,
+                          {item['A']}).toString(),
+              u"real 30.0"_s);
+    FigureCheck figures(conn());
+    const Ledger posted = readLedger(conn());
+    const auto written = [&] {
+        const qint64 before = db::scalar(conn(), u"SELECT total_changes()"_s).toLongLong();
+        ledger::RecalculateInventoryNumbers(conn());
+        return db::scalar(conn(), u"SELECT total_changes()"_s).toLongLong() - before;
+    };
+    EXPECT_EQ(written(), 0);
+
+    // One shipment line wrong: that line is written, and nothing else.
+    db::exec(conn(), u"UPDATE ShipmentItems SET Qty = Qty + 1 WHERE Item = ?"_s, {item['A']});
+    EXPECT_EQ(written(), 1);
+    EXPECT_EQ(column(u"SELECT Qty FROM ShipmentItems WHERE Item = %1"_s.arg(item['A'])), yards(30));
+    EXPECT_EQ(readLedger(conn()), posted);
+    EXPECT_TRUE(figures.unchanged());
+}
+
 TEST_F(RebuildTest, RepairsEveryFigureFromTheDocuments)
 {
     trade();
