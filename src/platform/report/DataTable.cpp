@@ -37,6 +37,8 @@ BoundTable::BoundTable(const std::vector<FieldType>& types)
         case FieldType::Bool: m_columns[f].kind = Kind::Flag; break;
         default: m_columns[f].kind = Kind::Kept; break;
         }
+        if (m_columns[f].kind == Kind::Kept)
+            m_columns[f].kept.push_back(Value());
     }
 }
 
