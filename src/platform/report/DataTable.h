@@ -12,6 +12,7 @@
 
 namespace db {
 class Query;
+class SqliteRows;
 }
 
 namespace report {
@@ -70,6 +71,8 @@ public:
     void set(int f, Value v);
     // Field `f` of the last row, a text: kept once with the text above it when they are equal.
     void setText(int f, QString&& text);
+    // Field `f` of the last row, a text the caller knows equal to the one above it.
+    void repeatAbove(int f);
 
 private:
     // A column's values in blocks of a fixed size, filled one after the
@@ -106,7 +109,7 @@ private:
         Blocks<qint64> bits;     // in place: the value's bits
         Blocks<char> present;    // in place: 0 for Null
         Blocks<quint32> index;   // kept: the value's place in `kept` (0: Null)
-        Blocks<Value> kept;           // kept: Null first
+        Blocks<Value> kept;      // kept: Null first
     };
     void keep(Column& c, Value&& v);
     // The text of field `f` in the last row but one, or nullptr.
@@ -125,6 +128,9 @@ BoundTable bindTable(const Layout& layout, const DataTable& data);
 // The same, straight from an executed query, one row at a time: the raw
 // rows are never all held at once.
 BoundTable bindQuery(const Layout& layout, db::Query& query);
+// The same from a SQLite statement's own rows: a text equal to the one
+// above it, byte for byte, is not read again.
+BoundTable bindRows(const Layout& layout, db::SqliteRows& rows);
 
 // One raw value as a field of the given type (Null stays Null); `ok` false when it does not convert.
 Value fieldValue(const QVariant& raw, FieldType type, bool* ok);
