@@ -56,6 +56,14 @@ BoundStatement paymentRows(bool adjustment, const QDate& from, const QDate& to)
 void fillCustomerStatements(db::Connection& c, const QDate& from, const QDate& to)
 {
     const QString session = workSession();
+    // SQLite's pager keeps the pages a transaction has written until it
+    // commits, spilling one only when nine tenths of its cache are written
+    // ones: a fill larger than that is left a tenth for the pages it reads
+    // again and again (the customers, their names' index, the invoices a
+    // payment pays), and with a small cache those are read anew for nearly
+    // every row, some 70,000 reads more at scale 1. Sixteen megabytes keep
+    // them; more would only be fresh memory for pages written once.
+    const db::SqliteSetting filling(c, u"cache_size"_s, -16384);
     clearWorkTables(c, {u"tmpCustomerInvoices"_s, u"tmpCustomerPayments"_s, u"tmpCustomerStatement"_s});
     db::Transaction tx(c);
 
@@ -87,7 +95,7 @@ void PrintCustomerStatements(CustomerStatementOptions& o)
         // and read back: a page cache the size of the connection's own would
         // fill with pages nobody reads again, each a piece of fresh memory,
         // and on SQLite that costs the fill and the read-back more than the
-        // pages do. They pass through a small one.
+        // pages do. They pass through a small one (the fill sets its own).
         const db::SqliteSetting passing(shell::AppState.db(), u"cache_size"_s, -8192);
         fillCustomerStatements(shell::AppState.db(), o.fromDate, o.toDate);
 

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteRows.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
@@ -190,8 +191,17 @@ std::unique_ptr<report::Report> ReportFrame::open(const QString& sql, const QVar
     // Each row is bound as it is read, so a long report never holds its raw rows as well.
     auto r = loadReport(layoutName.isEmpty() ? m_procedure.layouts.value(0) : layoutName);
     step(QStringLiteral("Reading the rows"));
-    db::Query q = executed(sql, values, sort);
-    r->bind(q);
+    db::Connection& c = AppState.db();
+    if (db::SqliteRows::available(c)) {
+        // Qt's driver makes a variant of every value and UTF-16 of every
+        // text, most of a long report's reading; SQLite's own rows are
+        // read as it holds them.
+        db::SqliteRows rows(c, db::BoundStatement{sql, values});
+        r->bind(rows);
+    } else {
+        db::Query q = executed(sql, values, sort);
+        r->bind(q);
+    }
     fillCompanyHeader(*r);
     return r;
 }

@@ -1,6 +1,10 @@
 // The report runtime end to end on hand-made rows: binding, groups and
 // totals, conditions, sub-reports, pages, run-time switches, export.
+#include "TestDatabase.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteRows.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/CsvWriter.h"
 #include "platform/report/LayoutJson.h"
 #include "platform/report/ListingBuilder.h"
@@ -270,14 +274,31 @@ TEST_F(ReportEngine, BoundRowsKeepEveryTextExactlyOverManyRows)
     report::BoundTable held = report::bindTable(layout, table({"Seq", "Name"}, {{1, "held before"}}));
     held = std::move(moved);
     EXPECT_EQ(bound.size(), 0u);
-    ASSERT_EQ(held.size(), std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const auto row = held.row(std::size_t(i));
-        ASSERT_EQ(row[0].toDouble(), i);
-        if (i % 97 == 4)
-            ASSERT_TRUE(row[1].isNull()) << i;
-        else
-            ASSERT_EQ(row[1].toString(), names[(i / 3) % names.size()]) << i;
+
+    // The same rows read from SQLite's own statement, where a text equal to
+    // the one above it (a NULL between them makes it no longer so) is not read again.
+    const auto sqlite = testing_support::openSqliteProgramDatabase();
+    sqlite->execDirect(QStringLiteral("CREATE TEMP TABLE BoundRows (Seq INTEGER, Name TEXT)"));
+    {
+        db::Transaction tx(*sqlite);
+        db::Query insert(*sqlite, QStringLiteral("INSERT INTO BoundRows (Seq, Name) VALUES (?, ?)"));
+        for (const QVariantList& row : rows)
+            insert.exec({row[0], row[1]});
+        tx.commit();
+    }
+    db::SqliteRows read(*sqlite, db::BoundStatement{QStringLiteral("SELECT Seq, Name FROM BoundRows WHERE Seq >= ? ORDER BY Seq"), {0}});
+    const report::BoundTable fromSqlite = report::bindRows(layout, read);
+
+    for (const report::BoundTable* t : {static_cast<const report::BoundTable*>(&held), &fromSqlite}) {
+        ASSERT_EQ(t->size(), std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const auto row = t->row(std::size_t(i));
+            ASSERT_EQ(row[0].toDouble(), i);
+            if (i % 97 == 4)
+                ASSERT_TRUE(row[1].isNull()) << i;
+            else
+                ASSERT_EQ(row[1].toString(), names[(i / 3) % names.size()]) << i;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverLibrary.h"
+#include "platform/db/Query.h"
 
 #include <QSqlError>
 
@@ -27,11 +28,19 @@ struct Sqlite3 {
     int (*columnBytes)(void*, int) = nullptr;
     const char* (*errmsg)(void*) = nullptr;
     int (*extendedErrcode)(void*) = nullptr;
+    int (*columnCount)(void*) = nullptr;
+    const char* (*columnName)(void*, int) = nullptr;
+    int (*bindText)(void*, int, const char*, int, void (*)(void*)) = nullptr;
+    int (*bindBlob)(void*, int, const void*, int, void (*)(void*)) = nullptr;
+    int (*bindInt64)(void*, int, qint64) = nullptr;
+    int (*bindDouble)(void*, int, double) = nullptr;
+    int (*bindNull)(void*, int) = nullptr;
 
     bool complete() const
     {
         return prepare && step && finalize && columnType && columnInt64 && columnDouble && columnText && columnBlob
-            && columnBytes && errmsg && extendedErrcode;
+            && columnBytes && errmsg && extendedErrcode && columnCount && columnName && bindText && bindBlob && bindInt64
+            && bindDouble && bindNull;
     }
 };
 
@@ -51,6 +60,13 @@ const Sqlite3& sqlite3()
         s.columnBytes = driverFunction<decltype(s.columnBytes)>(lib, "sqlite3_column_bytes");
         s.errmsg = driverFunction<decltype(s.errmsg)>(lib, "sqlite3_errmsg");
         s.extendedErrcode = driverFunction<decltype(s.extendedErrcode)>(lib, "sqlite3_extended_errcode");
+        s.columnCount = driverFunction<decltype(s.columnCount)>(lib, "sqlite3_column_count");
+        s.columnName = driverFunction<decltype(s.columnName)>(lib, "sqlite3_column_name");
+        s.bindText = driverFunction<decltype(s.bindText)>(lib, "sqlite3_bind_text");
+        s.bindBlob = driverFunction<decltype(s.bindBlob)>(lib, "sqlite3_bind_blob");
+        s.bindInt64 = driverFunction<decltype(s.bindInt64)>(lib, "sqlite3_bind_int64");
+        s.bindDouble = driverFunction<decltype(s.bindDouble)>(lib, "sqlite3_bind_double");
+        s.bindNull = driverFunction<decltype(s.bindNull)>(lib, "sqlite3_bind_null");
         return s;
     }();
     return f;
@@ -74,10 +90,60 @@ SqliteRows::SqliteRows(Connection& c, const QString& sql) : m_c(c), m_db(driverH
         fail();
 }
 
+SqliteRows::SqliteRows(Connection& c, const BoundStatement& statement) : SqliteRows(c, statement.sql)
+{
+    if (const auto& watch = c.statementWatch())
+        watch(statement);
+    // SQLite copies what it is given (SQLITE_TRANSIENT) before the call returns.
+    const auto transient = reinterpret_cast<void (*)(void*)>(-1);
+    const Sqlite3& f = sqlite3();
+    int place = 0;
+    for (const QVariant& given : statement.values) {
+        ++place;
+        // In the forms db::Query binds, each as Qt's driver binds it.
+        const QVariant v = bindable(Driver::SQLite, given);
+        // A null text or byte array is NULL, as Qt's drivers bind it.
+        const bool null = v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isNull())
+            || (v.metaType().id() == QMetaType::QByteArray && v.toByteArray().isNull());
+        int code = 0;
+        switch (null ? QMetaType::UnknownType : v.metaType().id()) {
+        case QMetaType::UnknownType: code = f.bindNull(m_stmt, place); break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: code = f.bindInt64(m_stmt, place, v.toLongLong()); break;
+        case QMetaType::Double: code = f.bindDouble(m_stmt, place, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            code = f.bindBlob(m_stmt, place, b.constData(), int(b.size()), transient);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            code = f.bindText(m_stmt, place, text.constData(), int(text.size()), transient);
+            break;
+        }
+        }
+        if (code != 0)
+            fail();
+    }
+}
+
 SqliteRows::~SqliteRows()
 {
     if (m_stmt)
         sqlite3().finalize(m_stmt);
+}
+
+int SqliteRows::columnCount() const
+{
+    return sqlite3().columnCount(m_stmt);
+}
+
+QString SqliteRows::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3().columnName(m_stmt, column));
 }
 
 bool SqliteRows::next()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/BoundStatement.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -21,9 +23,16 @@ public:
     static bool available(Connection& c);
     // Prepares `sql`. Throws db::Error.
     SqliteRows(Connection& c, const QString& sql);
+    // Prepares the statement and binds its values as db::Query does (the
+    // connection's statement watch is told of it). Throws db::Error.
+    SqliteRows(Connection& c, const BoundStatement& statement);
     ~SqliteRows();
     SqliteRows(const SqliteRows&) = delete;
     SqliteRows& operator=(const SqliteRows&) = delete;
+
+    // The result's columns and their names.
+    int columnCount() const;
+    QString columnName(int column) const;
 
     // The next row; false after the last. Throws db::Error.
     bool next();

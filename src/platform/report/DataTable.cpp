@@ -1,11 +1,14 @@
 #include "platform/report/DataTable.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqliteRows.h"
 #include "platform/report/ReportError.h"
 
 #include <QSqlRecord>
 
 #include <bit>
+#include <cstring>
+#include <optional>
 
 namespace report {
 
@@ -37,6 +40,8 @@ BoundTable::BoundTable(const std::vector<FieldType>& types)
         case FieldType::Bool: m_columns[f].kind = Kind::Flag; break;
         default: m_columns[f].kind = Kind::Kept; break;
         }
+        if (m_columns[f].kind == Kind::Kept)
+            m_columns[f].kept.push_back(Value());
     }
 }
 
@@ -111,6 +116,12 @@ void BoundTable::setText(int f, QString&& text)
         c.index.back() = c.index[m_size - 2];
     else
         set(f, Value::string(std::move(text)));
+}
+
+void BoundTable::repeatAbove(int f)
+{
+    Column& c = m_columns[std::size_t(f)];
+    c.index.back() = c.index[m_size - 2];
 }
 
 const QString* BoundTable::textAbove(int f) const
@@ -226,25 +237,28 @@ std::vector<int> columnsOf(const Layout& layout, const QStringList& columns)
     return columnOf;
 }
 
-// The last row's fields, typed as the layout declares them. A text equal
+// Field `f` of the last row, typed as the layout declares it. A text equal
 // to the one above it shares that one's characters.
+void bindField(const Layout& layout, int f, QVariant&& v, BoundTable& table)
+{
+    // A text read is taken over, not copied once more.
+    if (layout.fields[f].type == FieldType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
+        table.setText(f, std::move(*static_cast<QString*>(v.data())));
+        return;
+    }
+    bool ok = true;
+    Value value = fieldValue(v, layout.fields[f].type, &ok);
+    if (!ok)
+        throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
+                        .arg(layout.name, v.toString(), layout.fields[f].name));
+    table.set(f, std::move(value));
+}
+
 template <typename RawAt>
 void bindRow(const Layout& layout, const std::vector<int>& columnOf, RawAt rawAt, BoundTable& table)
 {
-    for (int f = 0; f < int(columnOf.size()); ++f) {
-        bool ok = true;
-        QVariant v = rawAt(columnOf[f]);
-        // A text read is taken over, not copied once more.
-        if (layout.fields[f].type == FieldType::String && v.metaType().id() == QMetaType::QString && !v.isNull()) {
-            table.setText(f, std::move(*static_cast<QString*>(v.data())));
-            continue;
-        }
-        Value value = fieldValue(v, layout.fields[f].type, &ok);
-        if (!ok)
-            throw Error(QStringLiteral("The report layout %1 cannot read \"%2\" as the field \"%3\".")
-                            .arg(layout.name, v.toString(), layout.fields[f].name));
-        table.set(f, std::move(value));
-    }
+    for (int f = 0; f < int(columnOf.size()); ++f)
+        bindField(layout, f, rawAt(columnOf[f]), table);
 }
 
 std::vector<FieldType> typesOf(const Layout& layout)
@@ -279,6 +293,40 @@ BoundTable bindQuery(const Layout& layout, db::Query& query)
     while (query.next()) {
         bound.appendRow();
         bindRow(layout, columnOf, [&](int c) { return query.value(c); }, bound);
+    }
+    return bound;
+}
+
+BoundTable bindRows(const Layout& layout, db::SqliteRows& rows)
+{
+    QStringList columns;
+    for (int i = 0; i < rows.columnCount(); ++i)
+        columns << rows.columnName(i);
+    const std::vector<int> columnOf = columnsOf(layout, columns);
+    BoundTable bound(typesOf(layout));
+    // Each text field's bytes in the row above; none when it held no text.
+    // The rows come sorted, and a customer's name and address repeat row
+    // after row: compared as SQLite holds them, they are not made into text
+    // again only to be found equal.
+    std::vector<std::optional<QByteArray>> above(columnOf.size());
+    while (rows.next()) {
+        bound.appendRow();
+        for (int f = 0; f < int(columnOf.size()); ++f) {
+            const int c = columnOf[f];
+            if (layout.fields[f].type == FieldType::String && rows.storage(c) == db::SqliteRows::Text) {
+                const QByteArrayView bytes = rows.bytes(c);
+                if (above[f] && above[f]->size() == bytes.size()
+                    && std::memcmp(above[f]->constData(), bytes.data(), std::size_t(bytes.size())) == 0) {
+                    bound.repeatAbove(f);
+                    continue;
+                }
+                above[f] = bytes.toByteArray();
+                bound.setText(f, QString::fromUtf8(bytes));
+                continue;
+            }
+            above[f].reset();
+            bindField(layout, f, rows.value(c), bound);
+        }
     }
     return bound;
 }

@@ -12,6 +12,7 @@
 
 namespace db {
 class Query;
+class SqliteRows;
 }
 
 namespace report {
@@ -70,16 +71,45 @@ public:
     void set(int f, Value v);
     // Field `f` of the last row, a text: kept once with the text above it when they are equal.
     void setText(int f, QString&& text);
+    // Field `f` of the last row, a text the caller knows equal to the one above it.
+    void repeatAbove(int f);
 
 private:
+    // A column's values in blocks of a fixed size, filled one after the
+    // other: a long report's rows never move once read. A vector grown to
+    // tens of thousands of rows copies what it holds into fresh memory at
+    // every doubling, touching twice the memory it ends with, and fresh
+    // memory is what a long result costs most.
+    template <typename T>
+    class Blocks {
+    public:
+        static constexpr std::size_t Size = 1024;
+        void push_back(T v)
+        {
+            if (m_size % Size == 0) {
+                m_blocks.emplace_back();
+                m_blocks.back().reserve(Size);
+            }
+            m_blocks.back().push_back(std::move(v));
+            ++m_size;
+        }
+        T& back() { return m_blocks.back().back(); }
+        const T& operator[](std::size_t i) const { return m_blocks[i / Size][i % Size]; }
+        std::size_t size() const { return m_size; }
+
+    private:
+        std::vector<std::vector<T>> m_blocks;
+        std::size_t m_size = 0;
+    };
+
     // Numbers, money, days and flags in place; anything else in `kept`.
     enum class Kind : char { Number, Money, Day, Flag, Kept };
     struct Column {
         Kind kind = Kind::Kept;
-        std::vector<qint64> bits;     // in place: the value's bits
-        std::vector<char> present;    // in place: 0 for Null
-        std::vector<quint32> index;   // kept: the value's place in `kept` (0: Null)
-        std::vector<Value> kept{Value()};
+        Blocks<qint64> bits;     // in place: the value's bits
+        Blocks<char> present;    // in place: 0 for Null
+        Blocks<quint32> index;   // kept: the value's place in `kept` (0: Null)
+        Blocks<Value> kept;      // kept: Null first
     };
     void keep(Column& c, Value&& v);
     // The text of field `f` in the last row but one, or nullptr.
@@ -98,6 +128,9 @@ BoundTable bindTable(const Layout& layout, const DataTable& data);
 // The same, straight from an executed query, one row at a time: the raw
 // rows are never all held at once.
 BoundTable bindQuery(const Layout& layout, db::Query& query);
+// The same from a SQLite statement's own rows: a text equal to the one
+// above it, byte for byte, is not read again.
+BoundTable bindRows(const Layout& layout, db::SqliteRows& rows);
 
 // One raw value as a field of the given type (Null stays Null); `ok` false when it does not convert.
 Value fieldValue(const QVariant& raw, FieldType type, bool* ok);

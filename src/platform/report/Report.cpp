@@ -32,6 +32,11 @@ void Report::bind(db::Query& query)
     m_data = bindQuery(m_layout, query);
 }
 
+void Report::bind(db::SqliteRows& rows)
+{
+    m_data = bindRows(m_layout, rows);
+}
+
 namespace {
 
 [[noreturn]] void noSuch(const Layout& l, const QString& what, const QString& name)

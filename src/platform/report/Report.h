@@ -12,6 +12,7 @@
 
 namespace db {
 class Query;
+class SqliteRows;
 }
 
 namespace report {
@@ -42,6 +43,7 @@ public:
     void setData(const DataTable& data);
     // Reads every row of an executed query and binds it as it is read.
     void bind(db::Query& query);
+    void bind(db::SqliteRows& rows);
     const BoundTable& data() const { return m_data; }
 
     // A text object's text (multi-line text keeps its line breaks).
