@@ -54,10 +54,17 @@ QString frmOrderPrint::emptyCopies(int document) const
 
 void frmOrderPrint::printDocument(int document)
 {
-    // In the order of OrderDocument.
-    static constexpr void (frmOrderPrint::*runs[])() = {
-        &frmOrderPrint::PrintSalesOrders, &frmOrderPrint::PrintAcknowledgements, &frmOrderPrint::PrintPickTickets};
-    (this->*runs[document])();
+    switch (document) {
+    case SalesOrders:
+        PrintSalesOrders();
+        break;
+    case Acknowledgements:
+        PrintAcknowledgements();
+        break;
+    case PickTickets:
+        PrintPickTickets();
+        break;
+    }
 }
 
 QList<int> frmOrderPrint::selectedOrders() const
