@@ -99,7 +99,7 @@ public:
 
     // The owner's implementation, at wiring (or a test's double). A function
     // left empty counts as not available.
-    void provide(Interface implementation) { held_.emplace(std::move(implementation)); }
+    void provide(Interface implementation) { held_ = std::move(implementation); }
     void withdraw() { held_.reset(); }
     bool provided() const override { return held_.has_value(); }
 
