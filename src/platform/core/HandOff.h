@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -99,9 +98,17 @@ public:
 
     // The owner's implementation, at wiring (or a test's double). A function
     // left empty counts as not available.
-    void provide(Interface implementation) { held_ = std::move(implementation); }
-    void withdraw() { held_.reset(); }
-    bool provided() const override { return held_.has_value(); }
+    void provide(Interface implementation)
+    {
+        held_ = std::move(implementation);
+        provided_ = true;
+    }
+    void withdraw()
+    {
+        held_ = Interface{};
+        provided_ = false;
+    }
+    bool provided() const override { return provided_; }
 
     const std::type_info& interface() const override { return typeid(Interface); }
 
@@ -115,13 +122,13 @@ public:
     {
         if (!permitted())
             return false;
-        if (!held_ || !((*held_).*function)) {
+        if (!provided_ || !(held_.*function)) {
             if (kind() != Kind::HandBack)
                 services().say(notAvailableText(kind()));
             return false;
         }
         // A copy: the function may provide or withdraw slots while it runs.
-        const std::function<Signature> target = (*held_).*function;
+        const std::function<Signature> target = held_.*function;
         if constexpr (std::is_same_v<typename std::function<Signature>::result_type, bool>) {
             return target(std::forward<Args>(args)...);
         } else {
@@ -134,7 +141,11 @@ private:
     template <typename>
     friend class Provided;
 
-    std::optional<Interface> held_;
+    // Always a whole interface, its functions empty until provided: an
+    // implementation is only ever assigned over another, never over storage
+    // that holds none.
+    Interface held_{};
+    bool provided_ = false;
 };
 
 // A test's double: provided for as long as this object lives, after which the
@@ -142,17 +153,22 @@ private:
 template <typename Interface>
 class Provided {
 public:
-    Provided(Slot<Interface>& slot, Interface standIn) : slot_(slot), before_(std::move(slot.held_))
+    Provided(Slot<Interface>& slot, Interface standIn)
+        : slot_(slot), before_(std::exchange(slot.held_, std::move(standIn))), providedBefore_(std::exchange(slot.provided_, true))
     {
-        slot_.held_ = std::move(standIn);
     }
-    ~Provided() { slot_.held_ = std::move(before_); }
+    ~Provided()
+    {
+        slot_.held_ = std::move(before_);
+        slot_.provided_ = providedBefore_;
+    }
     Provided(const Provided&) = delete;
     Provided& operator=(const Provided&) = delete;
 
 private:
     Slot<Interface>& slot_;
-    std::optional<Interface> before_;
+    Interface before_;
+    bool providedBefore_;
 };
 
 } // namespace handoff
