@@ -76,14 +76,16 @@ make_server_certificate() {
 # Ends the cluster's server if one runs: also one that pg_ctl gave up
 # waiting for, which may still be starting and not yet have written the
 # file pg_ctl finds it by (a server that ended by itself never writes it:
-# that costs the wait, on a start that failed anyway).
+# that costs the wait, on a start that failed anyway). It waits for the
+# server to be gone, however short a wait the caller gave pg_ctl for its
+# start (PGCTLTIMEOUT applies to a stop as well).
 halt_server() {
   local pidfile=$1/data/postmaster.pid
   for _ in $(seq 1 50); do
     [ -e "$pidfile" ] && break
     sleep 0.1
   done
-  as_owner "$bin/pg_ctl" -D "$1/data" -m immediate stop >/dev/null 2>&1 || true
+  as_owner env PGCTLTIMEOUT=60 "$bin/pg_ctl" -D "$1/data" -m immediate stop >/dev/null 2>&1 || true
 }
 server_failed() {
   echo "The test PostgreSQL server did not start:" >&2
