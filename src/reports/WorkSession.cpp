@@ -4,13 +4,29 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-#include <QUuid>
+#include <QRandomGenerator>
 
 namespace reports {
 
+QString newWorkSession()
+{
+    // 65 random bits in letters of one case and digits: a SQLite database
+    // made before the session column compared exactly still compares it
+    // without regard to case, where a key of both cases would be worth
+    // fewer bits. The key is in every work row and its index entry: a
+    // UUID's 36 characters were a fifth of the statements' work rows, and
+    // took their fill past the page cache it is given.
+    static constexpr char Alphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
+    QString key(13, Qt::Uninitialized);
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (QChar& c : key)
+        c = QLatin1Char(Alphabet[random->bounded(32)]);
+    return key;
+}
+
 QString workSession()
 {
-    static const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    static const QString id = newWorkSession();
     return id;
 }
 

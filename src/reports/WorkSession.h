@@ -12,6 +12,8 @@ namespace reports {
 // This run of the program, as the work tables' SessionID column records it:
 // every workstation fills and reads only its own rows of the shared tables.
 QString workSession();
+// A key no other run has had: what workSession() is made of.
+QString newWorkSession();
 
 // Empties this session's rows of a work table (its name is the program's own, never the user's).
 void clearWorkTable(db::Connection& connection, const QString& table);

@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -358,6 +360,27 @@ TEST_F(ReportFrameTest, FieldDefinitionFileAndWorkSessionRows)
     reports::clearWorkTable(conn(), QStringLiteral("tmpOrderInventoryReport"));
     EXPECT_EQ(db::scalar(conn(), "SELECT ItemDescription FROM tmpOrderInventoryReport").toString(), QStringLiteral("theirs"));
     EXPECT_EQ(db::scalar(conn(), "SELECT COUNT(*) FROM tmpOrderInventoryReport").toInt(), 1);
+}
+
+// Two runs never share a session key, even in a SQLite database made when
+// the session column was compared without regard to case: a key carries at
+// least 64 random bits in letters folded to one case.
+TEST(WorkSession, KeysCarrySixtyFourBitsComparedWithoutRegardToCase)
+{
+    QSet<QString> keys;
+    std::vector<QSet<QChar>> symbols;
+    for (int i = 0; i < 20000; ++i) {
+        const QString key = reports::newWorkSession().toLower();
+        keys.insert(key);
+        symbols.resize(std::max<std::size_t>(symbols.size(), std::size_t(key.size())));
+        for (qsizetype p = 0; p < key.size(); ++p)
+            symbols[std::size_t(p)].insert(key.at(p));
+    }
+    EXPECT_EQ(keys.size(), 20000);
+    double bits = 0;
+    for (const QSet<QChar>& at : symbols)
+        bits += std::log2(double(at.size()));
+    EXPECT_GE(bits, 64);
 }
 
 // A work table does not grow run after run: each run's rows leave room the
