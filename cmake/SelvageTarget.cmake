@@ -97,7 +97,7 @@ function(selvage_test name)
   add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SELVAGE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
-    TIMEOUT 600 SKIP_RETURN_CODE 77)
+    TIMEOUT ${SELVAGE_TEST_TIMEOUT} SKIP_RETURN_CODE 77)
 endfunction()
 
 # selvage_schema_files(out folder): the file of a folder that declares its

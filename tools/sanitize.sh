@@ -33,7 +33,7 @@ if [ "$mode" = address ]; then
   sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
-    -DSELVAGE_BUILD_BENCH=OFF >/dev/null
+    -DSELVAGE_BUILD_BENCH=OFF -DSELVAGE_TEST_TIMEOUT=2400 >/dev/null
   cmake --build build-sanitize -j "$jobs"
 
   export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1
@@ -66,7 +66,7 @@ selected=(
 sanitizers="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
-  -DSELVAGE_BUILD_BENCH=OFF >/dev/null
+  -DSELVAGE_BUILD_BENCH=OFF -DSELVAGE_TEST_TIMEOUT=2400 >/dev/null
 cmake --build build-tsan -j "$jobs" --target "${selected[@]%%=*}"
 
 # Qt is not built with ThreadSanitizer: the suppressions name the reports
