@@ -2,6 +2,7 @@
 // then every invoice, payment and adjustment of the period, one statement
 // per customer, assembled in this run's rows of three work tables.
 #include "platform/db/Connection.h"
+#include "platform/db/LogCopy.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteSetting.h"
 #include "platform/db/Transaction.h"
@@ -64,6 +65,10 @@ void fillCustomerStatements(db::Connection& c, const QDate& from, const QDate& t
     // every row, some 70,000 reads more at scale 1. Sixteen megabytes keep
     // them; more would only be fresh memory for pages written once.
     const db::SqliteSetting filling(c, u"cache_size"_s, -16384);
+    // The fill writes some 4,000 pages at scale 1 (more where it replaces
+    // a run's rows), which its commit would copy from the log into the file
+    // before the statements could be read back.
+    const db::LogCopiedApart copied(c);
     clearWorkTables(c, {u"tmpCustomerInvoices"_s, u"tmpCustomerPayments"_s, u"tmpCustomerStatement"_s});
     db::Transaction tx(c);
 

@@ -2,6 +2,7 @@
 // model's rows, balances and texts, the work tables each run leaves, and
 // page 1 of each layout saved as PNG for review.
 #include "platform/db/Connection.h"
+#include "platform/db/LogCopy.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Workspace.h"
 #include "reports/ReceivablesReports.h"
@@ -15,8 +16,10 @@
 #include "ReportCases.h"
 #include "SampleCompany.h"
 #include "ShownReport.h"
+#include "TestDatabase.h"
 #include "TestWorkspace.h"
 
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -224,6 +227,43 @@ TEST_F(ReceivablesReports, StatementStartBeforeTheAccessDateIsRaisedAndPrinted)
     EXPECT_EQ(shownTexts(u"fldOpeningBalance"_s), QStringList{"240.00"});
     EXPECT_EQ(shownTexts(u"fldEndingBalance"_s), QStringList{"105.00"});
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// On a file the workstations share, the pages a run wrote are copied out
+// of the write-ahead log apart from its commit, after every run: the log
+// starts again from its beginning each time instead of growing run after
+// run, and the connection copies its own commits' pages as before.
+TEST(StatementsOnASharedFile, TheLogIsCopiedIntoTheFileAfterEveryRun)
+{
+    if (onPostgres())
+        return; // a SQLite file's write-ahead log
+    const SharedDatabase shared;
+    const std::unique_ptr<db::Connection> clerk = shared.connect();
+    // Another workstation, so that the clerk's connection is not the last
+    // one, whose close would take the log away.
+    const std::unique_ptr<db::Connection> other = shared.connect();
+    addCustomer(*clerk, u"ACME"_s);
+    const int velvet = addItem(*clerk, u"Velvet Blue"_s);
+    for (int day = 1; day <= 30; ++day) {
+        const QDate on(2026, 1, day);
+        const int order = addOrder(*clerk, u"ACME"_s, {{velvet, 10, m("1")}}, {{"OrderDate", on}});
+        addInvoice(*clerk, addShipment(*clerk, order, {{1, 10}}, {{"ShipDate", on}}), {{"InvoiceDate", on}, {"Total", mv("10")}});
+    }
+    FigureCheck figures(*clerk);
+    QFileInfo log(shared.settings().database + u"-wal"_s);
+    qint64 first = 0;
+    for (int run = 0; run < 6; ++run) {
+        reports::fillCustomerStatements(*clerk, January1, January31);
+        db::waitForLogCopy();
+        log.refresh();
+        if (run == 0)
+            first = log.size();
+    }
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(log.size(), first);
+    EXPECT_EQ(db::scalar(*clerk, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID = ?"_s, {reports::workSession()}).toInt(), 30);
+    EXPECT_EQ(db::scalar(*clerk, u"PRAGMA wal_autocheckpoint"_s).toInt(), 1000);
+    EXPECT_TRUE(figures.unchanged());
 }
 
 TEST_F(ReceivablesReports, StatementRowsAreThisRunsOwnAndReplacedEachRun)

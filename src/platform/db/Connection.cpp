@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/LogCopy.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -198,6 +199,7 @@ void Connection::reconnect()
 
 void Connection::close()
 {
+    waitForLogCopy();
     m_opened = false;
     if (!QSqlDatabase::contains(m_name))
         return;

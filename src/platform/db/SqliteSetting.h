@@ -31,6 +31,9 @@ public:
             // A connection that went away took the setting with it.
         }
     }
+    // The value it had, or -1 where nothing was changed.
+    qint64 was() const { return m_was.isValid() ? m_was.toLongLong() : -1; }
+
     SqliteSetting(const SqliteSetting&) = delete;
     SqliteSetting& operator=(const SqliteSetting&) = delete;
 
