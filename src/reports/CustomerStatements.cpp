@@ -52,19 +52,36 @@ BoundStatement paymentRows(bool adjustment, const QDate& from, const QDate& to)
                                   adjustment ? sales::condition("Payments.Adjustment <> 0") : BoundStatement{}}));
 }
 
+// The page cache the fill runs with on a SQLite file, in KiB. SQLite's
+// pager keeps the pages a transaction has written until it commits; once
+// they are nine tenths of its cache, every new page first writes an older
+// one to the log, and that page, now clean, goes ahead of the pages the fill
+// reads again and again (the customers, their names' index, the openings),
+// which then leave the cache and are read anew for nearly every row: at ten
+// times the business, 16 MB for 110 MB written, a third of the fill's time.
+// A cache that holds what the fill writes keeps them, some 190 bytes a
+// statement row, counted by the dates' indexes before it starts; a larger
+// one would only be fresh memory for pages read once. It is let go as the
+// fill ends.
+qint64 fillCacheKiB(db::Connection& c, const QDate& from, const QDate& to)
+{
+    constexpr qint64 Least = 16384, BytesPerRow = 192;
+    if (!db::SqliteSetting::appliesTo(c))
+        return Least;
+    const qint64 rows = db::scalar(c,
+                                   u"SELECT (SELECT COUNT(*) FROM Invoice WHERE InvoiceDate >= ? AND InvoiceDate <= ?)"
+                                   " + (SELECT COUNT(*) FROM Payments WHERE EntryDate >= ? AND EntryDate <= ?)"_s,
+                                   {from, to, from, to})
+                            .toLongLong();
+    return std::max(Least, rows * BytesPerRow / 1024);
+}
+
 } // namespace
 
 void fillCustomerStatements(db::Connection& c, const QDate& from, const QDate& to)
 {
     const QString session = workSession();
-    // SQLite's pager keeps the pages a transaction has written until it
-    // commits, spilling one only when nine tenths of its cache are written
-    // ones: a fill larger than that is left a tenth for the pages it reads
-    // again and again (the customers, their names' index, the invoices a
-    // payment pays), and with a small cache those are read anew for nearly
-    // every row, some 70,000 reads more at scale 1. Sixteen megabytes keep
-    // them; more would only be fresh memory for pages written once.
-    const db::SqliteSetting filling(c, u"cache_size"_s, -16384);
+    const db::SqliteSetting filling(c, u"cache_size"_s, -fillCacheKiB(c, from, to));
     // The fill writes some 4,000 pages at scale 1 (more where it replaces
     // a run's rows), which its commit would copy from the log into the file
     // before the statements could be read back.

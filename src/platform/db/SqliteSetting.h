@@ -16,7 +16,7 @@ class SqliteSetting {
 public:
     SqliteSetting(Connection& c, const QString& pragma, qint64 value) : m_c(c), m_pragma(pragma)
     {
-        if (!c.settings().isSqliteFile() || c.dialect().isPostgres())
+        if (!appliesTo(c))
             return;
         m_was = scalar(c, QStringLiteral("PRAGMA %1").arg(pragma));
         c.execDirect(QStringLiteral("PRAGMA %1 = %2").arg(pragma).arg(value));
@@ -31,6 +31,9 @@ public:
             // A connection that went away took the setting with it.
         }
     }
+    // Whether a setting would be changed on `c` (a SQLite file's connection).
+    static bool appliesTo(const Connection& c) { return c.settings().isSqliteFile() && !c.dialect().isPostgres(); }
+
     // The value it had, or -1 where nothing was changed.
     qint64 was() const { return m_was.isValid() ? m_was.toLongLong() : -1; }
 
