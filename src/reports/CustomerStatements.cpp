@@ -13,6 +13,8 @@
 #include "reports/WorkSession.h"
 #include "shell/AppState.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using db::BoundStatement;
 
@@ -62,10 +64,11 @@ BoundStatement paymentRows(bool adjustment, const QDate& from, const QDate& to)
 // A cache that holds what the fill writes keeps them, some 190 bytes a
 // statement row, counted by the dates' indexes before it starts; a larger
 // one would only be fresh memory for pages read once. It is let go as the
-// fill ends.
+// fill ends. Past half a gigabyte (some 2.8 million rows) the fill spills
+// as before: slower, but the workstation's memory is not the period's to take.
 qint64 fillCacheKiB(db::Connection& c, const QDate& from, const QDate& to)
 {
-    constexpr qint64 Least = 16384, BytesPerRow = 192;
+    constexpr qint64 Least = 16384, Most = 512 * 1024, BytesPerRow = 192;
     if (!db::SqliteSetting::appliesTo(c))
         return Least;
     const qint64 rows = db::scalar(c,
@@ -73,7 +76,7 @@ qint64 fillCacheKiB(db::Connection& c, const QDate& from, const QDate& to)
                                    " + (SELECT COUNT(*) FROM Payments WHERE EntryDate >= ? AND EntryDate <= ?)"_s,
                                    {from, to, from, to})
                             .toLongLong();
-    return std::max(Least, rows * BytesPerRow / 1024);
+    return std::clamp(rows * BytesPerRow / 1024, Least, Most);
 }
 
 } // namespace

@@ -251,6 +251,7 @@ TEST(StatementsOnASharedFile, TheLogIsCopiedIntoTheFileAfterEveryRun)
     }
     FigureCheck figures(*clerk);
     QFileInfo log(shared.settings().database + u"-wal"_s);
+    const qint64 cache = db::scalar(*clerk, u"PRAGMA cache_size"_s).toLongLong();
     qint64 first = 0;
     for (int run = 0; run < 6; ++run) {
         reports::fillCustomerStatements(*clerk, January1, January31);
@@ -263,6 +264,8 @@ TEST(StatementsOnASharedFile, TheLogIsCopiedIntoTheFileAfterEveryRun)
     EXPECT_EQ(log.size(), first);
     EXPECT_EQ(db::scalar(*clerk, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID = ?"_s, {reports::workSession()}).toInt(), 30);
     EXPECT_EQ(db::scalar(*clerk, u"PRAGMA wal_autocheckpoint"_s).toInt(), 1000);
+    // The fill's page cache, sized to what it writes, is let go with it.
+    EXPECT_EQ(db::scalar(*clerk, u"PRAGMA cache_size"_s).toLongLong(), cache);
     EXPECT_TRUE(figures.unchanged());
 }
 
