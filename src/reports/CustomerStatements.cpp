@@ -26,15 +26,21 @@ namespace {
 // customer's position before the period and its bill-to block.
 const char* const RowColumns = "BeginInvoiced, BeginPaid, Customer, BillTo, Address1, Address2, City, State, Zip, Phone, Contact";
 
-// Their sources for a row whose invoice is joined as Invoice, and the joins they need.
-const char* const RowSources = "Opening.Invoiced, Paid.Payments, Invoice.Customer, Customer.BillTo, Customer.BillAddress1, "
+// Their sources for a row whose invoice is joined as Invoice, and the joins
+// they need. The run's two openings are joined as one, a customer's
+// invoiced and paid side by side: each row finds its customer's once, by
+// the name, where two joins of the work tables took two searches of their
+// indexes by session and name and two of their rows.
+const char* const RowSources = "Opening.Invoiced, Opening.Payments, Invoice.Customer, Customer.BillTo, Customer.BillAddress1, "
                                "Customer.BillAddress2, Customer.BillCity, Customer.BillState, Customer.BillZip, "
                                "Customer.BillPhone, Customer.BillContact, ";
 BoundStatement rowJoins()
 {
     return {u" LEFT JOIN Customer ON Invoice.Customer = Customer.Name"
-            " LEFT JOIN tmpCustomerInvoices Opening ON Invoice.Customer = Opening.Customer AND Opening.SessionID = ?"
-            " LEFT JOIN tmpCustomerPayments Paid ON Invoice.Customer = Paid.Customer AND Paid.SessionID = ?"_s,
+            " LEFT JOIN (SELECT Customer, SUM(Invoiced) AS Invoiced, SUM(Payments) AS Payments FROM"
+            " (SELECT Customer, Invoiced, NULL AS Payments FROM tmpCustomerInvoices WHERE SessionID = ?"
+            " UNION ALL SELECT Customer, NULL, Payments FROM tmpCustomerPayments WHERE SessionID = ?) Openings"
+            " GROUP BY Customer) Opening ON Invoice.Customer = Opening.Customer"_s,
             {workSession(), workSession()}};
 }
 
