@@ -271,9 +271,14 @@ TEST(StatementsOnASharedFile, TheLogIsCopiedIntoTheFileAfterEveryRun)
 
 TEST_F(ReceivablesReports, StatementRowsAreThisRunsOwnAndReplacedEachRun)
 {
-    // Another workstation's rows of the three tables, for a customer of its own.
-    db::exec(conn(), u"INSERT INTO tmpCustomerInvoices (Customer, Invoiced, SessionID) VALUES ('ZED', 1, 'elsewhere')"_s);
-    db::exec(conn(), u"INSERT INTO tmpCustomerPayments (Customer, Payments, SessionID) VALUES ('ZED', 1, 'elsewhere')"_s);
+    // Another workstation's rows of the three tables, for a customer of its
+    // own, and its openings of a customer of this run too.
+    for (const char* customer : {"ZED", "ACME"}) {
+        db::exec(conn(), u"INSERT INTO tmpCustomerInvoices (Customer, Invoiced, SessionID) VALUES (?, 1000, 'elsewhere')"_s,
+                 {QString::fromLatin1(customer)});
+        db::exec(conn(), u"INSERT INTO tmpCustomerPayments (Customer, Payments, SessionID) VALUES (?, 1000, 'elsewhere')"_s,
+                 {QString::fromLatin1(customer)});
+    }
     db::exec(conn(), u"INSERT INTO tmpCustomerStatement (Customer, Total, Memo, SessionID) VALUES ('ZED', 9, 'theirs', 'elsewhere')"_s);
 
     auto o = statements(reports::AllCustomers, true);
@@ -285,8 +290,9 @@ TEST_F(ReceivablesReports, StatementRowsAreThisRunsOwnAndReplacedEachRun)
     EXPECT_EQ(rowsOf("tmpCustomerInvoices", mine), 2);
     EXPECT_EQ(rowsOf("tmpCustomerPayments", mine), 1);
     EXPECT_EQ(rowsOf("tmpCustomerStatement", mine), 14);
-    for (const char* table : {"tmpCustomerInvoices", "tmpCustomerPayments", "tmpCustomerStatement"})
-        EXPECT_EQ(rowsOf(table, u"elsewhere"_s), 1) << table;
+    EXPECT_EQ(rowsOf("tmpCustomerInvoices", u"elsewhere"_s), 2);
+    EXPECT_EQ(rowsOf("tmpCustomerPayments", u"elsewhere"_s), 2);
+    EXPECT_EQ(rowsOf("tmpCustomerStatement", u"elsewhere"_s), 1);
     EXPECT_FALSE(shownTexts(u"fldCustomer"_s).contains(u"ZED"_s));
 
     // The opening position and the bill-to block are on every row of the customer.
