@@ -64,8 +64,8 @@ BoundStatement paymentRows(bool adjustment, const QDate& from, const QDate& to)
 // pager keeps the pages a transaction has written until it commits; once
 // they are nine tenths of its cache, every new page first writes an older
 // one to the log, and that page, now clean, goes ahead of the pages the fill
-// reads again and again (the customers, their names' index, the openings),
-// which then leave the cache and are read anew for nearly every row: at ten
+// reads again and again (the customers and their names' index), which then
+// leave the cache and are read anew for nearly every row: at ten
 // times the business, 16 MB for 110 MB written, a third of the fill's time.
 // A cache that holds what the fill writes keeps them, some 190 bytes a
 // statement row, counted by the dates' indexes before it starts; a larger
