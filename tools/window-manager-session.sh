@@ -33,7 +33,11 @@ trap finish EXIT
 # Xvfb takes the first free display and writes its number, then a line
 # end, once it listens. The number is read whole: with many sessions at once
 # it has two digits, and the first alone names another display.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Without -noreset the server resets whenever its last client leaves, and
+# drops a client still connecting: the first probe below, leaving before
+# openbox has connected, then made openbox fail to open the display, a few
+# sessions in a hundred when many run at once.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 written() { [ -s "$work/display" ] && [ "$(tail -c 1 "$work/display" | wc -l)" -eq 1 ]; }
 for _ in $(seq 100); do
