@@ -7,7 +7,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteSetting.h"
 #include "platform/db/Transaction.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -340,6 +343,7 @@ const QStringList StockGroupsByHash = {u"SET LOCAL enable_hashagg = on"_s, u"SET
 struct LineWrites {
     QString update;
     QString differing;
+    QString sampled = {};
 };
 
 // The rows summed for each line (`t`): those of `source` meeting it by
@@ -384,8 +388,14 @@ LineWrites correlatedLineUpdate(const QString& table, const QString& column, con
 {
     const QString rounded = u"(SELECT CASE WHEN %1 THEN %2 ELSE ROUND(%2, 4) END FROM %3 WHERE %4)"_s.arg(
         ofFourPlaces(total), total, rows.source, rows.condition);
-    return {u"UPDATE %1 AS t SET %2 = %3 WHERE t.%2 <> %3"_s.arg(table, column, rounded),
-            u"SELECT COUNT(*) FROM %1 t WHERE t.%2 <> %3"_s.arg(table, column, rounded)};
+    const QString differs = u"t.%1 <> %2"_s.arg(column, rounded);
+    // Some thousand lines spread evenly over the table's row numbers, found
+    // by them: a few milliseconds however many lines there are.
+    const QString last = u"(SELECT MAX(rowid) FROM %1)"_s.arg(table);
+    return {u"UPDATE %1 AS t SET %2 = %3 WHERE %4"_s.arg(table, column, rounded, differs),
+            u"SELECT COUNT(*) FROM %1 t WHERE %2"_s.arg(table, differs),
+            u"WITH RECURSIVE spread(r) AS (SELECT 1 UNION ALL SELECT r + %2 / 1000 + 1 FROM spread WHERE r < %2) "
+            "SELECT EXISTS (SELECT 1 FROM spread JOIN %1 t ON t.rowid = spread.r WHERE %3)"_s.arg(table, last, differs)};
 }
 
 // The statement that writes the `table` lines' `column` where it differs
@@ -403,7 +413,35 @@ LineWrites lineWrites(const db::Dialect& d, const QString& table, const QString&
 RebuildStep lineStep(const QString& target, const QString& figures, const LineWrites& writes, const QString& caption,
                      const QStringList& planner)
 {
-    return {target, figures, {u"Yards"_s}, writes.update, caption, planner, writes.differing};
+    return {target, figures, {u"Yards"_s}, writes.update, caption, planner, writes.differing, writes.sampled};
+}
+
+// The page cache the rebuild runs with on a SQLite file, in KiB. Where
+// every figure was wrong the line steps write every line, millions at ten
+// times the business, and the stock step reads them again at once: spilled
+// to the log past the connection's cache, they cost it twice its time, and a
+// larger cache given once they have spilled saves nothing. So the cache is
+// sized before the first step, to hold every line (some 100 bytes a line of
+// the three tables with the index of the shipment lines' yards, counted by
+// the tables' highest row numbers without reading them), when a sample of
+// the lines finds one whose figure is wrong. An unchanged rebuild writes
+// nothing and keeps the connection's cache: with the larger one, filled with
+// pages read once, it took half as long again at that scale.
+qint64 rebuildCacheKiB(db::Connection& c, const std::vector<RebuildStep>& steps)
+{
+    constexpr qint64 Least = 32768, BytesPerLine = 100;
+    if (!db::SqliteSetting::appliesTo(c))
+        return Least;
+    const bool writing = std::any_of(steps.begin(), steps.end(), [&](const RebuildStep& step) {
+        return !step.sampled.isEmpty() && db::scalar(c, step.sampled).toBool();
+    });
+    if (!writing)
+        return Least;
+    const qint64 lines = db::scalar(c, u"SELECT COALESCE((SELECT MAX(rowid) FROM ShipmentItems), 0)"
+                                       " + COALESCE((SELECT MAX(rowid) FROM OrderItems), 0)"
+                                       " + COALESCE((SELECT MAX(rowid) FROM PurchaseOrderItems), 0)"_s)
+                             .toLongLong();
+    return db::cacheToHoldKiB(lines * BytesPerLine, Least);
 }
 
 } // namespace
@@ -489,6 +527,7 @@ int RecalculateInventoryNumbers(db::Connection& c, const RebuildProgress& progre
 {
     const std::vector<RebuildStep> steps = rebuildSteps(c.dialect());
     const int total = int(steps.size());
+    const db::SqliteSetting holding(c, u"cache_size"_s, -rebuildCacheKiB(c, steps));
     db::Transaction tx(c);
     // Waiting for the postings here, before anything is read, lets each
     // finish or wait for the rebuild as a whole.

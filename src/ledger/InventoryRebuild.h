@@ -55,6 +55,7 @@ struct RebuildStep {
     QString caption; // what it recomputes, in words for the progress shown
     QStringList planner = {}; // run before it: planner settings for the rest of the transaction
     QString differing = {};   // SELECT COUNT(*) of the rows `update` would write, writing nothing
+    QString sampled = {};     // SQLite's lines: SELECT whether some of a spread sample would be written
 };
 std::vector<RebuildStep> rebuildSteps(const db::Dialect& d);
 

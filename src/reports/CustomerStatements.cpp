@@ -60,21 +60,17 @@ BoundStatement paymentRows(bool adjustment, const QDate& from, const QDate& to)
                                   adjustment ? sales::condition("Payments.Adjustment <> 0") : BoundStatement{}}));
 }
 
-// The page cache the fill runs with on a SQLite file, in KiB. SQLite's
-// pager keeps the pages a transaction has written until it commits; once
-// they are nine tenths of its cache, every new page first writes an older
-// one to the log, and that page, now clean, goes ahead of the pages the fill
-// reads again and again (the customers and their names' index), which then
-// leave the cache and are read anew for nearly every row: at ten
-// times the business, 16 MB for 110 MB written, a third of the fill's time.
-// A cache that holds what the fill writes keeps them, some 190 bytes a
-// statement row, counted by the dates' indexes before it starts; a larger
-// one would only be fresh memory for pages read once. It is let go as the
-// fill ends. Past half a gigabyte (some 2.8 million rows) the fill spills
-// as before: slower, but the workstation's memory is not the period's to take.
+// The page cache the fill runs with on a SQLite file, in KiB. Spilled to the
+// log, the pages it writes went ahead of the pages the fill reads again and
+// again (the customers and their names' index), which then left the cache
+// and were read anew for nearly every row: at ten times the business, 16 MB
+// for 110 MB written, a third of the fill's time. The cache holds what the
+// fill writes, some 190 bytes a statement row, counted by the dates' indexes
+// before it starts (past some 2.8 million rows it spills as before), and is
+// let go as the fill ends.
 qint64 fillCacheKiB(db::Connection& c, const QDate& from, const QDate& to)
 {
-    constexpr qint64 Least = 16384, Most = 512 * 1024, BytesPerRow = 192;
+    constexpr qint64 Least = 16384, BytesPerRow = 192;
     if (!db::SqliteSetting::appliesTo(c))
         return Least;
     const qint64 rows = db::scalar(c,
@@ -82,7 +78,7 @@ qint64 fillCacheKiB(db::Connection& c, const QDate& from, const QDate& to)
                                    " + (SELECT COUNT(*) FROM Payments WHERE EntryDate >= ? AND EntryDate <= ?)"_s,
                                    {from, to, from, to})
                             .toLongLong();
-    return std::clamp(rows * BytesPerRow / 1024, Least, Most);
+    return db::cacheToHoldKiB(rows * BytesPerRow, Least);
 }
 
 } // namespace

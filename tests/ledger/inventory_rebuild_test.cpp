@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -492,6 +493,53 @@ TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
     EXPECT_EQ(readLedger(conn()), before);
     EXPECT_EQ(column(u"SELECT MIN(Shipped) FROM OrderItems"_s), yards(77));
     EXPECT_EQ(column(u"SELECT MAX(Received) FROM PurchaseOrderItems"_s), yards(5));
+}
+
+// A business whose figures were all wrong: the line steps rewrite every
+// line, more than the connection's page cache holds, and the stock step
+// reads those lines again at once. Nothing of them is put in the log before
+// the rebuild commits (spilled there, they are read back through it at half
+// the speed). A rebuild with nothing to write keeps the connection's own
+// cache, which it gets back after either.
+TEST(RebuildOnASharedFile, HoldsTheLinesItWritesUntilItCommits)
+{
+    if (onPostgres())
+        return; // a SQLite file's page cache and write-ahead log
+    const SharedDatabase shared;
+    const std::unique_ptr<db::Connection> connection = shared.connect();
+    db::Connection& c = *connection;
+    addCustomer(c, u"ACME"_s);
+    const int velvet = addItem(c, u"Velvet Blue"_s);
+    const int order = addOrder(c, u"ACME"_s, {{velvet, 10, Money::fromDouble(1)}});
+    // Some 40 MB of order lines, each the size of a line of the sample
+    // business, every one recorded as shipped where nothing was.
+    db::exec(c, u"WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 600000) "
+                "INSERT INTO OrderItems (OrderID, ItemNumber, ItemName, ItemDescription, Quantity, Shipped, Item) "
+                "SELECT ?, i, 'Velvet Blue', 'Velvet, 54 in., blue, ' || i, 0, 1, ? FROM n"_s,
+             {order, velvet});
+    const qint64 cache = db::scalar(c, u"PRAGMA cache_size"_s).toLongLong();
+    const QString log = shared.settings().database + u"-wal"_s;
+    qint64 logged = -1, rebuildingCache = 0;
+    const auto rebuild = [&] {
+        c.execDirect(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+        ASSERT_EQ(QFileInfo(log).size(), 0);
+        ledger::RecalculateInventoryNumbers(c, [&](int done, int total) {
+            if (done != total)
+                return;
+            logged = QFileInfo(log).size();
+            rebuildingCache = db::scalar(c, u"PRAGMA cache_size"_s).toLongLong();
+        });
+    };
+
+    rebuild();
+    EXPECT_EQ(logged, 0) << "bytes of the log written before the commit";
+    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM OrderItems WHERE Shipped <> 0"_s).toInt(), 0);
+    EXPECT_EQ(db::scalar(c, u"PRAGMA cache_size"_s).toLongLong(), cache);
+
+    rebuild();
+    EXPECT_EQ(rebuildingCache, cache) << "the page cache of a rebuild with nothing to write";
+    EXPECT_EQ(db::scalar(c, u"PRAGMA cache_size"_s).toLongLong(), cache);
+    EXPECT_TRUE(differingFigures(c).empty());
 }
 
 // Two workstations on one database: postings wait until the rebuild ends.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace db {
 
 // A setting of a SQLite file's connection (a PRAGMA of a number) changed
@@ -45,5 +47,18 @@ private:
     QString m_pragma;
     QVariant m_was;
 };
+
+// The page cache, in KiB, for a transaction on a SQLite file that writes
+// some `bytes`. SQLite's pager keeps the pages a transaction has written
+// until it commits; once they are nine tenths of its cache, every new page
+// first writes an older one to the log, and whatever reads that page again
+// reads it back from there. A cache that holds what is written keeps them; a
+// larger one would only be fresh memory for pages read once. From `least`,
+// and no more than half a gigabyte: past that the work spills as before,
+// slower, but the workstation's memory is not one task's to take.
+inline qint64 cacheToHoldKiB(qint64 bytes, qint64 least)
+{
+    return std::clamp(bytes / 1024, least, qint64(512) * 1024);
+}
 
 } // namespace db
