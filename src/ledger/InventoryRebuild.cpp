@@ -429,7 +429,7 @@ RebuildStep lineStep(const QString& target, const QString& figures, const LineWr
 // pages read once, it took half as long again at that scale.
 qint64 rebuildCacheKiB(db::Connection& c, const std::vector<RebuildStep>& steps)
 {
-    constexpr qint64 Least = 32768, BytesPerLine = 100;
+    constexpr qint64 Least = db::ConnectionCacheKiB, BytesPerLine = 100;
     if (!db::SqliteSetting::appliesTo(c))
         return Least;
     const bool writing = std::any_of(steps.begin(), steps.end(), [&](const RebuildStep& step) {

@@ -501,10 +501,8 @@ TEST_F(RebuildTest, AFailureHalfWayLeavesEveryFigureAsItWas)
 // the rebuild commits (spilled there, they are read back through it at half
 // the speed). A rebuild with nothing to write keeps the connection's own
 // cache, which it gets back after either.
-TEST(RebuildOnASharedFile, HoldsTheLinesItWritesUntilItCommits)
+TEST_ON(SQLiteOnly, RebuildOnASharedFile, HoldsTheLinesItWritesUntilItCommits)
 {
-    if (onPostgres())
-        return; // a SQLite file's page cache and write-ahead log
     const SharedDatabase shared;
     const std::unique_ptr<db::Connection> connection = shared.connect();
     db::Connection& c = *connection;

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LogCopy.h"
+#include "platform/db/SqliteSetting.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -178,7 +179,7 @@ void Connection::openSession()
             // connection's own cache keeps what it read last. Said, whatever
             // the library was built to do.
             setUp(QStringLiteral("PRAGMA mmap_size = 0"));
-            setUp(QStringLiteral("PRAGMA cache_size = -32768"));
+            setUp(QStringLiteral("PRAGMA cache_size = -%1").arg(ConnectionCacheKiB));
         }
         setUp(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeout));
     }

@@ -48,6 +48,9 @@ private:
     QVariant m_was;
 };
 
+// The page cache every SQLite file's connection keeps, in KiB.
+inline constexpr qint64 ConnectionCacheKiB = 32768;
+
 // The page cache, in KiB, for a transaction on a SQLite file that writes
 // some `bytes`. SQLite's pager keeps the pages a transaction has written
 // until it commits; once they are nine tenths of its cache, every new page
