@@ -26,11 +26,14 @@
 // (d) then, timed apart, every page of it written to a PDF file;
 // (e) the statements of (a) run bare by the engine's own client, sqlite3 or
 // psql, every row printed to nowhere: the least the rows cost, which (c)
-// is held to (at most twice it).
+// is held to (at most twice it);
+// (f) the program's own statements of (c), its fill and its read-back, run
+// bare by the same client as the program runs them: what the statements'
+// database work costs before a row is bound, laid out or painted.
 // Each round runs (a), (b) and (c) with (d) each in a fresh process of this
 // program, as the clerk asks for the statements: nothing of them read,
 // laid out or drawn before (the main window opened, as the program's is);
-// and (e) in a fresh process of the client, in turn with them.
+// and (e) and (f) each in a fresh process of the client, in turn with them.
 
 #include "BareStatement.h"
 #include "BenchTiming.h"
@@ -43,6 +46,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
 #include "reports/ReceivablesReports.h"
+#include "reports/ReportFrame.h"
 #include "reports/WorkSession.h"
 
 #include <QApplication>
@@ -88,6 +92,37 @@ std::vector<db::BoundStatement> floorStatements(const db::Dialect& d, const QDat
         {u"SELECT Customer, SUM(Total) FROM Invoice WHERE InvoiceDate < ? GROUP BY Customer"_s, {from}},
         {u"SELECT Customer, SUM(Amount) + SUM(Adjustment) FROM Payments WHERE EntryDate < ? GROUP BY Customer"_s, {from}},
     };
+}
+
+// The program's statements of a run for every customer, as a script for the
+// client: the fill in one transaction, then the rows read back, each with the
+// settings the program gives it. The program copies SQLite's log into the
+// file apart from the fill's commit, after the rows are read back; the
+// client leaves it alone as well (this process keeps the file open, so the
+// client's closing does not copy it either).
+std::vector<db::BoundStatement> programStatements(db::Connection& c, const QDate& from, const QDate& to)
+{
+    const reports::CustomerStatementQueries q = reports::customerStatementQueries(c, from, to);
+    const bool sqlite = !c.dialect().isPostgres();
+    std::vector<db::BoundStatement> script;
+    if (sqlite) {
+        script.push_back({u"PRAGMA wal_autocheckpoint = 0"_s, {}});
+        script.push_back({u"PRAGMA cache_size = -%1"_s.arg(q.fillCacheKiB), {}});
+    }
+    script.push_back({u"BEGIN"_s, {}});
+    script.insert(script.end(), q.fill.begin(), q.fill.end());
+    script.push_back({u"COMMIT"_s, {}});
+    if (sqlite)
+        script.push_back({u"PRAGMA cache_size = -%1"_s.arg(q.readCacheKiB), {}});
+    const QStringList settings = reports::reportReadSettings(c.dialect(), reports::ReportSort::InRuns);
+    if (!settings.isEmpty())
+        script.push_back({u"BEGIN"_s, {}});
+    for (const QString& setting : settings)
+        script.push_back({u"SET LOCAL "_s + setting, {}});
+    script.push_back(q.rows);
+    if (!settings.isEmpty())
+        script.push_back({u"COMMIT"_s, {}});
+    return script;
 }
 
 // The processor seconds the PostgreSQL server process of this connection has
@@ -229,21 +264,26 @@ int main(int argc, char** argv)
         const QStringList common = {u"--days"_s, generated.value(daysOption), u"--area"_s,
                                     u"%1,%2"_s.arg(area.width()).arg(area.height()), generated.target()};
         std::vector<double> bare, fill, shown, pdfTimes, bareCpu, fillCpu, shownCpu, bareServer, fillServer, shownServer, client,
-            clientCpu;
+            clientCpu, programBare, programBareCpu;
         const db::ConnectionSettings settings = *db::targetSettings(generated.target());
         const std::vector<db::BoundStatement> sourceRows = floorStatements(c.dialect(), from, to);
+        const std::vector<db::BoundStatement> programRows = programStatements(c, from, to);
         std::vector<double> shownFigures, floorFigures;
         const bool pg = c.dialect().isPostgres();
         for (int r = 0, n = generated.runs(); r < n; ++r) {
             const QString load = bench::loadAverage();
-            for (int i = 0; i < 4; ++i) {
-                const int kind = (r + i) % 4;
-                if (kind == 3) {
+            for (int i = 0; i < 5; ++i) {
+                const int kind = (r + i) % 5;
+                if (kind >= 3) {
                     // The client's processor time, and on PostgreSQL its server session's, which has
                     // ended with it (counted in the server's children) when the client has.
                     const double cpu = bench::childrenCpuSeconds() + bench::workCpuSeconds(c);
-                    client.push_back(bench::clientSeconds(settings, sourceRows));
-                    clientCpu.push_back(bench::childrenCpuSeconds() + bench::workCpuSeconds(c) - cpu);
+                    (kind == 3 ? client : programBare).push_back(bench::clientSeconds(settings, kind == 3 ? sourceRows : programRows));
+                    (kind == 3 ? clientCpu : programBareCpu).push_back(bench::childrenCpuSeconds() + bench::workCpuSeconds(c) - cpu);
+                    if (kind == 4) {
+                        clearWorkRows(c);
+                        bench::settle(c);
+                    }
                     continue;
                 }
                 QStringList arguments = QStringList{u"--round"_s, QString::fromLatin1(kind == 0 ? "floor" : kind == 1 ? "fill" : "shown")} + common;
@@ -262,13 +302,14 @@ int main(int argc, char** argv)
                     pdfTimes.push_back(f.at(5));
                 }
             }
-            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  (c) %4 s  (d) %5 s  (e) %6 s   (load %7)")
+            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  (c) %4 s  (d) %5 s  (e) %6 s  (f) %7 s   (load %8)")
                        .arg(r + 1)
                        .arg(bare.back(), 0, 'f', 3)
                        .arg(fill.back(), 0, 'f', 3)
                        .arg(shown.back(), 0, 'f', 3)
                        .arg(pdfTimes.back(), 0, 'f', 3)
                        .arg(client.back(), 0, 'f', 3)
+                       .arg(programBare.back(), 0, 'f', 3)
                        .arg(load)
                 << Qt::endl;
         }
@@ -297,15 +338,23 @@ int main(int argc, char** argv)
                    .arg(e, 8, 'f', 3)
                    .arg(s / e, 0, 'f', 2)
             << Qt::endl;
+        const double f = median(programBare);
+        out << QStringLiteral("(f) the program's statements bare    %1 s   (f) / (e) %2   (c) / (f) %3")
+                   .arg(f, 8, 'f', 3)
+                   .arg(f / e, 0, 'f', 2)
+                   .arg(s / f, 0, 'f', 2)
+            << Qt::endl;
         out << QStringLiteral("goals: (b) at most 1 s, (c) at most 2 s and at most twice (e)") << Qt::endl;
         // (c)'s processor time: its window thread's and its server session's.
         const double shownWork = median(shownCpu) + median(shownServer), clientWork = median(clientCpu);
-        out << QStringLiteral("in processor time: (c) %1 s%2, (e) %3 s (the client%4)   (c) / (e) %5")
+        out << QStringLiteral("in processor time: (c) %1 s%2, (e) %3 s, (f) %4 s (the client%5)   (c) / (e) %6   (f) / (e) %7")
                    .arg(shownWork, 0, 'f', 3)
                    .arg(pg ? u" with its server session's"_s : QString())
                    .arg(clientWork, 0, 'f', 3)
+                   .arg(median(programBareCpu), 0, 'f', 3)
                    .arg(pg ? u" and every server process"_s : QString())
                    .arg(shownWork / clientWork, 0, 'f', 2)
+                   .arg(median(programBareCpu) / clientWork, 0, 'f', 2)
             << Qt::endl;
         out << QStringLiteral("this process's processor time (of its window thread for (a) and (c)): (a) %1 s, (b) %2 s, (c) %3 s "
                               "(the database server's is not in it)")

@@ -81,11 +81,65 @@ qint64 fillCacheKiB(db::Connection& c, const QDate& from, const QDate& to)
     return db::cacheToHoldKiB(rows * BytesPerRow, Least);
 }
 
+// The statements read back through a small page cache: they pass once over
+// tens of thousands of rows, written and read back, and a cache the size of
+// the connection's own would fill with pages nobody reads again, each a piece
+// of fresh memory, which on SQLite costs the fill and the read-back more than
+// the pages do (the fill sets its own).
+constexpr qint64 ReadCacheKiB = 8192;
+
+// The fill's statements, in order, for one transaction: the position before
+// the period (what was invoiced, and what was paid or credited), then the
+// period's invoices, payments and adjustments, every customer's.
+std::vector<BoundStatement> fillStatements(const QDate& from, const QDate& to)
+{
+    const QString session = workSession();
+    return {
+        {u"INSERT INTO tmpCustomerInvoices (Customer, Invoiced, SessionID) SELECT Customer, SUM(Total), ? FROM Invoice "
+         "WHERE InvoiceDate < ? GROUP BY Customer"_s,
+         {session, from}},
+        {u"INSERT INTO tmpCustomerPayments (Customer, Payments, SessionID) SELECT Customer, SUM(Amount) + SUM(Adjustment), ? "
+         "FROM Payments WHERE EntryDate < ? GROUP BY Customer"_s,
+         {session, from}},
+        u"INSERT INTO tmpCustomerStatement (%1, ID, OrderNumber, Date, Due, Term, Total, Memo, SessionID) SELECT %2"_s.arg(
+            QLatin1String(RowColumns), QLatin1String(RowSources))
+            + BoundStatement{u"Invoice.ID, Orders.OrderNumber, Invoice.InvoiceDate, Invoice.DueDate, Invoice.TermName, "
+                             "Invoice.Total, Invoice.MemoField, ? FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"_s,
+                             {session}}
+            + rowJoins() + sales::where(SalesFilter::invoiceDates(from, to)),
+        paymentRows(false, from, to),
+        paymentRows(true, from, to),
+    };
+}
+
+// This run's rows of `customer` (every customer's for AllCustomers), within
+// a customer by date; on one date the invoices (larger totals) first;
+// payments alike in all that by their memo (the invoice) and their term, so
+// that a statement printed again lists them as before. The name is folded
+// once a row: sorting by the case-blind column itself folds both names at
+// every comparison on PostgreSQL, most of the read-back's time there. The
+// order is the same, the folded names compared code by code on both
+// engines. The dates are days (written from date columns) and read as days:
+// PostgreSQL's driver reads a time of day through a time-zone look-up for
+// every value.
+BoundStatement rowsStatement(const db::Dialect& d, const QString& customer)
+{
+    return u"SELECT %1, ID, OrderNumber, %2 AS Date, %3 AS Due, Term, Total, Memo FROM tmpCustomerStatement"_s.arg(
+               QLatin1String(RowColumns), d.dayOf(u"Date"_s), d.dayOf(u"Due"_s))
+        + sales::where(db::allOf({{u"SessionID = ?"_s, {workSession()}}, SalesFilter::equals(u"Customer"_s, customer, AllCustomers)}))
+        + u" ORDER BY %1 NULLS FIRST, tmpCustomerStatement.Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST, "
+          "Memo NULLS FIRST, Term NULLS FIRST"_s.arg(d.lowerForOrder(u"Customer"_s));
+}
+
 } // namespace
+
+CustomerStatementQueries customerStatementQueries(db::Connection& c, const QDate& from, const QDate& to, const QString& customer)
+{
+    return {fillCacheKiB(c, from, to), ReadCacheKiB, fillStatements(from, to), rowsStatement(c.dialect(), customer)};
+}
 
 void fillCustomerStatements(db::Connection& c, const QDate& from, const QDate& to)
 {
-    const QString session = workSession();
     const db::SqliteSetting filling(c, u"cache_size"_s, -fillCacheKiB(c, from, to));
     // The fill writes some 4,000 pages at scale 1 (more where it replaces
     // a run's rows), which its commit would copy from the log into the file
@@ -93,24 +147,8 @@ void fillCustomerStatements(db::Connection& c, const QDate& from, const QDate& t
     const db::LogCopiedApart copied(c);
     clearWorkTables(c, {u"tmpCustomerInvoices"_s, u"tmpCustomerPayments"_s, u"tmpCustomerStatement"_s});
     db::Transaction tx(c);
-
-    // The position before the period: what was invoiced, and what was paid or credited.
-    db::exec(c, BoundStatement{u"INSERT INTO tmpCustomerInvoices (Customer, Invoiced, SessionID) SELECT Customer, SUM(Total), ? FROM Invoice "
-             "WHERE InvoiceDate < ? GROUP BY Customer"_s,
-             {session, from}});
-    db::exec(c, BoundStatement{u"INSERT INTO tmpCustomerPayments (Customer, Payments, SessionID) SELECT Customer, SUM(Amount) + SUM(Adjustment), ? "
-             "FROM Payments WHERE EntryDate < ? GROUP BY Customer"_s,
-             {session, from}});
-
-    // The period's invoices, payments and adjustments, every customer's.
-    db::exec(c, u"INSERT INTO tmpCustomerStatement (%1, ID, OrderNumber, Date, Due, Term, Total, Memo, SessionID) SELECT %2"_s.arg(
-                    QLatin1String(RowColumns), QLatin1String(RowSources))
-                    + BoundStatement{u"Invoice.ID, Orders.OrderNumber, Invoice.InvoiceDate, Invoice.DueDate, Invoice.TermName, "
-                                 "Invoice.Total, Invoice.MemoField, ? FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID"_s,
-                                     {session}}
-                    + rowJoins() + sales::where(SalesFilter::invoiceDates(from, to)));
-    db::exec(c, paymentRows(false, from, to));
-    db::exec(c, paymentRows(true, from, to));
+    for (const BoundStatement& statement : fillStatements(from, to))
+        db::exec(c, statement);
     tx.commit();
 }
 
@@ -118,31 +156,9 @@ void PrintCustomerStatements(CustomerStatementOptions& o)
 {
     ReportFrame(u"PrintCustomerStatements"_s).run([&](ReportFrame& f) {
         f.clampStart(o.fromDate);
-        // The statements pass once over tens of thousands of rows, written
-        // and read back: a page cache the size of the connection's own would
-        // fill with pages nobody reads again, each a piece of fresh memory,
-        // and on SQLite that costs the fill and the read-back more than the
-        // pages do. They pass through a small one (the fill sets its own).
-        const db::SqliteSetting passing(shell::AppState.db(), u"cache_size"_s, -8192);
+        const db::SqliteSetting passing(shell::AppState.db(), u"cache_size"_s, -ReadCacheKiB);
         fillCustomerStatements(shell::AppState.db(), o.fromDate, o.toDate);
-
-        // Within a customer by date; on one date the invoices (larger totals)
-        // first; payments alike in all that by their memo (the invoice) and
-        // their term, so that a statement printed again lists them as before.
-        // The name is folded once a row: sorting by the case-blind column
-        // itself folds both names at every comparison on PostgreSQL, most of
-        // the read-back's time there. The order is the same, the folded names
-        // compared code by code on both engines. The
-        // dates are days (written from date columns) and read as days:
-        // PostgreSQL's driver reads a time of day through a time-zone look-up
-        // for every value.
-        const db::Dialect& d = shell::AppState.db().dialect();
-        const BoundStatement sql =
-            u"SELECT %1, ID, OrderNumber, %2 AS Date, %3 AS Due, Term, Total, Memo FROM tmpCustomerStatement"_s.arg(
-                QLatin1String(RowColumns), d.dayOf(u"Date"_s), d.dayOf(u"Due"_s))
-            + sales::where(db::allOf({{u"SessionID = ?"_s, {workSession()}}, SalesFilter::equals(u"Customer"_s, o.customer, AllCustomers)}))
-            + u" ORDER BY %1 NULLS FIRST, tmpCustomerStatement.Date NULLS FIRST, Total DESC NULLS LAST, ID NULLS FIRST, "
-              "Memo NULLS FIRST, Term NULLS FIRST"_s.arg(d.lowerForOrder(u"Customer"_s));
+        const BoundStatement sql = rowsStatement(shell::AppState.db().dialect(), o.customer);
         // Some 72,000 statement rows of 18 columns at scale 1: sorted as a
         // whole they take twice the server's processor time of a merge of runs.
         auto r = f.open(sql.sql, sql.values, {}, ReportSort::InRuns);

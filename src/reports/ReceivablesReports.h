@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -34,6 +35,20 @@ void PrintCustomerStatements(CustomerStatementOptions& options);
 // rows of tmpCustomerInvoices, tmpCustomerPayments and tmpCustomerStatement
 // in one transaction (the rows it wrote before are replaced).
 void fillCustomerStatements(db::Connection& c, const QDate& fromDate, const QDate& toDate);
+
+// What a run of the statements asks of the database, in order, as the
+// program asks it (for the bench that runs them bare): the fill's
+// statements in one transaction, then the statement that reads back
+// `customer`'s rows (every customer's for AllCustomers) in the statements'
+// order; on a SQLite file each through a page cache of its size in KiB.
+struct CustomerStatementQueries {
+    qint64 fillCacheKiB = 0;
+    qint64 readCacheKiB = 0;
+    std::vector<BoundStatement> fill;
+    BoundStatement rows;
+};
+CustomerStatementQueries customerStatementQueries(db::Connection& c, const QDate& fromDate, const QDate& toDate,
+                                                  const QString& customer = AllCustomers);
 
 // ---- Payments and open invoices
 
