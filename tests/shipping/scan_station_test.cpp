@@ -160,12 +160,13 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
         {sn(twillRoll), {}, {u"%1 %2"_s.arg(onHand).arg(mine), u"%1 %2/2"_s.arg(twillRoll).arg(o), theirs}},
         {sn(notReceived), u"This Roll has not been received."_s, {}},
         {sn(shipped), u"This Roll has already been shipped."_s, {}},
-        {sn(deleted), u"This Roll has has been deleted."_s, {}},
+        {sn(deleted), u"This Roll has been deleted."_s, {}},
         {u"SN99999999"_s, u"This Roll is invalid."_s, {}},
         {u"SNabc"_s, u"This Roll is invalid."_s, {}},
         {sn(elsewhere), u"This Roll has already been scanned to another order: %1"_s.arg(other), {}},
         {sn(undescribed), u"The SKU Cannot be found on this Order."_s, {}},
-        {sn(byDescription), u"The SKU Cannot be found on this Order."_s, {}}, // its own item only
+        // Its own item only, the refusal naming both items.
+        {sn(byDescription), sn(byDescription) + u" is Apple Linen Seconds; this order has Apple Linen"_s, {}},
         {sn(emptyFlags), {}, {}}, // a flag left empty passes
         {u"PTabc"_s, {}, {}},
         {u"1043"_s, {}, {}},
@@ -296,7 +297,7 @@ TEST_F(ScanStationTest, TwentyQuickScansAreEachRecordedOrListedAsRefused)
     EXPECT_EQ(recorded, expected);
     EXPECT_EQ(refused(), (QStringList{refusedLabels[3] + u": This Roll has already been scanned to another order: "_s
                                           + QString::number(other),
-                                      refusedLabels[2] + u": This Roll has has been deleted."_s,
+                                      refusedLabels[2] + u": This Roll has been deleted."_s,
                                       refusedLabels[1] + u": This Roll has already been shipped."_s,
                                       refusedLabels[0] + u": This Roll has not been received."_s}));
     EXPECT_TRUE(messages.shown().empty()) << "a refusal took the keyboard: " << messages.last().text.toStdString();

@@ -372,7 +372,7 @@ TEST_F(ScansAfterOrderEditTest, ARollIsNeverTakenForAnotherItemOfTheSameDescript
     EXPECT_EQ(line2(), u"DRA-00125 0"_s);
     scan(ledger::rollSerialText(serial(u"182 b"_s)));
     EXPECT_TRUE(station->refusedScans->lblLastRefused->text().endsWith(
-        u"%1: The SKU Cannot be found on this Order."_s.arg(ledger::rollSerialText(serial(u"182 b"_s)))))
+        u"%1: %1 is DRA-00182; this order has DRA-00125"_s.arg(ledger::rollSerialText(serial(u"182 b"_s)))))
         << station->refusedScans->lblLastRefused->text().toStdString();
     scan(ledger::rollSerialText(serial(u"125"_s)));
     EXPECT_EQ(line2(), u"DRA-00125 70"_s);

@@ -1,5 +1,6 @@
 #include "shipping/rules/ScanStation.h"
 
+#include "ledger/Barcodes.h"
 #include "ledger/SaveLocks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -85,8 +86,12 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
     }
 
     std::optional<int> item;
+    QString itemName, description;
     {
-        db::Query roll(c, u"SELECT ItemID, Received, Shipped, Deleted FROM RollSN WHERE ID = ?"_s);
+        db::Query roll(c, u"SELECT RollSN.ItemID AS ItemID, COALESCE(Item.Name, RollSN.ItemName) AS ItemName, "
+                          "RollSN.Description AS Description, RollSN.Received AS Received, "
+                          "RollSN.Shipped AS Shipped, RollSN.Deleted AS Deleted "
+                          "FROM RollSN LEFT JOIN Item ON Item.ID = RollSN.ItemID WHERE RollSN.ID = ?"_s);
         roll.exec({serial});
         if (!roll.next())
             return {Result::Invalid};
@@ -98,14 +103,23 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
         if (roll.flag(u"Deleted"_s))
             return {Result::Deleted};
         item = roll.optionalInt(u"ItemID"_s);
+        itemName = roll.text(u"ItemName"_s);
+        description = roll.text(u"Description"_s).trimmed();
     }
 
     // The order as it is stored now, not as the grid last showed it: a line
     // taken off, renumbered or shipped in full since is seen here.
     const QList<ScanLine> stored = orderId ? loadScanLines(c, *orderId) : QList<ScanLine>();
     const std::optional<int> lineItem = orderItemOfRoll(stored, item);
-    if (!lineItem)
-        return {orderItemOfRoll(lines, item) ? Result::NoOpenLine : Result::NotOnOrder};
+    if (!lineItem) {
+        if (orderItemOfRoll(lines, item))
+            return {Result::NoOpenLine};
+        // Described as a line's item is: the roll was taken for that item.
+        for (const ScanLine& l : stored)
+            if (!description.isEmpty() && l.Description.trimmed() == description)
+                return {.result = Result::OtherItem, .serial = serial, .rollItem = itemName, .lineItem = l.ItemName};
+        return {Result::NotOnOrder};
+    }
     const int line = firstOpenLine(stored, *lineItem);
     if (line == 0)
         return {Result::NoOpenLine};
@@ -139,9 +153,11 @@ QString rollScanText(const RollScan& scan)
     case Result::Shipped:
         return u"This Roll has already been shipped."_s;
     case Result::Deleted:
-        return u"This Roll has has been deleted."_s;
+        return u"This Roll has been deleted."_s;
     case Result::NotOnOrder:
         return u"The SKU Cannot be found on this Order."_s;
+    case Result::OtherItem:
+        return u"%1 is %2; this order has %3"_s.arg(ledger::rollSerialText(scan.serial), scan.rollItem, scan.lineItem);
     case Result::NoOpenLine:
         return u"The SKU has no open line left on this Order."_s;
     case Result::Recorded:

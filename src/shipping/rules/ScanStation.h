@@ -44,13 +44,19 @@ struct RollScan {
         Invalid,     // "This Roll is invalid."
         NotReceived, // "This Roll has not been received."
         Shipped,     // "This Roll has already been shipped."
-        Deleted,     // "This Roll has has been deleted."
+        Deleted,     // "This Roll has been deleted."
         NotOnOrder,  // "The SKU Cannot be found on this Order."
+        OtherItem,   // "SN00001234 is DRA-00182; this order has DRA-00125": a roll of
+                     // another item that bears the description of a line's item
         NoOpenLine,  // "The SKU has no open line left on this Order."
     };
     Result result = Result::Invalid;
     qint64 otherOrder = 0; // OtherOrder: the order the roll is scanned for
     int line = 0;          // Recorded: the order line it was matched to
+    // OtherItem: the roll, its item and the item of the line it is described as.
+    qint64 serial = 0;
+    QString rollItem;
+    QString lineItem;
 };
 
 // The item whose lines on the order take a roll of item `rollItem`: the
@@ -68,8 +74,10 @@ std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::opti
 // line of the roll (orderItemOfRoll) with yards left to ship; the scan is
 // recorded for the first such line, by its number now, by `user` at `now`.
 // A roll no line takes now is NoOpenLine when `lines` showed one that took
-// it (its item was taken off the order since) and NotOnOrder otherwise; a
-// roll whose lines are all shipped in full is NoOpenLine.
+// it (its item was taken off the order since), OtherItem when a line's item
+// bears the roll's description (the clerk took one item for the other: the
+// refusal names both), and NotOnOrder otherwise; a roll whose lines are all
+// shipped in full is NoOpenLine.
 // All in one transaction under the roll's lock (ledger::SaveLocks), so the
 // roll is read as the last save of it left it: a roll a count removed or a
 // shipment shipped meanwhile gets its refusal, a split one is scanned as it
