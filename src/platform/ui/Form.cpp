@@ -66,7 +66,7 @@ Form::Keep Form::askToKeepWork()
     if (!m_work || !m_work->changed())
         return Keep::Unchanged;
     Workspace::toFront(this);
-    switch (Messages::saveDiscardCancel(m_work->question(), windowTitle())) {
+    switch (Messages::saveDiscardCancel(m_work->question(), windowTitle(), m_work->scanBox())) {
     case Answer::Save:
         m_work->save();
         return m_work->changed() ? Keep::Kept : Keep::Saved;

@@ -96,6 +96,12 @@ HeldWork& HeldWork::saveWith(std::function<void()> save)
     return *this;
 }
 
+HeldWork& HeldWork::scannedInto(QWidget* scanBox)
+{
+    m_scanBox = scanBox;
+    return *this;
+}
+
 QStringList HeldWork::values(bool keysEmpty) const
 {
     QStringList all;

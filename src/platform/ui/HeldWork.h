@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
 
 class QAbstractButton;
-class QWidget;
 
 namespace ui {
 
@@ -60,6 +61,13 @@ public:
     // A save no button makes (work kept aside that Save stores), run as a
     // handler runs.
     HeldWork& saveWith(std::function<void()> save);
+    // The work is labels a scanner types into `scanBox` (a scan station):
+    // the question about it has no default button and takes its answer only
+    // from a click or an access key, and whatever is typed while it is up
+    // goes on into the box, as it would with no question there. A label's
+    // Enter never answers it.
+    HeldWork& scannedInto(QWidget* scanBox);
+    QWidget* scanBox() const { return m_scanBox; }
 
     void loaded(const QString& document);
     void blank(const QString& document);
@@ -104,6 +112,7 @@ private:
 
     QList<Held> m_held;
     std::function<void()> m_save;
+    QPointer<QWidget> m_scanBox;
     State m_state = State::None;
     QString m_document;
     QStringList m_snapshot;

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -62,6 +65,82 @@ private:
     QSpacerItem* m_strut = nullptr;
 };
 
+// What a scanner types while a question about its labels is up goes on into
+// its scan box: every key that types text, and Enter, whenever it was
+// given. Clicks, access keys (Alt+S) and Escape answer the question. It
+// filters the application's input after FreshInputOnly was made, so it
+// sees the keys first: a label's keys given before the question are the
+// scan box's too, not dropped.
+class TypingGoesOn final : public QObject {
+public:
+    TypingGoesOn(QMessageBox* question, QWidget* scanBox) : QObject(question), m_question(question), m_scanBox(scanBox)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        if (!reachesQuestion(watched))
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!types(*key))
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Taken as typing: no shortcut fires on it.
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress && m_scanBox) {
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                            key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                            key->count());
+            typed.setTimestamp(key->timestamp());
+            QCoreApplication::sendEvent(m_scanBox, &typed);
+        }
+        return true;
+    }
+
+private:
+    // A key with a command modifier is an access key or a shortcut; Escape,
+    // Tab and the like type no text.
+    static bool types(const QKeyEvent& key)
+    {
+        if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+            return true;
+        const QString text = key.text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+    bool reachesQuestion(const QObject* receiver) const
+    {
+        if (receiver->isWindowType())
+            return receiver == m_question->windowHandle();
+        const auto* w = qobject_cast<const QWidget*>(receiver);
+        return w && (w == m_question || m_question->isAncestorOf(w));
+    }
+
+    QMessageBox* m_question;
+    QPointer<QWidget> m_scanBox;
+};
+
+// A question about a scanner's labels: no button is the default nor takes
+// the keyboard (Enter and Space press none), and typing goes on into the
+// scan box.
+void handTypingOn(QMessageBox& question, QWidget* scanBox)
+{
+    for (QAbstractButton* b : question.buttons()) {
+        if (auto* push = qobject_cast<QPushButton*>(b))
+            push->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    new TypingGoesOn(&question, scanBox);
+}
+
 class WidgetMessageHandler final : public MessageHandler {
 public:
     Answer show(const ShownBox& box) override
@@ -90,11 +169,14 @@ public:
         case BoxKind::SaveDiscardCancel:
             mb.setIcon(QMessageBox::NoIcon);
             mb.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-            mb.setDefaultButton(QMessageBox::Save);
+            if (!box.scanBox)
+                mb.setDefaultButton(QMessageBox::Save);
             // Escape and the close box keep everything as it was.
             mb.setEscapeButton(QMessageBox::Cancel);
             break;
         }
+        if (box.scanBox)
+            handTypingOn(mb, box.scanBox);
         const int r = mb.exec();
         switch (box.kind) {
         case BoxKind::YesNo:
@@ -128,9 +210,9 @@ QString ownerTitle()
 
 } // namespace
 
-Answer Messages::show(BoxKind kind, const QString& text, const QString& title)
+Answer Messages::show(BoxKind kind, const QString& text, const QString& title, QWidget* scanBox)
 {
-    return g_handler->show(ShownBox{kind, text, title.trimmed().isEmpty() ? ownerTitle() : title});
+    return g_handler->show(ShownBox{kind, text, title.trimmed().isEmpty() ? ownerTitle() : title, scanBox});
 }
 
 MessageHandler* Messages::setHandler(MessageHandler* handler)
