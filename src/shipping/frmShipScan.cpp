@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -50,8 +51,17 @@ const grid::RecordColumns<ScanLine>& scanColumns()
 } // namespace
 
 frmShipScan::frmShipScan(QWidget* parent)
-    : ui::Form(parent), m_scans([this](const Scanned& scanned, bool) { scan(scanned); },
-                                [this](const Scanned& scanned, const QString& why) { refuse(scanned, why); })
+    : ui::Form(parent), m_scans(
+                            [this](const JournaledScan& scanned, bool) {
+                                scan(scanned);
+                                if (m_journal)
+                                    m_journal->done(scanned.id, m_orderId);
+                            },
+                            [this](const JournaledScan& scanned, const QString& why) {
+                                refuse(scanned, why);
+                                if (m_journal)
+                                    m_journal->done(scanned.id, m_orderId);
+                            })
 {
     setObjectName(u"frmShipScan"_s);
     setWindowTitle(u"Ship Scan"_s);
@@ -70,9 +80,15 @@ frmShipScan::frmShipScan(QWidget* parent)
     waitingScans = new QWidget(this);
     waitingScans->setObjectName(u"WaitingScans"_s);
     waitingScans->setFocusPolicy(Qt::NoFocus);
-    lblWaiting = new QLabel(waitingScans);
-    lblWaiting->setObjectName(u"lblWaiting"_s);
-    lblWaiting->setWordWrap(true);
+    const auto note = [this](const QString& name) {
+        auto* l = new QLabel(waitingScans);
+        l->setObjectName(name);
+        l->setWordWrap(true);
+        return l;
+    };
+    lblWaiting = note(u"lblWaiting"_s);
+    lblLeftOver = note(u"lblLeftOver"_s);
+    lblJournal = note(u"lblJournal"_s);
     lstWaiting = new QTreeWidget(waitingScans);
     lstWaiting->setObjectName(u"lstWaiting"_s);
     lstWaiting->setColumnCount(2);
@@ -85,6 +101,8 @@ frmShipScan::frmShipScan(QWidget* parent)
     auto* waiting = new QVBoxLayout(waitingScans);
     waiting->setContentsMargins(0, 0, 0, 0);
     waiting->addWidget(lblWaiting);
+    waiting->addWidget(lblLeftOver);
+    waiting->addWidget(lblJournal);
     waiting->addWidget(lstWaiting, 1);
     waitingScans->hide();
     tmrWaiting = new QTimer(this);
@@ -108,15 +126,18 @@ frmShipScan::frmShipScan(QWidget* parent)
     ui::on(tmrWaiting, &QTimer::timeout, this, &frmShipScan::tmrWaiting_Timer);
     setEscapeCloses();
     // The scans that wait are the window's work: Escape, the close box, Log
-    // Off and the end of the program ask before they go.
+    // Off and the end of the program ask before they go; the scanner types
+    // on into the scan box while they ask.
     heldWork()
         .hold([this] {
             QStringList texts;
-            for (const Scanned& s : m_scans.waiting())
-                texts << s.text;
+            for (const JournaledScan& s : m_scans.waiting())
+                if (!m_entrusted.contains(s.id))
+                    texts << s.text;
             return texts.join(u'\n');
         })
-        .saveWith([this] { saveWaitingScans(); });
+        .saveWith([this] { saveWaitingScans(); })
+        .scannedInto(txtScan);
 }
 
 void frmShipScan::Form_Load()
@@ -128,13 +149,45 @@ void frmShipScan::Form_Load()
     vsfgItems->clear();
     txtScan->setFocus();
     heldWork().blank(u"the scans waiting for the database"_s);
+
+    // What a program that ended left waits first, for the order it showed.
+    m_journal = ScanJournal::forDatabase(AppState.db().settings());
+    if (m_journal) {
+        const ScanJournal::LeftOver left = m_journal->takeLeftOver();
+        if (!left.scans.isEmpty()) {
+            m_orderId = left.order;
+            txtOrderID->setText(left.order ? QString::number(*left.order) : QString());
+            m_gridBehind = true;
+            for (const JournaledScan& s : left.scans)
+                m_scans.addWaiting(s);
+        }
+    }
+    showScansWorked();
 }
 
 void frmShipScan::Form_Unload()
 {
-    // Scans discarded with the window are never recorded after it.
     tmrWaiting->stop();
+    // Scans let go with the window are never recorded after it, by it or by
+    // the next Ship Scan; those a Save left to the journal are.
+    if (m_journal) {
+        QList<qint64> letGo;
+        for (const JournaledScan& s : m_scans.waiting())
+            if (!m_entrusted.contains(s.id))
+                letGo << s.id;
+        m_journal->drop(letGo);
+    }
     m_scans.clear();
+}
+
+void frmShipScan::closeEvent(QCloseEvent* event)
+{
+    // A Save answered now closes the window once the database took the
+    // scans; answered before the program ends, it leaves them to the
+    // journal. The answer to this question stands for any before it.
+    const QScopedValueRollback closing(m_closing, true);
+    m_closeOnceSaved.reset();
+    ui::Form::closeEvent(event);
 }
 
 void frmShipScan::txtScan_KeyPress(int key)
@@ -142,11 +195,22 @@ void frmShipScan::txtScan_KeyPress(int key)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     const QString text = txtScan->text();
+    if (text.trimmed().isEmpty()) {
+        txtScan->clear();
+        txtScan->setFocus();
+        return;
+    }
+    // Its time is when its Enter came, whenever the database takes it; it
+    // is on the disk before the box lets it go.
+    JournaledScan scanned{.text = text, .at = core::Clock::now(), .user = AppState.CurrentUserName};
+    if (m_journal) {
+        scanned.id = m_journal->add(text, scanned.at, scanned.user, orderAfterWaiting());
+        if (!m_journal->holds(scanned.id))
+            m_journalFailure = m_journal->failure();
+    }
     txtScan->clear();
     txtScan->setFocus();
-    if (text.trimmed().isEmpty())
-        return;
-    ui::guarded([&] { m_scans.add(AppState.db(), {text, core::Clock::now(), AppState.CurrentUserName}); });
+    ui::guarded([&] { m_scans.add(AppState.db(), scanned); });
     showScansWorked();
 }
 
@@ -158,14 +222,25 @@ void frmShipScan::tmrWaiting_Timer()
 
 void frmShipScan::saveWaitingScans()
 {
-    const ui::WaitCursor wait;
-    m_scans.retry(AppState.db(), std::nullopt);
+    // A brief try first: a database that answers again takes them at once.
+    ui::guarded([this] { m_scans.retry(AppState.db()); });
+    if (!m_scans.isEmpty()) {
+        m_stillWaitAfterSave = false;
+        if (m_closing) {
+            m_closeOnceSaved = QDeadlineTimer(AppState.db().busyTimeout());
+        } else {
+            // The program ends or its user logs off: the journal keeps them.
+            for (const JournaledScan& s : m_scans.waiting())
+                if (m_journal && m_journal->holds(s.id))
+                    m_entrusted.insert(s.id);
+        }
+    }
     showScansWorked();
 }
 
 // Runs again for a scan the database was busy for: each way through it
 // stores all of the scan or nothing.
-void frmShipScan::scan(const Scanned& scanned)
+void frmShipScan::scan(const JournaledScan& scanned)
 {
     const ledger::Scan read = ledger::readScan(scanned.text);
     switch (read.kind) {
@@ -188,7 +263,19 @@ void frmShipScan::scan(const Scanned& scanned)
     case ledger::Scan::Kind::Other:
         return;
     }
-    const RollScan done = scanRoll(AppState.db(), m_orderId, m_lines, read.id, scanned.user, scanned.at);
+    // Worked up to its commit before the program ended: again only when
+    // that commit was not made, or the label would take off the roll it
+    // recorded.
+    if (scanned.write && writeStands(AppState.db(), read.id, *scanned.write, scanned.user, scanned.at)) {
+        m_gridBehind = true;
+        return;
+    }
+    const RollScan done = scanRoll(AppState.db(), m_orderId, m_lines, read.id, scanned.user, scanned.at,
+                                   [&](const RollScan& wrote) {
+                                       if (m_journal)
+                                           m_journal->noteWrite(scanned.id,
+                                                                {wrote.result, m_orderId.value_or(0), wrote.line});
+                                   });
     if (done.result != RollScan::Result::Recorded && done.result != RollScan::Result::Removed)
         refuse(scanned, rollScanText(done));
     // A roll refused for a line the order no longer has shows that the grid
@@ -198,27 +285,84 @@ void frmShipScan::scan(const Scanned& scanned)
         m_gridBehind = true;
 }
 
-void frmShipScan::refuse(const Scanned& scanned, const QString& reason)
+void frmShipScan::refuse(const JournaledScan& scanned, const QString& reason)
 {
     refusedScans->refuse(scanned.text.trimmed(), reason, scanned.at);
 }
 
+std::optional<qint64> frmShipScan::orderAfterWaiting() const
+{
+    std::optional<qint64> order = m_orderId;
+    for (const JournaledScan& s : m_scans.waiting())
+        if (const ledger::Scan read = ledger::readScan(s.text); read.kind == ledger::Scan::Kind::Order)
+            order = read.id;
+    return order;
+}
+
 void frmShipScan::showScansWorked()
 {
-    const QList<Scanned> waiting = m_scans.waiting();
-    lstWaiting->clear();
-    for (const Scanned& s : waiting)
-        lstWaiting->addTopLevelItem(new QTreeWidgetItem(QStringList{format::shortTime(s.at.time()), s.text.trimmed()}));
-    const QString count = waiting.size() == 1 ? u"1 scan"_s : u"%1 scans"_s.arg(waiting.size());
-    lblWaiting->setText(count + u" waiting: the database is busy (another workstation is saving). "
-                                 "Recorded in order as soon as it answers."_s);
-    waitingScans->setVisible(!waiting.isEmpty());
-    if (m_gridBehind && ui::guarded([this] { RefreshScanGrid(); }))
-        m_gridBehind = false;
+    const QList<JournaledScan> waiting = m_scans.waiting();
+    if (m_closeOnceSaved) {
+        if (waiting.isEmpty()) {
+            m_closeOnceSaved.reset();
+            unload();
+            return;
+        }
+        if (m_closeOnceSaved->hasExpired()) {
+            m_closeOnceSaved.reset();
+            m_stillWaitAfterSave = true;
+        }
+    }
     if (waiting.isEmpty())
+        m_stillWaitAfterSave = false;
+
+    lstWaiting->clear();
+    int leftOver = 0, unkept = 0;
+    for (const JournaledScan& s : waiting) {
+        lstWaiting->addTopLevelItem(new QTreeWidgetItem(QStringList{format::shortTime(s.at.time()), s.text.trimmed()}));
+        leftOver += s.leftOver ? 1 : 0;
+        unkept += m_journal && !m_journal->holds(s.id) ? 1 : 0;
+    }
+    const QString count = waiting.size() == 1 ? u"1 scan"_s : u"%1 scans"_s.arg(waiting.size());
+    if (m_stillWaitAfterSave)
+        lblWaiting->setText(count + u" still waiting for the database. Kept on this workstation, they are recorded "
+                                     "as soon as it answers (by the next Ship Scan, should the program end first)."_s);
+    else
+        lblWaiting->setText(count + u" waiting: the database is busy (another workstation is saving). "
+                                     "Recorded in order as soon as it answers."_s
+                            + (m_closeOnceSaved ? u" The window closes once they are recorded."_s : QString()));
+    lblLeftOver->setText(leftOver == 1 ? u"The first scan listed was scanned before the program ended; it is "
+                                          "checked again as it is recorded."_s
+                                        : u"The first %1 scans listed were scanned before the program ended; each "
+                                          "is checked again as it is recorded."_s.arg(leftOver));
+    lblLeftOver->setVisible(leftOver > 0);
+    lblJournal->setText((unkept == 1 ? u"1 of them is"_s : u"%1 of them are"_s.arg(unkept))
+                        + u" kept in this window only, lost should the program end first: the journal on this "
+                          "workstation cannot be written (%1)."_s.arg(m_journalFailure));
+    lblJournal->setVisible(unkept > 0);
+    waitingScans->setVisible(!waiting.isEmpty());
+    if (m_gridBehind)
+        ui::guarded([this] {
+            if (refreshGridBriefly())
+                m_gridBehind = false;
+        });
+    if (waiting.isEmpty() && !m_gridBehind)
         tmrWaiting->stop();
     else if (!tmrWaiting->isActive())
         tmrWaiting->start();
+}
+
+bool frmShipScan::refreshGridBriefly()
+{
+    try {
+        const db::BusyWait brief(AppState.db(), db::BusyTryWaitMs);
+        RefreshScanGrid();
+        return true;
+    } catch (const db::Error& e) {
+        if (!db::isBusyCode(e.nativeCode()))
+            throw;
+        return false;
+    }
 }
 
 void frmShipScan::RefreshScanGrid()

@@ -2,9 +2,12 @@
 
 #include "platform/db/BusyQueue.h"
 #include "platform/ui/Form.h"
+#include "shipping/rules/ScanJournal.h"
 #include "shipping/rules/ScanStation.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QSet>
 #include <optional>
 
 class QLabel;
@@ -45,9 +48,24 @@ enum Col : int {
 // Nor does a busy database take the keyboard or a scan: scans that come
 // while another workstation holds what they need wait in the window
 // (lstWaiting), in the order they came, and are recorded as soon as the
-// database answers, each as of the time it was scanned; one that then
-// cannot be recorded is listed with its reason. Closing the window while
-// scans wait asks first: Save records them, waiting as a save waits;
+// database answers, each as of the time its label was typed; one that then
+// cannot be recorded is listed with its reason. The window never waits for
+// the database longer than a brief try: the timer tries again.
+//
+// Every label is written to the station's journal (ScanJournal) before the
+// scan box lets it go, and taken off once recorded or refused: labels that
+// wait outlive the program. The window finds what a program that ended
+// left when it opens, lists it first (lblLeftOver says so) and records it,
+// each label checked again as it is worked; what was recorded before the
+// end is not recorded twice.
+//
+// Closing the window while scans wait asks first, and a label typed then
+// does not answer: the question hands the scanner's typing on to the scan
+// box (HeldWork::scannedInto). Save closes the window once the database
+// took them, the window taking labels meanwhile, or, past the busy time-out
+// of a save, keeps it open saying that they still wait; asked before the
+// program ends or its user logs off, Save leaves them to the journal (this
+// window records them while it stays open, else the next Ship Scan).
 // Discard lets them go.
 class frmShipScan : public ui::Form {
     Q_OBJECT
@@ -60,6 +78,8 @@ public:
     ui::RefusedScans* refusedScans = nullptr; // "RefusedScans"
     QWidget* waitingScans = nullptr;          // "WaitingScans": shown while scans wait
     QLabel* lblWaiting = nullptr;             // how many wait, and why
+    QLabel* lblLeftOver = nullptr;            // shown while scans a program that ended left wait
+    QLabel* lblJournal = nullptr;             // shown while the journal cannot be written
     QTreeWidget* lstWaiting = nullptr;        // time and scan, the next to be recorded first
 
     // The columns of lstWaiting.
@@ -76,23 +96,34 @@ public:
     // The order shown, as the last "PT" scan named it.
     std::optional<qint64> orderId() const { return m_orderId; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
-    // A scan as it came: its text, when and by whom.
-    struct Scanned {
-        QString text;
-        QDateTime at;
-        QString user;
-    };
-    void scan(const Scanned& scanned);
-    void refuse(const Scanned& scanned, const QString& reason);
+    void scan(const JournaledScan& scanned);
+    void refuse(const JournaledScan& scanned, const QString& reason);
+    // The order the window shows once the scans that wait are worked.
+    std::optional<qint64> orderAfterWaiting() const;
     // After scans were worked: the waiting list and the grid as they are now.
     void showScansWorked();
     void saveWaitingScans();
+    // The grid again, unless the database is busy (then the timer tries again).
+    bool refreshGridBriefly();
     void RefreshScanGrid();
 
     std::optional<qint64> m_orderId;
     QList<ScanLine> m_lines;
-    db::BusyQueue<Scanned> m_scans;
+    db::BusyQueue<JournaledScan> m_scans;
+    std::optional<ScanJournal> m_journal;
+    // Left to the journal by a Save asked before the program ends or its
+    // user logs off: no longer work the window holds.
+    QSet<qint64> m_entrusted;
+    // Save asked as the window closes: it closes once nothing waits, unless
+    // the busy time-out of a save passes first.
+    std::optional<QDeadlineTimer> m_closeOnceSaved;
+    bool m_stillWaitAfterSave = false;
+    QString m_journalFailure; // why the last label the journal did not take was not written
+    bool m_closing = false;
     bool m_gridBehind = false;
     QTimer* tmrWaiting = nullptr;
 };

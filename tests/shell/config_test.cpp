@@ -110,6 +110,7 @@ TEST(ReadConfig, TheProgramsFoldersFollowTheXdgVariables)
         {"XDG_CONFIG_HOME", core::userConfigFolder, ".config/selvage"},
         {"XDG_DATA_HOME", core::userDataFolder, ".local/share/selvage"},
         {"XDG_CACHE_HOME", core::userCacheFolder, ".cache/selvage"},
+        {"XDG_STATE_HOME", core::userStateFolder, ".local/state/selvage"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.variable);

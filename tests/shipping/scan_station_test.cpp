@@ -3,17 +3,26 @@
 // a scanner that types twenty labels faster than the window reads them, the
 // grid of the order's lines with the yards scanned, two stations scanning
 // the same rolls at once, a station scanning the rolls of a shelf while
-// a count of that shelf is saved, and scans that come while another
-// workstation holds the rolls.
+// a count of that shelf is saved, scans that come while another
+// workstation holds the rolls or the database, with a question up, and
+// across the end of the program that took them (killed, or quitting).
 #include "DocumentTest.h"
 #include "Fixtures.h"
 #include "InjectedFailures.h"
+#include "LateInput.h"
+#include "RunProgram.h"
 #include "ShippingFixture.h"
 #include "TestDatabase.h"
+#include "TestGuards.h"
+#include "Typing.h"
+#include "app/Wiring.h"
 #include "ledger/Barcodes.h"
 #include "platform/core/Clock.h"
+#include "platform/db/ConnectionSettings.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/HeldWork.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RefusedScans.h"
 #include "platform/ui/Workspace.h"
 #include "rolls/rules/RollCount.h"
@@ -21,19 +30,28 @@
 #include "shell/MenuCommands.h"
 #include "shell/PermissionNames.h"
 #include "shipping/frmShipScan.h"
+#include "shipping/rules/ScanJournal.h"
 #include "shipping/rules/ScanStation.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 using namespace testing_support;
@@ -46,6 +64,8 @@ class ScanStationTest : public ShippingTest {
 protected:
     void SetUp() override
     {
+        // The journal of the scans that wait is the test's own.
+        stateHome.emplace("XDG_STATE_HOME", stateFolder.path().toUtf8());
         ShippingTest::SetUp();
         signIn({QString::fromLatin1(perm::InventoryRollSplit)});
         order = addTwoLineOrder();
@@ -125,6 +145,8 @@ protected:
         return out;
     }
 
+    QTemporaryDir stateFolder;
+    std::optional<ScopedEnv> stateHome;
     int order = 0, other = 0;
     qint64 onHand = 0, twillRoll = 0, notReceived = 0, emptyFlags = 0, shipped = 0, deleted = 0, byDescription = 0,
            undescribed = 0, elsewhere = 0;
@@ -199,9 +221,9 @@ TEST_F(ScanStationTest, EachScanRecordsRemovesOrRefusesARollOfTheOrderShown)
 
 // A keyboard-wedge scanner: every key of every label, each label ended by
 // Enter, posted at once, as fast as the scanner types them. The event loop
-// hands each key, when it comes to it, to the control that has the focus
-// then, as the window system does: keys that come while a box holds the
-// focus go into the box.
+// hands each key, when it comes to it, to the window that has the focus
+// then, through the window system: keys that come while a question is up
+// go to the question.
 class Scanner : public QObject {
 public:
     void type(const QStringList& labels)
@@ -223,16 +245,19 @@ protected:
         if (e->type() != keyType())
             return QObject::event(e);
         --m_pending;
-        QWidget* focus = QApplication::focusWidget();
-        const QString into = focus ? focus->objectName() : u"(nothing)"_s;
+        QWindow* window = QGuiApplication::focusWindow();
+        const QWidget* focus = QApplication::focusWidget();
+        const QString into = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) ? u"(question)"_s
+                             : focus                                                   ? focus->objectName()
+                                                                                       : u"(nothing)"_s;
         if (m_into.isEmpty() || m_into.last() != into)
             m_into << into;
-        if (focus) {
+        if (window) {
             const QChar ch = static_cast<Key*>(e)->ch;
             if (ch == u'\r')
-                QTest::keyClick(focus, Qt::Key_Return);
+                QTest::keyClick(window, Qt::Key_Return);
             else
-                QTest::keyClick(focus, ch.toLatin1());
+                QTest::keyClick(window, ch.toLatin1());
         }
         return true;
     }
@@ -321,6 +346,21 @@ protected:
         db::exec(otherWorkstation(), u"UPDATE RollSN SET Yards = Yards"_s);
     }
     void releaseRolls() { otherWorkstation().rollback(); }
+    // Another workstation holding the whole database, reads too where the
+    // engine can: SQLite's exclusive lock; PostgreSQL's on the scans and
+    // the rolls.
+    void holdDatabase()
+    {
+        db::Connection& c = otherWorkstation();
+        if (onPostgres()) {
+            c.execDirect(u"BEGIN"_s);
+            c.execDirect(u"LOCK TABLE BCScanShipment, RollSN IN ACCESS EXCLUSIVE MODE"_s);
+        } else {
+            c.execDirect(u"BEGIN EXCLUSIVE"_s);
+        }
+    }
+    // Its work done (what it wrote meanwhile stays).
+    void releaseDatabase() { otherWorkstation().execDirect(u"COMMIT"_s); }
 
     // The scans the window shows as waiting: "time scan", the next first.
     QStringList waiting() const
@@ -339,6 +379,25 @@ protected:
             QTest::qWait(20);
         return f->lstWaiting->topLevelItemCount() == 0;
     }
+    // Lets the event loop run until the window closed, for at most `ms`.
+    bool closes(int ms)
+    {
+        const QPointer<frmShipScan> window = f;
+        const QDeadlineTimer deadline(ms);
+        while (window && !window->isUnloaded() && !deadline.hasExpired())
+            QTest::qWait(20);
+        return !window || window->isUnloaded();
+    }
+    // The Ship Scan window opened again, as the menu opens it.
+    void openAgain()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::chooseMenuItem(u"mnuShipRollScan"_s);
+        f = ui::Workspace::find<frmShipScan>();
+        ASSERT_NE(f, nullptr);
+    }
+    // The journal of the scans that wait on this database, as a station keeps it.
+    QString journalPath() { return ScanJournal::forDatabase(conn().settings())->path(); }
     // The live scans of the test's rolls: "label order time", the time it
     // was recorded as.
     QStringList recorded()
@@ -467,16 +526,18 @@ TEST_F(ScanWhileBusyTest, AWaitingScanThatCannotBeRecordedIsListedWithItsReason)
     EXPECT_TRUE(figureCheck().unchanged());
 }
 
-// Closing the window while scans wait asks first, however it closes:
-// Cancel keeps them waiting; Save records them, waiting as a save waits,
-// and keeps the window open with them while the database is still held;
-// Discard lets them go, and nothing records them after.
+// Closing the window while scans wait asks first, the scan box named as
+// where the scanner's typing goes: Cancel keeps them waiting; Save keeps
+// the window open, taking labels, until the database took them (then it
+// closes), or until a save's busy time-out passed (then it says they still
+// wait); Discard lets them go, and nothing records them after, not even
+// the next Ship Scan.
 TEST_F(ScanWhileBusyTest, ClosingWithScansWaitingAsksFirst)
 {
     const QString question = u"Save the scans waiting for the database?"_s;
     conn().setBusyTimeout(300);
     scan(u"PT%1"_s.arg(order));
-    const QStringList labels = newRolls(3);
+    const QStringList labels = newRolls(4);
     holdRolls();
     scan(labels[0]);
     scan(labels[1]);
@@ -485,27 +546,41 @@ TEST_F(ScanWhileBusyTest, ClosingWithScansWaitingAsksFirst)
     messages.answerCancel(question);
     f->unload();
     EXPECT_FALSE(f->isUnloaded());
+    EXPECT_EQ(messages.last().scanBox, f->txtScan);
     messages.answerSave(question);
     f->unload();
     EXPECT_FALSE(f->isUnloaded()) << "the scans the database did not take went with the window";
-    EXPECT_EQ(waiting().size(), 2);
+    EXPECT_TRUE(f->lblWaiting->text().endsWith(u"The window closes once they are recorded."_s))
+        << f->lblWaiting->text().toStdString();
+    scan(labels[2]);
+    EXPECT_EQ(waiting().size(), 3) << "the window took no label after Save";
+    QTest::qWait(300 + 2 * db::BusyRetryEveryMs);
+    EXPECT_FALSE(f->isUnloaded());
+    EXPECT_TRUE(f->lblWaiting->text().startsWith(u"3 scans still waiting for the database."_s))
+        << f->lblWaiting->text().toStdString();
     EXPECT_TRUE(recorded().isEmpty());
     releaseRolls();
+    ASSERT_TRUE(settle(5000));
+    EXPECT_FALSE(f->isUnloaded()) << "past the busy time-out the window stays, whatever comes after";
+    const QString mine = u" %1 10:00:00"_s.arg(order);
+    EXPECT_EQ(recorded(), (QStringList{labels[0] + mine, labels[1] + mine, labels[2] + mine}));
+
+    // Save once more while they wait: the window closes once they are recorded.
+    holdRolls();
+    scan(labels[3]);
     messages.answerSave(question);
     f->unload();
-    EXPECT_TRUE(f->isUnloaded());
-    const QString mine = u" %1 10:00:00"_s.arg(order);
-    EXPECT_EQ(recorded(), (QStringList{labels[0] + mine, labels[1] + mine}));
+    EXPECT_FALSE(f->isUnloaded());
+    releaseRolls();
+    EXPECT_TRUE(closes(5000));
+    EXPECT_EQ(recorded().size(), 4);
     EXPECT_EQ(messages.shown().size(), 3u) << messages.last().text.toStdString();
 
     // Discard: the window closes and the scan is never recorded.
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    shell::chooseMenuItem(u"mnuShipRollScan"_s);
-    f = ui::Workspace::find<frmShipScan>();
-    ASSERT_NE(f, nullptr);
+    openAgain();
     scan(u"PT%1"_s.arg(order));
     holdRolls();
-    scan(labels[2]);
+    scan(ledger::rollSerialText(onHand));
     ASSERT_EQ(waiting().size(), 1);
     const QPointer<frmShipScan> closing = f;
     messages.answerDiscard(question);
@@ -513,7 +588,338 @@ TEST_F(ScanWhileBusyTest, ClosingWithScansWaitingAsksFirst)
     EXPECT_TRUE(!closing || closing->isUnloaded());
     releaseRolls();
     QTest::qWait(3 * db::BusyRetryEveryMs);
+    openAgain();
+    EXPECT_TRUE(waiting().isEmpty());
+    QTest::qWait(3 * db::BusyRetryEveryMs);
+    EXPECT_EQ(recorded().size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// The question asked as the window closes comes up while the scanner types
+// on: no label answers it (no default button; Enter and every key that
+// types go on into the scan box), the labels typed while it is up wait
+// with the others, each as of when it was typed, and only the clerk's
+// click answers. Save leaves the window taking labels until the database
+// took them all; then it closes.
+TEST_F(ScanWhileBusyTest, AQuestionUpWhileLabelsKeepComingIsAnsweredByNoLabel)
+{
+    scan(u"PT%1"_s.arg(order));
+    const QStringList rolls = newRolls(6);
+    QApplication::setActiveWindow(f->window());
+    f->txtScan->setFocus();
+    Scanner scanner;
+    holdDatabase();
+    typeAtScannerSpeed(scanner, {{1, rolls[0]}, {2, rolls[1]}});
+    ASSERT_EQ(waiting().size(), 2);
+
+    ui::MessageHandler* scripted = ui::Messages::setHandler(nullptr);
+    const auto restore = qScopeGuard([scripted] { ui::Messages::setHandler(scripted); });
+    QPointer<QMessageBox> question;
+    QString asked;
+    bool hasDefault = true, buttonTakesFocus = true, upAfterLabels = false;
+    QStringList waitingWhileUp;
+    QTimer clerk;
+    QObject::connect(&clerk, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (question || !box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        clerk.stop();
+        question = box;
+        asked = box->text();
+        hasDefault = box->defaultButton() != nullptr;
+        buttonTakesFocus = false;
+        for (const QAbstractButton* b : box->buttons())
+            buttonTakesFocus = buttonTakesFocus || b->focusPolicy() != Qt::NoFocus;
+        typeAtScannerSpeed(scanner, {{3, rolls[2]}, {4, rolls[3]}, {5, rolls[4]}});
+        upAfterLabels = question && question->isVisible();
+        waitingWhileUp = waiting();
+        if (question)
+            sendClick(question->button(QMessageBox::Save), windowSystemNow(question->windowHandle()));
+    });
+    clerk.start(10);
+    // The clerk presses Escape.
+    QElapsedTimer asking;
+    asking.start();
+    QTest::keyClick(f->window()->windowHandle(), Qt::Key_Escape);
+    clerk.stop();
+    EXPECT_LT(asking.elapsed(), db::Connection::DefaultBusyTimeout) << "the window stood still as long as a save waits";
+
+    EXPECT_EQ(asked, u"Save the scans waiting for the database?"_s);
+    EXPECT_FALSE(hasDefault) << "Enter would press a button";
+    EXPECT_FALSE(buttonTakesFocus) << "Enter or Space would press the button with the focus";
+    EXPECT_TRUE(upAfterLabels) << "a label answered the question";
+    const QStringList five = {u"10:00:01 AM "_s + rolls[0], u"10:00:02 AM "_s + rolls[1], u"10:00:03 AM "_s + rolls[2],
+                              u"10:00:04 AM "_s + rolls[3], u"10:00:05 AM "_s + rolls[4]};
+    EXPECT_EQ(waitingWhileUp, five);
+    ASSERT_TRUE(question.isNull() || !question->isVisible()) << "the click did not answer";
+    ASSERT_FALSE(f->isUnloaded()) << "the window went before the database took its scans";
+    EXPECT_EQ(waiting(), five);
+
+    // The window goes on taking labels while it waits to close: the
+    // keyboard back in the scan box, once the window manager gave it back
+    // to the window under the question (the offscreen platform has none).
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtScan);
+    typeAtScannerSpeed(scanner, {{6, rolls[5]}});
+    EXPECT_EQ(waiting().size(), 6);
+    releaseDatabase();
+    ASSERT_TRUE(closes(10000)) << waiting().join(u", "_s).toStdString();
+    const QString mine = u" %1 10:00:0"_s.arg(order);
+    QStringList expected;
+    for (int i = 0; i < 6; ++i)
+        expected << rolls[i] + mine + QString::number(i + 1);
+    EXPECT_EQ(recorded(), expected);
+    EXPECT_EQ(scanner.typedInto(), (QStringList{u"txtScan"_s, u"(question)"_s, u"txtScan"_s}));
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// Asked before the user logs off or the program ends, Save leaves the
+// scans to the journal, and the program goes on without asking again: the
+// window left open (after Log Off) records them once the database answers;
+// after the program ended, the next Ship Scan does, each as of when it was
+// typed.
+TEST_F(ScanWhileBusyTest, SaveBeforeTheProgramEndsLeavesTheScansToTheNextShipScan)
+{
+    const QString question = u"Save the scans waiting for the database?"_s;
+    scan(u"PT%1"_s.arg(order));
+    const QStringList rolls = newRolls(3);
+    holdDatabase();
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 1)));
+    scan(rolls[0]);
+
+    // Log Off.
+    messages.answerSave(question);
+    EXPECT_TRUE(ui::Workspace::settleChangedWork());
+    EXPECT_EQ(messages.last().scanBox, f->txtScan);
+    ASSERT_FALSE(f->isUnloaded());
+    EXPECT_FALSE(f->heldWork().changed()) << "the journal holds them";
+    releaseDatabase();
+    ASSERT_TRUE(settle(5000));
+    EXPECT_EQ(recorded(), QStringList{rolls[0] + u" %1 10:00:01"_s.arg(order)});
+
+    // The program ends.
+    holdDatabase();
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 2)));
+    scan(rolls[1]);
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 3)));
+    scan(rolls[2]);
+    messages.answerSave(question);
+    EXPECT_TRUE(ui::Workspace::settleChangedWork());
+    ui::Workspace::closeAll();
+    EXPECT_TRUE(f->isUnloaded());
+    EXPECT_EQ(messages.shown().size(), 2u) << "asked again as the window closed";
+
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(11, 0)));
+    openAgain();
+    EXPECT_EQ(waiting(), (QStringList{u"10:00:02 AM "_s + rolls[1], u"10:00:03 AM "_s + rolls[2]}));
+    EXPECT_TRUE(f->lblLeftOver->isVisibleTo(f));
+    EXPECT_EQ(f->txtOrderID->text(), QString::number(order));
+    releaseDatabase();
+    ASSERT_TRUE(settle(5000));
+    EXPECT_EQ(recorded(), (QStringList{rolls[0] + u" %1 10:00:01"_s.arg(order), rolls[1] + u" %1 10:00:02"_s.arg(order),
+                                       rolls[2] + u" %1 10:00:03"_s.arg(order)}));
+    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// Labels a program left in its journal, some worked up to their commit
+// before it ended, the last record cut short by the end: each is recorded
+// once. A label whose scan was committed stays recorded, once (worked again
+// as if scanned now it would take the roll off); a label that took its roll
+// off keeps it off; one whose commit was not made, or that was never
+// tried, is recorded as of when it was typed.
+TEST_F(ScanWhileBusyTest, ALabelWorkedUpToItsCommitBeforeTheEndIsNotRecordedTwice)
+{
+    f->unload();
+    ASSERT_TRUE(f->isUnloaded());
+    const QStringList rolls = newRolls(4);
+    const auto serial = [](const QString& label) { return ledger::readScan(label).id; };
+    const auto at = [](int second) { return QDateTime(QDate(2026, 3, 15), QTime(10, 0, second)); };
+    const QString clerk = shell::AppState.CurrentUserName;
+    const QList<ScanLine> lines = loadScanLines(conn(), order);
+    std::optional<ScanJournal> journal = ScanJournal::forDatabase(conn().settings());
+    ASSERT_TRUE(journal);
+    // Worked and committed; the program ended before it learnt of the commit.
+    const auto workedToTheEnd = [&](const QString& label, int second) {
+        const qint64 id = journal->add(label, at(second), clerk, order);
+        scanRoll(conn(), order, lines, serial(label), clerk, at(second),
+                 [&](const RollScan& wrote) { journal->noteWrite(id, {wrote.result, order, wrote.line}); });
+    };
+    workedToTheEnd(rolls[0], 1);
+    scanRoll(conn(), order, lines, serial(rolls[1]), clerk, at(1)); // recorded before
+    workedToTheEnd(rolls[1], 2);                                    // and taken off
+    ASSERT_FALSE(db::exists(conn(), u"SELECT 1 FROM BCScanShipment WHERE SN = ?"_s, {serial(rolls[1])}));
+    // Noted, the commit not made.
+    const qint64 notMade = journal->add(rolls[2], at(3), clerk, order);
+    journal->noteWrite(notMade, {RollScan::Result::Recorded, order, 1});
+    // Never tried.
+    journal->add(rolls[3], at(4), clerk, order);
+    {
+        QFile cut(journal->path());
+        ASSERT_TRUE(cut.open(QIODevice::Append));
+        cut.write(R"({"scan":99,"at":"2026-03-15T10:00:05.000","by":"cl)");
+    }
+
+    openAgain();
+    EXPECT_EQ(waiting(), (QStringList{u"10:00:01 AM "_s + rolls[0], u"10:00:02 AM "_s + rolls[1],
+                                      u"10:00:03 AM "_s + rolls[2], u"10:00:04 AM "_s + rolls[3]}));
+    EXPECT_EQ(f->lblLeftOver->text(), u"The first 4 scans listed were scanned before the program ended; each is "
+                                      "checked again as it is recorded."_s);
+    ASSERT_TRUE(settle(5000));
+    const QString mine = u" %1 10:00:0"_s.arg(order);
+    EXPECT_EQ(recorded(), (QStringList{rolls[0] + mine + u'1', rolls[2] + mine + u'3', rolls[3] + mine + u'4'}));
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM BCScanShipment WHERE SN = ?"_s, {serial(rolls[0])}).toInt(), 1);
+    EXPECT_TRUE(refused().isEmpty()) << refused().join(u", "_s).toStdString();
+    EXPECT_FALSE(f->lblLeftOver->isVisibleTo(f));
+    EXPECT_FALSE(QFileInfo::exists(journal->path()));
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// A journal that cannot be written loses no scan silently: the window says
+// which of the waiting scans it keeps only in memory (no box), and they are
+// recorded all the same once the database answers.
+TEST_F(ScanWhileBusyTest, AJournalThatCannotBeWrittenIsSaidInTheWindow)
+{
+    // Where the state folder would be, a file.
+    QFile blocker(stateFolder.filePath(u"selvage"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    scan(u"PT%1"_s.arg(order));
+    const QStringList rolls = newRolls(2);
+    holdDatabase();
+    scan(rolls[0]);
+    scan(rolls[1]);
+    ASSERT_EQ(waiting().size(), 2);
+    EXPECT_TRUE(f->lblJournal->isVisibleTo(f));
+    EXPECT_TRUE(f->lblJournal->text().startsWith(u"2 of them are kept in this window only, lost should the program "
+                                                 "end first: the journal on this workstation cannot be written ("_s))
+        << f->lblJournal->text().toStdString();
+    EXPECT_TRUE(f->lblJournal->text().contains(stateFolder.filePath(u"selvage"_s))) << f->lblJournal->text().toStdString();
+    releaseDatabase();
+    ASSERT_TRUE(settle(5000));
     EXPECT_EQ(recorded().size(), 2);
+    EXPECT_FALSE(f->waitingScans->isVisibleTo(f));
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// ---------------------------------------------------------------------------
+// A program killed while labels wait. The test runs itself again as that
+// program: ScanStationChild.WorksUntilKilled, registered only in a process
+// started with the database it is to work on.
+
+constexpr auto KilledStationDatabase = "SELVAGE_KILLED_STATION_DATABASE";
+constexpr auto KilledStationState = "SELVAGE_KILLED_STATION_STATE";
+constexpr auto KilledStationUser = "SELVAGE_KILLED_STATION_USER";
+
+// Ship Scan on the database the test names ($SELVAGE_KILLED_STATION_DATABASE),
+// signed in as its clerk ("ID name"), its journal in the test's state folder.
+// Each line of its input, "HH:mm:ss label", is a label typed key by key at
+// that time; after each it says "order <shown> waiting <count>". At the end
+// of its input it works on (its timer tries the waiting labels again) until
+// it is killed.
+class KilledStation : public ProgramTest {
+public:
+    void TestBody() override
+    {
+        qputenv("XDG_STATE_HOME", qgetenv(KilledStationState));
+        const TestWorkspace workspace;
+        shell::withdrawMenuCommands();
+        app::wireProgram();
+        const QString user = qEnvironmentVariable(KilledStationUser);
+        shell::AppState.CurrentUserID = user.section(u' ', 0, 0).toInt();
+        shell::AppState.CurrentUserName = user.section(u' ', 1);
+        shell::chooseMenuItem(u"mnuShipRollScan"_s);
+        auto* f = ui::Workspace::find<frmShipScan>();
+        ASSERT_NE(f, nullptr);
+        for (std::string line; std::getline(std::cin, line);) {
+            const QString typed = QString::fromStdString(line);
+            core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime::fromString(typed.section(u' ', 0, 0), u"HH:mm:ss"_s)));
+            typeKeys(f->txtScan, typed.section(u' ', 1));
+            QTest::keyClick(f->txtScan, Qt::Key_Return);
+            std::printf("order %s waiting %d\n", qPrintable(f->txtOrderID->text()), f->lstWaiting->topLevelItemCount());
+            std::fflush(stdout);
+        }
+        for (;;)
+            QTest::qWait(100);
+    }
+
+protected:
+    std::unique_ptr<db::Connection> openDatabase() override
+    {
+        auto c = std::make_unique<db::Connection>();
+        c->open(*db::targetSettings(qEnvironmentVariable(KilledStationDatabase)));
+        return c;
+    }
+};
+
+[[maybe_unused]] const bool killedStationRegistered =
+    qEnvironmentVariableIsSet(KilledStationDatabase)
+    && (::testing::RegisterTest("ScanStationChild", "WorksUntilKilled", nullptr, nullptr, __FILE__, __LINE__,
+                                []() -> ProgramTest* { return new KilledStation; }),
+        true);
+
+// The program killed (SIGKILL) while six labels wait for a held database,
+// another order's label among them. The next Ship Scan on that database
+// lists what it left, saying so, with the order it showed, and records it
+// once the database answers: each label checked again (a roll shipped
+// meanwhile is refused with its reason), for the order shown when it was
+// typed, as of when it was typed. The journal is its user's alone, and
+// gone once nothing waits.
+TEST_F(ScanWhileBusyTest, AKilledProgramsWaitingLabelsAreRecordedByTheNextShipScan)
+{
+    f->unload(); // the killed program's station is this workstation's
+    ASSERT_TRUE(f->isUnloaded());
+    const QStringList rolls = newRolls(5);
+    const ScopedEnv database(KilledStationDatabase, sharedDatabase().target().toUtf8());
+    const ScopedEnv state(KilledStationState, stateFolder.path().toUtf8());
+    const ScopedEnv user(KilledStationUser,
+                         u"%1 %2"_s.arg(shell::AppState.CurrentUserID).arg(shell::AppState.CurrentUserName).toUtf8());
+    bool held = false;
+    std::vector<InputPiece> labels{{"10:00:00 PT" + QByteArray::number(order) + '\n', {}}};
+    const QStringList typed = {u"10:00:01 "_s + rolls[0], u"10:00:02 "_s + rolls[1], u"10:00:03 PT%1"_s.arg(other),
+                               u"10:00:04 "_s + rolls[2], u"10:00:05 "_s + rolls[3], u"10:00:06 "_s + rolls[4]};
+    for (const QString& label : typed)
+        labels.push_back({label.toUtf8() + '\n', [&held] { return held; }});
+    StartedProgram killed(QCoreApplication::applicationFilePath(), {u"--gtest_filter=ScanStationChild.WorksUntilKilled"_s},
+                          Channels::Merged, std::move(labels));
+    const auto says = [&](const QByteArray& line) {
+        return killed.waitUntil([&](const ProgramRun& r) { return r.output.contains(line); }, 60000);
+    };
+    ASSERT_TRUE(says("order " + QByteArray::number(order) + " waiting 0\n"));
+    holdDatabase();
+    // What the other workstation saves meanwhile: one of the rolls shipped.
+    db::exec(otherWorkstation(), u"UPDATE RollSN SET Shipped = 1 WHERE ID = ?"_s, {ledger::readScan(rolls[3]).id});
+    held = true;
+    ASSERT_TRUE(says("order " + QByteArray::number(order) + " waiting 6\n"));
+    ASSERT_TRUE(killed.signal(SIGKILL));
+    const ProgramRun run = killed.finish(10000);
+    EXPECT_EQ(run.endSignal, SIGKILL) << run.output.toStdString();
+    EXPECT_EQ(fileMode(journalPath()), u"600"_s);
+    EXPECT_EQ(fileMode(QFileInfo(journalPath()).path()), u"700"_s);
+
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(11, 0)));
+    openAgain();
+    QStringList shown;
+    for (const QString& label : typed)
+        shown << QTime::fromString(label.section(u' ', 0, 0), u"HH:mm:ss"_s).toString(u"h:mm:ss AP"_s) + u' '
+                     + label.section(u' ', 1);
+    EXPECT_EQ(waiting(), shown);
+    EXPECT_TRUE(f->lblLeftOver->isVisibleTo(f));
+    EXPECT_TRUE(f->lblLeftOver->text().startsWith(u"The first 6 scans listed were scanned before the program ended"_s));
+    EXPECT_EQ(f->txtOrderID->text(), QString::number(order));
+    releaseDatabase();
+    ASSERT_TRUE(settle(10000)) << waiting().join(u", "_s).toStdString();
+    const QString mine = QString::number(order), theirs = QString::number(other);
+    EXPECT_EQ(recorded(), (QStringList{rolls[0] + u' ' + mine + u" 10:00:01"_s, rolls[1] + u' ' + mine + u" 10:00:02"_s,
+                                       rolls[2] + u' ' + theirs + u" 10:00:04"_s,
+                                       rolls[4] + u' ' + theirs + u" 10:00:06"_s}));
+    EXPECT_EQ(refused(), QStringList{rolls[3] + u": This Roll has already been shipped."_s});
+    EXPECT_EQ(f->txtOrderID->text(), theirs);
+    EXPECT_FALSE(QFileInfo::exists(journalPath()));
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
     EXPECT_TRUE(figureCheck().unchanged());
 }
 

@@ -47,11 +47,12 @@ void installTestGuards()
 {
     // What the program keeps in the user's folders (the main window's place,
     // the embedded database, the partner files, the reports' field
-    // definitions) goes to a folder of the test run's own.
+    // definitions, the scans that wait) goes to a folder of the test run's own.
     static QTemporaryDir userFolders;
     qputenv("XDG_CONFIG_HOME", userFolders.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", userFolders.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CACHE_HOME", userFolders.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_STATE_HOME", userFolders.filePath(QStringLiteral("state")).toUtf8());
     static UnscriptedMessages messages;
     static UncapturedPrints prints;
     ui::Messages::setHandler(&messages);

@@ -29,6 +29,8 @@ QString userDataFolder() { return programFolderIn("XDG_DATA_HOME", ".local/share
 
 QString userCacheFolder() { return programFolderIn("XDG_CACHE_HOME", ".cache"); }
 
+QString userStateFolder() { return programFolderIn("XDG_STATE_HOME", ".local/state"); }
+
 bool makePrivateFolder(const QString& path)
 {
     // QDir::mkpath would make the missing folders by the umask (0755).

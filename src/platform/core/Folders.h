@@ -23,6 +23,11 @@ QString userDataFolder();
 // rewrites whenever it needs them (the reports' field definitions).
 QString userCacheFolder();
 
+// $XDG_STATE_HOME/selvage (default ~/.local/state/selvage): what the
+// program must find again after it ended, however it ended (the scans that
+// waited for the database).
+QString userStateFolder();
+
 // Makes `path` with every missing folder above it, each readable by its
 // owner only (0700), as the XDG rules ask of a folder a program makes: the
 // data folder holds the database, and with it every user's password. A

@@ -83,6 +83,10 @@ public:
         return !m_waiting.isEmpty();
     }
 
+    // An item that waits at once, behind those that wait, until the next
+    // retry (work a run of the program left when it ended).
+    void addWaiting(T item) { m_waiting.append({std::move(item), true}); }
+
     // Tries the waiting items in order, each try waiting `waitMs` for a lock
     // (none: the connection's own busy time-out, as a save waits), until the
     // database is still busy for one. Answers whether none waits any more.

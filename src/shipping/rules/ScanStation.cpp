@@ -68,7 +68,7 @@ std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::opti
 }
 
 RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
-                  const QString& user, const QDateTime& now)
+                  const QString& user, const QDateTime& now, const std::function<void(const RollScan&)>& beforeCommit)
 {
     using Result = RollScan::Result;
     // The roll's lock first, as every save that changes a roll takes it, and
@@ -81,8 +81,11 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
         if (scanned != orderId.value_or(0))
             return {Result::OtherOrder, scanned};
         db::exec(c, u"DELETE FROM BCScanShipment WHERE SN = ?"_s, {serial});
+        const RollScan removed{Result::Removed};
+        if (beforeCommit)
+            beforeCommit(removed);
         tx.commit();
-        return {Result::Removed};
+        return removed;
     }
 
     std::optional<int> item;
@@ -125,8 +128,21 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
         return {Result::NoOpenLine};
     if (!recordScan(c, *orderId, line, serial, user, now))
         return {Result::OtherOrder, scannedFor(c, serial)};
+    const RollScan recorded{Result::Recorded, 0, line};
+    if (beforeCommit)
+        beforeCommit(recorded);
     tx.commit();
-    return {Result::Recorded, 0, line};
+    return recorded;
+}
+
+bool writeStands(db::Connection& c, qint64 serial, const ScanWrite& write, const QString& user, const QDateTime& at)
+{
+    if (write.result == RollScan::Result::Removed)
+        return !db::exists(c, u"SELECT 1 FROM BCScanShipment WHERE SN = ? AND OrderID = ? AND Deleted = 0"_s,
+                           {serial, write.order});
+    return db::exists(c, u"SELECT 1 FROM BCScanShipment WHERE SN = ? AND OrderID = ? AND OrderRow = ? "
+                         "AND ScannedBy = ? AND ScannedDate = ?"_s,
+                      {serial, write.order, write.line, user, at});
 }
 
 bool recordScan(db::Connection& c, qint64 orderId, int line, qint64 serial, const QString& user,

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -82,8 +83,29 @@ std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::opti
 // roll is read as the last save of it left it: a roll a count removed or a
 // shipment shipped meanwhile gets its refusal, a split one is scanned as it
 // is now, and a count or shipment that comes second finds the scan.
+// `beforeCommit`, when given, is told what the scan writes (Recorded or
+// Removed) just before the commit, so that a station can note it where it
+// finds it again should it end before it learns of the commit.
 RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
-                  const QString& user, const QDateTime& now);
+                  const QString& user, const QDateTime& now,
+                  const std::function<void(const RollScan&)>& beforeCommit = {});
+
+// What a roll scan wrote for an order (Recorded, on its line, or Removed),
+// as a station notes it before the commit.
+struct ScanWrite {
+    RollScan::Result result = RollScan::Result::Recorded;
+    qint64 order = 0;
+    int line = 0;
+};
+
+// Whether what `write` noted of roll `serial`'s scan, typed by `user` at
+// `at`, is in the database: the scan recorded (its row, by its order, line,
+// user and time; also once a shipment used it), or, for a removal, no live
+// scan of the roll left for the order. A station that ended between the
+// commit and learning of it works the scan again only when it is not: a
+// label is never recorded twice, and a roll recorded is never taken off by
+// its own label again.
+bool writeStands(db::Connection& c, qint64 serial, const ScanWrite& write, const QString& user, const QDateTime& at);
 
 // Records a live scan of the roll for the order's line unless the roll has
 // one already (recorded meanwhile by another station): whether it did.
