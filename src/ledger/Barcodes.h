@@ -28,6 +28,22 @@ struct Scan {
 // after the prefix, or a number beyond 18 digits, makes it Invalid.
 Scan readScan(QStringView text);
 
+// A roll serial as a clerk scans or types it into a box that takes one: as
+// its label prints it ("SN00021768", the prefix in either letter case) or
+// its number alone, with or without the label's zeros ("21768",
+// "00021768"). Blanks around it are ignored. Nothing for any other text,
+// an empty one included.
+std::optional<qint64> readRollSerial(QStringView text);
+
+// The refusal of a text that is no roll serial, naming the box:
+// "SN Search must be a roll serial, such as SN00001234 or 1234."
+QString notARollSerialText(QStringView box);
+
+// An order number as a clerk scans or types it: the pick ticket's bar code
+// ("PT10002", either letter case) or the number alone ("10002"). Blanks
+// around it are ignored; nothing for any other text.
+std::optional<qint64> readOrderNumber(QStringView text);
+
 // The serial text a roll is shown and scanned by: "SN" and its ID filled
 // with "0" to eight digits (1234 gives SN00001234); a longer ID is written
 // in full, never cut.

@@ -1,5 +1,6 @@
 #include "rolls/frmInventoryAdjustmentNew.h"
 
+#include "ledger/Barcodes.h"
 #include "masterdata/MemoBox.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Dates.h"
@@ -48,6 +49,15 @@ grid::Cell dateTimeCell(const QDate& day, const QTime& time)
     if (!day.isValid())
         return {};
     return grid::Cell(grid::Value(QDateTime(day, time)), format::shortDateTime(day, time));
+}
+
+// The day a roll was received: the time of day it was stored with is no
+// part of it.
+grid::Cell dayCell(const QDate& day)
+{
+    if (!day.isValid())
+        return {};
+    return grid::Cell(grid::Value(day), format::shortDate(day));
 }
 
 } // namespace
@@ -185,9 +195,9 @@ void frmInventoryAdjustmentNew::LoadLocationRolls()
     QList<grid::Cells> rows;
     rows.reserve(rolls.size());
     for (const CountRollLine& r : rolls)
-        rows.append({grid::Cell(u"False"_s), grid::Cell(r.ID), grid::Cell(r.ALU), grid::Cell(r.ItemName),
-                     grid::Cell(r.Yards), grid::Cell(poRowText(r.POID, r.PORow)),
-                     dateTimeCell(r.ReceivedDate, r.ReceivedTime),
+        rows.append({grid::Cell(u"False"_s), grid::Cell(grid::Value(r.ID), ledger::rollSerialText(r.ID)),
+                     grid::Cell(r.ALU), grid::Cell(r.ItemName), grid::Cell(r.Yards),
+                     grid::Cell(poRowText(r.POID, r.PORow)), dayCell(r.ReceivedDate),
                      dateTimeCell(r.WarehouseScannedDate, r.WarehouseScannedTime), grid::Cell(r.ItemID)});
     vsfgItems->setRedraw(false);
     emptyList();
@@ -254,7 +264,7 @@ void frmInventoryAdjustmentNew::btnLoadBCInventoryCount_Click()
         // Separated by a blank, so that a long list wraps in its box.
         QStringList serials;
         for (qint64 sn : match.notFound)
-            serials << QString::number(sn);
+            serials << ledger::rollSerialText(sn);
         ui::Messages::ok(u"The following Serial Numbers are not in the list: "_s + serials.join(u", "_s),
                          u"Serial Numbers Not Found"_s);
     }

@@ -1,5 +1,6 @@
 #include "rolls/frmRollNavigator.h"
 
+#include "ledger/Barcodes.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Dates.h"
 #include "platform/grid/Grid.h"
@@ -57,7 +58,10 @@ const grid::RecordColumns<RollListLine>& rollColumns()
 {
     static const auto columns =
         grid::RecordColumns<RollListLine>()
-            .field(rollcol::SN, &RollListLine::ID)
+            // The serial as the roll's label prints it; the cell's value is the ID.
+            .shown(rollcol::SN, [](const RollListLine& r) {
+                return grid::Cell(grid::Value(r.ID), ledger::rollSerialText(r.ID));
+            })
             .field(rollcol::Item, &RollListLine::ItemName)
             .field(rollcol::Description, &RollListLine::Description)
             .field(rollcol::Category, &RollListLine::CategoryName)
@@ -309,7 +313,12 @@ void frmRollNavigator::SearchRolls()
     f.warehouseLocation = txtWarehouseLocation->text();
     f.serial = txtSNSearch->text();
     m_lastFilter = f;
-    showRolls(f);
+    if (showRolls(f) == 0) {
+        QString text;
+        ui::guarded([&] { text = noRollFoundText(AppState.db(), f); });
+        if (!text.isEmpty())
+            ui::Messages::ok(text, noRollFoundTitle());
+    }
     grid::firstRowCurrent(*vsfgItems);
 }
 
@@ -321,13 +330,14 @@ void frmRollNavigator::Refresh()
     showRolls(*m_lastFilter);
 }
 
-void frmRollNavigator::showRolls(const RollFilter& filter)
+int frmRollNavigator::showRolls(const RollFilter& filter)
 {
     const ui::WaitCursor wait;
-    // A purchase order number its field refuses is said, and nothing is searched.
+    // A purchase order number or serial the search refuses is said, and
+    // nothing is searched.
     std::optional<db::KeysetList> list;
     if (!ui::guarded([&] { list = rollSearchList(filter); }))
-        return;
+        return -1;
     // The list shows its first screen at once and reads on as the view scrolls.
     auto source = std::make_shared<grid::RecordPages<RollListLine>>(
         AppState.db(), std::move(*list), readRollListLine,
@@ -342,6 +352,7 @@ void frmRollNavigator::showRolls(const RollFilter& filter)
     vsfgItems->setColCheckBox(rollcol::Shipped, true);
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
+    return vsfgItems->rows() - vsfgItems->fixedRows();
 }
 
 int frmRollNavigator::rowOf(qint64 id) const
@@ -366,7 +377,7 @@ void frmRollNavigator::LoadSelectedRoll()
         return;
     m_loaded = roll->loadedRow();
 
-    txtSN->setText(QString::number(roll->ID));
+    txtSN->setText(ledger::rollSerialText(roll->ID));
     txtALU->setText(roll->ALU);
     // An item that is not in the list (inactive since) is added to it.
     int item = roll->ItemID ? cmbItem->indexOfKey(*roll->ItemID) : -1;
@@ -545,10 +556,10 @@ void frmRollNavigator::printSelected(bool smallLabel)
     }
     for (int row = from; row <= to; ++row) {
         const ui::WaitCursor wait;
-        const QString serial = vsfgItems->text(row, rollcol::SN);
-        if (serial.isEmpty())
+        const std::optional<qint64> serial = vsfgItems->value(row, rollcol::SN).integer();
+        if (!serial)
             continue;
-        if (!(smallLabel ? PrintRollLabelSmall : PrintRollLabel)(serial))
+        if (!(smallLabel ? PrintRollLabelSmall : PrintRollLabel)(QString::number(*serial)))
             return;
     }
 }

@@ -122,7 +122,9 @@ private:
     void chooseDefaultLocation();
     // The list's row showing roll `id` (-1 when none does).
     int rowOf(qint64 id) const;
-    void showRolls(const RollFilter& filter);
+    // The rolls the filter finds, listed; how many the list shows at once
+    // (0: none found), -1 when the search was refused.
+    int showRolls(const RollFilter& filter);
 
     std::optional<db::LoadedRow> m_loaded;
     std::optional<RollFilter> m_lastFilter;

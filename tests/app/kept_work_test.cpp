@@ -107,7 +107,6 @@ protected:
         db::Connection& c = conn();
         db::exec(c, u"INSERT INTO Zone (Name) VALUES ('EAST')"_s);
         db::exec(c, u"INSERT INTO CustomerType (Name) VALUES ('RETAIL')"_s);
-        db::exec(c, u"INSERT INTO PaymentType (PaymentType) VALUES ('Check')"_s);
         if (!db::exists(c, u"SELECT 1 FROM Category WHERE Name = 'OTHER'"_s))
             db::exec(c, u"INSERT INTO Category (Name) VALUES ('OTHER')"_s);
         if (!db::exists(c, u"SELECT 1 FROM Company"_s))
@@ -438,7 +437,7 @@ std::vector<EditingWindow> KeptWork::editingWindows()
          [](ui::Form* f) { static_cast<receivables::frmReceivePayment*>(f)->cmbPaymentMethod->chooseIndex(-1); }},
         {u"frmRollNavigator"_s, [this] { return rollInNavigator(); },
          [](ui::Form* f) { static_cast<rolls::frmRollNavigator*>(f)->txtWarehouseLocation->setText(u"B-12"_s); },
-         u"Save the changes to roll %1?"_s.arg(navigatorRoll),
+         u"Save the changes to roll %1?"_s.arg(ledger::rollSerialText(navigatorRoll)),
          [this] {
              return exists(u"SELECT 1 FROM RollSN WHERE ID = ? AND WarehouseLocation = 'B-12'"_s, {navigatorRoll});
          },
@@ -749,7 +748,7 @@ TEST_F(KeptWork, EveryKindOfControlAWindowHoldsCountsAsChangedWorkAlone)
          u"Save the new purchase order?"_s},
         {"roll: a tick", navigatorRollShown,
          [&](ui::Form* f) { toggle(static_cast<rolls::frmRollNavigator*>(f)->chkReceived); },
-         u"Save the changes to roll %1?"_s.arg(navigatorRoll)},
+         u"Save the changes to roll %1?"_s.arg(ledger::rollSerialText(navigatorRoll))},
         {"roll count: a roll ticked in the grid",
          [] {
              auto* f = open<rolls::frmInventoryAdjustmentNew>();

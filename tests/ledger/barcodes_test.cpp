@@ -1,6 +1,7 @@
 #include "ledger/Barcodes.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using ledger::Scan;
@@ -38,6 +39,41 @@ TEST(Barcodes, ScansAsTheScannerTypesThem)
         EXPECT_EQ(scan.kind, k.kind);
         EXPECT_EQ(scan.id, k.id);
     }
+}
+
+// A box that takes a roll serial takes it as the label prints it and scans,
+// or as its number alone; a box that takes an order, as the pick ticket
+// scans or its number.
+TEST(Barcodes, SerialsAndOrderNumbersAsPrintedOrBare)
+{
+    struct Case {
+        QString text;
+        std::optional<qint64> serial;
+        std::optional<qint64> order;
+    };
+    const Case cases[] = {
+        {u"SN00021768"_s, 21768, std::nullopt},
+        {u"sn21768"_s, 21768, std::nullopt},
+        {u"21768"_s, 21768, 21768},
+        {u"00021768"_s, 21768, 21768},
+        {u" SN00021768\r"_s, 21768, std::nullopt},
+        {u"PT10002"_s, std::nullopt, 10002},
+        {u"pt10002 "_s, std::nullopt, 10002},
+        {u"SN"_s, std::nullopt, std::nullopt},
+        {u"SN 21768"_s, std::nullopt, std::nullopt},
+        {u"21768x"_s, std::nullopt, std::nullopt},
+        {u"-5"_s, std::nullopt, std::nullopt},
+        {u"2.5"_s, std::nullopt, std::nullopt},
+        {u"1234567890123456789"_s, std::nullopt, std::nullopt},
+        {u"WALK-1"_s, std::nullopt, std::nullopt},
+        {u""_s, std::nullopt, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text.toStdString());
+        EXPECT_EQ(ledger::readRollSerial(k.text), k.serial);
+        EXPECT_EQ(ledger::readOrderNumber(k.text), k.order);
+    }
+    EXPECT_EQ(ledger::notARollSerialText(u"SN Search"), u"SN Search must be a roll serial, such as SN00001234 or 1234."_s);
 }
 
 TEST(Barcodes, SerialTextIsEightDigitsAndNeverCut)

@@ -2,6 +2,7 @@
 // Print Small, with their stock movements, their labels after the save and
 // their refusals; two workstations saving one roll.
 #include "RollsFixture.h"
+#include "ledger/Barcodes.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_EQ(f->vsfgItems->rows(), 2);
         f->vsfgItems->setCurrentCell(1, 0);
         f->vsfgItems_Click();
-        ASSERT_EQ(f->txtSN->text(), QString::number(id));
+        ASSERT_EQ(f->txtSN->text(), ledger::rollSerialText(id));
     }
     QStringList serials(int first, int count) const
     {
@@ -333,7 +334,7 @@ TEST_F(TwoWorkstationsTest, TheSecondSaveOfOneRollIsRefusedAndStockHoldsTheFirst
     EXPECT_EQ(messages.last().title, u"Record Changed"_s);
     EXPECT_EQ(rollColumns(id, u"Yards"_s), u"45"_s);
     EXPECT_EQ(stock(apple, u"VQP - MS"_s), u"45"_s);
-    EXPECT_EQ(f->txtSN->text(), QString::number(id)) << "the window keeps its input";
+    EXPECT_EQ(f->txtSN->text(), ledger::rollSerialText(id)) << "the window keeps its input";
     EXPECT_TRUE(labels().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // filters as the user sets them, the list's columns, the copy to the
 // clipboard, the row load and the controls it locks.
 #include "RollsFixture.h"
+#include "ledger/Barcodes.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
@@ -41,14 +42,17 @@ protected:
         f = ui::Workspace::open<frmRollNavigator>().first;
     }
 
+    // The serials listed, by the ID each row holds.
     QStringList listed() const
     {
         QStringList out;
         for (int row = 1; row < f->vsfgItems->rows(); ++row)
-            out << f->vsfgItems->text(row, rollcol::SN);
+            out << QString::number(f->vsfgItems->value(row, rollcol::SN).integer().value_or(0));
         return out;
     }
     QString id(int roll) const { return QString::number(roll); }
+    // A serial as the roll's label prints it.
+    QString label(int roll) const { return ledger::rollSerialText(roll); }
     QStringList ids(const QString& sql) { return records::firstColumn(conn(), sql); }
 
     int r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r7 = 0;
@@ -88,18 +92,12 @@ TEST_F(NavigatorSearchTest, EachFilterAsTheUserSetsIt)
              f->txtWarehouseLocation->setText(u"A%1"_s);
          },
          {id(r4)}},
-        {"a bare serial number",
+        {"a serial as its label prints it",
          [this](frmRollNavigator* f) {
              f->cmbLocation->chooseIndex(-1);
-             f->txtSNSearch->setText(id(r3));
+             f->txtSNSearch->setText(label(r3));
          },
          {id(r3)}},
-        {"a scanned label text finds nothing",
-         [this](frmRollNavigator* f) {
-             f->cmbLocation->chooseIndex(-1);
-             f->txtSNSearch->setText(u"SN%1"_s.arg(r3, 8, 10, QChar(u'0')));
-         },
-         {}},
         {"a shipment's rolls, whatever Shipped says", [](frmRollNavigator* f) { f->txtShipmentID->setText(u"77"_s); },
          {id(r5)}},
         {"shipped rolls", [](frmRollNavigator* f) { f->chkShipped->setChecked(true); }, {id(r5)}},
@@ -119,6 +117,50 @@ TEST_F(NavigatorSearchTest, EachFilterAsTheUserSetsIt)
     }
 }
 
+// "SN Search" takes a serial as the label prints it and the scanner types
+// it, or as its number with or without the label's zeros; other text is
+// refused, and a search that finds no roll says why.
+TEST_F(NavigatorSearchTest, TheSerialAsPrintedOrBareAndASearchThatFindsNothingSaysSo)
+{
+    f->cmbLocation->chooseIndex(-1);
+    for (const QString& typed : {label(r3), label(r3).toLower(), u"sn"_s + id(r3), id(r3),
+                                 u"000"_s + id(r3), u" "_s + label(r3) + u"\r"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        f->txtSNSearch->setText(typed);
+        f->SearchRolls();
+        EXPECT_EQ(listed(), QStringList{id(r3)});
+    }
+
+    const struct {
+        QString typed, said;
+    } refused[] = {
+        {u"SN 123"_s, u"SN Search must be a roll serial, such as SN00001234 or 1234."_s},
+        {u"PT10002"_s, u"SN Search must be a roll serial, such as SN00001234 or 1234."_s},
+        {u"99999"_s, u"There is no roll SN00099999."_s},
+        {label(r5), u"Roll %1 does not meet the other filters of the search."_s.arg(label(r5))},
+        {QString(), u"No roll meets the filters of the search."_s},
+    };
+    f->txtReceiverNumber->setText(u"no such receiver"_s);
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.typed.toStdString());
+        f->txtSNSearch->setText(k.typed);
+        messages.answerOk(k.said);
+        f->SearchRolls();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(messages.last().text, k.said);
+    }
+    EXPECT_EQ(messages.last().title, u"No Roll Found"_s);
+    EXPECT_TRUE(listed().isEmpty());
+
+    // A roll removed from stock is never listed, and the search says so.
+    const int removed = addRoll(conn(), apple, 20, u"VQP - MS"_s, {{u"Deleted"_s, 1}});
+    f->txtReceiverNumber->clear();
+    f->txtSNSearch->setText(label(removed));
+    messages.answerOk(u"Roll %1 was removed from stock."_s.arg(label(removed)));
+    f->SearchRolls();
+    EXPECT_EQ(messages.pending(), 0);
+}
+
 TEST_F(NavigatorSearchTest, OpensOnTheDefaultLocationAndListsTheColumnsOfEachRoll)
 {
     EXPECT_EQ(f->cmbLocation->currentText(), u"VQP - MS"_s);
@@ -134,7 +176,7 @@ TEST_F(NavigatorSearchTest, OpensOnTheDefaultLocationAndListsTheColumnsOfEachRol
               (QStringList{u"SN"_s, u"Item"_s, u"Description"_s, u"Category"_s, u"Yards"_s, u"Received"_s, u"Shipped"_s,
                            u"Whse Location"_s, u"Reciever Number"_s, u"PO/Line"_s, u"Printed"_s}));
     EXPECT_EQ(f->vsfgItems->rowCells(1),
-              (QStringList{id(r1), u"Apple Linen"_s, u"Apple green linen"_s, u"LINEN"_s, u"40"_s, u"True"_s,
+              (QStringList{label(r1), u"Apple Linen"_s, u"Apple green linen"_s, u"LINEN"_s, u"40"_s, u"True"_s,
                            u"False"_s, u"A1"_s, u""_s, u"512-3"_s, u"tester - 3/15/2026 10:00:00 AM"_s}));
     EXPECT_TRUE(f->vsfgItems->isChecked(1, rollcol::Received));
     EXPECT_FALSE(f->vsfgItems->isChecked(2, rollcol::Received)); // r7, not received
@@ -144,7 +186,7 @@ TEST_F(NavigatorSearchTest, OpensOnTheDefaultLocationAndListsTheColumnsOfEachRol
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], u"SN\tItem\tDescription\tCategory\tYards\tReceived\tShipped\tWhse Location\tReciever Number"
                         "\tPO/Line\tPrinted"_s);
-    EXPECT_TRUE(lines[1].startsWith(id(r1) + u"\tApple Linen\t"_s));
+    EXPECT_TRUE(lines[1].startsWith(label(r1) + u"\tApple Linen\t"_s));
 
     f->btnClear_Click();
     EXPECT_EQ(f->vsfgItems->rows(), 0);
@@ -196,7 +238,7 @@ TEST_F(NavigatorSearchTest, ARowLoadsItsRollAndLocksWhatAStoredRollKeeps)
     f->SearchRolls();
     f->vsfgItems->setCurrentCell(1, 0);
     f->vsfgItems_Click();
-    EXPECT_EQ(f->txtSN->text(), id(r1));
+    EXPECT_EQ(f->txtSN->text(), label(r1));
     EXPECT_EQ(f->txtALU->text(), id(r1));
     EXPECT_EQ(f->cmbItem->currentText(), u"Apple Linen"_s);
     EXPECT_EQ(f->cmbCategory->currentText(), u"LINEN"_s);

@@ -6,6 +6,7 @@
 #include "CapturedPrints.h"
 #include "RollsFixture.h"
 #include "RunProgram.h"
+#include "ledger/Barcodes.h"
 #include "ledger/OpenOrderWeights.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -81,7 +82,8 @@ protected:
         f->btnSave_Click();
     }
     QString deleted(int roll) { return rollColumns(roll, u"Deleted"_s); }
-    QString s(int roll) const { return QString::number(roll); }
+    // A serial as the list shows it: as the roll's label prints it.
+    QString s(qint64 roll) const { return ledger::rollSerialText(roll); }
 
     int a1 = 0, a2 = 0, t1 = 0, elsewhere = 0;
     frmInventoryAdjustmentNew* f = nullptr;
@@ -100,8 +102,9 @@ TEST_F(RollCountTest, LoadItemsListsTheLocationsRollsOnHand)
     EXPECT_EQ(f->lblCount->text(), u"Count: 3"_s);
     EXPECT_EQ(f->vsfgItems->rowCells(0), (QStringList{u"Scanned"_s, u"SN"_s, u"ALU"_s, u"SKU"_s, u"Yards"_s,
                                                       u"PO-Row"_s, u"Received Date"_s, u"Scanned Date"_s, u"SKUID"_s}));
-    EXPECT_EQ(f->vsfgItems->rowCells(1), (QStringList{u"False"_s, s(a1), s(a1), u"Apple Linen"_s, u"40"_s, u"77-2"_s,
-                                                      u"3/15/2026 10:00:00 AM"_s, u""_s, s(apple)}));
+    // The day the roll was received, without the time of day it was stored with.
+    EXPECT_EQ(f->vsfgItems->rowCells(1), (QStringList{u"False"_s, s(a1), QString::number(a1), u"Apple Linen"_s, u"40"_s,
+                                                      u"77-2"_s, u"3/15/2026"_s, u""_s, QString::number(apple)}));
     bool cancel = false;
     f->vsfgItems_BeforeEdit(1, rollcountcol::Yards, cancel);
     EXPECT_TRUE(cancel);
@@ -132,7 +135,8 @@ TEST_F(RollCountTest, ScansTickTheirRollsOnceAndNameTheOnesNotListedOnce)
     f->btnLoadBCInventoryCount_Click();
     // Each serial once, separated so that a long list wraps in the box.
     const QString notFound = u"The following Serial Numbers are not in the list: %1, %2"_s;
-    EXPECT_EQ(messages.last().text, elsewhere < 4242 ? notFound.arg(elsewhere).arg(4242) : notFound.arg(4242).arg(elsewhere));
+    EXPECT_EQ(messages.last().text,
+              elsewhere < 4242 ? notFound.arg(s(elsewhere), s(4242)) : notFound.arg(s(4242), s(elsewhere)));
     EXPECT_EQ(messages.last().title, u"Serial Numbers Not Found"_s);
     EXPECT_EQ(listed(), (QStringList{s(a1) + u"+"_s, s(a2), s(t1) + u"+"_s}));
     EXPECT_EQ(f->lblCount->text(), u"Count: 3   Scanned: 2   Yards: 100"_s);

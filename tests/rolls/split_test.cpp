@@ -105,6 +105,22 @@ TEST_F(SplitTest, ScansThatAreRefusedLeaveTheRollLoadedBefore)
     }
 }
 
+// The box takes a serial as the label prints it or as its number, typed by
+// hand with or without the label's zeros.
+TEST_F(SplitTest, TheSerialAsPrintedOrTypedAsItsNumberFindsTheRoll)
+{
+    for (const QString& typed : {scanOf(roll), u"sn"_s + QString::number(roll), QString::number(roll), serial(roll)}) {
+        SCOPED_TRACE(typed.toStdString());
+        f->ClearSplitForm();
+        scan(typed);
+        ASSERT_TRUE(f->scannedRoll());
+        EXPECT_EQ(f->scannedRoll()->ID, roll);
+    }
+    messages.answerOk(u"Invalid Roll SN Scanned."_s);
+    scan(QString::number(roll) + u"x"_s);
+    EXPECT_EQ(messages.pending(), 0);
+}
+
 TEST_F(SplitTest, AScannerTypesTheLabelAndEnterWhichScansAndNeverSaves)
 {
     f->txtSN->setFocus();

@@ -42,7 +42,7 @@ QList<CountRollLine> loadLocationRolls(db::Connection& c, const QString& locatio
         r.Yards = q.optionalMoney(Yards);
         r.POID = q.optionalInt(POID);
         r.PORow = q.optionalInt(PORow);
-        std::tie(r.ReceivedDate, r.ReceivedTime) = db::toDayAndTime(q.value(ReceivedDate));
+        r.ReceivedDate = db::toDayAndTime(q.value(ReceivedDate)).first;
         std::tie(r.WarehouseScannedDate, r.WarehouseScannedTime) = db::toDayAndTime(q.value(WarehouseScannedDate));
         r.ItemID = q.optionalInt(ItemID);
     });

@@ -37,9 +37,8 @@ struct CountRollLine {
     std::optional<Money> Yards;
     std::optional<int> POID;
     std::optional<int> PORow;
-    QDate ReceivedDate; // the day and the time of day of ReceivedDate
-    QTime ReceivedTime;
-    QDate WarehouseScannedDate; // … and of WarehouseScannedDate
+    QDate ReceivedDate;         // the day of ReceivedDate; the count shows no time of day
+    QDate WarehouseScannedDate; // the day and the time of day of WarehouseScannedDate
     QTime WarehouseScannedTime;
     std::optional<int> ItemID;
 };

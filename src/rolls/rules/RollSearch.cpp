@@ -1,8 +1,10 @@
 #include "rolls/rules/RollSearch.h"
 
+#include "ledger/Barcodes.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
+#include "platform/format/RangeError.h"
 #include "rolls/rules/RollRecord.h"
 
 #include <cmath>
@@ -23,6 +25,15 @@ db::BoundStatement numberIs(const QString& column, const QString& typed)
     if (n != std::trunc(n) || std::fabs(n) > 9e15)
         return {u"1 = 0"_s, {}};
     return condition(column + u" = ?"_s, qint64(n));
+}
+
+// The serial searched for, as the label prints it or as its number.
+qint64 typedSerial(const QString& typed)
+{
+    const std::optional<qint64> serial = ledger::readRollSerial(typed);
+    if (!serial)
+        throw format::RangeError(ledger::notARollSerialText(u"SN Search"));
+    return *serial;
 }
 
 std::optional<bool> optionalFlag(const QVariant& v)
@@ -52,7 +63,7 @@ db::KeysetList rollSearchList(const RollFilter& f)
             : condition(u"WarehouseLocation LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
                         db::likeContains(f.warehouseLocation)),
         f.shipmentId.isEmpty() ? db::BoundStatement{} : numberIs(u"ShipmentID"_s, f.shipmentId),
-        f.serial.isEmpty() ? db::BoundStatement{} : numberIs(u"ID"_s, f.serial),
+        f.serial.trimmed().isEmpty() ? db::BoundStatement{} : condition(u"ID = ?"_s, typedSerial(f.serial)),
     });
     // The PO/Line and Printed columns are texts made of several columns:
     // the grid sorts them as shown.
@@ -63,6 +74,25 @@ db::KeysetList rollSearchList(const RollFilter& f)
             {u"ID"_s, u"ItemName"_s, u"Description"_s, u"CategoryName"_s, u"Yards"_s, u"Received"_s, u"Shipped"_s,
              u"WarehouseLocation"_s, u"ReceiverNumber"_s},
             u"ID"_s};
+}
+
+QString noRollFoundText(db::Connection& c, const RollFilter& filter)
+{
+    if (filter.serial.trimmed().isEmpty())
+        return u"No roll meets the filters of the search."_s;
+    const qint64 serial = typedSerial(filter.serial);
+    const QString roll = ledger::rollSerialText(serial);
+    const QVariant deleted = db::scalar(c, u"SELECT COALESCE(Deleted, 1) FROM RollSN WHERE ID = ?"_s, {serial});
+    if (!deleted.isValid())
+        return u"There is no roll %1."_s.arg(roll);
+    if (deleted.toInt() != 0)
+        return u"Roll %1 was removed from stock."_s.arg(roll);
+    return u"Roll %1 does not meet the other filters of the search."_s.arg(roll);
+}
+
+QString noRollFoundTitle()
+{
+    return u"No Roll Found"_s;
 }
 
 RollListLine readRollListLine(const db::Query& q)

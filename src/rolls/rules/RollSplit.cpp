@@ -98,10 +98,10 @@ QString rollScanTitle(RollScanCheck check)
 
 ScannedRoll scanRollToSplit(db::Connection& c, QStringView scan)
 {
-    const ledger::Scan read = ledger::readScan(scan);
-    if (read.kind != ledger::Scan::Kind::Roll)
+    const std::optional<qint64> serial = ledger::readRollSerial(scan);
+    if (!serial)
         return {RollScanCheck::InvalidScan, std::nullopt};
-    std::optional<StoredRoll> roll = loadRoll(c, read.id);
+    std::optional<StoredRoll> roll = loadRoll(c, *serial);
     const RollScanCheck check = stateOf(roll);
     if (check != RollScanCheck::Ok)
         return {check, std::nullopt};

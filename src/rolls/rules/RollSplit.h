@@ -22,7 +22,7 @@ namespace rolls {
 // Why a scanned roll cannot be split (Ok: it can).
 enum class RollScanCheck {
     Ok,
-    InvalidScan, // not "SN" followed by digits
+    InvalidScan, // no roll serial (ledger::readRollSerial)
     NotFound,
     NotReceived,
     Shipped,
@@ -37,8 +37,9 @@ struct ScannedRoll {
     std::optional<StoredRoll> roll;
 };
 // Reads a scan as the scanner typed it ("SN" in either letter case and the
-// serial, leading zeros allowed) and tests the roll in this order: there is
-// such a roll, it is received, not shipped, not deleted.
+// serial, leading zeros allowed) or a serial typed as its number, and tests
+// the roll in this order: there is such a roll, it is received, not
+// shipped, not deleted.
 ScannedRoll scanRollToSplit(db::Connection& c, QStringView scan);
 
 // One of the three pieces: its yards and its place.
