@@ -49,10 +49,8 @@ std::shared_ptr<grid::PageSource> stockPages(db::Connection& c, const StockSearc
     summary.sumCols = {stockcol::OnHand, stockcol::Committed, stockcol::OnOrder};
     if (navigator)
         summary.sumCols << stockcol::RollQty;
-    summary.copyCols = {stockcol::ID};
-    // The navigator's summary line also names the item's description.
-    if (navigator)
-        summary.copyCols << stockcol::Description;
+    // The summary line names the item's description as well.
+    summary.copyCols = {stockcol::ID, stockcol::Description};
     summary.format = QString::fromUtf16(format::GridQuantityFormat);
     // Available on every line; a summary line's from its sums as they are
     // shown, so that its three figures agree.

@@ -1,5 +1,6 @@
 #include "items/InquiryLists.h"
 
+#include "ledger/Barcodes.h"
 #include "ledger/StockLedger.h"
 #include "platform/db/Query.h"
 
@@ -50,9 +51,10 @@ InquiryList openOrderLines(db::Connection& c, int itemId, const QDate& earliest)
         c,
         u"SELECT Orders.Location, Orders.OrderNumber, Orders.Customer, Orders.BillToPhone, Orders.OrderDate, "
         "Orders.RequestedShipDate, Orders.ETA, (OrderItems.Quantity - OrderItems.Shipped) AS QtyOpen, Orders.Status, "
-        "Orders.SalesType, Orders.SalesRep, Orders.Terms, Orders.SubTotal, Orders.Freight, Orders.Miscellaneous, "
-        "Orders.Total, Orders.Memo, Orders.ID "
+        "Orders.SalesType, \"user\".Name AS RepName, Orders.Terms, Orders.SubTotal, Orders.Freight, "
+        "Orders.Miscellaneous, Orders.Total, Orders.Memo, Orders.ID "
         "FROM OrderItems JOIN Orders ON Orders.ID = OrderItems.OrderID "
+        "LEFT JOIN \"user\" ON \"user\".ID = Orders.SalesRep "
         "WHERE OrderItems.Item = ? AND Orders.OrderDate >= ? AND Orders.Status <> 'Void' "
         "AND NOT ((OrderItems.Quantity - OrderItems.Shipped) < 0.001 AND (OrderItems.Quantity - OrderItems.Shipped) > -0.001) "
         "ORDER BY Orders.OrderDate, Orders.ID, OrderItems.ItemNumber"_s,
@@ -60,7 +62,8 @@ InquiryList openOrderLines(db::Connection& c, int itemId, const QDate& earliest)
         {u"Location"_s, u"Order"_s, u"Customer"_s, u"Phone"_s, u"Order Date"_s, u"Req. Ship Date"_s, u"ETA"_s,
          u"Qty Open"_s, u"Status"_s, u"Sales Type"_s, u"Sales Rep"_s, u"Term"_s, u"Subtotal"_s, u"Freight"_s, u"Misc"_s,
          u"Total"_s, u"Memo"_s, QString()},
-        inquiryColumns({CText, CText, CText, CText, CDate, CDate, CText, CNum, CText, CText, CID, CText, CNum, CNum, CNum, CNum,
+        // The sales rep by name, not by the user ID the order stores.
+        inquiryColumns({CText, CText, CText, CText, CDate, CDate, CText, CNum, CText, CText, CText, CText, CNum, CNum, CNum, CNum,
                         CText, CID}));
 }
 
@@ -96,7 +99,9 @@ InquiryList rollsOnHand(db::Connection& c, int itemId)
          u"Warehouse Location"_s, u"Printed"_s},
         [](const db::Query& q) {
             auto text = [&](int i, grid::Value::Kind kind) { return inquiryCell(q.value(i), kind).text; };
-            return grid::Cells{inquiryCell(q.value(0), CID),
+            // The serial as the roll's label prints it; the cell's value is the ID.
+            const qint64 serial = q.value(0).toLongLong();
+            return grid::Cells{grid::Cell(grid::Value(serial), ledger::rollSerialText(serial)),
                                inquiryCell(q.value(1), CText),
                                inquiryCell(q.value(2), CText),
                                text(3, CText) + u"/"_s + text(4, CText),

@@ -2,6 +2,7 @@
 #include "Text.h"
 #include "items/InquiryLists.h"
 #include "items/ItemStock.h"
+#include "ledger/Barcodes.h"
 #include "ledger/StockLedger.h"
 #include "platform/core/Clock.h"
 
@@ -183,7 +184,8 @@ TEST_F(ItemInquiryQueries, OpenOrderLinesFollowTheOpenQuantityDateAndStatusRules
     EXPECT_EQ(column(list, salesordercol::Total).mid(3), (QStringList{u"112"_s, u"112"_s}));
     EXPECT_EQ(list.rows[1][salesordercol::OrderID].text, QString::number(over));
     EXPECT_EQ(list.rows[0][4].text, u"3/1/2026"_s);
-    EXPECT_EQ(list.rows[1][salesordercol::SalesRep].text, u"34"_s);
+    // The sales rep by name (the house account, 34), not by its user ID.
+    EXPECT_EQ(list.rows[1][salesordercol::SalesRep].text, u"House Account"_s);
 
     // Without an access date the user sees orders from 1/1/2000 on.
     shell::AppState.CurrentUserAccessDate = QDate();
@@ -232,7 +234,10 @@ TEST_F(ItemInquiryQueries, TheRollListIsNotLimitedByDateAndTakesOnlyExactFlags)
     shell::AppState.CurrentUserAccessDate = QDate(2026, 1, 1);
     const InquiryList list = rollsOnHand(conn(), item);
     // By location, then yards.
-    EXPECT_EQ(column(list, 0), (QStringList{QString::number(dallas), QString::number(plain), QString::number(old)}));
+    // Each serial as its label prints it.
+    EXPECT_EQ(column(list, 0), (QStringList{ledger::rollSerialText(dallas), ledger::rollSerialText(plain),
+                                            ledger::rollSerialText(old)}));
+    EXPECT_EQ(list.rows[0][0].value.integer(), dallas);
     const QStringList first = grid::texts(list.rows[2]);
     EXPECT_EQ(first[3], u"77/2"_s);
     EXPECT_EQ(first[5], u"6/1/1999 2:30:00 PM"_s);

@@ -7,6 +7,7 @@
 #include "items/frmItemEntry.h"
 #include "items/frmItemHistoryNavigator.h"
 #include "items/frmItemNavigator.h"
+#include "ledger/Barcodes.h"
 #include "ledger/StockLedger.h"
 #include "platform/core/Clock.h"
 #include "platform/grid/Grid.h"
@@ -358,7 +359,7 @@ TEST_F(ItemInquiryWindows, ALongSearchReadsAScreenOfItemsAtATimeAndEndsWithEvery
     }
 }
 
-TEST_F(ItemInquiryWindows, TheHistorysStockGridKeepsOnHandAsStoredAndItsSummaryNamesNoDescription)
+TEST_F(ItemInquiryWindows, TheHistorysStockGridKeepsOnHandAsStoredAndItsSummaryNamesTheDescription)
 {
     auto* f = open<frmItemHistoryNavigator>();
     f->txtPartNumber->setText(u"velvet"_s);
@@ -367,8 +368,9 @@ TEST_F(ItemInquiryWindows, TheHistorysStockGridKeepsOnHandAsStoredAndItsSummaryN
     ASSERT_EQ(g->cols(), 14);
     ASSERT_EQ(g->rows(), 4);
     EXPECT_EQ(g->text(0, 13), u""_s);
-    EXPECT_EQ(g->rowCells(1), (QStringList{u"Velvet Blue"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"125.26"_s,
-                                           u"32"_s, u"60"_s, u"93.26"_s, u""_s, u""_s, QString::number(velvet)}));
+    // The item's line names its description, as the item navigator's does.
+    EXPECT_EQ(g->rowCells(1), (QStringList{u"Velvet Blue"_s, u"Blue velvet"_s, u""_s, u""_s, u""_s, u""_s, u""_s,
+                                           u"125.26"_s, u"32"_s, u"60"_s, u"93.26"_s, u""_s, u""_s, QString::number(velvet)}));
     EXPECT_EQ(g->text(3, stockcol::OnHand), u"120.256"_s);
     EXPECT_EQ(g->text(3, stockcol::Available), u"100.256"_s);
     EXPECT_FALSE(g->isColHidden(stockcol::FOBPrice));
@@ -392,7 +394,7 @@ TEST_F(ItemInquiryWindows, MovingInTheStockGridFillsTheListsOfItsItemFromTheAcce
     EXPECT_EQ(nav->vsfgPurchaseOrders->text(1, 0), QString::number(po));
     EXPECT_FALSE(nav->vsfgPurchaseOrders->isColHidden(purchasecol::Total));
     EXPECT_EQ(nav->vsfgRolls->rows(), 3);
-    EXPECT_EQ(nav->vsfgRolls->text(1, 0), QString::number(oldRoll));
+    EXPECT_EQ(nav->vsfgRolls->text(1, 0), ledger::rollSerialText(oldRoll));
 
     // A location line of another item fills the lists for that item; the header does nothing.
     moveTo(nav, u"Sheer White"_s, u""_s);
