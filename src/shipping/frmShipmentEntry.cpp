@@ -34,6 +34,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,6 +42,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using shell::AppState;
@@ -95,6 +97,31 @@ void addressRows(QGridLayout* g, QWidget* page, const QString& nameCaption, QLin
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
 }
+
+// Keeps the characters typed into a list whose type-ahead uses them up:
+// from the moment it receives the focus, a Backspace taking the last back.
+class KeysTyped final : public QObject {
+public:
+    KeysTyped(QObject* list, QString& typed) : QObject(list), m_typed(typed) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            m_typed.clear();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Backspace)
+                m_typed.chop(1);
+            else if (key->text().size() == 1 && key->text()[0].isPrint())
+                m_typed += key->text();
+        }
+        return false;
+    }
+
+private:
+    QString& m_typed;
+};
 
 } // namespace
 
@@ -307,6 +334,9 @@ void frmShipmentEntry::connectHandlers()
 {
     ui::on(cmbCustomer, &ui::ComboBox::chosen, this, &frmShipmentEntry::cmbCustomer_Click);
     ui::on(cmbOrder, &ui::ComboBox::chosen, this, &frmShipmentEntry::cmbOrder_Click);
+    cmbOrder->installEventFilter(new KeysTyped(cmbOrder, m_orderTyped));
+    ui::enterRuns(cmbOrder, [this] { takeOrderNumber(std::exchange(m_orderTyped, {})); });
+    ui::FocusChecks::onLeave(cmbOrder, [this] { takeOrderNumber(std::exchange(m_orderTyped, {})); });
     ui::on(txtSkids, &QLineEdit::textChanged, this, [this] { txtSkids_Change(); });
     vsfgItems->setBeforeEdit([this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
     ui::on(vsfgItems, &grid::Grid::afterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);
@@ -430,6 +460,24 @@ void frmShipmentEntry::cmbOrder_Click()
         return;
     m_hidden.orderId = key.toInt();
     FillOrder(key.toInt());
+}
+
+void frmShipmentEntry::takeOrderNumber(const QString& typed)
+{
+    if (m_hidden.mode != ShipmentMode::New || !cmbOrder->isEnabled())
+        return;
+    const QString customer = ui::chosenText(cmbCustomer);
+    TypedOrder found;
+    if (!ui::guarded([&] { found = typedOrder(AppState.db(), typed, customer); }))
+        return;
+    if (found.check == TypedOrderCheck::NoOrderNumber)
+        return;
+    if (found.check != TypedOrderCheck::Ok) {
+        ui::Messages::ok(typedOrderText(found, typed, customer), typedOrderTitle(found.check));
+        return;
+    }
+    if (cmbOrder->chosenKey() != QVariant(found.order->ID))
+        shipSavedOrder(found.order->ID);
 }
 
 void frmShipmentEntry::FillOrder(int orderId)

@@ -161,6 +161,13 @@ public:
     // Starting from an order
     void cmbCustomer_Click();
     void cmbOrder_Click();
+    // What was typed or scanned into the Order Number box, ended by Enter or
+    // by leaving the box: an order number as the pick ticket prints it
+    // ("PT10002") or alone ("10002") chooses that order, its customer too
+    // when none is chosen; an order the window cannot take is refused with
+    // why. Other text (an order reference the list's type-ahead found) is
+    // left alone.
+    void takeOrderNumber(const QString& typed);
 
     // Field checks
     void txtFreight_LostFocus();
@@ -212,6 +219,9 @@ private:
 
     ShipmentLines m_lines;
     Hidden m_hidden;
+    // The characters typed into the Order Number box since it last had the
+    // focus or took them (the type-ahead uses them up).
+    QString m_orderTyped;
 };
 
 // The hand-offs this window takes (wired by the program): the order

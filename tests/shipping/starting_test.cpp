@@ -3,6 +3,7 @@
 // question.
 #include "PastDueDouble.h"
 #include "ShippingFixture.h"
+#include "ledger/Barcodes.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -88,6 +90,58 @@ TEST_F(StartingTest, AVoidOrClosedOrderIsRefusedBeforeTheWindowChanges)
     f->NewShipment(987654);
     EXPECT_EQ(f->hidden().orderId, order);
     EXPECT_EQ(messages.pending(), 0);
+}
+
+// The Order Number box lists the customer's own order references; the
+// clerk holding a pick ticket types its order number, or scans its bar
+// code, and Enter takes that order (its customer too when none is chosen),
+// or a box says why the window cannot.
+TEST_F(StartingTest, TheOrderNumberBoxTakesThePickTicketsNumberTypedOrScanned)
+{
+    const int order = addTwoLineOrder({{u"OrderNumber"_s, u"WALK-1"_s}});
+    const int twin = addTwoLineOrder({{u"OrderNumber"_s, u"WALK-2"_s}});
+    addCustomer(conn(), u"Łódź Drapery"_s);
+    const int elsewhere = addTwoLineOrder({{u"Customer"_s, u"Łódź Drapery"_s}, {u"OrderNumber"_s, u"WALK-1"_s}});
+    const int closed = addTwoLineOrder({{u"Status"_s, u"Closed"_s}});
+    frmShipmentEntry* f = open();
+
+    // No customer chosen: the scanned pick ticket chooses its customer and the order.
+    f->cmbOrder->setFocus();
+    QTest::keyClicks(f->cmbOrder, u"PT%1"_s.arg(twin));
+    QTest::keyClick(f->cmbOrder, Qt::Key_Return);
+    EXPECT_EQ(f->cmbCustomer->currentText(), u"ACME"_s);
+    EXPECT_EQ(f->cmbOrder->chosenKey().toInt(), twin);
+    EXPECT_EQ(f->hidden().orderId, twin);
+    EXPECT_EQ(f->vsfgItems->rows(), 3);
+
+    // The number typed by hand, the letters of the pick ticket or not.
+    for (const QString& typed : {QString::number(order), u"pt%1"_s.arg(order), u"00"_s + QString::number(twin)}) {
+        SCOPED_TRACE(typed.toStdString());
+        f->takeOrderNumber(typed);
+        EXPECT_EQ(f->cmbOrder->chosenKey().toInt(), *ledger::readOrderNumber(typed));
+        EXPECT_EQ(f->hidden().orderId, *ledger::readOrderNumber(typed));
+    }
+
+    const struct {
+        QString typed, said, title;
+    } refused[] = {
+        {u"99999"_s, u"There is no order 99999."_s, u"Order Not Found"_s},
+        {QString::number(closed), u"This order is Closed and cannot be shipped."_s, u"Cannot Ship Order"_s},
+        {u"PT%1"_s.arg(elsewhere), u"Order %1 is an order of Łódź Drapery, not of ACME."_s.arg(elsewhere),
+         u"Invalid Selection"_s},
+    };
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.typed.toStdString());
+        messages.answerOk(k.said);
+        f->takeOrderNumber(k.typed);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(messages.last().title, k.title);
+        EXPECT_EQ(f->hidden().orderId, twin) << "the order chosen stays";
+    }
+    // An order reference is the type-ahead's to find: nothing is said.
+    f->takeOrderNumber(u"WALK"_s);
+    EXPECT_EQ(f->hidden().orderId, twin);
+    EXPECT_EQ(messages.shown().size(), std::size(refused));
 }
 
 TEST_F(StartingTest, TheAnswerNoLeavesTheWindowWithoutACustomerOrAnOrder)

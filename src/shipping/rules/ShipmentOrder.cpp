@@ -1,10 +1,13 @@
 #include "shipping/rules/ShipmentOrder.h"
 
+#include "ledger/Barcodes.h"
 #include "orders/rules/OrderLine.h"
 #include "orders/rules/OrderRecord.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +76,55 @@ QList<core::ListEntry> loadOpenOrders(db::Connection& c, const QString& customer
     while (q.next())
         out.append({orderEntryText(q.text(u"OrderNumber"_s), q.date(u"OrderDate"_s)), q.toInt(u"ID"_s)});
     return out;
+}
+
+TypedOrder typedOrder(db::Connection& c, QStringView typed, const QString& chosenCustomer)
+{
+    const std::optional<qint64> number = ledger::readOrderNumber(typed);
+    if (!number)
+        return {};
+    // Orders.ID is a whole number of 32 bits: a longer number names none.
+    std::optional<ShipmentOrder> order;
+    if (*number <= std::numeric_limits<int>::max())
+        order = loadShipmentOrder(c, int(*number));
+    if (!order)
+        return {TypedOrderCheck::NoSuchOrder, std::nullopt};
+    if (!order->isShippable())
+        return {TypedOrderCheck::NotShippable, std::move(order)};
+    if (!chosenCustomer.isEmpty() && db::nameKey(order->Customer).compare(db::nameKey(chosenCustomer), Qt::CaseInsensitive) != 0)
+        return {TypedOrderCheck::OtherCustomer, std::move(order)};
+    return {TypedOrderCheck::Ok, std::move(order)};
+}
+
+QString typedOrderText(const TypedOrder& t, QStringView typed, const QString& chosenCustomer)
+{
+    switch (t.check) {
+    case TypedOrderCheck::Ok:
+    case TypedOrderCheck::NoOrderNumber:
+        return {};
+    case TypedOrderCheck::NoSuchOrder:
+        return u"There is no order %1."_s.arg(typed.trimmed());
+    case TypedOrderCheck::NotShippable:
+        return orders::cannotShipText(t.order->Status);
+    case TypedOrderCheck::OtherCustomer:
+        return u"Order %1 is an order of %2, not of %3."_s.arg(QString::number(t.order->ID), t.order->Customer,
+                                                                chosenCustomer);
+    }
+    return {};
+}
+
+QString typedOrderTitle(TypedOrderCheck check)
+{
+    switch (check) {
+    case TypedOrderCheck::NoSuchOrder:
+        return u"Order Not Found"_s;
+    case TypedOrderCheck::NotShippable:
+        return orders::cannotShipTitle();
+    case TypedOrderCheck::OtherCustomer:
+        return u"Invalid Selection"_s;
+    default:
+        return {};
+    }
 }
 
 ShipmentRow orderLineRow(const orders::OrderLine& line)

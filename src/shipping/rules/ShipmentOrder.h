@@ -70,6 +70,26 @@ QString orderEntryText(const QString& orderNumber, const QDate& orderDate);
 // order number: their entries keyed by order ID.
 QList<core::ListEntry> loadOpenOrders(db::Connection& c, const QString& customer);
 
+// An order typed or scanned into the window's Order Number box: its number
+// as the pick ticket prints it ("Order No. PT10002", scanned "PT10002") or
+// the number alone (ledger::readOrderNumber); the list's entries show the
+// customer's own order references, which the box's type-ahead finds.
+enum class TypedOrderCheck {
+    Ok,            // an order that can be shipped, of the customer chosen (or none is chosen)
+    NoOrderNumber, // the text is no order number: nothing to take
+    NoSuchOrder,
+    NotShippable,  // a void or closed order
+    OtherCustomer, // an order of another customer than the one chosen
+};
+struct TypedOrder {
+    TypedOrderCheck check = TypedOrderCheck::NoOrderNumber;
+    std::optional<ShipmentOrder> order; // the order found, whatever the check
+};
+TypedOrder typedOrder(db::Connection& c, QStringView typed, const QString& chosenCustomer);
+// Why the box does not take the order typed (empty for Ok and NoOrderNumber).
+QString typedOrderText(const TypedOrder& t, QStringView typed, const QString& chosenCustomer);
+QString typedOrderTitle(TypedOrderCheck check);
+
 // An order line as its order-line row: "Rolls", "This Shipment" and "Cost
 // Ext" 0, the price and weight extensions provisional (of the yards shipped
 // so far) until the totals are worked out.
