@@ -24,6 +24,7 @@
 #include "receivables/HandOffs.h"
 #include "receivables/ReceivablesMenu.h"
 #include "receivables/frmCustomerPastDue.h"
+#include "receivables/frmReceivePayment2.h"
 #include "reportdialogs/HandOffs.h"
 #include "reportdialogs/ReportDialogsMenu.h"
 #include "reports/Documents.h"
@@ -241,6 +242,7 @@ void wireProgram()
     purchasing::containerSalesOrder.provide({.openContainerOrder = orders::openContainerOrder});
     orders::orderReports.provide({.PrintInvoice = reports::PrintInvoice});
     masterdata::vendorToPurchaseOrder.provide({.vendorSaved = purchasing::vendorSavedForPurchaseOrder});
+    masterdata::paymentMethodsToReceipts.provide({.paymentMethodsChanged = receivables::paymentMethodsChanged});
     items::newItemToPurchaseOrder.provide({.itemSaved = purchasing::itemSavedForPurchaseOrder});
     reportdialogs::analysisReports.provide(analysisReportProcedures());
     ordernav::orderReports.provide(orderReportProcedures());

@@ -31,4 +31,12 @@ struct VendorHandBack {
 };
 inline handoff::Slot<VendorHandBack> vendorToPurchaseOrder{handoff::Kind::HandBack};
 
+// The windows that offer the payment methods (Receive Payment and Adjust
+// Invoice) take the list again, as the Payment Method editor left it after
+// a save or a delete.
+struct PaymentMethodsHandBack {
+    std::function<void()> paymentMethodsChanged;
+};
+inline handoff::Slot<PaymentMethodsHandBack> paymentMethodsToReceipts{handoff::Kind::HandBack};
+
 } // namespace masterdata

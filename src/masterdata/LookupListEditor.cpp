@@ -1,5 +1,7 @@
 #include "masterdata/LookupListEditor.h"
 
+#include "masterdata/HandOffs.h"
+
 #include "platform/db/Dialect.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -191,6 +193,7 @@ void LookupListEditor::btnSave_Click()
         FillNameList();
         emptyBox();
     });
+    listChanged();
 }
 
 void LookupListEditor::btnDelete_Click()
@@ -229,6 +232,14 @@ void LookupListEditor::btnDelete_Click()
         FillNameList();
         emptyBox();
     });
+    listChanged();
+}
+
+// The windows that offer this list open already take it as it is now.
+void LookupListEditor::listChanged()
+{
+    if (m_list.kind == LookupKind::PaymentMethod)
+        ui::guarded([] { paymentMethodsToReceipts.call(&PaymentMethodsHandBack::paymentMethodsChanged); });
 }
 
 void LookupListEditor::btnExit_Click() { unload(); }

@@ -41,6 +41,7 @@ protected:
 
 private:
     bool refusedAsTooLong();
+    void listChanged();
     void emptyBox();
     // The name typed that the list lacks: what Save would add.
     QString newNameTyped(const QString& text) const;

@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataSchema.h"
 
+#include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "shell/ShellSchema.h"
 
@@ -150,6 +151,19 @@ void declareLookupLists(db::Schema& s)
     nameList(s, u"OrderType"_s, u"Name"_s);
     nameList(s, u"PaymentType"_s, u"PaymentType"_s);
     nameList(s, u"ProductCategoryForContainer"_s, u"ProductCategory"_s);
+
+    // The receipt windows offer the methods of this list, so a new database
+    // holds the usual ones; one deleted in the editor stays deleted. A
+    // database of an earlier version whose list is empty (the receipt
+    // windows could not be saved from) takes them once, at its upgrade.
+    for (const QString& method : UsualPaymentMethods)
+        s.startWith(u"PaymentType"_s, {{u"PaymentType"_s, method}});
+    s.upgrade(29, [](db::Connection& c) {
+        if (db::exists(c, u"SELECT 1 FROM PaymentType"_s))
+            return;
+        for (const QString& method : UsualPaymentMethods)
+            db::exec(c, u"INSERT INTO PaymentType (PaymentType) VALUES (?)"_s, {method});
+    });
 
     // Imported partner orders carry these terms; shipping one looks them up
     // for the invoice's due days.

@@ -124,6 +124,11 @@ void frmReceivePayment::buildLayout()
 // ---------------------------------------------------------------------------
 // Opening and choosing
 
+void frmReceivePayment::FillPaymentMethods()
+{
+    ui::refillKeepingChoice(cmbPaymentMethod, records::paymentTypeNames(AppState.db()));
+}
+
 void frmReceivePayment::Form_Load()
 {
     placeTopLeft();

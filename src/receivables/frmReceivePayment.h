@@ -45,6 +45,9 @@ public:
     QPushButton* btnDelete = nullptr;
 
     void Form_Load() override;
+    // The payment methods of the list (PaymentType) as it is now; the
+    // method chosen stays chosen.
+    void FillPaymentMethods();
 
     // Fills the window with stored receipt `receiptID` (its text); an empty
     // text does nothing.

@@ -20,6 +20,7 @@
 #include "platform/ui/Workspace.h"
 #include "receivables/HandOffs.h"
 #include "receivables/HeldReceipt.h"
+#include "receivables/frmReceivePayment.h"
 #include "receivables/rules/Receipt.h"
 #include "receivables/rules/ReceiptInvoices.h"
 #include "records/Lists.h"
@@ -162,13 +163,26 @@ void frmReceivePayment2::buildLayout()
 // ---------------------------------------------------------------------------
 // Opening and choosing
 
+void paymentMethodsChanged()
+{
+    if (auto* f = ui::Workspace::find<frmReceivePayment2>())
+        f->FillPaymentMethods();
+    if (auto* f = ui::Workspace::find<frmReceivePayment>())
+        f->FillPaymentMethods();
+}
+
+void frmReceivePayment2::FillPaymentMethods()
+{
+    ui::refillKeepingChoice(cmbPaymentMethod, records::paymentTypeNames(AppState.db()));
+}
+
 void frmReceivePayment2::Form_Load()
 {
     setSizeTwips(StartWidthTwips, StartHeightTwips);
     placeTopLeft();
     txtPaymentAmount->setText(u"0"_s);
     txtPaymentsApplied->setText(u"0"_s);
-    ui::fill(cmbPaymentMethod, PaymentTypes);
+    ui::fill(cmbPaymentMethod, records::paymentTypeNames(AppState.db()));
     dtDate->setValue(core::Clock::today());
     txtCheckNumber->clear();
     txtMemo->clear();
@@ -374,7 +388,7 @@ void frmReceivePayment2::ClearReceiptForm()
     m_receiptCustomer.clear();
     txtCheckNumber->clear();
     txtMemo->clear();
-    ui::fill(cmbPaymentMethod, PaymentTypes);
+    ui::fill(cmbPaymentMethod, records::paymentTypeNames(AppState.db()));
     txtPaymentAmount->setText(u"0"_s);
     txtPaymentsApplied->setText(u"0"_s);
     dtDate->setValue(core::Clock::today());

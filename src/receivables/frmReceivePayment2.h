@@ -27,11 +27,6 @@ namespace receiptcol {
 enum Col : int { Apply, Invoice, InvoiceDate, DueDate, OriginalAmount, AmountDue, PaymentsApplied, Balance, Count };
 }
 
-// The payment types the window offers (any other text may be typed).
-inline const QStringList PaymentTypes = {QStringLiteral("Cash"), QStringLiteral("Check"), QStringLiteral("Visa"),
-                                         QStringLiteral("MC"),   QStringLiteral("AmEx"),  QStringLiteral("Disc"),
-                                         QStringLiteral("Other")};
-
 // "Receive Payment": one payment received from a customer, spread over
 // any number of the customer's open invoices by ticking them or typing the
 // amount applied to each. "Save && New" stores the receipt when the applied
@@ -58,6 +53,9 @@ public:
     QPushButton* btnExit = nullptr;
 
     void Form_Load() override;
+    // The payment methods of the Payment Method editor's list (PaymentType),
+    // as it is now; the method chosen stays chosen.
+    void FillPaymentMethods();
 
     // The grid filled again for the chosen customer and the held receipt:
     // the receipt's invoices, ticked, above the customer's other open ones.
@@ -88,5 +86,10 @@ private:
     std::optional<db::LoadedRow> m_loaded;
     QString m_receiptCustomer;
 };
+
+// The Payment Method editor saved or deleted a method: the receipt windows
+// that are open (Receive Payment, Adjust Invoice) offer the list as it is
+// now.
+void paymentMethodsChanged();
 
 } // namespace receivables

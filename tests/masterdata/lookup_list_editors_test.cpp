@@ -212,7 +212,6 @@ TEST_F(LookupEditors, TheGuardedDeletesDoNothingWithAnEmptyBoxAndRefuseWithTheir
 
 TEST_F(LookupEditors, PaymentMethodsAndProductCategoriesGoAtOnceAndTheirDocumentsKeepTheName)
 {
-    addRow(u"PaymentType"_s, {{u"PaymentType"_s, u"Check"_s}});
     addRow(u"ReceivePayment"_s, {{u"Customer"_s, u"ACME"_s}, {u"PaymentMethod"_s, u"Check"_s}});
     addRow(u"ProductCategoryForContainer"_s, {{u"ProductCategory"_s, u"Drapery"_s}});
 
@@ -228,8 +227,8 @@ TEST_F(LookupEditors, PaymentMethodsAndProductCategoriesGoAtOnceAndTheirDocument
     f->cmbName->choose(u"Check"_s);
     messages.answerYes(u"Are you sure you want to delete this Payment Method?"_s);
     f->btnDelete_Click();
-    EXPECT_EQ(number(u"SELECT COUNT(*) FROM PaymentType"_s), 0);
-    EXPECT_EQ(f->cmbName->count(), 0);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM PaymentType WHERE PaymentType = 'Check'"_s), 0);
+    EXPECT_EQ(f->cmbName->findText(u"Check"_s), -1);
     EXPECT_EQ(text(u"SELECT PaymentMethod FROM ReceivePayment"_s), u"Check"_s);
 
     auto* p = openEditor<frmProductCategoryForContainerEntry>({qs(perm::ProductCategoryForContainerEntry)});

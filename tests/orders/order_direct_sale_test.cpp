@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         OrderEntryTest::SetUp();
-        db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Cash')"_s);
         // Stock at MAIN before the sale, committed to other orders too.
         for (int item : {velvet, linen})
             addStock(conn(), item, u"MAIN"_s, {.onHand = 100, .committed = 30});

@@ -110,7 +110,6 @@ TEST_F(OrderEntryWindow, ANewOrderStartsFromTheUsersDefaultsAndToday)
     addLocation(conn(), u"CLOSED"_s, {{u"InActive"_s, 1}});
     const int rep = addUser(conn(), u"Rita Rep"_s, {}, u"Sales Rep"_s);
     addUser(conn(), u"Old Rep"_s, {}, u"Sales Rep"_s, {{u"Inactive"_s, 1}});
-    db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Check'), ('Cash')"_s);
 
     signIn({QString::fromLatin1(perm::OrderEntry)}, u"MAIN"_s, u"Container"_s);
     frmOrderEntry* f = open();
@@ -120,7 +119,9 @@ TEST_F(OrderEntryWindow, ANewOrderStartsFromTheUsersDefaultsAndToday)
     EXPECT_EQ(entries(f->cmbOrderType), (QStringList{QString(), u"REGULAR"_s, u"ZUROVE - DROP SHIP"_s}));
     EXPECT_EQ(ui::chosenText(f->cmbOrderType), u"REGULAR"_s);
     EXPECT_EQ(entries(f->cmbFreight), (QStringList{u"Prepay"_s, u"Collect"_s, u"3rd Party"_s, u"Other"_s}));
-    EXPECT_EQ(entries(f->cmbPaymentType), (QStringList{u"Cash"_s, u"Check"_s}));
+    // The payment methods a new database starts with.
+    EXPECT_EQ(entries(f->cmbPaymentType), (QStringList{u"AmEx"_s, u"Cash"_s, u"Check"_s, u"Disc"_s, u"MC"_s, u"Other"_s,
+                                                       u"Visa"_s}));
     const QStringList states = records::stateNames(conn());
     ASSERT_FALSE(states.isEmpty());
     for (const ui::ComboBox* list : {f->cmbShipState, f->cmbBillState, f->cmbTPBillToState, f->cmbShipFromState})

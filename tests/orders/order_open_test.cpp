@@ -35,7 +35,6 @@ protected:
         db::exec(conn(), u"INSERT INTO Term (Name, DueDays) VALUES ('Net 30', 30)"_s);
         db::exec(conn(), u"INSERT INTO ShipMethod (Name) VALUES ('UPS GROUND')"_s);
         db::exec(conn(), u"INSERT INTO OrderType (Name) VALUES ('SAMPLE')"_s);
-        db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Check')"_s);
     }
 
     // An order of ACME with two lines (Velvet Blue 10 at 2.125, Linen Grey 3

@@ -43,7 +43,6 @@ protected:
         rep = addUser(conn(), u"Rita Rep"_s, {}, u"Sales Rep"_s);
         db::exec(conn(), u"INSERT INTO Term (Name, DueDays) VALUES ('Net 30', 30)"_s);
         db::exec(conn(), u"INSERT INTO ShipMethod (Name) VALUES ('UPS GROUND')"_s);
-        db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Check')"_s);
     }
 
     int lastOrder() { return scalar(u"SELECT MAX(ID) FROM Orders"_s).toInt(); }

@@ -125,7 +125,7 @@ protected:
     void SetUp() override
     {
         ReceivablesTest::SetUp();
-        db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Check'), ('Wire')"_s);
+        db::exec(conn(), u"INSERT INTO PaymentType (PaymentType) VALUES ('Wire')"_s);
         AppState.CurrentUserAccessDate = QDate(2026, 1, 1);
     }
 };
@@ -145,7 +145,9 @@ TEST_F(AdjustInvoiceTest, TheInvoiceListIsTheCustomersSinceTheAccessDateWithTheP
     EXPECT_FALSE(f->cmbInvoice->isEnabled());
     EXPECT_FALSE(f->txtInvoiceBalance->isEnabled());
     EXPECT_EQ(f->txtPaymentAmount->text(), u"0"_s);
-    EXPECT_EQ(entries(f->cmbPaymentMethod), (QStringList{u"Check"_s, u"Wire"_s}));
+    // The usual methods a database starts with, and the one added.
+    EXPECT_EQ(entries(f->cmbPaymentMethod), (QStringList{u"AmEx"_s, u"Cash"_s, u"Check"_s, u"Disc"_s, u"MC"_s,
+                                                         u"Other"_s, u"Visa"_s, u"Wire"_s}));
 
     ASSERT_TRUE(f->cmbCustomer->choose(u"O'Hara Drapery"_s));
     EXPECT_TRUE(f->cmbInvoice->isEnabled());

@@ -4,6 +4,7 @@
 #include "FigureCheck.h"
 #include "ReceivablesFixture.h"
 #include "Typing.h"
+#include "masterdata/MasterDataSchema.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
@@ -259,8 +260,8 @@ TEST_F(ReceivePaymentTest, TabReadsTheBoxesAsTheyStandAndTypeTakesOnlyAMethodOfI
     ASSERT_EQ(focusedControl(), u"cmbPaymentMethod"_s);
     typeKeys(QApplication::focusWidget(), u"CHK-5521"_s);
     const QString shown = f->cmbPaymentMethod->currentText();
-    EXPECT_TRUE(shown.isEmpty() || PaymentTypes.contains(shown)) << shown.toStdString();
-    EXPECT_EQ(f->cmbPaymentMethod->count(), PaymentTypes.size()) << "nothing typed became an entry";
+    EXPECT_TRUE(shown.isEmpty() || masterdata::UsualPaymentMethods.contains(shown)) << shown.toStdString();
+    EXPECT_EQ(f->cmbPaymentMethod->count(), masterdata::UsualPaymentMethods.size()) << "nothing typed became an entry";
 
     ASSERT_TRUE(f->cmbPaymentMethod->choose(u"Check"_s));
     tick(f, sixty, true);
@@ -273,7 +274,8 @@ TEST_F(ReceivePaymentTest, TabReadsTheBoxesAsTheyStandAndTypeTakesOnlyAMethodOfI
     f->btnSave_Click();
     EXPECT_EQ(db::scalar(conn(), u"SELECT PaymentMethod FROM ReceivePayment WHERE ID = ?"_s, {id}).toString(),
               u"Wire"_s);
-    EXPECT_EQ(f->cmbPaymentMethod->count(), PaymentTypes.size()) << "the next receipt offers the list alone";
+    EXPECT_EQ(f->cmbPaymentMethod->count(), masterdata::UsualPaymentMethods.size())
+        << "the next receipt offers the list alone";
     EXPECT_TRUE(messages.shown().empty());
 }
 

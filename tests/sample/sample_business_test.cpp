@@ -7,6 +7,7 @@
 #include "gendata/Generator.h"
 #include "ledger/InventoryRebuild.h"
 #include "ledger/InvoiceTotals.h"
+#include "masterdata/MasterDataSchema.h"
 #include "orders/rules/OrderTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -267,6 +268,27 @@ TEST_F(SampleBusinessTest, EveryStoredTotalIsWhatTheRulesMakeOfItsLines)
 // the customers, items and vendors that trade, names with letters beyond
 // Latin-1, the label language's "^" and "~" with its hex sign "_", and
 // quotes; addresses with a line break stored in them.
+// The receipt windows offer the methods of the payment method list: the
+// sample holds the usual ones, and every receipt, application and down
+// payment it made carries one of them.
+TEST_F(SampleBusinessTest, EveryPaymentCarriesAMethodOfTheList)
+{
+    EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM PaymentType"_s).toInt(), masterdata::UsualPaymentMethods.size());
+    for (const QString& method : masterdata::UsualPaymentMethods)
+        EXPECT_TRUE(db::exists(conn(), u"SELECT 1 FROM PaymentType WHERE PaymentType = ?"_s, {method}))
+            << method.toStdString();
+    for (const char* carried : {"ReceivePayment.PaymentMethod", "Payments.Method", "SODownPayment.PaymentMethod"}) {
+        const QString table = QString::fromLatin1(carried).section(u'.', 0, 0);
+        const QString column = QString::fromLatin1(carried).section(u'.', 1, 1);
+        EXPECT_GT(db::scalar(conn(), u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt(), 0) << carried;
+        EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM %1 WHERE %2 NOT IN (SELECT PaymentType FROM PaymentType)"_s
+                                         .arg(table, column))
+                      .toInt(),
+                  0)
+            << carried;
+    }
+}
+
 TEST_F(SampleBusinessTest, TradingNamesAndAddressesAreWrittenAsTheWorldWritesThem)
 {
     struct Kind {

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
+#include "masterdata/MasterDataSchema.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
@@ -563,6 +564,47 @@ TEST(SchemaUpgrade, AVersionTwentyFiveDatabaseWritesItsFiguresInPlace)
                       .toString(),
                   u"fillfactor=50"_s)
             << table.toStdString();
+}
+
+// The payment methods: a new database holds the usual ones and keeps the
+// list as the clerks edit it (one deleted stays deleted at the next start);
+// a database of an earlier version whose list is empty takes them at its
+// upgrade, one whose list holds methods keeps its own.
+TEST(SchemaUpgrade, PaymentMethodsStartAsTheUsualOnesAndFollowTheEditorAfterwards)
+{
+    const auto methods = [](db::Connection& c) {
+        QStringList out;
+        db::Query q(c, u"SELECT PaymentType FROM PaymentType ORDER BY PaymentType"_s);
+        q.exec();
+        while (q.next())
+            out << q.text(0);
+        return out;
+    };
+    QStringList usual = masterdata::UsualPaymentMethods;
+    std::sort(usual.begin(), usual.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+
+    db::Connection fresh;
+    fresh.open(blankDatabaseSettings());
+    db::ensureSchema(fresh, app::schema(), app::SchemaVersion);
+    EXPECT_EQ(methods(fresh), usual);
+    db::exec(fresh, u"DELETE FROM PaymentType WHERE PaymentType = 'Disc'"_s);
+    db::exec(fresh, u"UPDATE SchemaVersion SET Fingerprint = 'older'"_s); // a start that upgrades it again
+    db::ensureSchema(fresh, app::schema(), app::SchemaVersion);
+    EXPECT_FALSE(methods(fresh).contains(u"Disc"_s));
+    db::resetData(fresh, app::schema());
+    EXPECT_EQ(methods(fresh), usual) << "emptied as new, it starts as new";
+
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "a list of its own" : "an empty list");
+        db::Connection c;
+        c.open(blankDatabaseSettings());
+        db::ensureSchema(c, app::schema(), app::SchemaVersion - 1);
+        db::exec(c, u"DELETE FROM PaymentType"_s);
+        if (kept)
+            db::exec(c, u"INSERT INTO PaymentType (PaymentType) VALUES ('Wire')"_s);
+        db::ensureSchema(c, app::schema(), app::SchemaVersion);
+        EXPECT_EQ(methods(c), kept ? QStringList{u"Wire"_s} : usual);
+    }
 }
 
 } // namespace

@@ -59,6 +59,11 @@ void Schema::seed(const QString& table, const QStringList& key, QList<QPair<QStr
     m_seeds.push_back(SeedRow{table, key, std::move(values)});
 }
 
+void Schema::startWith(const QString& table, QList<QPair<QString, QVariant>> values)
+{
+    m_startingRows.push_back(StartingRow{table, std::move(values)});
+}
+
 void Schema::upgrade(int version, std::function<void(Connection&)> step)
 {
     m_upgrades.push_back(UpgradeStep{version, std::move(step)});
@@ -72,6 +77,7 @@ void Schema::merge(const Schema& other)
         m_tables.push_back(t);
     }
     m_seeds.insert(m_seeds.end(), other.m_seeds.begin(), other.m_seeds.end());
+    m_startingRows.insert(m_startingRows.end(), other.m_startingRows.begin(), other.m_startingRows.end());
     m_upgrades.insert(m_upgrades.end(), other.m_upgrades.begin(), other.m_upgrades.end());
 }
 
@@ -800,6 +806,10 @@ void upgradeOnce(Connection& c, const Schema& schema, int version, const QString
     const int stored = scalar(c, QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM SchemaVersion")).toInt();
     refuseNewer(stored, version);
     addMissingTables(c, schema, tables);
+    // The tables made just now start with their rows.
+    for (const StartingRow& r : schema.startingRows())
+        if (!tables.contains(r.table.toLower()))
+            insertRow(c, r.table, r.values);
 
     std::vector<UpgradeStep> steps = schema.upgrades();
     std::stable_sort(steps.begin(), steps.end(), [](const UpgradeStep& a, const UpgradeStep& b) { return a.version < b.version; });
@@ -893,6 +903,8 @@ void resetData(Connection& c, const Schema& schema)
             c.execDirect(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
     }
     insertSeeds(c, schema, allSeeds(schema));
+    for (const StartingRow& r : schema.startingRows())
+        insertRow(c, r.table, r.values);
     tx.commit();
 }
 

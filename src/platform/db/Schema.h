@@ -90,6 +90,14 @@ struct SeedRow {
     QList<QPair<QString, QVariant>> values;
 };
 
+// A row a table starts with: inserted when the table is made (in a new
+// database, or added by an upgrade) and when resetData empties the tables,
+// never put back once deleted. A list the clerks keep themselves starts so.
+struct StartingRow {
+    QString table;
+    QList<QPair<QString, QVariant>> values;
+};
+
 // A step of an upgrade that a declared schema cannot express by itself
 // (renaming a column, moving data). Runs once, when the stored version is older.
 struct UpgradeStep {
@@ -113,12 +121,14 @@ class Schema {
 public:
     TableBuilder table(const QString& name);
     void seed(const QString& table, const QStringList& key, QList<QPair<QString, QVariant>> values);
+    void startWith(const QString& table, QList<QPair<QString, QVariant>> values);
     void upgrade(int version, std::function<void(Connection&)> step);
     // Adds everything another declaration holds (so one schema can gather all subsystems).
     void merge(const Schema& other);
 
     const std::vector<TableDef>& tables() const { return m_tables; }
     const std::vector<SeedRow>& seeds() const { return m_seeds; }
+    const std::vector<StartingRow>& startingRows() const { return m_startingRows; }
     const std::vector<UpgradeStep>& upgrades() const { return m_upgrades; }
     const TableDef* find(const QString& table) const;
     TableDef* findMutable(const QString& table);
@@ -127,6 +137,7 @@ private:
     friend class TableBuilder;
     std::vector<TableDef> m_tables;
     std::vector<SeedRow> m_seeds;
+    std::vector<StartingRow> m_startingRows;
     std::vector<UpgradeStep> m_upgrades;
 };
 
@@ -264,7 +275,8 @@ void applyFillFactor(Connection& c, const QString& table, int percent);
 QStringList existingTables(Connection& c);
 QStringList existingColumns(Connection& c, const QString& table);
 
-// Empties the work tables and the data tables, then puts the seed rows back.
+// Empties the work tables and the data tables, then puts the seed rows and
+// the starting rows back.
 // Tests use it to reuse one schema cheaply.
 void resetData(Connection& c, const Schema& schema);
 

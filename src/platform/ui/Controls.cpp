@@ -252,6 +252,18 @@ void refillNameBox(ComboBox* box, const QStringList& names)
     box->setEditText(QString());
 }
 
+void refillKeepingChoice(ComboBox* list, const QStringList& entries)
+{
+    const QString chosen = chosenText(list);
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(entries);
+    if (chosen.isEmpty())
+        list->setCurrentIndex(-1);
+    else if (!list->choose(chosen))
+        list->setCurrentIndex(list->ensureItem(chosen));
+}
+
 void chooseOrNone(ComboBox* list, const QString& text)
 {
     if (text.isEmpty() || !list->choose(text))

@@ -93,6 +93,11 @@ void refillNameBox(ComboBox* box, const QStringList& names);
 // change handling (a user logged in while the list was shown).
 void offerFirstEntry(ComboBox* list, const QString& entry, bool offered);
 
+// Fills a pick-only list again with `entries` (the list's table changed),
+// the entry chosen staying chosen, added when no longer listed, as
+// showInList does; no choice handling runs.
+void refillKeepingChoice(ComboBox* list, const QStringList& entries);
+
 // Chooses the entry with this text, or none when the text is empty or not listed.
 void chooseOrNone(ComboBox* list, const QString& text);
 // Shows a stored value in a pick-only list, adding it when the list lacks it
