@@ -21,21 +21,20 @@ records::NameChange customerNameChange(db::Connection& c, const std::optional<db
                    {"Shipment", "Customer", nullptr, {"Shipment", "ID", "ID"}},
                    {"Invoice", "Customer"},
                    {"Payments", "Customer", nullptr, {"ReceivePayment", "ID", "ReceivePaymentID"}},
+                   {"ReceivePayment", "Customer", nullptr, {"ReceivePayment", "ID", "ID"}},
                    {"CustomerPriceHistory", "Customer"},
-                   {"ItemContinuity", "Customer"}};
-    rule.prepare = [](db::Connection& conn, const QString& from, const QString& to) {
+                   {"ItemContinuity", "Customer"},
+                   {"OrderReqs", "Customer"},
+                   {"WebUserCustomers", "CustomerName", nullptr, {"\"user\"", "ID", "UserID"}}};
+    rule.carriedByOthers = [](db::Connection& conn, const QString& to) {
+        return db::exists(conn, u"SELECT 1 FROM CustomerPriceHistory WHERE Customer = ?"_s, {db::nameKey(to)});
+    };
+    rule.prepare = [](db::Connection& conn, const QString& from, const QString&) {
         const db::BoundStatement ofTheCustomer{u"Customer = ?"_s, {db::nameKey(records::storedName(from))}};
         ledger::SaveLocks locks(conn);
         locks.ordersWhere(ofTheCustomer);
         locks.shipmentsWhere(ofTheCustomer);
         locks.invoicesWhere(ofTheCustomer);
-        // A retained price kept under the new name belongs to no customer (no
-        // customer has that name); the renamed customer's own price for the same
-        // item replaces it, one price per customer and item.
-        db::exec(conn,
-                 u"DELETE FROM CustomerPriceHistory WHERE Customer = ? AND ItemID IN "
-                 "(SELECT ItemID FROM CustomerPriceHistory WHERE Customer = ?)"_s,
-                 {db::nameKey(to), db::nameKey(records::storedName(from))});
     };
     return records::NameChange(c, std::move(rule), row, oldName, newName);
 }

@@ -20,7 +20,9 @@ frmCustomerNameChange::frmCustomerNameChange(QWidget* parent)
            .changedText = u"The customer's name has been changed"_s,
            .apostropheText = u"You cannot use apostrophe in customer names"_s,
            .noSuchRowText = u"Only a stored customer can be given a new name."_s,
-           .protectedText = {}},
+           .protectedText = {},
+           .carriedText = u"Retained prices of a former customer are still kept under the new name.  Please choose "
+                          "another name."_s},
           parent)
 {
 }

@@ -29,6 +29,8 @@ RenameCheck NameChange::check() const
         throw db::RecordChanged(now ? db::RowState::Changed : db::RowState::Deleted);
     if (findIdByName(m_c, m_rule.table, m_new))
         return RenameCheck::NameExists;
+    if (m_rule.carriedByOthers && m_rule.carriedByOthers(m_c, m_new))
+        return RenameCheck::NameCarried;
     return RenameCheck::Ok;
 }
 

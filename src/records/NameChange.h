@@ -20,6 +20,9 @@ struct RenameRule {
     bool apostropheAllowed = false;
     // A row that must keep its name (nullptr: none).
     std::function<bool(const QString& name)> isProtected;
+    // Whether rows that no stored row owns stand under the new name and
+    // would pass to the renamed one (nullptr: none).
+    std::function<bool(db::Connection&, const QString& to)> carriedByOthers;
     // Runs in the transaction just before the copies are rewritten (nullptr: nothing).
     std::function<void(db::Connection&, const QString& from, const QString& to)> prepare;
 };
@@ -32,6 +35,7 @@ enum class RenameCheck {
     NameExists,   // a row has the new name already (the renamed one included)
     NoSuchRow,    // no stored row was given (the editor held a new, unsaved name)
     Protected,    // the old name may not change
+    NameCarried,  // rows of no stored row stand under the new name (RenameRule::carriedByOthers)
 };
 
 // Gives an existing row a new name and carries it to the copies of the

@@ -93,6 +93,9 @@ bool NameChangeWindow::refused(records::RenameCheck p)
     case records::RenameCheck::Protected:
         ui::Messages::ok(m_texts.protectedText, u"Invalid Selection"_s);
         return true;
+    case records::RenameCheck::NameCarried:
+        ui::Messages::ok(m_texts.carriedText, m_texts.existsTitle);
+        break;
     }
     txtNewName->setFocus();
     return true;

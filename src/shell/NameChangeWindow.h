@@ -25,6 +25,7 @@ struct NameChangeTexts {
     QString noSuchRowText;
     QString noSuchRowTitle = QStringLiteral("Invalid Selection");
     QString protectedText;  // when the rule protects a name
+    QString carriedText = {}; // when rows no stored row owns stand under the new name
 };
 
 // The rename window of the customer, vendor and item editors: the record and

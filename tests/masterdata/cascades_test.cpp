@@ -1,10 +1,13 @@
 #include "MasterDataFixture.h"
+#include "app/AppSchema.h"
 #include "masterdata/CustomerRename.h"
 #include "masterdata/LocationDelete.h"
 #include "masterdata/VendorDelete.h"
 #include "masterdata/VendorRename.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWrites.h"
+#include "platform/db/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using records::RenameCheck;
+
+// A value a column of the kind takes, the n-th of its kind: keys and
+// names differ from row to row.
+QVariant anyValue(db::ColumnType type, int n)
+{
+    switch (type) {
+    case db::ColumnType::Date:
+        return QDate(2026, 3, 15);
+    case db::ColumnType::DateTime:
+        return QDateTime(QDate(2026, 3, 15), QTime(10, 0));
+    case db::ColumnType::Blob:
+        return QByteArray("x");
+    case db::ColumnType::Text:
+    case db::ColumnType::Memo:
+    case db::ColumnType::Key:
+        return u"x%1"_s.arg(n);
+    case db::ColumnType::Flag:
+        return 0;
+    default:
+        return 900000 + n;
+    }
+}
 
 // Every copy of a customer's name the program keeps: ACME has a customer
 // row, an order with a shipment, an invoice and a payment, a retained price,
@@ -63,7 +88,7 @@ protected:
     int acme = 0, item = 0, order = 0, invoice = 0;
 };
 
-TEST_F(CustomerCascade, TheRenameRewritesTheDocumentsPricesAndPeriodsAndLeavesTheRest)
+TEST_F(CustomerCascade, TheRenameRewritesEveryCopyOfTheNameAndPartNumbersStayAttached)
 {
     records::NameChange rename = customerNameChange(conn(), stored(), u"ACME"_s, u"  Acme Textiles  "_s);
     ASSERT_EQ(rename.check(), RenameCheck::Ok);
@@ -71,13 +96,64 @@ TEST_F(CustomerCascade, TheRenameRewritesTheDocumentsPricesAndPeriodsAndLeavesTh
     EXPECT_EQ(rename.newName(), u"Acme Textiles"_s);
 
     const QMap<QString, QString> now = copies();
-    for (const char* renamed : {"Customer.Name", "Invoice.Customer", "Orders.Customer", "Payments.Customer",
-                                "Shipment.Customer", "CustomerPriceHistory.Customer", "ItemContinuity.Customer"})
-        EXPECT_EQ(now.value(QString::fromLatin1(renamed)), u"Acme Textiles"_s) << renamed;
-    for (const char* kept : {"ReceivePayment.Customer", "WebUserCustomers.CustomerName", "OrderReqs.Customer"})
-        EXPECT_EQ(now.value(QString::fromLatin1(kept)), u"ACME"_s) << kept;
+    for (auto copy = now.cbegin(); copy != now.cend(); ++copy)
+        EXPECT_EQ(copy.value(), u"Acme Textiles"_s) << copy.key().toStdString();
     EXPECT_EQ(number(u"SELECT ID FROM Customer WHERE Name = 'Acme Textiles'"_s), acme);
     EXPECT_EQ(number(u"SELECT CustomerID FROM ItemCustomerPartNumber"_s), acme);
+}
+
+// Every column of the database that names a customer, as the database's own
+// catalog lists them (a table added later is held to it too), carries the
+// new name after a rename, and none the old one; the only columns left are
+// those listed here with why they do not name the customer.
+TEST_F(CustomerCascade, TheRenameReachesEveryColumnOfTheDatabaseThatNamesACustomer)
+{
+    const QMap<QString, QString> notACustomersName = {
+        {u"tmpcustomerinvoices.customer"_s, u"a statement run's work rows, each run filling its own afresh"_s},
+        {u"tmpcustomerpayments.customer"_s, u"a statement run's work rows, each run filling its own afresh"_s},
+        {u"tmpcustomerstatement.customer"_s, u"a statement run's work rows, each run filling its own afresh"_s},
+    };
+    QStringList named; // table.column, lower case
+    for (const QString& table : db::existingTables(conn()))
+        for (const QString& column : db::existingColumns(conn(), table))
+            if (table != u"customer"_s && (column == u"customer"_s || column == u"customername"_s))
+                named << table + u'.' + column;
+    for (auto listed = notACustomersName.cbegin(); listed != notACustomersName.cend(); ++listed)
+        EXPECT_TRUE(named.contains(listed.key())) << listed.key().toStdString() << " is listed but gone";
+    ASSERT_GE(named.size(), 10);
+
+    // A row of every such table naming ACME, its other columns whatever
+    // its declaration requires.
+    int n = 0;
+    for (const QString& copy : named) {
+        const QString table = copy.section(u'.', 0, 0), column = copy.section(u'.', 1, 1);
+        const db::TableDef* declared = app::schema().find(table);
+        ASSERT_NE(declared, nullptr) << table.toStdString();
+        db::ColumnValues row;
+        for (const db::ColumnDef& c : declared->columns) {
+            ++n;
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                row.append({c.name, u"ACME"_s});
+            else if (c.type != db::ColumnType::Id && declared->neverNull(c.name) && c.defaultSql.isEmpty())
+                row.append({c.name, anyValue(c.type, n)});
+        }
+        db::insertRow(conn(), declared->name, row);
+    }
+
+    ASSERT_EQ(customerNameChange(conn(), stored(), u"ACME"_s, u"Zürich Textiles"_s).run(), RenameCheck::Ok);
+    for (const QString& copy : named) {
+        SCOPED_TRACE(copy.toStdString());
+        const QString table = copy.section(u'.', 0, 0), column = copy.section(u'.', 1, 1);
+        const auto carrying = [&](const QString& name) {
+            return number(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(table, column), {name});
+        };
+        if (notACustomersName.contains(copy)) {
+            EXPECT_GE(carrying(u"ACME"_s), 1) << "left as it is: " << notACustomersName.value(copy).toStdString();
+            continue;
+        }
+        EXPECT_EQ(carrying(u"ACME"_s), 0);
+        EXPECT_GE(carrying(u"Zürich Textiles"_s), 1);
+    }
 }
 
 // The order, shipment and receipt that carry the name are written by the
@@ -92,7 +168,11 @@ TEST_F(CustomerCascade, TheRenameRaisesTheVersionsOfTheDocumentsItRewrites)
     };
     const QList<int> before = versions();
     ASSERT_EQ(customerNameChange(conn(), stored(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
-    EXPECT_EQ(versions(), (QList<int>{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1}));
+    const QList<int> after = versions();
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_GT(after[i], before[i]) << i;
+    // The web access the user editor keeps is the user's: its version rises too.
+    EXPECT_GT(number(u"SELECT Version FROM \"user\" WHERE ID = ?"_s, {repId}), 0);
 }
 
 TEST_F(CustomerCascade, AFailureHalfWayLeavesEveryTableAsItWas)
@@ -148,12 +228,22 @@ TEST_F(CustomerCascade, TheChecksRefuseBeforeAnythingIsWritten)
     EXPECT_EQ(copies(), before);
 }
 
-TEST_F(CustomerCascade, AnOrphanedRetainedPriceUnderTheNewNameGivesWayToTheCustomersOwn)
+// Retained prices kept under the new name that no customer owns (a former
+// customer's) are not taken over by the renamed customer, the clashing one
+// deleted and the others becoming its prices: the rename is refused, and
+// every price stays as it was.
+TEST_F(CustomerCascade, RetainedPricesOfAFormerCustomerUnderTheNewNameRefuseTheRename)
 {
+    const int other = addItem(conn(), u"Linen"_s);
     addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"Acme Textiles"_s}, {u"ItemID"_s, item}, {u"FOBPrice"_s, 9}});
-    ASSERT_EQ(customerNameChange(conn(), stored(), u"ACME"_s, u"Acme Textiles"_s).run(), RenameCheck::Ok);
-    EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory"_s), 1);
-    EXPECT_EQ(number(u"SELECT FOBPrice FROM CustomerPriceHistory WHERE Customer = 'Acme Textiles'"_s), 3);
+    addRow(u"CustomerPriceHistory"_s, {{u"Customer"_s, u"Acme Textiles"_s}, {u"ItemID"_s, other}, {u"FOBPrice"_s, 7}});
+    const QMap<QString, QString> before = copies();
+    records::NameChange rename = customerNameChange(conn(), stored(), u"ACME"_s, u"acme textiles "_s);
+    EXPECT_EQ(rename.check(), RenameCheck::NameCarried);
+    EXPECT_EQ(rename.run(), RenameCheck::NameCarried);
+    EXPECT_EQ(copies(), before);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory WHERE Customer = 'Acme Textiles'"_s), 2);
+    EXPECT_EQ(number(u"SELECT FOBPrice FROM CustomerPriceHistory WHERE Customer = 'ACME'"_s), 3);
 }
 
 // A vendor with items, a purchase order and a roll.

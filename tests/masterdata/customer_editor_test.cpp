@@ -3,6 +3,7 @@
 #include "masterdata/HandOffs.h"
 #include "masterdata/frmCustomerEntry.h"
 #include "masterdata/frmCustomerNameChange.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberBox.h"
@@ -435,9 +436,15 @@ TEST_F(CustomerRenameWindow, RefusalsAndNoLeaveTheWindowOpenAndTheDatabaseUntouc
          "Customer Exists"},
         {{qs(perm::CustomerNameChange)}, "Acme's", ui::Answer::Ok, "You cannot use apostrophe in customer names",
          "Invalid Input"},
+        {{qs(perm::CustomerNameChange)}, "Gone Mills", ui::Answer::Ok,
+         "Retained prices of a former customer are still kept under the new name.  Please choose another name.",
+         "Customer Exists"},
         {{qs(perm::CustomerNameChange)}, "Acme Textiles", ui::Answer::No,
          "Are you sure you want to change this customer's name to Acme Textiles?", "Confirm Change"},
     };
+    const int item = addItem(conn(), u"Velvet"_s);
+    db::exec(conn(), u"INSERT INTO CustomerPriceHistory (Customer, ItemID, FOBPrice) VALUES ('Gone Mills', ?, 4)"_s,
+             {item});
     for (const Case& c : cases) {
         frmCustomerNameChange* w = openRename(QStringList{qs(perm::CustomerEntry)} + c.permissions);
         ASSERT_NE(w, nullptr);
