@@ -1,6 +1,7 @@
 #include "reportdialogs/StockDialogs.h"
 
 #include "platform/format/Conversions.h"
+#include "platform/format/Limits.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -25,6 +26,12 @@ namespace {
 
 QString invalidSelection() { return u"Invalid Selection"_s; }
 QString chooseALocation() { return u"You must select a location."_s; }
+
+// The weeks the status report reaches back over: a hundred years at most,
+// so that its sales windows start within the calendar (a count that
+// reached before year 1 sold nothing and dropped items) and the days it
+// works out stay far inside its numbers.
+constexpr format::Limit ReportWeeks{Money::fromWhole(5'200)};
 
 } // namespace
 
@@ -69,8 +76,9 @@ bool frmAvailableInventoryReport::run()
 }
 
 frmAvailableInventoryAsOfReport::frmAvailableInventoryAsOfReport(QWidget* parent)
-    : AvailabilityDialog({.name = u"frmAvailableInventoryAsOfReport"_s, .caption = u"Available Inventory Report"_s},
-                         parent)
+    // Not the caption of its sister without a date: the Window menu tells them apart.
+    : AvailabilityDialog(
+          {.name = u"frmAvailableInventoryAsOfReport"_s, .caption = u"Available Inventory As Of Date Report"_s}, parent)
 {
     dtDate = datePicker(u"dtDate"_s);
     addRow(u"As Of"_s, dtDate);
@@ -150,11 +158,25 @@ bool frmInventoryAndOrderStatusReport::check()
     const QLineEdit* boxes[] = {txtAverage1, txtAverage2, txtAverage3, txtReorder};
     const bool weeks = std::all_of(std::begin(boxes), std::end(boxes),
                                    [](const QLineEdit* box) { return format::toNumber(box->text()).has_value(); });
-    if (weeks && !ui::chosenText(cmbLocation).isEmpty())
-        return true;
-    ui::Messages::exclamation(u"You must select a location and enter a quantity for all three weeks."_s,
-                              invalidSelection());
-    return false;
+    if (!weeks || ui::chosenText(cmbLocation).isEmpty()) {
+        ui::Messages::exclamation(u"You must select a location and enter a quantity for all three weeks."_s,
+                                  invalidSelection());
+        return false;
+    }
+    // Each within the weeks the report can count, named by its caption.
+    const std::pair<const QLineEdit*, format::NumberField> fields[] = {
+        {txtAverage1, {u"Average 1 Weeks", ReportWeeks}},
+        {txtAverage2, {u"Average 2 Weeks", ReportWeeks}},
+        {txtAverage3, {u"Average 3 Weeks", ReportWeeks}},
+        {txtReorder, {u"ReOrder Weeks", ReportWeeks}},
+    };
+    for (const auto& [box, field] : fields) {
+        if (format::checkTyped(field, box->text()) != format::TypedCheck::Accepted) {
+            ui::Messages::exclamation(format::refusalText(field), format::RangeError::title());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool frmInventoryAndOrderStatusReport::run()

@@ -108,12 +108,38 @@ TEST_F(StockDialogs, TheStatusReportWantsALocationAndFourNumbersAfterItsPermissi
     }
     EXPECT_TRUE(reports.calls.isEmpty());
 
+    // A count of weeks reaching before the calendar's first year, or beyond
+    // what the report's days hold, is refused naming its box.
+    const struct {
+        QLineEdit* box;
+        QString typed, said;
+    } beyond[] = {
+        {f->txtAverage1, u"106000"_s, u"Average 1 Weeks must be a number from 0 to 5,200."_s},
+        {f->txtAverage2, u"99999999999999"_s, u"Average 2 Weeks must be a number from 0 to 5,200."_s},
+        {f->txtAverage3, u"-1"_s, u"Average 3 Weeks must be a number from 0 to 5,200."_s},
+        {f->txtReorder, u"2e18"_s, u"ReOrder Weeks must be a number from 0 to 5,200."_s},
+        {f->txtReorder, u"5200.5"_s, u"ReOrder Weeks must be a number from 0 to 5,200."_s},
+    };
+    for (const auto& k : beyond) {
+        SCOPED_TRACE(k.typed.toStdString());
+        const QString before = k.box->text();
+        k.box->setText(k.typed);
+        messages.answerOk(k.said);
+        f->btnOK_Click();
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+        EXPECT_FALSE(f->isUnloaded());
+        k.box->setText(before);
+    }
+    EXPECT_TRUE(reports.calls.isEmpty());
+
+    f->txtAverage1->setText(u"5200"_s);
     f->txtAverage3->setText(u"2.5"_s);
     f->chkZero->setChecked(true);
     ASSERT_TRUE(f->cmbVendor->choose(u"Mill One"_s));
     f->btnOK_Click();
     ASSERT_EQ(reports.calls.size(), 1);
-    EXPECT_EQ(reports.calls[0].args.mid(0, 9), (QStringList{u"Annex"_s, u"4"_s, u"8"_s, u"2.5"_s, u"true"_s, u"8"_s,
+    EXPECT_EQ(reports.calls[0].args.mid(0, 9), (QStringList{u"Annex"_s, u"5200"_s, u"8"_s, u"2.5"_s, u"true"_s, u"8"_s,
                                                          u"Mill One"_s, u"false"_s, u"false"_s}));
 }
 
