@@ -100,9 +100,13 @@ void addressRows(QGridLayout* g, QWidget* page, const QString& nameCaption, QLin
 
 // Keeps the characters typed into a list whose type-ahead uses them up:
 // from the moment it receives the focus, a Backspace taking the last back.
+// It lives as long as the list it watches.
 class KeysTyped final : public QObject {
 public:
-    KeysTyped(QObject* list, QString& typed) : QObject(list), m_typed(typed) {}
+    explicit KeysTyped(QObject* list) : QObject(list) { list->installEventFilter(this); }
+
+    // The characters kept, emptied.
+    QString take() { return std::exchange(m_typed, {}); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -120,7 +124,7 @@ protected:
     }
 
 private:
-    QString& m_typed;
+    QString m_typed;
 };
 
 } // namespace
@@ -334,9 +338,9 @@ void frmShipmentEntry::connectHandlers()
 {
     ui::on(cmbCustomer, &ui::ComboBox::chosen, this, &frmShipmentEntry::cmbCustomer_Click);
     ui::on(cmbOrder, &ui::ComboBox::chosen, this, &frmShipmentEntry::cmbOrder_Click);
-    cmbOrder->installEventFilter(new KeysTyped(cmbOrder, m_orderTyped));
-    ui::enterRuns(cmbOrder, [this] { takeOrderNumber(std::exchange(m_orderTyped, {})); });
-    ui::FocusChecks::onLeave(cmbOrder, [this] { takeOrderNumber(std::exchange(m_orderTyped, {})); });
+    auto* typed = new KeysTyped(cmbOrder);
+    ui::enterRuns(cmbOrder, [this, typed] { takeOrderNumber(typed->take()); });
+    ui::FocusChecks::onLeave(cmbOrder, [this, typed] { takeOrderNumber(typed->take()); });
     ui::on(txtSkids, &QLineEdit::textChanged, this, [this] { txtSkids_Change(); });
     vsfgItems->setBeforeEdit([this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
     ui::on(vsfgItems, &grid::Grid::afterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);

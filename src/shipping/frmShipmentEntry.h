@@ -219,9 +219,6 @@ private:
 
     ShipmentLines m_lines;
     Hidden m_hidden;
-    // The characters typed into the Order Number box since it last had the
-    // focus or took them (the type-ahead uses them up).
-    QString m_orderTyped;
 };
 
 // The hand-offs this window takes (wired by the program): the order
