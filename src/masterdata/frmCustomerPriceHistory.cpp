@@ -5,6 +5,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -99,6 +100,8 @@ void frmCustomerPriceHistory::Form_Load()
 {
     placeTopLeft();
     setSizeTwips(8490, 6585);
+    // The prices are the window's work: it widens to show their columns whole.
+    keepColumnsWhole();
     vsfgItems->setRows(0);
     vsfgItems->setCols(0);
     const ui::WaitCursor wait;
@@ -206,8 +209,13 @@ void frmCustomerPriceHistory::btnSave_Click()
     if (!shell::requirePermission(QString::fromLatin1(perm::ItemEntry), shell::Refusal::Save))
         return;
     const QString customer = ui::chosenText(cmbCustomer);
-    if (customer.isEmpty() || vsfgItems->rows() < 2) {
-        ui::Messages::ok(u"Customr Name and one or more items are required."_s, u"Required Fields"_s);
+    QStringList missing;
+    if (customer.isEmpty())
+        missing << u"Customer"_s;
+    if (vsfgItems->rows() < 2)
+        missing << u"an item"_s;
+    if (!missing.isEmpty()) {
+        ui::Messages::ok(format::requiredText(missing), format::requiredTitle());
         return;
     }
     const QList<RetainedPrice> prices = priceColumns().readAll(*vsfgItems);

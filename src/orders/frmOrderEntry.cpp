@@ -13,6 +13,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -37,12 +38,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using shell::AppState;
@@ -978,15 +981,15 @@ void frmOrderEntry::SaveOrder()
     case OrderCheck::Ok:
         break;
     case OrderCheck::Required:
-        ui::Messages::ok(u"Customer, Freight Terms, Ship From, Line Items, and Freight are required"_s,
-                         u"Required Fields"_s);
+    case OrderCheck::DirectSaleRequired: {
+        // The fields left empty, and only those.
+        QStringList missing;
+        for (const OrderRequirement r : missingRequirements(doc))
+            missing << requirementCaption(r);
+        ui::Messages::ok(format::requiredText(missing), format::requiredTitle());
         focusMissing(doc);
         return;
-    case OrderCheck::DirectSaleRequired:
-        ui::Messages::ok(u"Payment amount, payment type, and location are required for Direct Sales."_s,
-                         u"Required Fields"_s);
-        focusMissing(doc);
-        return;
+    }
     case OrderCheck::NotADate:
         ui::Messages::ok(format::notADateText(fieldNotADate(doc.fields).value_or(QString())), format::notADateTitle());
         return;
@@ -1276,7 +1279,14 @@ void openContainerOrder(const QList<OrderLine>& lines)
     frmOrderEntry* f = ui::openForAnotherRecord<frmOrderEntry>();
     if (!f)
         return;
+    // Beside the purchase order it comes from, as far as the workspace lets
+    // the whole window show: on a small screen it fills the height.
     f->moveTwips(300, 300);
+    if (QWidget* sub = f->subWindow()) {
+        const QSize room = ui::Workspace::roomPixels();
+        sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                  std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
+    }
     f->LoadContainerOrder(lines);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -241,8 +242,15 @@ void frmReceivePayment::btnSave_Click()
     const std::optional<int> invoice = chosenInvoice();
     const QString customer = ui::chosenText(cmbCustomer);
     const QString method = ui::chosenText(cmbPaymentMethod);
-    if (customer.isEmpty() || method.isEmpty() || !invoice) {
-        ui::Messages::ok(u"You must select a Customer, Invoice, and Payment Type"_s, u"Required Fields"_s);
+    QStringList missing;
+    if (customer.isEmpty())
+        missing << u"Customer"_s;
+    if (!invoice)
+        missing << u"Invoice"_s;
+    if (method.isEmpty())
+        missing << u"Type"_s;
+    if (!missing.isEmpty()) {
+        ui::Messages::ok(format::requiredText(missing), format::requiredTitle());
         return;
     }
     // Exactly "0" in both: "0.00" is an amount the user typed and passes.

@@ -5,6 +5,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -322,11 +323,24 @@ void frmReceivePayment2::btnSave_Click()
         if (const Money amount = applied(row); !amount.isZero())
             r.applications.append(
                 {.Invoice = int(vsfgInvoices->value(row, Invoice).integer().value_or(0)), .Amount = amount});
-    if (r.Customer.isEmpty() || r.PaymentMethod.isEmpty() || r.ReferenceNumber.isEmpty() || r.applications.isEmpty()
-        || r.Amount.roundedHalfEven() != appliedTotal().roundedHalfEven()) {
-        ui::Messages::ok(u"You must select a Customer, Payment Type, Reference Number, one or more Invoices, and the "
-                         "Payment Amount must match the Payments Applied."_s,
-                         u"Required Fields"_s);
+    // What is missing is named, and only that; then the amounts that differ.
+    QStringList missing;
+    if (r.Customer.isEmpty())
+        missing << u"Customer"_s;
+    if (r.PaymentMethod.isEmpty())
+        missing << u"Type"_s;
+    if (r.ReferenceNumber.isEmpty())
+        missing << u"Reference #"_s;
+    if (r.applications.isEmpty())
+        missing << u"an applied invoice"_s;
+    if (!missing.isEmpty()) {
+        ui::Messages::ok(format::requiredText(missing), format::requiredTitle());
+        return;
+    }
+    if (r.Amount.roundedHalfEven() != appliedTotal().roundedHalfEven()) {
+        ui::Messages::ok(u"The Payment Amount (%1) must match the Payments Applied (%2)."_s.arg(
+                             format::money(r.Amount), format::money(appliedTotal())),
+                         u"Invalid Payment Amount"_s);
         return;
     }
     const std::optional<SavedReceipt> saved = saveHeldReceipt(m_loaded, r);

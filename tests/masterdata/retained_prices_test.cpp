@@ -217,17 +217,20 @@ TEST_F(RetainedPrices, SaveRefusesWithoutPermissionCustomerOrRows)
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Invalid Permission"_s);
 
+    // Only what is missing is named.
     f = open({qs(perm::ItemEntry)});
-    messages.answerOk(u"Customr Name and one or more items are required."_s);
+    messages.answerOk(u"Customer and an item are required."_s);
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"Customer and an item are required."_s);
     f->cmbCustomer->choose(u"ACME"_s);
     for (int i = 0; i < 2; ++i) {
         f->vsfgItems->setCurrentCell(1, 0);
         messages.answerYes();
         f->btnDelete_Click();
     }
-    messages.answerOk(u"Customr Name and one or more items are required."_s);
+    messages.answerOk(u"An item is required."_s);
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"An item is required."_s);
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM CustomerPriceHistory WHERE Customer = 'ACME'"_s), 2);
 }

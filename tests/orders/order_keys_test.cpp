@@ -203,7 +203,7 @@ TEST_F(OrderKeys, ARefusedSaveGoesToTheFirstFieldItLacks)
         ASSERT_TRUE(f->cmbFreight->choose(u"Prepay"_s));
         enterLine(f, u"Velvet Blue"_s, u"4"_s);
     };
-    const char* required = "Customer, Freight Terms, Ship From, Line Items, and Freight are required";
+    const char* required = "required";
     const Case cases[] = {
         {"the customer", [](frmOrderEntry* f) { f->cmbCustomer->chooseIndex(-1); }, u"cmbCustomer"_s, required},
         {"the freight terms", [](frmOrderEntry*) {}, u"cmbFreight"_s, required},
@@ -226,7 +226,7 @@ TEST_F(OrderKeys, ARefusedSaveGoesToTheFirstFieldItLacks)
              ready(f);
              f->chkDirectSale->setChecked(true);
          },
-         u"cmbPaymentType"_s, "required for Direct Sales"},
+         u"cmbPaymentType"_s, "Payment Type and Payment Amount are required."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lacking);

@@ -32,8 +32,6 @@ using orders::frmOrderEntry;
 
 namespace {
 
-const QString Required = u"Customer, Freight Terms, Ship From, Line Items, and Freight are required"_s;
-const QString DirectRequired = u"Payment amount, payment type, and location are required for Direct Sales."_s;
 
 class OrderSave : public OrderEntryTest {
 protected:
@@ -59,24 +57,33 @@ TEST_F(OrderSave, EachMissingRequiredFieldStoresNothing)
         QString message;
     };
     const Case cases[] = {
-        {"no customer", [](frmOrderEntry* f) { f->cmbCustomer->chooseIndex(-1); }, Required},
-        {"(Add New Customer)", [](frmOrderEntry* f) { f->cmbCustomer->choose(u"(Add New Customer)"_s); }, Required},
-        {"no freight terms", [](frmOrderEntry* f) { f->cmbFreight->chooseIndex(-1); }, Required},
-        {"no ship-from location", [](frmOrderEntry* f) { f->cmbLocationOE->chooseIndex(-1); }, Required},
-        {"empty freight", [](frmOrderEntry* f) { f->txtFreight->clear(); }, Required},
-        {"no line", [](frmOrderEntry* f) { f->setLines({}); }, Required},
+        // Each names what is missing, and only that.
+        {"no customer", [](frmOrderEntry* f) { f->cmbCustomer->chooseIndex(-1); }, u"Customer is required."_s},
+        {"(Add New Customer)", [](frmOrderEntry* f) { f->cmbCustomer->choose(u"(Add New Customer)"_s); },
+         u"Customer is required."_s},
+        {"no freight terms", [](frmOrderEntry* f) { f->cmbFreight->chooseIndex(-1); }, u"Freight Terms is required."_s},
+        {"no ship-from location", [](frmOrderEntry* f) { f->cmbLocationOE->chooseIndex(-1); },
+         u"Ship From is required."_s},
+        {"empty freight", [](frmOrderEntry* f) { f->txtFreight->clear(); }, u"Freight is required."_s},
+        {"no line", [](frmOrderEntry* f) { f->setLines({}); }, u"Line Items is required."_s},
+        {"no customer and no line",
+         [](frmOrderEntry* f) {
+             f->cmbCustomer->chooseIndex(-1);
+             f->setLines({});
+         },
+         u"Customer and Line Items are required."_s},
         {"direct sale without payment",
          [](frmOrderEntry* f) {
              f->chkDirectSale->setChecked(true);
              f->cmbPaymentType->setEditText(u"Check"_s);
          },
-         DirectRequired},
+         u"Payment Amount is required."_s},
         {"direct sale without payment type",
          [](frmOrderEntry* f) {
              f->chkDirectSale->setChecked(true);
              f->txtPayment->setText(u"10"_s);
          },
-         DirectRequired},
+         u"Payment Type is required."_s},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -85,6 +92,7 @@ TEST_F(OrderSave, EachMissingRequiredFieldStoresNothing)
         k.spoil(f);
         messages.answerOk(k.message);
         f->btnSave_Click();
+        EXPECT_EQ(messages.last().text, k.message);
         EXPECT_EQ(messages.last().title, u"Required Fields"_s);
         EXPECT_FALSE(f->isUnloaded());
         EXPECT_TRUE(f->chkShip->isChecked()) << "the ship request stays";

@@ -263,7 +263,7 @@ TEST_F(SaveAndShip, ADirectSaleOrAVoidOrClosedOrderIsNotShipped)
     // A save refused keeps the tick: the next save hands the order on too.
     f = readyOrder();
     f->cmbFreight->chooseIndex(-1);
-    messages.answerOk(u"are required"_s);
+    messages.answerOk(u"Freight Terms is required."_s);
     f->btnSaveShip_Click();
     EXPECT_TRUE(f->chkShip->isChecked());
     ASSERT_TRUE(f->cmbFreight->choose(u"Prepay"_s));

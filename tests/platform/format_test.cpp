@@ -3,6 +3,7 @@
 #include "platform/format/Dates.h"
 #include "platform/format/Decimal.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/format/Rounding.h"
 
 #include "Text.h"
@@ -386,6 +387,18 @@ TEST(Dates, DateTextsTakeOnlyDatesInTheirOneStoredForm)
         EXPECT_EQ(format::dateText(c.typed), c.stored);
     }
     EXPECT_EQ(format::notADateText(u"Ship Date"), qs("Ship Date must be a date, such as 3/15/2026."));
+}
+
+// A refused save names only what was left empty.
+TEST(RequiredFields, NameOnlyWhatIsMissing)
+{
+    EXPECT_EQ(format::requiredText({}), QString());
+    EXPECT_EQ(format::requiredText({qs("Customer")}), qs("Customer is required."));
+    EXPECT_EQ(format::requiredText({qs("Customer"), qs("Invoice")}), qs("Customer and Invoice are required."));
+    EXPECT_EQ(format::requiredText({qs("Customer"), qs("Invoice"), qs("Type")}),
+              qs("Customer, Invoice and Type are required."));
+    EXPECT_EQ(format::requiredText({qs("an applied invoice")}), qs("An applied invoice is required."));
+    EXPECT_EQ(format::requiredTitle(), qs("Required Fields"));
 }
 
 } // namespace

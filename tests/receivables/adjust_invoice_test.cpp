@@ -261,8 +261,8 @@ TEST_F(AdjustInvoiceTest, TheSaveChecksInOrder)
         QString message, title; // empty: saved
     };
     const std::vector<Case> cases = {
-        {"no type", QString(), u"10"_s, u"0"_s, u"You must select a Customer, Invoice, and Payment Type"_s,
-         u"Required Fields"_s},
+        // Only what is missing is named.
+        {"no type", QString(), u"10"_s, u"0"_s, u"Type is required."_s, u"Required Fields"_s},
         {"both \"0\"", u"Check"_s, u"0"_s, u"0"_s, u"You must enter a payment or adjustment amount."_s,
          u"Invalid Payment/Adjustment Amount"_s},
         {"\"0.00\" passes and stores a zero receipt", u"Check"_s, u"0.00"_s, u"0"_s, QString(), QString()},
@@ -289,8 +289,13 @@ TEST_F(AdjustInvoiceTest, TheSaveChecksInOrder)
     ASSERT_TRUE(f->cmbCustomer->choose(u"Bolt & Co"_s));
     EXPECT_EQ(f->cmbInvoice->count(), 0);
     EXPECT_TRUE(f->cmbInvoice->isEnabled());
-    messages.answerOk(u"You must select a Customer, Invoice, and Payment Type"_s);
+    messages.answerOk(u"Invoice and Type are required."_s);
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"Invoice and Type are required."_s);
+    f->cmbCustomer->chooseIndex(-1);
+    messages.answerOk(u"Customer, Invoice and Type are required."_s);
+    f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"Customer, Invoice and Type are required."_s);
 
     // The user signed in now is tested.
     choose(f, u"O'Hara Drapery"_s, one);

@@ -33,9 +33,6 @@ using namespace receivables::receiptcol;
 
 namespace {
 
-const QString RequiredText = u"You must select a Customer, Payment Type, Reference Number, one or more Invoices, "
-                             "and the Payment Amount must match the Payments Applied."_s;
-
 class ReceivePaymentTest : public ReceivablesTest {
 protected:
     frmReceivePayment2* open()
@@ -179,6 +176,7 @@ TEST_F(ReceivePaymentTest, ASaveNeedsEveryFieldAndThePaymentMatchingToTheEvenCen
         const char* what;
         QString customer, amount, reference, type, applied;
         bool saved;
+        QString said = {}, title = u"Required Fields"_s; // a refusal names only what is missing
     };
     const std::vector<Case> cases = {
         {"every field", u"O'Hara Drapery"_s, u"100"_s, u"1044"_s, u"Check"_s, u"100"_s, true},
@@ -186,11 +184,15 @@ TEST_F(ReceivePaymentTest, ASaveNeedsEveryFieldAndThePaymentMatchingToTheEvenCen
         {"a half cent over, rounded to the even cent", u"O'Hara Drapery"_s, u"100.005"_s, u"1044"_s, u"Visa"_s,
          u"100"_s, true},
         {"a grouped amount", u"O'Hara Drapery"_s, u"$1,000.00"_s, u"1044"_s, u"AmEx"_s, u"1000"_s, true},
-        {"a cent over", u"O'Hara Drapery"_s, u"100.01"_s, u"1044"_s, u"Check"_s, u"100"_s, false},
-        {"no reference", u"O'Hara Drapery"_s, u"100"_s, QString(), u"Check"_s, u"100"_s, false},
-        {"no type", u"O'Hara Drapery"_s, u"100"_s, u"1044"_s, QString(), u"100"_s, false},
-        {"nothing applied", u"O'Hara Drapery"_s, u"0"_s, u"1044"_s, u"Check"_s, QString(), false},
-        {"no customer", QString(), u"0"_s, u"1044"_s, u"Check"_s, QString(), false},
+        {"a cent over", u"O'Hara Drapery"_s, u"100.01"_s, u"1044"_s, u"Check"_s, u"100"_s, false,
+         u"The Payment Amount ($100.01) must match the Payments Applied ($100.00)."_s, u"Invalid Payment Amount"_s},
+        {"no reference", u"O'Hara Drapery"_s, u"100"_s, QString(), u"Check"_s, u"100"_s, false,
+         u"Reference # is required."_s},
+        {"no type", u"O'Hara Drapery"_s, u"100"_s, u"1044"_s, QString(), u"100"_s, false, u"Type is required."_s},
+        {"nothing applied", u"O'Hara Drapery"_s, u"0"_s, u"1044"_s, u"Check"_s, QString(), false,
+         u"An applied invoice is required."_s},
+        {"no customer", QString(), u"0"_s, u"1044"_s, u"Check"_s, QString(), false,
+         u"Customer and an applied invoice are required."_s},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -203,7 +205,7 @@ TEST_F(ReceivePaymentTest, ASaveNeedsEveryFieldAndThePaymentMatchingToTheEvenCen
             type(f, big, k.applied);
         const int before = count(u"ReceivePayment"_s);
         if (!k.saved)
-            messages.answerOk(RequiredText);
+            messages.answerOk(k.said);
         f->btnSave_Click();
         EXPECT_EQ(count(u"ReceivePayment"_s), before + (k.saved ? 1 : 0));
         if (k.saved) {
@@ -216,7 +218,8 @@ TEST_F(ReceivePaymentTest, ASaveNeedsEveryFieldAndThePaymentMatchingToTheEvenCen
             EXPECT_EQ(r.money(u"Amount"_s), *format::toMoney(k.amount));
             EXPECT_EQ(f->cmbCustomer->currentIndex(), -1) << "emptied for the next receipt";
         } else {
-            EXPECT_EQ(messages.last().title, u"Required Fields"_s);
+            EXPECT_EQ(messages.last().text, k.said);
+            EXPECT_EQ(messages.last().title, k.title);
             EXPECT_EQ(f->txtCheckNumber->text(), k.reference) << "the window keeps what was typed";
         }
     }

@@ -224,24 +224,54 @@ void writeChangedOrderLines(db::Connection& c, int orderId, const QList<OrderLin
     db::insertRows(c, u"OrderItems"_s, LineColumns, added);
 }
 
-std::optional<OrderRequirement> firstMissing(const OrderDocument& doc)
+QList<OrderRequirement> missingRequirements(const OrderDocument& doc)
 {
     const OrderFields& f = doc.fields;
+    QList<OrderRequirement> missing;
     if (f.Customer.isEmpty() || f.Customer == QLatin1String(AddNewCustomerEntry))
-        return OrderRequirement::Customer;
+        missing << OrderRequirement::Customer;
     if (f.FreightTerms.isEmpty())
-        return OrderRequirement::FreightTerms;
+        missing << OrderRequirement::FreightTerms;
     if (f.Location.isEmpty())
-        return OrderRequirement::ShipFrom;
+        missing << OrderRequirement::ShipFrom;
     if (doc.lines.isEmpty())
-        return OrderRequirement::Lines;
+        missing << OrderRequirement::Lines;
     if (!f.Freight)
-        return OrderRequirement::Freight;
+        missing << OrderRequirement::Freight;
     if (f.DirectSale && doc.downPayment.PaymentMethod.isEmpty())
-        return OrderRequirement::PaymentType;
+        missing << OrderRequirement::PaymentType;
     if (f.DirectSale && !doc.downPayment.Amount)
-        return OrderRequirement::PaymentAmount;
-    return std::nullopt;
+        missing << OrderRequirement::PaymentAmount;
+    return missing;
+}
+
+std::optional<OrderRequirement> firstMissing(const OrderDocument& doc)
+{
+    const QList<OrderRequirement> missing = missingRequirements(doc);
+    if (missing.isEmpty())
+        return std::nullopt;
+    return missing.first();
+}
+
+QString requirementCaption(OrderRequirement r)
+{
+    switch (r) {
+    case OrderRequirement::Customer:
+        return u"Customer"_s;
+    case OrderRequirement::FreightTerms:
+        return u"Freight Terms"_s;
+    case OrderRequirement::ShipFrom:
+        return u"Ship From"_s;
+    case OrderRequirement::Lines:
+        return u"Line Items"_s;
+    case OrderRequirement::Freight:
+        return u"Freight"_s;
+    case OrderRequirement::PaymentType:
+        return u"Payment Type"_s;
+    case OrderRequirement::PaymentAmount:
+        return u"Payment Amount"_s;
+    }
+    return {};
 }
 
 OrderCheck checkOrder(const OrderDocument& doc)

@@ -40,9 +40,9 @@ struct OrderDocument {
 // The checks a save makes before it writes anything.
 enum class OrderCheck {
     Ok,
-    // "Customer, Freight Terms, Ship From, Line Items, and Freight are required"
+    // A field every order requires is missing (missingRequirements names them).
     Required,
-    // "Payment amount, payment type, and location are required for Direct Sales."
+    // A direct sale's payment type or amount is missing.
     DirectSaleRequired,
     // A date held as text that is no date: "<caption> must be a date, such
     // as 3/15/2026." for the caption fieldNotADate gives.
@@ -52,9 +52,13 @@ OrderCheck checkOrder(const OrderDocument& doc);
 
 // The fields those checks require, in the order the window reads them.
 enum class OrderRequirement { Customer, FreightTerms, ShipFrom, Lines, Freight, PaymentType, PaymentAmount };
+// Every one the order lacks, in that order (what the refusal names).
+QList<OrderRequirement> missingRequirements(const OrderDocument& doc);
 // The first one the order lacks (where the clerk goes after the refusal);
 // nothing when checkOrder finds none missing.
 std::optional<OrderRequirement> firstMissing(const OrderDocument& doc);
+// The caption the window shows the field by: "Freight Terms", "Line Items".
+QString requirementCaption(OrderRequirement r);
 
 // The figures the user types, each within its limit (format::fields): at
 // most limits::DocumentLines lines ("An order holds at most 9,999 lines."),
