@@ -41,6 +41,8 @@ namespace rolls {
 
 namespace {
 
+constexpr int RollCountWidthTwips = 12000;
+
 const QStringList rollCountHeaders = {u"Scanned"_s,       u"SN"_s,           u"ALU"_s,   u"SKU"_s,  u"Yards"_s,
                                       u"PO-Row"_s,        u"Received Date"_s, u"Scanned Date"_s, u"SKUID"_s};
 
@@ -65,7 +67,9 @@ grid::Cell dayCell(const QDate& day)
 frmInventoryAdjustmentNew::frmInventoryAdjustmentNew(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(u"frmInventoryAdjustmentNew"_s);
-    setWindowTitle(u"Inventory Adjustment"_s);
+    // Its sister, the count by item quantity, is "Inventory Adjustment": the
+    // Window menu tells them apart.
+    setWindowTitle(u"Inventory Adjustment by Roll"_s);
 
     dtDate = ui::datePicker(this, u"dtDate"_s);
     txtSKU = ui::textBox(this, u"txtSKU"_s);
@@ -143,7 +147,9 @@ void frmInventoryAdjustmentNew::buildLayout()
 
 void frmInventoryAdjustmentNew::Form_Load()
 {
-    placeTopLeft();
+    // The list of a location's rolls is the window's work: tall as a
+    // navigator, and wide enough for its columns once listed.
+    placeNavigator(RollCountWidthTwips);
     dtDate->setValue(core::Clock::today());
     ui::fill(cmbLocation, records::locationNames(AppState.db()));
     btnLoadBCInventoryCount->setEnabled(false);

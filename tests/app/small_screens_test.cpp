@@ -521,8 +521,11 @@ TEST_F(SmallScreens, EveryWindowIsUsable)
 TEST_F(SmallScreens, TheNavigatorsOpenWideEnoughForTheirColumns)
 {
     const int room = ui::Workspace::roomPixels().width();
+    // The windows whose list is their work too: the retained prices, the
+    // count by roll.
     for (const QString& item : {u"InvoiceNavigator"_s, u"PurhcaseOrderNavigator"_s, u"OrderNavigator"_s,
-                                u"ShipmentNavigator"_s, u"ReqNav"_s, u"mnuRollNavigator"_s}) {
+                                u"ShipmentNavigator"_s, u"ReqNav"_s, u"mnuRollNavigator"_s, u"CustomerPriceHistory"_s,
+                                u"mnuAdjustInventoryRoll"_s}) {
         SCOPED_TRACE((item + u" on "_s + screenName()).toStdString());
         shell::chooseMenuItem(item);
         QApplication::processEvents();
@@ -544,6 +547,40 @@ TEST_F(SmallScreens, TheNavigatorsOpenWideEnoughForTheirColumns)
         }
         closeAll();
     }
+}
+
+// The container sales order a purchase order makes opens beside it, as far
+// as the workspace lets the whole window show: its buttons in sight.
+TEST_F(SmallScreens, TheContainerSalesOrderWindowIsUsable)
+{
+    SCOPED_TRACE(screenName().toStdString());
+    const int item = db::scalar(conn(), u"SELECT ID FROM Item WHERE Name = ?"_s, {longestItem()}).toInt();
+    QList<orders::OrderLine> lines;
+    for (int i = 0; i < 11; ++i)
+        lines.append({.ItemNumber = i + 1, .ItemName = longestItem(), .Quantity = Money::fromWhole(600), .Item = item});
+    {
+        AnswerEveryBox answers;
+        orders::openContainerOrder(lines);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    auto* f = ui::Workspace::find<orders::frmOrderEntry>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->vsfgItems->rows() - f->vsfgItems->fixedRows(), 11);
+    expectUsable(f->subWindow());
+    saveForReview(&mdi(), u"frmOrderEntry-container-"_s + screenName());
+    closeAll();
+}
+
+// The count by roll opens tall as a navigator: a location's rolls are its work.
+TEST_F(SmallScreens, TheRollCountOpensTallForItsList)
+{
+    shell::chooseMenuItem(u"mnuAdjustInventoryRoll"_s);
+    QApplication::processEvents();
+    QMdiSubWindow* sub = mdi().workspace()->currentSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_GE(sub->height(), ui::Workspace::roomPixels().height() * 8 / 10) << sub->width() << "x" << sub->height();
+    closeAll();
 }
 
 // A message box is wide enough for its whole title, as the window manager
