@@ -162,6 +162,32 @@ TEST_F(ReceivablesReports, StatementsCarryTheOpeningBalanceEveryDocumentAndTheRu
         EXPECT_EQ(page.textItems(u"fldCustomer"_s).size(), 1u);
 }
 
+// The period's first and last days are the statement's own: an invoice and
+// a payment dated on either are in it, and those of the day before are in
+// the opening balance and those of the day after nowhere. Either edge moved
+// by a day changes the rows and the balances.
+TEST_F(ReceivablesReports, StatementsHoldTheDocumentsOfThePeriodsFirstAndLastDays)
+{
+    addCustomer(conn(), u"ÉDGE"_s);
+    const int before = invoice(u"ÉDGE"_s, QDate(2025, 12, 31), "7", abe);
+    pay(before, "3", "0", QDate(2025, 12, 31));
+    const int first = invoice(u"ÉDGE"_s, January1, "100", abe);
+    pay(first, "20", "0", January1);
+    invoice(u"ÉDGE"_s, January31, "50", abe);
+    pay(first, "30", "0", January31);
+    const int after = invoice(u"ÉDGE"_s, QDate(2026, 2, 1), "900", abe);
+    pay(first, "40", "0", QDate(2026, 2, 1));
+    pay(after, "500", "0", QDate(2026, 2, 1));
+    check({
+        {"the edges of January", printed(statements(u"ÉDGE"_s, true)),
+         {{u"fldCustomer"_s, {"ÉDGE"}},
+          {u"fldOpeningBalance"_s, {"4.00"}},
+          {u"fldDate"_s, {"1/1/2026", "1/1/2026", "1/31/2026", "1/31/2026"}},
+          {u"fldTotal"_s, {"100.00", "(20.00)", "50.00", "(30.00)"}},
+          {u"fldEndingBalance"_s, {"104.00"}}}},
+    });
+}
+
 // An address typed with line breaks prints within the bill-to box: every
 // line while the box has room, else the lines it holds, the last ending in
 // an ellipsis; nothing runs below the box or is left out unseen.
