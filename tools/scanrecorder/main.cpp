@@ -6,11 +6,12 @@
 // that is no roll serial is stored nowhere: it is named on standard error
 // with the time it was refused, and a terminal beeps, while the program
 // reads on. Nothing waits for an answer: the scanner is already typing the
-// next label. Nor does a busy database stop it: a serial the database does
-// not take at once waits (said on standard error), later ones behind it,
-// and is stored as soon as it answers (said on standard output), while the
-// program reads on; at the end of the input what still waits waits as a
-// save waits, and what is still not stored then is named.
+// next label. Nor does a busy database or a server gone away stop it: a
+// serial the database does not take at once waits (said on standard
+// error), later ones behind it, and is stored as soon as it answers again
+// (said on standard output), while the program reads on; at the end of the
+// input what still waits waits as a save waits, and what is still not
+// stored then is named.
 //
 //   selvage-scan-recorder TARGET
 //     TARGET   a connection text ("Driver=PostgreSQL;Server=…;Database=…;UID=…;")

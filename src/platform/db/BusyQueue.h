@@ -64,7 +64,8 @@ class BusyQueue {
 public:
     // `work` does one item, throwing db::Error when it cannot; it runs
     // again for an item the database was busy for, so it stores all of the
-    // item or nothing. `waited`: the item had to wait. `givenUp` is told each
+    // item or nothing (or, lost with the connection, finds out whether its
+    // COMMIT stored it). `waited`: the item had to wait. `givenUp` is told each
     // item given up, with the reason.
     BusyQueue(std::function<void(const T& item, bool waited)> work,
               std::function<void(const T& item, const QString& reason)> givenUp)
@@ -106,8 +107,9 @@ public:
                     brief.emplace(c, *waitMs);
                 m_work(next.item, next.waited);
             } catch (const Error& e) {
-                if (isBusyCode(e.nativeCode())) {
+                if (isPassing(e)) {
                     m_waiting.first().waited = true;
+                    m_waitReason = e.message();
                     return false;
                 }
                 giveUpFirst(e.message());
@@ -131,6 +133,8 @@ public:
     void clear() { m_waiting.clear(); }
 
     bool isEmpty() const { return m_waiting.isEmpty(); }
+    // Why the first item waits: what its last try was told.
+    const QString& waitReason() const { return m_waitReason; }
     // The waiting items, the next to be tried first.
     QList<T> waiting() const
     {
@@ -156,6 +160,7 @@ private:
     std::function<void(const T&, bool)> m_work;
     std::function<void(const T&, const QString&)> m_givenUp;
     QList<Entry> m_waiting;
+    QString m_waitReason;
     bool m_working = false;
 };
 

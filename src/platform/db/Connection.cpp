@@ -21,7 +21,11 @@ QAtomicInt g_connectionCounter;
 // connection due to administrator command\nserver closed …\n()").
 QString lostReason(const QSqlError& e)
 {
-    QString first = errorText(e).section(u'\n', 0, 0).trimmed();
+    // Read before errorText() makes one line of them all.
+    QString first = e.databaseText().trimmed();
+    if (first.isEmpty())
+        first = e.text().trimmed();
+    first = first.section(u'\n', 0, 0).trimmed();
     for (const char* severity : {"FATAL:", "ERROR:", "PANIC:"})
         if (first.startsWith(QLatin1String(severity)))
             first = first.mid(int(qstrlen(severity))).trimmed();
@@ -194,7 +198,8 @@ void Connection::reconnect()
         openSession();
     } catch (const Error& e) {
         database().close();
-        throw Error(QStringLiteral("The connection to the database was lost and cannot be made again: %1").arg(e.message()));
+        throw Error::lost(
+            QStringLiteral("The connection to the database was lost and cannot be made again: %1").arg(e.message()));
     }
 }
 
@@ -232,7 +237,7 @@ QSqlDatabase Connection::liveDatabase()
     // The statements before the loss went with the server's transaction; the
     // rest must not run on their own on a new connection.
     if (m_depth > 0)
-        throw Error(QString::fromLatin1(ConnectionLostMessage));
+        throw Error::lost(QString::fromLatin1(ConnectionLostMessage));
     reconnect();
     return database();
 }
@@ -246,8 +251,8 @@ Error Connection::failure(const QSqlError& e, const QString& statement)
         // The driver closed the connection: the server went away.
         const QString why = lostReason(e);
         if (why.isEmpty())
-            return Error(QString::fromLatin1(ConnectionLostMessage), statement, code);
-        return Error(QStringLiteral("The connection to the database was lost: %1.").arg(why), statement, code);
+            return Error::lost(QString::fromLatin1(ConnectionLostMessage), statement, code);
+        return Error::lost(QStringLiteral("The connection to the database was lost: %1.").arg(why), statement, code);
     }
     const QString why = errorText(e);
     return Error(why.isEmpty() ? QStringLiteral("The database refused the statement without giving a reason.") : why,
@@ -269,6 +274,31 @@ void Connection::setBusyTimeout(int milliseconds)
     if (m_opened)
         execDirect(m_dialect.isPostgres() ? QStringLiteral("SET lock_timeout = %1").arg(milliseconds)
                                           : QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+}
+
+QString Connection::transactionMark()
+{
+    if (!m_dialect.isPostgres())
+        return {};
+    const QString sql = QStringLiteral("SELECT CAST(pg_current_xact_id() AS text)");
+    QSqlQuery q(liveDatabase());
+    if (!q.exec(sql) || !q.next())
+        throw failure(q.lastError(), sql);
+    return q.value(0).toString();
+}
+
+std::optional<bool> Connection::committed(const QString& mark)
+{
+    const QString sql = QStringLiteral("SELECT pg_xact_status(CAST(? AS xid8))");
+    QSqlQuery q(liveDatabase());
+    q.prepare(sql);
+    q.addBindValue(mark);
+    if (!q.exec() || !q.next())
+        throw failure(q.lastError(), sql);
+    const QString status = q.value(0).toString();
+    if (status == QLatin1String("in progress"))
+        return std::nullopt;
+    return status == QLatin1String("committed");
 }
 
 void Connection::execDirect(const QString& sql)
@@ -309,7 +339,7 @@ void Connection::commit()
         throw Error(QStringLiteral("The transaction was rolled back by an inner failure."));
     }
     if (!db.isOpen())
-        throw Error(QString::fromLatin1(ConnectionLostMessage), QStringLiteral("COMMIT"));
+        throw Error::lost(QString::fromLatin1(ConnectionLostMessage), QStringLiteral("COMMIT"));
     if (!db.commit()) {
         m_changed = {};
         const Error why = failure(db.lastError(), QStringLiteral("COMMIT"));

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -76,6 +77,17 @@ public:
     // none: nothing is told.
     void watchStatements(std::function<void(const BoundStatement&)> watch) { m_watch = std::move(watch); }
     const std::function<void(const BoundStatement&)>& statementWatch() const { return m_watch; }
+
+    // A mark of the transaction under way that outlives its session, by
+    // which committed() tells whether it committed once a COMMIT lost its
+    // answer with the connection: PostgreSQL's transaction ID. Empty on
+    // SQLite, whose COMMIT that fails has not committed.
+    QString transactionMark();
+    // Whether the transaction `mark` names committed: asked on the session
+    // made again after the connection was lost while it committed. Nothing
+    // while the server has not yet ended it (the lost session ends it as
+    // the server finds it gone).
+    std::optional<bool> committed(const QString& mark);
 
     // Runs a statement without parameters (DDL, SET, PRAGMA). Throws on failure.
     void execDirect(const QString& sql);

@@ -18,6 +18,17 @@ public:
     // The engine's own error code (PostgreSQL's SQLSTATE, SQLite's result code).
     const QString& nativeCode() const { return m_code; }
 
+    // The server went away, or does not answer again: a failure that passes
+    // once it is back. What the transaction under way wrote went with it,
+    // unless the COMMIT itself lost its answer (Connection::committed).
+    static Error lost(const QString& message, const QString& statement = {}, const QString& nativeCode = {})
+    {
+        Error e(message, statement, nativeCode);
+        e.m_lost = true;
+        return e;
+    }
+    bool connectionLost() const { return m_lost; }
+
     // A unique index refused the row: what an "already exists" check maps to
     // its own message when two workstations write the same name at once.
     bool isUniqueViolation() const
@@ -33,6 +44,7 @@ private:
     QString m_message;
     QString m_statement;
     QString m_code;
+    bool m_lost = false;
 };
 
 // What a workstation is told when another one holds the database's write
@@ -83,6 +95,14 @@ inline bool isBusyCode(const QString& nativeCode)
     bool isNumber = false;
     const int code = nativeCode.toInt(&isNumber);
     return isNumber && (code & 0xff) == 5;
+}
+
+// True when a failure passes by itself, so that the work is to wait and be
+// done again rather than given up: another workstation's lock, or a server
+// that went away.
+inline bool isPassing(const Error& e)
+{
+    return isBusyCode(e.nativeCode()) || e.connectionLost();
 }
 
 } // namespace db

@@ -7,9 +7,11 @@
 #include "rolls/rules/ListColumns.h"
 #include "platform/db/Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QStringList>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -169,18 +171,54 @@ QString scannedForShipmentTitle()
 
 CountScanRecorder::CountScanRecorder(db::Connection& c, std::function<void(const CountScanReport&)> tell)
     : m_c(c), m_tell(std::move(tell)),
-      m_scans(
-          [this](const Serial& s, bool waited) {
-              db::exec(m_c, u"INSERT INTO InventoryCountRoll (SN, Deleted) VALUES (?, 0)"_s, {s.id});
-              ++m_stored;
-              if (waited)
-                  this->tell(CountScanReport::Kind::StoredAfterWaiting, s);
-          },
-          [this](const Serial& s, const QString& why) {
-              ++m_notStored;
-              this->tell(CountScanReport::Kind::NotStored, s, why);
-          })
+      m_scans([this](const Serial& s, bool waited) { store(s, waited); },
+              [this](const Serial& s, const QString& why) { giveUp(s, why); })
 {
+}
+
+// One scan in a transaction of its own. A connection lost while its COMMIT
+// is under way leaves unknown whether the server committed it; the
+// transaction's mark, read before the COMMIT, answers that on the session
+// made again, so that a scan stored then is not stored a second time (a
+// roll with two scans counts twice).
+void CountScanRecorder::store(const Serial& s, bool waited)
+{
+    bool stored = false;
+    if (!m_unsureCommit.isEmpty()) {
+        const std::optional<bool> committed = m_c.committed(m_unsureCommit);
+        if (!committed) // the lost session is not yet ended
+            throw db::Error::lost(QString::fromLatin1(db::ConnectionLostMessage));
+        m_unsureCommit.clear();
+        stored = *committed;
+    }
+    if (!stored) {
+        db::Transaction tx(m_c);
+        const QString mark = m_c.transactionMark();
+        db::exec(m_c, u"INSERT INTO InventoryCountRoll (SN, Deleted) VALUES (?, 0)"_s, {s.id});
+        try {
+            tx.commit();
+        } catch (const db::Error& e) {
+            if (e.connectionLost())
+                m_unsureCommit = mark;
+            throw;
+        }
+    }
+    ++m_stored;
+    if (waited)
+        tell(CountScanReport::Kind::StoredAfterWaiting, s);
+}
+
+void CountScanRecorder::giveUp(const Serial& s, const QString& reason)
+{
+    ++m_notStored;
+    if (m_unsureCommit.isEmpty()) {
+        tell(CountScanReport::Kind::NotStored, s, reason);
+        return;
+    }
+    m_unsureCommit.clear();
+    tell(CountScanReport::Kind::NotStored, s,
+         u"The connection to the database was lost as it was stored, and whether it was could not be told: %1"_s.arg(
+             reason));
 }
 
 void CountScanRecorder::tell(CountScanReport::Kind kind, const Serial& s, const QString& reason)
@@ -209,8 +247,16 @@ void CountScanRecorder::retry()
 
 void CountScanRecorder::finish()
 {
-    if (!m_scans.retry(m_c, std::nullopt))
-        m_scans.giveUpAll(QString::fromLatin1(db::BusyMessage));
+    // As a save waits, for another workstation's lock or for the server to
+    // answer again: the busy time-out in all, each try waiting what is left
+    // of it, those that fail at once (a server not there) every half second.
+    const QDeadlineTimer patience(m_c.busyTimeout());
+    while (!m_scans.retry(m_c, int(std::max<qint64>(1, patience.remainingTime())))) {
+        if (patience.hasExpired())
+            break;
+        QThread::msleep(std::min<qint64>(db::BusyRetryEveryMs, patience.remainingTime()));
+    }
+    m_scans.giveUpAll(m_scans.waitReason());
 }
 
 } // namespace rolls

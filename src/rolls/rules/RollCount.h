@@ -113,14 +113,15 @@ struct CountScanReport {
 
 // The scan recorder: reads what a keyboard-wedge scanner types, one scan per
 // line, and stores each roll serial ("SN" and digits, either letter case) as
-// one InventoryCountRoll row of the count under way. Another workstation
-// holding the database never stops it: a serial it cannot store within a
-// short wait waits, with every later one behind it, and is stored once a
-// retry() finds the database answering, while the caller reads on. At the
-// end of the input (finish()) those still waiting wait as a save waits; what
-// the database still does not take then is given up. It tells (`tell`) each
-// line that is no roll serial and each serial that had to wait: when it
-// waits and when it is stored or given up.
+// one InventoryCountRoll row of the count under way, in the order read and
+// each once. Another workstation holding the database never stops it, nor
+// does a server that went away: a serial it cannot store within a short
+// wait waits, with every later one behind it, and is stored once a retry()
+// finds the database answering again, while the caller reads on. At the end
+// of the input (finish()) those still waiting wait as a save waits; what the
+// database still does not take then is given up. It tells (`tell`) each
+// line that is no roll serial and each serial that had to wait or was not
+// stored: when it waits and when it is stored or given up.
 class CountScanRecorder {
 public:
     CountScanRecorder(db::Connection& c, std::function<void(const CountScanReport&)> tell);
@@ -142,11 +143,16 @@ private:
         QString text;
         qint64 id = 0;
     };
+    void store(const Serial& s, bool waited);
+    void giveUp(const Serial& s, const QString& reason);
     void tell(CountScanReport::Kind kind, const Serial& s, const QString& reason = {});
 
     db::Connection& m_c;
     std::function<void(const CountScanReport&)> m_tell;
     db::BusyQueue<Serial> m_scans;
+    // The first waiting serial's transaction, whose COMMIT lost its answer
+    // with the connection: it may be stored already.
+    QString m_unsureCommit;
     int m_lines = 0;
     int m_stored = 0;
     int m_notStored = 0;
