@@ -1,7 +1,7 @@
 // The scan recorder that fills the count's scans: each roll serial stored
 // once, in the order read, through a busy database, a server that went
-// away and a COMMIT whose answer was lost; the program as the scanner
-// runs it.
+// away and a COMMIT whose answer was lost; a SQLite file removed or
+// replaced under it takes no more; the program as the scanner runs it.
 #include "CommitCutter.h"
 #include "DocumentTest.h"
 #include "RunProgram.h"
@@ -462,6 +462,61 @@ TEST_F_ON(PostgreSQLOnly, ScanRecorderTest, AScanWhoseCommitLostItsAnswerIsStore
                                       u"stored 3 SN00000003"_s}));
     EXPECT_EQ(recorder.stored(), 3);
     EXPECT_EQ(countScans(conn()), scansOf(1, 3));
+}
+
+// The SQLite file removed or replaced under the recorder: SQLite goes on
+// writing into the file it opened, which nobody opens again. The scan
+// whose store found it gone and every one after are named as not stored.
+TEST_ON(SQLiteOnly, ScanRecorder, NoScanIsStoredOnceItsFileIsRemovedOrReplaced)
+{
+    enum class Way { Removed, Replaced, RemovedAsAScanIsStored };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"removed", Way::Removed},
+        {"replaced by a copy, as a restore does", Way::Replaced},
+        {"removed as a scan is stored", Way::RemovedAsAScanIsStored},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const SharedDatabase shared;
+        const QString path = shared.settings().database;
+        const std::unique_ptr<db::Connection> c = shared.connect();
+        // Nothing is written once the file is found gone: its -wal file,
+        // where the scans would go, may be the one of the file put in its place.
+        int inserts = 0;
+        c->watchStatements([&](const db::BoundStatement& s) {
+            if (!s.sql.startsWith(u"INSERT INTO InventoryCountRoll"_s))
+                return;
+            ++inserts;
+            if (k.way == Way::RemovedAsAScanIsStored && inserts == 2)
+                QFile::remove(path);
+        });
+        Told told;
+        CountScanRecorder recorder(*c, told.tell());
+        recorder.read(label(1));
+        switch (k.way) {
+        case Way::Removed:
+            ASSERT_TRUE(QFile::remove(path));
+            break;
+        case Way::Replaced:
+            ASSERT_TRUE(QFile::copy(path, path + u".copy"_s));
+            ASSERT_EQ(::rename(QFile::encodeName(path + u".copy"_s).constData(), QFile::encodeName(path).constData()), 0);
+            break;
+        case Way::RemovedAsAScanIsStored:
+            break;
+        }
+        recorder.read(label(2));
+        recorder.read(label(3));
+        recorder.finish();
+        const QString gone = u"The database file %1 was removed, moved or replaced: no more scans are stored."_s.arg(
+            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        EXPECT_EQ(told.said, (QStringList{u"not stored 2 SN00000002 (%1)"_s.arg(gone), u"not stored 3 SN00000003 (%1)"_s.arg(gone)}));
+        EXPECT_EQ(recorder.stored(), 1);
+        EXPECT_EQ(recorder.notStored(), 2);
+        EXPECT_EQ(inserts, k.way == Way::RemovedAsAScanIsStored ? 2 : 1);
+    }
 }
 
 } // namespace

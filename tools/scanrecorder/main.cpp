@@ -11,7 +11,8 @@
 // error), later ones behind it, and is stored as soon as it answers again
 // (said on standard output), while the program reads on; at the end of the
 // input what still waits waits as a save waits, and what is still not
-// stored then is named.
+// stored then is named. A SQLite file removed, moved or replaced under it
+// takes no more scans: each serial from then on is named as not stored.
 //
 //   selvage-scan-recorder TARGET
 //     TARGET   a connection text ("Driver=PostgreSQL;Server=…;Database=…;UID=…;")

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/DriverLibrary.h"
 #include "platform/db/LogCopy.h"
 #include "platform/db/SqliteSetting.h"
 
@@ -299,6 +300,24 @@ std::optional<bool> Connection::committed(const QString& mark)
     if (status == QLatin1String("in progress"))
         return std::nullopt;
     return status == QLatin1String("committed");
+}
+
+bool Connection::fileMoved()
+{
+    if (!m_settings.isSqliteFile() || m_dialect.isPostgres())
+        return false;
+    using FileControl = int (*)(void*, const char*, int, void*);
+    const auto fileControl = driverFunction<FileControl>("libsqlite3.so.0", "sqlite3_file_control");
+    void* handle = driverHandle(database(), "sqlite3*");
+    if (!fileControl || !handle)
+        return false;
+    // SQLITE_FCNTL_HAS_MOVED: whether the path still leads to the file
+    // opened (its inode), which also tells a file put in its place.
+    constexpr int HasMoved = 20;
+    int moved = 0;
+    if (fileControl(handle, "main", HasMoved, &moved) != 0)
+        return false;
+    return moved != 0;
 }
 
 void Connection::execDirect(const QString& sql)

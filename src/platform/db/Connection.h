@@ -89,6 +89,12 @@ public:
     // the server finds it gone).
     std::optional<bool> committed(const QString& mark);
 
+    // Whether the SQLite file this connection opened is no longer the file
+    // at its path (removed, moved, or another file put in its place): what
+    // it writes then goes into a file nobody opens again. False on
+    // PostgreSQL and for a database in memory.
+    bool fileMoved();
+
     // Runs a statement without parameters (DDL, SET, PRAGMA). Throws on failure.
     void execDirect(const QString& sql);
 

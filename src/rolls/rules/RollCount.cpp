@@ -8,6 +8,8 @@
 #include "platform/db/Transaction.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <QSet>
@@ -183,6 +185,14 @@ CountScanRecorder::CountScanRecorder(db::Connection& c, std::function<void(const
 // roll with two scans counts twice).
 void CountScanRecorder::store(const Serial& s, bool waited)
 {
+    const auto fileGone = [this] {
+        if (m_fileGone.isEmpty() && m_c.fileMoved())
+            m_fileGone = u"The database file %1 was removed, moved or replaced: no more scans are stored."_s.arg(
+                QDir::toNativeSeparators(QFileInfo(m_c.settings().database).absoluteFilePath()));
+        return !m_fileGone.isEmpty();
+    };
+    if (fileGone())
+        throw db::Error(m_fileGone);
     bool stored = false;
     if (!m_unsureCommit.isEmpty()) {
         const std::optional<bool> committed = m_c.committed(m_unsureCommit);
@@ -203,6 +213,9 @@ void CountScanRecorder::store(const Serial& s, bool waited)
             throw;
         }
     }
+    // Into a file nobody opens again, the scan is lost.
+    if (fileGone())
+        throw db::Error(m_fileGone);
     ++m_stored;
     if (waited)
         tell(CountScanReport::Kind::StoredAfterWaiting, s);

@@ -119,9 +119,11 @@ struct CountScanReport {
 // wait waits, with every later one behind it, and is stored once a retry()
 // finds the database answering again, while the caller reads on. At the end
 // of the input (finish()) those still waiting wait as a save waits; what the
-// database still does not take then is given up. It tells (`tell`) each
-// line that is no roll serial and each serial that had to wait or was not
-// stored: when it waits and when it is stored or given up.
+// database still does not take then is given up. A SQLite file removed,
+// moved or replaced under it takes no more scans: each serial from then on
+// is given up, and so is the one whose store found it gone. It tells
+// (`tell`) each line that is no roll serial and each serial that had to
+// wait or was not stored: when it waits and when it is stored or given up.
 class CountScanRecorder {
 public:
     CountScanRecorder(db::Connection& c, std::function<void(const CountScanReport&)> tell);
@@ -153,6 +155,8 @@ private:
     // The first waiting serial's transaction, whose COMMIT lost its answer
     // with the connection: it may be stored already.
     QString m_unsureCommit;
+    // Why no more scans are stored: the file went.
+    QString m_fileGone;
     int m_lines = 0;
     int m_stored = 0;
     int m_notStored = 0;
