@@ -568,4 +568,86 @@ TEST_F(DatabaseCommand, ADatabaseTheUserMayNotWriteStopsTheStartSayingSo)
     EXPECT_EQ(customers(database), held);
 }
 
+// A full disk is named as one, and only where it is one: of a full disk
+// SQLite says "disk I/O error" at the start (its shared memory file cannot
+// grow) and "database or disk is full" on a backup, as it does of other
+// failures. The full disk is a real one, a small tmpfs filled up in a mount
+// namespace of the program's own (unshare), so that the program meets what
+// it meets on a full disk (ENOSPC); a limit on the size of the files the
+// program writes (prlimit) fails its writes with the disk far from full.
+TEST_F_ON(SQLiteOnly, DatabaseCommand, AFullDiskIsNamedAndOtherWriteFailuresKeepTheDatabasesWords)
+{
+    const QString books = file(u"books.db"_s);
+    programDatabase(u"Łódź Textiles"_s);
+    const QString full = file(u"full"_s); // a full disk in the program's namespace
+    ASSERT_TRUE(QDir().mkdir(full));
+    // Namespaces of its own may be refused (a container's seccomp profile).
+    const ProgramRun probe = runProgram(u"unshare"_s, {u"--user"_s, u"--map-root-user"_s, u"--mount"_s, u"true"_s}, 30000);
+    const bool mayMount = probe.ran() && probe.exitCode == 0;
+
+    enum class Command { Start, Backup };
+    const struct Case {
+        const char* name;
+        bool fullDisk;      // else a limit on the size of each file it writes:
+        const char* limit;  // below SQLite's shared memory at the start, above it on a backup
+        Command command;
+        QString database;
+        QString said;
+    } cases[] = {
+        {"the start, on a full disk", true, "", Command::Start, QDir(full).filePath(u"books.db"_s),
+         u"Cannot open the database %1: the disk that holds %2 is full."_s.arg(QDir(full).filePath(u"books.db"_s), full)},
+        {"a backup onto a full disk", true, "", Command::Backup, books,
+         u"Cannot write the copy %1: the disk that holds %2 is full."_s.arg(QDir(full).filePath(u"copy.db"_s), full)},
+        {"the start, past the limit", false, "16384", Command::Start, books,
+         u"Cannot open the database %1: disk I/O error."_s.arg(books)},
+        {"a backup past the limit", false, "65536", Command::Backup, books, u"disk I/O error."_s},
+    };
+    // Run by sh: the tmpfs mounted on FOLDER, filled up after the database
+    // file DATABASE is copied there, or the limit LIMIT set; SIGXFSZ
+    // ignored, so that a write past the limit fails rather than ends it.
+    const QString setUp = u"trap '' XFSZ; export QT_QPA_PLATFORM=offscreen; folder=$1 database=$2 limit=$3; shift 3; "
+                          "if [ -n \"$folder\" ]; then mount -t tmpfs -o size=8m tmpfs \"$folder\" || exit 97; "
+                          "[ -z \"$database\" ] || cp \"$database\" \"$folder/\"; "
+                          "dd if=/dev/zero of=\"$folder/filler\" bs=64k 2>/dev/null; fi; "
+                          "if [ -n \"$limit\" ]; then exec prlimit --fsize=\"$limit\" -- \"$@\"; fi; exec \"$@\""_s;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.fullDisk && !mayMount)
+            continue;
+        const QString config = configure(u"Driver=SQLite;Database=%1;"_s.arg(k.database));
+        QStringList arguments{u"-c"_s, setUp, u"sh"_s};
+        if (k.fullDisk)
+            arguments << full << (k.command == Command::Start ? books : QString()) << QString();
+        else
+            arguments << QString() << QString() << QString::fromLatin1(k.limit);
+        arguments << QString::fromUtf8(Program) << u"--config"_s << config;
+        if (k.command == Command::Backup)
+            arguments << u"--backup"_s << QDir(k.fullDisk ? full : m_dir.path()).filePath(u"copy.db"_s);
+        QString shell = u"sh"_s;
+        if (k.fullDisk) {
+            arguments.prepend(shell);
+            arguments = QStringList{u"--user"_s, u"--map-root-user"_s, u"--mount"_s, u"--"_s} + arguments;
+            shell = u"unshare"_s;
+        }
+        // The start's line comes before the box that says it too, which
+        // nobody answers here: once it is read, the program is ended.
+        StartedProgram program(shell, arguments);
+        if (k.command == Command::Start
+            && program.waitUntil([](const ProgramRun& r) { return r.errors.contains("selvage: "); }, 60000))
+            program.signal(SIGKILL);
+        const ProgramRun run = program.finish(60000);
+        QStringList said;
+        for (const QString& line : QString::fromUtf8(run.errors).split(u'\n'))
+            if (line.startsWith(u"selvage: "_s))
+                said << line.mid(9);
+        EXPECT_EQ(said, QStringList{k.said}) << run.errors.toStdString();
+        if (k.command == Command::Backup) {
+            EXPECT_EQ(run.exitCode, app::CommandNotDone);
+        }
+    }
+    if (!mayMount)
+        GTEST_SKIP() << "A mount namespace of its own was refused (unshare --user --map-root-user --mount): "
+                     << probe.errors.toStdString();
+}
+
 } // namespace

@@ -13,6 +13,23 @@
 
 namespace db {
 
+namespace {
+
+// Whether the disk that holds `folder` has less room than a copy of the
+// database takes at least: its pages in use. False where they cannot be read.
+bool copyDoesNotFit(Connection& c, const QString& folder)
+{
+    try {
+        const qint64 pages = scalar(c, QStringLiteral("PRAGMA page_count")).toLongLong()
+                           - scalar(c, QStringLiteral("PRAGMA freelist_count")).toLongLong();
+        return lacksRoom(folder, pages * scalar(c, QStringLiteral("PRAGMA page_size")).toLongLong());
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void backUpSqlite(Connection& c, const QString& path)
 {
     if (!c.settings().isSqliteFile())
@@ -32,7 +49,18 @@ void backUpSqlite(Connection& c, const QString& path)
     // in WAL mode does: a consistent state, while the others write on. The
     // file it writes into must be new or empty, as the part file is.
     PartFile part(path);
-    exec(c, QStringLiteral("VACUUM INTO ?"), {part.partPath()});
+    try {
+        exec(c, QStringLiteral("VACUUM INTO ?"), {part.partPath()});
+    } catch (const Error& e) {
+        // SQLite takes back what it wrote of a copy that did not fit, and
+        // says only "database or disk is full" or "disk I/O error": the
+        // disk is full when it has less room than the copy takes.
+        if (!isWriteFailureCode(e.nativeCode()) || !copyDoesNotFit(c, file.absolutePath()))
+            throw;
+        throw Error(QStringLiteral("Cannot write the copy %1: %2.")
+                        .arg(shown, diskFullReason(QDir::toNativeSeparators(file.absolutePath()))),
+                    e.statement(), e.nativeCode());
+    }
     part.publish();
 }
 

@@ -12,10 +12,43 @@
 #include <QStringList>
 #include <utility>
 
+#include <sys/statvfs.h>
+
 namespace db {
 
 namespace {
 QAtomicInt g_connectionCounter;
+
+// Less room than this left on the disk after a write failed: the disk is
+// full. SQLite writes a page, a frame of its journal or a piece of its
+// shared memory at a time (64 KiB at most), and what a save wrote of its
+// journal before the disk was full stays there.
+constexpr qint64 FullDiskRoom = 1024 * 1024;
+
+// How refusal() words a full disk: as a sentence of its own, or as the
+// reason after "Cannot …: ".
+enum class Wording { Sentence, Reason };
+
+// The database's refusal of `statement` as thrown: in its own words, but a
+// write of a SQLite file that failed for want of room names the folder of
+// the database's files (where its -wal and -shm files grow too), since
+// SQLite says no more than "database or disk is full" or "disk I/O error".
+Error refusal(const ConnectionSettings& settings, const QSqlError& e, const QString& statement, Wording wording)
+{
+    const QString code = e.nativeErrorCode();
+    if (settings.isSqliteFile() && isWriteFailureCode(code)) {
+        const QString folder = QFileInfo(settings.database).absolutePath();
+        if (lacksRoom(folder, FullDiskRoom)) {
+            QString why = diskFullReason(QDir::toNativeSeparators(folder)) + u'.';
+            if (wording == Wording::Sentence)
+                why[0] = why[0].toUpper();
+            return Error(why, statement, code);
+        }
+    }
+    const QString why = errorText(e);
+    return Error(why.isEmpty() ? QStringLiteral("The database refused the statement without giving a reason.") : why,
+                 statement, code);
+}
 
 // libpq's words for a dropped connection: its first line, without the
 // severity in front or the SQLSTATE Qt appends ("FATAL:  terminating
@@ -156,10 +189,10 @@ void Connection::openSession()
         const QString why = errorText(db.lastError()).simplified();
         throw Error(why.isEmpty() ? QStringLiteral("The database does not answer.") : why);
     }
-    const auto setUp = [&db](const QString& sql) {
+    const auto setUp = [&](const QString& sql) {
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw Error(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+            throw refusal(m_settings, q.lastError(), sql, Wording::Reason);
     };
     if (m_settings.driver == Driver::PostgreSQL) {
         setUp(QStringLiteral("SET client_min_messages TO WARNING"));
@@ -255,9 +288,7 @@ Error Connection::failure(const QSqlError& e, const QString& statement)
             return Error::lost(QString::fromLatin1(ConnectionLostMessage), statement, code);
         return Error::lost(QStringLiteral("The connection to the database was lost: %1.").arg(why), statement, code);
     }
-    const QString why = errorText(e);
-    return Error(why.isEmpty() ? QStringLiteral("The database refused the statement without giving a reason.") : why,
-                 statement, code);
+    return refusal(m_settings, e, statement, Wording::Sentence);
 }
 
 void Connection::setCommandTimeout(int seconds)
@@ -421,6 +452,14 @@ void Connection::noteChanged(const ChangedRows& rows)
         return;
     }
     m_changed.add(rows);
+}
+
+bool lacksRoom(const QString& folder, qint64 bytes)
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return false;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize) < bytes;
 }
 
 } // namespace db

@@ -123,4 +123,10 @@ private:
     std::function<void(const BoundStatement&)> m_watch;
 };
 
+// Whether the disk that holds `folder` has less room left than `bytes` for
+// this user. A SQLite write that failed for want of room leaves the disk so:
+// what it wrote of its work stays there (a journal grown) or was needed
+// whole (a copy, which SQLite takes back when it fails).
+bool lacksRoom(const QString& folder, qint64 bytes);
+
 } // namespace db

@@ -80,21 +80,38 @@ inline QString errorText(const QSqlError& e)
     return asSentences(t);
 }
 
+// SQLite's primary result code in an engine's code (its extended codes
+// keep it in their low byte), or -1 for none and for PostgreSQL's. A
+// PostgreSQL code always has five characters, and some are all digits
+// (22021, a text the encoding cannot hold): only SQLite's shorter codes are
+// read as numbers, or such a refusal would read as one of SQLite's.
+inline int sqliteResultCode(const QString& nativeCode)
+{
+    if (nativeCode.isEmpty() || nativeCode.size() >= 5)
+        return -1;
+    bool isNumber = false;
+    const int code = nativeCode.toInt(&isNumber);
+    return isNumber ? code & 0xff : -1;
+}
+
 // True when the engine gave up waiting for another connection's lock:
 // SQLite's SQLITE_BUSY (with its extended codes), or PostgreSQL's
-// lock_not_available (the lock time-out) and deadlock_detected. A
-// PostgreSQL code always has five characters, and some are all digits
-// (22021, a text the encoding cannot hold): only SQLite's shorter codes
-// are read as numbers, or such a refusal would read as a busy database.
+// lock_not_available (the lock time-out) and deadlock_detected.
 inline bool isBusyCode(const QString& nativeCode)
 {
     if (nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40P01"))
         return true;
-    if (nativeCode.size() >= 5)
-        return false;
-    bool isNumber = false;
-    const int code = nativeCode.toInt(&isNumber);
-    return isNumber && (code & 0xff) == 5;
+    return sqliteResultCode(nativeCode) == 5;
+}
+
+// True when SQLite could not write what it had to: SQLITE_FULL ("database
+// or disk is full": the disk, or a page limit of its own) or SQLITE_IOERR
+// ("disk I/O error": the disk full, or any other failure of the system).
+// Only the room left on the disk tells which.
+inline bool isWriteFailureCode(const QString& nativeCode)
+{
+    const int code = sqliteResultCode(nativeCode);
+    return code == 13 || code == 10;
 }
 
 // True when a failure passes by itself, so that the work is to wait and be
@@ -103,6 +120,13 @@ inline bool isBusyCode(const QString& nativeCode)
 inline bool isPassing(const Error& e)
 {
     return isBusyCode(e.nativeCode()) || e.connectionLost();
+}
+
+// Why a write failed when the disk that holds `folder` has no room left
+// (the folder as shown): the words go after "Cannot …: ".
+inline QString diskFullReason(const QString& folder)
+{
+    return QStringLiteral("the disk that holds %1 is full").arg(folder);
 }
 
 } // namespace db
