@@ -8,8 +8,10 @@
 // is asked about only when committed, Ctrl+S saves and closes, Ctrl+W
 // closes, and the buttons' tooltips name their keys.
 #include "OrderEntryFixture.h"
+#include "LateInput.h"
 #include "PastDueDouble.h"
 #include "Typing.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/NumberBox.h"
@@ -27,6 +29,8 @@
 #include <QTableView>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QWindow>
 #include <functional>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -130,6 +134,106 @@ TEST_F(OrderKeys, LinesTypedItemQuantityPriceEnterGoInAndStayInSight)
     }
     EXPECT_FALSE(inSight(f->vsfgItems, f->vsfgItems->fixedRows())) << "the order is longer than the grid shows";
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// A clerk typing at speed, key by key into whatever has the focus: each key
+// 25 ms after the one before, on a clock the test moves (the one the
+// type-ahead reads), with the sample company's key delay of a second.
+class FastClerk {
+public:
+    FastClerk() : m_program(ui::bindTypeAhead(&m_search, &m_keyPressDelay))
+    {
+        core::Clock::set([this] { return m_start.addMSecs(m_elapsedMs); });
+    }
+    ~FastClerk()
+    {
+        core::Clock::setFixed(m_start);
+        ui::bindTypeAhead(m_program.state, m_program.keyPressDelay);
+    }
+    FastClerk(const FastClerk&) = delete;
+    FastClerk& operator=(const FastClerk&) = delete;
+
+    void types(const QString& text)
+    {
+        for (const QChar ch : text) {
+            m_elapsedMs += 25;
+            typeKeys(QApplication::focusWidget(), QString(ch));
+        }
+    }
+    void presses(Qt::Key key)
+    {
+        m_elapsedMs += 25;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    }
+    void pauses(int ms) { m_elapsedMs += ms; }
+
+private:
+    ui::TypeAheadState m_search;
+    const double m_keyPressDelay = 1.0;
+    ui::TypeAheadBinding m_program;
+    QDateTime m_start = core::Clock::now();
+    qint64 m_elapsedMs = 0;
+};
+
+// Item name, Tab, quantity, Enter, and half a second later the next line:
+// each line's name is searched afresh, though its first key comes well
+// within the key delay of the last key typed into the item box.
+TEST_F(OrderKeys, LinesTypedWithinTheKeyDelayEachFindTheirItem)
+{
+    PastDueDouble question(true);
+    frmOrderEntry* f = openOrder();
+    FastClerk clerk;
+    f->cmbItem->setFocus();
+    const QList<QPair<QString, QString>> lines = {
+        {u"Velvet Blue"_s, u"4"_s}, {u"Linen Grey"_s, u"6"_s}, {u"linen"_s, u"3"_s}, {u"Velvet"_s, u"2"_s}};
+    for (const auto& [item, qty] : lines) {
+        SCOPED_TRACE(item.toStdString());
+        ASSERT_EQ(focused(), u"cmbItem"_s);
+        clerk.types(item);
+        clerk.presses(Qt::Key_Tab);
+        ASSERT_EQ(focused(), u"txtQty"_s);
+        clerk.types(qty);
+        clerk.presses(Qt::Key_Return);
+        clerk.pauses(500);
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
+    ASSERT_EQ(f->lineCount(), lines.size());
+    const int items[] = {velvet, linen, linen, velvet};
+    for (int line = 1; line <= f->lineCount(); ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(f->lineAt(line).Item, items[line - 1]);
+        EXPECT_EQ(f->lineAt(line).Quantity, *Money::parse(lines[line - 1].second));
+    }
+}
+
+// A line the clerk got wrong raises "Not Enough Information" while the keys
+// of the next line are on their way: those keys, given before the box, never
+// answer it; the clerk's own key, pressed once it is up, does.
+TEST_F(OrderKeys, KeysGivenBeforeNotEnoughInformationNeverAnswerIt)
+{
+    frmOrderEntry* f = openOrder();
+    f->txtQty->setFocus();
+    f->txtQty->setText(u"4"_s);
+    QWindow* window = f->window()->windowHandle();
+    const quint32 typedAhead = windowSystemNow(window);
+    ui::MessageHandler* scripted = ui::Messages::setHandler(nullptr);
+    QString asked;
+    AtTheNextBox clerk(
+        [&](QMessageBox* box) {
+            asked = box->windowTitle() + u": "_s + box->text();
+            for (const Qt::Key key : {Qt::Key_L, Qt::Key_I, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return})
+                sendKey(box->windowHandle(), key, typedAhead);
+        },
+        [](QMessageBox* box) { QTest::keyClick(box->windowHandle(), Qt::Key_Return); });
+    QTest::keyClick(f->txtQty, Qt::Key_Return);
+    ui::Messages::setHandler(scripted);
+
+    EXPECT_EQ(asked, u"Not Enough Information: You must enter Item, Quantity, and Price before saving."_s);
+    EXPECT_TRUE(clerk.upWhenAnswered) << "the keys typed ahead answered the box";
+    EXPECT_TRUE(clerk.answeredByClerk);
+    EXPECT_EQ(f->lineCount(), 0);
+    EXPECT_EQ(f->focusWidget(), f->cmbItem) << "the clerk is put back in the item box";
 }
 
 // Without a sales type an item typed key by key is asked about when the

@@ -3,8 +3,11 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TypeAhead.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +90,44 @@ TEST_F(TypeAheadTest, AnotherListOrNoDelayStartsANewSearch)
     type(cmbItem, 'r', 0);
     EXPECT_EQ(state.SearchText, QStringLiteral("r"));
     EXPECT_EQ(cmbItem.currentText(), QStringLiteral("Bolt"));
+}
+
+// Within the delay, the keys after the list was cleared, left or given
+// another entry start a new search: the next name typed (the next line of
+// an order) is never searched behind the one before.
+TEST_F(TypeAheadTest, AListClearedLeftOrSetStartsANewSearchWithinTheDelay)
+{
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"cleared", [this] { cmbItem.chooseIndex(-1); }},
+        {"left",
+         [this] {
+             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(&cmbItem, &out);
+         }},
+        {"given another entry", [this] { cmbItem.chooseIndex(4); }},
+        {"filled again",
+         [this] {
+             cmbItem.clear();
+             for (const char* s : {"AA-1", "AB-2", "XAB-3", "Bolt", "Brocade"})
+                 cmbItem.addItem(QString::fromLatin1(s));
+         }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        type(cmbItem, 'x', 2000);
+        type(cmbItem, 'a');
+        ASSERT_EQ(cmbItem.currentText(), QStringLiteral("XAB-3"));
+        end();
+        type(cmbItem, 'b');
+        EXPECT_EQ(state.SearchText, QStringLiteral("b"));
+        EXPECT_EQ(cmbItem.currentText(), QStringLiteral("Bolt"));
+    }
+    // Its own list popping up is no leaving.
+    type(cmbItem, 'a', 2000);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(&cmbItem, &popup);
+    type(cmbItem, 'b');
+    EXPECT_EQ(cmbItem.currentText(), QStringLiteral("AB-2"));
 }
 
 TEST_F(TypeAheadTest, TheProcedureUsesUpTheKey)

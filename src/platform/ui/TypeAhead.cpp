@@ -3,12 +3,58 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/ComboBox.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QScopeGuard>
+#include <utility>
+
 namespace ui {
 
 namespace {
 TypeAheadState g_ownState;
 TypeAheadState* g_state = nullptr;
 const double* g_delay = nullptr;
+// The list whose entry the search is choosing now.
+const QComboBox* g_choosing = nullptr;
+
+// The search of a list starts afresh once the list is cleared, left or
+// given another entry than by the search itself: the keys of the next name
+// typed into it, within the delay (the next line of an order typed at speed),
+// never extend the name typed before.
+class SearchEnds final : public QObject {
+public:
+    explicit SearchEnds(QComboBox* list) : QObject(list), m_list(list)
+    {
+        list->installEventFilter(this);
+        connect(list, &QComboBox::currentIndexChanged, this, [this] {
+            if (g_choosing != m_list)
+                restartTypeAhead(m_list);
+        });
+    }
+    ~SearchEnds() override { restartTypeAhead(m_list); }
+
+    static void watch(QComboBox* list)
+    {
+        if (list && !list->property(Watched).toBool()) {
+            list->setProperty(Watched, true);
+            new SearchEnds(list);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Its own list popping up is no leaving: the box is still where the
+        // clerk types.
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            restartTypeAhead(m_list);
+        return false;
+    }
+
+private:
+    static constexpr const char* Watched = "selvageTypeAheadEnds";
+    const QComboBox* m_list;
+};
 
 double clockSeconds()
 {
@@ -31,8 +77,20 @@ TypeAheadState& typeAheadState()
     return g_state ? *g_state : g_ownState;
 }
 
+void restartTypeAhead(const QComboBox* list)
+{
+    TypeAheadState& s = typeAheadState();
+    if (s.LastComboHwnd != list)
+        return;
+    s.SearchText.clear();
+    s.LastComboHwnd = nullptr;
+}
+
 void ComboTypeAhead(QComboBox* list, int& keyAscii)
 {
+    SearchEnds::watch(list);
+    const QComboBox* outer = std::exchange(g_choosing, list);
+    const auto chosen = qScopeGuard([outer] { g_choosing = outer; });
     TypeAheadState& s = typeAheadState();
     const double delay = g_delay ? *g_delay : 0.0;
     const double now = clockSeconds();

@@ -30,6 +30,13 @@ TypeAheadState& typeAheadState();
 // entry that begins with the search text (letter case ignored) is chosen as
 // if the user picked it. The key is always used up (`keyAscii` becomes 0),
 // Backspace included, so nothing is typed into the list itself.
+// The search of a list also starts afresh when the list is cleared, left
+// (another control takes the focus) or given another entry than by the
+// search, whatever the delay.
 void ComboTypeAhead(QComboBox* list, int& keyAscii);
+
+// The next key typed into `list` starts a new search (when the search
+// record was last used by it).
+void restartTypeAhead(const QComboBox* list);
 
 } // namespace ui
