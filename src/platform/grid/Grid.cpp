@@ -29,13 +29,31 @@ namespace grid {
 
 namespace {
 
+// Ctrl+Tab (forward) and Ctrl+Shift+Tab (back): the keys that leave a
+// control which takes Tab for itself, as Qt's own item views and text
+// boxes have them; nothing for any other key.
+std::optional<bool> leavingKey(const QKeyEvent* key)
+{
+    if (!(key->modifiers() & Qt::ControlModifier) || (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return std::nullopt;
+    if (key->key() == Qt::Key_Backtab)
+        return false;
+    if (key->key() == Qt::Key_Tab)
+        return !(key->modifiers() & Qt::ShiftModifier);
+    return std::nullopt;
+}
+
 // The cells' delegate, which remembers the sizes it measured: a cell is
 // measured by laying its text out, and the same texts come again and again
 // (a list found again, its dates, states and amounts, row after row), so
 // each distinct text is laid out once for the sizes asked of the grid.
 class MeasuringDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `leave` takes the focus out of the grid, forward or back.
+    MeasuringDelegate(QObject* parent, std::function<void(bool forward)> leave)
+        : QStyledItemDelegate(parent), m_leave(std::move(leave))
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -63,7 +81,28 @@ public:
         return size;
     }
 
+protected:
+    // Ctrl+Tab in a cell being typed into keeps what was typed and leaves
+    // the grid, as it does from a cell not being edited; the delegate's own
+    // handling would take it for Tab and open the next cell.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            if (const std::optional<bool> forward = leavingKey(static_cast<QKeyEvent*>(event))) {
+                if (auto* editor = qobject_cast<QWidget*>(object)) {
+                    Q_EMIT commitData(editor);
+                    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }
+                m_leave(*forward);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
+    std::function<void(bool forward)> m_leave;
+
     struct Measure {
         QString text;
         QFont font;
@@ -96,6 +135,15 @@ public:
 
     Qt::KeyboardModifiers lastModifiers = Qt::NoModifier;
     QPoint mousePos{-1, -1};
+
+    // Leaves the grid for the next control of the window (or the one
+    // before), as Tab leaves a box.
+    void leave(bool forward)
+    {
+        if (state() == EditingState)
+            return;
+        QWidget::focusNextPrevChild(forward);
+    }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
@@ -152,6 +200,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         lastModifiers = event->modifiers();
+        if (const std::optional<bool> forward = leavingKey(event)) {
+            event->accept();
+            leave(*forward);
+            return;
+        }
         // Enter on a row of a list that opens its rows opens it, by the
         // double-click's own way, instead of pressing the window's default
         // button (a navigator's Find would read the list again).
@@ -163,6 +216,32 @@ protected:
             return;
         }
         QTableView::keyPressEvent(event);
+    }
+
+    // Tab walks the cells and goes on to the next control from the last
+    // one, Shift+Tab to the control before from the first, instead of
+    // coming round to the other end of the grid: the buttons below a grid
+    // are reached by Tab too.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (tabKeyNavigation() && walksOut(next)) {
+            leave(next);
+            return true;
+        }
+        return QTableView::focusNextPrevChild(next);
+    }
+
+    // Tab in a cell being typed into goes on to the next cell, and out of
+    // the grid from the last one.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool next = hint == QAbstractItemDelegate::EditNextItem;
+        if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && walksOut(next)) {
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            leave(next);
+            return;
+        }
+        QTableView::closeEditor(editor, hint);
     }
 
     // A view grown taller shows rows no scroll brought in: fitted as shown.
@@ -208,6 +287,22 @@ protected:
     }
 
 private:
+    // Whether the cell Tab (Shift+Tab) would go to lies back at the other
+    // end of the grid, or nowhere: the current cell is the last (first).
+    bool walksOut(bool next)
+    {
+        const QModelIndex now = currentIndex();
+        if (!now.isValid())
+            return false;
+        const QModelIndex to = QTableView::moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (!to.isValid() || to == now)
+            return true;
+        const auto place = [this](const QModelIndex& i) {
+            return std::pair(verticalHeader()->visualIndex(i.row()), horizontalHeader()->visualIndex(i.column()));
+        };
+        return next ? place(to) < place(now) : place(to) > place(now);
+    }
+
     Grid* m_grid;
 };
 
@@ -220,7 +315,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     layout->addWidget(m_view);
     setFocusProxy(m_view);
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new MeasuringDelegate(m_view));
+    m_view->setItemDelegate(new MeasuringDelegate(m_view, [view](bool forward) { view->leave(forward); }));
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -228,6 +323,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     m_view->horizontalHeader()->setSectionsMovable(false);
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->setWordWrap(false);
+    m_view->setTabKeyNavigation(false);
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -1071,6 +1167,9 @@ int Grid::mouseCol() const
 void Grid::setEditable(bool on)
 {
     m_model->editable = on;
+    // Tab walks the cells of a grid that is typed into; a list only read
+    // is left by Tab at once (its rows are walked by the arrow keys).
+    m_view->setTabKeyNavigation(on);
 }
 
 bool Grid::mousePressed(QMouseEvent* event)

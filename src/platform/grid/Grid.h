@@ -69,6 +69,12 @@ struct GridPrint {
 // forms connect them to their public handlers. Enter on a data row of a
 // read-only grid whose doubleClicked is connected sends doubleClicked, as
 // opening a row by the keyboard.
+//
+// Keys that leave: Ctrl+Tab and Ctrl+Shift+Tab take the focus to the next
+// and the previous control of the window from anywhere in the grid (a cell
+// being typed into keeps what was typed), as in Qt's own item views. Tab and
+// Shift+Tab walk the cells of an editable grid and go on out of it from its
+// last and first cell; a read-only grid is left by Tab at once.
 class Grid : public QWidget {
     Q_OBJECT
 public:
