@@ -111,6 +111,42 @@ void enterRuns(QWidget* box, std::function<void()> commit)
     box->installEventFilter(new EnterRuns(box, std::move(commit)));
 }
 
+QChar accessKey(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
+void giveAccessKeys(const QList<QAbstractButton*>& buttons)
+{
+    QList<QChar> taken;
+    for (const QAbstractButton* b : buttons)
+        if (const QChar key = accessKey(b->text()); !key.isNull())
+            taken << key;
+    for (QAbstractButton* b : buttons) {
+        const QString text = b->text();
+        if (!accessKey(text).isNull())
+            continue;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'&') { // "&&", an ampersand shown
+                ++i;
+                continue;
+            }
+            if (text[i].isLetter() && !taken.contains(text[i].toUpper())) {
+                taken << text[i].toUpper();
+                b->setText(text.left(i) + u'&' + text.mid(i));
+                break;
+            }
+        }
+    }
+}
+
 void showKeyInTooltip(QAbstractButton* button, const QKeySequence& keys)
 {
     QStringList shown = button->property(KeysProperty).toStringList();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QChar>
 #include <QKeySequence>
+#include <QList>
 #include <functional>
 
 class QAbstractButton;
@@ -54,5 +56,13 @@ void enterRuns(QWidget* box, std::function<void()> commit);
 
 // Adds `keys` to the keys the button's tooltip shows.
 void showKeyInTooltip(QAbstractButton* button, const QKeySequence& keys);
+
+// The access key a caption marks with a single '&' ("Save && &New": N),
+// upper case; a null QChar where it marks none.
+QChar accessKey(const QString& caption);
+// Gives each button of `buttons` that has no access key the first letter of
+// its caption that no other of them has taken, so that Alt and the letter
+// press each one.
+void giveAccessKeys(const QList<QAbstractButton*>& buttons);
 
 } // namespace ui

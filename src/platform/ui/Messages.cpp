@@ -1,9 +1,11 @@
 #include "platform/ui/Messages.h"
 
 #include "platform/ui/FreshInput.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/WindowManagerHints.h"
 #include "platform/ui/Workspace.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -175,6 +177,9 @@ public:
             mb.setEscapeButton(QMessageBox::Cancel);
             break;
         }
+        // Every answer is pressed by Alt and its letter, Save, Discard and
+        // Cancel as Yes and No are.
+        ui::giveAccessKeys(mb.buttons());
         if (box.scanBox)
             handTypingOn(mb, box.scanBox);
         const int r = mb.exec();

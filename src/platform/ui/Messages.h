@@ -12,6 +12,7 @@ namespace ui {
 // Escape answering Cancel. A box without a title of its own carries the
 // title of the window in front (the application title with none open). No
 // box is answered by a key or click given before it appeared (FreshInput.h).
+// Every answer has an access key: Alt+S, Alt+D, Alt+C as Alt+Y and Alt+N.
 // A question about the labels a scanner types into a scan box (its
 // `scanBox`) is never answered by a label: it has no default button, takes
 // only clicks, its access keys and Escape, and hands every key that types
