@@ -222,10 +222,14 @@ void frmPrintRollLabelFromPO::btnReprint_Click()
 
 void frmPrintRollLabelFromPO::btnClose_Click()
 {
+    unload();
+}
+
+void frmPrintRollLabelFromPO::Form_Unload()
+{
     if (m_line)
         if (frmPurchaseOrderEntry* entry = orderEntry(); entry && entry->showsStoredOrder(m_line->PO))
             entry->RefreshGrid();
-    unload();
 }
 
 } // namespace purchasing

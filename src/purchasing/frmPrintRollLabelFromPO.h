@@ -38,6 +38,9 @@ public:
     QPushButton* btnClose = nullptr;
 
     void Form_Load() override;
+    // However the window closes, purchase order entry reads again what it
+    // made (frmPurchaseOrderEntry::RefreshGrid).
+    void Form_Unload() override;
 
     // Shows line `line` of stored order `po`; a line the order does not
     // have changes nothing. The receiver number, the number of rolls and the

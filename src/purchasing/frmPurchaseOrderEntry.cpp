@@ -110,7 +110,8 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent)
     // new order is work too.
     heldWork()
         .hold({dtPODate, dtShipDate, txtETA, txtTrackNumber, chkSalesOrder, cmbLocation, txtShipto, txtAddress1,
-               txtAddress2, txtCity, cmbState, txtZip, vsfgItems, txtFreight, txtMisc, txtMemo})
+               txtAddress2, txtCity, cmbState, txtZip, txtFreight, txtMisc, txtMemo})
+        .hold([this] { return linesAsWork(); })
         .key({cmbVendor})
         .saveWith(btnSave);
 }
@@ -490,26 +491,18 @@ void frmPurchaseOrderEntry::RefreshGrid()
         showLines();
         return;
     }
+    // The label window closes: what it made is read again (the yards
+    // printed per line, the receiver numbers of its rolls). The lines are
+    // the clerk's work, kept as they stand: received, typed or removed.
     db::Connection& c = AppState.db();
     const QList<PurchaseOrderLine> stored = loadPurchaseOrderLines(c, *m_doc.po);
-    if (!m_doc.isEdited()) {
-        m_doc.lines = stored;
-        showLines();
-        return;
-    }
-    // The lines alone would leave the receipts and the stock posting
-    // measured against lines that are no longer shown.
     const QStringList notReceived = receiverNumbers(c, *m_doc.po, false);
     const QStringList received = receiverNumbers(c, *m_doc.po, true);
-    m_doc.reloadStored(stored);
+    m_doc.labelsClosed(stored);
     showLines();
     RecalcPurchaseOrderTotals();
     ui::fill(cmbReceiverNumber, notReceived);
     ui::fill(cmbReceiverNumber2, received);
-    if (!m_readOnly)
-        for (QWidget* w : std::initializer_list<QWidget*>{cmbReceiverNumber, btnReceiveRolls, cmbReceiverNumber2,
-                                                          btnUnReceive})
-            w->setEnabled(true);
 }
 
 bool frmPurchaseOrderEntry::showsStoredOrder(int po) const
@@ -550,9 +543,21 @@ bool frmPurchaseOrderEntry::showReceived(int po, int line, const Money& yards)
     const int index = shownLine(po, line);
     if (index < 0)
         return false;
-    m_doc.lines[index].Received = yards;
+    m_doc.showLabelled(index, yards);
     showLine(index + 1);
     return true;
+}
+
+// Every change of the lines is work: each cell of the grid, but for the
+// yards printed per line, which are the rolls' and change as labels are made.
+QString frmPurchaseOrderEntry::linesAsWork() const
+{
+    QStringList cells;
+    for (int r = 0; r < vsfgItems->rows(); ++r)
+        for (int c = 0; c < vsfgItems->cols(); ++c)
+            if (c != linecol::Printed)
+                cells << vsfgItems->text(r, c);
+    return cells.join(u'\t');
 }
 
 void frmPurchaseOrderEntry::showLines()

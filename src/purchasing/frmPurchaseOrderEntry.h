@@ -76,9 +76,11 @@ public:
     // Public operations of the one window
     // The chosen vendor's items afresh (PurchaseOrderLineEditor::fillItemList).
     void BindItems();
-    // The stored lines of the order number shown (none for a new order):
-    // a stored order's lines and the lines as loaded are read again
-    // together, and so are its receiver numbers.
+    // What the roll label window made, read again as it closes: the yards
+    // printed per line and the order's receiver numbers. The lines keep
+    // what the clerk did to them (received, typed, removed), but for the
+    // yards the label window counted up as received, which it takes back
+    // where they still stand. A new order shows no lines.
     void RefreshGrid();
     // Loads stored order `po` (as a new copy while AppState.PurchaseOrderCopyPending
     // is set) into a window reset to a new order. A number with no order
@@ -103,6 +105,8 @@ public:
     // shown, an unsaved change as if typed (the extensions and totals stay
     // as they are); false, and nothing changes, when it shows another order
     // or the order has no such line.
+    // The received yards are the label window's running count, taken back
+    // by RefreshGrid as it closes.
     bool showOrdered(int po, int line, const Money& yards);
     bool showReceived(int po, int line, const Money& yards);
 
@@ -160,6 +164,7 @@ private:
     void makeReadOnly();
     void showStatus();
     void showLines();
+    QString linesAsWork() const;
     void showCostsAsAllowed();
     // The header's default dates, and the line editor's ETA with them.
     void showDefaultDates();

@@ -238,4 +238,32 @@ TEST(Removing, NumbersStayInTheirPlacesThroughGapsAndAVoidShowsTheLoadedLinesUnd
     EXPECT_FALSE(doc.receivedChanged());
 }
 
+// The label window counts each line's received yards up as it makes its
+// rolls; closing it takes the count back where the line still shows it, and
+// every line takes the yards printed for its number.
+TEST(Labels, ClosingTakesBackTheirCountAndKeepsWhatTheClerkDid)
+{
+    PurchaseOrderDocument doc;
+    doc.openStored(7, u"Open"_s, u"Annex"_s,
+                   {line(1, u"Apple Linen"_s, "150"), line(2, u"Twill"_s, "40"), line(3, u"Felt"_s, "10", "4")}, false);
+    doc.showLabelled(0, m("60"));
+    doc.showLabelled(0, m("120"));
+    doc.showLabelled(1, m("20"));
+    doc.lines[1].Received = m("40"); // "Receive All" on the line since
+    doc.showLabelled(2, m("9"));
+    doc.showLabelled(2, m("14"));
+    PurchaseOrderLine printed1 = line(1, u"Apple Linen"_s, "150");
+    printed1.Printed = m("120");
+    PurchaseOrderLine printed3 = line(3, u"Felt"_s, "10");
+    printed3.Printed = m("10");
+    doc.labelsClosed({printed1, printed3});
+    EXPECT_EQ(doc.lines[0].Received, Money()) << "the count taken back";
+    EXPECT_EQ(doc.lines[1].Received, m("40")) << "received by the clerk: kept";
+    EXPECT_EQ(doc.lines[2].Received, m("4")) << "back to what it showed before the first roll";
+    EXPECT_EQ(doc.lines[0].Printed, m("120"));
+    EXPECT_EQ(doc.lines[1].Printed, std::nullopt);
+    EXPECT_EQ(doc.lines[2].Printed, m("10"));
+    EXPECT_TRUE(doc.labelledLines.isEmpty());
+}
+
 } // namespace

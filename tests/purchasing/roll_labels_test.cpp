@@ -7,16 +7,23 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/HeldWork.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
 #include "purchasing/frmPrintRollLabelFromPO.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "shell/AppState.h"
 #include "shell/LabelPrinterSetting.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -113,8 +120,15 @@ TEST_F(RollLabelsTest, RollsBeyondTheLineAskAndYesRaisesTheOrderedYardsInEntry)
         EXPECT_EQ(w->txtNumberOfRolls->text(), u"1"_s);
         EXPECT_EQ(labelSerials().mid(labelSerials().size() - serials().size()), serials());
         w->btnClose_Click();
-        messages.answerDiscard(u"Save the changes to purchase order %1?"_s.arg(po));
+        // The yards ordered raised on Yes are the clerk's answer, work to
+        // keep; the labels' count of received yards is taken back.
+        EXPECT_EQ(cell(entry, 1, linecol::Qty), yes ? u"180"_s : u"150"_s);
+        EXPECT_EQ(cell(entry, 1, linecol::Received), u"0"_s);
+        if (yes)
+            messages.answerDiscard(u"Save the changes to purchase order %1?"_s.arg(po));
         entry->btnExit_Click();
+        EXPECT_TRUE(entry->isUnloaded());
+        EXPECT_EQ(messages.pending(), 0);
     }
 }
 
@@ -286,7 +300,11 @@ TEST_F(RollLabelsTest, EntryShowingAnotherOrderIsNeitherReadNorWritten)
     EXPECT_EQ(cell(entry, 1, linecol::Qty), u"10"_s);
 }
 
-TEST_F(RollLabelsTest, CloseHasEntryReadItsLinesAndWhatTheSaveMeasuresAgain)
+// Closing the label window, purchase order entry reads what it made (the
+// yards printed per line, its receiver number) and takes back the labels'
+// count of received yards; the lines keep what the clerk did to them. Rolls
+// labelled and nothing else leave the order unchanged: Escape closes it.
+TEST_F(RollLabelsTest, ClosingReadsWhatTheLabelsMadeAndKeepsTheClerksWork)
 {
     frmPrintRollLabelFromPO* w = openFromEntry();
     typeReceived(entry, 2, u"15"_s); // unsaved
@@ -296,13 +314,54 @@ TEST_F(RollLabelsTest, CloseHasEntryReadItsLinesAndWhatTheSaveMeasuresAgain)
     w->btnClose_Click();
     EXPECT_TRUE(w->isUnloaded());
     EXPECT_EQ(cell(entry, 1, linecol::Received), u"0"_s);
-    EXPECT_EQ(cell(entry, 2, linecol::Received), u"0"_s);
+    EXPECT_EQ(cell(entry, 2, linecol::Received), u"15"_s) << "typed: the clerk's work";
     EXPECT_EQ(cell(entry, 1, linecol::Printed), u"120"_s);
-    ASSERT_EQ(entry->document().loadedLines.size(), entry->document().lines.size());
-    for (qsizetype i = 0; i < entry->document().lines.size(); ++i)
-        EXPECT_EQ(entry->document().loadedLines[i].Received, entry->document().lines[i].Received);
-    EXPECT_TRUE(entry->document().removedLines.isEmpty());
+    for (const PurchaseOrderLine& loaded : entry->document().loadedLines)
+        EXPECT_EQ(loaded.Received, Money()) << "the save measures against the order as stored";
     EXPECT_EQ(entry->cmbReceiverNumber->findText(u"R-1"_s), 0) << "the new receiver number can be received";
+    EXPECT_TRUE(entry->heldWork().changed());
+
+    typeReceived(entry, 2, u"0"_s);
+    EXPECT_FALSE(entry->heldWork().changed()) << "the yards printed are the rolls', no change of the order";
+    entry->btnExit_Click();
+    EXPECT_TRUE(entry->isUnloaded());
+}
+
+// "Receive All", then the label window opened and closed, however: the
+// grid still shows the yards received, and leaving the order asks about them.
+TEST_F(RollLabelsTest, ReceivedYardsStayAcrossTheLabelWindowAndLeavingAsks)
+{
+    const std::pair<const char*, std::function<void(frmPrintRollLabelFromPO*)>> closings[] = {
+        {"Close", [](frmPrintRollLabelFromPO* w) { w->btnClose->click(); }},
+        {"Escape", [](frmPrintRollLabelFromPO* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"the title bar's close box", [](frmPrintRollLabelFromPO* w) { w->unload(); }},
+    };
+    for (const auto& [how, close] : closings) {
+        SCOPED_TRACE(how);
+        entry = openOrder(po);
+        entry->btnReceive->click();
+        ASSERT_EQ(cell(entry, 1, linecol::Received), u"150"_s);
+        ASSERT_EQ(cell(entry, 2, linecol::Received), u"40"_s);
+        entry->btnPrintRollLabels_Click();
+        QPointer<frmPrintRollLabelFromPO> w = ui::Workspace::find<frmPrintRollLabelFromPO>();
+        ASSERT_TRUE(w);
+        close(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(cell(entry, 1, linecol::Received), u"150"_s);
+        EXPECT_EQ(cell(entry, 2, linecol::Received), u"40"_s);
+        EXPECT_EQ(entry->txtTotalYards->text(), u"190"_s);
+
+        messages.answerCancel(u"Save the changes to purchase order %1?"_s.arg(po));
+        QTest::keyClick(entry, Qt::Key_Escape);
+        EXPECT_EQ(messages.pending(), 0) << "Escape asked nothing";
+        ASSERT_FALSE(entry->isUnloaded());
+        EXPECT_EQ(cell(entry, 1, linecol::Received), u"150"_s);
+        messages.answerDiscard(u"Save the changes to purchase order %1?"_s.arg(po));
+        entry->btnExit_Click();
+        EXPECT_TRUE(entry->isUnloaded());
+    }
+    EXPECT_EQ(lineFigure(po, 1, u"Received"_s), Money()) << "nothing received was stored";
 }
 
 } // namespace

@@ -72,16 +72,32 @@ void PurchaseOrderDocument::openStored(int number, const QString& storedStatus, 
     removedLines.clear();
 }
 
-void PurchaseOrderDocument::reloadStored(const QList<PurchaseOrderLine>& stored)
+void PurchaseOrderDocument::showLabelled(int index, const Money& received)
 {
-    lines = stored;
-    loadedLines = stored;
-    for (PurchaseOrderLine& line : loadedLines)
+    PurchaseOrderLine& line = lines[index];
+    auto counted = std::find_if(labelledLines.begin(), labelledLines.end(),
+                                [&](const LabelledLine& l) { return l.ItemNumber == line.ItemNumber; });
+    if (counted == labelledLines.end())
+        counted = labelledLines.insert(labelledLines.end(), {line.ItemNumber, line.Received, received});
+    // A line received otherwise since the count began counts on from there.
+    else if (counted->shown != line.Received)
+        counted->before = line.Received;
+    counted->shown = received;
+    line.Received = received;
+}
+
+void PurchaseOrderDocument::labelsClosed(const QList<PurchaseOrderLine>& stored)
+{
+    for (PurchaseOrderLine& line : lines) {
+        for (const LabelledLine& counted : std::as_const(labelledLines))
+            if (counted.ItemNumber == line.ItemNumber && counted.shown == line.Received)
+                line.Received = counted.before;
         line.Printed.reset();
-    removedLines.clear();
-    rollsTaken.clear();
-    rollsActed = false;
-    unreceiveMode = false;
+        for (const PurchaseOrderLine& s : stored)
+            if (s.ItemNumber == line.ItemNumber)
+                line.Printed = s.Printed;
+    }
+    labelledLines.clear();
 }
 
 int PurchaseOrderDocument::nextLineNumber() const

@@ -115,6 +115,15 @@ public:
     QList<OrderRoll> rollsTaken;
     bool rollsActed = false;
 
+    // The lines whose received yards the label window counts up, by line
+    // number: what they showed before its first roll, and what it showed last.
+    struct LabelledLine {
+        int ItemNumber = 0;
+        Money before;
+        Money shown;
+    };
+    QList<LabelledLine> labelledLines;
+
     // An order that was opened from the database and is saved under its own
     // number (not new, not a copy).
     bool isEdited() const { return po && po == loadedPO; }
@@ -131,12 +140,6 @@ public:
     // `version` is the stored order's, which a copy does not keep.
     void openStored(int number, const QString& storedStatus, const QString& location,
                     const QList<PurchaseOrderLine>& stored, bool asCopy, qint64 version = 0);
-    // The stored lines of the order read again: they replace the lines
-    // shown and the lines as loaded together (what the save measures
-    // receipts against and the stock posting takes out), nothing removed
-    // since; a roll action of this opening is undone with the lines it
-    // raised. The order's number, status and version stay.
-    void reloadStored(const QList<PurchaseOrderLine>& stored);
     // Whether the line at `index` is a stored line as loaded (the lines
     // added since come after them).
     bool isLoadedLine(int index) const { return index >= 0 && index < loadedLines.size(); }
@@ -179,6 +182,15 @@ public:
     // have changed since), never taking the line below 0; the save then
     // marks the rolls not received.
     void unreceiveRolls(const QList<OrderRoll>& rolls);
+    // The roll label window shows on the line at `index` the yards received
+    // with the rolls it has labelled for it: a running count of its labels,
+    // not a receipt (the rolls are received later by their receiver number).
+    void showLabelled(int index, const Money& received);
+    // The label window closed: a line still showing its count shows again
+    // what it showed received before; every line takes the yards printed
+    // for its number from `stored` (the stored lines read again), or none.
+    // Everything else the window holds stays: it is the clerk's work.
+    void labelsClosed(const QList<PurchaseOrderLine>& stored);
     bool receivedBeyondOrdered(int index) const;
     // The line's extended cost and weight from its ordered yards.
     void workOutExtensions(int index);
