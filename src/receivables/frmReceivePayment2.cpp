@@ -101,11 +101,11 @@ frmReceivePayment2::frmReceivePayment2(QWidget* parent) : ui::Form(parent)
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);
 
     buildLayout();
-    // The boxes stand in two columns; Tab reads them as the eye does, row by
-    // row, so the reference typed after the amount lands beside it.
-    const QList<QWidget*> order = {cmbCustomer, dtDate,       txtPaymentAmount, txtCheckNumber,
-                                   cmbPaymentMethod, txtMemo, vsfgInvoices,     chkPrint,
-                                   btnDelete,   btnSave,      btnExit};
+    // Tab goes as a receipt is filled in: who paid, how much, how and its
+    // reference, then the memo and the date (today, seldom changed).
+    const QList<QWidget*> order = {cmbCustomer, txtPaymentAmount, cmbPaymentMethod, txtCheckNumber,
+                                   txtMemo,     dtDate,           vsfgInvoices,     chkPrint,
+                                   btnDelete,   btnSave,          btnExit};
     setFieldOrder(order);
 
     ui::on(cmbCustomer, &ui::ComboBox::chosen, this, &frmReceivePayment2::cmbCustomer_Click);

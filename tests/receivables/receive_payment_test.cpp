@@ -236,11 +236,11 @@ QString focusedControl()
     return w ? w->objectName() : QString();
 }
 
-// The boxes stand in two columns; Tab reads them row by row as they stand,
-// so the reference typed after the amount lands in "Reference #", and
-// "Type" takes only a payment method of its list (a method stored before
-// still shows as stored).
-TEST_F(ReceivePaymentTest, TabReadsTheBoxesAsTheyStandAndTypeTakesOnlyAMethodOfItsList)
+// Tab goes as the clerk fills a receipt in: the customer, the amount, its
+// type and its reference, then the memo and the date, so the amount typed
+// after the customer lands in "Payment Amount"; and "Type" takes only a
+// payment method of its list (a method stored before still shows as stored).
+TEST_F(ReceivePaymentTest, TabGoesCustomerAmountTypeReferenceAndTypeTakesOnlyAMethodOfItsList)
 {
     const int sixty = invoice(u"O'Hara Drapery"_s, 60);
     frmReceivePayment2* f = open();
@@ -250,21 +250,23 @@ TEST_F(ReceivePaymentTest, TabReadsTheBoxesAsTheyStandAndTypeTakesOnlyAMethodOfI
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << focusedControl();
     }
-    EXPECT_EQ(walked, (QStringList{u"cmbCustomer"_s, u"dtDate"_s, u"txtPaymentAmount"_s, u"txtCheckNumber"_s,
-                                   u"cmbPaymentMethod"_s, u"txtMemo"_s}));
+    EXPECT_EQ(walked, (QStringList{u"cmbCustomer"_s, u"txtPaymentAmount"_s, u"cmbPaymentMethod"_s,
+                                   u"txtCheckNumber"_s, u"txtMemo"_s, u"dtDate"_s}));
 
     ASSERT_TRUE(f->cmbCustomer->choose(u"O'Hara Drapery"_s));
-    f->txtPaymentAmount->setFocus();
-    typeKeys(QApplication::focusWidget(), u"60"_s);
+    f->cmbCustomer->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    typeKeys(QApplication::focusWidget(), u"CHK-5521"_s);
-    EXPECT_EQ(f->txtCheckNumber->text(), u"CHK-5521"_s);
+    typeKeys(QApplication::focusWidget(), u"60"_s);
+    EXPECT_EQ(f->txtPaymentAmount->text(), u"60"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(focusedControl(), u"cmbPaymentMethod"_s);
     typeKeys(QApplication::focusWidget(), u"CHK-5521"_s);
     const QString shown = f->cmbPaymentMethod->currentText();
     EXPECT_TRUE(shown.isEmpty() || masterdata::UsualPaymentMethods.contains(shown)) << shown.toStdString();
     EXPECT_EQ(f->cmbPaymentMethod->count(), masterdata::UsualPaymentMethods.size()) << "nothing typed became an entry";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeKeys(QApplication::focusWidget(), u"CHK-5521"_s);
+    EXPECT_EQ(f->txtCheckNumber->text(), u"CHK-5521"_s);
 
     ASSERT_TRUE(f->cmbPaymentMethod->choose(u"Check"_s));
     tick(f, sixty, true);
