@@ -26,7 +26,9 @@
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/FocusChecks.h"
 #include "platform/ui/HeldWork.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/Workspace.h"
@@ -589,6 +591,64 @@ TEST_F(KeptWork, EveryEditingWindowAsksBeforeItsChangedWorkGoesAndClosesUnchange
 
         closeEverything();
     }
+}
+
+// A save that leaves the window open, pressed as the clerk presses it (the
+// focus on the button), puts the clerk where the next piece of work starts:
+// the name box of an editor (its text selected, so the next name typed
+// replaces it), the first field of a document. The focus never stays on
+// the button, where the next name typed would be lost and its spaces would
+// press Save again.
+TEST_F(KeptWork, AfterASaveTheFocusGoesWhereTheNextWorkStarts)
+{
+    const std::map<QString, QString> startsIn = {
+        {u"frmCustomerEntry"_s, u"cmbCustomer"_s},       {u"frmKitEntry"_s, u"cmbKitName"_s},
+        {u"frmItemEntry"_s, u"txtItem"_s},               {u"frmReceivePayment"_s, u"cmbCustomer"_s},
+        {u"frmReceivePayment2"_s, u"cmbCustomer"_s},     {u"frmInventoryAdjustmentNew"_s, u"dtDate"_s},
+        {u"frmInventoryAdjustment"_s, u"dtDate"_s},      {u"frmRollNavigator"_s, u"txtSNSearch"_s},
+        {u"frmCategoryEntry"_s, u"cmbCategory"_s},
+    };
+    // The keyboard is the program's: focus moves are real.
+    QApplication::setActiveWindow(mdi.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    QStringList checked;
+    for (const EditingWindow& w : editingWindows()) {
+        SCOPED_TRACE(w.window.toStdString());
+        QPointer<ui::Form> f = w.open();
+        ASSERT_TRUE(f);
+        // The clerk has left the field the window opened in before the change.
+        f->setFocus();
+        ui::FocusChecks::flush();
+        w.change(f);
+        if (w.saveAsks)
+            w.saveAsks();
+        QAbstractButton* save = f->heldWork().saveButton();
+        ASSERT_TRUE(save);
+        ui::press(save);
+        if (!isOpen(f)) {
+            closeEverything();
+            continue; // its save closes it
+        }
+        EXPECT_TRUE(w.stored());
+        EXPECT_FALSE(f->heldWork().changed());
+        QWidget* focus = f->window()->focusWidget();
+        ASSERT_TRUE(focus && f->isAncestorOf(focus)) << "the keyboard left the window";
+        EXPECT_FALSE(qobject_cast<QAbstractButton*>(focus)) << "the focus stayed on " << focus->objectName().toStdString();
+        // The box itself, or the line edit of an editable list.
+        QWidget* field = focus->objectName().isEmpty() || focus->objectName().startsWith(u"qt_"_s)
+                             ? focus->parentWidget()
+                             : focus;
+        if (const auto it = startsIn.find(w.window); it != startsIn.end())
+            EXPECT_EQ(field->objectName(), it->second);
+        if (auto* name = qobject_cast<QLineEdit*>(focus); name && !name->text().isEmpty())
+            EXPECT_EQ(name->selectedText(), name->text()) << "the next name typed replaces the one shown";
+        checked << w.window;
+        messages.clear();
+        closeEverything();
+    }
+    for (const auto& [window, field] : startsIn)
+        EXPECT_TRUE(checked.contains(window)) << window.toStdString() << " saved and stayed open; checked "
+                                              << checked.join(u", "_s).toStdString();
 }
 
 // Opens the editor F showing the record of that name in its name box.

@@ -101,15 +101,15 @@ bool Form::takesTab(const QWidget* w) const
     return w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
-void Form::focusFirstField()
+void Form::focusFirstField(Qt::FocusReason reason)
 {
     if (m_opening && takesTab(m_opening)) {
-        m_opening->setFocus(Qt::OtherFocusReason);
+        m_opening->setFocus(reason);
         return;
     }
     for (const QPointer<QWidget>& field : std::as_const(m_fields)) {
         if (field && takesTab(field)) {
-            field->setFocus(Qt::OtherFocusReason);
+            field->setFocus(reason);
             return;
         }
     }
@@ -118,7 +118,7 @@ void Form::focusFirstField()
     // builds before its fields.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (isAncestorOf(w) && takesTab(w) && !qobject_cast<QPushButton*>(w)) {
-            w->setFocus(Qt::OtherFocusReason);
+            w->setFocus(reason);
             return;
         }
     }
@@ -127,11 +127,11 @@ void Form::focusFirstField()
     // same, so that Escape and the window's keys work at once.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (isAncestorOf(w) && takesTab(w)) {
-            w->setFocus(Qt::OtherFocusReason);
+            w->setFocus(reason);
             return;
         }
     }
-    setFocus(Qt::OtherFocusReason);
+    setFocus(reason);
 }
 
 bool Form::holdsFocus() const
@@ -140,7 +140,7 @@ bool Form::holdsFocus() const
     return focus && (focus == this || isAncestorOf(focus));
 }
 
-void Form::focusField(QWidget* field)
+void Form::focusField(QWidget* field, Qt::FocusReason reason)
 {
     if (!field || !isAncestorOf(field))
         return;
@@ -148,7 +148,41 @@ void Form::focusField(QWidget* field)
         if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
             tabs && tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
-    field->setFocus(Qt::OtherFocusReason);
+    field->setFocus(reason);
+}
+
+void Form::focusNextWork()
+{
+    // As Tab puts it there: a name box's text selected, so that the next
+    // name typed replaces it.
+    if (QWidget* name = m_work ? m_work->keyControl() : nullptr; name && takesTab(name))
+        focusField(name, Qt::TabFocusReason);
+    else
+        focusFirstField(Qt::TabFocusReason);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    followSaves();
+}
+
+void Form::followSaves()
+{
+    if (m_followsSaves || !m_work || !m_work->saveButton())
+        return;
+    m_followsSaves = true;
+    connect(m_work->saveButton(), &QAbstractButton::clicked, this, [this] { saved(); });
+}
+
+void Form::saved()
+{
+    // A save refused keeps the focus where its refusal put it; a window the
+    // save closed, or one that opened another window (a report), is left.
+    if (m_unloaded || !m_work || m_work->changed() || !holdsFocus())
+        return;
+    if (qobject_cast<QAbstractButton*>(window()->focusWidget()))
+        focusNextWork();
 }
 
 void Form::setPage(QLayout* page, QLayout* commands)

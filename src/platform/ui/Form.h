@@ -89,7 +89,7 @@ public:
     void setFieldOrder(const QList<QWidget*>& fields);
     // With no field to take it, the first command does, else the window
     // itself: the keyboard is never left outside the window that opened.
-    void focusFirstField();
+    void focusFirstField(Qt::FocusReason reason = Qt::OtherFocusReason);
     // Whether the keyboard is in the window (on it or on one of its controls).
     bool holdsFocus() const;
     // The field the window opens in where the clerk starts elsewhere than
@@ -98,7 +98,13 @@ public:
     void setOpeningField(QWidget* field) { m_opening = field; }
     // Puts the focus in `field`, showing the tab page that holds it (the
     // field a refusal names, for the clerk to fill in).
-    void focusField(QWidget* field);
+    void focusField(QWidget* field, Qt::FocusReason reason = Qt::OtherFocusReason);
+    // After a save that leaves the window open with its work stored (its
+    // held save button pressed, heldWork().saveWith), the focus goes from the
+    // button to where the next piece of work starts, its text selected as
+    // Tab selects it: the box that names the record (heldWork().key, an
+    // editor's name box), else the field the window opens in. The next name
+    // typed is not lost, nor do its spaces press Save again.
 
     // Lays the form out: `page` (its fields, frames and grids) on a page that
     // scrolls when the window is smaller than the page needs, and
@@ -158,6 +164,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -166,6 +173,11 @@ private:
     void showPage(QWidget* page, QLayout* commands);
     // Whether Tab may land on it now.
     bool takesTab(const QWidget* w) const;
+    // After its held save button's own handler has run (connected once the
+    // window shows, after every connection its constructor made).
+    void followSaves();
+    void saved();
+    void focusNextWork();
 
     bool m_unloaded = false;
     bool m_placedItself = false;
@@ -174,6 +186,7 @@ private:
     std::unique_ptr<HeldWork> m_work;
     QList<QPointer<QWidget>> m_fields;
     QPointer<QWidget> m_opening;
+    bool m_followsSaves = false;
     QWidget* m_page = nullptr;
     bool m_columnsWhole = false;
 };

@@ -70,8 +70,11 @@ HeldWork& HeldWork::hold(std::initializer_list<QWidget*> controls)
 
 HeldWork& HeldWork::key(std::initializer_list<QWidget*> controls)
 {
-    for (QWidget* c : controls)
+    for (QWidget* c : controls) {
         take(c, true);
+        if (!m_keyControl)
+            m_keyControl = c;
+    }
     return *this;
 }
 
@@ -83,6 +86,7 @@ HeldWork& HeldWork::hold(std::function<QString()> value)
 
 HeldWork& HeldWork::saveWith(QAbstractButton* button)
 {
+    m_saveButton = button;
     m_save = [button = QPointer<QAbstractButton>(button)] {
         if (button)
             button->click();

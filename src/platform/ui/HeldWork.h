@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <initializer_list>
 
-class QAbstractButton;
 
 namespace ui {
 
@@ -96,6 +96,10 @@ public:
     QString question() const;
     // Presses the save button (a disabled one saves nothing), or runs the save.
     void save();
+    // The button that saves the work (nullptr for a save without one).
+    QAbstractButton* saveButton() const { return m_saveButton; }
+    // The first control that names the record (nullptr without one).
+    QWidget* keyControl() const { return m_keyControl; }
     // Whether the save under way answers the question: it stores the
     // document the question named, as the window shows it.
     bool savingForQuestion() const { return m_savingForQuestion; }
@@ -113,6 +117,8 @@ private:
     QList<Held> m_held;
     std::function<void()> m_save;
     QPointer<QWidget> m_scanBox;
+    QPointer<QAbstractButton> m_saveButton;
+    QPointer<QWidget> m_keyControl;
     State m_state = State::None;
     QString m_document;
     QStringList m_snapshot;
