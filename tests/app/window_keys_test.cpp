@@ -4,7 +4,9 @@
 // window opens with the focus in a field, and Tab from there never stops on
 // a box the window only shows.
 #include "ProgramScreen.h"
+#include "platform/grid/Grid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Workspace.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
@@ -12,6 +14,7 @@
 #include "shipping/frmShipScan.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeySequence>
@@ -20,11 +23,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -154,6 +160,129 @@ TEST_F(WindowKeys, EveryWindowTheMenuOpensAnswersTheStandardKeysOpensInAFieldAnd
     });
     EXPECT_GE(windows.size(), 40) << windows.join(u", "_s).toStdString();
     EXPECT_GE(keysPressed, 40);
+}
+
+// The widget of `form` with the keyboard, once the leave checks ran.
+QWidget* keyboardAt()
+{
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+// The grid of `form` that holds `w`, if any.
+grid::Grid* gridHolding(const ui::Form* form, const QWidget* w)
+{
+    for (grid::Grid* g : form->findChildren<grid::Grid*>())
+        if (w && g->isAncestorOf(w))
+            return g;
+    return nullptr;
+}
+
+QString keyboardName(const QWidget* w)
+{
+    while (w && (w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"_s)))
+        w = w->parentWidget();
+    return w ? w->objectName() : u"(nothing)"_s;
+}
+
+// Every window the menu opens, walked by the keyboard alone: Ctrl+Tab and
+// Ctrl+Shift+Tab take the clerk from each grid to the control after it and
+// the one before it, Tab from the first field comes round every button
+// (Ctrl+Tab where it stands in a grid) or the button has an access key, no
+// control keeps Tab for itself, and no two buttons of a window share an
+// access key.
+TEST_F(WindowKeys, CtrlTabLeavesEveryGridAndTheKeyboardReachesEveryButton)
+{
+    AnswerEveryBox answers;
+    int grids = 0;
+    QStringList unreached;
+    QStringList trapped;
+    QStringList clashes;
+    forEachMenuWindow([&](ui::Form& shown) {
+        ui::Form* form = &shown;
+        QApplication::setActiveWindow(form->window());
+        const QString window = form->objectName();
+
+        std::map<QChar, QString> keys;
+        for (const QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            const QChar key = ui::accessKey(b->text());
+            if (key.isNull() || !b->isVisibleTo(form))
+                continue;
+            if (const auto [at, fresh] = keys.emplace(key, b->objectName()); !fresh)
+                clashes << window + u": "_s + at->second + u" and "_s + b->objectName();
+        }
+
+        for (grid::Grid* g : form->findChildren<grid::Grid*>()) {
+            QAbstractItemView* view = g->view();
+            if (!takesTab(form, view))
+                continue;
+            SCOPED_TRACE(g->objectName().toStdString());
+            ++grids;
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+            QWidget* after = keyboardAt();
+            ASSERT_TRUE(after && form->isAncestorOf(after) && !g->isAncestorOf(after))
+                << "Ctrl+Tab stayed at " << keyboardName(after).toStdString();
+            // The control Ctrl+Tab reached is the one after the grid: Shift+Tab goes back into it.
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(g->isAncestorOf(keyboardAt())) << keyboardName(after).toStdString() << " is not after the grid";
+
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QWidget* before = keyboardAt();
+            ASSERT_TRUE(before && form->isAncestorOf(before) && !g->isAncestorOf(before))
+                << "Ctrl+Shift+Tab stayed at " << keyboardName(before).toStdString();
+            QTest::keyClick(before, Qt::Key_Tab);
+            EXPECT_TRUE(g->isAncestorOf(keyboardAt())) << keyboardName(before).toStdString() << " is not before the grid";
+
+        }
+
+        // Tab round the window from its first field. A leave check that
+        // puts the clerk back into a field it refused (an item without a
+        // sales type) is answered by going on from the next field the walk
+        // has not been in, as the clerk would once the field is filled in.
+        form->focusFirstField();
+        QSet<const QWidget*> visited;
+        for (int step = 0; step < 400; ++step) {
+            QWidget* at = keyboardAt();
+            if (!at || !form->isAncestorOf(at))
+                break;
+            if (visited.contains(at)) {
+                QWidget* next = at->nextInFocusChain();
+                while (next != at && (visited.contains(next) || !takesTab(form, next)))
+                    next = next->nextInFocusChain();
+                if (next == at)
+                    break;
+                next->setFocus(Qt::TabFocusReason);
+                continue;
+            }
+            visited.insert(at);
+            const qsizetype boxes = answers.texts.size();
+            QTest::keyClick(at, Qt::Key_Tab, gridHolding(form, at) ? Qt::ControlModifier : Qt::NoModifier);
+            // Staying put is a refusal when a box said why, and no move where nothing else takes Tab.
+            const QList<QWidget*> controls = form->findChildren<QWidget*>();
+            const bool others = std::any_of(controls.begin(), controls.end(),
+                                            [&](const QWidget* w) { return w != at && takesTab(form, w); });
+            if (keyboardAt() == at && answers.texts.size() == boxes && others)
+                trapped << window + u": "_s + keyboardName(at);
+        }
+        for (const QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            if (b->objectName().isEmpty() || b->objectName().startsWith(u"qt_"_s))
+                continue; // a part of a Qt control (a table's corner), not a command
+            // Option buttons are one stop of Tab together, the arrow keys choose among them.
+            bool reached = visited.contains(b);
+            if (qobject_cast<const QRadioButton*>(b) && b->autoExclusive())
+                for (const QRadioButton* other : b->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    reached = reached || visited.contains(other);
+            const bool shown = b->isVisibleTo(form) && b->isEnabled();
+            if (shown && !reached && ui::accessKey(b->text()).isNull())
+                unreached << window + u": "_s + b->objectName();
+        }
+    });
+    EXPECT_GE(grids, 20);
+    EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u", "_s).toStdString();
+    EXPECT_TRUE(trapped.isEmpty()) << "Tab stays in " << trapped.join(u", "_s).toStdString();
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u", "_s).toStdString();
 }
 
 // The windows with no button that leaves them close on Escape as every

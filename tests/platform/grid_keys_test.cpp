@@ -2,7 +2,11 @@
 // of a grid typed into and goes on out of it at its last cell (Shift+Tab at
 // its first), Ctrl+Tab and Ctrl+Shift+Tab leave it from any cell, also one
 // being typed into, and a list only read is left by Tab at once.
+#include "ScriptedMessages.h"
+#include "TestWorkspace.h"
 #include "platform/grid/Grid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Workspace.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,33 +14,56 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A window as the screens have them: a box, the grid, a box.
-class GridKeysTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// A window as the screens have them, in the workspace: a box, the grid, a box.
+class frmLines : public ui::Form {
+    Q_OBJECT
+public:
+    frmLines()
     {
-        txtBefore = new QLineEdit(&window);
+        setObjectName(u"frmLines"_s);
+        txtBefore = new QLineEdit(this);
         txtBefore->setObjectName(u"txtBefore"_s);
-        vsfgLines = new grid::Grid(&window);
+        vsfgLines = new grid::Grid(this);
         vsfgLines->setObjectName(u"vsfgLines"_s);
-        txtAfter = new QLineEdit(&window);
+        txtAfter = new QLineEdit(this);
         txtAfter->setObjectName(u"txtAfter"_s);
-        auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w : {static_cast<QWidget*>(txtBefore), static_cast<QWidget*>(vsfgLines),
-                           static_cast<QWidget*>(txtAfter)})
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{txtBefore, vsfgLines, txtAfter})
             layout->addWidget(w);
         vsfgLines->setCols(3);
         vsfgLines->addRow(u"Item\tQty\tNote"_s);
         vsfgLines->addRow(u"Bolt\t4\t"_s);
         vsfgLines->addRow(u"Crêpe\t6\t"_s);
         vsfgLines->setEditable(true);
-        window.show();
-        QApplication::setActiveWindow(&window);
+    }
+    QLineEdit* txtBefore = nullptr;
+    grid::Grid* vsfgLines = nullptr;
+    QLineEdit* txtAfter = nullptr;
+};
+
+// Another window open beside it.
+class frmBeside : public ui::Form {
+    Q_OBJECT
+public:
+    frmBeside() { setObjectName(u"frmBeside"_s); }
+};
+
+class GridKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = ui::Workspace::open<frmLines>().first;
+        vsfgLines = form->vsfgLines;
+        // A second window in the workspace: Ctrl+Tab is not the workspace's
+        // key for going to it while the keyboard is in a grid.
+        ui::Workspace::open<frmBeside>();
+        ui::Workspace::toFront(form);
     }
 
     static QString focused()
@@ -58,10 +85,10 @@ protected:
         ASSERT_EQ(focused(), u"vsfgLines"_s);
     }
 
-    QWidget window;
-    QLineEdit* txtBefore = nullptr;
+    ScriptedMessages messages;
+    TestWorkspace workspace;
+    frmLines* form = nullptr;
     grid::Grid* vsfgLines = nullptr;
-    QLineEdit* txtAfter = nullptr;
 };
 
 TEST_F(GridKeysTest, TabWalksTheCellsAndGoesOnAtEitherEnd)
@@ -159,3 +186,5 @@ TEST_F(GridKeysTest, TabLeavesAListOnlyReadAndAGridWithoutRowsAtOnce)
 }
 
 } // namespace
+
+#include "grid_keys_test.moc"

@@ -49,11 +49,7 @@ std::optional<bool> leavingKey(const QKeyEvent* key)
 // each distinct text is laid out once for the sizes asked of the grid.
 class MeasuringDelegate : public QStyledItemDelegate {
 public:
-    // `leave` takes the focus out of the grid, forward or back.
-    MeasuringDelegate(QObject* parent, std::function<void(bool forward)> leave)
-        : QStyledItemDelegate(parent), m_leave(std::move(leave))
-    {
-    }
+    using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -81,28 +77,7 @@ public:
         return size;
     }
 
-protected:
-    // Ctrl+Tab in a cell being typed into keeps what was typed and leaves
-    // the grid, as it does from a cell not being edited; the delegate's own
-    // handling would take it for Tab and open the next cell.
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            if (const std::optional<bool> forward = leavingKey(static_cast<QKeyEvent*>(event))) {
-                if (auto* editor = qobject_cast<QWidget*>(object)) {
-                    Q_EMIT commitData(editor);
-                    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
-                m_leave(*forward);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
 private:
-    std::function<void(bool forward)> m_leave;
-
     struct Measure {
         QString text;
         QFont font;
@@ -136,10 +111,18 @@ public:
     Qt::KeyboardModifiers lastModifiers = Qt::NoModifier;
     QPoint mousePos{-1, -1};
 
+    // The editor of the cell being typed into; none when none is.
+    QWidget* cellEditor() const { return state() == EditingState ? indexWidget(currentIndex()) : nullptr; }
+
     // Leaves the grid for the next control of the window (or the one
-    // before), as Tab leaves a box.
-    void leave(bool forward)
+    // before), as Tab leaves a box; a cell being typed into (its editor
+    // `editor`) keeps what was typed.
+    void leave(bool forward, QWidget* editor = nullptr)
     {
+        if (editor) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
         if (state() == EditingState)
             return;
         QWidget::focusNextPrevChild(forward);
@@ -200,11 +183,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         lastModifiers = event->modifiers();
-        if (const std::optional<bool> forward = leavingKey(event)) {
-            event->accept();
-            leave(*forward);
-            return;
-        }
         // Enter on a row of a list that opens its rows opens it, by the
         // double-click's own way, instead of pressing the window's default
         // button (a navigator's Find would read the list again).
@@ -306,6 +284,46 @@ private:
     Grid* m_grid;
 };
 
+namespace {
+
+// Ctrl+Tab and Ctrl+Shift+Tab in a grid, or in the cell being typed into,
+// leave it. The workspace (QMdiArea) takes Ctrl+Tab anywhere in a window for
+// going to the next window, before the grid sees the key: the program looks
+// at the keys first, ahead of it. Installed afresh whenever a grid takes the
+// focus, so that it comes before every filter installed since.
+class LeavingKeys final : public QObject {
+public:
+    static void putFirst()
+    {
+        static LeavingKeys* keys = new LeavingKeys(QCoreApplication::instance());
+        QCoreApplication::instance()->removeEventFilter(keys);
+        QCoreApplication::instance()->installEventFilter(keys);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+            return false;
+        const std::optional<bool> forward = leavingKey(static_cast<QKeyEvent*>(event));
+        if (!forward)
+            return false;
+        // The grid's view, or the editor of one of its cells within it.
+        for (auto* w = static_cast<QWidget*>(receiver); w && !w->isWindow(); w = w->parentWidget()) {
+            if (auto* view = dynamic_cast<GridView*>(w)) {
+                view->leave(*forward, view->cellEditor());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
 Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
 {
     auto* view = new GridView(this);
@@ -315,7 +333,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     layout->addWidget(m_view);
     setFocusProxy(m_view);
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new MeasuringDelegate(m_view, [view](bool forward) { view->leave(forward); }));
+    m_view->setItemDelegate(new MeasuringDelegate(m_view));
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -684,6 +702,8 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
     // left, its fonts and style applied as it shows), a grid that fits its
     // columns measures again what it shows.
     const QEvent::Type t = event->type();
+    if (watched == m_view && t == QEvent::FocusIn)
+        LeavingKeys::putFirst();
     if ((watched == m_view && (t == QEvent::Show || t == QEvent::FontChange || t == QEvent::StyleChange))
         || (watched == m_view->viewport() && t == QEvent::Resize)) {
         if (m_fitShownCols)

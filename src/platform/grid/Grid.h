@@ -72,7 +72,8 @@ struct GridPrint {
 //
 // Keys that leave: Ctrl+Tab and Ctrl+Shift+Tab take the focus to the next
 // and the previous control of the window from anywhere in the grid (a cell
-// being typed into keeps what was typed), as in Qt's own item views. Tab and
+// being typed into keeps what was typed), as in Qt's own item views, ahead
+// of the workspace, which takes them elsewhere for its next window. Tab and
 // Shift+Tab walk the cells of an editable grid and go on out of it from its
 // last and first cell; a read-only grid is left by Tab at once.
 class Grid : public QWidget {
