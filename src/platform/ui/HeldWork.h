@@ -9,7 +9,6 @@
 #include <functional>
 #include <initializer_list>
 
-
 namespace ui {
 
 // What an editing window holds that is not stored yet: the controls (and
