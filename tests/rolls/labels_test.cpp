@@ -161,10 +161,9 @@ TEST_F(LabelsTest, AnyItemNamePrintsAsTypedAndTheRestOfTheLabelAsEver)
         {u"€ Cloth_Remnant"_s, {}, true},
         {u"Tab\tand ~JA"_s, {}, true},
         {u"Under_score 100% #1"_s, {}, false},
-        {u"Crème Brûlée Jacquard ^ Łódź €"_s, u"Crème Brûlée Jacquar"_s, true},
-        {u"Nineteen characters"_s + thread + u" Thread"_s, u"Nineteen characters"_s + thread, true},
+        {u"Crème Brûlée Jacquard ^ Łódź €"_s, u"Crème Brûlée "_s, true},
+        {u"Nineteen_characters"_s + thread + u"_Thread"_s, u"Nineteen_characters"_s + thread, true},
     };
-    ASSERT_EQ(cases[6].firstLine.size(), 20);
     rollWithId(40, u"A"_s, 45);
     PrintRollLabel(u"40"_s);
     PrintRollLabelSmall(u"40"_s);
@@ -208,6 +207,40 @@ TEST_F(LabelsTest, AnyItemNamePrintsAsTypedAndTheRestOfTheLabelAsEver)
                 hexName = hexName || (name && f.hex);
             }
             EXPECT_EQ(hexName, k.escaped);
+        }
+    }
+}
+
+// A long name is split where a reader sees a break: never between a
+// letter and its mark or inside a joined emoji, and between words where
+// both lines then fit.
+TEST(LabelNames, SplitBetweenClustersAndWords)
+{
+    const QString nineteen = u"ABCDEFGHIJKLMNOPQRS"_s;
+    const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s; // one emoji of five characters
+    const struct {
+        QString name, first, second;
+    } cases[] = {
+        {nineteen + u"e\u0301XYZ"_s, nineteen + u"e\u0301"_s, u"XYZ"_s}, // the accent, stored apart, stays on its letter
+        {nineteen + family + u"XYZ"_s, nineteen + family, u"XYZ"_s},
+        {nineteen + u"e\u0301"_s, {}, {}}, // 20 as a reader counts: one line
+        {u"Jacquard Linen Rosse\u0301 Tail"_s, u"Jacquard Linen "_s, u"Rosse\u0301 Tail"_s},
+        {u"A Extraordinarilylongfabricname"_s, u"A Extraordinarilylon"_s, u"gfabricname"_s}, // the rest would not fit
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name.toStdString());
+        LabelRoll roll;
+        roll.ID = 7;
+        roll.ItemName = k.name;
+        for (const LabelSize size : {LabelSize::Large, LabelSize::Small}) {
+            const ZplLabel label = readZpl(rollLabelText(roll, size).toUtf8());
+            EXPECT_TRUE(label.faults.isEmpty()) << label.faults.join(u"\n"_s).toStdString();
+            if (k.first.isEmpty()) {
+                EXPECT_EQ(label.textAt({nameOrigins(size)[0]}), k.name);
+                continue;
+            }
+            EXPECT_EQ(label.textAt({nameOrigins(size)[1]}), k.first);
+            EXPECT_EQ(label.textAt({nameOrigins(size)[2]}), k.second);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "rolls/rules/RollRecord.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -86,14 +87,27 @@ bool needsEscape(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return needsEscape(c.unicode()); });
 }
 
-// Where the first `count` characters of `text` end: a character beyond the
-// Basic Multilingual Plane counts once and is never cut in two.
-qsizetype afterCharacters(const QString& text, int count)
+// Where a name's first line ends: after its first NameLineLength
+// characters, as a reader counts them (a letter with its marks, a joined
+// emoji, a pair of surrogates: one cluster each, never cut in two), or,
+// where both lines then fit as many, after the last blank among them, so
+// that no word is cut; the name's length where it fits on one line.
+qsizetype firstLineEnd(const QString& name)
 {
-    qsizetype at = 0;
-    for (int n = 0; n < count && at < text.size(); ++n)
-        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
-    return at;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype end = 0, afterBlank = 0;
+    int counted = 0;
+    for (qsizetype next = clusters.toNextBoundary(); next > 0 && counted < NameLineLength; next = clusters.toNextBoundary(), ++counted) {
+        if (name.at(end) == u' ' && end > 0)
+            afterBlank = next;
+        end = next;
+    }
+    if (end == name.size() || afterBlank == 0)
+        return end;
+    int rest = 0;
+    for (clusters.setPosition(int(afterBlank)); clusters.toNextBoundary() > 0;)
+        ++rest;
+    return rest <= NameLineLength ? afterBlank : end;
 }
 
 // A field of typed text after its origin and font. Text that needs it goes
@@ -127,7 +141,7 @@ QString rollLabelText(const LabelRoll& roll, LabelSize size)
         zpl += u"^CI28"_s; // first, so that it holds for every field
     zpl += l.frame;
     const QString& name = roll.ItemName;
-    const qsizetype firstLine = afterCharacters(name, NameLineLength);
+    const qsizetype firstLine = firstLineEnd(name);
     if (firstLine == name.size())
         zpl += textField(l.oneLine, name);
     else

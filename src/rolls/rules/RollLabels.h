@@ -31,7 +31,10 @@ struct LabelRoll {
 
 // The label of the roll:
 // - the item name on one line when it has at most 20 characters, else its
-//   first 20 on the first line and all the rest on the second; a name
+//   first 20 on the first line and all the rest on the second, a character
+//   being what a reader counts as one (a letter with its marks, a joined
+//   emoji), and the first line ending after its last blank instead where
+//   the second then holds at most 20, so that no word is cut; a name
 //   holding "^", "~", a control character or anything beyond ASCII is
 //   written hex-escaped under ^FH, its characters as UTF-8 (the label
 //   declares ^CI28), so that it prints as typed and the label stays
