@@ -15,6 +15,7 @@ packages=(
   libzint-dev libcups2-dev libcurl4-openssl-dev
   libdeflate-dev # compressing the pages of the reports' PDF files
   libharfbuzz-dev # hb-subset: the fonts the PDF files embed, reduced to the glyphs used
+  libfontconfig-dev # the files of those fonts, read only as far as the glyphs used
   libcsv-dev # reading the partner's order files
   librsvg2-bin # rsvg-convert: the icon's sizes, rendered at build time
   libxcb1-dev # the message boxes' window type, asked of the window manager on X
@@ -25,6 +26,8 @@ tests=(
   openssl # the certificates of the PostgreSQL test server that serves SSL (tools/pg-test-server.sh)
   poppler-utils # pdftotext: tests read the text of the PDFs they print
   fonts-noto-cjk # what the package recommends: the Chinese, Japanese and Korean letters the report fonts lack (DejaVu has Hebrew and Arabic; Noto's Latin fonts would become the windows' own font)
+  fonts-noto-color-emoji # a font of coloured emoji, as Debian's desktops have: the PDF files draw its glyphs as pictures (tests/support/script-fonts.conf)
+  fonts-tlwg-garuda-ttf # one Thai font, whose clusters draw more glyphs than they have letters (tests/support/script-fonts.conf)
   qpdf python3-pypdf # readers the tests hold every layout's PDF file to (qpdf --check, pypdf strict)
   mupdf-tools # mutool: a second reader of the PDF files' text, in the order their glyphs are drawn
   cups-daemon cups-client # the printing tests' own print server (tools/cups-test-server.sh)

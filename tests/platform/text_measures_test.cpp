@@ -151,7 +151,8 @@ TEST(TextMeasures, FittedSmallerOnAThreadThatEndedThenOnTheMainThread)
 // as it is set (shaped: joined letters are not as wide as the same letters
 // alone), and a line too wide for its box is cut between its clusters,
 // never between a letter and its mark or inside a pair of surrogates. The
-// Devanagari comes from a font of the Noto fonts the tests install.
+// Devanagari is set as boxes where no installed font has it, in clusters
+// as where one does.
 TEST(TextMeasures, ShapedLinesMeasuredAsSetAndCutBetweenClusters)
 {
     const ResolvedFont font{u"DejaVu Sans"_s, 9, false, false};
@@ -189,4 +190,36 @@ TEST(TextMeasures, ShapedLinesMeasuredAsSetAndCutBetweenClusters)
         EXPECT_LE(qtWidth(set, fitted.text), box + 0.02) << fitted.text.toStdString();
     }
     EXPECT_GT(cuts, 20);
+}
+
+// The glyphs of a shaped line stand for the line as stored, in their order:
+// a ligature's glyph for its letters (lam-alef), a joiner for itself, each
+// character no font has for itself (drawn as a box).
+TEST(TextMeasures, ShapedGlyphsStandForTheLineAsStored)
+{
+    const ResolvedFont font{u"DejaVu Sans"_s, 9, false, false};
+    const struct {
+        QString line;
+        QString oneGlyph; // a text that one glyph stands for whole
+    } cases[] = {
+        {u"للأقمشة"_s, u"لأ"_s},
+        {u"پارچه\u200Cفروشی"_s, u"\u200C"_s},
+        {u"Box \uE0FF\uE0FE Mill"_s, u"\uE0FE"_s},
+        {u"Pen\u0303a Ve\u0301lo"_s, u"n\u0303"_s}, // composed: the font has ñ
+        {u"שלום Fabrics"_s, u"ש"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QString read;
+        QStringList texts;
+        for (const TextMetrics::ShapedRun& run : TextMetrics::shape(font, c.line).runs) {
+            ASSERT_EQ(run.texts.size(), run.glyphs.size());
+            ASSERT_EQ(run.clusters.size(), run.glyphs.size());
+            for (const QString& t : run.texts)
+                read += t;
+            texts += run.texts;
+        }
+        EXPECT_EQ(read, c.line);
+        EXPECT_TRUE(texts.contains(c.oneGlyph)) << texts.join(u'|').toStdString();
+    }
 }

@@ -4,7 +4,8 @@
 // text map with the outline the installed font has for it (the fonts are
 // reduced to the glyphs used and numbered anew). The files' sizes beside
 // Qt's PDF writer on the same pages are printed, and a one-page invoice is
-// no larger than Qt's writer makes it.
+// no larger than Qt's writer makes it, nor than the README says, also with
+// a Chinese name, whose font of 65,535 glyphs is reduced to those used.
 #include "platform/report/PagePainter.h"
 #include "platform/report/PagedReport.h"
 #include "platform/report/PdfFont.h"
@@ -33,13 +34,14 @@ namespace {
 // backslash that PDF strings escape.
 const QStringList Names{u"Crème Brûlée (Łódź) € 5\\8"_s, u"Müller & Söhne ~ Velvet ^Blue"_s, u"Apple Linen"_s};
 
-// Row `row`'s value of a field. The same row of a main report and its
-// sub-report hold the same values, so the linked fields match.
-QVariant valueOf(const report::FieldDef& f, int row)
+// Row `row`'s value of a field, its texts from `names`. The same row of a
+// main report and its sub-report hold the same values, so the linked
+// fields match.
+QVariant valueOf(const report::FieldDef& f, int row, const QStringList& names)
 {
     switch (f.type) {
     case report::FieldType::String:
-        return Names[row % Names.size()];
+        return names[row % names.size()];
     case report::FieldType::Integer:
         return 100 + row;
     case report::FieldType::Number:
@@ -57,29 +59,29 @@ QVariant valueOf(const report::FieldDef& f, int row)
     return QVariant();
 }
 
-report::DataTable rowsOf(const report::Layout& layout)
+report::DataTable rowsOf(const report::Layout& layout, const QStringList& names)
 {
     report::DataTable t;
     for (const report::FieldDef& f : layout.fields)
         t.columns << f.columnName();
-    for (int row = 0; row < Names.size(); ++row) {
+    for (int row = 0; row < names.size(); ++row) {
         QVariantList values;
         for (const report::FieldDef& f : layout.fields)
-            values << valueOf(f, row);
+            values << valueOf(f, row, names);
         t.rows.push_back(values);
     }
     return t;
 }
 
-std::shared_ptr<const report::PagedReport> filled(const QString& layout)
+std::shared_ptr<const report::PagedReport> filled(const QString& layout, const QStringList& names = Names)
 {
     std::shared_ptr<report::Report> r = reports::loadReport(layout);
-    r->setData(rowsOf(r->layout()));
+    r->setData(rowsOf(r->layout(), names));
     for (const QString& header : report::companyHeaderObjects())
         if (!r->layout().findObjects(header).empty())
-            r->setText(header, Names[0]);
+            r->setText(header, names[0]);
     for (const report::SubreportDef& s : r->layout().subreports)
-        r->subreport(s.name).setData(rowsOf(*s.layout));
+        r->subreport(s.name).setData(rowsOf(*s.layout, names));
     return std::make_shared<const report::PagedReport>(r);
 }
 
@@ -176,6 +178,7 @@ TEST(PdfReaders, EveryLayoutsPdfIsReadByQpdfAndStrictPypdfAndDrawsItsTextsGlyphs
         if (name == u"crptInvoiceReport"_s) {
             EXPECT_EQ(paged->pageCount(), 1);
             EXPECT_LE(size, qtSize) << "a one-page invoice no larger than Qt's writer makes it";
+            EXPECT_LE(size, 18 * 1024) << "a one-page invoice no larger than the README says";
         }
         EXPECT_EQ(qpdfFaults(ours), QString());
         const QStringList faults = glyphFaults(ours);
@@ -183,6 +186,60 @@ TEST(PdfReaders, EveryLayoutsPdfIsReadByQpdfAndStrictPypdfAndDrawsItsTextsGlyphs
     }
     const QStringList faults = strictReaderFaults(written);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Whether two outlines at 100 pixels an em are one, but for the hundredth
+// of a pixel that PostScript outlines gain when they are written anew.
+bool samePath(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule() || a.isEmpty())
+        return false;
+    for (int e = 0; e < a.elementCount(); ++e)
+        if (a.elementAt(e).type != b.elementAt(e).type || QLineF(a.elementAt(e), b.elementAt(e)).length() > 0.1)
+            return false;
+    return true;
+}
+
+// A one-page invoice to a customer with a Chinese name: the Noto font that
+// has its letters (PostScript outlines, 65,535 glyphs) is embedded reduced
+// to the few glyphs used, each drawing the installed font's glyph of its
+// letter, and the file stays within what the README says of a one-page
+// document.
+TEST(PdfReaders, AOnePageInvoiceWithAChineseNameEmbedsOnlyItsGlyphs)
+{
+    reports::registerLayouts();
+    const QString chinese = u"東京 Silk Co"_s;
+    const auto paged = filled(u"crptInvoiceReport"_s, {chinese, u"Apple Linen"_s});
+    ASSERT_EQ(paged->pageCount(), 1);
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(u"invoice.pdf"_s), qts = dir.filePath(u"invoice-qt.pdf"_s);
+    report::writePdf(paged, ours);
+    report::writePdfThroughPainter(paged, qts);
+    const qint64 size = QFileInfo(ours).size();
+    std::cout << qPrintable(u"a one-page invoice with a Chinese name: %1 bytes, Qt's writer %2\n"_s.arg(size).arg(QFileInfo(qts).size()));
+    EXPECT_LE(size, 18 * 1024) << "no larger than the README says of a one-page document";
+    EXPECT_LE(size, QFileInfo(qts).size()) << "no larger than Qt's writer makes it";
+    EXPECT_EQ(qpdfFaults(ours), QString());
+    EXPECT_TRUE(mutoolText(ours).contains(chinese));
+
+    QFont noto(u"Noto Sans CJK JP"_s);
+    noto.setHintingPreference(QFont::PreferNoHinting);
+    QRawFont installed = QRawFont::fromFont(noto);
+    ASSERT_TRUE(installed.isValid() && installed.familyName() == u"Noto Sans CJK JP"_s)
+        << "install the Debian package fonts-noto-cjk (tools/install-deps.sh)";
+    installed.setPixelSize(100);
+    int drawn = 0;
+    for (const PdfGlyph& g : pdfGlyphs(ours)) {
+        if (!g.font.startsWith(u"NotoSansCJK"_s))
+            continue;
+        SCOPED_TRACE(g.text.toStdString());
+        ++drawn;
+        ASSERT_TRUE(g.program.isValid());
+        const QList<quint32> own = installed.glyphIndexesForString(g.text);
+        ASSERT_EQ(own.size(), 1);
+        EXPECT_TRUE(samePath(g.program.pathForGlyph(g.glyph), installed.pathForGlyph(own.front()))) << "the installed font's glyph of its letter";
+    }
+    EXPECT_GE(drawn, 2);
 }
 
 } // namespace

@@ -61,6 +61,20 @@ QStringList strictReaderFaults(const QStringList& pdfs)
     return faults;
 }
 
+QString pypdfText(const QString& pdf)
+{
+    int exitCode = 0;
+    QString why;
+    const QByteArray said = run(QStringLiteral("/usr/bin/python3"),
+                                {QStringLiteral(SELVAGE_SOURCE_DIR "/tests/support/pdf_strict_read.py"), QStringLiteral("--text"), pdf},
+                                QStringLiteral("python3-pypdf"), exitCode, why);
+    if (!why.isEmpty() || exitCode != 0) {
+        ADD_FAILURE() << "pypdf cannot read " << pdf.toStdString() << ": " << (why.isEmpty() ? QString::fromUtf8(said) : why).toStdString();
+        return {};
+    }
+    return QString::fromUtf8(said);
+}
+
 QJsonObject qpdfObjects(const QString& pdf)
 {
     int exitCode = 0;

@@ -20,6 +20,10 @@ QString qpdfFaults(const QString& pdf);
 // object and stream, every page's text), one line per fault.
 QStringList strictReaderFaults(const QStringList& pdfs);
 
+// The text of the file's pages as pypdf reads it (strict), pages apart by
+// form feeds.
+QString pypdfText(const QString& pdf);
+
 // The file's objects as qpdf reads them ("obj:5 0 R" → {"value": …} or
 // {"stream": {"dict": …, "data": base64 of the decoded data}}), as
 // `qpdf --json=2` writes them; empty with a test failure when qpdf cannot

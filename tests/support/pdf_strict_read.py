@@ -3,8 +3,10 @@
 # file's index and trailer, every object it lists (each stream decoded) and
 # every page's text. Prints one line per fault ("FILE: what"), nothing for a
 # file read cleanly. Exits 0 when every file was read cleanly, 1 when one was
-# not, 2 when pypdf is missing.
+# not, 2 when pypdf is missing. With --text, prints the text of one file's
+# pages as pypdf reads it instead.
 #   pdf_strict_read.py FILE...
+#   pdf_strict_read.py --text FILE
 import logging
 import sys
 import warnings
@@ -54,6 +56,10 @@ def read(path):
 
 
 def main():
+    if sys.argv[1:2] == ["--text"]:
+        reader = pypdf.PdfReader(sys.argv[2], strict=True)
+        print("\f".join(page.extract_text() for page in reader.pages))
+        return
     clean = True
     for path in sys.argv[1:]:
         for fault in read(path):

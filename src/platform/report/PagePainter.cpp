@@ -304,7 +304,7 @@ void writePdf(const PagedReports& reports, const QString& path)
         writer.finish();
         return;
     } catch (const PdfWriter::FontNotEmbeddable&) {
-        // A font we cannot embed ourselves: the painter's writer embeds it.
+        // A font program HarfBuzz cannot reduce: the painter's writer embeds it.
     }
     writePdfThroughPainter(reports, path);
 }

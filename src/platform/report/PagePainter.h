@@ -35,8 +35,8 @@ ui::PrintDocument printDocument(PagedReports reports);
 ui::PrintDocument printDocument(std::shared_ptr<const PagedReport> report);
 
 // Writes the reports as one PDF file, a page at a time (PdfWriter.h; through
-// the painter when a font cannot be embedded otherwise). Throws
-// report::Error when the file cannot be written.
+// the painter only when a font's program cannot be reduced to the glyphs
+// used). Throws report::Error when the file cannot be written.
 void writePdf(const PagedReports& reports, const QString& path);
 // The same through the painter and Qt's PDF writer, as a printer gets it.
 void writePdfThroughPainter(const PagedReports& reports, const QString& path);

@@ -21,13 +21,23 @@ namespace report {
 // names each glyph by a code (its CID): the glyph's number in the whole font
 // where the glyph stands for its own character, and a code of its own beyond
 // the font's glyphs where it stands for other text (a letter's joined form,
-// a ligature, a letter no font has, drawn as the box). The reduced program
-// numbers its few glyphs anew, and the file maps the codes to them
-// (Subset::cidToGid). A font of PostScript outlines (CFF) keeps its glyphs'
-// numbers, which are its codes, and has no codes of its own.
+// a ligature, a letter no font has, drawn as the box) or is as wide as a
+// part of a glyph. The reduced program numbers its few glyphs anew, and the
+// file maps the codes to them (Subset::cidToGid). A font of PostScript
+// outlines (CFF) is named by CIDs, which its program maps to its glyphs
+// itself: its codes are its glyphs' numbers (the Noto fonts for Chinese,
+// Japanese and Korean key each glyph by its own number), and it has no codes
+// of its own.
+//
+// The program is read from its file, found through fontconfig, as the file
+// is finished, and only the glyphs used: a font for Chinese holds 65,535
+// glyphs in some 16 MB. Only the few tables that size and place the glyphs
+// are read when the font is first met.
 class PdfFont {
 public:
-    // isValid() is false when the font has neither TrueType nor PostScript outlines.
+    // isValid() is false when the font has neither TrueType nor PostScript
+    // outlines, or draws its glyphs as coloured pictures (an emoji font):
+    // the file cannot carry it, and draws its glyphs as pictures.
     explicit PdfFont(const QRawFont& raw);
     ~PdfFont();
     PdfFont(const PdfFont&) = delete;
@@ -72,12 +82,19 @@ public:
     // A code's width in thousandths of the em (what the file's width array says).
     int width(quint32 code) const
     {
-        const quint32 g = std::min<quint32>(glyphOfCode(code), quint32(m_tables->widths.size()) - 1);
-        return m_tables->widths[g];
+        if (code >= quint32(m_tables->glyphCount))
+            return m_codes[code - quint32(m_tables->glyphCount)].width;
+        return glyphWidth(code);
     }
-    // The code of a glyph that stands for `text` (empty: for no text of
-    // its own, a further glyph of a cluster), marked used.
-    quint32 code(quint32 glyph, const QString& text);
+    int glyphWidth(quint32 glyph) const
+    {
+        const std::vector<int>& w = m_tables->widths;
+        return w.empty() ? 0 : w[std::min<std::size_t>(glyph, w.size() - 1)];
+    }
+    // The code of a glyph that stands for `text`, marked used; `width`
+    // (thousandths of the em) where the code is as wide as a part of the
+    // glyph, not the glyph's own width.
+    quint32 code(quint32 glyph, const QString& text, int width = -1);
     // Whether the font's outlines are PostScript ones (CFF).
     bool isCff() const { return m_tables->cff; }
     // Marks a glyph as used, standing for the character `c` (the first one wins).
@@ -134,7 +151,9 @@ private:
         bool cff = false;
         int unitsPerEm = 1000;
         int glyphCount = 0;
-        QByteArray outlines;     // the tables of the outlines and metrics, as one font program
+        QByteArray file;         // the font program's file (its face `face` there), read as it is reduced
+        int face = 0;
+        QByteArray outlines;     // without a file: the tables of the outlines and metrics, as one font program
         std::vector<int> widths; // by glyph, in thousandths
         int ascent = 0, descent = 0, capHeight = 0;
         std::array<int, 4> bbox{};
@@ -150,9 +169,12 @@ private:
     struct OwnCode {
         quint32 glyph;
         QString text;
+        int width;
+        bool operator==(const OwnCode&) const = default;
+        friend std::size_t qHash(const OwnCode& c, std::size_t seed = 0) { return qHashMulti(seed, c.glyph, c.text, c.width); }
     };
     std::vector<OwnCode> m_codes;
-    QHash<QPair<quint32, QString>, quint32> m_codeOf;
+    QHash<OwnCode, quint32> m_codeOf;
     std::array<std::unique_ptr<Block>, 256> m_glyphs;
     std::unordered_map<char32_t, quint32> m_astral;
     std::array<Latin, 256> m_latin;

@@ -9,6 +9,8 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
 #include <QTextLayout>
 #include <libdeflate.h>
 
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -53,6 +56,16 @@ char* writeHundredths(char* p, long long hundredths)
 char* writeNumber(char* p, double v)
 {
     return writeHundredths(p, std::llround(v * 100));
+}
+
+// A scale with six decimals at most (a glyph drawn apart is scaled from a
+// thousandth of its em).
+char* writeScale(char* p, double v)
+{
+    char* end = std::to_chars(p, p + 32, v, std::chars_format::fixed, 6).ptr;
+    while (end[-1] == '0')
+        --end;
+    return end[-1] == '.' ? end - 1 : end;
 }
 
 void appendNumber(std::string& out, double v)
@@ -409,6 +422,7 @@ public:
             attempt([&] { finish(); });
         fallbacks.clear();
         fitted.clear();
+        shapedLines.clear();
         styles.clear();
         slots.clear();
     }
@@ -458,6 +472,18 @@ public:
         }
     };
     static constexpr std::size_t MaxFitted = 4096;
+    struct ShapedKey {
+        const Style* style;
+        double size;
+        QString text;
+        bool operator==(const ShapedKey&) const = default;
+    };
+    struct ShapedKeyHash {
+        std::size_t operator()(const ShapedKey& k) const noexcept { return qHashMulti(0, k.style, k.size, k.text); }
+    };
+    static constexpr std::size_t MaxShapedLines = 4096;
+    // Shaped lines as set, their fonts this thread's own (let go with the file).
+    std::unordered_map<ShapedKey, TextMetrics::Shaped, ShapedKeyHash> shapedLines;
 
     Output out;
     QString title;
@@ -467,10 +493,21 @@ public:
     std::deque<Style> styles; // a deque: a style stays where it is while others are added
     int lastStyle = -1;
     std::unordered_map<quint64, std::pair<int, quint32>> fallbacks;
+    std::vector<int> xObjects;      // every object the pages draw by its name (pictures, glyphs drawn apart from the text)
     QHash<QByteArray, int> images; // by the picture's pixels: its object
+    // A glyph drawn as a picture (a font of coloured pictures): its object,
+    // and its place from the glyph's origin in thousandths of the em.
+    struct GlyphPicture {
+        int object = 0;
+        QRectF box;
+    };
+    QHash<QPair<int, quint32>, GlyphPicture> glyphPictures; // by slot and glyph
+    QHash<QPair<int, quint32>, int> glyphOutlines;          // glyphs drawn as outlines: their objects, 0 for none
     Bytes content;
     double pageHeight = 0;
     bool inText = false;
+    bool unseen = false; // text drawn invisibly (text render mode 3)
+    double currentStretch = 100; // the glyphs' horizontal scaling (Tz)
     long long lineX = 0, lineY = 0; // where the text's current line began, in hundredths of a point
     int currentSlot = -1;
     double currentSize = -1;
@@ -503,6 +540,14 @@ public:
 
     int reserve() { return ++objects; }
 
+    // Whether a font of a glyph run is a font program: Qt's stand-in for a
+    // script no installed font has draws boxes, has no tables, and must be
+    // asked nothing else (its family name ends the program).
+    static bool isFontProgram(const QRawFont& raw) { return raw.isValid() && !raw.fontTable("maxp").isEmpty(); }
+
+    // The slot of a font program (isFontProgram). One the file cannot
+    // carry (coloured pictures) has its slot too: its glyphs are drawn as
+    // pictures.
     int slotFor(const QRawFont& raw)
     {
         const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.weight()) + u'|'
@@ -510,10 +555,7 @@ public:
         for (int i = 0; i < int(slots.size()); ++i)
             if (slots[std::size_t(i)].key == key)
                 return i;
-        auto font = std::make_unique<PdfFont>(raw);
-        if (!font->isValid())
-            throw FontNotEmbeddable();
-        slots.push_back({std::move(font), key, reserve()});
+        slots.push_back({std::make_unique<PdfFont>(raw), key, reserve()});
         return int(slots.size()) - 1;
     }
 
@@ -552,7 +594,7 @@ public:
         layout.createLine();
         layout.endLayout();
         for (const QGlyphRun& run : layout.glyphRuns()) {
-            if (run.glyphIndexes().isEmpty() || run.glyphIndexes().front() == 0)
+            if (run.glyphIndexes().isEmpty() || run.glyphIndexes().front() == 0 || !isFontProgram(run.rawFont()))
                 continue;
             found = {slotFor(run.rawFont()), run.glyphIndexes().front()};
             break;
@@ -574,6 +616,26 @@ public:
         if (inText)
             content.add("ET\n");
         inText = false;
+    }
+    // The horizontal scaling of the glyphs that follow, in percent.
+    void stretch(double percent)
+    {
+        percent = std::round(percent * 100) / 100;
+        if (percent == currentStretch)
+            return;
+        char* p = content.room(32);
+        p = writeNumber(p, percent);
+        p = std::copy_n(" Tz\n", 4, p);
+        content.used(p);
+        currentStretch = percent;
+    }
+    // Whether the text that follows is drawn invisibly (text render mode 3).
+    void drawUnseen(bool invisible)
+    {
+        if (invisible == unseen)
+            return;
+        content.add(invisible ? "3 Tr\n" : "0 Tr\n");
+        unseen = invisible;
     }
 
     // The style of a text item, found once per layout object: the pages'
@@ -769,33 +831,321 @@ public:
         return std::copy_n(" Td ", 4, p);
     }
 
+    // A line as the text layout sets it (TextMetrics::shape) in a style at a
+    // size: a name comes again on row after row, and is set once.
+    const TextMetrics::Shaped& shapedOf(const Style& style, double size, const QString& text)
+    {
+        ShapedKey key{&style, size, text};
+        auto known = shapedLines.find(key);
+        if (known == shapedLines.end()) {
+            if (shapedLines.size() >= MaxShapedLines)
+                shapedLines.clear();
+            ResolvedFont font = style.font;
+            font.size = size;
+            known = shapedLines.emplace(std::move(key), TextMetrics::shape(font, text)).first;
+        }
+        return known->second;
+    }
+
     // A line the text layout sets (TextMetrics::shape): each glyph where the
-    // layout puts it, in the order it reads, with the text it stands for; a
-    // glyph no font has is the style's own box.
+    // layout puts it, in the order it reads, with the text it stands for
+    // (shapedGlyph); a glyph no font has is the style's own box.
     void shapedLine(const Style& style, double size, Align align, double left, double top, double width, const QString& text,
                     bool asFitted)
     {
+        // Set first: the measure that fits it is then the set line's own.
+        const TextMetrics::Shaped shaped = shapedOf(style, size, text);
         if (!asFitted && !fits(style, size, align, left, top, width, text))
             return;
-        ResolvedFont font = style.font;
-        font.size = size;
-        const TextMetrics::Shaped shaped = TextMetrics::shape(font, text);
         const double x = aligned(align, left, width, shaped.width), baseline = top + style.ascent;
-        beginText();
-        for (const TextMetrics::ShapedRun& run : shaped.runs) {
-            const int runSlot = slotFor(run.font);
+        // The clusters whose glyphs are drawn apart from their text, which is
+        // written unseen across them (unseenText): those with a glyph that
+        // advances yet stands for no text (a vowel of two parts around its
+        // consonant), a gap that a reader would read as a blank.
+        struct Apart {
+            QString text;
+            double left = 1e9, right = -1e9;
+            bool rightToLeft = false;
+            bool written = false;
+        };
+        std::vector<int> runSlots; // by run: its font's slot, -1 for a stand-in font of boxes
+        for (const TextMetrics::ShapedRun& run : shaped.runs)
+            runSlots.push_back(isFontProgram(run.font) ? slotFor(run.font) : -1);
+        std::map<int, Apart> apart;
+        for (std::size_t r = 0; r < shaped.runs.size(); ++r)
+            for (qsizetype k = 0; k < shaped.runs[r].glyphs.size(); ++k)
+                if (shaped.runs[r].texts[k].isEmpty() && shaped.runs[r].clusters[k] >= 0 && advanceOf(shaped.runs[r], runSlots[r], k, size) > 0)
+                    apart[shaped.runs[r].clusters[k]];
+        for (std::size_t r = 0; r < shaped.runs.size() && !apart.empty(); ++r) {
+            const TextMetrics::ShapedRun& run = shaped.runs[r];
+            for (qsizetype k = 0; k < run.glyphs.size(); ++k)
+                if (const auto a = apart.find(run.clusters[k]); a != apart.end()) {
+                    a->second.text += run.texts[k];
+                    a->second.left = std::min(a->second.left, x + run.positions[k].x());
+                    a->second.right = std::max(a->second.right, x + run.positions[k].x() + advanceOf(run, runSlots[r], k, size));
+                    a->second.rightToLeft = run.rightToLeft;
+                }
+        }
+        for (std::size_t r = 0; r < shaped.runs.size(); ++r) {
+            const TextMetrics::ShapedRun& run = shaped.runs[r];
+            const int runSlot = runSlots[r];
             for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
-                const int slot = run.glyphs[k] == 0 ? style.slot : runSlot;
-                const quint32 code = slots[std::size_t(slot)].font->code(run.glyphs[k], run.texts[k]);
-                useFont(slot, size);
-                char* p = content.room(64);
-                p = place(p, x + run.positions[k].x(), baseline + run.positions[k].y());
-                *p++ = '(';
-                p = writeGlyph(p, code);
-                p = std::copy_n(")Tj\n", 4, p);
-                content.used(p);
+                QPointF at(x + run.positions[k].x(), baseline + run.positions[k].y());
+                // A glyph set where the glyph before it in a right-to-left run begins takes no room there (a joiner
+                // after a letter): it stands a hair past it, which poppler, ordering by place, reads after it.
+                if (run.rightToLeft && k > 0 && run.positions[k].x() == run.positions[k - 1].x())
+                    at.rx() -= 0.01;
+                const bool box = runSlot < 0 || run.glyphs[k] == 0;
+                const int slot = box ? style.slot : runSlot;
+                const quint32 glyph = box ? 0 : run.glyphs[k];
+                const double advance = advanceOf(run, runSlot, k, size);
+                const auto a = apart.find(run.clusters[k]);
+                if (a == apart.end()) {
+                    shapedGlyph(style, slot, glyph, advance, run.texts[k], run.rightToLeft, size, at);
+                    continue;
+                }
+                if (!a->second.written)
+                    unseenText(style, a->second.text, a->second.left, a->second.right - a->second.left, a->second.rightToLeft, size, at.y());
+                a->second.written = true;
+                glyphInk(slot, glyph, advance, size, at);
             }
         }
+        drawUnseen(false);
+        stretch(100);
+    }
+
+    // The advance of glyph `k` of a run set at `size`, its font in `slot`
+    // (-1: Qt's stand-in, which answers its boxes' advances): a font
+    // program's from its widths, a picture's from its picture.
+    double advanceOf(const TextMetrics::ShapedRun& run, int slot, qsizetype k, double size)
+    {
+        if (slot < 0)
+            return run.font.advancesForGlyphIndexes(QList<quint32>{run.glyphs[k]}).value(0).x();
+        const PdfFont& f = *slots[std::size_t(slot)].font;
+        if (f.isValid())
+            return f.glyphWidth(run.glyphs[k]) * size / 1000;
+        return glyphPictureOf(slot, run.glyphs[k]).box.width() * size / 1000;
+    }
+
+    // A glyph of a shaped line `advance` points wide, standing for `text`,
+    // with its origin at `at`. Readers take a glyph's text from the font's
+    // text map (pypdf and MuPDF in the order the glyphs are drawn, poppler by
+    // their places), each code as one text at least, and find a blank where
+    // a code's advance falls short of the next one (MuPDF by the advances of
+    // the embedded program, the others by the file's widths); poppler places
+    // a text of several letters left to right inside its glyph, also in a
+    // right-to-left word, and MuPDF reads one of several characters beyond
+    // the Basic Multilingual Plane as noise. So:
+    // - a glyph that stands for no text (a further glyph of a cluster) is
+    //   drawn apart from the text, so that no reader reads it as a letter;
+    // - a glyph stands for one character a code: a ligature (lam-alef), or
+    //   an emoji with its skin tone, is the glyph drawn with the character
+    //   at its left end (the first, or in a right-to-left run the last), the
+    //   others unseen beside it, each a part of its advance wide;
+    // - a glyph of coloured pictures is drawn as its picture, its text
+    //   unseen across it;
+    // - a box (glyph 0), like an unseen character, is .notdef stretched to
+    //   the width it stands in for.
+    void shapedGlyph(const Style& style, int slot, quint32 glyph, double advance, const QString& text, bool rightToLeft, double size,
+                     const QPointF& at)
+    {
+        PdfFont& f = *slots[std::size_t(slot)].font;
+        if (!f.isValid() || text.isEmpty()) {
+            glyphInk(slot, glyph, advance, size, at);
+            unseenText(style, text, at.x(), advance, rightToLeft, size, at.y());
+            return;
+        }
+        const QList<uint> chars = text.toUcs4();
+        // PostScript outlines have no codes of their own: one code stands for all.
+        if (chars.size() == 1 || f.isCff()) {
+            showText(slot, glyph, text, advance, false, size, at);
+            return;
+        }
+        const double part = advance / double(chars.size());
+        const char32_t atLeft = rightToLeft ? chars.back() : chars.front();
+        const QString rest = rightToLeft ? text.chopped(QString::fromUcs4(&atLeft, 1).size()) : text.mid(QString::fromUcs4(&atLeft, 1).size());
+        if (rightToLeft)
+            unseenText(style, rest, at.x() + part, advance - part, true, size, at.y());
+        showText(slot, glyph, QString::fromUcs4(&atLeft, 1), part, false, size, at);
+        if (!rightToLeft)
+            unseenText(style, rest, at.x() + part, advance - part, false, size, at.y());
+    }
+
+    // A text drawn unseen across `width` points from `left`, a character a
+    // code, each a part of the width, in reading order: the text of what is
+    // drawn apart from it.
+    void unseenText(const Style& style, const QString& text, double left, double width, bool rightToLeft, double size, double baseline)
+    {
+        const QList<uint> chars = text.toUcs4();
+        const double part = width / std::max<double>(1, double(chars.size()));
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            const char32_t c = chars[i];
+            const qsizetype place = rightToLeft ? chars.size() - 1 - i : i;
+            showText(style.slot, 0, QString::fromUcs4(&c, 1), part, true, size, QPointF(left + double(place) * part, baseline));
+        }
+    }
+
+    // A glyph's code standing for `text`, `width` points wide to a reader.
+    // A box (.notdef) is as wide in the file's widths as in the program, and
+    // stretched to the width: each reader finds it that wide (not to
+    // nothing, which readers drop).
+    void showText(int slot, quint32 glyph, const QString& text, double width, bool invisible, double size, const QPointF& at)
+    {
+        PdfFont& f = *slots[std::size_t(slot)].font;
+        const int notdef = f.glyphWidth(0);
+        if (glyph == 0) {
+            stretch(notdef > 0 && width > 0 ? 100.0 * width * 1000 / size / notdef : 100);
+            showCode(slot, f.code(0, text), invisible, size, at);
+            return;
+        }
+        stretch(100);
+        const int own = int(std::lround(width * 1000 / size));
+        showCode(slot, f.code(glyph, text, std::abs(own - f.glyphWidth(glyph)) <= 1 ? -1 : own), invisible, size, at);
+    }
+
+    // A glyph drawn apart from the text: its picture (a font of coloured
+    // pictures) or its outline, a box stretched as showText stretches it.
+    void glyphInk(int slot, quint32 glyph, double advance, double size, const QPointF& at)
+    {
+        PdfFont& f = *slots[std::size_t(slot)].font;
+        if (!f.isValid()) {
+            glyphPicture(slot, glyph, size, at);
+            return;
+        }
+        const int notdef = f.glyphWidth(0);
+        glyphOutline(slot, glyph, glyph == 0 && notdef > 0 && advance > 0 ? advance * 1000 / size / notdef : 1, size, at);
+    }
+
+    // One code of a font, its origin at `at`, seen or not.
+    void showCode(int slot, quint32 code, bool invisible, double size, const QPointF& at)
+    {
+        beginText();
+        useFont(slot, size);
+        drawUnseen(invisible);
+        char* p = content.room(64);
+        p = place(p, at.x(), at.y());
+        *p++ = '(';
+        p = writeGlyph(p, code);
+        p = std::copy_n(")Tj\n", 4, p);
+        content.used(p);
+    }
+
+    // An object drawn outside the text, its origin at (x, y) of the page
+    // (from its top), its units `scaleX` and `scaleY` points.
+    void drawObject(int object, double scaleX, double scaleY, double x, double y)
+    {
+        endText();
+        content.add("q ");
+        content.used(writeScale(content.room(40), scaleX));
+        content.add(" 0 0 ");
+        content.used(writeScale(content.room(40), scaleY));
+        content.add(' ');
+        content.number(x);
+        content.add(' ');
+        content.number(pageHeight - y);
+        content.add(" cm /Im");
+        content.integer(object);
+        content.add(" Do Q\n");
+    }
+
+    // A glyph drawn as its outline, apart from the text, `wider` times as
+    // wide: a form of the glyph's outline in thousandths of the em, made once
+    // (none for a glyph without one, which draws nothing).
+    void glyphOutline(int slot, quint32 glyph, double wider, double size, const QPointF& at)
+    {
+        const QPair<int, quint32> key(slot, glyph);
+        auto known = glyphOutlines.constFind(key);
+        if (known == glyphOutlines.constEnd()) {
+            QRawFont raw = slots[std::size_t(slot)].font->raw();
+            raw.setPixelSize(1000);
+            const QPainterPath path = raw.pathForGlyph(glyph);
+            if (path.isEmpty()) {
+                glyphOutlines.insert(key, 0);
+                return;
+            }
+            std::string drawn;
+            char number[32];
+            const auto point = [&](const QPointF& p) {
+                drawn.append(number, std::size_t(writeNumber(number, p.x()) - number));
+                drawn += ' ';
+                drawn.append(number, std::size_t(writeNumber(number, -p.y()) - number));
+                drawn += ' ';
+            };
+            for (int i = 0; i < path.elementCount(); ++i) {
+                const QPainterPath::Element e = path.elementAt(i);
+                if (e.isMoveTo()) {
+                    point(e);
+                    drawn += "m\n";
+                } else if (e.isLineTo()) {
+                    point(e);
+                    drawn += "l\n";
+                } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                    point(e);
+                    point(path.elementAt(i + 1));
+                    point(path.elementAt(i + 2));
+                    drawn += "c\n";
+                    i += 2;
+                }
+            }
+            drawn += "f\n";
+            const QRectF bounds = path.boundingRect();
+            const int object = reserve();
+            std::string dictionary = "/Type /XObject /Subtype /Form /BBox [";
+            appendNumber(dictionary, std::floor(bounds.left()));
+            dictionary += ' ';
+            appendNumber(dictionary, std::floor(-bounds.bottom()));
+            dictionary += ' ';
+            appendNumber(dictionary, std::ceil(bounds.right()));
+            dictionary += ' ';
+            appendNumber(dictionary, std::ceil(-bounds.top()));
+            dictionary += ']';
+            out.stream(object, std::move(dictionary), std::move(drawn), true);
+            xObjects.push_back(object);
+            known = glyphOutlines.insert(key, object);
+        }
+        if (*known)
+            drawObject(*known, wider * size / 1000, size / 1000, at.x(), at.y());
+    }
+
+    // A glyph of a font of coloured pictures, drawn as its picture: painted
+    // once, at PicturePixels a em, with its transparency.
+    static constexpr int PicturePixels = 128;
+    void glyphPicture(int slot, quint32 glyph, double size, const QPointF& at)
+    {
+        const GlyphPicture& picture = glyphPictureOf(slot, glyph);
+        if (!picture.object)
+            return;
+        const double scale = size / 1000;
+        drawObject(picture.object, picture.box.width() * scale, picture.box.height() * scale, at.x() + picture.box.left() * scale,
+                   at.y() + picture.box.bottom() * scale);
+    }
+    const GlyphPicture& glyphPictureOf(int slot, quint32 glyph)
+    {
+        auto known = glyphPictures.constFind({slot, glyph});
+        if (known == glyphPictures.constEnd()) {
+            QRawFont raw = slots[std::size_t(slot)].font->raw();
+            raw.setPixelSize(PicturePixels);
+            const double advance = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+            GlyphPicture picture;
+            const QSize pixels(qCeil(advance), qCeil(raw.ascent() + raw.descent()));
+            if (!pixels.isEmpty()) {
+                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                {
+                    QPainter p(&image);
+                    QGlyphRun run;
+                    run.setRawFont(raw);
+                    run.setGlyphIndexes({glyph});
+                    run.setPositions({QPointF(0, raw.ascent())});
+                    p.drawGlyphRun(QPointF(0, 0), run);
+                }
+                picture.object = imageObject(image, true);
+                const double em = 1000.0 / PicturePixels;
+                picture.box = QRectF(0, -raw.ascent() * em, pixels.width() * em, pixels.height() * em);
+            }
+            known = glyphPictures.insert({slot, glyph}, picture);
+        }
+        return *known;
     }
 
     // Any other line: characters beyond Latin-1 or missing from the font,
@@ -826,6 +1176,11 @@ public:
             if (g == 0)
                 std::tie(slot, g) = fallback(style, c);
             PdfFont& f = *slots[std::size_t(slot)].font;
+            if (!f.isValid()) {
+                // A letter of a font of coloured pictures: drawn as the layout sets any line.
+                shapedLine(style, size, align, left, top, width, text, asFitted);
+                return;
+            }
             // A letter no font has is the box, with a code of its own that stands for the letter.
             if (g)
                 f.use(g, c);
@@ -924,19 +1279,21 @@ public:
             line(styles[std::size_t(styleFor(b.font))], b.font.size, Align::Center, b.rect.left(), bars.bottom(), b.rect.width(), b.text);
     }
 
-    int imageObject(const QImage& picture)
+    // A picture's object, made once for its pixels. A layout's picture is
+    // printed on white paper; a glyph's keeps its transparency (a soft
+    // mask), so that it covers nothing beside it.
+    int imageObject(const QImage& picture, bool transparent = false)
     {
         const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-        const QByteArray key = QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()) + ':'
-            + QByteArray::number(qHashBits(image.constBits(), std::size_t(image.sizeInBytes())));
+        const QByteArray key = QByteArray(transparent ? "mask:" : "") + QByteArray::number(image.width()) + 'x'
+            + QByteArray::number(image.height()) + ':' + QByteArray::number(qHashBits(image.constBits(), std::size_t(image.sizeInBytes())));
         if (const auto it = images.constFind(key); it != images.constEnd())
             return *it;
-        // Pictures are printed on white paper.
         QImage flat(image.size(), QImage::Format_RGB888);
         flat.fill(Qt::white);
         {
             QPainter p(&flat);
-            p.drawImage(0, 0, image);
+            p.drawImage(0, 0, transparent ? image.convertToFormat(QImage::Format_RGB32) : image);
         }
         std::string pixels;
         pixels.reserve(std::size_t(flat.width()) * std::size_t(flat.height()) * 3);
@@ -948,34 +1305,45 @@ public:
         dictionary += " /Height ";
         appendInt(dictionary, flat.height());
         dictionary += " /ColorSpace /DeviceRGB /BitsPerComponent 8";
+        if (transparent) {
+            std::string alpha;
+            alpha.reserve(std::size_t(image.width()) * std::size_t(image.height()));
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    alpha += char(qAlpha(row[x]));
+            }
+            const int mask = reserve();
+            std::string maskDictionary = "/Type /XObject /Subtype /Image /Width ";
+            appendInt(maskDictionary, image.width());
+            maskDictionary += " /Height ";
+            appendInt(maskDictionary, image.height());
+            maskDictionary += " /ColorSpace /DeviceGray /BitsPerComponent 8";
+            out.stream(mask, std::move(maskDictionary), std::move(alpha), true);
+            dictionary += " /SMask ";
+            appendInt(dictionary, mask);
+            dictionary += " 0 R";
+        }
         out.stream(n, std::move(dictionary), std::move(pixels), true);
         images.insert(key, n);
+        xObjects.push_back(n);
         return n;
     }
 
     void picture(const ImageItem& i)
     {
-        endText();
         const int n = imageObject(i.image);
         QSizeF s = i.image.size();
         s.scale(i.rect.size(), Qt::KeepAspectRatio);
-        content.add("q ");
-        content.number(s.width());
-        content.add(" 0 0 ");
-        content.number(s.height());
-        content.add(' ');
-        content.number(i.rect.left());
-        content.add(' ');
-        content.number(pageHeight - i.rect.top() - s.height());
-        content.add(" cm /Im");
-        content.integer(n);
-        content.add(" Do Q\n");
+        drawObject(n, s.width(), s.height(), i.rect.left(), i.rect.top() + s.height());
     }
 
     void page(const Page& page)
     {
         pageHeight = page.size.height();
         inText = false;
+        unseen = false;
+        currentStretch = 100;
         currentSlot = -1;
         currentSize = -1;
         currentLineWidth = -1;
@@ -1062,9 +1430,9 @@ public:
     {
         std::string resources = "<< /ProcSet [/PDF /Text /ImageC] ";
         resources += fonts();
-        if (!images.isEmpty()) {
+        if (!xObjects.empty()) {
             resources += " /XObject <<";
-            for (int n : std::as_const(images))
+            for (const int n : xObjects)
                 resources += " /Im" + std::to_string(n) + ' ' + std::to_string(n) + " 0 R";
             resources += " >>";
         }

@@ -11,16 +11,17 @@ namespace report {
 // Writes pages of the page model into a PDF file as they come, keeping
 // nothing of a page once it is written: text as the fonts' glyphs (each font
 // embedded once, reduced to the glyphs used, with the text each glyph stands
-// for so that the file's text can be searched and copied), lines, boxes, bar
-// codes and pictures. It places text exactly where the page model and the
+// for so that the file's text can be searched and copied; a glyph of
+// coloured pictures, an emoji, drawn as its picture with its text unseen),
+// lines, boxes, bar codes and pictures. It places text exactly where the page model and the
 // painter do (PagePainter.h), so a file written here shows what a printer
 // shows; it exists because a long report is written many times faster this
 // way than through a painter. A page's content is made and compressed on
 // threads of the writer's own while the caller lays out the next page.
 class PdfWriter {
 public:
-    // What addPage throws for a page whose text needs a font without
-    // TrueType outlines, which this writer cannot embed.
+    // What finish throws when a font the pages use cannot be reduced to
+    // their glyphs (HarfBuzz refuses its program).
     class FontNotEmbeddable : public Error {
     public:
         FontNotEmbeddable() : Error(QStringLiteral("A font of the report cannot be embedded.")) {}

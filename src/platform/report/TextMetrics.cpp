@@ -7,12 +7,15 @@
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <fontconfig/fontconfig.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace report {
 
@@ -131,6 +134,17 @@ public:
         return w;
     }
 
+    // A line set with its glyphs (TextMetrics::shape), its width kept as
+    // the measure of its text: a line is laid out once to be measured and
+    // drawn.
+    TextMetrics::Shaped shaped(const QString& text)
+    {
+        std::lock_guard lock(fontMutex());
+        TextMetrics::Shaped line = layOut(font, text, true);
+        remember(text, line.width);
+        return line;
+    }
+
     const ResolvedFont font;
     double lineHeight = 0;
     double ascent = 0;
@@ -178,12 +192,17 @@ private:
     {
         std::lock_guard lock(fontMutex());
         auto known = m_shaped.constFind(text);
-        if (known == m_shaped.constEnd()) {
-            if (m_shaped.size() >= MaxShaped)
-                m_shaped.clear();
-            known = m_shaped.insert(text, layOut(font, text, false).width);
-        }
+        if (known == m_shaped.constEnd())
+            known = remember(text, layOut(font, text, false).width);
         return *known;
+    }
+
+    // Under the font lock.
+    QHash<QString, double>::const_iterator remember(const QString& text, double width)
+    {
+        if (m_shaped.size() >= MaxShaped)
+            m_shaped.clear();
+        return m_shaped.insert(text, width);
     }
 
     // Shaped lines are few, but each name is one of its own.
@@ -210,39 +229,78 @@ Measured& measured(const ResolvedFont& font)
     return *(last = &known->back());
 }
 
-// The glyphs of one run that stand for the characters of `text` by the
-// font's own map, each its character; the rest of the text goes to the first
-// glyph that has none, and the glyphs left get none.
-void giveTexts(const QRawFont& font, const QString& text, const std::vector<std::pair<TextMetrics::ShapedRun*, qsizetype>>& glyphs)
+// A cluster's text given to its glyphs (in the order they are drawn) a
+// character each, a pair of surrogates whole: the last glyph takes what is
+// left where the glyphs are fewer than the characters (a ligature). Where
+// they are more (Thai's sara am drawn as a ring and a stroke), the glyphs
+// that advance take the characters first, and the others none, so that a
+// reader who looks for the gaps between texts finds none inside the
+// cluster. Which glyph draws which letter does not matter to a reader; that
+// the texts in the order of the glyphs give the cluster as stored does, for
+// a reader that takes them in that order (MuPDF) as for one that orders
+// them by place.
+struct ClusterGlyph {
+    TextMetrics::ShapedRun* run;
+    qsizetype index;
+    bool advances() const { return run->font.advancesForGlyphIndexes(QList<quint32>{run->glyphs[index]}).value(0).x() > 0; }
+};
+void giveTexts(const QString& text, const std::vector<ClusterGlyph>& glyphs)
 {
-    if (glyphs.size() == 1) {
-        glyphs.front().first->texts[glyphs.front().second] = text;
-        return;
+    std::vector<qsizetype> unitStarts; // each character's first index, a pair of surrogates as one
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        unitStarts.push_back(at);
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+            ++at;
     }
-    QString rest;
-    std::vector<bool> given(glyphs.size(), false);
-    const QList<uint> chars = text.toUcs4();
-    for (const uint c : chars) {
-        const char32_t one = c;
-        const QList<quint32> own = font.glyphIndexesForString(QString::fromUcs4(&one, 1));
-        bool found = false;
-        for (std::size_t k = 0; k < glyphs.size() && !found && own.size() == 1; ++k) {
-            auto& [run, i] = glyphs[k];
-            if (!given[k] && run->font == font && run->glyphs[i] == own.front() && own.front() != 0) {
-                run->texts[i] = QString::fromUcs4(&one, 1);
-                given[k] = found = true;
-            }
-        }
-        if (!found)
-            rest += QString::fromUcs4(&one, 1);
+    std::vector<bool> carries(glyphs.size(), true);
+    if (glyphs.size() > unitStarts.size()) {
+        std::vector<bool> advancing(glyphs.size());
+        for (std::size_t k = 0; k < glyphs.size(); ++k)
+            advancing[k] = glyphs[k].advances();
+        std::size_t wanted = unitStarts.size();
+        for (const bool first : {true, false})
+            for (std::size_t k = 0; k < glyphs.size(); ++k)
+                if (advancing[k] == first) {
+                    carries[k] = wanted > 0;
+                    wanted -= wanted > 0 ? 1 : 0;
+                }
     }
-    for (std::size_t k = 0; k < glyphs.size() && !rest.isEmpty(); ++k)
-        if (!given[k]) {
-            glyphs[k].first->texts[glyphs[k].second] = rest;
-            rest.clear();
-        }
-    if (!rest.isEmpty()) // every glyph its own letter, and letters over: the first glyph holds them too
-        glyphs.front().first->texts[glyphs.front().second] += rest;
+    std::size_t next = 0;
+    qsizetype carriersLeft = std::count(carries.begin(), carries.end(), true);
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        QString& given = glyphs[k].run->texts[glyphs[k].index];
+        given.clear();
+        if (!carries[k] || next >= unitStarts.size())
+            continue;
+        const qsizetype from = unitStarts[next];
+        const bool last = --carriersLeft == 0;
+        next = last ? unitStarts.size() : next + 1;
+        given = text.mid(from, next < unitStarts.size() ? unitStarts[next] - from : -1);
+    }
+}
+
+// Whether an installed font has a glyph for `c`, as fontconfig (where Qt
+// looks for the fonts it falls back to) knows: asked once a character.
+bool someFontHas(char32_t c)
+{
+    static std::mutex mutex;
+    static std::unordered_map<char32_t, bool> known;
+    const std::lock_guard lock(mutex);
+    if (const auto k = known.find(c); k != known.end())
+        return k->second;
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, FcChar32(c));
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool has = fonts && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(chars);
+    return known.emplace(c, has).first->second;
 }
 
 TextMetrics::Shaped layOut(const ResolvedFont& font, const QString& text, bool glyphs)
@@ -253,6 +311,45 @@ TextMetrics::Shaped layOut(const ResolvedFont& font, const QString& text, bool g
     option.setWrapMode(QTextOption::NoWrap);
     QTextLayout layout(text, TextMetrics::qfont(font), &pointDevice());
     layout.setTextOption(option);
+    // Letters that no installed font has are set in the report's font
+    // alone, which draws them as its box: Qt would first load every font
+    // there is to look for one, some 60 ms for each script on each thread.
+    // So are the blanks and signs of no script of their own beside them,
+    // which Qt sets in their script.
+    QList<QTextLayout::FormatRange> alone;
+    bool scriptBefore = false; // a letter of a script of its own before, that signs after it go with
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype from = at;
+        const char32_t c = text.at(at).isHighSurrogate() && at + 1 < text.size() ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode();
+        at += c > 0xFFFF ? 2 : 1;
+        const QChar::Script script = QChar::script(c);
+        const bool common = script == QChar::Script_Common || script == QChar::Script_Inherited;
+        const bool follows = !alone.isEmpty() && alone.back().start + alone.back().length == from;
+        if (common && follows) {
+            alone.back().length = int(at - alone.back().start);
+            continue;
+        }
+        if (c < FirstShaped || common || someFontHas(c)) {
+            scriptBefore = scriptBefore || !common;
+            continue;
+        }
+        if (!scriptBefore) // the signs the line begins with go with its first letter
+            from = 0;
+        scriptBefore = true;
+        if (follows || (!alone.isEmpty() && alone.back().start + alone.back().length == from)) {
+            alone.back().length = int(at - alone.back().start);
+            continue;
+        }
+        QTextLayout::FormatRange range;
+        range.start = int(from);
+        range.length = int(at - from);
+        QFont own = TextMetrics::qfont(font);
+        own.setStyleStrategy(QFont::NoFontMerging);
+        range.format.setFont(own);
+        alone.push_back(range);
+    }
+    if (!alone.isEmpty())
+        layout.setFormats(alone);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e9);
@@ -263,10 +360,15 @@ TextMetrics::Shaped layOut(const ResolvedFont& font, const QString& text, bool g
         return out;
     const double baseline = line.y() + line.ascent();
     for (const QGlyphRun& run : line.glyphRuns()) {
-        TextMetrics::ShapedRun r{run.rawFont(), run.glyphIndexes(), run.positions(), {}};
+        TextMetrics::ShapedRun r;
+        r.font = run.rawFont();
+        r.glyphs = run.glyphIndexes();
+        r.positions = run.positions();
         for (QPointF& p : r.positions)
             p.ry() -= baseline;
         r.texts.resize(r.glyphs.size());
+        r.clusters.fill(-1, r.glyphs.size());
+        r.rightToLeft = run.isRightToLeft();
         out.runs.push_back(std::move(r));
     }
     // Which glyphs each cluster has: the layout says it by the characters'
@@ -275,29 +377,38 @@ TextMetrics::Shaped layOut(const ResolvedFont& font, const QString& text, bool g
     // for both.
     struct Cluster {
         QString text;
-        std::vector<std::pair<TextMetrics::ShapedRun*, qsizetype>> glyphs;
+        std::vector<ClusterGlyph> glyphs;
     };
     std::vector<Cluster> clusters;
     std::vector<std::vector<int>> owner;
-    for (const auto& r : out.runs)
+    std::vector<QMultiHash<quint32, qsizetype>> byGlyph; // by run: where each glyph stands in it
+    for (const auto& r : out.runs) {
         owner.emplace_back(std::size_t(r.glyphs.size()), -1);
+        byGlyph.emplace_back();
+        for (qsizetype k = 0; k < r.glyphs.size(); ++k)
+            byGlyph.back().insert(r.glyphs[k], k);
+    }
     QTextBoundaryFinder bounds(QTextBoundaryFinder::Grapheme, text);
     QString pending; // characters of no glyph (controls), kept for the next cluster
     for (qsizetype from = 0, to = bounds.toNextBoundary(); to > 0; from = to, to = bounds.toNextBoundary()) {
         const QString part = pending + text.mid(from, to - from);
         pending.clear();
         std::vector<std::pair<std::size_t, qsizetype>> found;
-        for (const QGlyphRun& run : line.glyphRuns(int(from), int(to - from)))
-            for (qsizetype g = 0; g < run.glyphIndexes().size(); ++g)
-                for (std::size_t r = 0; r < out.runs.size(); ++r) {
-                    const TextMetrics::ShapedRun& whole = out.runs[r];
-                    if (whole.font != run.rawFont())
-                        continue;
-                    for (qsizetype k = 0; k < whole.glyphs.size(); ++k)
-                        if (whole.glyphs[k] == run.glyphIndexes()[g] && qFuzzyCompare(whole.positions[k].x() + 1, run.positions()[g].x() + 1)
-                            && qFuzzyCompare(whole.positions[k].y() + baseline + 1, run.positions()[g].y() + 1))
-                            found.emplace_back(r, k);
-                }
+        for (const QGlyphRun& run : line.glyphRuns(int(from), int(to - from))) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (std::size_t r = 0; r < out.runs.size(); ++r) {
+                const TextMetrics::ShapedRun& whole = out.runs[r];
+                if (whole.font != font)
+                    continue;
+                for (qsizetype g = 0; g < indexes.size(); ++g)
+                    for (auto k = byGlyph[r].constFind(indexes[g]); k != byGlyph[r].constEnd() && k.key() == indexes[g]; ++k)
+                        if (qFuzzyCompare(whole.positions[*k].x() + 1, positions[g].x() + 1)
+                            && qFuzzyCompare(whole.positions[*k].y() + baseline + 1, positions[g].y() + 1))
+                            found.emplace_back(r, *k);
+            }
+        }
         if (found.empty()) {
             if (clusters.empty())
                 pending = part;
@@ -318,13 +429,19 @@ TextMetrics::Shaped layOut(const ResolvedFont& font, const QString& text, bool g
         for (const auto& [r, k] : found)
             if (owner[r][std::size_t(k)] < 0) {
                 owner[r][std::size_t(k)] = joined;
-                c.glyphs.emplace_back(&out.runs[r], k);
+                c.glyphs.push_back({&out.runs[r], k});
+                out.runs[r].clusters[k] = joined;
             }
     }
     if (!pending.isEmpty() && !clusters.empty())
         clusters.back().text += pending;
-    for (const Cluster& c : clusters)
-        giveTexts(c.glyphs.front().first->font, c.text, c.glyphs);
+    for (Cluster& c : clusters) {
+        // In the order the glyphs are drawn: by run, then within the run.
+        std::sort(c.glyphs.begin(), c.glyphs.end(), [](const ClusterGlyph& a, const ClusterGlyph& b) {
+            return a.run != b.run ? a.run < b.run : a.index < b.index;
+        });
+        giveTexts(c.text, c.glyphs);
+    }
     return out;
 }
 
@@ -340,8 +457,7 @@ bool TextMetrics::needsShaping(const QString& line)
 
 TextMetrics::Shaped TextMetrics::shape(const ResolvedFont& font, const QString& line)
 {
-    std::lock_guard lock(fontMutex());
-    return layOut(font, line, true);
+    return measured(font).shaped(line);
 }
 
 QFont TextMetrics::qfont(const ResolvedFont& font, double dpi)

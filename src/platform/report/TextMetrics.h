@@ -21,7 +21,8 @@ namespace report {
 // the cheapest way. Any other line is set by the text layout (shaped): its
 // right-to-left runs in visual order by the Unicode bidirectional algorithm
 // on a left-to-right line, Arabic letters joined, marks on their letters,
-// letters the font lacks from the font Qt falls back to.
+// letters the font lacks from the font Qt falls back to, and letters that no
+// installed font has in the report's font alone, as its box.
 class TextMetrics {
 public:
     // A font whose point size is `font.size` when painted on `dpi` device units per inch.
@@ -68,17 +69,23 @@ public:
     // glyphs come in reading order, each placed where it reads: a
     // right-to-left run's first glyph stands at its right end, so that a
     // reader of a PDF file who takes the glyphs in their order reads the
-    // text as it is stored. Each glyph has the text it stands for: the
-    // characters of its cluster (a letter with its marks, a ligature's
-    // letters), a letter that has a glyph of its own by that glyph; the rest
-    // of a cluster's text to its first other glyph, and an empty text to any
-    // further one. A glyph 0 is a character that no font has, drawn as the
-    // report font's box.
+    // text as it is stored. Each glyph has its cluster (numbered along the
+    // line) and the text it stands for, so that the
+    // glyphs' texts in their order give the line as stored: a cluster's
+    // characters (a letter with its marks, a ligature's letters) go to its
+    // glyphs one by one in the order they come, the last taking what is
+    // left where the glyphs are fewer (a ligature); where they are more
+    // (Thai's sara am, drawn as two), the glyphs that advance take them
+    // first and the others none. A glyph 0, and every glyph of a run whose
+    // font is no font program (Qt's stand-in for a script no installed font
+    // has, which has no tables), is a character no font has, drawn as a box.
     struct ShapedRun {
         QRawFont font;
         QList<quint32> glyphs;
         QList<QPointF> positions;
         QStringList texts;
+        QList<int> clusters;
+        bool rightToLeft = false;
     };
     struct Shaped {
         std::vector<ShapedRun> runs;
