@@ -1279,6 +1279,18 @@ public:
             line(styles[std::size_t(styleFor(b.font))], b.font.size, Align::Center, b.rect.left(), bars.bottom(), b.rect.width(), b.text);
     }
 
+    static std::string imageDictionary(QSize size, const char* colourSpace)
+    {
+        std::string dictionary = "/Type /XObject /Subtype /Image /Width ";
+        appendInt(dictionary, size.width());
+        dictionary += " /Height ";
+        appendInt(dictionary, size.height());
+        dictionary += " /ColorSpace ";
+        dictionary += colourSpace;
+        dictionary += " /BitsPerComponent 8";
+        return dictionary;
+    }
+
     // A picture's object, made once for its pixels. A layout's picture is
     // printed on white paper; a glyph's keeps its transparency (a soft
     // mask), so that it covers nothing beside it.
@@ -1300,11 +1312,7 @@ public:
         for (int y = 0; y < flat.height(); ++y)
             pixels.append(reinterpret_cast<const char*>(flat.constScanLine(y)), std::size_t(flat.width()) * 3);
         const int n = reserve();
-        std::string dictionary = "/Type /XObject /Subtype /Image /Width ";
-        appendInt(dictionary, flat.width());
-        dictionary += " /Height ";
-        appendInt(dictionary, flat.height());
-        dictionary += " /ColorSpace /DeviceRGB /BitsPerComponent 8";
+        std::string dictionary = imageDictionary(flat.size(), "/DeviceRGB");
         if (transparent) {
             std::string alpha;
             alpha.reserve(std::size_t(image.width()) * std::size_t(image.height()));
@@ -1314,12 +1322,7 @@ public:
                     alpha += char(qAlpha(row[x]));
             }
             const int mask = reserve();
-            std::string maskDictionary = "/Type /XObject /Subtype /Image /Width ";
-            appendInt(maskDictionary, image.width());
-            maskDictionary += " /Height ";
-            appendInt(maskDictionary, image.height());
-            maskDictionary += " /ColorSpace /DeviceGray /BitsPerComponent 8";
-            out.stream(mask, std::move(maskDictionary), std::move(alpha), true);
+            out.stream(mask, imageDictionary(image.size(), "/DeviceGray"), std::move(alpha), true);
             dictionary += " /SMask ";
             appendInt(dictionary, mask);
             dictionary += " 0 R";
