@@ -18,6 +18,12 @@
 //     --fresh    empty the database and generate again
 //     --sql      print the report's statement (for EXPLAIN) and stop
 //     --pdf FILE keep the last timed PDF as FILE (to compare its text)
+//     --scripts  with sales-by-customer-detail: time it in turn on the
+//                business as generated and on a copy of it (a SQLite
+//                target's, made once beside it) whose invoices name each
+//                customer after a word of one of sixteen scripts, and give
+//                each one's largest resident memory too: what a report
+//                that meets script fonts costs beside one that does not
 //
 // (a) the floor, written here apart from the program: the least statement
 // that gives the report's rows (the period's invoiced lines with the
@@ -266,10 +272,44 @@ int floorRound(db::Connection& c, int days, QSize area)
     return elapsed < 0 ? 1 : 0;
 }
 
+// A word in each of sixteen scripts a business's names meet: Latin with
+// its accents, Greek, Cyrillic, Hebrew, Arabic (lam-alef), Persian (a
+// non-joiner), Devanagari, Bengali, Tamil, Gujarati, Thai (its sara am),
+// Chinese, Japanese, Korean, Syriac, and an emoji with a skin tone.
+const QStringList ScriptWords = {u"Łódź"_s, u"Ύφασμα"_s, u"Ткани"_s, u"בדים"_s, u"أقمشة السلام"_s, u"پارچه\u200Cفروشی"_s,
+                                 u"कपड़ा"_s, u"কাপড়"_s, u"துணி"_s, u"કાપડ"_s, u"ผ้า จำกัด"_s, u"布料"_s, u"生地"_s, u"원단"_s,
+                                 u"ܙܒܢܐ"_s, u"\U0001F9F5\U0001F44D\U0001F3FD"_s};
+
+// The copy of the SQLite business `c` holds (`target`) whose invoices name
+// each customer after a word of one of the sixteen scripts, the same for
+// all the customer's invoices: made beside it once, answered by its path.
+QString scriptsCopy(db::Connection& c, const QString& target)
+{
+    if (c.dialect().isPostgres())
+        throw bench::SetUpError{u"--scripts copies a SQLite file; give one as the target."_s};
+    const QFileInfo plain(target);
+    const QString copy = plain.dir().filePath(plain.completeBaseName() + u"-scripts.db"_s);
+    if (QFileInfo(copy).exists() && QFileInfo(copy).lastModified() >= plain.lastModified())
+        return copy;
+    QFile::remove(copy);
+    db::exec(c, u"VACUUM INTO ?"_s, {copy});
+    db::exec(c, u"ATTACH DATABASE ? AS scripts"_s, {copy});
+    // One statement: each row's word chosen by its name as it was.
+    QString words = u"CASE (unicode(Customer) + length(Customer)) % %1"_s.arg(ScriptWords.size());
+    QVariantList values;
+    for (int k = 0; k < int(ScriptWords.size()); ++k) {
+        words += u" WHEN %1 THEN ?"_s.arg(k);
+        values << ScriptWords[k];
+    }
+    db::exec(c, db::BoundStatement{u"UPDATE scripts.Invoice SET Customer = "_s + words + u" END || ' ' || Customer"_s, values});
+    db::exec(c, u"DETACH DATABASE scripts"_s);
+    return copy;
+}
+
 // One timed round in this process, fresh: (b) `report` over `days` days
 // shown in the program's main window, then every page to `pdf`: "ROUND
 // shown-seconds shown-processor pdf-seconds pdf-processor pages rows
-// pdf-bytes".
+// pdf-bytes peak-MiB".
 int reportRound(db::Connection& c, Timed report, int days, const QString& pdf)
 {
     Program program(report);
@@ -283,7 +323,7 @@ int reportRound(db::Connection& c, Timed report, int days, const QString& pdf)
     program.exportPdf(pdf);
     const double pdfTime = seconds(w), pdfCpu = bench::cpuSeconds() - pdfStart;
     out << "ROUND " << answered << ' ' << cpu << ' ' << pdfTime << ' ' << pdfCpu << ' ' << shown.pages << ' ' << shown.rows
-        << ' ' << QFileInfo(pdf).size() << Qt::endl;
+        << ' ' << QFileInfo(pdf).size() << ' ' << std::max(statusMiB("VmHWM"), statusMiB("VmRSS")) << Qt::endl;
     return 0;
 }
 
@@ -296,13 +336,14 @@ int main(int argc, char** argv)
                                           u"R"_s, TimedReports.front().name);
     const QCommandLineOption sql(u"sql"_s, u"Print the report's statement and stop."_s);
     const QCommandLineOption keepPdf(u"pdf"_s, u"Keep the last timed PDF as FILE."_s, u"FILE"_s);
+    const QCommandLineOption scripts(u"scripts"_s, u"Time sales-by-customer-detail also on a copy with names in sixteen scripts."_s);
     const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
     const QCommandLineOption round(u"round"_s, u"(internal) One timed round of KIND (floor, report)."_s, u"KIND"_s);
     const QCommandLineOption roundDays(u"round-days"_s, u"(internal) The timed round's period in days."_s, u"DAYS"_s);
     const QCommandLineOption areaOption(u"area"_s, u"(internal) The floor's table, W,H as the viewer's page area."_s, u"SIZE"_s);
     // A failure is an "Error", not a database error: the report may also
     // fail to show or to be written.
-    return bench::runOnWindows(argc, argv, "3", {pages, reportOption, sql, child, keepPdf, round, roundDays, areaOption}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
+    return bench::runOnWindows(argc, argv, "3", {pages, reportOption, sql, child, keepPdf, round, roundDays, areaOption, scripts}, [&](const bench::GeneratedBench& generated, db::Connection& c) {
         const auto named = std::find_if(TimedReports.begin(), TimedReports.end(),
                                         [&](const TimedReport& r) { return r.name == generated.value(reportOption); });
         if (named == TimedReports.end())
@@ -348,35 +389,69 @@ int main(int argc, char** argv)
 
         // Each round's floor and report in fresh processes of their own,
         // in turns: neither always runs on what the other left in the
-        // system's caches.
-        const QStringList common = {u"--report"_s, named->name, u"--round-days"_s, QString::number(days), generated.target()};
-        QStringList reportArguments = QStringList{u"--round"_s, u"report"_s} + common;
-        if (generated.isSet(keepPdf))
-            reportArguments = QStringList{u"--pdf"_s, generated.value(keepPdf)} + reportArguments;
-        const QStringList floorArguments = QStringList{u"--round"_s, u"floor"_s, u"--area"_s,
-                                                       u"%1,%2"_s.arg(area.width()).arg(area.height())} + common;
-        Program::Shown shown;
-        std::vector<double> floor, answered, pdfTimes, floorCpu, answeredCpu, pdfCpu;
-        int rows = 0;
-        qint64 pdfBytes = 0;
-        for (int r = 0, n = generated.runs(); r < n; ++r) {
-            const QString load = bench::loadAverage();
-            const auto reportTimed = [&] {
-                const std::vector<double> f = bench::freshProcessFigures(reportArguments, u"ROUND"_s);
+        // system's caches. With --scripts, the report on the business as
+        // generated and on its copy in sixteen scripts likewise.
+        const QString scriptsTarget = generated.isSet(scripts) ? scriptsCopy(c, generated.target()) : QString();
+        if (!scriptsTarget.isEmpty() && withFloor)
+            throw bench::SetUpError{u"--scripts times sales-by-customer-detail."_s};
+        const auto reportArgumentsOn = [&](const QString& target) {
+            QStringList arguments{u"--round"_s, u"report"_s, u"--report"_s, named->name, u"--round-days"_s, QString::number(days), target};
+            if (generated.isSet(keepPdf))
+                arguments = QStringList{u"--pdf"_s, generated.value(keepPdf)} + arguments;
+            return arguments;
+        };
+        const QStringList floorArguments = {u"--round"_s,       u"floor"_s, u"--area"_s, u"%1,%2"_s.arg(area.width()).arg(area.height()),
+                                            u"--report"_s,      named->name, u"--round-days"_s, QString::number(days),
+                                            generated.target()};
+        // The report's figures on one business, round by round.
+        struct Timings {
+            QString target;
+            Program::Shown shown;
+            std::vector<double> answered, answeredCpu, pdfTimes, pdfCpu, peak;
+            qint64 pdfBytes = 0;
+            void timeRound(const QStringList& arguments)
+            {
+                const std::vector<double> f = bench::freshProcessFigures(arguments, u"ROUND"_s);
                 answered.push_back(f.at(0));
                 answeredCpu.push_back(f.at(1));
                 pdfTimes.push_back(f.at(2));
                 pdfCpu.push_back(f.at(3));
                 shown = {int(f.at(4)), int(f.at(5))};
                 pdfBytes = qint64(f.at(6));
-            };
-            if (!withFloor) {
+                peak.push_back(f.at(7));
+            }
+            QString round() const
+            {
+                return QStringLiteral("(b) %1 s  PDF %2 s  peak %3 MiB").arg(answered.back(), 0, 'f', 3).arg(pdfTimes.back(), 0, 'f', 3).arg(peak.back(), 0, 'f', 1);
+            }
+            void summary(const QString& what) const
+            {
+                out << QStringLiteral("%1: pages %2, rows %3").arg(what).arg(shown.pages).arg(shown.rows) << Qt::endl;
+                out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(median(answered), 8, 'f', 3) << Qt::endl;
+                out << QStringLiteral("    then every page to PDF               %1 s  (%2 KiB, %3 bytes a page)")
+                           .arg(median(pdfTimes), 8, 'f', 3)
+                           .arg(pdfBytes / 1024)
+                           .arg(pdfBytes / std::max(1, shown.pages))
+                    << Qt::endl;
+                out << QStringLiteral("    the process's largest resident memory %1 MiB").arg(median(peak), 0, 'f', 1) << Qt::endl;
+            }
+        };
+        Timings report{generated.target()}, inScripts{scriptsTarget};
+        std::vector<double> floor, floorCpu;
+        int rows = 0;
+        for (int r = 0, n = generated.runs(); r < n; ++r) {
+            const QString load = bench::loadAverage();
+            const auto reportTimed = [&] { report.timeRound(reportArgumentsOn(report.target)); };
+            if (!withFloor && scriptsTarget.isEmpty()) {
                 reportTimed();
-                out << QStringLiteral("round %1: (b) %2 s  PDF %3 s   (load %4)")
+                out << QStringLiteral("round %1: %2   (load %3)").arg(r + 1).arg(report.round(), load) << Qt::endl;
+                continue;
+            }
+            if (!withFloor) {
+                bench::alternating(r, reportTimed, [&] { inScripts.timeRound(reportArgumentsOn(inScripts.target)); });
+                out << QStringLiteral("round %1: as generated %2; in sixteen scripts %3   (load %4)")
                            .arg(r + 1)
-                           .arg(answered.back(), 0, 'f', 3)
-                           .arg(pdfTimes.back(), 0, 'f', 3)
-                           .arg(load)
+                           .arg(report.round(), inScripts.round(), load)
                     << Qt::endl;
                 continue;
             }
@@ -386,32 +461,37 @@ int main(int argc, char** argv)
                 floorCpu.push_back(f.at(1));
                 rows = int(f.at(2));
             });
-            out << QStringLiteral("round %1: (a) %2 s  (b) %3 s  PDF %4 s   (load %5)")
-                       .arg(r + 1)
-                       .arg(floor.back(), 0, 'f', 3)
-                       .arg(answered.back(), 0, 'f', 3)
-                       .arg(pdfTimes.back(), 0, 'f', 3)
-                       .arg(load)
-                << Qt::endl;
+            out << QStringLiteral("round %1: (a) %2 s  %3   (load %4)").arg(r + 1).arg(floor.back(), 0, 'f', 3).arg(report.round(), load) << Qt::endl;
         }
-        out << QStringLiteral("pages %1, rows %2").arg(shown.pages).arg(shown.rows);
-        if (withFloor)
-            out << QStringLiteral(" (the floor read %1%2)")
+        const Program::Shown& shown = report.shown;
+        const std::vector<double>& answered = report.answered;
+        if (withFloor) {
+            out << QStringLiteral("pages %1, rows %2 (the floor read %3%4)")
+                       .arg(shown.pages)
+                       .arg(shown.rows)
                        .arg(rows)
-                       .arg(rows == shown.rows ? QString() : u": NOT THE REPORT'S ROWS, a fault of the floor"_s);
-        out << Qt::endl;
-        if (withFloor)
+                       .arg(rows == shown.rows ? QString() : u": NOT THE REPORT'S ROWS, a fault of the floor"_s)
+                << Qt::endl;
             out << QStringLiteral("(a) floor: least statement, plain table  %1 s").arg(median(floor), 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("(b) report shown, first page painted     %1 s").arg(median(answered), 8, 'f', 3) << Qt::endl;
-        out << QStringLiteral("    then every page to PDF               %1 s  (%2 KiB, %3 bytes a page)")
-                   .arg(median(pdfTimes), 8, 'f', 3)
-                   .arg(pdfBytes / 1024)
-                   .arg(pdfBytes / std::max(1, shown.pages))
-            << Qt::endl;
+        }
+        report.summary(u"the business as generated"_s);
         if (!withFloor) {
             out << QStringLiteral("the window thread's processor time: (b) %1 s; the PDF's %2 s")
-                       .arg(median(answeredCpu), 0, 'f', 3)
-                       .arg(median(pdfCpu), 0, 'f', 3)
+                       .arg(median(report.answeredCpu), 0, 'f', 3)
+                       .arg(median(report.pdfCpu), 0, 'f', 3)
+                << Qt::endl;
+            if (scriptsTarget.isEmpty())
+                return 0;
+            inScripts.summary(u"its customers in sixteen scripts"_s);
+            out << QStringLiteral("the window thread's processor time: (b) %1 s; the PDF's %2 s")
+                       .arg(median(inScripts.answeredCpu), 0, 'f', 3)
+                       .arg(median(inScripts.pdfCpu), 0, 'f', 3)
+                << Qt::endl;
+            out << QStringLiteral("in sixteen scripts beside as generated: shown %1 times, PDF %2 times, %3 MiB more at the peak "
+                                  "(goal: within 1.2 times and 30 MiB)")
+                       .arg(median(inScripts.answered) / median(report.answered), 0, 'f', 2)
+                       .arg(median(inScripts.pdfTimes) / median(report.pdfTimes), 0, 'f', 2)
+                       .arg(median(inScripts.peak) - median(report.peak), 0, 'f', 1)
                 << Qt::endl;
             return 0;
         }
@@ -423,9 +503,9 @@ int main(int argc, char** argv)
         out << QStringLiteral("the window thread's processor time: (a) %1 s, (b) %2 s, (b) / (a) %3; the PDF's %4 s "
                               "(the database server's is not in it)")
                    .arg(median(floorCpu), 0, 'f', 3)
-                   .arg(median(answeredCpu), 0, 'f', 3)
-                   .arg(median(answeredCpu) / median(floorCpu), 0, 'f', 2)
-                   .arg(median(pdfCpu), 0, 'f', 3)
+                   .arg(median(report.answeredCpu), 0, 'f', 3)
+                   .arg(median(report.answeredCpu) / median(floorCpu), 0, 'f', 2)
+                   .arg(median(report.pdfCpu), 0, 'f', 3)
             << Qt::endl;
 
         // Memory, each size in a process of its own.
