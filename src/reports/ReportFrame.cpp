@@ -237,9 +237,12 @@ bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, i
 void fillCompanyHeader(report::Report& report)
 {
     const int lines = report::companyHeaderLines(report.layout().header);
+    // The mark stands between a phone and a fax number, not beside nothing.
+    QStringList numbers{AppState.CompanyPhone.trimmed(), AppState.CompanyFax.trimmed()};
+    numbers.removeAll(QString());
     const QStringList texts{AppState.CompanyName, AppState.CompanyAddress1,
                             AppState.CompanyCity + QStringLiteral(", ") + AppState.CompanyState + QStringLiteral("  ") + AppState.CompanyZip,
-                            AppState.CompanyPhone + QStringLiteral("  *  ") + AppState.CompanyFax};
+                            numbers.join(QStringLiteral("  *  "))};
     for (int i = 0; i < lines; ++i)
         report.setText(report::companyHeaderObjects().at(i), texts.at(i));
 }

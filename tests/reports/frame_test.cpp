@@ -206,11 +206,24 @@ TEST_F(ReportFrameTest, CompanyHeaderLines)
     for (const report::Page& page : r->render().pages)
         EXPECT_FALSE(page.texts().join(u'|').contains(QStringLiteral("Suite 4")));
 
-    AppState.CompanyFax.clear();
+    // The mark only between a phone and a fax number.
+    const struct {
+        QString phone, fax, line;
+    } numbers[] = {
+        {QStringLiteral("336-555-1234"), {}, QStringLiteral("336-555-1234")},
+        {{}, QStringLiteral("336-555-9876"), QStringLiteral("336-555-9876")},
+        {{}, {}, {}},
+        {QStringLiteral("  "), QStringLiteral(" "), {}},
+    };
+    for (const auto& n : numbers) {
+        AppState.CompanyPhone = n.phone;
+        AppState.CompanyFax = n.fax;
+        reports::fillCompanyHeader(*r);
+        EXPECT_EQ(r->text("txtCompanyPhoneLine"), n.line) << n.phone.toStdString() << " / " << n.fax.toStdString();
+    }
     AppState.CompanyCity.clear();
     reports::fillCompanyHeader(*r);
     EXPECT_EQ(r->text("txtCompanyCityLine"), QStringLiteral(", NC  27215"));
-    EXPECT_EQ(r->text("txtCompanyPhoneLine"), QStringLiteral("336-555-1234  *  "));
 
     // Three lines: no phone line is set (the layout has none).
     report::Layout three = r->layout();
