@@ -97,7 +97,11 @@ TEST_F(MasterDataListings, AnAddressOfTwoLinesGrowsItsRow)
     addCustomer(conn(), QStringLiteral("Bolton"), {{"Address1", "12 Mill Rd"}});
     for (const char* item : {"CustomerListingActive", "mnuCustomerContactInfoActive"}) {
         SCOPED_TRACE(item);
-        EXPECT_EQ(listed(item, "fldAddress1").mid(0, 2), QStringList({"3939 Crescent St\nSuite 5", "12 Mill Rd"}));
+        // Its stored lines, each wrapped between words where the column is narrow.
+        const QStringList shown = listed(item, "fldAddress1").mid(0, 2);
+        EXPECT_TRUE(shown.value(0).endsWith(QStringLiteral("\nSuite 5"))) << shown.value(0).toStdString();
+        EXPECT_EQ(QString(shown.value(0)).replace(u'\n', u' '), QStringLiteral("3939 Crescent St Suite 5"));
+        EXPECT_EQ(shown.value(1).split(u'\n').join(u' '), QStringLiteral("12 Mill Rd"));
         const report::Page& page = shownDocument()->pages.front();
         const std::vector<const report::TextItem*> addresses = page.textItems(QStringLiteral("fldAddress1"));
         ASSERT_GE(addresses.size(), 2u);

@@ -76,6 +76,10 @@ const QMap<QString, QStringList>& crowdedListings()
     static const QStringList item{u"Name"_s, u"Description"_s, u"Vendor"_s};
     static const QStringList line{u"ItemName"_s, u"Description"_s, u"Vendor"_s, u"Customer"_s, u"ItemDescription"_s};
     static const QMap<QString, QStringList> layouts{
+        // The longest values shown whole leave the sales rep's name (a
+        // contact listing's) and the partner's constant vendor name what
+        // room is left.
+        {u"crptCustomerContact"_s, {u"Name"_s}},     {u"crptZuroveOrderStatus"_s, {u"VendorName"_s}},
         {u"crptAvailableInventoryReport"_s, item},   {u"crptInventoryAndOrderStatusReport"_s, line},
         {u"crptItemDetailReport"_s, item},           {u"crptItemDetailReport2"_s, item},
         {u"crptItemVendorReport"_s, item},

@@ -215,6 +215,8 @@ ListingColumn readColumn(const QJsonValue& v, const QString& where)
     c.sum = o.flag(QStringLiteral("sum"));
     c.count = o.flag(QStringLiteral("count"));
     c.canGrow = o.flag(QStringLiteral("canGrow"));
+    c.holds = o.str(QStringLiteral("holds"));
+    c.longest = o.str(QStringLiteral("longest"));
     c.tags = o.strings(QStringLiteral("tags"));
     return c;
 }

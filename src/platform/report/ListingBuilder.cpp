@@ -122,6 +122,7 @@ ListingBuilder& ListingBuilder::section(const SectionDef& s) { m_extraSections.p
 namespace {
 
 constexpr double Gap = 8;       // between columns
+constexpr double MinGap = 3;    // between columns on a full page
 constexpr double LineHeight = 12;
 
 ObjectDef textObject(const QString& name, const QString& text, double x, double y, double w, double h)
@@ -170,11 +171,18 @@ QString defaultFormat(FieldType t)
 }
 
 // What a column usually shows, which it is made wide enough for where the
-// page has room: a full date, a phone number, a word the business uses
-// (an order's status, terms, a city), a name of twenty letters (a
-// contact's of sixteen), or what an expression makes of the usual values
-// of the fields it reads.
-enum class Usual { Other, Date, Phone, Word, Name, Expression, Person };
+// page has room, in this order: a full date or a phone number; a word the
+// business uses (an order's status, terms, a city, a zip); a name of
+// twenty letters; a description's twenty; what an expression makes of the
+// usual values of the fields it reads; a person's name (a contact's, a
+// sales rep's).
+enum class Usual { Other, Date, Phone, Word, Name, Description, Expression, Person };
+
+// What a field holds, told by its name; a column may say it where the name
+// does not tell (a "Name" that is a customer's, an item's or a sales rep's).
+enum class Holds {
+    Other, Date, Phone, Status, Terms, City, Zip, OrderNumber, Lookup, Customer, Name, Item, Description, Person, Address
+};
 
 // A column with its place on the line and everything defaulted.
 struct PlacedColumn {
@@ -182,8 +190,10 @@ struct PlacedColumn {
     QString base;
     double x = 0, w = 0;
     FieldType type = FieldType::String; // an expression's: Money
+    Holds holds = Holds::Other;
     Usual usual = Usual::Other;
     QString usualText; // its usual value as the column shows it (NameLetter for a letter of a name)
+    QString longest;   // the longest value it shows whole, at the smallest size if need be; empty: none
     bool perYard = false; // a price or cost of one yard
 };
 
@@ -203,40 +213,84 @@ bool nameContains(const QString& name, std::initializer_list<const char*> parts)
     return false;
 }
 
-// The longest of the words the business keeps in a field of the name:
-// an order's status, the terms with a discount, a city of two words with a
-// hyphen; empty for another field.
-QString usualWord(const QString& field)
-{
-    if (named(field, {"Status", "OrderStatus"}))
-        return QStringLiteral("Partially Shipped");
-    if (named(field, {"Terms", "TermName"}))
-        return QStringLiteral("2% 10 Net 30");
-    if (field.endsWith(QLatin1String("City"), Qt::CaseInsensitive))
-        return QStringLiteral("Winston-Salem");
-    return {};
-}
-
 // Told by the field: its type, or for a text the name the business gives
 // it. Dates kept as text (a ship date, an ETA) are "M/d/yyyy" as dates are.
-Usual usualOf(const QString& field, FieldType type)
+Holds holdsOf(const QString& field, FieldType type)
 {
     if (field.isEmpty())
-        return Usual::Other;
+        return Holds::Other;
     if (type == FieldType::Date || type == FieldType::DateTime)
-        return Usual::Date;
+        return Holds::Date;
     if (type != FieldType::String)
-        return Usual::Other;
+        return Holds::Other;
     if (field.endsWith(QLatin1String("Date"), Qt::CaseInsensitive) || named(field, {"ETA"}))
-        return Usual::Date;
+        return Holds::Date;
     if (nameContains(field, {"Phone", "Fax"}))
-        return Usual::Phone;
-    if (named(field, {"Name", "CustomerName", "VendorName", "ItemName", "Customer", "Vendor", "Description", "ItemDescription"}))
-        return Usual::Name;
-    if (field.endsWith(QLatin1String("Contact"), Qt::CaseInsensitive))
-        return Usual::Person;
-    if (!usualWord(field).isEmpty())
-        return Usual::Word;
+        return Holds::Phone;
+    if (named(field, {"Status", "OrderStatus"}))
+        return Holds::Status;
+    if (named(field, {"Terms", "TermName"}))
+        return Holds::Terms;
+    if (field.endsWith(QLatin1String("City"), Qt::CaseInsensitive))
+        return Holds::City;
+    if (field.endsWith(QLatin1String("Zip"), Qt::CaseInsensitive))
+        return Holds::Zip;
+    if (named(field, {"OrderNumber"}))
+        return Holds::OrderNumber;
+    if (named(field, {"Category", "CategoryName", "CustomerType"}))
+        return Holds::Lookup;
+    if (named(field, {"Customer", "CustomerName", "ShipTo", "BillTo"}))
+        return Holds::Customer;
+    if (named(field, {"Name", "VendorName", "Vendor"}))
+        return Holds::Name;
+    if (named(field, {"ItemName"}))
+        return Holds::Item;
+    if (named(field, {"Description", "ItemDescription"}))
+        return Holds::Description;
+    if (field.endsWith(QLatin1String("Contact"), Qt::CaseInsensitive) || named(field, {"RepName", "Rep"}))
+        return Holds::Person;
+    if (nameContains(field, {"Address1", "Address2"}))
+        return Holds::Address;
+    return Holds::Other;
+}
+
+// What a column says it holds ("holds" of a listing's column), or its field's.
+Holds holdsOf(const ListingColumn& c, FieldType type, const QString& layoutName)
+{
+    static const std::pair<const char*, Holds> told[] = {
+        {"customer", Holds::Customer}, {"name", Holds::Name},     {"item", Holds::Item},
+        {"person", Holds::Person},     {"lookup", Holds::Lookup}, {"text", Holds::Other},
+    };
+    if (c.holds.isEmpty())
+        return holdsOf(c.field, type);
+    for (const auto& [name, holds] : told)
+        if (c.holds == QLatin1String(name))
+            return holds;
+    throw Error(QStringLiteral("Layout %1: the column \"%2\" holds the unknown kind \"%3\".").arg(layoutName, c.name, c.holds));
+}
+
+// The round a column of the kind is widened to its usual value in; a kind
+// without a usual value (a PO number, a category, an address) is only
+// made wide enough for its longest.
+Usual usualOf(Holds h)
+{
+    switch (h) {
+    case Holds::Other:
+    case Holds::OrderNumber:
+    case Holds::Lookup:
+    case Holds::Address: return Usual::Other;
+    case Holds::Date: return Usual::Date;
+    case Holds::Phone: return Usual::Phone;
+    case Holds::Status:
+    case Holds::Terms:
+    case Holds::City:
+    case Holds::Zip: return Usual::Word;
+    case Holds::Customer:
+    case Holds::Name:
+    case Holds::Item: return Usual::Name;
+    case Holds::Description: return Usual::Description;
+    case Holds::Person: return Usual::Person;
+    }
     return Usual::Other;
 }
 
@@ -246,10 +300,83 @@ Usual usualOf(const QString& field, FieldType type)
 // the widest capitals (M, W).
 constexpr char16_t NameLetter = u'\uE000';
 
-// The usual value of a field as a record holds it: the last day of a year,
-// the widest phone number, a name of twenty letters; nothing (an empty
-// text, a zero) where the business has no usual value for it.
-Value usualValue(const QString& field, FieldType type)
+// A letter of Chinese or Japanese, as wide as the font's size: the widest
+// letters a customer's name is written in.
+constexpr char16_t WideLetter = u'\u6771';
+
+// A name of so many letters (NameLetter) in words of up to twelve, as a
+// column whose values wrap may break it.
+QString lettersInWords(int letters)
+{
+    QString text;
+    for (; letters > 12; letters -= 12)
+        text += QString(12, QChar(NameLetter)) + u' ';
+    return text + QString(letters, QChar(NameLetter));
+}
+
+// The longest value the business keeps in a field of the kind, as a record
+// holds it (docs/LIMITS.md): a phone number at its widest, an order's
+// "Partially Shipped", the terms with a discount, a zip with its four more
+// digits, a customer's PO number of fifteen characters; a customer's name
+// of twenty letters in any script (Chinese or Japanese ones, the widest,
+// without a blank to wrap at), an item's of twenty-five; any other name, a
+// person's and a city of twenty letters, the name of a category, a
+// customer type or a location of twenty-five, a line of an address, each
+// in words of up to twelve letters. A description is free text: twenty
+// letters are what it usually shows, none its longest.
+QString longestText(Holds h)
+{
+    switch (h) {
+    case Holds::Date: return pageText(Value::date(QDate(2025, 12, 31)), QStringLiteral("m/d/yyyy"));
+    case Holds::Phone: return format::widestPhone();
+    case Holds::Status: return QStringLiteral("Partially Shipped");
+    case Holds::Terms: return QStringLiteral("2% 10 Net 30");
+    case Holds::Zip: return QStringLiteral("99999-9999");
+    case Holds::OrderNumber: return QStringLiteral("PO-2026-0012345");
+    case Holds::City:
+    case Holds::Name:
+    case Holds::Description:
+    case Holds::Person: return lettersInWords(20);
+    case Holds::Lookup: return lettersInWords(25);
+    case Holds::Address: return lettersInWords(24);
+    case Holds::Customer: return QString(20, QChar(WideLetter));
+    case Holds::Item: return QString(25, QChar(NameLetter));
+    case Holds::Other: break;
+    }
+    return {};
+}
+
+// The value a field of the kind usually holds, which a column shows at the
+// report's size where the page has room: the longest for a date, a phone,
+// a status and the terms; a city of two words with a hyphen, a zip of five
+// digits, a name of twenty capitals, a person's too; none for a kind
+// without a usual value (usualOf).
+QString usualTextOf(Holds h)
+{
+    switch (h) {
+    case Holds::City: return QStringLiteral("Winston-Salem");
+    case Holds::Zip: return QStringLiteral("99999");
+    case Holds::Customer:
+    case Holds::Name:
+    case Holds::Item:
+    case Holds::Description:
+    case Holds::Person: return QString(20, QChar(NameLetter));
+    case Holds::OrderNumber:
+    case Holds::Lookup:
+    case Holds::Address:
+    case Holds::Other: return {};
+    default: return longestText(h);
+    }
+}
+
+// Whether the business's values of the kind are never longer than the
+// longest above, which a column then shows whole.
+bool hasLongest(Holds h) { return h != Holds::Other && h != Holds::Description; }
+
+// The usual value of a field as a record holds it, or with `longest` the
+// longest of its kind: the last day of a year, a text of its kind; nothing
+// (an empty text, a zero) where the business has none for it.
+Value usualValue(const QString& field, FieldType type, bool longest)
 {
     switch (type) {
     case FieldType::Date: return Value::date(QDate(2025, 12, 31));
@@ -261,26 +388,18 @@ Value usualValue(const QString& field, FieldType type)
     case FieldType::Bytes: return {};
     case FieldType::String: break;
     }
-    switch (usualOf(field, type)) {
-    case Usual::Date: return Value::string(pageText(Value::date(QDate(2025, 12, 31)), QStringLiteral("m/d/yyyy")));
-    case Usual::Phone: return Value::string(format::widestPhone());
-    case Usual::Word: return Value::string(usualWord(field));
-    case Usual::Name: return Value::string(QString(20, QChar(NameLetter)));
-    case Usual::Person: return Value::string(QString(16, QChar(NameLetter)));
-    case Usual::Other:
-    case Usual::Expression: break;
-    }
-    return Value::string(QString());
+    const Holds h = holdsOf(field, type);
+    return Value::string(longest ? longestText(h) : usualTextOf(h));
 }
 
-// The values an expression reads in a record of usual values; a total
-// reads as nothing.
+// The values an expression reads in a record of usual values (or of the
+// longest); a total reads as nothing.
 class UsualRecord : public EvalContext {
 public:
-    explicit UsualRecord(const Program& program) : m_program(program)
+    UsualRecord(const Program& program, bool longest) : m_program(program)
     {
         for (const FieldDef& f : program.layout().fields)
-            m_fields.push_back(usualValue(f.name, f.type));
+            m_fields.push_back(usualValue(f.name, f.type, longest));
     }
     Value field(int index) const override { return m_fields.at(std::size_t(index)); }
     Value formula(int index) override
@@ -301,7 +420,7 @@ private:
 
 // What a column's expression shows in a record of usual values, as the
 // column shows it; empty where it cannot be told without the rows.
-QString usualExpressionText(const Layout& layout, const ListingColumn& c)
+QString usualExpressionText(const Layout& layout, const ListingColumn& c, bool longest)
 {
     Layout probe;
     probe.name = layout.name;
@@ -325,7 +444,7 @@ QString usualExpressionText(const Layout& layout, const ListingColumn& c)
         const CompiledExpr& e = program.objects.at(0).at(0).value;
         if (!e)
             return {};
-        UsualRecord record(program);
+        UsualRecord record(program, longest);
         return pageText(evaluate(*e.root, record, e.owner), c.format);
     } catch (const Error&) {
         // A mistake in the expression is the layout check's to name.
@@ -337,18 +456,29 @@ QString usualExpressionText(const Layout& layout, const ListingColumn& c)
 QString usualText(const Layout& layout, const PlacedColumn& p)
 {
     if (p.usual == Usual::Expression)
-        return usualExpressionText(layout, p.c);
+        return usualExpressionText(layout, p.c, false);
     if (p.usual == Usual::Date && p.type != FieldType::String)
         return pageText(Value::date(QDate(2025, 12, 31)), p.c.format);
-    return p.usual == Usual::Other ? QString() : usualValue(p.c.field, p.type).toString();
+    return usualTextOf(p.holds);
 }
 
-// The width of the usual value at its widest line, as the column shows it.
-double usualWidth(const PlacedColumn& p, const ResolvedFont& font)
+// The longest value the column shows whole: an expression's is made of the
+// longest values of its fields.
+QString longestShown(const Layout& layout, const PlacedColumn& p)
+{
+    if (p.usual == Usual::Expression)
+        return usualExpressionText(layout, p.c, true);
+    return hasLongest(p.holds) ? longestText(p.holds) : QString();
+}
+
+// The width of a usual value at its widest line, as a column shows it;
+// with `byWord`, at its widest word (where the column's values wrap).
+double textWidth(const QString& text, const ResolvedFont& font, bool byWord)
 {
     const double nameLetter = TextMetrics::width(font, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26;
     double widest = 0;
-    for (QString line : p.usualText.split(u'\n')) {
+    const QStringList lines = byWord ? text.split(QRegularExpression(QStringLiteral("\\s+"))) : text.split(u'\n');
+    for (QString line : lines) {
         const qsizetype letters = line.count(QChar(NameLetter));
         line.remove(QChar(NameLetter));
         widest = std::max(widest, TextMetrics::width(font, line) + double(letters) * nameLetter);
@@ -367,7 +497,11 @@ std::vector<Value> widestFigures(const PlacedColumn& p)
         if (p.perYard)
             return {Value::money(Money::fromWhole(10'000)), Value::money(Money::fromWhole(-10'000))};
         return {Value::money(Money::fromUnits(9'999'999'999'900)), Value::money(Money::fromUnits(-999'999'999'900))};
-    case FieldType::Number: return {Value::number(-99'999.99)};
+    case FieldType::Number:
+        // A percent is at most 100 (docs/LIMITS.md).
+        if (nameContains(p.c.field, {"Discount", "Tax", "Percent"}))
+            return {Value::number(-100)};
+        return {Value::number(-99'999.99)};
     case FieldType::Integer: return {Value::number(9'999'999)};
     default: return {};
     }
@@ -382,7 +516,9 @@ std::vector<Value> widestFigures(const PlacedColumn& p)
 void widen(std::vector<PlacedColumn>& cols, const std::vector<double>& need, const std::vector<double>& keep, double width,
            double gap)
 {
-    double short_ = 0, spare = 0, used = 0;
+    double short_ = 0, spare = 0;
+    // The gaps between the columns; none after the last.
+    double used = -gap;
     for (std::size_t i = 0; i < cols.size(); ++i) {
         short_ += std::max(0.0, need[i] - cols[i].w);
         spare += std::max(0.0, cols[i].w - std::max(keep[i], need[i]));
@@ -402,39 +538,55 @@ void widen(std::vector<PlacedColumn>& cols, const std::vector<double>& need, con
     }
 }
 
-// Widens the columns in three rounds, each taking only what the rounds
-// before left over. First what a column must show whole at the smallest
-// size a line is set to: its widest figure, and the longest word of its
-// heading (bold), which wraps between words but never inside one; the
-// room comes from the text columns beyond a narrowest width of their own.
-// Then, at the report's own size, a full date or phone number; every
-// heading's longest word and a usual word; a name of twenty letters; an
-// expression's usual value; last a contact's name of sixteen letters.
-// These take the page's spare width, then what the other columns have
-// beyond their own usual width: a text column beyond its narrowest, a
-// figure column beyond its widest figure at the smallest size (a usual
-// amount still prints at its size), never a column whose values wrap.
-void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double width, double gap)
+// Widens the columns in rounds, each taking only what the rounds before
+// left over, and places them side by side. First what a column must show
+// whole at the smallest size a line is set to: its widest figure, the
+// longest word of its heading (bold), which wraps between words but never
+// inside one, and the longest value the business keeps in it
+// (docs/LIMITS.md; its longest word where the column's values wrap); the
+// room comes from the other columns beyond those, a text column beyond a
+// narrowest width of its own. Then, at the report's own size, a full date
+// or phone number, from the room every column has beyond what it shows
+// whole; every heading's longest word and a usual word; a name of twenty
+// letters; a description's twenty letters; an expression's usual value;
+// last a person's name. These take the page's spare width, then what the
+// other columns have beyond their own usual width: a text column beyond
+// its narrowest, a figure column beyond its widest figure at the smallest
+// size (a usual amount still prints at its size), never a column whose
+// values wrap (an address). The gap between columns narrows, down to
+// MinGap, where the page has not the room for the first three rounds.
+void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double width)
 {
     constexpr double NarrowestText = 36;
     const ResolvedFont headingFont{layout.font.family, TextMetrics::MinFitSize, true, false};
     const ResolvedFont fullHeadingFont{layout.font.family, layout.font.size, true, false};
     const ResolvedFont valueFont{layout.font.family, layout.font.size, false, false};
+    const ResolvedFont smallestValueFont{layout.font.family, TextMetrics::MinFitSize, false, false};
     const std::size_t n = cols.size();
     std::vector<double> hard(n, 0), heading(n, 0), usual(n, 0), keep(n, 0), need(n, 0);
+    double wanted = 0; // the widths of the first three rounds
+    auto datesAndPhones = [&](std::size_t i) { return cols[i].usual == Usual::Date || cols[i].usual == Usual::Phone; };
     for (std::size_t i = 0; i < n; ++i) {
         const PlacedColumn& p = cols[i];
         const bool bold = p.c.sum || p.c.count;
         const ResolvedFont font{layout.font.family, TextMetrics::MinFitSize, bold, false};
         for (const Value& figure : widestFigures(p))
             hard[i] = std::max(hard[i], std::ceil(TextMetrics::width(font, pageText(figure, p.c.format))));
+        hard[i] = std::max(hard[i], std::ceil(textWidth(p.longest, smallestValueFont, p.c.canGrow)));
         for (const QString& word : p.c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             hard[i] = std::max(hard[i], std::ceil(TextMetrics::width(headingFont, word)));
             heading[i] = std::max(heading[i], std::ceil(TextMetrics::width(fullHeadingFont, word)));
         }
         heading[i] = std::max(heading[i], hard[i]);
-        usual[i] = std::max(heading[i], std::ceil(usualWidth(p, valueFont)));
+        usual[i] = std::max(heading[i], std::ceil(textWidth(p.usualText, valueFont, false)));
     }
+    auto isText = [&](std::size_t i) { return cols[i].type == FieldType::String; };
+    // What a column keeps while the others are made wide enough to show
+    // theirs whole: its whole values, a text column a narrowest width.
+    auto whole = [&](std::size_t i) { return isText(i) ? std::max(NarrowestText, hard[i]) : hard[i]; };
+    for (std::size_t i = 0; i < n; ++i)
+        wanted += std::max({datesAndPhones(i) ? usual[i] : whole(i), heading[i], cols[i].usual == Usual::Word ? usual[i] : 0.0});
+    const double gap = n > 1 ? std::clamp((width - wanted) / double(n - 1), MinGap, Gap) : Gap;
     auto widenTo = [&](auto needOf, auto keepOf) {
         for (std::size_t i = 0; i < n; ++i) {
             need[i] = needOf(i);
@@ -442,42 +594,48 @@ void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double 
         }
         widen(cols, need, keep, width, gap);
     };
-    auto isText = [&](std::size_t i) { return cols[i].type == FieldType::String; };
-    widenTo([&](std::size_t i) { return hard[i]; },
-            [&](std::size_t i) { return isText(i) ? std::max(NarrowestText, hard[i]) : cols[i].w; });
-    // The rounds after it, in order: what each widens, and whether from it
-    // on every heading is to be whole at the report's size. In a round, a
-    // column of usual values keeps its usual width (an expression's and a
-    // contact's only once their round has come: before it, they give way as
-    // a text does), a figure column the room for its widest figure at the
-    // smallest size, a text column a narrowest width, each with its heading
-    // once the headings have had their round, and a column whose values
-    // wrap (an address) all it has, which would be more lines.
+    auto wraps = [&](std::size_t i) { return cols[i].c.canGrow && cols[i].usual == Usual::Other; };
+    // What a column keeps of its width while another widens: its whole
+    // values, a text column a narrowest width, a column whose values wrap
+    // all it has.
+    auto leastOf = [&](std::size_t i, double whole) {
+        return wraps(i) ? std::max(cols[i].w, whole) : isText(i) ? std::max(NarrowestText, whole) : whole;
+    };
+    widenTo([&](std::size_t i) { return hard[i]; }, whole);
+    widenTo([&](std::size_t i) { return datesAndPhones(i) ? usual[i] : 0.0; },
+            [&](std::size_t i) { return datesAndPhones(i) ? usual[i] : whole(i); });
+    // The rounds after them, in order: what each widens, and whether from
+    // it on every heading is to be whole at the report's size. In a round, a
+    // column of usual values keeps its usual width (a description's, an
+    // expression's and a person's only once their round has come: before
+    // it, they give way as a text does), a figure column the room for its
+    // widest figure at the smallest size, a text column a narrowest width,
+    // each with its heading once the headings have had their round, and a
+    // column whose values wrap all it has, which would be more lines.
     struct Round {
-        Usual widens, also;
+        Usual widens;
         bool headings;
     };
     const Round rounds[] = {
-        {Usual::Date, Usual::Phone, false},
-        {Usual::Word, Usual::Word, true},
-        {Usual::Name, Usual::Name, true},
-        {Usual::Expression, Usual::Expression, true},
-        {Usual::Person, Usual::Person, true},
+        {Usual::Word, true},
+        {Usual::Name, true},
+        {Usual::Description, true},
+        {Usual::Expression, true},
+        {Usual::Person, true},
     };
     std::vector<bool> served(n, false);
+    for (std::size_t i = 0; i < n; ++i)
+        served[i] = datesAndPhones(i);
     for (const Round& r : rounds) {
-        auto widens = [&](std::size_t i) { return cols[i].usual == r.widens || cols[i].usual == r.also; };
+        auto widens = [&](std::size_t i) { return cols[i].usual == r.widens; };
         for (std::size_t i = 0; i < n; ++i)
             served[i] = served[i] || widens(i);
         widenTo([&](std::size_t i) { return widens(i) ? usual[i] : r.headings ? heading[i] : 0.0; },
                 [&](std::size_t i) {
                     const Usual u = cols[i].usual;
-                    if (u != Usual::Other && (served[i] || (u != Usual::Expression && u != Usual::Person)))
+                    if (u != Usual::Other && (served[i] || u == Usual::Word || u == Usual::Name))
                         return usual[i];
-                    const double least = r.headings ? heading[i] : hard[i];
-                    return cols[i].c.canGrow ? std::max(cols[i].w, least)
-                        : isText(i)          ? std::max(NarrowestText, least)
-                                             : least;
+                    return leastOf(i, r.headings ? heading[i] : hard[i]);
                 });
     }
     double x = 0;
@@ -514,7 +672,8 @@ Layout ListingBuilder::build() const
             : c.format.isEmpty()              ? FieldType::String
                                               : FieldType::Integer;
         // A text made of fields is as wide as it is in a record of usual values.
-        p.usual = c.field.isEmpty() && p.type == FieldType::String ? Usual::Expression : usualOf(c.field, p.type);
+        p.holds = holdsOf(c, p.type, layout.name);
+        p.usual = c.field.isEmpty() && p.type == FieldType::String && c.holds.isEmpty() ? Usual::Expression : usualOf(p.holds);
         // A price or cost of one yard, as the record names it; not an
         // extension, a total or a column that sums.
         const QString source = c.field.isEmpty() ? c.name : c.field;
@@ -532,6 +691,14 @@ Layout ListingBuilder::build() const
         if (!c.alignSet)
             c.align = (f < 0 || isNumeric(type)) ? Align::Right : Align::Left;
         p.usualText = usualText(layout, p);
+        p.longest = longestShown(layout, p);
+        if (!c.longest.isEmpty()) {
+            p.longest = c.longest;
+            if (p.usual == Usual::Other) {
+                p.usual = Usual::Word;
+                p.usualText = c.longest;
+            }
+        }
         if (p.usual == Usual::Expression && p.usualText.isEmpty())
             p.usual = Usual::Other;
         if (c.width > 0)
@@ -547,7 +714,7 @@ Layout ListingBuilder::build() const
         p.w = (p.c.width > 0 ? p.c.width : share) - Gap;
         x += p.w + Gap;
     }
-    widenColumns(cols, layout, width, Gap);
+    widenColumns(cols, layout, width);
     const bool anyTotals = std::any_of(cols.begin(), cols.end(), [](const PlacedColumn& p) { return p.c.sum || p.c.count; });
     const double firstTotalX = [&] {
         for (const PlacedColumn& p : cols)
@@ -662,6 +829,8 @@ Layout ListingBuilder::build() const
             value = lg.header;
         ObjectDef key = fieldObject(QStringLiteral("grp") + lg.key, value, indent, 2, width - indent, LineHeight);
         key.font.bold = true;
+        // A header of many values goes on in a line below rather than lose its last.
+        key.canGrow = true;
         gh.objects.push_back(key);
         headers.push_back(gh);
 

@@ -25,6 +25,13 @@ struct ListingColumn {
     bool sum = false;    // totals per group and for the report
     bool count = false;  // counts per group and for the report
     bool canGrow = false; // its value wraps within the width and its row grows (an address of two lines)
+    // What it holds where its field's name does not tell: "customer",
+    // "name", "item", "person" (a contact, a sales rep), "lookup" (a
+    // category, a customer type), "text" (nothing the business keeps short)
+    QString holds;
+    // The longest value it shows whole where no kind tells it (a file's own
+    // heading row shown as a row); it is also its usual value.
+    QString longest;
     QStringList tags;
 };
 
