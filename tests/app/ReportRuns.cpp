@@ -65,7 +65,7 @@ const QSet<QString>& asksForAChoice()
     static const QSet<QString> items{
         u"SalesOrder"_s,   u"SalesOrderBO"_s,   u"PickTicket"_s,          u"PackingSlip"_s,           u"BOL"_s,
         u"Invoice"_s,      u"POReport"_s,       u"POReceiptReport"_s,     u"mnuPurchasingReport"_s,   u"ItemPriceList"_s,
-        u"mnuSalesByItemSummary"_s,
+        u"mnuSalesByItemSummary"_s, u"mnuAvailInvByCrossRef"_s,
     };
     return items;
 }
