@@ -100,11 +100,11 @@ void lengthenCustomer(db::Connection& c, const QString& name)
 }
 
 // The generated business, its documents of each kind naming the longest
-// values: the open order's customer in Japanese, the invoiced one in
-// capitals, the purchase order's vendor, the order's first item in its
-// longest category, the first customer's sales rep; an open order of the
-// partner's. The name longer than any field the window tests keep is not a
-// name of the business.
+// values: the open order's customer in Japanese (and its sales rep), the
+// invoiced one in capitals, the purchase order's vendor, the order's first
+// item in its longest category; an open order of the partner's. The name
+// longer than any field, which the window tests add, is no name of the
+// business.
 class CutValues : public ProgramScreen {
 protected:
     gendata::Options business() const override { return sampleOfTheDay(); }
