@@ -4,17 +4,21 @@
 #include "platform/grid/KeysetPages.h"
 #include "platform/ui/ComboBox.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
 
 namespace ui {
 
-// The list's rows a screen at a time, as entries.
+// The list's rows a screen at a time, as entries, each way from where it
+// stands; every row read is counted.
 class EntryPages : public grid::KeysetPages {
 public:
-    EntryPages(db::Connection& c, const db::EntryList& entries)
-        : KeysetPages(c, entries.list), m_makeEntry(entries.read)
+    EntryPages(db::Connection& c, const db::EntryList& entries, qint64& counted)
+        : KeysetPages(c, entries.list), m_makeEntry(entries.read), m_counted(counted)
     {
     }
 
@@ -23,22 +27,59 @@ public:
         next(limit);
         return std::exchange(m_page, {});
     }
+    // The rows before the first one read, in the list's order.
+    QList<core::ListEntry> previousEntries(int limit)
+    {
+        previous(limit);
+        return reversed(std::exchange(m_page, {}));
+    }
+    QList<core::ListEntry> lastEntries(int limit)
+    {
+        last(limit);
+        return reversed(std::exchange(m_page, {}));
+    }
     // The order's values in the last row read (empty: none read).
     QVariantList lastRead() const { return place().toList().value(1).toList(); }
+    // Reads on both ways from the row whose order values are `values`.
+    void standAt(const QVariantList& values) { setPlace(QVariantList{QVariant(values), QVariant(values), false}); }
 
 protected:
-    void readRow(const db::Query& q) override { m_page.append(m_makeEntry(q)); }
+    void readRow(const db::Query& q) override
+    {
+        ++m_counted;
+        m_page.append(m_makeEntry(q));
+    }
     QList<grid::SourceRow> pageRead(bool) override { return {}; }
 
 private:
+    static QList<core::ListEntry> reversed(QList<core::ListEntry> rows)
+    {
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
     std::function<core::ListEntry(const db::Query&)> m_makeEntry;
+    qint64& m_counted;
     QList<core::ListEntry> m_page;
 };
 
-DocumentEntries::DocumentEntries(ComboBox* list, std::function<db::EntryList()> entries)
-    : QAbstractListModel(list), m_list(list), m_make(std::move(entries))
+DocumentEntries::DocumentEntries(ComboBox* list, std::function<db::EntryList()> entries,
+                                 std::optional<core::ListEntry> head)
+    : QAbstractListModel(list), m_list(list), m_make(std::move(entries)), m_head(std::move(head))
 {
     list->setEntries(this);
+    list->installEventFilter(this);
+    // The popup scrolled to the top of what the list holds reads the screen
+    // before it, and keeps showing the rows it showed.
+    QAbstractItemView* view = list->view();
+    QScrollBar* bar = view->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, view, bar](int value) {
+        if (value != bar->minimum() || m_holding || !view->isVisible() || !canFetchBefore())
+            return;
+        const int before = rowCount();
+        fetchBefore();
+        view->scrollTo(index(rowCount() - before), QAbstractItemView::PositionAtTop);
+    });
 }
 
 DocumentEntries::~DocumentEntries() = default;
@@ -49,17 +90,58 @@ DocumentEntries* DocumentEntries::of(const ComboBox* list) { return dynamic_cast
 
 void DocumentEntries::read(db::Connection& c)
 {
-    const QSignalBlocker quiet(m_list);
     const QVariant kept = m_list->chosenKey();
-    beginResetModel();
     m_c = &c;
     m_entries = m_make();
-    m_pages = std::make_unique<EntryPages>(c, *m_entries);
-    m_read.clear();
-    m_atEnd = false;
-    endResetModel();
-    fetchMore({});
+    m_pages = std::make_unique<EntryPages>(c, *m_entries, m_rowsRead);
+    readFirst();
+    const QSignalBlocker quiet(m_list);
     m_list->setCurrentIndex(kept.isValid() ? m_list->indexOfKey(kept) : -1);
+}
+
+void DocumentEntries::readFirst()
+{
+    m_pages->restart();
+    const QList<core::ListEntry> first = m_pages->nextEntries(screen());
+    hold(first, true, first.size() < screen());
+}
+
+void DocumentEntries::readLast()
+{
+    const QList<core::ListEntry> last = m_pages->lastEntries(screen());
+    hold(last, last.size() < screen(), true);
+}
+
+int DocumentEntries::readAround(const db::EntryList::Found& found)
+{
+    m_pages->standAt(found.place);
+    const QList<core::ListEntry> before = m_pages->previousEntries(screen());
+    const QList<core::ListEntry> after = m_pages->nextEntries(screen());
+    hold(before + QList<core::ListEntry>{found.entry} + after, before.size() < screen(), after.size() < screen());
+    return rowOfKey(found.entry.key);
+}
+
+void DocumentEntries::hold(QList<core::ListEntry> rows, bool atStart, bool atEnd)
+{
+    const QVariant kept = m_list->chosenKey();
+    const bool chosen = m_list->currentIndex() >= 0;
+    if (atStart && m_head)
+        rows.prepend(*m_head);
+    m_holding = true;
+    beginResetModel();
+    m_read = std::move(rows);
+    m_atStart = atStart;
+    m_atEnd = atEnd;
+    endResetModel();
+    m_holding = false;
+    const QSignalBlocker quiet(m_list);
+    m_list->setCurrentIndex(chosen ? rowOfKey(kept) : -1);
+}
+
+int DocumentEntries::rowOfKey(const QVariant& key) const
+{
+    const auto it = std::find_if(m_read.cbegin(), m_read.cend(), [&](const core::ListEntry& e) { return e.key == key; });
+    return it == m_read.cend() ? -1 : int(it - m_read.cbegin());
 }
 
 int DocumentEntries::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_read.size()); }
@@ -93,36 +175,84 @@ void DocumentEntries::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
+bool DocumentEntries::canFetchBefore() const { return m_pages && !m_atStart; }
+
+void DocumentEntries::fetchBefore()
+{
+    if (!canFetchBefore())
+        return;
+    QList<core::ListEntry> page = m_pages->previousEntries(screen());
+    m_atStart = page.size() < screen();
+    if (m_atStart && m_head)
+        page.prepend(*m_head);
+    if (page.isEmpty())
+        return;
+    beginInsertRows({}, 0, int(page.size() - 1));
+    m_read = page + m_read;
+    endInsertRows();
+}
+
 QModelIndexList DocumentEntries::match(const QModelIndex& start, int role, const QVariant& value, int hits,
                                        Qt::MatchFlags flags) const
 {
-    // Looked for among the entries read (from `start` on, or all of them
-    // round the end), none is found: the first further down is the one.
     QModelIndexList found = QAbstractListModel::match(start, role, value, hits, flags);
-    if (!found.isEmpty() || !canFetchMore({}) || hits != 1)
-        return found;
-    std::optional<db::BoundStatement> looked;
-    const Qt::MatchFlags how = flags & Qt::MatchTypeMask;
-    if (role == Qt::UserRole && how == Qt::MatchExactly && m_entries->keyed)
-        looked = m_entries->keyed(value);
-    else if (role == Qt::DisplayRole && how == Qt::MatchStartsWith && m_entries->beginning)
-        looked = m_entries->beginning(value.toString());
-    if (!looked)
-        return found;
-    const std::optional<core::ListEntry> entry = m_entries->firstAfter(*m_c, m_pages->lastRead(), *looked);
-    if (!entry)
+    if (hits != 1 || !m_entries)
         return found;
     auto* self = const_cast<DocumentEntries*>(this);
-    for (qsizetype from = 0;;) {
-        const auto it = std::find_if(m_read.cbegin() + from, m_read.cend(),
-                                     [&](const core::ListEntry& e) { return e.key == entry->key; });
-        if (it != m_read.cend())
-            return {index(int(it - m_read.cbegin()))};
-        if (!canFetchMore({}))
+    const Qt::MatchFlags how = flags & Qt::MatchTypeMask;
+    std::vector<db::BoundStatement> looked;
+    QVariantList after; // where the rows not held begin, that the entry may be among
+    if (role == Qt::UserRole && how == Qt::MatchExactly && m_entries->keyed) {
+        // One entry has the key: held, or anywhere in the list.
+        if (!found.isEmpty() || (m_atStart && m_atEnd))
             return found;
-        from = m_read.size();
-        self->fetchMore({});
+        if (m_head && m_head->key.isValid() && m_head->key == value) {
+            self->readFirst();
+            return {index(0)};
+        }
+        looked = {m_entries->keyed(value)};
+    } else if (role == Qt::DisplayRole && how == Qt::MatchStartsWith && m_entries->beginning) {
+        const QString typed = value.toString();
+        if (m_head && m_head->text.startsWith(typed, Qt::CaseInsensitive)) {
+            if (!m_atStart)
+                self->readFirst();
+            return {index(0)};
+        }
+        // Held from the first row on, the first held is the list's first;
+        // else the first may lie before what the list holds.
+        if (m_atStart) {
+            if (!found.isEmpty() || m_atEnd)
+                return found;
+            after = m_pages->lastRead();
+        }
+        looked = m_entries->beginning(typed);
+    } else {
+        return found;
     }
+    if (looked.empty())
+        return found;
+    const std::optional<db::EntryList::Found> entry = m_entries->firstAfter(*m_c, after, looked);
+    if (!entry)
+        return found;
+    ++self->m_rowsRead;
+    const int held = rowOfKey(entry->entry.key);
+    return {index(held >= 0 ? held : self->readAround(*entry))};
+}
+
+bool DocumentEntries::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keys that move past what the list holds read on first: Home and
+    // End to the list's ends, Up and Page Up the screen before.
+    if (watched == m_list && event->type() == QEvent::KeyPress && m_pages) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home && !m_atStart)
+            readFirst();
+        else if (key == Qt::Key_End && !m_atEnd)
+            readLast();
+        else if ((key == Qt::Key_Up || key == Qt::Key_PageUp) && m_list->currentIndex() < ComboBox::PageStep)
+            fetchBefore();
+    }
+    return QAbstractListModel::eventFilter(watched, event);
 }
 
 } // namespace ui

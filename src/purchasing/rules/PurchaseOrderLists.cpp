@@ -4,7 +4,6 @@
 #include "platform/db/Query.h"
 #include "platform/format/Dates.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -124,13 +123,7 @@ db::EntryList purchaseOrderReceipts(const QDate& accessDate)
                                           {r.PO, r.ReceiptDate, r.PODateCount}};
             },
             // Typed digits begin the order's number.
-            [](const QString& typed) -> std::optional<db::BoundStatement> {
-                static const QRegularExpression digits(u"^[0-9]+$"_s);
-                if (!digits.match(typed).hasMatch())
-                    return std::nullopt;
-                return db::BoundStatement{u"CAST(PO AS TEXT) LIKE ?"_s + QString::fromLatin1(db::LikeEscape),
-                                          {db::likeStartsWith(typed)}};
-            }};
+            [](const QString& typed) { return db::numbersBeginning(u"PO"_s, typed, false); }};
 }
 
 db::EntryList purchaseOrderNumbers(const QDate& accessDate)
