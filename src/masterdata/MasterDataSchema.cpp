@@ -42,6 +42,9 @@ void declareCustomers(db::Schema& s)
         // index above (of the name folded) cannot serve: without this each
         // row of a list read every customer.
         .index(u"ix_customer_name"_s, {u"Name"_s})
+        // The report dialogs' list of every customer, read a screen at a time.
+        .index(u"ix_customer_list"_s, {u"Name"_s, u"ID"_s})
+        .nullsFirst()
         .index(u"ix_customer_customertype"_s, {u"CustomerType"_s})
         .index(u"ix_customer_salesrep"_s, {u"SalesRep"_s})
         .index(u"ix_customer_shipstate"_s, {u"ShipState"_s});
@@ -102,7 +105,10 @@ void declareVendorsAndLocations(db::Schema& s)
         .text(u"Email"_s, 50)
         .text(u"Website"_s, 50)
         .version()
-        .uniqueName(u"Name"_s);
+        .uniqueName(u"Name"_s)
+        // The report dialogs' list of every vendor, read a screen at a time.
+        .index(u"ix_vendor_list"_s, {u"Name"_s, u"ID"_s})
+        .nullsFirst();
 
     // Deleting a vendor moves its items and purchase orders here.
     s.seed(u"Vendor"_s, {u"Name"_s}, {{u"Name"_s, u"Other"_s}});

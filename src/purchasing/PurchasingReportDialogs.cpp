@@ -84,7 +84,7 @@ bool frmPurchaseOrderReport::run()
 frmOpenPOReport::frmOpenPOReport(QWidget* parent)
     : ReportDialog({.name = u"frmOpenPOReport"_s, .caption = u"Open PO Report"_s}, parent)
 {
-    lstVendor = tickList(u"lstVendor"_s, records::vendorNames);
+    lstVendor = longTickList(u"lstVendor"_s, records::vendorList);
     btnSelectAllCustomer = ui::button(this, u"btnSelectAllCustomer"_s, u"Select All"_s);
     btnSelectNoneCustomer = ui::button(this, u"btnSelectNoneCustomer"_s, u"Select None"_s);
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, QString::fromLatin1(AllLocationsEntry),
@@ -119,7 +119,7 @@ frmVendorPurchaseReport::frmVendorPurchaseReport(QWidget* parent)
                    parent)
 {
     cmbVendor =
-        pickList(u"cmbVendor"_s, records::vendorNames, QString::fromLatin1(AllVendorsEntry), TypeAhead::Yes);
+        documentList(u"cmbVendor"_s, records::vendorList, TypeAhead::Yes, core::ListEntry{QString::fromLatin1(AllVendorsEntry), {}});
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
     chkDetail = checkBox(u"chkDetail"_s, u"Include Detail"_s);
@@ -144,7 +144,7 @@ frmPurchasingReport::frmPurchasingReport(QWidget* parent)
                     .after = AfterRun::StaysOpen},
                    parent)
 {
-    cmbVendor = pickList(u"cmbVendor"_s, records::vendorNames, {}, TypeAhead::Yes);
+    cmbVendor = documentList(u"cmbVendor"_s, records::vendorList, TypeAhead::Yes);
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
     optPODate = option(u"optPODate"_s, u"Filter by PO Date"_s);

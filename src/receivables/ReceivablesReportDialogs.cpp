@@ -50,7 +50,7 @@ frmCustomerStatementReport::frmCustomerStatementReport(QWidget* parent)
                     .permission = QString::fromLatin1(perm::CustomerStatementReport)},
                    parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
     chkZeroBalance = checkBox(u"chkZeroBalance"_s, u"Print Zero Balance Statements"_s);
@@ -142,8 +142,8 @@ frmSalesReturnRpt::frmSalesReturnRpt(QWidget* parent)
                     .permission = QString::fromLatin1(perm::SalesReturnReport)},
                    parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
-    cmbVendor = pickList(u"cmbVendor"_s, records::vendorNames, reports::AllVendors, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
+    cmbVendor = documentList(u"cmbVendor"_s, records::vendorList, TypeAhead::Yes, core::ListEntry{reports::AllVendors, {}});
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
     addRow(u"Customer"_s, cmbCustomer);

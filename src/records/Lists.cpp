@@ -88,6 +88,14 @@ QStringList activeItemNames(db::Connection& c)
     return firstColumn(c, u"SELECT Name FROM Item WHERE Inactive = 0 ORDER BY Name"_s);
 }
 
+db::EntryList customerList() { return db::nameList(u"Customer"_s, u"Name"_s, u"ID"_s); }
+
+db::EntryList itemList() { return db::nameList(u"Item"_s, u"Name"_s, u"ID"_s); }
+
+db::EntryList activeItemList() { return db::nameList(u"Item"_s, u"Name"_s, u"ID"_s, {u"Inactive = 0"_s, {}}); }
+
+db::EntryList vendorList() { return db::nameList(u"Vendor"_s, u"Name"_s, u"ID"_s); }
+
 QList<core::ListEntry> activeItems(db::Connection& c)
 {
     return keyedNames(c, u"SELECT ID, Name FROM Item WHERE Inactive = 0 ORDER BY Name, ID"_s);

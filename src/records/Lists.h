@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ListEntry.h"
+#include "platform/db/EntryList.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,15 @@ QList<core::ListEntry> locations(db::Connection& c); // every location, keyed by
 QStringList itemNames(db::Connection& c);            // every item, inactive ones included
 QList<core::ListEntry> items(db::Connection& c);     // every item, keyed by ID
 QStringList activeItemNames(db::Connection& c);      // Inactive = 0
+
+// The long lists as a drop-down list reads them a screen at a time, in the
+// order of the name and by index (db::EntryList, ui::DocumentEntries), each
+// entry keyed by ID: as many entries as the business has customers, items
+// or vendors, however many that is.
+db::EntryList customerList();   // every customer, inactive ones included
+db::EntryList itemList();       // every item, inactive ones included
+db::EntryList activeItemList(); // Inactive = 0
+db::EntryList vendorList();
 QList<core::ListEntry> activeItems(db::Connection& c); // Inactive = 0, keyed by ID
 QStringList inventoryItemNames(db::Connection& c);   // NonInventory = 0
 // The vendor's items that are not inactive (an Inactive of NULL leaves an item out).

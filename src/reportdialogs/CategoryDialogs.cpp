@@ -53,7 +53,7 @@ frmSalesByCategoryAndCustomer::frmSalesByCategoryAndCustomer(QWidget* parent)
 {
     lstCategory = tickList(u"lstCategory"_s, records::categoryNames);
     txtSearch = searchBox();
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations, TypeAhead::Yes);
     lstType = tickList(u"lstType"_s, records::customerTypeNames);
     cmbOrderType = pickList(u"cmbOrderType"_s, records::orderTypeNames);
@@ -92,8 +92,8 @@ frmItemSalesSummaryReport::frmItemSalesSummaryReport(QWidget* parent)
     fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
-    lstItem = keyedTickList(u"lstItem"_s, records::items);
-    lstCustomer = tickList(u"lstCustomer"_s, records::customerNames);
+    lstItem = longTickList(u"lstItem"_s, records::itemList);
+    lstCustomer = longTickList(u"lstCustomer"_s, records::customerList);
     btnSelectAllItem = ui::button(this, u"btnSelectAllItem"_s, u"Select All"_s);
     btnSelectNoneItem = ui::button(this, u"btnSelectNoneItem"_s, u"Select None"_s);
     btnSelectAllCustomer = ui::button(this, u"btnSelectAllCustomer"_s, u"Select All"_s);
@@ -161,9 +161,9 @@ frmPromiseDateReport::frmPromiseDateReport(QWidget* parent)
           {.name = u"frmPromiseDateReport"_s, .caption = u"Promise Date Report"_s, .permission = perm::SalesByItem},
           parent)
 {
-    cmbItem = pickList(u"cmbItem"_s, records::itemNames, reports::AllItems, TypeAhead::Yes);
+    cmbItem = documentList(u"cmbItem"_s, records::itemList, TypeAhead::Yes, core::ListEntry{reports::AllItems, {}});
     txtSearch = searchBox();
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations, TypeAhead::Yes);
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);

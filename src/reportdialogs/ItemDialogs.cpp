@@ -28,7 +28,7 @@ frmItemHistoryReport::frmItemHistoryReport(QWidget* parent)
 {
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames);
     fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
-    cmbItem = keyedPickList(u"cmbItem"_s, records::items, core::ListEntry{reports::AllItems, 0}, TypeAhead::Yes);
+    cmbItem = documentList(u"cmbItem"_s, records::itemList, TypeAhead::Yes, core::ListEntry{reports::AllItems, 0});
     cmbCategory = pickList(u"cmbCategory"_s, records::categoryNames, AllCategories);
     txtSearch = searchBox();
     dtStart = datePicker(u"dtStart"_s);
@@ -67,7 +67,7 @@ bool frmItemHistoryReport::run()
 frmItemPriceListReport::frmItemPriceListReport(QWidget* parent)
     : ui::ReportDialog({.name = u"frmItemPriceListReport"_s, .caption = u"Item Price List Report"_s}, parent)
 {
-    lstItem = keyedTickList(u"lstItem"_s, records::items);
+    lstItem = longTickList(u"lstItem"_s, records::itemList);
     lstItem->setMinimumHeight(320);
     addRow(lstItem);
 }
@@ -91,9 +91,9 @@ frmItemContinuityReport::frmItemContinuityReport(QWidget* parent)
                         .after = AfterRun::StaysOpen},
                        parent)
 {
-    cmbItem = pickList(u"cmbItem"_s, records::activeItemNames, reports::AllItems, TypeAhead::Yes);
+    cmbItem = documentList(u"cmbItem"_s, records::activeItemList, TypeAhead::Yes, core::ListEntry{reports::AllItems, {}});
     cmbCategory = pickList(u"cmbCategory"_s, records::categoryNames, AllCategories, TypeAhead::Yes);
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     optSortByItem = option(u"optSortByItem"_s, u"Sort By Item"_s);
     optSortByCustomer = option(u"optSortByCustomer"_s, u"Sort By Customer"_s);
     optSortByItem->setChecked(true);
@@ -124,7 +124,7 @@ frmItemVendorReport::frmItemVendorReport(QWidget* parent)
           {.name = u"frmItemVendorReport"_s, .caption = u"Item Vendor Report"_s, .permission = perm::ItemDetailReport},
           parent)
 {
-    cmbVendor = pickList(u"cmbVendor"_s, records::vendorNames, reports::sentinel::AllVendorsWide, TypeAhead::Yes);
+    cmbVendor = documentList(u"cmbVendor"_s, records::vendorList, TypeAhead::Yes, core::ListEntry{reports::sentinel::AllVendorsWide, {}});
     chkActiveOnly = checkBox(u"chkActiveOnly"_s, u"Active Only"_s);
     optVendor = option(u"optVendor"_s, u"Sort By Vendor"_s);
     optItem = option(u"optItem"_s, u"Sort By Item"_s);

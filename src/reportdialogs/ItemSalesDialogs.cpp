@@ -23,9 +23,9 @@ frmSalesByItem::frmSalesByItem(QWidget* parent)
     : ui::ReportDialog({.name = u"frmSalesByItem"_s, .caption = u"Sales By Item Report"_s, .permission = perm::SalesByItem},
                        parent)
 {
-    cmbItem = pickList(u"cmbItem"_s, records::itemNames, reports::AllItems, TypeAhead::Yes);
+    cmbItem = documentList(u"cmbItem"_s, records::itemList, TypeAhead::Yes, core::ListEntry{reports::AllItems, {}});
     txtSearch = searchBox();
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations, TypeAhead::Yes);
     lstType = tickList(u"lstType"_s, records::customerTypeNames);
     cmbOrderType = pickList(u"cmbOrderType"_s, records::orderTypeNames);
@@ -116,7 +116,7 @@ frmSalesByItemOnly::frmSalesByItemOnly(QWidget* parent)
           {.name = u"frmSalesByItemOnly"_s, .caption = u"Sales By Item Only Report"_s, .permission = perm::SalesByItem},
           parent)
 {
-    cmbItem = pickList(u"cmbItem"_s, records::itemNames, reports::AllItems, TypeAhead::Yes);
+    cmbItem = documentList(u"cmbItem"_s, records::itemList, TypeAhead::Yes, core::ListEntry{reports::AllItems, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations);
     txtSearch = searchBox();
     lstType = tickList(u"lstType"_s, records::customerTypeNames);

@@ -71,7 +71,7 @@ frmPrevYearSalesComparison::frmPrevYearSalesComparison(QWidget* parent)
                         .permission = perm::SalesByCustomer},
                        parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations);
     lstType = tickList(u"lstType"_s, records::customerTypeNames);
     txtSearch = searchBox();

@@ -23,7 +23,7 @@ frmSalesByCustomer::frmSalesByCustomer(QWidget* parent)
                         .permission = perm::SalesByCustomer},
                        parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations);
     lstType = tickList(u"lstType"_s, records::customerTypeNames);
     txtSearch = searchBox();
@@ -61,7 +61,7 @@ frmSalesByCustomerLocation::frmSalesByCustomerLocation(QWidget* parent)
                         .permission = perm::SalesByCustomer},
                        parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     lstType = tickList(u"lstType"_s, records::customerTypeNames);
     txtSearch = searchBox();
     cmbOrderType = pickList(u"cmbOrderType"_s, records::orderTypeNames);
@@ -95,7 +95,7 @@ frmSalesByCustomerState::frmSalesByCustomerState(QWidget* parent)
                         .permission = perm::SalesByCustomer},
                        parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations);
     lstType = tickList(u"lstType"_s, records::customerTypeNames);
     txtSearch = searchBox();

@@ -64,7 +64,7 @@ frmShipmentReport::frmShipmentReport(QWidget* parent)
                         .after = AfterRun::StaysOpen},
                        parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbOrderType = pickList(u"cmbOrderType"_s, records::orderTypeNames, reports::AllTypes, TypeAhead::Yes);
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);
@@ -90,7 +90,7 @@ frmItemOrderShipDetailReport::frmItemOrderShipDetailReport(QWidget* parent)
                         .checkAt = CheckAt::BeforePermission},
                        parent)
 {
-    cmbCustomer = pickList(u"cmbCustomer"_s, records::customerNames, reports::AllCustomers, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes, core::ListEntry{reports::AllCustomers, {}});
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, reports::AllLocations);
     dtStart = datePicker(u"dtStart"_s);
     dtEnd = datePicker(u"dtEnd"_s);

@@ -125,7 +125,7 @@ frmInventoryAndOrderStatusReport::frmInventoryAndOrderStatusReport(QWidget* pare
 {
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, {}, TypeAhead::Yes);
     fillAtLoad([this](db::Connection&) { openOnUsersLocation(cmbLocation); });
-    cmbVendor = pickList(u"cmbVendor"_s, records::vendorNames, reports::sentinel::AllVendorsWide);
+    cmbVendor = documentList(u"cmbVendor"_s, records::vendorList, TypeAhead::No, core::ListEntry{reports::sentinel::AllVendorsWide, {}});
     txtAverage1 = ui::textBox(this, u"txtAverage1"_s);
     txtAverage2 = ui::textBox(this, u"txtAverage2"_s);
     txtAverage3 = ui::textBox(this, u"txtAverage3"_s);
@@ -203,7 +203,7 @@ frmAvailInvByCustomer::frmAvailInvByCustomer(QWidget* parent)
                         .checkAt = CheckAt::UnderWaitCursor},
                        parent)
 {
-    cmbCustomer = keyedPickList(u"cmbCustomer"_s, records::customers, {}, TypeAhead::Yes);
+    cmbCustomer = documentList(u"cmbCustomer"_s, records::customerList, TypeAhead::Yes);
     cmbLocation = pickList(u"cmbLocation"_s, records::activeLocationNames, {}, TypeAhead::Yes);
     addRow(u"Customer"_s, cmbCustomer);
     addRow(u"Location"_s, cmbLocation);

@@ -1,10 +1,14 @@
 // The category, item summary and promise date dialogs: the ticked
 // categories, the hand-picked items and customers, and the search.
 #include "ReportDialogsFixture.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DocumentEntries.h"
 #include "platform/ui/ListBox.h"
+#include "records/Lists.h"
 #include "reportdialogs/CategoryDialogs.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -69,6 +73,44 @@ TEST_F(CategoryDialogs, TheItemSummaryWantsAllThreeChoicesPassesTheItemIdsAndSta
     messages.answerOk(refusal);
     f->btnOK_Click();
     EXPECT_EQ(reports.calls.size(), 1);
+}
+
+TEST_F(CategoryDialogs, EveryCustomerTickedTakesInThoseTheListHasNotReadYet)
+{
+    const int screen = ui::DocumentEntries::screen();
+    db::exec(conn(),
+             u"INSERT INTO Customer (Name) WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s "
+             "WHERE n + 1 < ?) SELECT 'Zörgiebel Weberei ' || n FROM s"_s,
+             {2 * screen});
+    const QStringList all = records::customerNames(conn());
+    RecordedReports reports;
+    auto* f = qobject_cast<frmItemSalesSummaryReport*>(choose(u"mnuSalesByItemSummary"_s));
+    EXPECT_EQ(f->lstCustomer->count(), screen) << "the first screen read as it opens";
+
+    f->btnSelectAllCustomer->click();
+    f->lstCustomer->setTicked(1, false);
+    QStringList ticked = all;
+    ticked.removeAt(1);
+    EXPECT_EQ(f->lstCustomer->tickedTexts(), ticked) << "every customer but the one unticked, in name order";
+    EXPECT_EQ(f->lstCustomer->count(), screen);
+
+    // Scrolled to its last entry, the list reads on, the entries it reads ticked.
+    f->show();
+    QApplication::processEvents();
+    f->lstCustomer->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_EQ(f->lstCustomer->count(), 2 * screen);
+    EXPECT_TRUE(f->lstCustomer->isTicked(2 * screen - 1));
+    EXPECT_EQ(f->lstCustomer->tickedTexts(), ticked);
+
+    f->btnSelectAllItem->click();
+    ASSERT_TRUE(f->cmbLocation->choose(u"Annex"_s));
+    f->btnOK_Click();
+    ASSERT_EQ(reports.calls.size(), 1);
+    EXPECT_EQ(reports.calls[0].args.value(1), u"["_s + ticked.join(u'|') + u"]"_s);
+
+    f->btnSelectNoneCustomer->click();
+    EXPECT_EQ(f->lstCustomer->tickedTexts(), QStringList());
 }
 
 TEST_F(CategoryDialogs, ThePromiseDatesPassTheSearchLast)

@@ -13,55 +13,55 @@
 
 namespace ui {
 
-// The list's rows a screen at a time, as entries, each way from where it
-// stands; every row read is counted.
-class EntryPages : public grid::KeysetPages {
-public:
-    EntryPages(db::Connection& c, const db::EntryList& entries, qint64& counted)
-        : KeysetPages(c, entries.list), m_makeEntry(entries.read), m_counted(counted)
-    {
-    }
+EntryPages::EntryPages(db::Connection& c, const db::EntryList& entries, qint64& counted)
+    : KeysetPages(c, entries.list), m_makeEntry(entries.read), m_counted(counted)
+{
+}
 
-    QList<core::ListEntry> nextEntries(int limit)
-    {
-        next(limit);
-        return std::exchange(m_page, {});
-    }
-    // The rows before the first one read, in the list's order.
-    QList<core::ListEntry> previousEntries(int limit)
-    {
-        previous(limit);
-        return reversed(std::exchange(m_page, {}));
-    }
-    QList<core::ListEntry> lastEntries(int limit)
-    {
-        last(limit);
-        return reversed(std::exchange(m_page, {}));
-    }
-    // The order's values in the last row read (empty: none read).
-    QVariantList lastRead() const { return place().toList().value(1).toList(); }
-    // Reads on both ways from the row whose order values are `values`.
-    void standAt(const QVariantList& values) { setPlace(QVariantList{QVariant(values), QVariant(values), false}); }
+QList<core::ListEntry> EntryPages::nextEntries(int limit)
+{
+    next(limit);
+    return std::exchange(m_page, {});
+}
 
-protected:
-    void readRow(const db::Query& q) override
-    {
-        ++m_counted;
-        m_page.append(m_makeEntry(q));
-    }
-    QList<grid::SourceRow> pageRead(bool) override { return {}; }
+QList<core::ListEntry> EntryPages::previousEntries(int limit)
+{
+    previous(limit);
+    return reversed(std::exchange(m_page, {}));
+}
 
-private:
-    static QList<core::ListEntry> reversed(QList<core::ListEntry> rows)
-    {
-        std::reverse(rows.begin(), rows.end());
-        return rows;
-    }
+QList<core::ListEntry> EntryPages::lastEntries(int limit)
+{
+    last(limit);
+    return reversed(std::exchange(m_page, {}));
+}
 
-    std::function<core::ListEntry(const db::Query&)> m_makeEntry;
-    qint64& m_counted;
-    QList<core::ListEntry> m_page;
-};
+QList<core::ListEntry> EntryPages::restEntries()
+{
+    const QVariant at = place();
+    QList<core::ListEntry> rest = nextEntries(0);
+    setPlace(at);
+    return rest;
+}
+
+QVariantList EntryPages::lastRead() const { return place().toList().value(1).toList(); }
+
+void EntryPages::standAt(const QVariantList& values)
+{
+    setPlace(QVariantList{QVariant(values), QVariant(values), false});
+}
+
+void EntryPages::readRow(const db::Query& q)
+{
+    ++m_counted;
+    m_page.append(m_makeEntry(q));
+}
+
+QList<core::ListEntry> EntryPages::reversed(QList<core::ListEntry> rows)
+{
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
 
 DocumentEntries::DocumentEntries(ComboBox* list, std::function<db::EntryList()> entries,
                                  std::optional<core::ListEntry> head)

@@ -2,6 +2,7 @@
 
 #include "platform/core/ListEntry.h"
 #include "platform/db/EntryList.h"
+#include "platform/grid/KeysetPages.h"
 
 #include <QAbstractListModel>
 #include <functional>
@@ -15,7 +16,35 @@ class Connection;
 namespace ui {
 
 class ComboBox;
-class EntryPages;
+
+// A long list's rows a screen at a time, as entries, each way from where it
+// stands (db::EntryList); every row read is counted in `counted`.
+class EntryPages : public grid::KeysetPages {
+public:
+    EntryPages(db::Connection& c, const db::EntryList& entries, qint64& counted);
+
+    QList<core::ListEntry> nextEntries(int limit);
+    // The rows before the first one read, in the list's order.
+    QList<core::ListEntry> previousEntries(int limit);
+    QList<core::ListEntry> lastEntries(int limit);
+    // Every row after the last one read, which stays the last read.
+    QList<core::ListEntry> restEntries();
+    // The order's values in the last row read (empty: none read).
+    QVariantList lastRead() const;
+    // Reads on both ways from the row whose order values are `values`.
+    void standAt(const QVariantList& values);
+
+protected:
+    void readRow(const db::Query& q) override;
+    QList<grid::SourceRow> pageRead(bool) override { return {}; }
+
+private:
+    static QList<core::ListEntry> reversed(QList<core::ListEntry> rows);
+
+    std::function<core::ListEntry(const db::Query&)> m_makeEntry;
+    qint64& m_counted;
+    QList<core::ListEntry> m_page;
+};
 
 // The entries of a drop-down list of as many rows as the business holds
 // (every document from the user's access date on, every item), read as they

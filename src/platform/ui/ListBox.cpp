@@ -1,5 +1,9 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/grid/GridModel.h"
+
+#include <QScrollBar>
+
 namespace ui {
 
 ListBox::ListBox(QWidget* parent, Mode mode) : QListWidget(parent)
@@ -11,6 +15,35 @@ ListBox::ListBox(QWidget* parent, Mode mode) : QListWidget(parent)
         if (m_mode == Mode::Ticks)
             Q_EMIT ticked(row(item));
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == verticalScrollBar()->maximum() && hasMore())
+            readMore();
+    });
+}
+
+void ListBox::setMore(More more)
+{
+    m_more = std::move(more);
+    m_restTicked = false;
+}
+
+void ListBox::readMore()
+{
+    if (!hasMore())
+        return;
+    const int screen = grid::GridModel::PageRows;
+    const QList<core::ListEntry> page = m_more.next(screen);
+    if (page.size() < screen)
+        m_more = {};
+    const bool blocked = blockSignals(true);
+    for (const core::ListEntry& e : page)
+        setTicked(addEntry(e.text, e.key), m_restTicked);
+    blockSignals(blocked);
+}
+
+QList<core::ListEntry> ListBox::tickedRest() const
+{
+    return m_restTicked && hasMore() ? m_more.rest() : QList<core::ListEntry>{};
 }
 
 void ListBox::setMode(Mode mode)
@@ -112,6 +145,7 @@ void ListBox::setAllTicked(bool on)
 {
     for (int i = 0; i < count(); ++i)
         setTicked(i, on);
+    m_restTicked = on;
 }
 
 QStringList ListBox::tickedTexts() const
@@ -120,6 +154,8 @@ QStringList ListBox::tickedTexts() const
     for (int i = 0; i < count(); ++i)
         if (isTicked(i))
             out << item(i)->text();
+    for (const core::ListEntry& e : tickedRest())
+        out << e.text;
     return out;
 }
 
@@ -129,6 +165,8 @@ QList<QVariant> ListBox::tickedKeys() const
     for (int i = 0; i < count(); ++i)
         if (isTicked(i))
             out << item(i)->data(Qt::UserRole);
+    for (const core::ListEntry& e : tickedRest())
+        out << e.key;
     return out;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/core/ListEntry.h"
+
 #include <QListWidget>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace ui {
 
@@ -13,6 +16,11 @@ namespace ui {
 //
 // chosen() is the list's click: emitted when the current entry changes, by
 // the user or by code. ticked(i) is emitted when an entry's tick changes.
+//
+// A list as long as the business makes it (every item) holds the entries
+// read so far and reads on as it is scrolled to its last (setMore); every
+// entry ticked (setAllTicked) takes in those not read yet, which the ticked
+// texts and keys then read.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -40,12 +48,32 @@ public:
     QStringList tickedTexts() const; // in list order
     QList<QVariant> tickedKeys() const;
 
+    // The entries after those the list holds: `next` the following ones, at
+    // most `limit` (fewer: the list ends there), `rest` every one of them,
+    // leaving `next` where it stands.
+    struct More {
+        std::function<QList<core::ListEntry>(int limit)> next;
+        std::function<QList<core::ListEntry>()> rest;
+    };
+    // From now on the list reads `more` a screen at a time as it is
+    // scrolled to its last entry.
+    void setMore(More more);
+    // Whether entries after those held are still to be read.
+    bool hasMore() const { return bool(m_more.next); }
+    // Reads the next screen of them.
+    void readMore();
+
 Q_SIGNALS:
     void chosen();
     void ticked(int index);
 
 private:
+    // The entries ticked not read yet: every one, or none.
+    QList<core::ListEntry> tickedRest() const;
+
     Mode m_mode = Mode::Single;
+    More m_more;
+    bool m_restTicked = false;
 };
 
 } // namespace ui

@@ -175,11 +175,17 @@ ComboBox* ReportDialog::keyedPickList(const QString& name, KeyedNames entries, s
     return list;
 }
 
-ComboBox* ReportDialog::documentList(const QString& name, std::function<db::EntryList()> entries, TypeAhead typeAhead)
+ComboBox* ReportDialog::documentList(const QString& name, std::function<db::EntryList()> entries, TypeAhead typeAhead,
+                                     std::optional<core::ListEntry> allEntry)
 {
     ComboBox* list = ui::pickList(this, name, typeAhead == TypeAhead::Yes);
-    auto* read = new DocumentEntries(list, std::move(entries));
-    fillAtLoad([read](db::Connection& c) { read->read(c); });
+    const bool all = allEntry.has_value();
+    auto* read = new DocumentEntries(list, std::move(entries), std::move(allEntry));
+    fillAtLoad([list, read, all](db::Connection& c) {
+        read->read(c);
+        if (all)
+            list->chooseIndex(0);
+    });
     return list;
 }
 
@@ -201,6 +207,25 @@ ListBox* ReportDialog::keyedTickList(const QString& name, KeyedNames entries)
         list->clear();
         for (const core::ListEntry& e : entries(c))
             list->addEntry(e.text, e.key);
+    });
+    return list;
+}
+
+ListBox* ReportDialog::longTickList(const QString& name, std::function<db::EntryList()> entries)
+{
+    ListBox* list = ui::listBox(this, name, ListBox::Mode::Ticks);
+    fillAtLoad([list, entries = std::move(entries)](db::Connection& c) {
+        // The list's reader lives as long as what it reads for.
+        struct Reader {
+            qint64 counted = 0;
+            std::unique_ptr<EntryPages> pages;
+        };
+        auto reader = std::make_shared<Reader>();
+        reader->pages = std::make_unique<EntryPages>(c, entries(), reader->counted);
+        list->clear();
+        list->setMore({[reader](int limit) { return reader->pages->nextEntries(limit); },
+                       [reader] { return reader->pages->restEntries(); }});
+        list->readMore();
     });
     return list;
 }

@@ -117,14 +117,18 @@ protected:
     // The same with each entry's key; the all entry carries its own key.
     ComboBox* keyedPickList(const QString& name, KeyedNames entries, std::optional<core::ListEntry> allEntry = {},
                             TypeAhead typeAhead = TypeAhead::No);
-    // A pick-only list of documents, as many as the business holds, read a
-    // screen at a time (DocumentEntries): its first screen at Form_Load,
-    // nothing chosen.
+    // A pick-only list of as many entries as the business holds (documents,
+    // customers, items), read a screen at a time (DocumentEntries): its
+    // first screen at Form_Load; with an all entry, that entry first and
+    // chosen, else nothing chosen.
     ComboBox* documentList(const QString& name, std::function<db::EntryList()> entries,
-                           TypeAhead typeAhead = TypeAhead::No);
+                           TypeAhead typeAhead = TypeAhead::No, std::optional<core::ListEntry> allEntry = {});
     // A list with a tick box before every entry, none ticked; keyed or not.
     ListBox* tickList(const QString& name, Names names);
     ListBox* keyedTickList(const QString& name, KeyedNames entries);
+    // A tick list of as many entries as the business holds (every item),
+    // each keyed: its first screen at Form_Load, then on as it is scrolled.
+    ListBox* longTickList(const QString& name, std::function<db::EntryList()> entries);
     // Any other fill of a control at Form_Load, in its turn among the lists
     // (a list of several selectable entries, entries built of several columns).
     void fillAtLoad(std::function<void(db::Connection&)> fill);
