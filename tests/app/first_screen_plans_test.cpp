@@ -1,7 +1,9 @@
-// The first screen of every navigator and of the document dialogs,
-// as the windows read it from a business of ten thousand orders: the engine
-// reads it from an index in the list's order, never sorting the rows of a
-// whole table first, nor reading a document table whole. Each statement is
+// The first screen of every navigator and of the document dialogs, and of
+// the report dialogs' long lists (items, customers, vendors), as the windows
+// read it from a business of ten thousand orders, and a document or a name
+// found further down those lists (typed, or handed over by a navigator):
+// the engine reads it from an index in the list's order, never sorting the
+// rows of a whole table first, nor reading a document table whole. Each statement is
 // the one the window runs (told by the connection as it runs it), planned as
 // the engine plans it on the business's own statistics. A plan that does
 // either costs what reading every document does, at each Find, and grows
@@ -18,11 +20,17 @@
 #include "platform/db/Statistics.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/Workspace.h"
+#include "Typing.h"
+#include "platform/ui/ComboBox.h"
 #include "purchasing/PurchasingReportDialogs.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "receivables/ReceivablesReportDialogs.h"
 #include "receivables/frmInvoiceNavigator.h"
+#include "reportdialogs/CategoryDialogs.h"
+#include "reportdialogs/ItemDialogs.h"
+#include "reportdialogs/ItemSalesDialogs.h"
 #include "rolls/frmRollNavigator.h"
+#include "shell/AppState.h"
 #include "shipping/ShippingReportDialogs.h"
 #include "shipping/frmShipmentNavigator.h"
 
@@ -77,11 +85,20 @@ std::vector<Step> steps(const QString& plan, bool postgres)
     return out;
 }
 
+// The rows the planner expects a step to give ("rows=N" of its estimate).
+double estimatedRows(const QString& step)
+{
+    static const QRegularExpression rows(u"rows=(\\d+)"_s);
+    const QRegularExpressionMatch m = rows.match(step);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
 // What in the plan sorts the rows of a whole table before the first is
 // given: on PostgreSQL a Sort with no Limit beneath it (a sort of the few
-// rows of screens read bounded, or an incremental sort within ties of an
-// index's order, is none); on SQLite a temporary B-tree for the order beside
-// a read of a document table itself.
+// rows of screens read bounded, of the few rows an index's range holds (a
+// name typed, the screen before a place far down), or an incremental sort
+// within ties of an index's order, is none); on SQLite a temporary B-tree
+// for the order beside a read of a document table itself.
 QStringList wholeSorts(const QString& plan, bool postgres)
 {
     const std::vector<Step> s = steps(plan, postgres);
@@ -92,9 +109,15 @@ QStringList wholeSorts(const QString& plan, bool postgres)
         if (postgres) {
             if (!s[i].text.startsWith(u"Sort "_s))
                 continue;
-            bool bounded = false;
-            for (size_t j = i + 1; j < s.size() && s[j].depth > s[i].depth; ++j)
+            bool bounded = false, ranges = false, whole = false;
+            for (size_t j = i + 1; j < s.size() && s[j].depth > s[i].depth; ++j) {
                 bounded = bounded || s[j].text.startsWith(u"Limit"_s);
+                if (s[j].text.startsWith(u"Seq Scan"_s))
+                    whole = true;
+                else if (s[j].text.startsWith(u"Bitmap Index Scan"_s) || s[j].text.startsWith(u"Index"_s))
+                    (estimatedRows(s[j].text) <= 1000 ? ranges : whole) = true;
+            }
+            bounded = bounded || (ranges && !whole);
             if (!bounded)
                 found << s[i].text;
         } else if (s[i].text.startsWith(u"USE TEMP B-TREE FOR ORDER BY"_s)) {
@@ -122,6 +145,18 @@ bool readsADocumentTableWhole(const QString& plan)
 TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromAnIndex)
 {
     const bool postgres = conn().dialect().isPostgres();
+    // The master lists as long as at ten times the full business (20,000
+    // customers, 50,000 items, 400 vendors), which a tenth of it keeps
+    // short enough to be read whole.
+    const struct {
+        const char* table;
+        int rows;
+    } masters[] = {{"Customer", 20000}, {"Item", 50000}, {"Vendor", 400}};
+    for (const auto& m : masters)
+        db::exec(conn(),
+                 u"INSERT INTO %1 (Name) WITH RECURSIVE s(n) AS (SELECT (SELECT COUNT(*) FROM %1) UNION ALL "
+                 "SELECT n + 1 FROM s WHERE n + 1 < ?) SELECT 'Filler %1 ' || n FROM s"_s.arg(QLatin1String(m.table)),
+                 {m.rows});
     // The statistics a server gathers of itself soon after a load.
     db::analyzeSchema(conn(), app::schema());
 
@@ -140,6 +175,12 @@ TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromA
                 list->blockSignals(false);
         };
     };
+    // Typed into a list of a window open already, key by key.
+    auto typing = [](ui::ComboBox* list, const QString& text) {
+        QApplication::processEvents();
+        shell::AppState.KeyPressDelay = 1;
+        return std::function<void()>([list, text] { typeKeys(list, text); });
+    };
     auto open = [](auto opening) {
         return [opening] {
             opening();
@@ -150,6 +191,9 @@ TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromA
     const struct {
         const char* window;
         std::function<std::function<void()>()> opened; // the first screen's reading
+        // Only the screens' reads are looked at: the window reads short
+        // lookup lists whole besides (locations, types), as it may.
+        bool screensOnly = false;
     } windows[] = {
         {"order navigator", [&] { return find(Workspace::open<ordernav::frmOrderNavigator>().first); }},
         {"shipment navigator", [&] { return find(Workspace::open<shipping::frmShipmentNavigator>().first); }},
@@ -172,6 +216,33 @@ TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromA
         {"purchase order dialog", [&] { return open([] { Workspace::open<purchasing::frmPurchaseOrderReport>(); }); }},
         {"receipt dialog",
          [&] { return open([] { Workspace::open<purchasing::frmPurchaseOrderReceiptPrint>(); }); }},
+        {"sales by item dialog", [&] { return open([] { Workspace::open<reportdialogs::frmSalesByItem>(); }); },
+         true},
+        {"item sales summary dialog",
+         [&] { return open([] { Workspace::open<reportdialogs::frmItemSalesSummaryReport>(); }); }, true},
+        {"item continuity dialog",
+         [&] { return open([] { Workspace::open<reportdialogs::frmItemContinuityReport>(); }); }, true},
+        {"item vendor dialog", [&] { return open([] { Workspace::open<reportdialogs::frmItemVendorReport>(); }); },
+         true},
+        {"purchases by vendor dialog",
+         [&] { return open([] { Workspace::open<purchasing::frmVendorPurchaseReport>(); }); }, true},
+        // A document or a name found further down the list.
+        {"packing slip typed",
+         [&] { return typing(Workspace::open<shipping::frmPackingSlipRpt>().first->cmbShipment, u"5"_s); }},
+        {"receipt typed",
+         [&] { return typing(Workspace::open<purchasing::frmPurchaseOrderReceiptPrint>().first->cmbOrder, u"99"_s); }},
+        {"item typed", [&] { return typing(Workspace::open<reportdialogs::frmSalesByItem>().first->cmbItem, u"w"_s); }},
+        {"customer typed",
+         [&] { return typing(Workspace::open<reportdialogs::frmSalesByItem>().first->cmbCustomer, u"zo"_s); }},
+        {"pick ticket handed an order",
+         [&] {
+             auto* d = Workspace::open<ordernav::frmPickTicketRpt>().first;
+             QApplication::processEvents();
+             const int first = db::scalar(conn(), u"SELECT MIN(ID) FROM Orders WHERE OrderDate >= ?"_s,
+                                          {shell::AppState.CurrentUserAccessDate})
+                                   .toInt();
+             return std::function<void()>([d, first] { d->chooseOrder(first); });
+         }},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);
@@ -185,7 +256,10 @@ TEST_F(FirstScreenPlans, EveryNavigatorAndDocumentDialogReadsItsFirstScreenFromA
         for (const db::BoundStatement& s : ran) {
             if (!s.sql.startsWith(u"SELECT"_s, Qt::CaseInsensitive) || s.sql.startsWith(u"SELECT COUNT("_s, Qt::CaseInsensitive))
                 continue;
-            screens += s.sql.contains(u" LIMIT "_s) ? 1 : 0;
+            const bool screen = s.sql.contains(u" LIMIT "_s);
+            screens += screen ? 1 : 0;
+            if (w.screensOnly && !screen)
+                continue;
             const QString plan = chosenPlan(conn(), s);
             EXPECT_EQ(wholeSorts(plan, postgres), QStringList()) << s.sql.toStdString() << "\n" << plan.toStdString();
             EXPECT_FALSE(postgres && readsADocumentTableWhole(plan)) << s.sql.toStdString() << "\n" << plan.toStdString();

@@ -663,12 +663,17 @@ TEST_F(Documents, ThePickTicketDialogReadsAScreenAtATimeAndReachesEveryOrder)
             EXPECT_EQ(d->cmbOrders->chosenKey().toInt(), all.last());
             break;
         }
+        // A stretch of the list in its order: from the first screen down
+        // when scrolled, around the order found, or the last screen.
         const QList<int> reached = entries(d->cmbOrders);
-        EXPECT_EQ(reached, all.mid(0, reached.size())) << "in the list's order, none twice";
-        if (way == Way::Scroll || way == Way::EndKey) {
+        const qsizetype from = all.indexOf(reached.value(0));
+        EXPECT_EQ(reached, all.mid(from, reached.size())) << "in the list's order, none twice";
+        if (way == Way::Scroll) {
             EXPECT_EQ(reached.size(), all.size());
         } else {
-            EXPECT_LT(reached.size(), all.size()) << "read down to it, not to the end";
+            EXPECT_LE(reached.size(), 2 * screen + 1) << "read around it, not down to it";
+            if (way == Way::EndKey)
+                EXPECT_EQ(reached.last(), all.last());
         }
         d->unload();
         settle();
