@@ -128,15 +128,20 @@ std::vector<Step> steps()
         return Step{u"%1 typed %2"_s.arg(menu, key), menu, window, typing(list, key)};
     };
     all.push_back(typed(u"PackingSlip"_s, u"frmPackingSlipRpt"_s, u"cmbShipment"_s, u'5'));
-    all.push_back(typed(u"SalesOrder"_s, u"frmSalesOrderRpt"_s, u"cmbOrdersID"_s, u'1'));
+    all.push_back(typed(u"SalesOrder"_s, u"frmSalesOrderRpt"_s, u"cmbOrdersID"_s, u'5'));
     all.push_back(typed(u"Invoice"_s, u"frmInvoiceReport"_s, u"cmbInvoice"_s, u'5'));
-    all.push_back(typed(u"POReport"_s, u"frmPurchaseOrderReport"_s, u"cmbPO"_s, u'9'));
-    all.push_back(typed(u"SalesByItem"_s, u"frmSalesByItem"_s, u"cmbItem"_s, u'w'));
-    all.push_back(typed(u"SalesByItem"_s, u"frmSalesByItem"_s, u"cmbCustomer"_s, u'z'));
+    // The last large group of the generated names: far down the list.
+    all.push_back(typed(u"SalesByItem"_s, u"frmSalesByItem"_s, u"cmbItem"_s, u'v'));
+    all.push_back(typed(u"SalesByItem"_s, u"frmSalesByItem"_s, u"cmbCustomer"_s, u'w'));
     // The navigator's first order from the access date on: the last entry of
-    // the pick ticket dialog's list, the highest number first.
+    // the pick ticket dialog's list, the highest number first. Found in the
+    // navigator, then its "Print PT" timed.
     all.push_back({u"order navigator Print PT, first order"_s, {}, u"frmPickTicketRpt"_s,
-                   [](QWidget*) { return true; }, [](db::Connection& c) {
+                   [](QWidget*) {
+                       ui::Workspace::find<ordernav::frmOrderNavigator>()->btnPrintPT_Click();
+                       return true;
+                   },
+                   [](db::Connection& c) {
                        auto* n = ui::Workspace::open<ordernav::frmOrderNavigator>().first;
                        const int first = db::scalar(c, u"SELECT MIN(ID) FROM Orders WHERE OrderDate >= ?"_s,
                                                     {shell::AppState.CurrentUserAccessDate})
@@ -176,26 +181,23 @@ int stepChild(db::Connection& c, const Step& s)
         out << "the step could not be readied" << Qt::endl;
         return 1;
     }
-    const auto choose = [&] {
-        if (s.menu.isEmpty())
-            ui::Workspace::find<ordernav::frmOrderNavigator>()->btnPrintPT_Click();
-        else
-            shell::chooseMenuItem(s.menu);
-    };
-    if (s.act)
-        choose();
-    bench::settleWindows();
-    QWidget* dialog = s.act && !s.menu.isEmpty() ? openDialog(s.window) : nullptr;
-    if (s.act && !s.menu.isEmpty() && !dialog) {
-        out << "the dialog " << s.window << " did not open" << Qt::endl;
-        return 1;
+    // A step in a dialog opens it first, untimed.
+    QWidget* dialog = nullptr;
+    if (s.act && !s.menu.isEmpty()) {
+        shell::chooseMenuItem(s.menu);
+        QApplication::processEvents();
+        if (!(dialog = openDialog(s.window))) {
+            out << "the dialog " << s.window << " did not open" << Qt::endl;
+            return 1;
+        }
     }
+    bench::settleWindows();
     const double before = bench::statusMiB("VmRSS");
     bench::resetPeak();
     double cpu = 0;
     bool done = true;
     const double opened = bench::untilAnswered(
-        nullptr, [&] { s.act ? void(done = s.act(dialog)) : choose(); }, &cpu);
+        nullptr, [&] { s.act ? void(done = s.act(dialog)) : shell::chooseMenuItem(s.menu); }, &cpu);
     const double peak = std::max(bench::statusMiB("VmHWM"), bench::statusMiB("VmRSS"));
     if (!done || !openDialog(s.window)) {
         out << "the step " << s.name << " did not end where it should" << Qt::endl;
