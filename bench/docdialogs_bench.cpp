@@ -161,7 +161,7 @@ db::BoundStatement floorOf(const Step& s)
     const QString document = documentFloor(s.window);
     if (!document.isEmpty())
         return {document, {shell::AppState.CurrentUserAccessDate, screen}};
-    return {u"SELECT ID, Name FROM Item ORDER BY Name, ID LIMIT ?"_s, {screen}};
+    return {u"SELECT ID, Name FROM Item ORDER BY Name NULLS FIRST, ID LIMIT ?"_s, {screen}};
 }
 
 QWidget* openDialog(const QString& window)
