@@ -9,7 +9,7 @@ namespace app {
 // version), and add an upgrade step where adding tables, columns and indexes
 // is not enough. A database stamped with this version and the tables'
 // fingerprint gets no schema statement at start.
-inline constexpr int SchemaVersion = 29;
+inline constexpr int SchemaVersion = 30;
 
 // Every subsystem's tables, rows the database must hold, and upgrade steps.
 const db::Schema& schema();

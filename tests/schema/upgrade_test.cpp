@@ -598,7 +598,8 @@ TEST(SchemaUpgrade, PaymentMethodsStartAsTheUsualOnesAndFollowTheEditorAfterward
         SCOPED_TRACE(kept ? "a list of its own" : "an empty list");
         db::Connection c;
         c.open(blankDatabaseSettings());
-        db::ensureSchema(c, app::schema(), app::SchemaVersion - 1);
+        // A database from before the payment methods were filled in.
+        db::ensureSchema(c, app::schema(), 28);
         db::exec(c, u"DELETE FROM PaymentType"_s);
         if (kept)
             db::exec(c, u"INSERT INTO PaymentType (PaymentType) VALUES ('Wire')"_s);
