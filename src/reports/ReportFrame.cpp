@@ -234,6 +234,22 @@ bool ReportFrame::output(std::unique_ptr<report::Report> report, bool preview, i
     return printed;
 }
 
+namespace {
+
+// "City, ST  Zip": the comma stands between a city and a state, the two
+// blanks before a zip that follows something; no mark beside nothing.
+QString cityLine(const QString& city, const QString& state, const QString& zip)
+{
+    QString line = city.trimmed();
+    if (const QString st = state.trimmed(); !st.isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + st;
+    if (const QString z = zip.trimmed(); !z.isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral("  ")) + z;
+    return line;
+}
+
+} // namespace
+
 void fillCompanyHeader(report::Report& report)
 {
     const int lines = report::companyHeaderLines(report.layout().header);
@@ -241,7 +257,7 @@ void fillCompanyHeader(report::Report& report)
     QStringList numbers{AppState.CompanyPhone.trimmed(), AppState.CompanyFax.trimmed()};
     numbers.removeAll(QString());
     const QStringList texts{AppState.CompanyName, AppState.CompanyAddress1,
-                            AppState.CompanyCity + QStringLiteral(", ") + AppState.CompanyState + QStringLiteral("  ") + AppState.CompanyZip,
+                            cityLine(AppState.CompanyCity, AppState.CompanyState, AppState.CompanyZip),
                             numbers.join(QStringLiteral("  *  "))};
     for (int i = 0; i < lines; ++i)
         report.setText(report::companyHeaderObjects().at(i), texts.at(i));

@@ -221,9 +221,30 @@ TEST_F(ReportFrameTest, CompanyHeaderLines)
         reports::fillCompanyHeader(*r);
         EXPECT_EQ(r->text("txtCompanyPhoneLine"), n.line) << n.phone.toStdString() << " / " << n.fax.toStdString();
     }
+    // The comma only between a city and a state, the blanks only before a zip after something.
+    const struct {
+        QString city, state, zip, line;
+    } places[] = {
+        {{}, QStringLiteral("NC"), QStringLiteral("27215"), QStringLiteral("NC  27215")},
+        {QStringLiteral("Burlington"), {}, QStringLiteral("27215"), QStringLiteral("Burlington  27215")},
+        {QStringLiteral("Burlington"), QStringLiteral("NC"), {}, QStringLiteral("Burlington, NC")},
+        {QStringLiteral("Burlington"), {}, {}, QStringLiteral("Burlington")},
+        {{}, QStringLiteral("NC"), {}, QStringLiteral("NC")},
+        {{}, {}, QStringLiteral("27215"), QStringLiteral("27215")},
+        {QStringLiteral("  "), QStringLiteral(" "), {}, {}},
+        {QStringLiteral("Zürich "), QStringLiteral(" ZH"), QStringLiteral("8001 "), QStringLiteral("Zürich, ZH  8001")},
+    };
+    for (const auto& p : places) {
+        AppState.CompanyCity = p.city;
+        AppState.CompanyState = p.state;
+        AppState.CompanyZip = p.zip;
+        reports::fillCompanyHeader(*r);
+        EXPECT_EQ(r->text("txtCompanyCityLine"), p.line)
+            << p.city.toStdString() << " / " << p.state.toStdString() << " / " << p.zip.toStdString();
+    }
     AppState.CompanyCity.clear();
-    reports::fillCompanyHeader(*r);
-    EXPECT_EQ(r->text("txtCompanyCityLine"), QStringLiteral(", NC  27215"));
+    AppState.CompanyState = QStringLiteral("NC");
+    AppState.CompanyZip = QStringLiteral("27215");
 
     // Three lines: no phone line is set (the layout has none).
     report::Layout three = r->layout();
@@ -233,7 +254,7 @@ TEST_F(ReportFrameTest, CompanyHeaderLines)
         std::erase_if(s.objects, [](const report::ObjectDef& o) { return o.name == QStringLiteral("txtCompanyPhoneLine"); });
     report::Report r3(three);
     EXPECT_NO_THROW(reports::fillCompanyHeader(r3));
-    EXPECT_EQ(r3.text("txtCompanyCityLine"), QStringLiteral(", NC  27215"));
+    EXPECT_EQ(r3.text("txtCompanyCityLine"), QStringLiteral("NC  27215"));
 }
 
 TEST_F(ReportFrameTest, PreviewReplacesTheShownReportInTheOneViewerWindow)
