@@ -223,3 +223,31 @@ TEST(TextMeasures, ShapedGlyphsStandForTheLineAsStored)
         EXPECT_TRUE(texts.contains(c.oneGlyph)) << texts.join(u'|').toStdString();
     }
 }
+
+// A wrapped text breaks where the Unicode line-breaking rules allow between
+// words: at blanks, and between the letters of Chinese and Japanese, which
+// have no blanks (never before their comma or full stop); a word of a
+// script written with blanks stays whole, at its hyphen too, on a line of
+// its own where it is wider than the box.
+TEST(TextMeasures, WrappedBetweenWordsAndBetweenChineseAndJapaneseLetters)
+{
+    const ResolvedFont font{u"DejaVu Sans"_s, 9, false, false};
+    const struct {
+        QString text;
+        QString boxOf; // the box is as wide as this text
+        QStringList lines;
+    } cases[] = {
+        {u"東京テキスタイル株式会社横浜インテリア店"_s, u"東京テキスタ"_s,
+         {u"東京テキスタ"_s, u"イル株式会社"_s, u"横浜インテリ"_s, u"ア店"_s}},
+        {u"東京 Silk Co"_s, u"東京 Silk"_s, {u"東京 Silk"_s, u"Co"_s}},
+        {u"一、二。三"_s, u"一"_s, {u"一、"_s, u"二。"_s, u"三"_s}},
+        {u"\U00020BB7野家"_s, u"野"_s, {u"\U00020BB7"_s, u"野"_s, u"家"_s}},
+        {u"Zoë Ñúñez Valenzuela"_s, u"Zoë Ñúñez"_s, {u"Zoë Ñúñez"_s, u"Valenzuela"_s}},
+        {u"MONTGOMERY  DRAPERIES"_s, u"MONTGOMERY"_s, {u"MONTGOMERY"_s, u"DRAPERIES"_s}},
+        {u"Winston-Salem"_s, u"Winston"_s, {u"Winston-Salem"_s}},
+        {u"Tel:+1 (336) 555-1234"_s, u"(336)"_s, {u"Tel:+1"_s, u"(336)"_s, u"555-1234"_s}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextMetrics::lines(font, c.text, TextMetrics::width(font, c.boxOf), true), c.lines)
+            << c.text.toStdString() << " in a box of " << c.boxOf.toStdString();
+}

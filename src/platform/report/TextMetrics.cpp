@@ -491,6 +491,62 @@ namespace {
 // A hair of room for widths summed glyph by glyph.
 constexpr double Slack = 0.01;
 
+// A character of a script written without blanks between its words
+// (Chinese, Japanese, Thai…), or its punctuation: a line may break beside it.
+bool writtenWithoutBlanks(char32_t c)
+{
+    if ((c >= 0x3000 && c < 0x3040) || (c >= 0xFF00 && c < 0xFFF0))
+        return true; // CJK punctuation, full- and half-width forms
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Yi:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+    case QChar::Script_Tibetan:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A paragraph in the parts a line may end after, each with the blanks that
+// follow it: where the Unicode line-breaking rules allow a break after a
+// blank, or beside a letter of a script written without blanks. A word of
+// the other scripts stays whole ("Winston-Salem", "Tel:+1").
+QStringList breakableParts(const QString& para)
+{
+    auto at = [&](qsizetype i) {
+        const QChar c = para.at(i);
+        if (c.isLowSurrogate() && i > 0 && para.at(i - 1).isHighSurrogate())
+            return QChar::surrogateToUcs4(para.at(i - 1), c);
+        if (c.isHighSurrogate() && i + 1 < para.size() && para.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, para.at(i + 1));
+        return char32_t(c.unicode());
+    };
+    QStringList parts;
+    QTextBoundaryFinder bounds(QTextBoundaryFinder::Line, para);
+    qsizetype from = 0;
+    for (qsizetype to = bounds.toNextBoundary(); to > 0 && to < para.size(); to = bounds.toNextBoundary())
+        if (para.at(to - 1).isSpace() || writtenWithoutBlanks(at(to - 1)) || writtenWithoutBlanks(at(to))) {
+            parts << para.mid(from, to - from);
+            from = to;
+        }
+    parts << para.mid(from);
+    return parts;
+}
+
+QString withoutTrailingBlanks(QString line)
+{
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line;
+}
+
 } // namespace
 
 bool TextMetrics::fits(const ResolvedFont& font, const QString& line, double width)
@@ -581,20 +637,17 @@ void TextMetrics::breakLines(const ResolvedFont& font, QString text, double widt
                 continue;
             }
             QString line;
-            const QStringList words = para.split(u' ');
-            for (const QString& word : words) {
-                const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-                if (m.width(candidate) <= width + Slack) {
-                    line = candidate;
+            for (const QString& part : breakableParts(para)) {
+                if (withoutTrailingBlanks(line).isEmpty() || m.width(withoutTrailingBlanks(line + part)) <= width + Slack) {
+                    line += part;
                     continue;
                 }
-                if (!line.isEmpty())
-                    out << line;
+                out << withoutTrailingBlanks(line);
                 // A word wider than the line stays whole on a line of its
                 // own, set smaller where it is drawn (fit): never broken.
-                line = word;
+                line = part;
             }
-            out << line;
+            out << withoutTrailingBlanks(line);
         }
     }
     first = out.takeFirst();

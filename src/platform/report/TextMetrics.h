@@ -31,10 +31,13 @@ public:
     // The distance from a line's top to its baseline.
     static double ascent(const ResolvedFont& font);
     static double width(const ResolvedFont& font, const QString& text);
-    // The text's lines: its own line breaks, and with `wrap` also breaks at
-    // blanks so that no line is wider than `width` but a word that is wider
-    // alone, which keeps a line of its own (and is set smaller where it is
-    // drawn): a text is never broken inside a word.
+    // The text's lines: its own line breaks, and with `wrap` also breaks
+    // where the Unicode line-breaking rules allow one between words (after
+    // a blank, and between the letters of the scripts written without
+    // blanks: Chinese, Japanese, Thai) so that no line is wider than
+    // `width` but a word that is wider alone, which keeps a line of its own
+    // (and is set smaller where it is drawn): a word of the other scripts
+    // is never broken, not even at its hyphen.
     static QStringList lines(const ResolvedFont& font, const QString& text, double width, bool wrap);
     // The same as the first line and the lines after it (most texts have one line).
     static void breakLines(const ResolvedFont& font, QString text, double width, bool wrap, QString& first,
