@@ -5,7 +5,8 @@
 // menu (over the whole business, in each variant its dialog offers), the
 // navigators' lists, the partner's two previews and a document of each kind
 // is laid out, and every text cut to its box is listed as "report | field |
-// value". Only the free texts longer than their box (freeTexts) may be cut.
+// value". Only a description longer than one docs/LIMITS.md shows whole
+// may be cut (mayBeCut).
 #include "FigureCheck.h"
 #include "ProgramScreen.h"
 #include "ReportRuns.h"
@@ -48,18 +49,22 @@ const QString Zip = u"76180-1234"_s;
 const QString OrderNumber = u"PO-2026-0012345"_s;
 const QString CustomerType = u"CONTRACT AND HOSPITALITY"_s;
 const QString Category = u"OUTDOOR UPHOLSTERY VELVET"_s;
+const QString Description = u"Polyurethane faux leather 54in"_s; // thirty characters, a word of twelve
 } // namespace longest
 
-// The texts a clerk may type as long as a box takes them, which a report
-// shows as far as its box allows, each with the reason. Known by the field
-// the box shows.
-const QMap<QString, QString>& freeTexts()
+// The free texts a clerk may type as long as a box takes them (an item's
+// description of up to 255 characters, an order line's of up to 250): a
+// report shows one of up to DescriptionShownWhole characters whole
+// (docs/LIMITS.md) and a longer one as far as its box allows. Known by the
+// field the box shows; `shown` is the text as the box has it, in its lines.
+constexpr qsizetype DescriptionShownWhole = 30;
+bool mayBeCut(const QString& field, const QStringList& shown)
 {
-    static const QMap<QString, QString> texts{
-        {u"Description"_s, u"an item's or a line's description: free text of up to 255 characters"_s},
-        {u"ItemDescription"_s, u"an order line's description: free text of up to 250 characters"_s},
-    };
-    return texts;
+    static const QStringList freeTexts{u"Description"_s, u"ItemDescription"_s};
+    QString text = shown.join(u' ');
+    if (text.endsWith(QChar(0x2026)))
+        text.chop(1); // a box of fixed height ends its last line so where it had no room for more
+    return freeTexts.contains(field) && text.size() > DescriptionShownWhole;
 }
 
 // The name, as stored, in every column that holds it.
@@ -135,6 +140,11 @@ protected:
                           {"PurchaseOrderReceiptHistory", "ItemName"}, {"ShipmentItems", "ItemName"}, {"RollSN", "ItemName"},
                           {"OrderReqItems", "ItemName"}},
                          item, longest::Item);
+        db::exec(c, u"UPDATE Item SET Description = ? WHERE Name = ?"_s, {longest::Description, longest::Item});
+        for (const auto& [table, column] : {std::pair{"OrderItems", "ItemDescription"}, std::pair{"RollSN", "Description"},
+                                            std::pair{"OrderReqItems", "Description"}})
+            db::exec(c, u"UPDATE %1 SET %2 = ? WHERE ItemName = ?"_s.arg(QLatin1String(table), QLatin1String(column)),
+                     {longest::Description, longest::Item});
         db::exec(c, u"INSERT INTO Category (Name) VALUES (?)"_s, {longest::Category});
         db::exec(c, u"UPDATE Item SET Category = ? WHERE Name = ?"_s, {longest::Category, longest::Item});
         db::exec(c, u"UPDATE OrderItems SET Category = ? WHERE ItemName = ?"_s, {longest::Category, longest::Item});
@@ -217,7 +227,7 @@ private:
         if (!cut)
             return;
         const QString field = fieldOf(r.layout(), t.object());
-        if (freeTexts().contains(field))
+        if (mayBeCut(field, t.lines()))
             return;
         Cuts& c = m_cuts[r.layout().name + u'\n' + field];
         if (c.values.isEmpty()) {

@@ -408,6 +408,36 @@ TEST_F(ReportEngine, GrowingTextPushesTheNextSectionDown)
     EXPECT_DOUBLE_EQ(doc.pages[0].textItems(QStringLiteral("fldLine")).at(0)->rect.top(), note->rect.bottom());
 }
 
+// A listing's description wraps between its words and its row grows, and
+// however full the page its column keeps the room for a word of twelve
+// letters at the smallest size, so that no word of it is cut.
+TEST_F(ReportEngine, AListingsDescriptionWrapsBetweenItsWordsOnAFullPage)
+{
+    report::ListingBuilder b(QStringLiteral("crptTestCrowded"), QStringLiteral("Crowded"));
+    b.header(report::HeaderKind::None).field(QStringLiteral("Description")).column(QStringLiteral("Description"));
+    QStringList columns{QStringLiteral("Description")};
+    QVariantList longest{QStringLiteral("Polyurethane faux leather 54in")}, usual{QStringLiteral("Charcoal drapery")};
+    // Dates, which take their room at the report's size before a description.
+    for (int i = 0; i < 10; ++i) {
+        columns << QStringLiteral("Date%1").arg(i);
+        b.field(columns.back() + QStringLiteral(":date")).column(columns.back());
+        longest << QDate(2025, 12, 31);
+        usual << QDate(2025, 12, 31);
+    }
+    Report r(b.build());
+    r.setData(table(columns, {longest, usual}));
+    const report::Document doc = r.render();
+    const std::vector<const report::TextItem*> rows = doc.pages.at(0).textItems(QStringLiteral("fldDescription"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_GT(rows[0]->lineCount(), 1);
+    EXPECT_EQ(rows[0]->lines().join(u' '), longest.front().toString());
+    for (const report::TextItem* t : rows)
+        for (int l = 0; l < t->lineCount(); ++l)
+            EXPECT_FALSE(report::TextMetrics::fit(t->font(), t->line(l), t->rect.width()).cut)
+                << t->line(l).toStdString() << " in " << t->rect.width() << " points";
+    EXPECT_GE(rows[1]->rect.top(), rows[0]->rect.bottom() - 0.01);
+}
+
 TEST_F(ReportEngine, LineHeadingsRepeatOnEveryPageTheirGroupContinuesOn)
 {
     // A document: its addresses once, its line headings on every page of its

@@ -178,3 +178,28 @@ TEST(ColumnWidths, EveryListingHoldsItsUsualValuesWhereThePageHasRoom)
 }
 
 } // namespace
+
+// A description the business keeps, a colour and a cloth, prints on one
+// line at the report's size in the crowded listings too: there the
+// description's column was left the narrowest and wrapped it, so that
+// every row took two lines.
+TEST(ColumnWidths, AUsualDescriptionTakesOneLineInTheCrowdedListings)
+{
+    const QString description = u"Charcoal drapery"_s;
+    int shown = 0;
+    for (const QString& name : crowdedListings().keys()) {
+        const QMap<QString, QString> objects = detailObjects(report::loadLayout(name));
+        for (const QString& field : {u"Description"_s, u"ItemDescription"_s}) {
+            if (!objects.contains(field))
+                continue;
+            SCOPED_TRACE(u"%1 %2"_s.arg(name, field).toStdString());
+            const report::Document doc = laidOut(name, {{field, description}});
+            const std::vector<const report::TextItem*> items = doc.pages.front().textItems(objects.value(field));
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(items.front()->lines(), QStringList{description}) << "in " << items.front()->rect.width() << " points";
+            EXPECT_FALSE(setSmaller(*items.front())) << "in " << items.front()->rect.width() << " points";
+            ++shown;
+        }
+    }
+    EXPECT_GE(shown, 10);
+}

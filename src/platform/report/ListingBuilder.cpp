@@ -172,11 +172,11 @@ QString defaultFormat(FieldType t)
 
 // What a column usually shows, which it is made wide enough for where the
 // page has room, in this order: a full date or a phone number; a word the
-// business uses (an order's status, terms, a city, a zip); a name of
-// twenty letters; a description's twenty; what an expression makes of the
-// usual values of the fields it reads; a person's name (a contact's, a
+// business uses (an order's status, terms, a city, a zip); a description's
+// twenty letters; a name of twenty letters; what an expression makes of
+// the usual values of the fields it reads; a person's name (a contact's, a
 // sales rep's).
-enum class Usual { Other, Date, Phone, Word, Name, Description, Expression, Person };
+enum class Usual { Other, Date, Phone, Word, Description, Name, Expression, Person };
 
 // What a field holds, told by its name; a column may say it where the name
 // does not tell (a "Name" that is a customer's, an item's or a sales rep's).
@@ -323,7 +323,8 @@ QString lettersInWords(int letters)
 // person's and a city of twenty letters, the name of a category, a
 // customer type or a location of twenty-five, a line of an address, each
 // in words of up to twelve letters. A description is free text: twenty
-// letters are what it usually shows, none its longest.
+// letters are what it usually shows, and it shows thirty whole, in words
+// of up to twelve.
 QString longestText(Holds h)
 {
     switch (h) {
@@ -335,8 +336,8 @@ QString longestText(Holds h)
     case Holds::OrderNumber: return QStringLiteral("PO-2026-0012345");
     case Holds::City:
     case Holds::Name:
-    case Holds::Description:
     case Holds::Person: return lettersInWords(20);
+    case Holds::Description: return lettersInWords(30);
     case Holds::Lookup: return lettersInWords(25);
     case Holds::Address: return lettersInWords(24);
     case Holds::Customer: return QString(20, QChar(WideLetter));
@@ -370,8 +371,8 @@ QString usualTextOf(Holds h)
 }
 
 // Whether the business's values of the kind are never longer than the
-// longest above, which a column then shows whole.
-bool hasLongest(Holds h) { return h != Holds::Other && h != Holds::Description; }
+// longest above, which a column then shows whole (a description as long).
+bool hasLongest(Holds h) { return h != Holds::Other; }
 
 // The usual value of a field as a record holds it, or with `longest` the
 // longest of its kind: the last day of a year, a text of its kind; nothing
@@ -547,14 +548,16 @@ void widen(std::vector<PlacedColumn>& cols, const std::vector<double>& need, con
 // room comes from the other columns beyond those, a text column beyond a
 // narrowest width of its own. Then, at the report's own size, a full date
 // or phone number, from the room every column has beyond what it shows
-// whole; every heading's longest word and a usual word; a name of twenty
-// letters; a description's twenty letters; an expression's usual value;
-// last a person's name. These take the page's spare width, then what the
-// other columns have beyond their own usual width: a text column beyond
-// its narrowest, a figure column beyond its widest figure at the smallest
-// size (a usual amount still prints at its size), never a column whose
-// values wrap (an address). The gap between columns narrows, down to
-// MinGap, where the page has not the room for the first three rounds.
+// whole; every heading's longest word and a usual word; a description's
+// twenty letters, before a name's, since a description too wide wraps and
+// its row grows where a name is only set smaller; a name of twenty
+// letters; an expression's usual value; last a person's name. These take
+// the page's spare width, then what the other columns have beyond their
+// own usual width: a text column beyond its narrowest, a figure column
+// beyond its widest figure at the smallest size (a usual amount still
+// prints at its size), never a column whose values wrap (an address). The
+// gap between columns narrows, down to MinGap, where the page has not the
+// room for the first three rounds and a description's usual value.
 void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double width)
 {
     constexpr double NarrowestText = 36;
@@ -585,7 +588,8 @@ void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double 
     // theirs whole: its whole values, a text column a narrowest width.
     auto whole = [&](std::size_t i) { return isText(i) ? std::max(NarrowestText, hard[i]) : hard[i]; };
     for (std::size_t i = 0; i < n; ++i)
-        wanted += std::max({datesAndPhones(i) ? usual[i] : whole(i), heading[i], cols[i].usual == Usual::Word ? usual[i] : 0.0});
+        wanted += std::max({datesAndPhones(i) ? usual[i] : whole(i), heading[i],
+                            cols[i].usual == Usual::Word || cols[i].usual == Usual::Description ? usual[i] : 0.0});
     const double gap = n > 1 ? std::clamp((width - wanted) / double(n - 1), MinGap, Gap) : Gap;
     auto widenTo = [&](auto needOf, auto keepOf) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -618,8 +622,8 @@ void widenColumns(std::vector<PlacedColumn>& cols, const Layout& layout, double 
     };
     const Round rounds[] = {
         {Usual::Word, true},
-        {Usual::Name, true},
         {Usual::Description, true},
+        {Usual::Name, true},
         {Usual::Expression, true},
         {Usual::Person, true},
     };
@@ -673,6 +677,8 @@ Layout ListingBuilder::build() const
                                               : FieldType::Integer;
         // A text made of fields is as wide as it is in a record of usual values.
         p.holds = holdsOf(c, p.type, layout.name);
+        // A description wraps between its words: the row grows rather than cut it.
+        c.canGrow = c.canGrow || p.holds == Holds::Description;
         p.usual = c.field.isEmpty() && p.type == FieldType::String && c.holds.isEmpty() ? Usual::Expression : usualOf(p.holds);
         // A price or cost of one yard, as the record names it; not an
         // extension, a total or a column that sums.

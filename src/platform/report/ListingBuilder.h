@@ -24,7 +24,7 @@ struct ListingColumn {
     bool alignSet = false; // false: numbers right, others left
     bool sum = false;    // totals per group and for the report
     bool count = false;  // counts per group and for the report
-    bool canGrow = false; // its value wraps within the width and its row grows (an address of two lines)
+    bool canGrow = false; // its value wraps within the width and its row grows (an address of two lines; a description always)
     // What it holds where its field's name does not tell: "customer",
     // "name", "item", "person" (a contact, a sales rep), "lookup" (a
     // category, a customer type), "text" (nothing the business keeps short)
