@@ -20,6 +20,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -187,7 +188,12 @@ TEST_F(DatabaseCommand, CopyDatabaseCopiesTheConfiguredDatabaseAndSaysWhatItChec
     ASSERT_EQ(r.rc, app::CommandDone) << r.err.toStdString();
     const QStringList said = r.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(said.size(), 3) << r.out.toStdString();
-    EXPECT_TRUE(said[0].startsWith(u"Copied %1 tables, "_s.arg(app::schema().tables().size() + 1))) << said[0].toStdString();
+    // The stamp's table and the program's, but the reports' work tables,
+    // which the copy makes empty.
+    const auto workTables = std::count_if(app::schema().tables().begin(), app::schema().tables().end(),
+                                          [](const db::TableDef& t) { return t.workTable; });
+    EXPECT_TRUE(said[0].startsWith(u"Copied %1 tables, "_s.arg(app::schema().tables().size() + 1 - workTables)))
+        << said[0].toStdString();
     EXPECT_TRUE(said[1].startsWith(u"Every table holds as many rows in the copy as in "_s)) << said[1].toStdString();
     EXPECT_TRUE(said[2].startsWith(u"Every stored figure equals what \"Rebuild Inventory Numbers\" computes"_s))
         << said[2].toStdString();

@@ -18,6 +18,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 
 using namespace testing_support;
@@ -47,12 +49,14 @@ std::vector<Direction> directions()
     return {{db::Driver::SQLite, db::Driver::SQLite}};
 }
 
-// Every table the copy carries: the stamp's and the program's.
+// Every table whose rows the copy carries: the stamp's and the program's,
+// but the reports' work tables (whose rows are the runs' on the source).
 std::vector<const db::TableDef*> programTables()
 {
     std::vector<const db::TableDef*> tables{&db::stampTable()};
     for (const db::TableDef& t : app::schema().tables())
-        tables.push_back(&t);
+        if (!t.workTable)
+            tables.push_back(&t);
     return tables;
 }
 
@@ -544,8 +548,15 @@ TEST_F(Copy, ABusinessWithEveryColumnFilledArrivesWhole)
         ASSERT_EQ(emptyColumns(*from), QStringList());
         const auto to = newDatabase(d.to);
 
-        copyAndCompare(*from, *to);
+        const db::CopyReport report = copyAndCompare(*from, *to);
         EXPECT_EQ(emptyColumns(*to), QStringList());
+        // The work tables are made, without the rows of the runs on the source.
+        for (const db::TableDef& t : app::schema().tables())
+            if (t.workTable) {
+                EXPECT_EQ(db::scalar(*from, u"SELECT COUNT(*) FROM %1"_s.arg(t.name)).toInt(), 2) << t.name.toStdString();
+                EXPECT_EQ(db::scalar(*to, u"SELECT COUNT(*) FROM %1"_s.arg(t.name)).toInt(), 0) << t.name.toStdString();
+                EXPECT_FALSE(std::any_of(report.rows.begin(), report.rows.end(), [&](const auto& r) { return r.first == t.name; }));
+            }
         qsizetype identities = 0;
         for (const db::TableDef& t : app::schema().tables())
             if (identityOf(t)) {

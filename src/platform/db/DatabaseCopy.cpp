@@ -40,11 +40,20 @@ namespace {
 constexpr int RowsAtATime = 5000;
 
 // The stamp's table first, then the program's as declared.
-std::vector<const TableDef*> copiedTables(const Schema& schema)
+std::vector<const TableDef*> declaredTables(const Schema& schema)
 {
     std::vector<const TableDef*> tables{&stampTable()};
     for (const TableDef& t : schema.tables())
         tables.push_back(&t);
+    return tables;
+}
+
+// Those whose rows are copied: not the work tables, whose rows belong to
+// runs on the database copied (the copy is made empty of them).
+std::vector<const TableDef*> copiedTables(const Schema& schema)
+{
+    std::vector<const TableDef*> tables = declaredTables(schema);
+    std::erase_if(tables, [](const TableDef* t) { return t->workTable; });
     return tables;
 }
 
@@ -489,7 +498,7 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     requireCurrent(source, schema, version);
     const std::vector<const TableDef*> tables = copiedTables(schema);
     CopyReport report;
-    report.notCopied = notTheProgramsOwn(source, tables);
+    report.notCopied = notTheProgramsOwn(source, declaredTables(schema));
     for (const TableDef* t : tables)
         report.rows << qMakePair(t->name, rowCount(source, t->name));
 
@@ -552,6 +561,9 @@ CopyReport copyDatabase(Connection& source, Connection& target, const Schema& sc
     QList<AnalyzedTable> analyzed;
     for (std::size_t i = 0; i < tables.size(); ++i)
         analyzed.append({tables[i]->name, report.rows[qsizetype(i)].second, qsizetype(tables[i]->columns.size())});
+    for (const TableDef& t : schema.tables())
+        if (t.workTable)
+            analyzed.append({t.name, 0, qsizetype(t.columns.size())});
     if (!analyzeAfter)
         analyzeTables(target, analyzed);
 

@@ -29,7 +29,7 @@ struct CopyOptions {
 };
 
 struct CopyReport {
-    CopyCounts rows;        // every table copied and its rows, in the order copied
+    CopyCounts rows;        // every table whose rows were copied and its rows, in the order copied
     CopyCounts checked;     // the check's counts, the same on both
     QStringList notCopied;  // tables and columns the source holds that are not the program's
     QStringList changed;    // each value the target's engine could not hold as it was, and what was done, in a sentence
@@ -41,7 +41,8 @@ struct CopyReport {
 
 // Copies every table and row of `source`, a database of this program at
 // `version` with `schema`'s tables (its stamp says so), into `target`, which
-// holds no rows: in one transaction on the target, the tables made as the
+// holds no rows; the work tables are made empty, their rows being the runs'
+// on the source. In one transaction on the target, the tables made as the
 // schema declares them, the rows of each table in the order of its key, every
 // value bound as the target's engine reads it exactly (money and yards as
 // exact decimals, dates as their text, pictures as bytes, NULL as NULL; a

@@ -67,7 +67,8 @@ struct TableDef {
     std::vector<ColumnDef> columns;
     QStringList primaryKey; // empty with an Id column: the Id column is the key
     std::vector<IndexDef> indexes;
-    bool workTable = false; // emptied and refilled by reports; PostgreSQL logs none of its rows
+    bool workTable = false; // emptied and refilled by reports, a run's rows under its SessionID; PostgreSQL logs none of
+                            // its rows, and a copy of the database carries none
     // How full PostgreSQL packs a page with new rows, in percent (0: the
     // engine's own, full). The room left lets an update that changes no
     // indexed column keep the new row on its page, writing no index entry.
