@@ -17,7 +17,6 @@
 #include "partner/PartnerMenu.h"
 #include "platform/core/HandOff.h"
 #include "platform/db/Schema.h"
-#include "platform/db/Transaction.h"
 #include "purchasing/HandOffs.h"
 #include "purchasing/PurchasingMenu.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
@@ -175,6 +174,16 @@ shipping::ShippingReports shippingReportProcedures()
     };
 }
 
+// The tables the reports fill with a run's rows, each tagged with its session.
+QStringList workTables()
+{
+    QStringList tables;
+    for (const db::TableDef& t : schema().tables())
+        if (t.workTable)
+            tables << t.name;
+    return tables;
+}
+
 } // namespace
 
 void wireProgram()
@@ -187,14 +196,10 @@ void wireProgram()
     ui::Workspace::keepPlacesFor([] { return shell::AppState.CurrentUserName; });
     // A run's rows in the reports' work tables go with it: each run fills and
     // empties only its own, so no later run would, and every fill and
-    // read-back of the shared tables would pass over them.
-    shell::setBeforeClose([](db::Connection& c) {
-        db::Transaction tx(c);
-        for (const db::TableDef& t : schema().tables())
-            if (t.workTable)
-                reports::clearWorkTable(c, t.name);
-        tx.commit();
-    });
+    // read-back of the shared tables would pass over them. A run that did not
+    // end by closing (killed, crashed) leaves them to the next start.
+    shell::setAtStart([](db::Connection& c) { reports::removeGoneSessions(c, workTables()); });
+    shell::setBeforeClose([](db::Connection& c) { reports::endWorkSession(c, workTables()); });
 
     // Each subsystem provides the menu items that reach its windows, reports
     // and commands; an item nobody provides says its screen or report is not

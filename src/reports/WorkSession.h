@@ -15,7 +15,9 @@ QString workSession();
 // A key no other run has had: what workSession() is made of.
 QString newWorkSession();
 
-// Empties this session's rows of a work table (its name is the program's own, never the user's).
+// Empties this session's rows of a work table (its name is the program's own,
+// never the user's). The run holds its session from the first of these on
+// (db::holdRunKey), so that other runs leave its rows alone while it lives.
 void clearWorkTable(db::Connection& connection, const QString& table);
 
 // Empties this session's rows of the work tables before a fill, in a
@@ -26,5 +28,14 @@ void clearWorkTable(db::Connection& connection, const QString& table);
 // (one clerk again and again, or several workstations) each add their rows
 // at the end of the table, and every scan of it grows with the runs.
 void clearWorkTables(db::Connection& connection, const QStringList& tables);
+
+// As a run ends: its rows of the work tables go, and so does its hold of
+// the session.
+void endWorkSession(db::Connection& connection, const QStringList& tables);
+
+// As a run starts: the rows of the work tables that runs which are gone
+// (killed, crashed, the machine switched off) left behind are removed; those
+// of runs that still live, on this machine or another, stay.
+void removeGoneSessions(db::Connection& connection, const QStringList& tables);
 
 } // namespace reports

@@ -31,6 +31,7 @@ std::unique_ptr<db::Connection> g_connection;
 std::unique_ptr<SingleInstance> g_instanceLock;
 QPointer<MDI> g_mainWindow;
 std::function<void()> g_shutDownAction;
+std::function<void(db::Connection&)> g_atStart;
 std::function<void(db::Connection&)> g_beforeClose;
 
 // The run's last work on the connection, then the connection closed. A
@@ -172,6 +173,13 @@ StartResult Main(const StartOptions& options, const db::Schema& schema, int sche
         return StartResult::Refused;
     }
     g_instanceLock = std::move(lock);
+    if (g_atStart) {
+        try {
+            g_atStart(*g_connection);
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "selvage: %s\n", qPrintable(e.message()));
+        }
+    }
 
     // 6.-10. The locked main window and the login window, under the hourglass.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -209,6 +217,11 @@ void exitProgram()
 void setShutDownAction(std::function<void()> action)
 {
     g_shutDownAction = std::move(action);
+}
+
+void setAtStart(std::function<void(db::Connection&)> work)
+{
+    g_atStart = std::move(work);
 }
 
 void setBeforeClose(std::function<void(db::Connection&)> work)

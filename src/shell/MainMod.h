@@ -36,6 +36,11 @@ void exitProgram();
 // Tests replace what ending the program means.
 void setShutDownAction(std::function<void()> action);
 
+// What the program does on its connection once a run has started, before
+// its login: the wiring's (the report work rows that runs which are gone
+// left behind). A database error there is told on stderr; the start goes on.
+void setAtStart(std::function<void(db::Connection&)> work);
+
 // What the program does on its connection as a run ends, by Exit or by
 // closing its window, before the connection closes: the wiring's (a run's
 // report work rows, which no later run would fill or empty again).

@@ -1,6 +1,7 @@
 // Every editor that stays open after a save or a delete refills its own
 // list of the records it edits: a record saved new is in it at once, a
 // record deleted is gone, without closing the window or pressing Refresh.
+#include "Fixtures.h"
 #include "ProgramTest.h"
 #include "TestWorkspace.h"
 #include "items/frmItemEntry.h"
@@ -10,6 +11,7 @@
 #include "masterdata/frmLocationEntry.h"
 #include "masterdata/frmShipMethodEntry.h"
 #include "masterdata/frmVendorEntry.h"
+#include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"

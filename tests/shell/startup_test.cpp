@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RunLiveness.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Workspace.h"
@@ -457,12 +458,15 @@ TEST_F(Startup, ShutDownClosesTheConnection)
 }
 
 // The reports' work rows of a run go as it ends, by Exit or by closing the
-// window; another workstation's stay.
+// window; those of another workstation, which works on, stay.
 TEST_F(Startup, ARunsReportWorkRowsGoWithIt)
 {
     app::wireProgram();
     const std::optional<db::ConnectionSettings> settings = db::ConnectionSettings::parse(body);
     ASSERT_TRUE(settings);
+    db::Connection elsewhere;
+    elsewhere.open(*settings);
+    db::holdRunKey(elsewhere, QStringLiteral("elsewhere"));
     for (const bool byExit : {true, false}) {
         ASSERT_EQ(start(), StartResult::Running);
         for (const QString& session : {reports::workSession(), QStringLiteral("elsewhere")})
@@ -484,6 +488,7 @@ TEST_F(Startup, ARunsReportWorkRowsGoWithIt)
             EXPECT_EQ(db::scalar(after, count, {QStringLiteral("elsewhere")}).toInt(), byExit ? 1 : 2) << table;
         }
     }
+    db::releaseRunKey(elsewhere, QStringLiteral("elsewhere"));
     withdrawMenuCommands();
 }
 

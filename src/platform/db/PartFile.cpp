@@ -1,6 +1,7 @@
 #include "platform/db/PartFile.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/FileLocks.h"
 #include "platform/db/Interruption.h"
 
 #include <QDir>
@@ -38,24 +39,6 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// The part file at `path` opened with its maker's lock (flock, held by the
-// open file, so none of SQLite's own locks on it come between), when no run
-// holds it: -1 when one does, or it is gone or no plain file. Whoever holds
-// the lock may remove it; its maker, once it has the lock, checks that it
-// still has its name (see PartFile::PartFile).
-int lockedIfFree(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The part file and what SQLite keeps beside it.
 QStringList withCompanions(const QString& part)
 {
@@ -63,12 +46,6 @@ QStringList withCompanions(const QString& part)
     for (const char* suffix : SqliteCompanions)
         paths << part + QLatin1String(suffix);
     return paths;
-}
-
-bool hasName(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
 } // namespace
