@@ -5,9 +5,10 @@
 # runs .ci/run there, first as the ordinary user the README speaks to, then
 # as root, as CI does. The user follows the README: in a copy of the tree of
 # its own, its first ./test.sh stops at the missing packages and names the
-# command root runs to install them; root runs that, which must leave the
-# print and database services it installs disabled (no systemd there to
-# start them); the user runs .ci/run, and root runs it again in the same
+# command root runs to install them; the user runs the README's root step
+# (su -c '…', keeping the user's environment), which must install them and
+# leave the print and database services it installs disabled (no systemd
+# there to start them); the user runs .ci/run, and root runs it again in the same
 # tree (the build done), then starts PostgreSQL with the README's commands
 # for a shared server, which must show its cluster online. Only what the project's own scripts install is
 # there, so a program they forget fails here. In a second, fresh
@@ -192,14 +193,22 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
     echo "./test.sh passed without its packages" >&2
     exit 1
   }
-  install=$(grep -E "^ +su -c '"'"'[^'"'"']+'"'"'$" "$root/tmp/first-test" | sed -E "s/^ +//" || true)
-  if [ -z "$install" ]; then
+  if ! grep -qE "^ +su -c '"'"'[^'"'"']*tools/install-deps.sh --tests'"'"'$" "$root/tmp/first-test"; then
     cat "$root/tmp/first-test" >&2
     echo "./test.sh did not name the command root runs to install what it needs" >&2
     exit 1
   fi
-  echo "== As root: $install"
-  chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /home/clerk/selvage && $install"
+  # The README'"'"'s root step as it writes it, typed by the user in the source
+  # tree: su without "-" keeps the user'"'"'s environment, whose PATH has no sbin
+  # folder. Root has no password here, so su asks for none.
+  install=$(grep -m 1 -E "^su -c '"'"'[^'"'"']+'"'"'$" "$root/home/clerk/selvage/README.md" || true)
+  if [ -z "$install" ]; then
+    echo "The README gives no su -c command for root'"'"'s step" >&2
+    exit 1
+  fi
+  chroot "$root" passwd --delete root >/dev/null
+  echo "== The user, as root: $install"
+  command="$install" as_clerk "$@"
   # Without systemd nothing starts them now, but nothing may at the next boot either.
   enabled=$(find "$root/etc/systemd/system" "$root"/etc/rc[2-5].d \( -lname "*cups*" -o -lname "*postgresql*" \) \
     \( -path "*.wants/*" -o -name "S*" \) 2>/dev/null || true)

@@ -5,8 +5,16 @@
 #   tools/install-deps.sh --tests    that, and what the tests add (./test.sh)
 #   tools/install-deps.sh --package  that, and what the Debian package's
 #                                    build and check add (tools/package.sh)
-# Modes add up: --tests --package installs all three lists.
+# Modes add up: --tests --package installs all three lists. It exits with 0
+# only when everything it says it does is done.
 set -euo pipefail
+# Root's commands (update-rc.d, and what apt and dpkg call) are in the sbin
+# folders, which the PATH of a user who became root with `su -c` (without
+# `-`) has not: they are found whatever PATH it is given.
+for dir in /usr/local/sbin /usr/sbin /sbin; do
+  case ":$PATH:" in *":$dir:"*) ;; *) PATH=$PATH:$dir ;; esac
+done
+export PATH
 # Building and running: no server, no service is installed for these.
 packages=(
   build-essential cmake ninja-build ccache pkg-config
@@ -97,17 +105,27 @@ $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 # Disabled as the package's own scripts would disable them, with or without
 # systemd: Debian's helper acts only when told which package it serves, and
 # remembers the choice, so that an upgrade of the package leaves them off.
+# A service left enabled fails the run, after every other is seen to.
+left_on=0
 for s in "${fresh[@]}"; do
   package=${s%%:*}
   dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed || continue
-  $sudo update-rc.d "${s#*:}" disable >/dev/null ||
+  if ! $sudo update-rc.d "${s#*:}" disable >/dev/null; then
     echo "The service ${s#*:} of $package could not be disabled: it may start at boot." >&2
+    left_on=1
+  fi
   for unit in $(dpkg -L "$package" | grep -E '^/lib/systemd/system/[^/]+\.(service|socket|path)$' | grep -v '@'); do
-    $sudo env DPKG_MAINTSCRIPT_PACKAGE="$package" DPKG_MAINTSCRIPT_NAME=postinst deb-systemd-helper disable "${unit##*/}" ||
+    if ! $sudo env DPKG_MAINTSCRIPT_PACKAGE="$package" DPKG_MAINTSCRIPT_NAME=postinst deb-systemd-helper disable "${unit##*/}"; then
       echo "The unit ${unit##*/} of $package could not be disabled: it may start at boot." >&2
+      left_on=1
+    fi
   done
 done
 if $own_policy; then
   $sudo rm -f "$policy"
   trap - EXIT
+fi
+if [ "$left_on" -ne 0 ]; then
+  echo "The packages are installed, but a service above is left enabled: disable it before the machine starts again." >&2
+  exit 1
 fi
