@@ -255,14 +255,12 @@ TEST_F(ReceivablesReports, StatementStartBeforeTheAccessDateIsRaisedAndPrinted)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-// On a file the workstations share, the pages a run wrote are copied out
-// of the write-ahead log apart from its commit, after every run: the log
-// starts again from its beginning each time instead of growing run after
-// run, and the connection copies its own commits' pages as before.
-TEST(StatementsOnASharedFile, TheLogIsCopiedIntoTheFileAfterEveryRun)
+// On a SQLite file the workstations share, the pages a run wrote are
+// copied out of the write-ahead log apart from its commit, after every run:
+// the log starts again from its beginning each time instead of growing run
+// after run, and the connection copies its own commits' pages as before.
+TEST_ON(SQLiteOnly, StatementsOnASharedFile, TheLogIsCopiedIntoTheFileAfterEveryRun)
 {
-    if (onPostgres())
-        return; // a SQLite file's write-ahead log
     const SharedDatabase shared;
     const std::unique_ptr<db::Connection> clerk = shared.connect();
     // Another workstation, so that the clerk's connection is not the last

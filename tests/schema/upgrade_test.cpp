@@ -132,13 +132,14 @@ TEST(SchemaUpgrade, WorkTablesOfAVersionSixteenDatabaseKeepTheirRowsAndCompareSe
 
     db::ensureSchema(c, app::schema(), app::SchemaVersion);
     EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID = ?"_s, {u"a1b2-c3"_s}).toInt(), 1);
-    if (!c.dialect().isPostgres())
-        return; // SQLite keeps the column it has
-    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID = ?"_s, {u"A1B2-C3"_s}).toInt(), 0);
-    EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
-                            "AND column_name = 'sessionid' AND data_type = 'text' AND collation_name = 'C'"_s)
-                  .toInt(),
-              5);
+    // SQLite keeps the column it has.
+    if (c.dialect().isPostgres()) {
+        EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM tmpCustomerStatement WHERE SessionID = ?"_s, {u"A1B2-C3"_s}).toInt(), 0);
+        EXPECT_EQ(db::scalar(c, u"SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                                "AND column_name = 'sessionid' AND data_type = 'text' AND collation_name = 'C'"_s)
+                      .toInt(),
+                  5);
+    }
 }
 
 // The names of a table's indexes, in lower case.
@@ -174,11 +175,12 @@ TEST(SchemaUpgrade, AVersionNineteenLogKeepsItsRowsAndComparesItsItemExactly)
     const QStringList names = indexNames(c, u"Adjustments"_s);
     EXPECT_TRUE(names.contains(u"ix_adjustments_item"_s) && names.contains(u"ix_adjustments_manual"_s))
         << names.join(u", "_s).toStdString();
-    if (!c.dialect().isPostgres())
-        return; // SQLite keeps the column it has
-    EXPECT_TRUE(db::exists(c, u"SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                              "AND table_name = 'adjustments' AND column_name = 'item' AND data_type = 'text' "
-                              "AND collation_name = 'C'"_s));
+    // SQLite keeps the column it has.
+    if (c.dialect().isPostgres()) {
+        EXPECT_TRUE(db::exists(c, u"SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                  "AND table_name = 'adjustments' AND column_name = 'item' AND data_type = 'text' "
+                                  "AND collation_name = 'C'"_s));
+    }
 }
 
 // The schema of version 7: today's, before a roll could have one live scan
