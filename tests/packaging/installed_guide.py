@@ -8,7 +8,7 @@ system's; it names no program, script or file of the source tree
 (`./run.sh`, `build/…`, `tools/…`, `selvage-gendata`), every option it
 names by itself (`--backup`) is one an installed program's --help gives
 (not a bench's `--cold`), and every file it links and every manual page it
-names is installed."""
+names is installed. It speaks of no test of the source tree."""
 
 import gzip
 import os
@@ -117,6 +117,11 @@ def main():
                     check_program(path, where)
 
         text = "\n".join(line for _, line in prose)
+        # A user's guide speaks of the user's machine: what the source
+        # tree's tests do is no part of it.
+        for where, line in prose:
+            if re.search(r"\btest(s|ed|ing)?\b", line, re.IGNORECASE):
+                failures.append(f"{where}: the guide speaks of the tests")
         for where, line in prose:
             for span in re.findall(r"`([^`]+)`", line):
                 first = span.split()[0]
