@@ -14,10 +14,28 @@
 // ordered, so a race of ours with a pooled task is still reported
 // (race_on_purpose pooled). Qt GUI waits for its segments on a QSemaphore,
 // another futex of Qt's: its release and acquire, which Qt GUI calls here
-// too, are told to the checker as what they are. Two pooled threads taking tasks from the pool's
-// queue would look like a race inside Qt with no frame to name it by: the
-// pool keeps one thread for the whole run, and Qt's segments run on it,
-// beside ours.
+// too, are told to the checker as what they are.
+//
+// Inside its start, after the hand-over, Qt allocates the task's QRunnable
+// and the pages of its queue, which a pooled thread reads and frees: the
+// allocations, the checker's only sight of Qt's uninstrumented bookkeeping,
+// looked unordered with them, with the caller's frames (ours) beneath. The
+// checker leaves what Qt's start does unrecorded (the task it hands over is
+// Qt's code's only to move): nothing of ours runs there, and no suppression
+// need name it.
+//
+// The pool keeps one thread for the whole run. With two, the pooled threads'
+// own bookkeeping between tasks (the pool's lists, grown and moved under its
+// futex lock) is reported as a race between a malloc in
+// QArrayData::allocate and a realloc in QArrayData::reallocateUnaligned,
+// every frame of both inside Qt (race_on_purpose segments shows it): a
+// suppression that named them would drop any race of ours through a
+// QByteArray or a QList as well (race_on_purpose bytes). What the one thread
+// hides is a race between two pooled tasks, which would run one after the
+// other: no code of ours starts a pooled task (thread_checker_test holds
+// src/ to it), Qt GUI's segments each write their own part of an image, and
+// the threads of ours are threads of their own, which the checker sees
+// whole.
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -43,6 +61,13 @@ Function qtsOwn(const char* name)
     return reinterpret_cast<Function>(found);
 }
 
+extern "C" {
+// The checker's own, which its header does not declare: the calling thread's
+// reads and writes (allocations among them) are not recorded in between.
+void __tsan_ignore_thread_begin();
+void __tsan_ignore_thread_end();
+}
+
 using Start = void (*)(QThreadPool*, std::function<void()>, int);
 using Count = void (*)(QSemaphore*, int);
 
@@ -64,7 +89,9 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority)
     }
     __tsan_release(&poolLock);
     static const auto start = qtsOwn<Start>("_ZN11QThreadPool5startESt8functionIFvvEEi");
+    __tsan_ignore_thread_begin();
     start(this, std::move(handedOver), priority);
+    __tsan_ignore_thread_end();
 }
 
 void QSemaphore::release(int n)

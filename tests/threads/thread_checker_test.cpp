@@ -1,5 +1,7 @@
 #include "RunProgram.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -64,4 +66,24 @@ TEST(ThreadChecker, IsSilentOnWorkQtsPoolOrders)
     const QString said = QString::fromUtf8(run.output);
     EXPECT_EQ(run.exitCode, 0) << said.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("no race was reported"))) << said.toStdString();
+}
+
+// The checked programs keep Qt's thread pool to one thread
+// (tests/support/QtPoolHandOver.cpp), so two pooled tasks that race would
+// run one after the other, unreported: no code of ours runs a task there.
+TEST(ThreadChecker, NoCodeOfOursRunsOnQtsThreadPool)
+{
+    const QRegularExpression pooled(QStringLiteral("\\b(QThreadPool|QRunnable|QtConcurrent)\\b"));
+    QStringList found;
+    QDirIterator files(QStringLiteral(SELVAGE_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(pooled))
+                found << QStringLiteral("%1:%2").arg(file.fileName()).arg(i + 1);
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
