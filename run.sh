@@ -71,15 +71,19 @@ fi
 targets=(selvage selvage-scan-recorder)
 if $demo; then targets+=(selvage-gendata); fi
 # Ninja itself, not through cmake --build: the same build, one process less.
+# As many jobs as CMAKE_BUILD_PARALLEL_LEVEL says, as cmake --build would
+# run; without it, ninja's own choice (the processors, and two).
+jobs=()
+if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then jobs=(-j "$CMAKE_BUILD_PARALLEL_LEVEL"); fi
 set +e
 if [ -t 2 ]; then
-  NINJA_STATUS='[%f/%t] ' ninja -C build "${targets[@]}" 2>&1 | tee "$log" | while IFS= read -r line; do
+  NINJA_STATUS='[%f/%t] ' ninja -C build "${jobs[@]}" "${targets[@]}" 2>&1 | tee "$log" | while IFS= read -r line; do
     case $line in "["*) printf '\r\033[KBuilding %s' "${line%%]*}]" >&2 ;; esac
   done
   built=${PIPESTATUS[0]}
   printf '\r\033[K' >&2
 else
-  ninja -C build "${targets[@]}" >"$log" 2>&1
+  ninja -C build "${jobs[@]}" "${targets[@]}" >"$log" 2>&1
   built=$?
 fi
 set -e

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test on SQLite and on a
-# throw-away PostgreSQL server of its own.
+# throw-away PostgreSQL server of its own. CMAKE_BUILD_PARALLEL_LEVEL sizes
+# the build (ninja's own choice without it: the processors, and two), and
+# CTEST_PARALLEL_LEVEL the tests run at once (the processors without it).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh --tests
@@ -8,7 +10,7 @@ cd "$(dirname "$0")"
 # build on a two-core machine, and nothing the tests measure depends on it.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 >/dev/null
 cmake --build build-test
-jobs=$(nproc)
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 # Both halves run whatever the first one found, and both are reported before

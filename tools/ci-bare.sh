@@ -24,7 +24,8 @@
 # Nothing is kept but, when asked, the package. Every command runs in the
 # environment a fresh root's login gives a new user: PATH and HOME, no LANG.
 #   tools/ci-bare.sh [--keep-package DIR]        (as root)
-# CMAKE_BUILD_PARALLEL_LEVEL, when set, is passed on to the builds.
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, when set, are passed
+# on to the builds and the tests.
 set -euo pipefail
 keep=
 while [ $# -gt 0 ]; do
@@ -285,4 +286,5 @@ unshare --mount --propagation private --pid --fork --kill-child -- bash -euo pip
   echo "== The installed package started after ${SECONDS}s"
 ' ci-bare "$root" "$work/fresh" "$work/runonly" "$keep" "$SECONDS" \
   HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL}
+  ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
+  ${CTEST_PARALLEL_LEVEL:+CTEST_PARALLEL_LEVEL=$CTEST_PARALLEL_LEVEL}

@@ -11,7 +11,9 @@
 #                                database copy, the scanning and the file
 #                                transfers, and races of ours made on purpose,
 #                                which the checker must report
-#   SELVAGE_JOBS=4 tools/sanitize.sh     limits the build and test jobs
+# CMAKE_BUILD_PARALLEL_LEVEL sizes the build, CTEST_PARALLEL_LEVEL the tests
+# run at once, as for ./test.sh:
+#   CMAKE_BUILD_PARALLEL_LEVEL=2 CTEST_PARALLEL_LEVEL=2 tools/sanitize.sh --thread
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=address
@@ -24,7 +26,7 @@ case "${1:-}" in
     ;;
 esac
 ./tools/install-deps.sh --tests
-jobs=${SELVAGE_JOBS:-$(nproc)}
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 pg=${SELVAGE_TEST_PG:-}
 unset SELVAGE_TEST_PG
@@ -34,7 +36,7 @@ if [ "$mode" = address ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
     -DSELVAGE_BUILD_BENCH=OFF -DSELVAGE_TEST_TIMEOUT=2400 >/dev/null
-  cmake --build build-sanitize -j "$jobs"
+  cmake --build build-sanitize
 
   export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -67,7 +69,7 @@ sanitizers="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
   -DSELVAGE_BUILD_BENCH=OFF -DSELVAGE_TEST_TIMEOUT=2400 >/dev/null
-cmake --build build-tsan -j "$jobs" --target "${selected[@]%%=*}"
+cmake --build build-tsan --target "${selected[@]%%=*}"
 
 # Qt is not built with ThreadSanitizer: the suppressions name the reports
 # that lie wholly inside it (each is explained in the file).
