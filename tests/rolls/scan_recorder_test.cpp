@@ -2,9 +2,9 @@
 // once, in the order read, through a busy database, a server that went
 // away and a COMMIT whose answer was lost; a SQLite file removed or
 // replaced under it takes no more; the program as the scanner runs it.
-#include "CommitCutter.h"
 #include "DocumentTest.h"
 #include "RunProgram.h"
+#include "ServerRelay.h"
 #include "TestDatabase.h"
 #include "app/AppSchema.h"
 #include "platform/db/Query.h"
@@ -443,7 +443,7 @@ TEST(ScanRecorder, AtTheEndOfItsInputItWaitsForABusyDatabaseAsASaveWaits)
 // second time; the next one goes on behind it.
 TEST_F_ON(PostgreSQLOnly, ScanRecorderTest, AScanWhoseCommitLostItsAnswerIsStoredOnce)
 {
-    CommitCutter cutter(conn().settings().port ? conn().settings().port : 5432);
+    ServerRelay cutter(conn().settings().port ? conn().settings().port : 5432);
     ASSERT_NE(cutter.port(), 0);
     db::ConnectionSettings through = conn().settings();
     through.server = u"127.0.0.1"_s;
