@@ -52,7 +52,7 @@ const grid::RecordColumns<ScanLine>& scanColumns()
 
 frmShipScan::frmShipScan(QWidget* parent)
     : ui::Form(parent), m_scans(
-                            [this](const JournaledScan& scanned, bool) {
+                            [this](JournaledScan& scanned, bool) {
                                 scan(scanned);
                                 if (m_journal)
                                     m_journal->done(scanned.id, m_orderId);
@@ -238,9 +238,10 @@ void frmShipScan::saveWaitingScans()
     showScansWorked();
 }
 
-// Runs again for a scan the database was busy for: each way through it
-// stores all of the scan or nothing.
-void frmShipScan::scan(const JournaledScan& scanned)
+// Runs again for a scan the database was busy for, or lost with its
+// connection: each way through it stores all of the scan or nothing, and
+// what it noted before a commit it did not see made goes with the label.
+void frmShipScan::scan(JournaledScan& scanned)
 {
     const ledger::Scan read = ledger::readScan(scanned.text);
     switch (read.kind) {
@@ -263,19 +264,18 @@ void frmShipScan::scan(const JournaledScan& scanned)
     case ledger::Scan::Kind::Other:
         return;
     }
-    // Worked up to its commit before the program ended: again only when
-    // that commit was not made, or the label would take off the roll it
+    // Worked up to its commit before (by this window, the connection lost
+    // with the commit's answer, or by a program that ended first): done
+    // when that commit was made, or the label would take off the roll it
     // recorded.
-    if (scanned.write && writeStands(AppState.db(), read.id, *scanned.write, scanned.user, scanned.at)) {
-        m_gridBehind = true;
-        return;
-    }
-    const RollScan done = scanRoll(AppState.db(), m_orderId, m_lines, read.id, scanned.user, scanned.at,
-                                   [&](const RollScan& wrote) {
-                                       if (m_journal)
-                                           m_journal->noteWrite(scanned.id,
-                                                                {wrote.result, m_orderId.value_or(0), wrote.line});
-                                   });
+    const RollScan done = scanRoll(
+        AppState.db(), m_orderId, m_lines, read.id, scanned.user, scanned.at,
+        [&](const RollScan& wrote) {
+            scanned.write = ScanWrite{wrote.result, m_orderId.value_or(0), wrote.line};
+            if (m_journal)
+                m_journal->noteWrite(scanned.id, *scanned.write);
+        },
+        scanned.write);
     if (done.result != RollScan::Result::Recorded && done.result != RollScan::Result::Removed)
         refuse(scanned, rollScanText(done));
     // A roll refused for a line the order no longer has shows that the grid

@@ -50,7 +50,8 @@ enum Col : int {
 // (lstWaiting), in the order they came, and are recorded as soon as the
 // database answers, each as of the time its label was typed; one that then
 // cannot be recorded is listed with its reason. The window never waits for
-// the database longer than a brief try: the timer tries again.
+// the database longer than a brief try: the timer tries again. A label
+// whose commit lost its answer with the connection is recorded once.
 //
 // Every label is written to the station's journal (ScanJournal) before the
 // scan box lets it go, and taken off once recorded or refused: labels that
@@ -100,7 +101,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void scan(const JournaledScan& scanned);
+    void scan(JournaledScan& scanned);
     void refuse(const JournaledScan& scanned, const QString& reason);
     // The order the window shows once the scans that wait are worked.
     std::optional<qint64> orderAfterWaiting() const;

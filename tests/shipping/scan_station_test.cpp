@@ -4,22 +4,26 @@
 // grid of the order's lines with the yards scanned, two stations scanning
 // the same rolls at once, a station scanning the rolls of a shelf while
 // a count of that shelf is saved, scans that come while another
-// workstation holds the rolls or the database, with a question up, and
-// across the end of the program that took them (killed, or quitting).
+// workstation holds the rolls or the database, with a question up, across
+// the end of the program that took them (killed, or quitting), and while
+// the connection to the server is lost (a COMMIT's answer with it).
 #include "DocumentTest.h"
 #include "Fixtures.h"
 #include "InjectedFailures.h"
 #include "LateInput.h"
 #include "RunProgram.h"
+#include "ServerRelay.h"
 #include "ShippingFixture.h"
 #include "TestDatabase.h"
 #include "TestGuards.h"
 #include "Typing.h"
+#include "app/AppSchema.h"
 #include "app/Wiring.h"
 #include "ledger/Barcodes.h"
 #include "platform/core/Clock.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/HeldWork.h"
 #include "platform/ui/Messages.h"
@@ -35,6 +39,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QFile>
@@ -336,32 +341,9 @@ TEST_F(ScanStationTest, TwentyQuickScansAreEachRecordedOrListedAsRefused)
 // a rebuild): none is lost, none waits in a box, and each is recorded as of
 // when it was scanned, in the order scanned, once the database answers.
 
-class ScanWhileBusyTest : public OnTwoWorkstations<ScanStationTest> {
+// What the tests of scans that wait read and do.
+class ScanWaitsTest : public ScanStationTest {
 protected:
-    // The other workstation's save under way, holding every roll: on SQLite
-    // the write lock, on PostgreSQL the roll rows.
-    void holdRolls()
-    {
-        otherWorkstation().begin();
-        db::exec(otherWorkstation(), u"UPDATE RollSN SET Yards = Yards"_s);
-    }
-    void releaseRolls() { otherWorkstation().rollback(); }
-    // Another workstation holding the whole database, reads too where the
-    // engine can: SQLite's exclusive lock; PostgreSQL's on the scans and
-    // the rolls.
-    void holdDatabase()
-    {
-        db::Connection& c = otherWorkstation();
-        if (onPostgres()) {
-            c.execDirect(u"BEGIN"_s);
-            c.execDirect(u"LOCK TABLE BCScanShipment, RollSN IN ACCESS EXCLUSIVE MODE"_s);
-        } else {
-            c.execDirect(u"BEGIN EXCLUSIVE"_s);
-        }
-    }
-    // Its work done (what it wrote meanwhile stays).
-    void releaseDatabase() { otherWorkstation().execDirect(u"COMMIT"_s); }
-
     // The scans the window shows as waiting: "time scan", the next first.
     QStringList waiting() const
     {
@@ -431,6 +413,33 @@ protected:
             QTest::qWait(5);
         }
     }
+};
+
+class ScanWhileBusyTest : public OnTwoWorkstations<ScanWaitsTest> {
+protected:
+    // The other workstation's save under way, holding every roll: on SQLite
+    // the write lock, on PostgreSQL the roll rows.
+    void holdRolls()
+    {
+        otherWorkstation().begin();
+        db::exec(otherWorkstation(), u"UPDATE RollSN SET Yards = Yards"_s);
+    }
+    void releaseRolls() { otherWorkstation().rollback(); }
+    // Another workstation holding the whole database, reads too where the
+    // engine can: SQLite's exclusive lock; PostgreSQL's on the scans and
+    // the rolls.
+    void holdDatabase()
+    {
+        db::Connection& c = otherWorkstation();
+        if (onPostgres()) {
+            c.execDirect(u"BEGIN"_s);
+            c.execDirect(u"LOCK TABLE BCScanShipment, RollSN IN ACCESS EXCLUSIVE MODE"_s);
+        } else {
+            c.execDirect(u"BEGIN EXCLUSIVE"_s);
+        }
+    }
+    // Its work done (what it wrote meanwhile stays).
+    void releaseDatabase() { otherWorkstation().execDirect(u"COMMIT"_s); }
 };
 
 // Another workstation holds the rolls for 20 s, longer than any save waits:
@@ -919,6 +928,89 @@ TEST_F(ScanWhileBusyTest, AKilledProgramsWaitingLabelsAreRecordedByTheNextShipSc
     EXPECT_EQ(refused(), QStringList{rolls[3] + u": This Roll has already been shipped."_s});
     EXPECT_EQ(f->txtOrderID->text(), theirs);
     EXPECT_FALSE(QFileInfo::exists(journalPath()));
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// ---------------------------------------------------------------------------
+// Ship Scan on a PostgreSQL server of the test's own, reached through a
+// relay: a COMMIT's answer is lost on the way back (a SQLite file has no
+// server to lose). No scan is lost, none is recorded twice.
+
+class ScanThroughLostConnection : public ScanWaitsTest {
+protected:
+    std::unique_ptr<db::Connection> openDatabase() override
+    {
+        server = std::make_unique<OwnPostgresServer>();
+        relay = std::make_unique<ServerRelay>(server->settings().port);
+        db::ConnectionSettings through = server->settings();
+        through.server = u"127.0.0.1"_s;
+        through.port = relay->port();
+        // Longer than any wait of the tests: a window held by a connection
+        // waiting for a server that does not answer is seen held.
+        through.options = u"connect_timeout=60"_s;
+        auto c = std::make_unique<db::Connection>();
+        c->open(through);
+        db::ensureSchema(*c, app::schema(), app::SchemaVersion);
+        return c;
+    }
+    void TearDown() override
+    {
+        ScanWaitsTest::TearDown();
+        relay.reset();
+        server.reset();
+    }
+
+    std::unique_ptr<OwnPostgresServer> server;
+    std::unique_ptr<ServerRelay> relay;
+};
+
+// The connection is cut as the server answers a scan's COMMIT: the scan is
+// stored, and the window cannot know it. The label waits, and once the
+// server answers it is found done: a roll recorded stays recorded, once (a
+// second scan of it would take it off), a roll taken off stays off. The
+// window knows what the label wrote from the label itself, whether or not
+// its journal could be written.
+TEST_F_ON(PostgreSQLOnly, ScanThroughLostConnection, ALabelWhoseCommitLostItsAnswerIsWorkedOnce)
+{
+    const struct {
+        const char* name;
+        bool takenOff;   // the label is the roll's second scan
+        bool journaled;  // the journal on this workstation can be written
+    } cases[] = {
+        {"recorded", false, true},
+        {"taken off", true, true},
+        {"recorded, the journal not written", false, false},
+        {"taken off, the journal not written", true, false},
+    };
+    scan(u"PT%1"_s.arg(order));
+    int second = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!k.journaled && QFileInfo(stateFolder.filePath(u"selvage"_s)).isDir()) {
+            // Where the state folder was, a file.
+            ASSERT_TRUE(QDir(stateFolder.filePath(u"selvage"_s)).removeRecursively());
+            QFile blocker(stateFolder.filePath(u"selvage"_s));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        const QString roll = newRolls(1)[0];
+        core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, ++second)));
+        if (k.takenOff)
+            scan(roll);
+        core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, ++second)));
+        relay->cutAtNextCommit();
+        scan(roll);
+        ASSERT_TRUE(relay->cut());
+        EXPECT_EQ(waiting().size(), 1);
+        EXPECT_EQ(f->lblJournal->isVisibleTo(f), !k.journaled);
+        ASSERT_TRUE(settle(30000)) << waiting().join(u", "_s).toStdString();
+        EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM BCScanShipment WHERE SN = ?"_s, {ledger::readScan(roll).id})
+                      .toInt(),
+                  k.takenOff ? 0 : 1);
+        const QString at = u"10:00:%1"_s.arg(second, 2, 10, QChar(u'0'));
+        EXPECT_EQ(recorded().filter(roll), k.takenOff ? QStringList() : QStringList{roll + u" %1 "_s.arg(order) + at});
+    }
+    EXPECT_TRUE(refused().isEmpty()) << refused().join(u", "_s).toStdString();
     EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
     EXPECT_TRUE(figureCheck().unchanged());
 }

@@ -65,9 +65,10 @@ public:
     // `work` does one item, throwing db::Error when it cannot; it runs
     // again for an item the database was busy for, so it stores all of the
     // item or nothing (or, lost with the connection, finds out whether its
-    // COMMIT stored it). `waited`: the item had to wait. `givenUp` is told each
-    // item given up, with the reason.
-    BusyQueue(std::function<void(const T& item, bool waited)> work,
+    // COMMIT stored it: what it notes on the item before the COMMIT stays
+    // with the item for its next try). `waited`: the item had to wait.
+    // `givenUp` is told each item given up, with the reason.
+    BusyQueue(std::function<void(T& item, bool waited)> work,
               std::function<void(const T& item, const QString& reason)> givenUp)
         : m_work(std::move(work)), m_givenUp(std::move(givenUp))
     {
@@ -100,7 +101,7 @@ public:
         const auto done = qScopeGuard([this] { m_working = false; });
         while (!m_waiting.isEmpty()) {
             // A copy: an item added meanwhile may move the list.
-            const Entry next = m_waiting.first();
+            Entry next = m_waiting.first();
             try {
                 std::optional<BusyWait> brief;
                 if (waitMs)
@@ -108,7 +109,8 @@ public:
                 m_work(next.item, next.waited);
             } catch (const Error& e) {
                 if (isPassing(e)) {
-                    m_waiting.first().waited = true;
+                    next.waited = true;
+                    m_waiting.first() = std::move(next);
                     m_waitReason = e.message();
                     return false;
                 }
@@ -157,7 +159,7 @@ private:
             m_givenUp(given.item, reason);
     }
 
-    std::function<void(const T&, bool)> m_work;
+    std::function<void(T&, bool)> m_work;
     std::function<void(const T&, const QString&)> m_givenUp;
     QList<Entry> m_waiting;
     QString m_waitReason;

@@ -47,6 +47,18 @@ qint64 scannedFor(db::Connection& c, qint64 serial)
         .toLongLong();
 }
 
+// Whether what `write` noted of roll `serial`'s scan, typed by `user` at
+// `at`, is in the database (see scanRoll).
+bool writeStands(db::Connection& c, qint64 serial, const ScanWrite& write, const QString& user, const QDateTime& at)
+{
+    if (write.result == RollScan::Result::Removed)
+        return !db::exists(c, u"SELECT 1 FROM BCScanShipment WHERE SN = ? AND OrderID = ? AND Deleted = 0"_s,
+                           {serial, write.order});
+    return db::exists(c, u"SELECT 1 FROM BCScanShipment WHERE SN = ? AND OrderID = ? AND OrderRow = ? "
+                         "AND ScannedBy = ? AND ScannedDate = ?"_s,
+                      {serial, write.order, write.line, user, at});
+}
+
 // The first line of the item with yards left to ship; 0 for none.
 int firstOpenLine(const QList<ScanLine>& lines, int item)
 {
@@ -68,7 +80,8 @@ std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::opti
 }
 
 RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
-                  const QString& user, const QDateTime& now, const std::function<void(const RollScan&)>& beforeCommit)
+                  const QString& user, const QDateTime& now, const std::function<void(const RollScan&)>& beforeCommit,
+                  const std::optional<ScanWrite>& noted)
 {
     using Result = RollScan::Result;
     // The roll's lock first, as every save that changes a roll takes it, and
@@ -77,6 +90,10 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
     // recorded, never both.
     db::Transaction tx(c);
     ledger::SaveLocks(c).rolls({serial});
+    // Under the lock, which the earlier try's transaction held to its end: a
+    // commit of it still under way on the server is seen made or not made.
+    if (noted && writeStands(c, serial, *noted, user, now))
+        return {.result = noted->result, .line = noted->line};
     if (const qint64 scanned = scannedFor(c, serial)) {
         if (scanned != orderId.value_or(0))
             return {Result::OtherOrder, scanned};
@@ -133,16 +150,6 @@ RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<
         beforeCommit(recorded);
     tx.commit();
     return recorded;
-}
-
-bool writeStands(db::Connection& c, qint64 serial, const ScanWrite& write, const QString& user, const QDateTime& at)
-{
-    if (write.result == RollScan::Result::Removed)
-        return !db::exists(c, u"SELECT 1 FROM BCScanShipment WHERE SN = ? AND OrderID = ? AND Deleted = 0"_s,
-                           {serial, write.order});
-    return db::exists(c, u"SELECT 1 FROM BCScanShipment WHERE SN = ? AND OrderID = ? AND OrderRow = ? "
-                         "AND ScannedBy = ? AND ScannedDate = ?"_s,
-                      {serial, write.order, write.line, user, at});
 }
 
 bool recordScan(db::Connection& c, qint64 orderId, int line, qint64 serial, const QString& user,

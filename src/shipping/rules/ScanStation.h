@@ -67,6 +67,14 @@ struct RollScan {
 // it, so a roll goes only to lines of its own item.
 std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::optional<int>& rollItem);
 
+// What a roll scan wrote for an order (Recorded, on its line, or Removed),
+// as a station notes it before the commit.
+struct ScanWrite {
+    RollScan::Result result = RollScan::Result::Recorded;
+    qint64 order = 0;
+    int line = 0;
+};
+
 // The roll `serial` scanned while order `orderId` is shown with `lines`
 // (none: no order shown). A roll with a live scan is taken off again when it
 // is this order's and refused when it is another's. Otherwise the roll must
@@ -85,27 +93,19 @@ std::optional<int> orderItemOfRoll(const QList<ScanLine>& lines, const std::opti
 // is now, and a count or shipment that comes second finds the scan.
 // `beforeCommit`, when given, is told what the scan writes (Recorded or
 // Removed) just before the commit, so that a station can note it where it
-// finds it again should it end before it learns of the commit.
+// finds it again should it not learn of the commit: the program ended, or
+// the connection was lost with the commit's answer.
+// `noted`: what an earlier try of the same label (`user` at `now`) noted so.
+// When it is in the database, read under the roll's lock (the scan
+// recorded, by its order, line, user and time, also once a shipment used
+// it; or, for a removal, no live scan of the roll left for the order), that
+// commit was made and the label is done: the result is the noted one and
+// nothing is written. Worked again, it would be recorded twice, or take off
+// the roll it recorded.
 RollScan scanRoll(db::Connection& c, std::optional<qint64> orderId, const QList<ScanLine>& lines, qint64 serial,
                   const QString& user, const QDateTime& now,
-                  const std::function<void(const RollScan&)>& beforeCommit = {});
-
-// What a roll scan wrote for an order (Recorded, on its line, or Removed),
-// as a station notes it before the commit.
-struct ScanWrite {
-    RollScan::Result result = RollScan::Result::Recorded;
-    qint64 order = 0;
-    int line = 0;
-};
-
-// Whether what `write` noted of roll `serial`'s scan, typed by `user` at
-// `at`, is in the database: the scan recorded (its row, by its order, line,
-// user and time; also once a shipment used it), or, for a removal, no live
-// scan of the roll left for the order. A station that ended between the
-// commit and learning of it works the scan again only when it is not: a
-// label is never recorded twice, and a roll recorded is never taken off by
-// its own label again.
-bool writeStands(db::Connection& c, qint64 serial, const ScanWrite& write, const QString& user, const QDateTime& at);
+                  const std::function<void(const RollScan&)>& beforeCommit = {},
+                  const std::optional<ScanWrite>& noted = std::nullopt);
 
 // Records a live scan of the roll for the order's line unless the roll has
 // one already (recorded meanwhile by another station): whether it did.
