@@ -210,20 +210,41 @@ void frmShipScan::txtScan_KeyPress(int key)
     }
     txtScan->clear();
     txtScan->setFocus();
-    ui::guarded([&] { m_scans.add(AppState.db(), scanned); });
+    // Tried at once unless others wait before it, or the server is gone.
+    if (m_scans.isEmpty() && m_server.answers()) {
+        ui::guarded([&] { m_scans.add(AppState.db(), scanned); });
+        probeWhenServerGone();
+    } else {
+        m_scans.addWaiting(scanned);
+    }
     showScansWorked();
 }
 
 void frmShipScan::tmrWaiting_Timer()
 {
-    ui::guarded([this] { m_scans.retry(AppState.db()); });
+    retryBriefly();
     showScansWorked();
+}
+
+void frmShipScan::retryBriefly()
+{
+    // Against a server gone, only once a probe found it answering again.
+    if (!m_server.answers())
+        return;
+    ui::guarded([this] { m_scans.retry(AppState.db()); });
+    probeWhenServerGone();
+}
+
+void frmShipScan::probeWhenServerGone()
+{
+    if (!m_scans.isEmpty() && m_scans.waitsForServer())
+        m_server.lost(AppState.db().settings());
 }
 
 void frmShipScan::saveWaitingScans()
 {
     // A brief try first: a database that answers again takes them at once.
-    ui::guarded([this] { m_scans.retry(AppState.db()); });
+    retryBriefly();
     if (!m_scans.isEmpty()) {
         m_stillWaitAfterSave = false;
         if (m_closing) {
@@ -324,13 +345,19 @@ void frmShipScan::showScansWorked()
         unkept += m_journal && !m_journal->holds(s.id) ? 1 : 0;
     }
     const QString count = waiting.size() == 1 ? u"1 scan"_s : u"%1 scans"_s.arg(waiting.size());
+    // Labels typed while the server is gone wait for it untried.
+    const bool serverGone = m_scans.waitsForServer() || m_server.gone();
+    const QString why = serverGone ? u"the connection to the database server is lost"_s
+                                   : u"the database is busy (another workstation is saving)"_s;
     if (m_stillWaitAfterSave)
-        lblWaiting->setText(count + u" still waiting for the database. Kept on this workstation, they are recorded "
-                                     "as soon as it answers (by the next Ship Scan, should the program end first)."_s);
+        lblWaiting->setText(count + u" still waiting: "_s + why
+                            + u". Kept on this workstation, they are recorded as soon as it answers (by the next "
+                              "Ship Scan, should the program end first)."_s);
     else
-        lblWaiting->setText(count + u" waiting: the database is busy (another workstation is saving). "
-                                     "Recorded in order as soon as it answers."_s
+        lblWaiting->setText(count + u" waiting: "_s + why + u". Recorded in order as soon as it answers."_s
                             + (m_closeOnceSaved ? u" The window closes once they are recorded."_s : QString()));
+    // The database's own words, for whoever looks into it.
+    lblWaiting->setToolTip(m_scans.waitReason());
     lblLeftOver->setText(leftOver == 1 ? u"The first scan listed was scanned before the program ended; it is "
                                           "checked again as it is recorded."_s
                                         : u"The first %1 scans listed were scanned before the program ended; each "
@@ -341,7 +368,7 @@ void frmShipScan::showScansWorked()
                           "workstation cannot be written (%1)."_s.arg(m_journalFailure));
     lblJournal->setVisible(unkept > 0);
     waitingScans->setVisible(!waiting.isEmpty());
-    if (m_gridBehind)
+    if (m_gridBehind && m_server.answers())
         ui::guarded([this] {
             if (refreshGridBriefly())
                 m_gridBehind = false;
@@ -359,8 +386,10 @@ bool frmShipScan::refreshGridBriefly()
         RefreshScanGrid();
         return true;
     } catch (const db::Error& e) {
-        if (!db::isBusyCode(e.nativeCode()))
+        if (!db::isPassing(e))
             throw;
+        if (e.connectionLost())
+            m_server.lost(AppState.db().settings());
         return false;
     }
 }

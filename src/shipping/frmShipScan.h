@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/BusyQueue.h"
+#include "platform/db/ServerProbe.h"
 #include "platform/ui/Form.h"
 #include "shipping/rules/ScanJournal.h"
 #include "shipping/rules/ScanStation.h"
@@ -45,13 +46,15 @@ enum Col : int {
 // passed over. The window has no default button, so Enter only scans.
 // A refused scan is listed in the window (refusedScans), never put in a
 // message box: the scanner types on, and the scan box keeps the keyboard.
-// Nor does a busy database take the keyboard or a scan: scans that come
-// while another workstation holds what they need wait in the window
-// (lstWaiting), in the order they came, and are recorded as soon as the
+// Nor does a busy database take the keyboard or a scan, or a server that
+// went away: scans that come while another workstation holds what they need,
+// or while the connection is lost, wait in the window (lstWaiting, which
+// says which), in the order they came, and are recorded as soon as the
 // database answers, each as of the time its label was typed; one that then
 // cannot be recorded is listed with its reason. The window never waits for
-// the database longer than a brief try: the timer tries again. A label
-// whose commit lost its answer with the connection is recorded once.
+// the database longer than a brief try: the timer tries again, and against a
+// server gone only once a probe beside the window found it answering. A
+// label whose commit lost its answer with the connection is recorded once.
 //
 // Every label is written to the station's journal (ScanJournal) before the
 // scan box lets it go, and taken off once recorded or refused: labels that
@@ -108,13 +111,23 @@ private:
     // After scans were worked: the waiting list and the grid as they are now.
     void showScansWorked();
     void saveWaitingScans();
-    // The grid again, unless the database is busy (then the timer tries again).
+    // The waiting scans tried, each try waiting briefly for a lock, unless
+    // the server is gone: then only once a probe found it answering again.
+    void retryBriefly();
+    // After a try: a server found gone is probed beside the window.
+    void probeWhenServerGone();
+    // The grid again, unless the database is busy or its server gone (then
+    // the timer tries again).
     bool refreshGridBriefly();
     void RefreshScanGrid();
 
     std::optional<qint64> m_orderId;
     QList<ScanLine> m_lines;
     db::BusyQueue<JournaledScan> m_scans;
+    // Whether the server of a connection found lost answers again, learnt
+    // beside the window: until it does, the window does not try the
+    // connection, whose connect time-out would hold every key.
+    db::ServerProbe m_server;
     std::optional<ScanJournal> m_journal;
     // Left to the journal by a Save asked before the program ends or its
     // user logs off: no longer work the window holds.

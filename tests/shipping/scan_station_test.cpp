@@ -565,7 +565,8 @@ TEST_F(ScanWhileBusyTest, ClosingWithScansWaitingAsksFirst)
     EXPECT_EQ(waiting().size(), 3) << "the window took no label after Save";
     QTest::qWait(300 + 2 * db::BusyRetryEveryMs);
     EXPECT_FALSE(f->isUnloaded());
-    EXPECT_TRUE(f->lblWaiting->text().startsWith(u"3 scans still waiting for the database."_s))
+    EXPECT_TRUE(f->lblWaiting->text().startsWith(
+        u"3 scans still waiting: the database is busy (another workstation is saving)."_s))
         << f->lblWaiting->text().toStdString();
     EXPECT_TRUE(recorded().isEmpty());
     releaseRolls();
@@ -934,8 +935,10 @@ TEST_F(ScanWhileBusyTest, AKilledProgramsWaitingLabelsAreRecordedByTheNextShipSc
 
 // ---------------------------------------------------------------------------
 // Ship Scan on a PostgreSQL server of the test's own, reached through a
-// relay: a COMMIT's answer is lost on the way back (a SQLite file has no
-// server to lose). No scan is lost, none is recorded twice.
+// relay: the server stops and starts again, the network to it fails, a
+// COMMIT's answer is lost on the way back (a SQLite file has no server to
+// lose). No scan is lost, none is recorded twice, and the window takes
+// every key meanwhile.
 
 class ScanThroughLostConnection : public ScanWaitsTest {
 protected:
@@ -961,9 +964,73 @@ protected:
         server.reset();
     }
 
+    // Lets the event loop run until `done`, for at most `ms`: a wait held up
+    // past it fails, whatever `done` says after it.
+    static bool eventually(const std::function<bool()>& done, int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (done())
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    // The scanner typing into the scan box, which has the keyboard.
+    void readyToScan()
+    {
+        QApplication::setActiveWindow(f->window());
+        f->txtScan->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f->txtScan);
+    }
+
+    static QString lostLine(int count)
+    {
+        return u"%1 scans waiting: the connection to the database server is lost. Recorded in order as soon as it "
+               "answers."_s.arg(count);
+    }
+
     std::unique_ptr<OwnPostgresServer> server;
     std::unique_ptr<ServerRelay> relay;
 };
+
+// The server stops while the scanner types on: the labels wait in the
+// window, which says why, the other order's label and the second scan of a
+// roll (which takes it off) among them; no box opens and every key goes to
+// the scan box. Once the server is back they are recorded in the order
+// typed, each as of when it was typed, before the label typed after.
+TEST_F_ON(PostgreSQLOnly, ScanThroughLostConnection, LabelsTypedWhileTheServerIsDownAreListedWhyAndRecordedInOrder)
+{
+    scan(u"PT%1"_s.arg(order));
+    const QStringList rolls = newRolls(4);
+    scan(rolls[0]);
+    readyToScan();
+    Scanner scanner;
+
+    server->halt();
+    const QString otherOrder = u"PT%1"_s.arg(other);
+    typeAtScannerSpeed(scanner, {{1, rolls[1]}, {2, rolls[0]}, {3, otherOrder}, {4, rolls[2]}});
+    EXPECT_EQ(waiting(), (QStringList{u"10:00:01 AM "_s + rolls[1], u"10:00:02 AM "_s + rolls[0],
+                                      u"10:00:03 AM "_s + otherOrder, u"10:00:04 AM "_s + rolls[2]}));
+    EXPECT_EQ(f->lblWaiting->text(), lostLine(4));
+    EXPECT_TRUE(f->lblWaiting->toolTip().startsWith(u"The connection to the database was lost"_s))
+        << f->lblWaiting->toolTip().toStdString();
+    EXPECT_EQ(f->txtOrderID->text(), QString::number(order));
+
+    server->resume();
+    typeAtScannerSpeed(scanner, {{5, rolls[3]}});
+    ASSERT_TRUE(settle(30000)) << waiting().join(u", "_s).toStdString();
+    const QString mine = QString::number(order), theirs = QString::number(other);
+    EXPECT_EQ(recorded(), (QStringList{rolls[1] + u' ' + mine + u" 10:00:01"_s,
+                                       rolls[2] + u' ' + theirs + u" 10:00:04"_s,
+                                       rolls[3] + u' ' + theirs + u" 10:00:05"_s}));
+    EXPECT_TRUE(refused().isEmpty()) << refused().join(u", "_s).toStdString();
+    EXPECT_TRUE(messages.shown().empty()) << "a box took the keyboard: " << messages.last().text.toStdString();
+    EXPECT_EQ(scanner.typedInto(), QStringList{u"txtScan"_s}) << "keys went elsewhere than the scan box";
+    EXPECT_EQ(f->txtOrderID->text(), theirs);
+    EXPECT_TRUE(figureCheck().unchanged());
+}
 
 // The connection is cut as the server answers a scan's COMMIT: the scan is
 // stored, and the window cannot know it. The label waits, and once the
@@ -1011,6 +1078,92 @@ TEST_F_ON(PostgreSQLOnly, ScanThroughLostConnection, ALabelWhoseCommitLostItsAns
         EXPECT_EQ(recorded().filter(roll), k.takenOff ? QStringList() : QStringList{roll + u" %1 "_s.arg(order) + at});
     }
     EXPECT_TRUE(refused().isEmpty()) << refused().join(u", "_s).toStdString();
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// The network to the server fails: the window's connection is cut, and the
+// server takes no connection nor answers one (its machine is off, a cable
+// is out). The window asks beside itself whether the server answers again,
+// and while that probe waits for the answer, the window neither connects
+// itself (a connection made on its thread would hold every key for the
+// connect time-out) nor lets a label go: every key the scanner types is
+// handled, and the probe's connection, the only one taken by the relay
+// since, still waits once they all are. Once the server answers, the
+// labels are recorded in the order typed.
+TEST_F_ON(PostgreSQLOnly, ScanThroughLostConnection, TheWindowTakesEveryKeyWhileItWaitsForAServerThatDoesNotAnswer)
+{
+    scan(u"PT%1"_s.arg(order));
+    const QStringList rolls = newRolls(3);
+    readyToScan();
+    Scanner scanner;
+
+    const int before = relay->taken();
+    relay->stopAnswering();
+    relay->cutAll();
+    typeAtScannerSpeed(scanner, {{1, rolls[0]}});
+    ASSERT_TRUE(eventually([&] { return relay->held() == 1; }, 30000)) << "no probe, or the window waited for it";
+    EXPECT_EQ(relay->taken(), before + 1) << "the window connected itself as well as the probe";
+    f->tmrWaiting_Timer(); // the labels tried again, as every half second
+    typeAtScannerSpeed(scanner, {{2, rolls[1]}, {3, rolls[2]}});
+    EXPECT_EQ(waiting(), (QStringList{u"10:00:01 AM "_s + rolls[0], u"10:00:02 AM "_s + rolls[1],
+                                      u"10:00:03 AM "_s + rolls[2]}));
+    EXPECT_EQ(f->lblWaiting->text(), lostLine(3));
+    EXPECT_EQ(relay->held(), 1) << "the probe's connection ended before the keys were handled";
+    EXPECT_EQ(relay->taken(), before + 1) << "the window connected itself while the keys came";
+    EXPECT_TRUE(f->txtScan->text().isEmpty());
+
+    relay->answerAgain();
+    ASSERT_TRUE(settle(30000)) << waiting().join(u", "_s).toStdString();
+    const QString mine = QString::number(order);
+    EXPECT_EQ(recorded(), (QStringList{rolls[0] + u' ' + mine + u" 10:00:01"_s, rolls[1] + u' ' + mine + u" 10:00:02"_s,
+                                       rolls[2] + u' ' + mine + u" 10:00:03"_s}));
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
+    EXPECT_EQ(scanner.typedInto(), QStringList{u"txtScan"_s}) << "keys went elsewhere than the scan box";
+    EXPECT_TRUE(figureCheck().unchanged());
+}
+
+// A scan recorded, and the network to the server failing as the grid is
+// read again: no box. Until the server answers, the window does not connect
+// itself, neither to read the grid nor for a label typed meanwhile, which
+// waits, saying why; once it answers, the grid is read and the label
+// recorded.
+TEST_F_ON(PostgreSQLOnly, ScanThroughLostConnection, AGridReadThatLosesTheConnectionWaitsForTheServer)
+{
+    scan(u"PT%1"_s.arg(order));
+    const QStringList rolls = newRolls(2); // 10 yd of each line's item
+    bool armed = true;
+    conn().watchStatements([&](const db::BoundStatement& s) {
+        // The grid's read, outside the scan's transaction.
+        if (armed && conn().transactionDepth() == 0 && s.sql.contains(u"FROM OrderItems"_s)) {
+            armed = false;
+            relay->stopAnswering();
+            relay->cutAll();
+        }
+    });
+    scan(rolls[0]);
+    EXPECT_FALSE(armed);
+    EXPECT_TRUE(messages.shown().empty()) << "a box took the keyboard: " << messages.last().text.toStdString();
+    const QStringList before = {u"1 100 0"_s, u"2 50 0"_s};
+    EXPECT_EQ(grid(), before);
+    ASSERT_TRUE(eventually([&] { return relay->held() == 1; }, 30000)) << "no probe, or the window waited for it";
+    const int taken = relay->taken();
+    f->tmrWaiting_Timer();
+    core::Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 1)));
+    scan(rolls[1]);
+    EXPECT_EQ(waiting(), QStringList{u"10:00:01 AM "_s + rolls[1]});
+    EXPECT_EQ(f->lblWaiting->text(), u"1 scan waiting: the connection to the database server is lost. Recorded in "
+                                     "order as soon as it answers."_s);
+    EXPECT_EQ(relay->taken(), taken) << "the window connected itself";
+    EXPECT_EQ(grid(), before);
+
+    relay->answerAgain();
+    ASSERT_TRUE(settle(30000)) << waiting().join(u", "_s).toStdString();
+    EXPECT_TRUE(eventually([&] { return grid() == QStringList{u"1 100 10"_s, u"2 50 10"_s}; }, 30000))
+        << grid().join(u", "_s).toStdString();
+    conn().watchStatements({});
+    EXPECT_EQ(recorded(),
+              (QStringList{rolls[0] + u" %1 10:00:00"_s.arg(order), rolls[1] + u" %1 10:00:01"_s.arg(order)}));
     EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
     EXPECT_TRUE(figureCheck().unchanged());
 }

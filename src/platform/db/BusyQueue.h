@@ -112,6 +112,7 @@ public:
                     next.waited = true;
                     m_waiting.first() = std::move(next);
                     m_waitReason = e.message();
+                    m_waitsForServer = e.connectionLost();
                     return false;
                 }
                 giveUpFirst(e.message());
@@ -137,6 +138,8 @@ public:
     bool isEmpty() const { return m_waiting.isEmpty(); }
     // Why the first item waits: what its last try was told.
     const QString& waitReason() const { return m_waitReason; }
+    // Whether that was a server gone away (else another workstation's lock).
+    bool waitsForServer() const { return m_waitsForServer; }
     // The waiting items, the next to be tried first.
     QList<T> waiting() const
     {
@@ -163,6 +166,7 @@ private:
     std::function<void(const T&, const QString&)> m_givenUp;
     QList<Entry> m_waiting;
     QString m_waitReason;
+    bool m_waitsForServer = false;
     bool m_working = false;
 };
 

@@ -102,6 +102,27 @@ QString postgresOptions(const ConnectionSettings& settings)
     return options.join(u';');
 }
 
+} // namespace
+
+QString libpqConnectionText(const ConnectionSettings& settings)
+{
+    QStringList text;
+    const auto add = [&](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            text << QLatin1String(key) + u'=' + connectionValue(value);
+    };
+    add("host", settings.server);
+    add("port", settings.port ? QString::number(settings.port) : QString());
+    add("dbname", settings.database);
+    add("user", settings.user);
+    add("password", settings.password);
+    // As the driver passes them on: ';' parts the options.
+    text << postgresOptions(settings).replace(u';', u' ');
+    return text.join(u' ');
+}
+
+namespace {
+
 // The driver's reason. Of a certificate it could not verify libpq says only
 // that: the administrator needs to know which authority it was checked against.
 QString whyNotOpened(const ConnectionSettings& settings, QString why)
@@ -301,9 +322,11 @@ void Connection::setCommandTimeout(int seconds)
 void Connection::setBusyTimeout(int milliseconds)
 {
     // Kept first: a session made again after a lost connection starts with
-    // it, whether or not this statement reached the server.
+    // it, whether or not this statement reached the server. A session gone
+    // is not made again for it: that waits for the server, up to its
+    // connect time-out, where a brief wait was asked for or one put back.
     m_busyTimeout = milliseconds;
-    if (m_opened)
+    if (m_opened && database().isOpen())
         execDirect(m_dialect.isPostgres() ? QStringLiteral("SET lock_timeout = %1").arg(milliseconds)
                                           : QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
 }

@@ -41,6 +41,7 @@ public:
 
     // How long a write waits for another workstation's lock before it gives
     // up with BusyMessage (SQLite: the busy time-out; PostgreSQL: lock_timeout).
+    // A connection the server dropped takes it as its next session starts.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
     static constexpr int DefaultBusyTimeout = 15000;
@@ -122,6 +123,11 @@ private:
     ChangedRows m_changed;
     std::function<void(const BoundStatement&)> m_watch;
 };
+
+// libpq's connection text for the PostgreSQL database of `settings`, made
+// as the driver makes it for the program's connection (the connect time-out
+// and encryption options included): what reaches the same server beside it.
+QString libpqConnectionText(const ConnectionSettings& settings);
 
 // Whether the disk that holds `folder` has less room left than `bytes` for
 // this user. A SQLite write that failed for want of room leaves the disk so:
