@@ -123,6 +123,39 @@ TEST(TextMeasures, AreTheFontsOwnOnEveryThreadAndOutliveTheThreadThatBeganThem)
     }
 }
 
+// Letters the font lacks (Chinese in DejaVu) are measured as Qt measures
+// each alone, from the font it falls back to: first asked on a thread that
+// has ended, then on the main thread, beside letters of their blocks not
+// asked for yet and letters the font has.
+TEST(TextMeasures, LettersTheFontLacksMeasuredAsTheFontQtFallsBackTo)
+{
+    const ResolvedFont font{u"DejaVu Sans"_s, 10.31, false, false};
+    QImage points(1, 1, QImage::Format_ARGB32);
+    points.setDotsPerMeterX(qRound(72.0 / 0.0254));
+    points.setDotsPerMeterY(qRound(72.0 / 0.0254));
+    const QFontMetricsF alone(TextMetrics::qfont(font), &points);
+    QRawFont raw = QRawFont::fromFont(TextMetrics::qfont(font));
+    raw.setPixelSize(font.size);
+    const struct {
+        Where where;
+        QString text;
+    } steps[] = {{Where::StdThread, u"布料 Ткань"_s}, {Where::Main, u"生地 布料"_s}, {Where::QtThread, u"生 Łódź 地"_s}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text.toStdString());
+        double measured = 0;
+        runOn(step.where, [&] { measured = TextMetrics::width(font, step.text); });
+        double expected = 0;
+        int lacking = 0;
+        for (const QChar c : step.text) {
+            const quint32 glyph = raw.glyphIndexesForString(c).value(0);
+            lacking += glyph == 0 ? 1 : 0;
+            expected += glyph ? raw.advancesForGlyphIndexes({glyph}).value(0).x() : alone.horizontalAdvance(c);
+        }
+        EXPECT_GE(lacking, 2);
+        EXPECT_NEAR(measured, expected, 1e-9);
+    }
+}
+
 // A line fitted smaller on a thread that has ended leaves its smaller sizes
 // to the main thread, which fits further lines at them. Fitted sizes go by
 // quarter points, which other tests' fonts may have used: a font no report

@@ -108,7 +108,8 @@ TextMetrics::Shaped layOut(const ResolvedFont& font, const QString& text, bool g
 // layout sets. A page is measured on the user-interface thread and its
 // numbers where they are written (the PDF writer's thread), by the same
 // measures: a block is measured under a lock and published whole, so that
-// reading it needs none.
+// reading it needs none, and a character the font lacks likewise once, when
+// it is first asked.
 class Measured {
 public:
     explicit Measured(const ResolvedFont& f) : font(f)
@@ -150,13 +151,19 @@ public:
     double ascent = 0;
 
 private:
-    using Block = std::array<double, 256>;
+    // A block's advances; a character the font lacks is measured only when
+    // first asked (Lacking until then): its advance comes from the font Qt
+    // falls back to, which loads the glyph from that font's program, and a
+    // block of Chinese holds 256 letters of which a name uses one or two.
+    using Block = std::array<std::atomic<double>, 256>;
+    static constexpr double Lacking = -1; // no advance is negative
     double advance(char16_t c)
     {
         const Block* block = m_advances[c >> 8].load(std::memory_order_acquire);
         if (!block)
             block = measureBlock(c >> 8);
-        return (*block)[c & 0xff];
+        const double a = (*block)[c & 0xff].load(std::memory_order_relaxed);
+        return a != Lacking ? a : measureLacking(c);
     }
 
     const Block* measureBlock(int high)
@@ -164,7 +171,7 @@ private:
         std::lock_guard lock(fontMutex());
         if (const Block* done = m_advances[std::size_t(high)].load(std::memory_order_acquire))
             return done;
-        const Block* block = measureBlock(FontHere(font), high).release(); // kept as long as the font: never freed
+        Block* block = measureBlock(FontHere(font), high).release(); // kept as long as the font: never freed
         m_advances[std::size_t(high)].store(block, std::memory_order_release);
         return block;
     }
@@ -177,15 +184,24 @@ private:
             const QChar ch(c);
             quint32 glyph = 0;
             int count = 1;
-            double& a = (*block)[std::size_t(low)];
+            double a = Lacking;
             if (c < 0x20 || QChar::isSurrogate(c))
                 a = 0; // a control character prints nothing; a pair is measured whole
             else if (here.raw.glyphIndexesForChars(&ch, 1, &glyph, &count) && count == 1 && glyph != 0)
                 a = here.raw.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
-            else
-                a = here.metrics.horizontalAdvance(ch); // from the font Qt falls back to
+            (*block)[std::size_t(low)].store(a, std::memory_order_relaxed);
         }
         return block;
+    }
+
+    // A character the font lacks, from the font Qt falls back to; once.
+    double measureLacking(char16_t c)
+    {
+        std::lock_guard lock(fontMutex());
+        std::atomic<double>& a = (*m_advances[c >> 8].load(std::memory_order_acquire))[c & 0xff];
+        if (a.load(std::memory_order_relaxed) == Lacking)
+            a.store(FontHere(font).metrics.horizontalAdvance(QChar(c)), std::memory_order_relaxed);
+        return a.load(std::memory_order_relaxed);
     }
 
     double shapedWidth(const QString& text)
@@ -207,7 +223,7 @@ private:
 
     // Shaped lines are few, but each name is one of its own.
     static constexpr qsizetype MaxShaped = 4096;
-    std::array<std::atomic<const Block*>, 256> m_advances{};
+    std::array<std::atomic<Block*>, 256> m_advances{};
     QHash<QString, double> m_shaped; // under the font lock
 };
 
