@@ -423,6 +423,7 @@ public:
         fallbacks.clear();
         fitted.clear();
         shapedLines.clear();
+        fontSlots.clear();
         styles.clear();
         slots.clear();
     }
@@ -490,6 +491,7 @@ public:
     int objects = 3; // 1 catalog, 2 page tree, 3 information
     std::vector<int> pages;
     std::deque<FontSlot> slots;
+    QHash<QRawFont, int> fontSlots; // runSlot(): the fonts of shaped runs, this thread's own
     std::deque<Style> styles; // a deque: a style stays where it is while others are added
     int lastStyle = -1;
     std::unordered_map<quint64, std::pair<int, quint32>> fallbacks;
@@ -557,6 +559,16 @@ public:
                 return i;
         slots.push_back({std::make_unique<PdfFont>(raw), key, reserve()});
         return int(slots.size()) - 1;
+    }
+
+    // The slot of a shaped run's font, -1 for Qt's stand-in of boxes: asked
+    // of the font once, as the same few fonts come in run after run.
+    int runSlot(const QRawFont& raw)
+    {
+        auto known = fontSlots.constFind(raw);
+        if (known == fontSlots.constEnd())
+            known = fontSlots.insert(raw, isFontProgram(raw) ? slotFor(raw) : -1);
+        return *known;
     }
 
     int styleFor(const ResolvedFont& f)
@@ -870,7 +882,7 @@ public:
         };
         std::vector<int> runSlots; // by run: its font's slot, -1 for a stand-in font of boxes
         for (const TextMetrics::ShapedRun& run : shaped.runs)
-            runSlots.push_back(isFontProgram(run.font) ? slotFor(run.font) : -1);
+            runSlots.push_back(runSlot(run.font));
         std::map<int, Apart> apart;
         for (std::size_t r = 0; r < shaped.runs.size(); ++r)
             for (qsizetype k = 0; k < shaped.runs[r].glyphs.size(); ++k)
