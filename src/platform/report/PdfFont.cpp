@@ -121,6 +121,15 @@ bool hasTable(hb_face_t* face, hb_tag_t tag)
     return !tableOf(face, tag, holder).isEmpty();
 }
 
+// A face as the subsetter reads it: without its character map. The
+// subsetter maps every character of the map to find those of the glyphs
+// kept, for a map the file does not carry (it names glyphs by number): some
+// 10 ms for each font of Chinese, Japanese or Korean a file embeds.
+hb_blob_t* withoutCharacterMap(hb_face_t*, hb_tag_t tag, void* face)
+{
+    return tag == HB_TAG('c', 'm', 'a', 'p') ? hb_blob_get_empty() : hb_face_reference_table(static_cast<hb_face_t*>(face), tag);
+}
+
 // The file that holds the font program `raw` draws with, and its face
 // there: among the files fontconfig lists for its family, the face whose
 // head table (the file's checksum and dates) is the font's. Empty when none
@@ -474,7 +483,9 @@ std::optional<PdfFont::Subset> PdfFont::subset() const
     // glyphs' numbers, which is what a file names them by.
     const bool keepNumbers = t.cff && !cidsAreGlyphNumbers(tableOf(face.get(), HB_TAG('C', 'F', 'F', ' '), cffTable), used);
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE | (keepNumbers ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
-    const Hb<hb_subset_plan_t, hb_subset_plan_destroy> plan(hb_subset_plan_create_or_fail(face.get(), input.get()));
+    const Face read(hb_face_create_for_tables(withoutCharacterMap, hb_face_reference(face.get()),
+                                              [](void* f) { hb_face_destroy(static_cast<hb_face_t*>(f)); }));
+    const Hb<hb_subset_plan_t, hb_subset_plan_destroy> plan(hb_subset_plan_create_or_fail(read.get(), input.get()));
     if (!plan)
         return std::nullopt;
     const Face reduced(hb_subset_plan_execute_or_fail(plan.get()));
