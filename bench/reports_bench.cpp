@@ -23,7 +23,9 @@
 //                target's, made once beside it) whose invoices name each
 //                customer after a word of one of sixteen scripts, and give
 //                each one's largest resident memory too: what a report
-//                that meets script fonts costs beside one that does not
+//                that meets script fonts costs beside one that does not;
+//                and on each, (c) the floor of what its scripts add to the
+//                PDF (below)
 //
 // (a) the floor, written here apart from the program: the least statement
 // that gives the report's rows (the period's invoiced lines with the
@@ -40,6 +42,15 @@
 // laid out or drawn before (the main window opened, as the program's is).
 // Before them, the program's own statement run bare over 7, 28, 84 and 365
 // days, whose time must grow with the period, not with the years before it.
+//
+// (c), with --scripts: what the text layout alone costs for the lines the
+// program sets by it (the rest of a line is the font's glyphs side by side,
+// as in plain names), written here apart from the program: each such line
+// of the report's pages, once in each font and size it is printed in, laid
+// out by Qt's text layout bare and its glyph runs taken (what a writer
+// draws), on a thread of its own as the PDF writer's, which loads the fonts
+// for itself. Its time on the copy in sixteen scripts less its time on the
+// business as generated is the least the scripts can add to the PDF.
 //
 // Memory: the report at about 250 and about 1,000 pages, each in a fresh
 // process of this program, gives its peak resident size and what the rows
@@ -62,6 +73,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/PagedReport.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/report/ViewerControl.h"
 #include "reports/ReportFrame.h"
 #include "reports/SalesAnalyses.h"
@@ -70,9 +82,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGlyphRun>
+#include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -327,6 +345,106 @@ int reportRound(db::Connection& c, Timed report, int days, const QString& pdf)
     return 0;
 }
 
+// The letters the installed fonts have together, as fontconfig (where Qt
+// looks for the fonts it falls back to) knows them.
+class InstalledLetters {
+public:
+    InstalledLetters() : m_all(FcCharSetCreate())
+    {
+        FcPattern* any = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+        if (FcFontSet* fonts = FcFontList(nullptr, any, objects)) {
+            for (int i = 0; i < fonts->nfont; ++i)
+                if (FcCharSet* chars = nullptr; FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch)
+                    FcCharSetMerge(m_all, chars, nullptr);
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(any);
+    }
+    ~InstalledLetters() { FcCharSetDestroy(m_all); }
+    InstalledLetters(const InstalledLetters&) = delete;
+    InstalledLetters& operator=(const InstalledLetters&) = delete;
+
+    // Whether a letter of `text` (not a blank, sign or mark) is one no installed font has.
+    bool lackedIn(const QString& text) const
+    {
+        for (const char32_t c : text.toUcs4()) {
+            const QChar::Script script = QChar::script(c);
+            if (script != QChar::Script_Common && script != QChar::Script_Inherited && !FcCharSetHasChar(m_all, FcChar32(c)))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    FcCharSet* m_all;
+};
+
+// One timed round in this process, fresh: (c) on the report over `days`
+// days: "ROUND seconds processor lines runs". A line with a letter no
+// installed font has is set in the report's font alone, as the program sets
+// such a letter (its box), so that Qt does not first load every font there
+// is to look for one.
+int layoutFloorRound(db::Connection& c, int days)
+{
+    Program program(Timed::SalesByCustomerDetail);
+    program.show(Program::period(lastInvoiceDate(c), days));
+    const report::PagedReport& pages = *Program::shown().pages();
+    const InstalledLetters installed;
+    struct Line {
+        report::ResolvedFont font;
+        QString text;
+        bool alone;
+    };
+    std::vector<Line> lines;
+    QSet<QString> seen;
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        const report::Page page = pages.page(i);
+        for (const report::PageItem& item : page.items) {
+            const auto* t = std::get_if<report::TextItem>(&item);
+            for (int k = 0; t && k < t->lineCount(); ++k) {
+                const report::ResolvedFont& f = t->font();
+                const QString& text = t->line(k);
+                const QString key = u"%1|%2|%3|%4|"_s.arg(f.family).arg(f.size).arg(f.bold).arg(f.italic) + text;
+                if (report::TextMetrics::needsShaping(text) && !seen.contains(key)) {
+                    seen.insert(key);
+                    lines.push_back({f, text, installed.lackedIn(text)});
+                }
+            }
+        }
+    }
+    double elapsed = 0, cpu = 0;
+    qsizetype runs = 0;
+    std::thread([&] {
+        QElapsedTimer w;
+        w.start();
+        const double start = bench::cpuSeconds();
+        QImage points(1, 1, QImage::Format_ARGB32); // a device whose units are points
+        points.setDotsPerMeterX(qRound(72.0 / 0.0254));
+        points.setDotsPerMeterY(qRound(72.0 / 0.0254));
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        for (const Line& l : lines) {
+            QFont font = report::TextMetrics::qfont(l.font);
+            if (l.alone)
+                font.setStyleStrategy(QFont::NoFontMerging);
+            QTextLayout layout(l.text, font, &points);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e9);
+            layout.endLayout();
+            runs += line.glyphRuns().size();
+        }
+        elapsed = seconds(w);
+        cpu = bench::cpuSeconds() - start;
+    }).join();
+    out << "ROUND " << elapsed << ' ' << cpu << ' ' << lines.size() << ' ' << runs << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -338,7 +456,7 @@ int main(int argc, char** argv)
     const QCommandLineOption keepPdf(u"pdf"_s, u"Keep the last timed PDF as FILE."_s, u"FILE"_s);
     const QCommandLineOption scripts(u"scripts"_s, u"Time sales-by-customer-detail also on a copy with names in sixteen scripts."_s);
     const QCommandLineOption child(u"memory-child"_s, u"(internal) One memory measurement over DAYS days."_s, u"DAYS"_s);
-    const QCommandLineOption round(u"round"_s, u"(internal) One timed round of KIND (floor, report)."_s, u"KIND"_s);
+    const QCommandLineOption round(u"round"_s, u"(internal) One timed round of KIND (floor, report, layout-floor)."_s, u"KIND"_s);
     const QCommandLineOption roundDays(u"round-days"_s, u"(internal) The timed round's period in days."_s, u"DAYS"_s);
     const QCommandLineOption areaOption(u"area"_s, u"(internal) The floor's table, W,H as the viewer's page area."_s, u"SIZE"_s);
     // A failure is an "Error", not a database error: the report may also
@@ -358,6 +476,8 @@ int main(int argc, char** argv)
                 const QStringList size = generated.value(areaOption).split(u',');
                 return floorRound(c, days, QSize(size.value(0).toInt(), size.value(1).toInt()));
             }
+            if (generated.value(round) == u"layout-floor"_s)
+                return layoutFloorRound(c, days);
             QTemporaryDir dir;
             return reportRound(c, timed, days, generated.isSet(keepPdf) ? generated.value(keepPdf) : dir.filePath(u"report.pdf"_s));
         }
@@ -403,12 +523,22 @@ int main(int argc, char** argv)
         const QStringList floorArguments = {u"--round"_s,       u"floor"_s, u"--area"_s, u"%1,%2"_s.arg(area.width()).arg(area.height()),
                                             u"--report"_s,      named->name, u"--round-days"_s, QString::number(days),
                                             generated.target()};
+        const auto layoutFloorArgumentsOn = [&](const QString& target) {
+            return QStringList{u"--round"_s, u"layout-floor"_s, u"--report"_s, named->name, u"--round-days"_s, QString::number(days), target};
+        };
         // The report's figures on one business, round by round.
         struct Timings {
             QString target;
             Program::Shown shown;
-            std::vector<double> answered, answeredCpu, pdfTimes, pdfCpu, peak;
+            std::vector<double> answered, answeredCpu, pdfTimes, pdfCpu, peak, layoutFloor;
             qint64 pdfBytes = 0;
+            int layoutLines = 0;
+            void timeLayoutFloor(const QStringList& arguments)
+            {
+                const std::vector<double> f = bench::freshProcessFigures(arguments, u"ROUND"_s);
+                layoutFloor.push_back(f.at(0));
+                layoutLines = int(f.at(2));
+            }
             void timeRound(const QStringList& arguments)
             {
                 const std::vector<double> f = bench::freshProcessFigures(arguments, u"ROUND"_s);
@@ -422,7 +552,8 @@ int main(int argc, char** argv)
             }
             QString round() const
             {
-                return QStringLiteral("(b) %1 s  PDF %2 s  peak %3 MiB").arg(answered.back(), 0, 'f', 3).arg(pdfTimes.back(), 0, 'f', 3).arg(peak.back(), 0, 'f', 1);
+                return QStringLiteral("(b) %1 s  PDF %2 s  peak %3 MiB").arg(answered.back(), 0, 'f', 3).arg(pdfTimes.back(), 0, 'f', 3).arg(peak.back(), 0, 'f', 1)
+                    + (layoutFloor.empty() ? QString() : QStringLiteral("  (c) %1 s").arg(layoutFloor.back(), 0, 'f', 3));
             }
             void summary(const QString& what) const
             {
@@ -449,6 +580,8 @@ int main(int argc, char** argv)
             }
             if (!withFloor) {
                 bench::alternating(r, reportTimed, [&] { inScripts.timeRound(reportArgumentsOn(inScripts.target)); });
+                bench::alternating(r, [&] { report.timeLayoutFloor(layoutFloorArgumentsOn(report.target)); },
+                                   [&] { inScripts.timeLayoutFloor(layoutFloorArgumentsOn(inScripts.target)); });
                 out << QStringLiteral("round %1: as generated %2; in sixteen scripts %3   (load %4)")
                            .arg(r + 1)
                            .arg(report.round(), inScripts.round(), load)
@@ -492,6 +625,20 @@ int main(int argc, char** argv)
                        .arg(median(inScripts.answered) / median(report.answered), 0, 'f', 2)
                        .arg(median(inScripts.pdfTimes) / median(report.pdfTimes), 0, 'f', 2)
                        .arg(median(inScripts.peak) - median(report.peak), 0, 'f', 1)
+                << Qt::endl;
+            const double added = median(inScripts.pdfTimes) - median(report.pdfTimes);
+            const double addedFloor = median(inScripts.layoutFloor) - median(report.layoutFloor);
+            out << QStringLiteral("(c) the lines the text layout sets, laid out bare: %1 s as generated (%2 lines), %3 s in sixteen "
+                                  "scripts (%4 lines)")
+                       .arg(median(report.layoutFloor), 0, 'f', 3)
+                       .arg(report.layoutLines)
+                       .arg(median(inScripts.layoutFloor), 0, 'f', 3)
+                       .arg(inScripts.layoutLines)
+                << Qt::endl;
+            out << QStringLiteral("the scripts add %1 s to the PDF, %2 times what they add to (c), %3 s")
+                       .arg(added, 0, 'f', 3)
+                       .arg(added / addedFloor, 0, 'f', 2)
+                       .arg(addedFloor, 0, 'f', 3)
                 << Qt::endl;
             return 0;
         }
