@@ -162,8 +162,7 @@ frmItemEntry::frmItemEntry(QWidget* parent) : shell::RenamingEditor(parent)
     buildDetailsTab(details);
     buildPricingTab(pricing);
     buildContinuityTab(continuity);
-    txtNotes = new QPlainTextEdit(notes);
-    txtNotes->setObjectName(u"txtNotes"_s);
+    txtNotes = ui::memoBox(notes, u"txtNotes"_s);
     (new QVBoxLayout(notes))->addWidget(txtNotes);
     page->addWidget(SSTab1, 0);
 

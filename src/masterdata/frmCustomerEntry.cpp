@@ -98,8 +98,7 @@ frmCustomerEntry::frmCustomerEntry(QWidget* parent) : shell::RenamingEditor(pare
     txtShipContact = ui::textBox(this, u"txtShipContact"_s, 50);
     txtShipPhone = ui::textBox(this, u"txtShipPhone"_s, 50);
     txtShipFax = ui::textBox(this, u"txtShipFax"_s, 50);
-    txtNotes = new QPlainTextEdit(this);
-    txtNotes->setObjectName(u"txtNotes"_s);
+    txtNotes = ui::memoBox(this, u"txtNotes"_s);
 
     btnChangeName = ui::button(this, u"btnChangeName"_s, u"Change Name"_s);
     btnChangeName->setVisible(false);

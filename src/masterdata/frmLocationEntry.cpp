@@ -48,10 +48,8 @@ frmLocationEntry::frmLocationEntry(QWidget* parent) : ui::Form(parent)
     txtCity = ui::textBox(this, u"txtCity"_s, 50);
     cmbState = ui::pickList(this, u"cmbState"_s, true);
     txtZip = ui::textBox(this, u"txtZip"_s, 50);
-    txtDescription = new QPlainTextEdit(this);
-    txtDescription->setObjectName(u"txtDescription"_s);
+    txtDescription = ui::memoBox(this, u"txtDescription"_s);
     txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtDescription->setTabChangesFocus(true);
     chkInActive = ui::checkBox(this, u"chkInActive"_s, u"InActive"_s);
     btnSave = ui::button(this, u"btnSave"_s, u"Save And Close"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);

@@ -1,6 +1,5 @@
 #include "masterdata/frmTermsEntry.h"
 
-#include "masterdata/MemoBox.h"
 #include "platform/ui/ApostropheGuard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -46,7 +45,7 @@ frmTermsEntry::frmTermsEntry(QWidget* parent) : ui::Form(parent)
     setWindowTitle(u"Terms Entry/Edit"_s);
 
     cmbName = ui::nameBox(this, u"cmbName"_s);
-    txtDescription = memoBox(this, u"txtDescription"_s, TermDescriptionLength);
+    txtDescription = ui::memoBox(this, u"txtDescription"_s, TermDescriptionLength);
     txtDueDays = ui::textBox(this, u"txtDueDays"_s);
     txtDiscountDays = ui::textBox(this, u"txtDiscountDays"_s);
     txtDiscountPercent = ui::textBox(this, u"txtDiscountPercent"_s);

@@ -1,6 +1,5 @@
 #include "orders/OrderHeaderPanel.h"
 
-#include "masterdata/MemoBox.h"
 #include "orders/OrderFormLayout.h"
 #include "orders/rules/OrderSave.h"
 #include "orders/rules/Requisition.h"
@@ -111,9 +110,9 @@ OrderHeaderPanel::OrderHeaderPanel(QWidget* form)
     txtShipPhone = ui::textBox(form, u"txtShipPhone"_s);
     txtShipFax = ui::textBox(form, u"txtShipFax"_s);
 
-    txtMemo = masterdata::memoBox(form, u"txtMemo"_s, 1000);
-    txtInvoiceMemo = masterdata::memoBox(form, u"txtInvoiceMemo"_s, 500);
-    txtMemo2 = masterdata::memoBox(form, u"txtMemo2"_s, 500);
+    txtMemo = ui::memoBox(form, u"txtMemo"_s, 1000);
+    txtInvoiceMemo = ui::memoBox(form, u"txtInvoiceMemo"_s, 500);
+    txtMemo2 = ui::memoBox(form, u"txtMemo2"_s, 500);
 
     txtTPBillTo = ui::textBox(form, u"txtTPBillTo"_s);
     txtTPBillToA1 = ui::textBox(form, u"txtTPBillToA1"_s);

@@ -1,6 +1,5 @@
 #include "rolls/frmInventoryAdjustment.h"
 
-#include "masterdata/MemoBox.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
@@ -54,7 +53,7 @@ frmInventoryAdjustment::frmInventoryAdjustment(QWidget* parent) : ui::Form(paren
 
     dtDate = ui::datePicker(this, u"dtDate"_s);
     cmbLocation = ui::pickList(this, u"cmbLocation"_s);
-    txtAdjDesc = masterdata::memoBox(this, u"txtAdjDesc"_s, CountDescriptionLength);
+    txtAdjDesc = ui::memoBox(this, u"txtAdjDesc"_s, CountDescriptionLength);
     chkPrint = ui::checkBox(this, u"chkPrint"_s, u"Print Adjustments"_s);
     btnSave = ui::button(this, u"btnSave"_s, u"Save"_s);
     btnExit = ui::button(this, u"btnExit"_s, u"Exit"_s);

@@ -1,7 +1,6 @@
 #include "rolls/frmInventoryAdjustmentNew.h"
 
 #include "ledger/Barcodes.h"
-#include "masterdata/MemoBox.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
@@ -74,7 +73,7 @@ frmInventoryAdjustmentNew::frmInventoryAdjustmentNew(QWidget* parent) : ui::Form
     dtDate = ui::datePicker(this, u"dtDate"_s);
     txtSKU = ui::textBox(this, u"txtSKU"_s);
     cmbLocation = ui::pickList(this, u"cmbLocation"_s);
-    txtAdjDesc = masterdata::memoBox(this, u"txtAdjDesc"_s, CountDescriptionLength);
+    txtAdjDesc = ui::memoBox(this, u"txtAdjDesc"_s, CountDescriptionLength);
     chkPrint = ui::checkBox(this, u"chkPrint"_s, u"Print Adjustments"_s);
     btnLoad = ui::button(this, u"btnLoad"_s, u"Load Items"_s);
     btnLoadBCInventoryCount = ui::button(this, u"btnLoadBCInventoryCount"_s, u"Load Scans"_s);

@@ -1,6 +1,5 @@
 #include "shipping/frmShipmentEntry.h"
 
-#include "masterdata/MemoBox.h"
 #include "orders/HandOffs.h"
 #include "orders/rules/OrderRecord.h"
 #include "orders/rules/OrderSave.h"
@@ -142,7 +141,7 @@ frmShipmentEntry::frmShipmentEntry(QWidget* parent) : ui::Form(parent)
     cmbShipMethod = ui::pickList(Frame1, u"cmbShipMethod"_s, true);
     dtDate = ui::datePicker(Frame1, u"dtDate"_s);
     cmbTerms = ui::pickList(Frame1, u"cmbTerms"_s, false);
-    txtTrackNumber = masterdata::memoBox(Frame1, u"txtTrackNumber"_s, TrackNumberLength);
+    txtTrackNumber = ui::memoBox(Frame1, u"txtTrackNumber"_s, TrackNumberLength);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);
@@ -162,7 +161,7 @@ frmShipmentEntry::frmShipmentEntry(QWidget* parent) : ui::Form(parent)
     cmbBillState = ui::pickList(billPage, u"cmbBillState"_s, true);
     txtBillZip = ui::textBox(billPage, u"txtBillZip"_s, 50);
     QWidget* memoPage = tabPage(SSTab1, u"Memo"_s);
-    txtMemo = masterdata::memoBox(memoPage, u"txtMemo"_s, MemoLength);
+    txtMemo = ui::memoBox(memoPage, u"txtMemo"_s, MemoLength);
 
     lstSN = ui::listBox(this, u"lstSN"_s);
     btnRemoveRolls = ui::button(this, u"btnRemoveRolls"_s, u"Remove These Rolls"_s);

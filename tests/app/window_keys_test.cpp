@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -265,6 +266,29 @@ TEST_F(WindowKeys, CtrlTabLeavesEveryGridAndTheKeyboardReachesEveryButton)
                                             [&](const QWidget* w) { return w != at && takesTab(form, w); });
             if (keyboardAt() == at && answers.texts.size() == boxes && others)
                 trapped << window + u": "_s + keyboardName(at);
+        }
+        // The round sees the shown page of a tabbed area only: on every
+        // page, each field passes Tab on (a notes box as every other box).
+        for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(form))
+                continue;
+            const int shownPage = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                for (QWidget* w : tabs->widget(page)->findChildren<QWidget*>()) {
+                    if (!takesTab(form, w) || gridHolding(form, w) || shownOnly(w))
+                        continue;
+                    w->setFocus(Qt::TabFocusReason);
+                    if (keyboardAt() != w)
+                        continue;
+                    const qsizetype boxes = answers.texts.size();
+                    QTest::keyClick(w, Qt::Key_Tab);
+                    if (keyboardAt() == w && answers.texts.size() == boxes)
+                        trapped << window + u": "_s + keyboardName(w);
+                }
+            }
+            tabs->setCurrentIndex(shownPage);
         }
         for (const QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
             if (b->objectName().isEmpty() || b->objectName().startsWith(u"qt_"_s))

@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -54,6 +56,24 @@ QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength)
     box->setObjectName(name);
     if (maxLength > 0)
         box->setColumnLength(maxLength);
+    return box;
+}
+
+QPlainTextEdit* memoBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setTabChangesFocus(true);
+    if (maxLength <= 0)
+        return box;
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const QString text = box->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        const QSignalBlocker block(box);
+        box->setPlainText(text.left(maxLength));
+        box->moveCursor(QTextCursor::End);
+    });
     return box;
 }
 

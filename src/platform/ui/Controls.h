@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -28,6 +29,10 @@ class NumberBox;
 // A text box; maxLength 0: no limit. A limited box is preferably as wide as
 // its column is long, up to FieldCapChars (platform/ui/FieldWidths.h).
 QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 0);
+// A text box of several lines (a memo, notes) that takes at most
+// `maxLength` characters (0: no limit): typed or pasted text beyond it is
+// cut off. Tab moves on to the next field, as from every other box.
+QPlainTextEdit* memoBox(QWidget* parent, const QString& name, int maxLength = 0);
 // A label the code writes to (`lbl…`).
 QLabel* label(QWidget* parent, const QString& name, const QString& caption = {});
 // A command button. It never becomes the default button by taking the focus:
