@@ -8,6 +8,7 @@
 #include "platform/db/RowWrites.h"
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
+#include "platform/format/RequiredFields.h"
 #include "shell/AppState.h"
 
 using namespace Qt::StringLiterals;
@@ -71,11 +72,18 @@ QList<ContinuityPeriod> loadPeriods(db::Connection& c, int itemId)
     return periods;
 }
 
+QStringList missingPeriodFields(const PeriodEntry& e)
+{
+    return format::missingFields({{u"Customer"_s, !e.Customer.trimmed().isEmpty()},
+                                  {u"Start Date"_s, !e.StartDate.trimmed().isEmpty()},
+                                  {u"End Date"_s, !e.EndDate.trimmed().isEmpty()}});
+}
+
 PeriodCheck savePeriod(db::Connection& c, const PeriodEntry& e)
 {
     if (e.ItemID <= 0)
         return PeriodCheck::ItemNotSaved;
-    if (e.Customer.trimmed().isEmpty() || e.StartDate.trimmed().isEmpty() || e.EndDate.trimmed().isEmpty())
+    if (!missingPeriodFields(e).isEmpty())
         return PeriodCheck::Required;
     // The reports read the dates back as dates, so only dates are stored,
     // and always in the one short form.

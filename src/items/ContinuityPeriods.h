@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace db {
@@ -32,7 +33,7 @@ QList<ContinuityPeriod> loadPeriods(db::Connection& c, int itemId);
 enum class PeriodCheck {
     Ok,
     ItemNotSaved, // the editor shows no stored item
-    Required,     // customer, start date or end date empty
+    Required,     // a field missingPeriodFields names is empty
     InvalidDate,  // start or end date is no calendar date
     EndsBeforeStart, // the end date is earlier than the start date
     NotFound,     // the chosen period was deleted meanwhile
@@ -50,6 +51,10 @@ struct PeriodEntry {
     // writes only over that.
     std::optional<ContinuityPeriod> Shown = {};
 };
+
+// The entry fields "Update" requires that are empty (blanks count as empty),
+// by their captions: "Customer", "Start Date", "End Date".
+QStringList missingPeriodFields(const PeriodEntry& entry);
 
 // Checks the entry and, when it passes, stores it: a new period (entered
 // and edited by the logged-in user, now) or over the chosen one (edited

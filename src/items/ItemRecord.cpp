@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Limits.h"
+#include "platform/format/RequiredFields.h"
 #include "shell/AppState.h"
 
 #include <QHash>
@@ -145,9 +146,18 @@ bool itemNameExists(db::Connection& c, const QString& name, int exceptId)
     return db::exists(c, u"SELECT ID FROM Item WHERE Name = ? AND ID <> ?"_s, {name.trimmed(), exceptId});
 }
 
+QStringList missingItemFields(const ItemFields& f)
+{
+    return format::missingFields({{u"Item Name"_s, !blank(f.Name)},
+                                  {u"Category"_s, !blank(f.Category)},
+                                  {u"Vendor"_s, !blank(f.Vendor)},
+                                  {u"Vendor No."_s, !blank(f.VendorPartNumber)},
+                                  {u"Description"_s, !blank(f.Description)}});
+}
+
 ItemCheckResult checkItem(db::Connection& c, int id, const ItemFields& f)
 {
-    if (blank(f.Name) || blank(f.Category) || blank(f.Vendor) || blank(f.Description) || blank(f.VendorPartNumber))
+    if (!missingItemFields(f).isEmpty())
         return {ItemCheck::Required, {}};
     // Each figure within its limit; a price below 0 is refused too.
     const QHash<QString, format::NumberField> fields{

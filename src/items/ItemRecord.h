@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace db {
@@ -99,10 +100,15 @@ QString numberCell(const db::Query& q, const QString& column);
 // the save writes them: column name and the box's text.
 QList<std::pair<QString, QString>> numberColumns(const ItemFields& f);
 
+// The boxes a save requires that are empty (blanks count as empty), by
+// their captions in the window's order: "Item Name", "Category", "Vendor",
+// "Vendor No.", "Description". Nothing missing: empty.
+QStringList missingItemFields(const ItemFields& f);
+
 // What keeps a save from writing anything, in the order it is checked.
 enum class ItemCheck {
     Ok,
-    Required,   // name, category, vendor, description or vendor number empty (blanks count as empty)
+    Required,   // a box missingItemFields names is empty
     NotNumeric, // a money, weight, yards or re-order box holds text that is no number
     Negative,   // a cost or the yards per roll below 0
     OutOfRange, // a figure its field does not take (format::fields: beyond its limit, a negative price)

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/RequiredFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,11 +61,16 @@ std::optional<StoredKit> loadKit(db::Connection& c, const QString& name)
     return kit;
 }
 
+QStringList missingKitFields(const QString& name, const QList<int>& memberIds)
+{
+    return format::missingFields({{u"Kit Name"_s, !name.trimmed().isEmpty()}, {u"an item"_s, !memberIds.isEmpty()}});
+}
+
 KitSaveResult saveKit(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const QString& typedName,
                       bool inactive, const QList<int>& memberIds)
 {
     const QString name = typedName.trimmed();
-    if (name.isEmpty() || memberIds.isEmpty())
+    if (!missingKitFields(name, memberIds).isEmpty())
         return KitSaveResult::Required;
 
     db::Transaction tx(c);

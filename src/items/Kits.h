@@ -44,8 +44,12 @@ std::optional<StoredKit> loadKit(db::Connection& c, const QString& name);
 
 enum class KitSaveResult {
     Saved,
-    Required, // no name (blanks count as none) or no member
+    Required, // a field missingKitFields names is missing
 };
+
+// What a save requires and the window lacks: "Kit Name" (blanks count as
+// none) and "an item" for a kit without members.
+QStringList missingKitFields(const QString& name, const QList<int>& memberIds);
 
 // Saves the kit in one transaction: the stored kit the window loaded
 // (`loaded`, over the version it loaded; it keeps its name) or a new one

@@ -8,6 +8,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -603,8 +604,7 @@ void frmItemEntry::btnSave_Click()
     case ItemCheck::Ok:
         break;
     case ItemCheck::Required:
-        ui::Messages::ok(u"Name, Category, Description, Vendor and Vendor Part Number are required."_s,
-                         u"Required Fields"_s);
+        ui::Messages::ok(format::requiredText(missingItemFields(f)), format::requiredTitle());
         return;
     case ItemCheck::NotNumeric:
         ui::Messages::ok(u"This field must be numeric."_s, u"Invalid Entry"_s);
@@ -959,8 +959,7 @@ void frmItemEntry::btnContinuityUpdate_Click()
         ui::Messages::ok(u"You must save the Item before adding Continuity."_s, u"Required Information"_s);
         return;
     case PeriodCheck::Required:
-        ui::Messages::ok(u"You must enter a Customer, Start Date, and End Date before saving."_s,
-                         u"Required Information"_s);
+        ui::Messages::ok(format::requiredText(missingPeriodFields(entry)), u"Required Information"_s);
         return;
     case PeriodCheck::InvalidDate:
         ui::Messages::ok(u"Start Date and End Date must be dates, such as 3/15/2026."_s, u"Invalid Entry"_s);

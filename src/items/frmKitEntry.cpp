@@ -1,6 +1,7 @@
 #include "items/frmKitEntry.h"
 
 #include "items/Kits.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
@@ -206,7 +207,8 @@ void frmKitEntry::btnSave_Click()
         }))
         return;
     if (result == KitSaveResult::Required) {
-        ui::Messages::ok(u"Kit Name and one or more items are required."_s, u"Required Fields"_s);
+        ui::Messages::ok(format::requiredText(missingKitFields(cmbKitName->currentText(), memberIds())),
+                         format::requiredTitle());
         return;
     }
     ui::guarded([&] { refillKitNames(); });

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Limits.h"
+#include "platform/format/RequiredFields.h"
 #include "records/NamedRows.h"
 
 using namespace Qt::StringLiterals;
@@ -112,10 +113,19 @@ std::optional<StoredCustomer> loadCustomer(db::Connection& c, const QString& nam
     return s;
 }
 
+QStringList missingCustomerFields(const CustomerFields& f)
+{
+    return format::missingFields({{u"Customer"_s, !records::storedName(f.Name).isEmpty()},
+                                  {u"State"_s, !f.State.isEmpty()},
+                                  {u"Terms"_s, !f.Terms.isEmpty()},
+                                  {u"Sales Rep"_s, f.SalesRep.has_value()},
+                                  {u"Ship Zone"_s, !f.Zone.isEmpty()},
+                                  {u"Type"_s, !f.CustomerType.isEmpty()}});
+}
+
 CustomerCheck checkCustomer(const CustomerFields& f)
 {
-    if (records::storedName(f.Name).isEmpty() || f.CustomerType.isEmpty() || f.State.isEmpty() || f.Terms.isEmpty()
-        || !f.SalesRep || f.Zone.isEmpty())
+    if (!missingCustomerFields(f).isEmpty())
         return CustomerCheck::Required;
     if (!blank(f.TaxRate) && !percent(f.TaxRate))
         return CustomerCheck::TaxRateNotNumber;

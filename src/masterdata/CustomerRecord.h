@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace masterdata {
@@ -47,10 +48,15 @@ struct StoredCustomer {
 // The customer whose Name matches `name` (surrounding blanks and letter case ignored).
 std::optional<StoredCustomer> loadCustomer(db::Connection& c, const QString& name);
 
+// The boxes a save requires that are left empty (a name of blanks is
+// none), by their captions in the window's order: "Customer", "State",
+// "Terms", "Sales Rep", "Ship Zone", "Type".
+QStringList missingCustomerFields(const CustomerFields& f);
+
 // What the save refuses before it writes anything.
 enum class CustomerCheck {
     Ok,
-    Required,           // a blank name, no type, state, terms, sales rep or ship zone chosen
+    Required,           // a box missingCustomerFields names is empty
     TaxRateNotNumber,   // Tax % holds text that is not a number
     DiscountNotNumber,  // Disc. % holds text that is not a number
     TaxRateNegative,    // Tax % below 0

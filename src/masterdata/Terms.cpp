@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Limits.h"
+#include "platform/format/RequiredFields.h"
 #include "records/NamedRows.h"
 
 #include <cmath>
@@ -68,9 +69,15 @@ bool validPercent(const QString& text)
     return percent && format::accepts(format::fields::TermsDiscount, *percent);
 }
 
+QStringList missingTermFields(const TermFields& f)
+{
+    return format::missingFields(
+        {{u"Term Name"_s, !records::storedName(f.Name).isEmpty()}, {u"Due (Days)"_s, !f.DueDays.isEmpty()}});
+}
+
 TermCheck checkTerm(const TermFields& f)
 {
-    if (records::storedName(f.Name).isEmpty() || f.DueDays.isEmpty())
+    if (!missingTermFields(f).isEmpty())
         return TermCheck::Required;
     if (!validDays(f.DueDays) || !validDays(f.DiscountDays))
         return TermCheck::DaysNotWhole;

@@ -3,6 +3,7 @@
 #include "platform/db/RowVersion.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace masterdata {
@@ -30,10 +31,14 @@ struct StoredTerm {
 
 std::optional<StoredTerm> loadTerm(db::Connection& c, const QString& name);
 
+// The boxes a save requires that are empty (a name of blanks is none), by
+// their captions: "Term Name", "Due (Days)".
+QStringList missingTermFields(const TermFields& f);
+
 // What the save refuses before it writes anything, in the order tested.
 enum class TermCheck {
     Ok,
-    Required,                // no name (or only blanks) or no due days
+    Required,                // a box missingTermFields names is empty
     DaysNotWhole,            // due or discount days that are not a whole number of 0 or more
     PercentOutOfRange,       // a discount percent below 0 or above 100
     DiscountDaysRequired,    // a discount percent without discount days

@@ -4,6 +4,7 @@
 #include "platform/ui/ApostropheGuard.h"
 #include "masterdata/frmCustomerNameChange.h"
 #include "platform/core/Clock.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
@@ -484,7 +485,7 @@ void frmCustomerEntry::btnSave_Click()
         return;
     const CustomerFields f = readFields();
     if (const CustomerCheck check = checkCustomer(f); check == CustomerCheck::Required) {
-        ui::Messages::ok(u"State, Terms, Sales Rep, Type, and Ship Zone are required."_s, u"Required Fields"_s);
+        ui::Messages::ok(format::requiredText(missingCustomerFields(f)), format::requiredTitle());
         return;
     } else if (check != CustomerCheck::Ok) {
         const auto [text, box] = numberRefusal(check);

@@ -1,5 +1,6 @@
 #include "masterdata/frmTermsEntry.h"
 
+#include "platform/format/RequiredFields.h"
 #include "platform/ui/ApostropheGuard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -163,13 +164,13 @@ void frmTermsEntry::txtDueDays_LostFocus() { numberBoxLeft(txtDueDays); }
 void frmTermsEntry::txtDiscountDays_LostFocus() { numberBoxLeft(txtDiscountDays); }
 void frmTermsEntry::txtDiscountPercent_LostFocus() { numberBoxLeft(txtDiscountPercent); }
 
-void frmTermsEntry::showProblem(TermCheck problem)
+void frmTermsEntry::showProblem(TermCheck problem, const TermFields& f)
 {
     switch (problem) {
     case TermCheck::Ok:
         return;
     case TermCheck::Required:
-        ui::Messages::ok(u"Term Name and DueDays are Required Fields."_s, u"Required Fields"_s);
+        ui::Messages::ok(format::requiredText(missingTermFields(f)), format::requiredTitle());
         return;
     case TermCheck::DaysNotWhole:
         ui::Messages::ok(daysRefusal(), invalidEntryTitle());
@@ -206,7 +207,7 @@ void frmTermsEntry::btnSave_Click()
     f.DiscountDays = txtDiscountDays->text();
     f.Discount = txtDiscountPercent->text();
     if (const TermCheck problem = checkTerm(f); problem != TermCheck::Ok) {
-        showProblem(problem);
+        showProblem(problem, f);
         return;
     }
     if (ui::guarded([&] { saveTerm(shell::AppState.db(), m_loaded, f); })) {

@@ -47,7 +47,7 @@ private:
     // The leave rule of a number box: not a number becomes "0", and a number
     // out of the box's range is refused with the focus back. False when refused.
     bool numberBoxLeft(QLineEdit* box);
-    void showProblem(TermCheck problem);
+    void showProblem(TermCheck problem, const TermFields& f);
     void setNumbers(const QString& due, const QString& days, const QString& percent);
 
     // The stored term shown, as loaded (none for a new name): its save is

@@ -6,6 +6,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/format/Dates.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -853,8 +854,11 @@ void frmPurchaseOrderEntry::SavePurchaseOrder()
 {
     if (!shell::requirePermission(QString::fromLatin1(perm::PurchaseOrderEntry), shell::Refusal::Save))
         return;
-    if (m_doc.lines.isEmpty() || cmbLocation->currentText().isEmpty() || cmbVendor->currentText().isEmpty()) {
-        ui::Messages::ok(u"Vendor Name, Location, and Line Items are required."_s, u"Required Fields"_s);
+    const QStringList missing = format::missingFields({{u"Vendor"_s, !cmbVendor->currentText().isEmpty()},
+                                                       {u"Location"_s, !cmbLocation->currentText().isEmpty()},
+                                                       {u"a line item"_s, !m_doc.lines.isEmpty()}});
+    if (!missing.isEmpty()) {
+        ui::Messages::ok(format::requiredText(missing), format::requiredTitle());
         return;
     }
     if (!receivedAreNumbers())

@@ -470,7 +470,7 @@ void frmRollNavigator::SaveRoll(bool smallLabel)
     e.dontAdjust = chkDontAdjust->isChecked();
 
     if (const RollCheck check = checkRoll(e); check != RollCheck::Ok) {
-        ui::Messages::ok(rollCheckText(check), rollCheckTitle(check));
+        ui::Messages::ok(rollCheckText(check, e), rollCheckTitle(check));
         return;
     }
     SavedRolls saved;
@@ -481,7 +481,7 @@ void frmRollNavigator::SaveRoll(bool smallLabel)
     if (!stored)
         return; // shown; the window keeps what it shows
     if (saved.check != RollCheck::Ok) {
-        ui::Messages::ok(rollCheckText(saved.check), rollCheckTitle(saved.check));
+        ui::Messages::ok(rollCheckText(saved.check, e), rollCheckTitle(saved.check));
         return;
     }
     txtMultipleRolls->setText(u"1"_s);

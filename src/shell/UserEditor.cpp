@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Rounding.h"
+#include "platform/format/RequiredFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,10 +95,17 @@ std::optional<int> UserEditor::printQuantity(const QString& text)
     return format::intHalfEven(*number);
 }
 
+QStringList UserEditor::missingFields(const UserEdits& e)
+{
+    return format::missingFields({{u"Name"_s, !db::nameKey(e.Name).trimmed().isEmpty()},
+                                  {u"Type"_s, !e.Type.isEmpty()},
+                                  {u"State"_s, !e.State.isEmpty()}});
+}
+
 UserEditor::Saved UserEditor::save(db::Connection& c, const std::optional<db::LoadedRow>& loaded, const UserEdits& e)
 {
     const QString name = db::nameKey(e.Name);
-    if (name.trimmed().isEmpty() || e.State.isEmpty() || e.Type.isEmpty())
+    if (!missingFields(e).isEmpty())
         return {SaveResult::RequiredFields, 0};
 
     // The login compares user names and passwords without the blanks around

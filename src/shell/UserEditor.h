@@ -98,9 +98,13 @@ public:
     // none when the text is not a number or does not fit.
     static std::optional<int> printQuantity(const QString& text);
 
+    // The boxes a save requires that are empty (a name of blanks is none),
+    // by their captions in the window's order: "Name", "Type", "State".
+    static QStringList missingFields(const UserEdits& e);
+
     enum class SaveResult {
         Saved,
-        RequiredFields, // name, state or type missing
+        RequiredFields, // a box missingFields names is empty
         UsernameTaken,  // another user has the user name
     };
     struct Saved {

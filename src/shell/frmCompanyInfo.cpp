@@ -1,5 +1,6 @@
 #include "shell/frmCompanyInfo.h"
 
+#include "platform/format/RequiredFields.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FocusChecks.h"
@@ -259,8 +260,10 @@ void frmCompanyInfo::btnSave_Click()
     ui::guarded([&] {
         if (!requirePermission(QString::fromUtf8(perm::CompanyInfo), Refusal::Save))
             return;
-        if (txtCompany->text().isEmpty() || cmbState->currentText().isEmpty()) {
-            ui::Messages::ok(u"Name and State Required."_s, u"Required Fields"_s);
+        const QStringList missing = format::missingFields(
+            {{u"Company"_s, !txtCompany->text().isEmpty()}, {u"State"_s, !cmbState->currentText().isEmpty()}});
+        if (!missing.isEmpty()) {
+            ui::Messages::ok(format::requiredText(missing), format::requiredTitle());
             return;
         }
         // The leave checks run only for fields that were entered; the save

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Dialect.h"
+#include "platform/format/RequiredFields.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ApostropheGuard.h"
 #include "platform/ui/Controls.h"
@@ -480,7 +481,9 @@ void frmUserEntry::btnSave_Click()
     if (!ui::nameSettled(*this, cmbName))
         return;
     ui::guarded([&] {
-        const QString required = u"Name, State, and Type are Required."_s;
+        const auto refuseMissing = [this] {
+            ui::Messages::ok(format::requiredText(UserEditor::missingFields(edits())), format::requiredTitle());
+        };
         // The window may have been opened by a user who logged off since: the
         // save is made as the user logged in now, who may edit every user, or
         // only their own password.
@@ -491,7 +494,7 @@ void frmUserEntry::btnSave_Click()
         if (m_restricted) {
             // Only the own password can change here; everything else stays as stored.
             if (!m_loaded) {
-                ui::Messages::ok(required, u"Required Fields"_s);
+                refuseMissing();
                 return;
             }
             if (*userId() != AppState.CurrentUserID && !mayEditUsers()) {
@@ -509,7 +512,7 @@ void frmUserEntry::btnSave_Click()
             UserEditor::save(AppState.db(), sameUser ? m_loaded : std::nullopt, edits());
         switch (saved.result) {
         case UserEditor::SaveResult::RequiredFields:
-            ui::Messages::ok(required, u"Required Fields"_s);
+            refuseMissing();
             return;
         case UserEditor::SaveResult::UsernameTaken:
             refuseUsername();

@@ -1076,7 +1076,7 @@ void frmShipmentEntry::btnSave_Click()
         return;
     const ShipmentDocument& doc = *read;
     if (checkShipment(doc) != ShipmentCheck::Ok) {
-        ui::Messages::ok(shipmentRequiredText(), shipmentRequiredTitle());
+        ui::Messages::ok(shipmentRequiredText(doc), shipmentRequiredTitle());
         return;
     }
 

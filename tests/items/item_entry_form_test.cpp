@@ -173,8 +173,9 @@ TEST_F(ItemEditor, SaveIsRefusedWithoutThePermissionAndWithABlankName)
 
     signIn({u"Item Entry"_s}, u"buyer"_s);
     f->txtItem->setText(u"    "_s);
-    messages.answerOk(u"Name, Category, Description, Vendor and Vendor Part Number are required."_s);
+    messages.answerOk(u"Item Name is required."_s);
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"Item Name is required."_s) << "the boxes filled are not named";
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Item"_s), 3);
 
@@ -236,7 +237,7 @@ TEST_F(ItemEditor, TheNameCheckRunsWhenTheBoxIsLeftAndCopyEmptiesTheName)
     EXPECT_EQ(f->itemId(), 0);
     EXPECT_TRUE(f->txtItem->isEnabled());
     EXPECT_TRUE(f->CopyPending);
-    messages.answerOk(u"are required"_s);
+    messages.answerOk(u"Item Name and Vendor No. are required."_s);
     f->btnSave_Click();
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
 
@@ -488,8 +489,14 @@ TEST_F(ItemEditor, ContinuityPeriodsAreAddedChangedAndDeletedFromTheTab)
 
     const int apple = idOf(u"Apple Linen"_s);
     show(f, apple);
+    // Only the field left empty is asked for.
     f->cmbCustomer->choose(u"O'Hara Mills"_s);
     f->txtStartDate->setText(u"1/1/2026"_s);
+    f->txtEndDate->clear();
+    messages.answerOk(u"End Date is required."_s);
+    f->btnContinuityUpdate_Click();
+    EXPECT_EQ(messages.last().text, u"End Date is required."_s);
+    EXPECT_EQ(messages.last().title, u"Required Information"_s);
     f->txtEndDate->setText(u"someday"_s);
     messages.answerOk(u"must be dates"_s);
     f->btnContinuityUpdate_Click();

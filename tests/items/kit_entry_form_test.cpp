@@ -111,8 +111,9 @@ TEST_F(KitEntry, SaveAndDeleteNeedItemEntryAndANameWithMembers)
     form->cmbKitName->setEditText(u"   "_s);
     leaveBox(form->cmbKitName);
     pick(apple);
-    messages.answerOk(u"Kit Name and one or more items are required."_s);
+    messages.answerOk(u"Kit Name is required."_s);
     form->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"Kit Name is required."_s) << "the items picked are not asked for";
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
 
     // The members picked stay while the name is corrected.

@@ -260,13 +260,13 @@ TEST_F(CustomerEditor, TheSaveRefusesWithoutPermissionRequiredEntriesOrNumbers)
         {"no permission", {}, [](frmCustomerEntry* f) { type(f, u"Cobb"_s); chooseRequired(f); },
          "You do not have permission to save this record.", "Invalid Permission", ui::BoxKind::OkExclamation},
         {"blank name", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) { type(f, u"   "_s); chooseRequired(f); },
-         "State, Terms, Sales Rep, Type, and Ship Zone are required.", "Required Fields", ui::BoxKind::Ok},
+         "Customer is required.", "Required Fields", ui::BoxKind::Ok},
         {"no zone", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
              type(f, u"Cobb"_s);
              chooseRequired(f);
              f->cmbZone->chooseIndex(-1);
          },
-         "State, Terms, Sales Rep, Type, and Ship Zone are required.", "Required Fields", ui::BoxKind::Ok},
+         "Ship Zone is required.", "Required Fields", ui::BoxKind::Ok},
         {"tax text", {qs(perm::CustomerEntry)}, [](frmCustomerEntry* f) {
              type(f, u"Cobb"_s);
              chooseRequired(f);

@@ -158,8 +158,9 @@ TEST_F(TermsEditor, TheSaveRefusesInTheOrderOfItsChecksAndWritesNothing)
 
     f = open({qs(perm::TermsEntry)});
     f->cmbName->choose(u"Open"_s);
-    messages.answerOk(u"Term Name and DueDays are Required Fields."_s);
+    messages.answerOk(u"Due (Days) is required."_s);
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"Due (Days) is required."_s) << "the name is there";
     EXPECT_EQ(messages.last().title, u"Required Fields"_s);
 
     f->cmbName->setEditText(u"Net 45"_s);

@@ -65,13 +65,13 @@ TEST_F(OrderSave, EachMissingRequiredFieldStoresNothing)
         {"no ship-from location", [](frmOrderEntry* f) { f->cmbLocationOE->chooseIndex(-1); },
          u"Ship From is required."_s},
         {"empty freight", [](frmOrderEntry* f) { f->txtFreight->clear(); }, u"Freight is required."_s},
-        {"no line", [](frmOrderEntry* f) { f->setLines({}); }, u"Line Items is required."_s},
+        {"no line", [](frmOrderEntry* f) { f->setLines({}); }, u"A line item is required."_s},
         {"no customer and no line",
          [](frmOrderEntry* f) {
              f->cmbCustomer->chooseIndex(-1);
              f->setLines({});
          },
-         u"Customer and Line Items are required."_s},
+         u"Customer and a line item are required."_s},
         {"direct sale without payment",
          [](frmOrderEntry* f) {
              f->chkDirectSale->setChecked(true);

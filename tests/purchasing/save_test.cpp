@@ -228,7 +228,7 @@ TEST_F(SaveTest, ASaveRefusedBeforeItsFirstWriteLeavesTheWindowAndTheDatabaseAsT
         {"no permission", [&](frmPurchaseOrderEntry*) { signIn({QString::fromLatin1(perm::ItemEntry)}); },
          u"You do not have permission to save this record."_s, u"Invalid Permission"_s},
         {"no location", [](frmPurchaseOrderEntry* f) { f->cmbLocation->chooseIndex(-1); },
-         u"Vendor Name, Location, and Line Items are required."_s, u"Required Fields"_s},
+         u"Location is required."_s, u"Required Fields"_s},
         // The grid holds a text its check never saw.
         {"received no number", [](frmPurchaseOrderEntry* f) { f->vsfgItems->setText(1, linecol::Received, u"lots"_s); },
          u"Received quantity must be a number."_s, u"Invalid Entry"_s},
@@ -241,6 +241,7 @@ TEST_F(SaveTest, ASaveRefusedBeforeItsFirstWriteLeavesTheWindowAndTheDatabaseAsT
         c.arrange(f);
         messages.answerOk(c.text);
         f->btnSave_Click();
+        EXPECT_EQ(messages.last().text, c.text);
         EXPECT_EQ(messages.last().title, c.title);
         EXPECT_FALSE(f->isUnloaded());
         EXPECT_EQ(version(po), 0);
@@ -254,8 +255,9 @@ TEST_F(SaveTest, ASaveRefusedBeforeItsFirstWriteLeavesTheWindowAndTheDatabaseAsT
     frmPurchaseOrderEntry* f = open();
     chooseVendor(f);
     ASSERT_TRUE(f->cmbLocation->choose(u"Annex"_s));
-    messages.answerOk(u"Vendor Name, Location, and Line Items are required."_s);
+    messages.answerOk(u"A line item is required."_s);
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, u"A line item is required."_s);
     EXPECT_EQ(orders(), 1);
     EXPECT_TRUE(prints.jobs().empty());
 }

@@ -193,9 +193,9 @@ TEST_F(NavigatorSaveTest, RefusalsWriteNothing)
     };
     const Case cases[] = {
         {"no category", [](frmRollNavigator* f) { f->cmbCategory->chooseIndex(-1); },
-         u"You must select an Item, Category, and Location before saving."_s, u"Not Enough Information"_s},
+         u"Category is required."_s, u"Not Enough Information"_s},
         {"no location", [](frmRollNavigator* f) { f->cmbLocation->chooseIndex(-1); },
-         u"You must select an Item, Category, and Location before saving."_s, u"Not Enough Information"_s},
+         u"Location is required."_s, u"Not Enough Information"_s},
         {"a printed date that is no date", [](frmRollNavigator* f) { f->txtPrintedDate->setText(u"soon"_s); },
          u"Printed Date must be a date, such as 3/15/2026."_s, u"Invalid Entry"_s},
         {"a printed date that does not exist", [](frmRollNavigator* f) { f->txtPrintedDate->setText(u"2/30/2026"_s); },
@@ -212,6 +212,7 @@ TEST_F(NavigatorSaveTest, RefusalsWriteNothing)
         k.set(f);
         messages.answerOk(k.text);
         f->btnSave_Click();
+        EXPECT_EQ(messages.last().text, k.text);
         EXPECT_EQ(messages.last().title, k.title);
     }
     // The same dates through the rules, as a tool saves a roll.
@@ -237,8 +238,9 @@ TEST_F(NavigatorSaveTest, RefusalsWriteNothing)
     // Print Small with no roll listed saves the shown roll: nothing chosen, so refused.
     f->ClearRollFields();
     f->cmbLocation->chooseIndex(-1);
-    messages.answerOk(u"You must select an Item, Category, and Location before saving."_s);
+    messages.answerOk(u"are required."_s);
     f->btnPrintSmall_Click();
+    EXPECT_TRUE(messages.last().text.endsWith(u"and Location are required."_s)) << messages.last().text.toStdString();
     EXPECT_EQ(messages.pending(), 0);
 }
 

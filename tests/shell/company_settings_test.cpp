@@ -84,8 +84,9 @@ TEST_F(CompanySettingsTest, AFirstSaveOnAnEmptyTableChecksPermissionFieldsAndNum
     // A user who holds "Company Info" may save.
     signInAs(addUser(conn(), QStringLiteral("clerk"), {QString::fromUtf8(perm::CompanyInfo)}));
     f->txtCompany->clear();
-    messages.answerOk(QStringLiteral("Name and State Required."));
+    messages.answerOk(QStringLiteral("Company is required."));
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Company is required.")) << "the state chosen is not asked for";
     EXPECT_EQ(messages.last().title, QStringLiteral("Required Fields"));
     EXPECT_EQ(messages.last().kind, ui::BoxKind::Ok);
 

@@ -177,8 +177,9 @@ TEST_F(UserEditorTest, AUserNameAnotherUserHasIsRefusedOnLeavingTheBoxAndAgainAt
 TEST_F(UserEditorTest, ANewUserIsStoredWithTheWriteWhenRulesAndCanLogIn)
 {
     frmUserEntry* f = load(qs("Nina New"));
-    messages.answerOk(qs("Name, State, and Type are Required."));
+    messages.answerOk(qs("Type and State are required."));
     f->btnSave_Click();
+    EXPECT_EQ(messages.last().text, qs("Type and State are required.")) << "the name typed is not asked for";
     EXPECT_EQ(messages.last().title, qs("Required Fields"));
     EXPECT_FALSE(userIdOf(qs("Nina New")).has_value());
 
@@ -394,8 +395,9 @@ TEST_F(UserEditorTest, WithoutUserEntryOnlyTheOwnPasswordCanChange)
     f = open();
     ASSERT_TRUE(f->isRestricted());
     EXPECT_EQ(f->cmbName->currentText(), QString());
-    messages.answerOk(qs("Name, State, and Type are Required."));
+    messages.answerOk(qs("are required."));
     f->btnSave_Click();
+    EXPECT_TRUE(messages.last().text.startsWith(qs("Name"))) << messages.last().text.toStdString();
     EXPECT_EQ(openWindows(), QStringList{qs("frmUserEntry")});
 }
 

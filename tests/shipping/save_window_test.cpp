@@ -110,17 +110,18 @@ TEST_F(SaveWindowTest, RefusedSavesStoreNothing)
         QString text;
         QString title;
     };
-    const QString required = u"Customer, Order, Ship From, and Shipment Quantities are required."_s;
+    // Only what is missing is named; no roll is typed, so nothing is shipped.
     const Case cases[] = {
         {"no permission", [this] { signIn({QString::fromLatin1(perm::OrderEntry)}); },
          u"You do not have permission to save this record."_s, u"Invalid Permission"_s},
-        {"no ship-from", [this] { f->cmbLocation->chooseIndex(-1); }, required,
-         u"Unable to Save"_s},
-        {"no order", [this] { f->cmbCustomer->choose(u"ACME"_s); }, required, u"Unable to Save"_s},
-        {"no customer", [this] { f->cmbCustomer->chooseIndex(-1); }, required,
-         u"Unable to Save"_s},
+        {"no ship-from", [this] { f->cmbLocation->chooseIndex(-1); },
+         u"Ship From and a shipment quantity are required."_s, u"Unable to Save"_s},
+        {"no order", [this] { f->cmbCustomer->choose(u"ACME"_s); },
+         u"Order Number, Ship From and a shipment quantity are required."_s, u"Unable to Save"_s},
+        {"no customer", [this] { f->cmbCustomer->chooseIndex(-1); },
+         u"Customer, Order Number, Ship From and a shipment quantity are required."_s, u"Unable to Save"_s},
         // Every line at 0 yards: a header without lines is not stored.
-        {"nothing shipped", [] {}, required, u"Unable to Save"_s},
+        {"nothing shipped", [] {}, u"A shipment quantity is required."_s, u"Unable to Save"_s},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -129,6 +130,7 @@ TEST_F(SaveWindowTest, RefusedSavesStoreNothing)
         k.spoil();
         messages.answerOk(k.text);
         f->btnSave_Click();
+        EXPECT_EQ(messages.last().text, k.text);
         EXPECT_EQ(messages.last().title, k.title);
         expectNothingStored();
     }

@@ -263,7 +263,7 @@ QString requirementCaption(OrderRequirement r)
     case OrderRequirement::ShipFrom:
         return u"Ship From"_s;
     case OrderRequirement::Lines:
-        return u"Line Items"_s;
+        return u"a line item"_s;
     case OrderRequirement::Freight:
         return u"Freight"_s;
     case OrderRequirement::PaymentType:

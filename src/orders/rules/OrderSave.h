@@ -57,7 +57,8 @@ QList<OrderRequirement> missingRequirements(const OrderDocument& doc);
 // The first one the order lacks (where the clerk goes after the refusal);
 // nothing when checkOrder finds none missing.
 std::optional<OrderRequirement> firstMissing(const OrderDocument& doc);
-// The caption the window shows the field by: "Freight Terms", "Line Items".
+// The caption the window shows the field by ("Freight Terms"), or the
+// field in words where it has none ("a line item").
 QString requirementCaption(OrderRequirement r);
 
 // The figures the user types, each within its limit (format::fields): at

@@ -21,4 +21,13 @@ QString requiredTitle()
     return u"Required Fields"_s;
 }
 
+QStringList missingFields(std::initializer_list<std::pair<QString, bool>> filled)
+{
+    QStringList missing;
+    for (const auto& [caption, isFilled] : filled)
+        if (!isFilled)
+            missing << caption;
+    return missing;
+}
+
 } // namespace format

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 
 // The refusal of a save that lacks what it requires: it names the fields
 // the clerk left empty, not every field the window requires, by their
@@ -16,5 +18,9 @@ QString requiredText(const QStringList& missing);
 
 // The title of its box.
 QString requiredTitle();
+
+// The captions of the fields that are not filled, in the order given:
+// missingFields({{u"Customer"_s, !customer.isEmpty()}, {u"Type"_s, !type.isEmpty()}}).
+QStringList missingFields(std::initializer_list<std::pair<QString, bool>> filled);
 
 } // namespace format

@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Dates.h"
 #include "platform/format/Limits.h"
+#include "platform/format/RequiredFields.h"
 #include "rolls/rules/RollRecord.h"
 
 using namespace Qt::StringLiterals;
@@ -85,13 +86,13 @@ void takeOff(db::Connection& c, const StoredRoll& stored, const QString& notes, 
 
 } // namespace
 
-QString rollCheckText(RollCheck check)
+QString rollCheckText(RollCheck check, const RollEntry& entry)
 {
     switch (check) {
     case RollCheck::Ok:
         return {};
     case RollCheck::NotEnoughInformation:
-        return u"You must select an Item, Category, and Location before saving."_s;
+        return format::requiredText(missingRollFields(entry));
     case RollCheck::PrintedDateNotADate:
         return format::notADateText(u"Printed Date");
     case RollCheck::ReceivedDateNotADate:
@@ -118,9 +119,16 @@ QString rollCheckTitle(RollCheck check)
     return {};
 }
 
+QStringList missingRollFields(const RollEntry& e)
+{
+    return format::missingFields({{u"Item"_s, !e.ItemName.isEmpty()},
+                                  {u"Category"_s, !e.CategoryName.isEmpty()},
+                                  {u"Location"_s, !e.Location.isEmpty()}});
+}
+
 RollCheck checkRoll(const RollEntry& e)
 {
-    if (e.ItemName.isEmpty() || e.CategoryName.isEmpty() || e.Location.isEmpty())
+    if (!missingRollFields(e).isEmpty())
         return RollCheck::NotEnoughInformation;
     // A date and time, or empty for now; never a text silently taken as now.
     auto dateOrEmpty = [](const QString& typed) { return typed.trimmed().isEmpty() || format::parseDateTime(typed); };

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace db {
@@ -45,13 +46,19 @@ struct RollEntry {
 // The refusals of a save and a delete; nothing is written after one.
 enum class RollCheck {
     Ok,
-    NotEnoughInformation, // no item, category or location
+    NotEnoughInformation, // a field missingRollFields names is empty
     PrintedDateNotADate,  // "Printed Date must be a date, such as 3/15/2026."
     ReceivedDateNotADate, // "Received Date must be a date, …"
     RollDeleted,          // the roll is stored as deleted
 };
-QString rollCheckText(RollCheck check);
+// The refusal's text; NotEnoughInformation names the fields the entry lacks
+// ("Category and Location are required.").
+QString rollCheckText(RollCheck check, const RollEntry& entry = {});
 QString rollCheckTitle(RollCheck check);
+
+// What a save requires and the entry lacks, by the window's captions in its
+// order: "Item", "Category", "Location".
+QStringList missingRollFields(const RollEntry& entry);
 
 // The refusals made before anything is read or written.
 RollCheck checkRoll(const RollEntry& entry);

@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/format/Limits.h"
 #include "platform/format/Dates.h"
+#include "platform/format/RequiredFields.h"
 #include "receivables/rules/Receipt.h"
 
 #include <QHash>
@@ -131,21 +132,23 @@ const QList<QPair<const char*, QString ShipmentFields::*>>& addressAndNoteColumn
     return columns;
 }
 
-ShipmentCheck checkShipment(const ShipmentDocument& doc)
+QStringList missingShipmentFields(const ShipmentDocument& doc)
 {
     const ShipmentFields& f = doc.fields;
-    if (doc.rows.isEmpty() || !doc.orderId || f.Location.isEmpty() || f.Customer.isEmpty())
-        return ShipmentCheck::Required;
     // A new shipment (or reversal) that ships nothing would store a header
     // without lines, and an invoice of nothing.
-    if (doc.mode != SaveMode::Edit) {
-        bool anything = false;
-        for (const LineYards& l : lineYards(doc.rows))
-            anything = anything || !l.yards.isZero();
-        if (!anything)
-            return ShipmentCheck::Required;
-    }
-    return ShipmentCheck::Ok;
+    bool ships = doc.mode == SaveMode::Edit && !doc.rows.isEmpty();
+    for (const LineYards& l : lineYards(doc.rows))
+        ships = ships || !l.yards.isZero();
+    return format::missingFields({{u"Customer"_s, !f.Customer.isEmpty()},
+                                  {u"Order Number"_s, doc.orderId.has_value()},
+                                  {u"Ship From"_s, !f.Location.isEmpty()},
+                                  {u"a shipment quantity"_s, ships}});
+}
+
+ShipmentCheck checkShipment(const ShipmentDocument& doc)
+{
+    return missingShipmentFields(doc).isEmpty() ? ShipmentCheck::Ok : ShipmentCheck::Required;
 }
 
 ChargeFields chargeFields(bool reversal)
@@ -193,9 +196,9 @@ void requireShipmentFigures(db::Connection& c, const ShipmentDocument& doc)
     format::typedNumber(Skids, f.Skids);
 }
 
-QString shipmentRequiredText()
+QString shipmentRequiredText(const ShipmentDocument& doc)
 {
-    return u"Customer, Order, Ship From, and Shipment Quantities are required."_s;
+    return format::requiredText(missingShipmentFields(doc));
 }
 
 QString shipmentRequiredTitle()

@@ -101,13 +101,16 @@ struct ShipmentDocument {
 // The Shipment row as a record whose version an edit writes over.
 const db::VersionedRow& shipmentRecord();
 
+// What a save requires and the document lacks, by the window's captions in
+// its order: "Customer", "Order Number", "Ship From", and "a shipment
+// quantity" for no row, or for a new shipment (a reversal too) whose lines
+// all ship 0 yards.
+QStringList missingShipmentFields(const ShipmentDocument& doc);
+
 // The checks a save makes before it writes anything.
 enum class ShipmentCheck {
     Ok,
-    // "Customer, Order, Ship From, and Shipment Quantities are required.": no
-    // customer, order, ship-from or row, or a new shipment (a reversal too)
-    // whose lines all ship 0 yards.
-    Required,
+    Required, // a field missingShipmentFields names is missing
 };
 ShipmentCheck checkShipment(const ShipmentDocument& doc);
 
@@ -133,8 +136,9 @@ bool isReversal(db::Connection& c, const ShipmentDocument& doc);
 // (and the line).
 void requireShipmentFigures(db::Connection& c, const ShipmentDocument& doc);
 
-// The text of the refusal above and its title, "Unable to Save".
-QString shipmentRequiredText();
+// The text of the refusal above, naming what is missing ("Ship From and a
+// shipment quantity are required."), and its title, "Unable to Save".
+QString shipmentRequiredText(const ShipmentDocument& doc);
 QString shipmentRequiredTitle();
 
 // How far the save has come: `done` of `total` steps, the step under way.
