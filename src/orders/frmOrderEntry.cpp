@@ -601,9 +601,11 @@ void frmOrderEntry::UpdateTotals()
     lblTotal->setText(t.total.toString());
 }
 
-void frmOrderEntry::chargeCheck(QLineEdit* box, const QString& title, const QString& replacement)
+void frmOrderEntry::chargeCheck(QLineEdit* box, const QString& title, const QString& replacement, EmptyCharge empty)
 {
-    if (format::isNumeric(box->text())) {
+    // A customer without a discount or tax rate leaves its box empty: the
+    // totals read it as 0, and the save stores 0.
+    if (format::isNumeric(box->text()) || (empty == EmptyCharge::MeansNone && box->text().trimmed().isEmpty())) {
         UpdateTotals();
         return;
     }
@@ -616,9 +618,12 @@ void frmOrderEntry::txtFreight_LostFocus() { chargeCheck(txtFreight, u"Invalid F
 void frmOrderEntry::txtMisc_LostFocus() { chargeCheck(txtMisc, u"Invalid Miscellaneous"_s, u"0.00"_s); }
 void frmOrderEntry::txtDiscountPercent_LostFocus()
 {
-    chargeCheck(txtDiscountPercent, u"Invalid Discount Percent"_s, u"0"_s);
+    chargeCheck(txtDiscountPercent, u"Invalid Discount Percent"_s, u"0"_s, EmptyCharge::MeansNone);
 }
-void frmOrderEntry::txtTaxPercent_LostFocus() { chargeCheck(txtTaxPercent, u"Invalid Tax Percent"_s, u"0.00"_s); }
+void frmOrderEntry::txtTaxPercent_LostFocus()
+{
+    chargeCheck(txtTaxPercent, u"Invalid Tax Percent"_s, u"0.00"_s, EmptyCharge::MeansNone);
+}
 
 void frmOrderEntry::txtPayment_LostFocus()
 {

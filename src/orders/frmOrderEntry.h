@@ -246,7 +246,11 @@ private:
     bool requireSalesType();
     void loadChosenItem();
     void loadPickedItem();
-    void chargeCheck(QLineEdit* box, const QString& title, const QString& replacement);
+    // The leave check of a charge box: a number recomputes the totals; other
+    // text is refused. An empty percent box means none, and passes.
+    enum class EmptyCharge { Refused, MeansNone };
+    void chargeCheck(QLineEdit* box, const QString& title, const QString& replacement,
+                     EmptyCharge empty = EmptyCharge::Refused);
     // Steps of "Insert": the fields as an item line (Incomplete: they describe
     // none), a kit's items.
     enum class Inserted { Done, Stopped, Incomplete };

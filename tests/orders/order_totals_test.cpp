@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -80,18 +81,33 @@ TEST_F(OrderTotalsTest, AChargeBoxLeftWithoutANumberIsRefusedAndRefilled)
         QLineEdit* box;
         void (frmOrderEntry::*leave)();
         QString title, replacement;
+        bool emptyMeansNone; // a percent box: an empty one is no discount or tax
     };
     const Case cases[] = {
-        {f->txtFreight, &frmOrderEntry::txtFreight_LostFocus, u"Invalid Freight"_s, u"0.00"_s},
-        {f->txtMisc, &frmOrderEntry::txtMisc_LostFocus, u"Invalid Miscellaneous"_s, u"0.00"_s},
-        {f->txtDiscountPercent, &frmOrderEntry::txtDiscountPercent_LostFocus, u"Invalid Discount Percent"_s, u"0"_s},
-        {f->txtTaxPercent, &frmOrderEntry::txtTaxPercent_LostFocus, u"Invalid Tax Percent"_s, u"0.00"_s},
+        {f->txtFreight, &frmOrderEntry::txtFreight_LostFocus, u"Invalid Freight"_s, u"0.00"_s, false},
+        {f->txtMisc, &frmOrderEntry::txtMisc_LostFocus, u"Invalid Miscellaneous"_s, u"0.00"_s, false},
+        {f->txtDiscountPercent, &frmOrderEntry::txtDiscountPercent_LostFocus, u"Invalid Discount Percent"_s, u"0"_s,
+         true},
+        {f->txtTaxPercent, &frmOrderEntry::txtTaxPercent_LostFocus, u"Invalid Tax Percent"_s, u"0.00"_s, true},
     };
     // The checks run from the focus filter as the box is left.
     for (const Case& k : cases) {
         QLineEdit* box = k.box;
         SCOPED_TRACE(box->objectName().toStdString());
-        for (const QString& bad : {QString(), u"abc"_s}) {
+        if (k.emptyMeansNone) {
+            // Tabbed past empty: nothing said, the totals read it as 0.
+            box->setFocus();
+            QApplication::processEvents();
+            f->lblTotal->setText(u"unchanged"_s);
+            box->setText(u" "_s);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_FALSE(box->hasFocus());
+            EXPECT_EQ(box->text(), u" "_s);
+            EXPECT_EQ(f->lblTotal->text(), u"100"_s);
+        }
+        for (const QString& bad : k.emptyMeansNone ? QStringList{u"abc"_s} : QStringList{QString(), u"abc"_s}) {
             box->setFocus();
             QApplication::processEvents();
             f->lblTotal->setText(u"unchanged"_s);
