@@ -97,6 +97,7 @@ void fillStockGrid(grid::Grid* g, db::Connection& connection, const StockSearch&
     g->setColsAlignment(stockcol::Item, cols - 1, Qt::AlignCenter);
     for (int c = stockcol::FactoryCost; c <= stockcol::WarehousePrice; ++c)
         g->setColFormat(c, QString::fromUtf16(format::GridMoneyFormat));
+    g->setColFormat(stockcol::Weight, QString::fromUtf16(format::WeightFormat));
     if (navigator)
         g->setColFormat(stockcol::RollQty, QString::fromUtf16(format::GridQuantityFormat));
     for (int c = 0; c < cols; ++c) {

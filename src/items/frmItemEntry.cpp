@@ -794,7 +794,7 @@ void frmItemEntry::UpdateItemGrid()
         vsfgItems->setColsAlignment(itemlistcol::ID, itemlistcol::Weight, Qt::AlignCenter);
         for (int col = itemlistcol::FactoryCost; col <= itemlistcol::WarehousePrice; ++col)
             vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
-        vsfgItems->setColFormat(itemlistcol::Weight, QString::fromUtf16(format::GridQuantityFormat));
+        vsfgItems->setColFormat(itemlistcol::Weight, QString::fromUtf16(format::WeightFormat));
         finishGrid(vsfgItems);
     });
 }

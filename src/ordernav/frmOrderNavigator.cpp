@@ -424,6 +424,8 @@ void frmOrderNavigator::ShowOrderLineItems(int newRow)
     vsfgItems->setColsAlignment(orderlinecol::ItemNumber, orderlinecol::WeightEach, Qt::AlignCenter);
     vsfgItems->setColFormat(orderlinecol::PriceEach, QString::fromUtf16(format::GridMoneyFormat));
     vsfgItems->setColFormat(orderlinecol::PriceExt, QString::fromUtf16(format::GridMoneyFormat));
+    for (int col : {orderlinecol::WeightEach, orderlinecol::WeightExt})
+        vsfgItems->setColFormat(col, QString::fromUtf16(format::WeightFormat));
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
 }

@@ -227,7 +227,9 @@ void frmOrderReqNavigator::ShowRequisitionLineItems(int newRow)
     vsfgItems->setColsAlignment(0, reqlinecol::Count - 1, Qt::AlignCenter);
     vsfgItems->setColFormat(reqlinecol::PriceEach, QString::fromUtf16(format::GridMoneyFormat));
     vsfgItems->setColFormat(reqlinecol::PriceExt, QString::fromUtf16(format::GridMoneyFormat));
-    for (int col = reqlinecol::WeightEach; col <= reqlinecol::CubesExt; ++col)
+    for (int col : {reqlinecol::WeightEach, reqlinecol::WeightExt})
+        vsfgItems->setColFormat(col, QString::fromUtf16(format::WeightFormat));
+    for (int col : {reqlinecol::CubesEach, reqlinecol::CubesExt})
         vsfgItems->setColFormat(col, QString::fromUtf16(format::GridQuantityFormat));
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);

@@ -43,7 +43,7 @@ OrderLineEditor::OrderLineEditor(QWidget* form)
     lblQtyAvail = ui::shownNumber(form, u"lblQtyAvail"_s, false);
     txtPriceEach = ui::moneyBox(form, u"txtPriceEach"_s, format::fields::PriceEach);
     lblPriceExt = ui::shownNumber(form, u"lblPriceExt"_s, true);
-    lblWeightExt = ui::shownNumber(form, u"lblWeightExt"_s, false);
+    lblWeightExt = ui::shownWeight(form, u"lblWeightExt"_s);
     cmbItemStatus = ui::pickList(form, u"cmbItemStatus"_s);
     dtPromiseDate = ui::datePicker(form, u"dtPromiseDate"_s, u"Prom. Date"_s);
     dtExpectedShipDate = ui::datePicker(form, u"dtExpectedShipDate"_s, u"Exp. Ship"_s);

@@ -57,6 +57,8 @@ void fillLineGrid(grid::Grid& g, const QList<OrderLine>& lines)
     const QString money = QString::fromUtf16(format::GridMoneyFormat);
     for (int col : {PriceEach, PriceExt, CostEach, CostExt})
         g.setColFormat(col, money);
+    for (int col : {WeightEach, WeightExt})
+        g.setColFormat(col, QString::fromUtf16(format::WeightFormat));
     g.autoSizeCols();
     g.setRedraw(true);
 }

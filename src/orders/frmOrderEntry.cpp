@@ -95,7 +95,7 @@ void frmOrderEntry::createControls()
 
     fraTotal = new QGroupBox(u"Order Total"_s, this);
     fraTotal->setObjectName(u"fraTotal"_s);
-    txtTotalWeight = ui::shownNumber(fraTotal, u"txtTotalWeight"_s, false);
+    txtTotalWeight = ui::shownWeight(fraTotal, u"txtTotalWeight"_s);
     lblSubTotal = ui::shownNumber(fraTotal, u"lblSubTotal"_s, true);
     txtFreight = ui::moneyBox(fraTotal, u"txtFreight"_s, format::fields::Freight);
     txtMisc = ui::moneyBox(fraTotal, u"txtMisc"_s, format::fields::Miscellaneous);

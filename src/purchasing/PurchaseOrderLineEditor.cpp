@@ -61,7 +61,7 @@ PurchaseOrderLineEditor::PurchaseOrderLineEditor(QWidget* form)
     txtQty->setAlignment(Qt::AlignRight);
     txtPriceEach = ui::moneyBox(form, u"txtPriceEach"_s, format::fields::Cost);
     lblPriceExt = ui::shownNumber(form, u"lblPriceExt"_s, true);
-    lblWeightExt = ui::shownNumber(form, u"lblWeightExt"_s, false);
+    lblWeightExt = ui::shownWeight(form, u"lblWeightExt"_s);
     txtDueDate = ui::textBox(form, u"txtDueDate"_s, 100);
     txtNote = ui::textBox(form, u"txtNote"_s, 250);
     dtDueDate2 = ui::datePicker(form, u"dtDueDate2"_s, u"ETA"_s);

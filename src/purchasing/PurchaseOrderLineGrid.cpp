@@ -62,6 +62,8 @@ void PurchaseOrderLineGrid::showOrderLines(const QList<PurchaseOrderLine>& lines
     vsfgItems->setColsAlignment(linecol::Number, linecol::ID, Qt::AlignCenter);
     vsfgItems->setColFormat(linecol::PriceEach, QString::fromUtf16(format::GridMoneyFormat));
     vsfgItems->setColFormat(linecol::PriceExt, QString::fromUtf16(format::GridMoneyFormat));
+    for (int col : {linecol::WeightEach, linecol::WeightExt})
+        vsfgItems->setColFormat(col, QString::fromUtf16(format::WeightFormat));
     showCostColumns(costsShown);
     shadeReceived();
     vsfgItems->autoSizeCols();

@@ -91,7 +91,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry(QWidget* parent)
     btnReceive = ui::button(fraBottomBar, u"btnReceive"_s, u"Receive All"_s);
     btnSave = ui::button(fraBottomBar, u"btnSave"_s, u"Save and Close"_s);
     btnExit = ui::button(fraBottomBar, u"btnExit"_s, u"Exit"_s);
-    txtTotalWeight = ui::shownNumber(fraBottomBar, u"txtTotalWeight"_s, false);
+    txtTotalWeight = ui::shownWeight(fraBottomBar, u"txtTotalWeight"_s);
     txtTotalYards = ui::shownNumber(fraBottomBar, u"txtTotalYards"_s, false);
     lblSubTotal = ui::shownNumber(fraBottomBar, u"lblSubTotal"_s, true);
     txtFreight = ui::moneyBox(fraBottomBar, u"txtFreight"_s, format::fields::Freight);

@@ -265,6 +265,7 @@ void frmPurchaseOrderNavigator::showOrders(const PurchaseOrderFilter& filter)
     orderColumns().refill(*vsfgOrders, orderHeaders, std::move(source), std::move(first));
     vsfgOrders->setColsAlignment(0, ordercol::Count - 1, Qt::AlignCenter);
     vsfgOrders->setColFormat(ordercol::Total, QString::fromUtf16(format::GridMoneyFormat));
+    vsfgOrders->setColFormat(ordercol::Weight, QString::fromUtf16(format::WeightFormat));
     vsfgOrders->setColHidden(ordercol::Total, !seesCosts());
     vsfgOrders->autoSizeCols();
     vsfgOrders->setRedraw(true);
@@ -303,6 +304,8 @@ void frmPurchaseOrderNavigator::showLines(int po)
         vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
         vsfgItems->setColHidden(col, !costs);
     }
+    for (int col : {orderitemcol::WeightEach, orderitemcol::WeightExt})
+        vsfgItems->setColFormat(col, QString::fromUtf16(format::WeightFormat));
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
 }

@@ -62,6 +62,8 @@ void fillShipmentGrid(grid::Grid& g, const QList<ShipmentRow>& rows)
     }
     g.setColFormat(PriceEach, QString::fromUtf16(format::GridMoneyFormat));
     g.setColFormat(PriceExt, QString::fromUtf16(format::GridMoneyFormat));
+    for (int col : {WeightEach, WeightExt})
+        g.setColFormat(col, QString::fromUtf16(format::WeightFormat));
     g.autoSizeCols();
     g.setRedraw(true);
 }

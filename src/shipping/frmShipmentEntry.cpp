@@ -191,7 +191,7 @@ frmShipmentEntry::frmShipmentEntry(QWidget* parent) : ui::Form(parent)
     txtOrderMisc = ui::shownNumber(Frame3, u"txtOrderMisc"_s, true);
     txtPrevMisc = ui::shownNumber(Frame3, u"txtPrevMisc"_s, true);
     txtMisc = ui::moneyBox(Frame3, u"txtMisc"_s, format::fields::Miscellaneous);
-    txtWeight = ui::shownNumber(Frame3, u"txtWeight"_s, false);
+    txtWeight = ui::shownWeight(Frame3, u"txtWeight"_s);
     txtDiscount = ui::shownNumber(Frame3, u"txtDiscount"_s, false);
     txtSubtotal = ui::shownNumber(Frame3, u"txtSubtotal"_s, true);
     txtTax = ui::shownNumber(Frame3, u"txtTax"_s, false);

@@ -320,6 +320,8 @@ void frmShipmentNavigator::ShowShipmentLines(int, int, int newRow, int)
     vsfgItems->setColsAlignment(0, shipmentlinecol::Count - 1, Qt::AlignCenter);
     for (int col : {shipmentlinecol::PriceEach, shipmentlinecol::PriceExt})
         vsfgItems->setColFormat(col, QString::fromUtf16(format::GridMoneyFormat));
+    for (int col : {shipmentlinecol::WeightEach, shipmentlinecol::WeightExt})
+        vsfgItems->setColFormat(col, QString::fromUtf16(format::WeightFormat));
     vsfgItems->autoSizeCols();
     vsfgItems->setRedraw(true);
 }

@@ -1,6 +1,7 @@
 // Every figure of every list the menu's windows show reads as its kind:
 // money with its cents ("$24.00", "$1,406.80"), a percent as a percent
-// ("7%"), a quantity as its number. The kind of each column is the one the
+// ("7%"), a weight with two decimals ("188.00", "2.95"), a quantity as its
+// number. The kind of each column is the one the
 // window gives it (its display format); the lists are filled as the clerk
 // fills them (Find, then the first row of each list), and each figure column
 // is shown a value with no, one and two decimals as well.
@@ -36,7 +37,7 @@ namespace {
 
 class FiguresShown : public ProgramScreen {};
 
-enum class Figure { None, Money, Percent, Quantity };
+enum class Figure { None, Money, Percent, Quantity, Weight };
 
 const char* named(Figure f)
 {
@@ -47,14 +48,17 @@ const char* named(Figure f)
         return "percent";
     case Figure::Quantity:
         return "quantity";
+    case Figure::Weight:
+        return "weight";
     case Figure::None:
         break;
     }
     return "no figure";
 }
 
-// A column's kind as the window made it: its display format says money or
-// percent; a column of numbers with fractions that is neither is a quantity.
+// A column's kind as the window made it: its display format says money,
+// percent or a weight (a number always shown with two decimals); a column
+// of numbers with fractions that is none of them is a quantity.
 Figure figureOf(const grid::Grid* g, int col)
 {
     const QString pattern = g->colFormat(col);
@@ -62,6 +66,8 @@ Figure figureOf(const grid::Grid* g, int col)
         return Figure::Money;
     if (pattern.contains(u'%'))
         return Figure::Percent;
+    if (pattern.endsWith(u".00"_s))
+        return Figure::Weight;
     if (g->colKind(col) == grid::Value::Kind::Money)
         return Figure::Quantity;
     for (int row = g->fixedRows(); row < std::min(g->rows(), g->fixedRows() + 40); ++row)
@@ -75,8 +81,11 @@ Figure namedBy(const QString& header)
 {
     static const QRegularExpression money(uR"(^(Subtotal|Total|Freight|Misc\.|Paid|Balance)$|Price|Cost|Amount)"_s);
     static const QRegularExpression percent(uR"(^(Tax|Discount)$|%)"_s);
+    static const QRegularExpression weight(uR"(Weight)"_s);
     if (percent.match(header).hasMatch())
         return Figure::Percent;
+    if (weight.match(header).hasMatch())
+        return Figure::Weight;
     if (money.match(header).hasMatch())
         return Figure::Money;
     return Figure::None;
@@ -88,14 +97,18 @@ struct Probe {
     const char* money;
     const char* percent;
     const char* quantity;
+    const char* weight;
 };
 const Probe Probes[] = {
-    {Money::fromWhole(24), "$24.00", "24%", "24"},
-    {Money::fromCents(140680), "$1,406.80", "1406.8%", "1406.8"},
-    {Money::fromCents(1234), "$12.34", "12.34%", "12.34"},
-    {Money::fromCents(750), "$7.50", "7.5%", "7.5"},
-    {Money(), "$0.00", "0%", "0"},
+    {Money::fromWhole(24), "$24.00", "24%", "24", "24.00"},
+    {Money::fromCents(140680), "$1,406.80", "1406.8%", "1406.8", "1,406.80"},
+    {Money::fromCents(1234), "$12.34", "12.34%", "12.34", "12.34"},
+    {Money::fromCents(750), "$7.50", "7.5%", "7.5", "7.50"},
+    {Money(), "$0.00", "0%", "0", "0.00"},
 };
+
+// A weight as every list and box shows it: two decimals, thousands grouped.
+const QRegularExpression WeightShown(uR"(^-?\d{1,3}(,\d{3})*\.\d\d$)"_s);
 
 // What a shown figure of a kind looks like, for the figures the lists hold.
 bool looksLike(Figure f, const QString& shown)
@@ -110,6 +123,8 @@ bool looksLike(Figure f, const QString& shown)
         return percent.match(shown).hasMatch();
     case Figure::Quantity:
         return quantity.match(shown).hasMatch();
+    case Figure::Weight:
+        return WeightShown.match(shown).hasMatch();
     case Figure::None:
         break;
     }
@@ -123,6 +138,8 @@ QString expected(Figure f, const Probe& p)
         return QString::fromLatin1(p.money);
     case Figure::Percent:
         return QString::fromLatin1(p.percent);
+    case Figure::Weight:
+        return QString::fromLatin1(p.weight);
     default:
         return QString::fromLatin1(p.quantity);
     }
@@ -133,6 +150,7 @@ struct Seen {
     int money = 0;
     int percent = 0;
     int quantity = 0;
+    int weight = 0;
     int figuresRead = 0;
 };
 
@@ -217,7 +235,10 @@ void checkList(grid::Grid* g, Seen& seen)
         }
         if (figure == Figure::None)
             continue;
-        (figure == Figure::Money ? seen.money : figure == Figure::Percent ? seen.percent : seen.quantity)++;
+        (figure == Figure::Money     ? seen.money
+         : figure == Figure::Percent ? seen.percent
+         : figure == Figure::Weight  ? seen.weight
+                                     : seen.quantity)++;
         for (int row = firstData; row < lastRead; ++row) {
             if (g->isSummaryRow(row) && figure == Figure::Quantity)
                 continue;
@@ -247,10 +268,28 @@ QAbstractButton* shownButton(ui::Form* form, const QString& name)
 
 // Every box of a window shows its figure or text as its kind is shown
 // everywhere: a number box by its field's kind (money "$50,000.00", yards
-// "188,175"), and no box or caption a flag, a padded date or an address with
-// an empty part.
-void checkBoxes(ui::Form* form, int& boxesRead)
+// "188,175"), a weight (by its field or its name) with two decimals, shown
+// the probes as well; and no box or caption a flag, a padded date or an
+// address with an empty part.
+void checkBoxes(ui::Form* form, int& boxesRead, int& weightBoxes)
 {
+    for (ui::NumberBox* box : form->findChildren<ui::NumberBox*>()) {
+        const bool weight = box->objectName().contains(u"Weight"_s)
+                            || (box->field() && box->field()->limit.figure == format::Figure::Weight);
+        if (!weight || !box->isVisibleTo(form) || box->hasFocus())
+            continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        ++weightBoxes;
+        if (box->number()) {
+            EXPECT_TRUE(WeightShown.match(box->shownText()).hasMatch()) << box->shownText().toStdString();
+        }
+        const QString was = box->text();
+        for (const Probe& p : Probes) {
+            box->setText(p.value.toString());
+            EXPECT_EQ(box->shownText(), QString::fromLatin1(p.weight)) << "as a weight";
+        }
+        box->setText(was);
+    }
     static const QRegularExpression money(uR"(^\(?\$\d{1,3}(,\d{3})*\.\d\d\)?$)"_s);
     static const QRegularExpression quantity(uR"(^-?\d{1,3}(,\d{3})*(\.\d+)?$)"_s);
     for (ui::NumberBox* box : form->findChildren<ui::NumberBox*>()) {
@@ -284,6 +323,7 @@ TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
     Seen seen;
     QStringList lists;
     int boxesRead = 0;
+    int weightBoxes = 0;
     forEachMenuWindow([&](ui::Form& shown) {
         ui::Form* form = &shown;
         // A record in the editors: the longest name of each name box.
@@ -303,7 +343,7 @@ TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
             if (g->rows() > g->fixedRows() && g->cols() > 0)
                 g->setCurrentCell(g->fixedRows(), 0);
         QApplication::processEvents();
-        checkBoxes(form, boxesRead);
+        checkBoxes(form, boxesRead, weightBoxes);
         for (grid::Grid* g : form->findChildren<grid::Grid*>()) {
             lists << form->objectName() + u"."_s + g->objectName();
             checkList(g, seen);
@@ -315,6 +355,8 @@ TEST_F(FiguresShown, EveryFigureOfEveryListTheMenuOpensShowsAsItsKind)
     EXPECT_GE(seen.money, 30);
     EXPECT_GE(seen.percent, 2);
     EXPECT_GE(seen.quantity, 10);
+    EXPECT_GE(seen.weight, 12) << "weight columns the walk read";
+    EXPECT_GE(weightBoxes, 5) << "weight boxes the walk read";
     EXPECT_GE(seen.figuresRead, 200) << "figures the generated business put in the lists";
 }
 

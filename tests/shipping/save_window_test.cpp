@@ -67,6 +67,10 @@ TEST_F(SaveWindowTest, SaveStoresTheShipmentAsTheWindowShowsItAndCloses)
     f->txtFreight_LostFocus();
     f->txtSkids->setText(u"2"_s);
     const QString total = f->txtTotal->text();
+    // Weights with two decimals, in the grid and the box alike.
+    EXPECT_EQ(f->vsfgItems->shownText(1, shipcol::WeightEach), u"0.50"_s);
+    EXPECT_EQ(f->vsfgItems->shownText(1, shipcol::WeightExt), u"40.00"_s);
+    EXPECT_EQ(f->txtWeight->shownText(), u"110.00"_s);
     f->btnSave_Click();
     ASSERT_TRUE(f->isUnloaded());
     EXPECT_TRUE(messages.shown().empty());

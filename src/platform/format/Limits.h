@@ -16,8 +16,8 @@
 namespace format {
 
 // What a figure is, for how it is shown (NumberFormat.h): yards and other
-// quantities, money, a percent.
-enum class Figure : quint8 { Quantity, Money, Percent };
+// quantities, money, a percent, a weight.
+enum class Figure : quint8 { Quantity, Money, Percent, Weight };
 
 // How large one kind of figure may be, of either sign.
 struct Limit {
@@ -38,7 +38,7 @@ inline constexpr Limit RollCount{Money::fromWhole(9'999), true};
 // The price or cost of one yard.
 inline constexpr Limit UnitPrice{Money::fromWhole(10'000), false, Figure::Money};
 // The weight of one yard.
-inline constexpr Limit UnitWeight{Money::fromWhole(1'000)};
+inline constexpr Limit UnitWeight{Money::fromWhole(1'000), false, Figure::Weight};
 // A charge or payment: freight, miscellaneous, a down payment, a receipt and
 // each of its applications, an invoice adjustment, a credit limit.
 inline constexpr Limit Charge{Money::fromWhole(10'000'000), false, Figure::Money};

@@ -56,9 +56,12 @@ inline constexpr auto GridMoneyFormat = u"$#,##0.00";
 // A percent stored as its number of hundredths (Tax 7 is 7 %), shown as a
 // percent with the places it has: "7%", "7.5%", "8.875%".
 inline constexpr auto GridPercentFormat = u"0.####\"%\"";
-// "#,##0.##": weights, yards and other quantities in grids, with the places
-// they have ("1,406.8", "0.93"). The screens' "#,###.##" shows ".93".
+// "#,##0.##": yards and other quantities in grids, with the places they
+// have ("1,406.8", "0.93"). The screens' "#,###.##" shows ".93".
 inline constexpr auto GridQuantityFormat = u"#,##0.##";
+// "#,##0.00": weights, in grids and boxes alike, always with two decimals
+// ("188.00", "71.25", "2.95"), so that a column of weights reads evenly.
+inline constexpr auto WeightFormat = u"#,##0.00";
 
 // A figure by its kind, as every list, box and caption shows it: yards and
 // other quantities "7,200", "-172.5"; money "$1,406.80".

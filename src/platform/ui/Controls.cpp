@@ -152,10 +152,12 @@ NumberBox* numberBox(QWidget* parent, const QString& name, const format::NumberF
     box->setObjectName(name);
     box->setField(field, numbersOnly ? NumberBox::NotNumber::Refused : NumberBox::NotNumber::LeftToWindow);
     // Shown as its kind of figure is everywhere while it is not edited:
-    // money as money, yards and weights as quantities; a count and a
-    // percent as typed.
+    // money as money, yards as quantities, a weight with its two decimals;
+    // a count and a percent as typed.
     if (field.limit.figure == format::Figure::Money)
         box->setDisplayFormat(QString::fromUtf16(format::MoneyBoxFormat));
+    else if (field.limit.figure == format::Figure::Weight)
+        box->setDisplayFormat(QString::fromUtf16(format::WeightFormat));
     else if (field.limit.figure == format::Figure::Quantity && !field.limit.whole)
         box->setDisplayFormat(QString::fromUtf16(format::GridQuantityFormat));
     return box;
@@ -168,6 +170,13 @@ NumberBox* shownNumber(QWidget* parent, const QString& name, bool money)
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+NumberBox* shownWeight(QWidget* parent, const QString& name)
+{
+    NumberBox* box = shownNumber(parent, name, false);
+    box->setDisplayFormat(QString::fromUtf16(format::WeightFormat));
     return box;
 }
 

@@ -63,6 +63,9 @@ NumberBox* numberBox(QWidget* parent, const QString& name, const format::NumberF
 // extension): read-only, out of the tab order, right-aligned; a money one
 // shows as the money boxes do.
 NumberBox* shownNumber(QWidget* parent, const QString& name, bool money);
+// The same for a weight (a total weight, a weight extension): shown with
+// two decimals ("188.00"), its text the plain number.
+NumberBox* shownWeight(QWidget* parent, const QString& name);
 // A date box (`dtOrderDate`); `field` names it in its refusal (by default the
 // words of its name: "Order Date").
 DatePicker* datePicker(QWidget* parent, const QString& name, const QString& field = {});
