@@ -1,5 +1,6 @@
 #include "shipping/ShipmentGrid.h"
 
+#include "ledger/Barcodes.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
@@ -16,12 +17,28 @@ QStringList shipmentHeaders()
             u"Cost Each"_s,   u"Cost Ext"_s,    u"Main Row"_s};
 }
 
+QString rollNumberText(const QString& stored)
+{
+    const std::optional<qint64> serial = ledger::readRollSerial(stored);
+    return serial ? ledger::rollSerialText(*serial) : stored;
+}
+
+namespace {
+
+// An order-line row shows its item's name, a roll row its roll's serial.
+QString itemOrRoll(const ShipmentRow& row)
+{
+    return row.isOrderLine() ? row.ItemName : rollNumberText(row.ItemName);
+}
+
+} // namespace
+
 const grid::RecordColumns<ShipmentRow>& shipmentColumns()
 {
     using namespace shipcol;
     static const grid::RecordColumns<ShipmentRow> columns = grid::RecordColumns<ShipmentRow>()
                                                                 .field(Number, &ShipmentRow::ItemNumber)
-                                                                .field(ItemRoll, &ShipmentRow::ItemName)
+                                                                .field(ItemRoll, &ShipmentRow::ItemName, itemOrRoll)
                                                                 .field(PartPO, &ShipmentRow::VendorPartNumber)
                                                                 .field(Category, &ShipmentRow::Category)
                                                                 .field(Ordered, &ShipmentRow::Quantity)

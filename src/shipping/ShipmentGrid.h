@@ -19,11 +19,17 @@ namespace shipping {
 // Roll rows are light yellow across the row.
 inline const QColor RollRowColor(255, 255, 192);
 
+// A roll's serial as a roll row or a shipment's detail holds it (its
+// number, "21768"), shown as its label prints it ("SN00021768"); a text
+// that names no roll as it stands.
+QString rollNumberText(const QString& stored);
+
 // The header texts, in column order.
 QStringList shipmentHeaders();
 
 // Which field of a ShipmentRow each column shows: every cell holds its
-// field's value ("#" and "ID" Integer, the figures Money, the rest text);
+// field's value ("#" and "ID" Integer, the figures Money, the rest text;
+// a roll row's serial, held as its number, shows as its label prints it);
 // rows are read back from the values, and an edit of "Rolls" or
 // "Yards/Roll" is read as a number.
 const grid::RecordColumns<ShipmentRow>& shipmentColumns();

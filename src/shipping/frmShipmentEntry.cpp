@@ -1,11 +1,13 @@
 #include "shipping/frmShipmentEntry.h"
 
+#include "ledger/Barcodes.h"
 #include "orders/HandOffs.h"
 #include "orders/rules/OrderRecord.h"
 #include "orders/rules/OrderSave.h"
 #include "platform/core/Clock.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/RangeError.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/RecordColumns.h"
 #include "platform/ui/ComboBox.h"
@@ -815,7 +817,7 @@ void frmShipmentEntry::showSerials()
 {
     lstSN->clear();
     for (qint64 serial : m_lines.serials)
-        lstSN->addEntry(QString::number(serial), serial);
+        lstSN->addEntry(ledger::rollSerialText(serial), serial);
 }
 
 void frmShipmentEntry::UpdateTotals()
@@ -844,6 +846,14 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
 {
     if (row < 1 || row > m_lines.rows.size())
         return;
+    // A roll's serial is taken as its label prints it or as its number; any
+    // other text is refused and the cell shows what it held.
+    if (col == shipcol::ItemRoll && !m_lines.rows.at(row - 1).isOrderLine()) {
+        if (!m_lines.typeRollSerial(row - 1, vsfgItems->text(row, col)))
+            ui::Messages::ok(ledger::notARollSerialText(u"Item/Roll"), format::RangeError::title());
+        shipmentColumns().write(*vsfgItems, row, m_lines.rows.at(row - 1));
+        return;
+    }
     m_lines.rows[row - 1] = shipmentColumns().read(*vsfgItems, row);
     if (m_hidden.mode == ShipmentMode::Reversal)
         return;

@@ -18,6 +18,7 @@
 #include "records/Lists.h"
 #include "shell/AppState.h"
 #include "shipping/HandOffs.h"
+#include "shipping/ShipmentGrid.h"
 #include "shipping/frmShipPrint.h"
 #include "shipping/frmShipmentEntry.h"
 #include "shipping/rules/ShipmentLists.h"
@@ -76,7 +77,8 @@ const grid::RecordColumns<ShipmentLineListLine>& shipmentLineColumns()
                                     .field(Description, &ShipmentLineListLine::ItemDescription)
                                     .field(PriceEach, &ShipmentLineListLine::PriceEach)
                                     .field(PriceExt, &ShipmentLineListLine::priceExt)
-                                    .field(Roll, &ShipmentLineListLine::RollNumber)
+                                    .field(Roll, &ShipmentLineListLine::RollNumber,
+                                           [](const ShipmentLineListLine& l) { return rollNumberText(l.RollNumber); })
                                     .field(PO, &ShipmentLineListLine::PONumber)
                                     .field(WeightEach, &ShipmentLineListLine::WeightEach)
                                     .field(WeightExt, &ShipmentLineListLine::weightExt);

@@ -221,11 +221,12 @@ TEST_F(NavigatorTest, TheLinesOfTheShipmentShowEachRollEntryOrTheLinesOwnYards)
                                               nav->vsfgItems->text(r, shipmentlinecol::PriceExt),
                                               nav->vsfgItems->text(r, shipmentlinecol::Roll),
                                               nav->vsfgItems->text(r, shipmentlinecol::PO),
-                                              nav->vsfgItems->text(r, shipmentlinecol::WeightExt));
+                                              nav->vsfgItems->shownText(r, shipmentlinecol::WeightExt));
         return out;
     };
     select({s1});
-    EXPECT_EQ(lines(), (QStringList{u"1 40 80 501 PO-501 20"_s, u"1 38.5 77 502 PO-777 19.25"_s}));
+    // Each roll as its label prints it, each weight with two decimals.
+    EXPECT_EQ(lines(), (QStringList{u"1 40 80 SN00000501 PO-501 20.00"_s, u"1 38.5 77 SN00000502 PO-777 19.25"_s}));
     EXPECT_EQ(nav->vsfgItems->rowCells(0).size(), 11);
     // A direct sale's lines have no roll entries: each shows its own yards.
     select({s5});
@@ -233,7 +234,7 @@ TEST_F(NavigatorTest, TheLinesOfTheShipmentShowEachRollEntryOrTheLinesOwnYards)
     // Another column of the same row reads the lines again.
     select({s2});
     nav->vsfgShipments->setCurrentCell(nav->vsfgShipments->row(), 3);
-    EXPECT_EQ(lines(), QStringList{u"2 20 90   5"_s});
+    EXPECT_EQ(lines(), QStringList{u"2 20 90   5.00"_s});
 }
 
 TEST_F(NavigatorTest, BillOfLadingTakesTheSelectedShipmentsInGridOrderOfOneCustomerTermsAndAddress)

@@ -2,6 +2,7 @@
 // the scan station's scans, moved with the right mouse button, checked when
 // typed; and the writes the window makes before its save.
 #include "ShippingFixture.h"
+#include "ledger/Barcodes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -119,7 +120,7 @@ TEST_F(RollsTest, LoadScansPlacesAscendingSerialsUnderTheirLineOnceAndGoesOnPast
     addScan(order, 1, seconds);
     addScan(order, 1, gone, 1);          // a scan cleared before
     addScan(order, QVariant(), 999999);  // a scan without a line
-    addRollRow(2, u"typed"_s, u"1"_s, u"60"_s);
+    addRollRow(2, u"sn777"_s, u"1"_s, u"60"_s); // typed by hand
 
     const QString notFound = u"The Roll Scanned with SN "_s + QString::number(lost)
                              + u" for Ωμέγα Velvet was not found on this order."_s;
@@ -129,27 +130,28 @@ TEST_F(RollsTest, LoadScansPlacesAscendingSerialsUnderTheirLineOnceAndGoesOnPast
     f->btnLoadScans_Click();
     EXPECT_EQ(messages.last().title, u"Item Not Found"_s);
     EXPECT_EQ(messages.pending(), 0);
-    const QStringList loaded{u"#1"_s, u"#2"_s, QString::number(r1100), QString::number(r1200), u"typed"_s};
+    const QStringList loaded{u"#1"_s, u"#2"_s, ledger::rollSerialText(r1100), ledger::rollSerialText(r1200),
+                             u"SN00000777"_s};
     EXPECT_EQ(shape(), loaded);
     grid::Grid* g = f->vsfgItems;
     EXPECT_EQ(g->value(3, shipcol::Rolls).money(), Money::fromWhole(1));
     EXPECT_EQ(g->value(3, shipcol::YardsPerRoll).money(), Money::fromWhole(59));
     EXPECT_EQ(g->text(3, shipcol::PartPO), u"512"_s);
-    EXPECT_EQ(serials(), (QStringList{QString::number(r1200), QString::number(r1100)}));
+    EXPECT_EQ(serials(), (QStringList{ledger::rollSerialText(r1200), ledger::rollSerialText(r1100)}));
     EXPECT_EQ(thisShipment(2), Money::parse(u"180.5"_s));
 
     // Pressed again: nothing doubles.
     messages.answerOk(notFound).answerOk(notOwn);
     f->btnLoadScans_Click();
     EXPECT_EQ(shape(), loaded);
-    EXPECT_EQ(serials(), (QStringList{QString::number(r1200), QString::number(r1100)}));
+    EXPECT_EQ(serials(), (QStringList{ledger::rollSerialText(r1200), ledger::rollSerialText(r1100)}));
     EXPECT_EQ(thisShipment(2), Money::parse(u"180.5"_s));
     EXPECT_EQ(messages.pending(), 0);
 
     // Deleting a loaded roll takes its serial off the list.
     f->vsfgItems->setCurrentCell(3, 0);
     f->btnDelRow_Click();
-    EXPECT_EQ(serials(), (QStringList{QString::number(r1200)}));
+    EXPECT_EQ(serials(), (QStringList{ledger::rollSerialText(r1200)}));
 }
 
 TEST_F(RollsTest, ScansNeedAnOrderAndClearScansMarksEveryScanOfTheOrder)
@@ -171,8 +173,8 @@ TEST_F(RollsTest, ScansNeedAnOrderAndClearScansMarksEveryScanOfTheOrder)
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE Deleted = 0 AND OrderID = ?"_s, {order}), 0);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM BCScanShipment WHERE Deleted = 0"_s), 1);
     // The grid and the list are as they were.
-    EXPECT_EQ(shape(), (QStringList{u"#1"_s, QString::number(roll), u"#2"_s}));
-    EXPECT_EQ(serials(), QStringList{QString::number(roll)});
+    EXPECT_EQ(shape(), (QStringList{u"#1"_s, ledger::rollSerialText(roll), u"#2"_s}));
+    EXPECT_EQ(serials(), QStringList{ledger::rollSerialText(roll)});
 
     // Without an order both refuse, and nothing is written.
     f->cmbCustomer->choose(u"ACME"_s);
@@ -244,12 +246,43 @@ TEST_F(RollsTest, TypedQuantitiesThatAreNoNumberBecomeZeroAndThePOIsChecked)
     EXPECT_FALSE(f->CheckIfItemOnPO(u"4411"_s, twill));
 }
 
+// A serial typed into a roll row is taken as its label prints it or as its
+// number, held as the number a scanned roll's is, and shown as the label
+// prints it; other text is refused and the cell keeps what it held.
+TEST_F(RollsTest, ARollSerialIsTypedAndShownAsItsLabelPrintsIt)
+{
+    addRollRow(1, QString(), u"1"_s, u"40"_s);
+    grid::Grid* g = f->vsfgItems;
+    for (const QString& typed : {u"SN00021768"_s, u"sn21768"_s, u"21768"_s, u"00021768"_s, u" SN00021768 "_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        type(2, shipcol::ItemRoll, QString());
+        type(2, shipcol::ItemRoll, typed);
+        EXPECT_EQ(g->text(2, shipcol::ItemRoll), u"SN00021768"_s);
+        EXPECT_EQ(f->lines().rows.at(1).ItemName, u"21768"_s);
+    }
+    for (const QString& typed : {u"roll 5"_s, u"SN21768x"_s, u"PT10002"_s, u"-5"_s, u"Blue Twill"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        messages.answerOk(u"Item/Roll must be a roll serial, such as SN00001234 or 1234."_s);
+        type(2, shipcol::ItemRoll, typed);
+        EXPECT_EQ(messages.last().title, u"Invalid Entry"_s);
+        EXPECT_EQ(g->text(2, shipcol::ItemRoll), u"SN00021768"_s);
+        EXPECT_EQ(f->lines().rows.at(1).ItemName, u"21768"_s);
+    }
+    // Emptied, the row has no roll; an order line's own cell is no serial.
+    type(2, shipcol::ItemRoll, u" "_s);
+    EXPECT_EQ(f->lines().rows.at(1).ItemName, QString());
+    type(1, shipcol::ItemRoll, u"1234"_s);
+    EXPECT_EQ(g->text(1, shipcol::ItemRoll), u"1234"_s);
+    EXPECT_EQ(messages.pending(), 0);
+}
+
 TEST_F(RollsTest, TheRightButtonDragsABlockOfRollRowsThatStopsAtAnOrderLine)
 {
-    addRollRow(1, u"a"_s, u"1"_s, u"10"_s);
-    addRollRow(2, u"b"_s, u"1"_s, u"20"_s);
-    addRollRow(3, u"c"_s, u"1"_s, u"30"_s);
-    ASSERT_EQ(shape(), (QStringList{u"#1"_s, u"a"_s, u"b"_s, u"c"_s, u"#2"_s}));
+    const QString a = u"SN00000011"_s, b = u"SN00000012"_s, c = u"SN00000013"_s;
+    addRollRow(1, a, u"1"_s, u"10"_s);
+    addRollRow(2, b, u"1"_s, u"20"_s);
+    addRollRow(3, c, u"1"_s, u"30"_s);
+    ASSERT_EQ(shape(), (QStringList{u"#1"_s, a, b, c, u"#2"_s}));
     EXPECT_EQ(thisShipment(1), Money::fromWhole(60));
 
     // Only a selection that ends on a roll row is dragged, and only with the right button.
@@ -268,7 +301,7 @@ TEST_F(RollsTest, TheRightButtonDragsABlockOfRollRowsThatStopsAtAnOrderLine)
     // a to c dropped under line 2: all three go, in order; line 2 ships them now.
     g->moveRow(2, 5); // the grid moves the dragged row itself
     f->vsfgItems_DragDrop(2, 4, 5);
-    EXPECT_EQ(shape(), (QStringList{u"#1"_s, u"#2"_s, u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(shape(), (QStringList{u"#1"_s, u"#2"_s, a, b, c}));
     EXPECT_EQ(thisShipment(1), Money());
     EXPECT_EQ(thisShipment(2), Money::fromWhole(60));
     EXPECT_EQ(g->cellBackColor(3, 0), RollRowColor);
@@ -277,13 +310,13 @@ TEST_F(RollsTest, TheRightButtonDragsABlockOfRollRowsThatStopsAtAnOrderLine)
     // b and c back up under line 1, in their order.
     g->moveRow(4, 2);
     f->vsfgItems_DragDrop(4, 5, 2);
-    EXPECT_EQ(shape(), (QStringList{u"#1"_s, u"b"_s, u"c"_s, u"#2"_s, u"a"_s}));
+    EXPECT_EQ(shape(), (QStringList{u"#1"_s, b, c, u"#2"_s, a}));
     EXPECT_EQ(thisShipment(1), Money::fromWhole(50));
 
     // Dropped above line 1 the rows would belong to no line: they stay.
     g->moveRow(2, 1);
     f->vsfgItems_DragDrop(2, 2, 1);
-    EXPECT_EQ(shape(), (QStringList{u"#1"_s, u"b"_s, u"c"_s, u"#2"_s, u"a"_s}));
+    EXPECT_EQ(shape(), (QStringList{u"#1"_s, b, c, u"#2"_s, a}));
 }
 
 TEST_F(RollsTest, RemoveTheseRollsActsOnlyOnASavedShipmentWithASerialChosen)

@@ -56,6 +56,9 @@ TEST_F(SaveWindowTest, SaveStoresTheShipmentAsTheWindowShowsItAndCloses)
 {
     FigureCheck stored(conn());
     f->btnLoadScans_Click();
+    // The first roll's serial typed over as its label prints it, in small letters.
+    f->vsfgItems->setText(2, shipcol::ItemRoll, ledger::rollSerialText(r1).toLower());
+    f->vsfgItems_AfterEdit(2, shipcol::ItemRoll);
     ASSERT_TRUE(f->cmbShipMethod->choose(u"Truck"_s));
     ASSERT_TRUE(f->cmbTerms->choose(u"Net 90"_s));
     f->dtDate->setValue(ShipDay);
@@ -102,6 +105,16 @@ TEST_F(SaveWindowTest, SaveStoresTheShipmentAsTheWindowShowsItAndCloses)
     EXPECT_EQ(Money::fromVariant(invoiceColumn(id, u"Total"_s)), Money::fromCents(117250));
     EXPECT_EQ(db::scalar(conn(), u"SELECT ShipDate FROM Orders WHERE ID = ?"_s, {order}).toString(), u"3/13/2026"_s);
     EXPECT_EQ(db::scalar(conn(), u"SELECT COUNT(*) FROM RollSN WHERE ShipmentID = ?"_s, {id}).toInt(), 2);
+    // The serials are stored as their numbers, however they were typed or shown.
+    QStringList rollNumbers;
+    db::Query q(conn(), u"SELECT RollNumber FROM ShipmentItemsDetail WHERE ShipmentID = ? AND RollNumber <> ''"_s);
+    q.exec({id});
+    while (q.next())
+        rollNumbers << q.text(u"RollNumber"_s);
+    rollNumbers.sort();
+    QStringList expected{QString::number(r1), QString::number(r2)};
+    expected.sort();
+    EXPECT_EQ(rollNumbers, expected);
     EXPECT_EQ(shipped(1), Money::fromWhole(80));
     EXPECT_TRUE(stored.unchanged());
 }
@@ -248,7 +261,7 @@ TEST_F(SaveWindowTest, ARollMovedUnderALineOfAnotherItemRefusesTheSave)
         f->vsfgItems_DragDrop(from, from, to);
     };
     drag(3, 4); // r2 under line 2, Blue Twill
-    ASSERT_EQ(g->text(4, shipcol::ItemRoll), QString::number(r2));
+    ASSERT_EQ(g->text(4, shipcol::ItemRoll), ledger::rollSerialText(r2));
     FigureCheck figures(conn());
     messages.answerOk(u"Roll %1 is not Blue Twill, the item of line 2. Nothing was saved: put the roll under a line "
                       "of its own item, or take it off this shipment, and save again."_s.arg(ledger::rollSerialText(r2)));

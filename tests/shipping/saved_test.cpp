@@ -3,6 +3,7 @@
 // window did not show before), and reversed once.
 #include "SaveFixture.h"
 #include "items/HandOffs.h"
+#include "ledger/Barcodes.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -93,7 +94,7 @@ TEST_F(SavedTest, AShipmentOpensReadOnlyWithItsRowsInStoredOrderAndItsExistingRo
     frmShipmentEntry* f = open();
     chooseOrder(f, u"ACME"_s, order);
     f->btnLoadScans_Click();
-    ASSERT_EQ(serials(f), QStringList{QString::number(r3)});
+    ASSERT_EQ(serials(f), QStringList{ledger::rollSerialText(r3)});
 
     f = show(QString::number(id));
     ASSERT_NE(f, nullptr);
@@ -101,7 +102,7 @@ TEST_F(SavedTest, AShipmentOpensReadOnlyWithItsRowsInStoredOrderAndItsExistingRo
     EXPECT_EQ(shape(f), (QStringList{u"#1 1x20"_s, QString::number(r2) + u" 1x40"_s, QString::number(r1) + u" 1x40"_s,
                                      u"#2 0x60"_s, u"99999 2x5"_s}));
     // The serial that names no roll is shown but not listed: a save would ship nothing by it.
-    EXPECT_EQ(serials(f), (QStringList{QString::number(r2), QString::number(r1)}));
+    EXPECT_EQ(serials(f), (QStringList{ledger::rollSerialText(r2), ledger::rollSerialText(r1)}));
     EXPECT_EQ(f->cmbCustomer->currentText(), u"ACME"_s);
     EXPECT_EQ(f->cmbOrder->currentText(), orderEntryText(u"PO-7"_s, core::Clock::today()));
     EXPECT_EQ(f->cmbLocation->currentText(), u"DELETED"_s);
@@ -302,7 +303,7 @@ TEST_F(SavedTest, RemoveTheseRollsTakesTheChosenRollOffTheShipmentUnlessItsInvoi
     const int invoice = invoiceColumn(id, u"ID"_s).toInt();
     frmShipmentEntry* f = show(QString::number(id));
     f->btnEdit_Click();
-    ASSERT_EQ(serials(f), (QStringList{QString::number(r1), QString::number(r2)}));
+    ASSERT_EQ(serials(f), (QStringList{ledger::rollSerialText(r1), ledger::rollSerialText(r2)}));
     auto onShipment = [&] { return scalarInt(u"SELECT COUNT(*) FROM RollSN WHERE ShipmentID = ?"_s, {id}); };
 
     // Paid on: refused, and the edit may still be saved.

@@ -322,7 +322,7 @@ TEST_F(ScansAfterOrderEditTest, ThroughTheWindowsEveryRollIsOnItsItemsLineOrList
     for (int r = 1; r < f->vsfgItems->rows(); ++r)
         shown << (f->vsfgItems->text(r, shipcol::MainRow) == u"YES"_s
                       ? f->vsfgItems->text(r, shipcol::Number) + u" "_s + f->vsfgItems->text(r, shipcol::ItemRoll)
-                      : rolls.value(f->vsfgItems->text(r, shipcol::ItemRoll).toLongLong()));
+                      : rolls.value(f->lines().rows.at(r - 1).ItemName.toLongLong()));
     EXPECT_EQ(shown, (QStringList{u"1 Blue Twill"_s, u"twill"_s, u"2 Apple Linen"_s, u"apple"_s, u"apple 2"_s}));
 
     ASSERT_TRUE(f->cmbShipMethod->choose(u"Truck"_s));

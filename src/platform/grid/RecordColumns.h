@@ -136,6 +136,24 @@ public:
         return *this;
     }
 
+    // A field column whose cells show the field as the record shows it (a
+    // roll's serial as its label prints it) beside the field's value, from
+    // which read() takes the field back, a text field included. What is
+    // typed into the column is its value as typed.
+    template <typename Field>
+    RecordColumns& field(int col, Field Record::*member, std::function<QString(const Record&)> shownText)
+    {
+        field(col, member);
+        Column& c = m_columns.back();
+        c.show = [member, shownText = std::move(shownText)](const Record& r) {
+            return Cell(Value(r.*member), shownText(r));
+        };
+        c.take = [member](Record& r, const Value& v, const QString& text) {
+            r.*member = FieldOf<Field>::read(v, v.kind() == Value::Kind::Text ? v.text() : text);
+        };
+        return *this;
+    }
+
     // A column showing what the record makes of itself (a name and a date in
     // one text); read() leaves the record alone for it.
     RecordColumns& shown(int col, std::function<Cell(const Record&)> cell)

@@ -1,5 +1,6 @@
 #include "shipping/rules/ShipmentLines.h"
 
+#include "ledger/Barcodes.h"
 #include "ledger/InvoiceTotals.h"
 #include "orders/rules/OrderLine.h"
 #include "platform/format/Conversions.h"
@@ -159,6 +160,19 @@ void ShipmentLines::settleQuantities(int index)
         row.Rolls = Money();
     if (!row.YardsPerRoll)
         row.YardsPerRoll = Money();
+}
+
+bool ShipmentLines::typeRollSerial(int index, const QString& typed)
+{
+    if (typed.trimmed().isEmpty()) {
+        rows[index].ItemName.clear();
+        return true;
+    }
+    const std::optional<qint64> serial = ledger::readRollSerial(typed);
+    if (!serial)
+        return false;
+    rows[index].ItemName = QString::number(*serial);
+    return true;
 }
 
 std::optional<int> ShipmentLines::lineItem(int index) const

@@ -184,6 +184,13 @@ public:
     // holds no number becomes 0.
     void settleQuantities(int index);
 
+    // A serial typed into the "Item/Roll" cell of the roll row rows[index]:
+    // taken as its label prints it or as its number alone
+    // (ledger::readRollSerial) and held as the number, as a scanned roll's
+    // is; blanks leave the row without one. False, the row unchanged, for
+    // any other text.
+    bool typeRollSerial(int index, const QString& typed);
+
     // The item of the order line rows[index] belongs to (its own for an
     // order-line row): the first "ID" from it upward.
     std::optional<int> lineItem(int index) const;
